@@ -3,6 +3,7 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "VuruzEngine/CoreModule/SubscriberInvocation.h"
 
 Game_DelayedAction* DelayedAction_New(ScriptingObject* target, const char* method)
 {
@@ -13,10 +14,7 @@ Game_DelayedAction* DelayedAction_New(ScriptingObject* target, const char* metho
 
 void DelayedAction_Invoke(Game_DelayedAction* self)
 {
-    ScriptingObject* exception = nullptr;
-    ManagedDelegate::Invoke(&self->base, nullptr, &exception);
-    if (exception != nullptr)
-        scripting_raise_exception(exception);
+    InvokeSubscribersOrRaise(&self->base, nullptr);
 }
 
 VO2ROD_CLASS_BEGIN(Game_DelayedAction, VUZ_GAME_IMAGE, "", "DelayedAction", VO2ROD_DEF(System_MulticastDelegate),

@@ -3,6 +3,7 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "VuruzEngine/CoreModule/SubscriberInvocation.h"
 
 namespace
 {
@@ -35,13 +36,7 @@ void LanguageSettingsPanel_remove_languageChanged(System_Action* value)
 
 void LanguageSettingsPanel_RaiseLanguageChanged()
 {
-    System_Action* handlers = Statics()->languageChanged;
-    if (handlers == nullptr)
-        return;
-    ScriptingObject* exception = nullptr;
-    ManagedDelegate::Invoke(AsDelegate(handlers), nullptr, &exception);
-    if (exception != nullptr)
-        scripting_raise_exception(exception);
+    InvokeSubscribersOrRaise(AsDelegate(Statics()->languageChanged), nullptr);
 }
 
 VO2ROD_CLASS_BEGIN(LanguageSettingsPanel, VUZ_GAME_IMAGE, "", "LanguageSettingsPanel", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

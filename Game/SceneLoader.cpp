@@ -10,6 +10,7 @@
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 #include "VuruzEngine/CoreModule/SceneManager.h"
+#include "VuruzEngine/CoreModule/SubscriberInvocation.h"
 
 const char* const kChapterMenuScene = "ChapterMenu";
 const char* const kLevelSelectionScene = "LevelSelect";
@@ -102,12 +103,7 @@ void SceneLoader_RequestReturnToPage(Game_SceneLoader* self, int32_t index)
 
 void SceneLoader_OnSceneLoaded(Game_SceneLoader* self, VuruzEngine_SceneManagement_Scene, int32_t)
 {
-    if (self->sceneLoaded == nullptr)
-        return;
-    ScriptingObject* exception = nullptr;
-    ManagedDelegate::Invoke(self->sceneLoaded, nullptr, &exception);
-    if (exception != nullptr)
-        scripting_raise_exception(exception);
+    InvokeSubscribersOrRaise(self->sceneLoaded, nullptr);
 }
 
 void SetTransitionTrigger()
