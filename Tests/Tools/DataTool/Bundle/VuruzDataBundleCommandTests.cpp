@@ -82,6 +82,9 @@
 #include "Runtime/Shaders/UIStencilPropertyNames.h"
 #include "UI/Effects/RawImage.h"
 #include "UI/Effects/Shadow.h"
+#include "UI/Controls/Scrollbar.h"
+#include "UI/Controls/Slider.h"
+#include "UI/Controls/Toggle.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
@@ -1680,6 +1683,115 @@ TEST_F(VuruzDataBundleCommandTest, UIScriptRecordsLoadWithTheirValuesAndTheGridL
              std::string("grid on Grid: cell 40 30, constraint 1 count 1\n"),
              std::string("cell A: at 20 -15, size 40 30\n"),
              std::string("cell B: at 20 -45, size 40 30\n"),
+         })
+        EXPECT_EQ(1, CountOf(console, line)) << line << console;
+}
+
+namespace
+{
+// A toggle that is on in a group that allows switching off, its check mark a child image; a reversed
+// whole-number slider whose stored value is off the whole numbers; a vertical scrollbar with steps.
+std::string ValueControlRecordScene()
+{
+    return R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "managedImages": ["VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll"],
+  "builtinResources": { "shaderProgramType": 4 },
+  "scenes": [
+    { "path": "Assets/Scenes/Controls.vuruz",
+      "gameObjects": [
+        { "name": "Canvas", "rectTransform": {},
+          "components": [ { "canvas": { "renderMode": 0 } } ],
+          "children": [
+            { "name": "Group", "rectTransform": {},
+              "components": [ { "script": "VuruzEngine.UI.ToggleGroup", "fields": { "m_AllowSwitchOff": true } } ] },
+            { "name": "Toggle", "rectTransform": {},
+              "components": [ { "script": "VuruzEngine.UI.Toggle", "fields": { "toggleTransition": 0,
+                "graphic": "Canvas/Toggle/Check", "m_Group": "Canvas/Group", "m_IsOn": true } } ],
+              "children": [ { "name": "Check", "rectTransform": {},
+                              "components": [ { "canvasRenderer": {} }, { "script": "VuruzEngine.UI.Image" } ] } ] },
+            { "name": "Slider", "rectTransform": { "sizeDelta": [200, 20] },
+              "components": [ { "script": "VuruzEngine.UI.Slider", "fields": { "m_FillRect": "Canvas/Slider/Area/Fill",
+                "m_HandleRect": "Canvas/Slider/Area/Handle", "m_Direction": 1, "m_MinValue": 2, "m_MaxValue": 12,
+                "m_WholeNumbers": true, "m_Value": 7.4 } } ],
+              "children": [ { "name": "Area", "rectTransform": { "sizeDelta": [200, 20] },
+                              "children": [ { "name": "Fill", "rectTransform": {} },
+                                            { "name": "Handle", "rectTransform": {} } ] } ] },
+            { "name": "Scrollbar", "rectTransform": { "sizeDelta": [20, 200] },
+              "components": [ { "script": "VuruzEngine.UI.Scrollbar", "fields": {
+                "m_HandleRect": "Canvas/Scrollbar/Handle", "m_Direction": 2, "m_Value": 0.3, "m_Size": 0.5,
+                "m_NumberOfSteps": 5 } } ],
+              "children": [ { "name": "Handle", "rectTransform": {} } ] } ] }
+      ] }
+  ]
+})";
+}
+
+float AnchorMin(VuruzEngine_RectTransform* rect, int axis)
+{
+    const VuruzEngine_Vector2 anchor = RectTransform_get_anchorMin(rect);
+    return axis == 0 ? anchor.x : anchor.y;
+}
+float AnchorMax(VuruzEngine_RectTransform* rect, int axis)
+{
+    const VuruzEngine_Vector2 anchor = RectTransform_get_anchorMax(rect);
+    return axis == 0 ? anchor.x : anchor.y;
+}
+
+// The value widgets as the player loaded and enabled them.
+void PrintValueControlRecords()
+{
+    for (MonoBehaviour* behaviour : ObjectsOfType<MonoBehaviour>())
+    {
+        ScriptingObjectPtr instance = behaviour->GetInstance();
+        const std::string name = scripting_class_get_name(behaviour->GetClass());
+        const char* on = GameObjectName(behaviour);
+        if (name == "ToggleGroup")
+        {
+            const auto* group = reinterpret_cast<VuruzEngine_UI_ToggleGroup*>(instance);
+            std::printf("toggle group on %s: switch off %d, members %d\n", on, group->m_AllowSwitchOff ? 1 : 0,
+                        List_get_Count(group->m_Toggles));
+        }
+        else if (name == "Toggle")
+        {
+            const auto* toggle = reinterpret_cast<VuruzEngine_UI_Toggle*>(instance);
+            std::printf("toggle on %s: on %d, transition %d, graphic %s, group %s\n", on, toggle->m_IsOn ? 1 : 0,
+                        toggle->toggleTransition, ReferencedName(reinterpret_cast<ScriptingObjectPtr>(toggle->graphic)),
+                        ReferencedName(reinterpret_cast<ScriptingObjectPtr>(toggle->m_Group)));
+        }
+        else if (name == "Slider")
+        {
+            const auto* slider = reinterpret_cast<VuruzEngine_UI_Slider*>(instance);
+            std::printf("slider on %s: direction %d, range %g %g, whole %d, value %g, fill from %g, handle at %g\n", on,
+                        slider->m_Direction, slider->m_MinValue, slider->m_MaxValue, slider->m_WholeNumbers ? 1 : 0,
+                        slider->m_Value, AnchorMin(slider->m_FillRect, 0), AnchorMin(slider->m_HandleRect, 0));
+        }
+        else if (name == "Scrollbar")
+        {
+            auto* scrollbar = reinterpret_cast<VuruzEngine_UI_Scrollbar*>(instance);
+            std::printf("scrollbar on %s: direction %d, value %g reads %g, size %g, steps %d, handle %g %g\n", on,
+                        scrollbar->m_Direction, scrollbar->m_Value, Scrollbar_get_value(scrollbar), scrollbar->m_Size,
+                        scrollbar->m_NumberOfSteps, AnchorMin(scrollbar->m_HandleRect, 1),
+                        AnchorMax(scrollbar->m_HandleRect, 1));
+        }
+    }
+}
+} // namespace
+
+// The value widgets written as script components keep their values in the player, and enabling them
+// joins the toggle to its group, rounds the slider's value and places the rectangles.
+TEST_F(VuruzDataBundleCommandTest, ValueControlRecordsLoadJoinTheirGroupAndPlaceTheirRectangles)
+{
+    ASSERT_EQ(0, WriteBundle(ValueControlRecordScene())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(2, -1, &PrintValueControlRecords);
+    const std::string console = ReadFile(ConsoleFile());
+    for (const char* line : {
+             "toggle group on Group: switch off 1, members 1\n",
+             "toggle on Toggle: on 1, transition 0, graphic Check, group Group\n",
+             "slider on Slider: direction 1, range 2 12, whole 1, value 7, fill from 0.5, handle at 0.5\n",
+             "scrollbar on Scrollbar: direction 2, value 0.3 reads 0.25, size 0.5, steps 5, handle 0.125 0.625\n",
          })
         EXPECT_EQ(1, CountOf(console, line)) << line << console;
 }
