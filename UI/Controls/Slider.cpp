@@ -45,8 +45,11 @@ void CallSetValue(Slider* self, float value)
     UI_VIRTUAL(Fn, self, VO2ROD_CLASS(VuruzEngine_UI_Slider), "set_value", 1)(self, value);
 }
 
+// NaN (an animation may write one) becomes the minimum, so no NaN stays stored.
 float ClampValue(Slider* self, float input)
 {
+    if (std::isnan(input))
+        return self->m_MinValue;
     const float clamped = Mathf_Clamp(input, self->m_MinValue, self->m_MaxValue);
     return self->m_WholeNumbers ? Mathf_Round(clamped) : clamped;
 }
@@ -364,9 +367,7 @@ void Slider_OnDisable(VuruzEngine_UI_Slider* self)
 
 void Slider_OnDidApplyAnimationProperties(VuruzEngine_UI_Slider* self)
 {
-    // An animation may have written any number; only a finite one is kept in range.
-    if (!std::isnan(self->m_Value))
-        self->m_Value = ClampValue(self, self->m_Value);
+    self->m_Value = ClampValue(self, self->m_Value);
     const float old = ShownNormalizedValue(self);
     Slider_UpdateVisuals(self);
     if (old == Slider_get_normalizedValue(self))

@@ -351,6 +351,12 @@ TEST_F(ValueControlsTest, ANaNValueIsNeverStored)
     EXPECT_EQ(0.5f, scrollbar->m_Value);
     EXPECT_FLOAT_EQ(0.2f, scrollbar->m_Size);
     EXPECT_EQ(Heard{}, TakeHeard());
+    // An animation that writes NaN leaves the minimum, and the shown change is reported.
+    Slider_set_minValue(slider, 0.25f);
+    slider->m_Value = kNaN;
+    Slider_OnDidApplyAnimationProperties(slider);
+    EXPECT_EQ(0.25f, slider->m_Value);
+    EXPECT_EQ((Heard{{1, 0.25f}}), TakeHeard());
 }
 
 TEST_F(ValueControlsTest, APressBesideTheHandlePagesOncePerFrameUntilTheHandleCoversIt)
