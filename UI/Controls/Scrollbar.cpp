@@ -136,21 +136,10 @@ void ClickRepeat_Dispose(ClickRepeat* self)
     self->m_State = -1;
 }
 
-VuruzEngine_UI_Selectable* FindOnLeft(Scrollbar* self)
+template <int32_t MoveDir>
+VuruzEngine_UI_Selectable* FindOn(Scrollbar* self)
 {
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, kMoveLeft);
-}
-VuruzEngine_UI_Selectable* FindOnRight(Scrollbar* self)
-{
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, kMoveRight);
-}
-VuruzEngine_UI_Selectable* FindOnUp(Scrollbar* self)
-{
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, kMoveUp);
-}
-VuruzEngine_UI_Selectable* FindOnDown(Scrollbar* self)
-{
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, kMoveDown);
+    return ControlDirection_FindSelectable(&self->base, self->m_Direction, MoveDir);
 }
 
 void SetWithEvent(Scrollbar* self, float input)
@@ -480,9 +469,9 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Scrollbar, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.
     VO2ROD_METHOD("OnPointerDown", Scrollbar_OnPointerDown, "System.Void", VUZ_POINTER, overrides);
     VO2ROD_METHOD("OnPointerUp", Scrollbar_OnPointerUp, "System.Void", VUZ_POINTER, overrides);
     VO2ROD_METHOD("OnMove", Scrollbar_OnMove, "System.Void", "VuruzEngine.EventSystems.AxisEventData", overrides);
-    VO2ROD_METHOD("FindSelectableOnLeft", FindOnLeft, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnRight", FindOnRight, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnUp", FindOnUp, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnDown", FindOnDown, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnLeft", FindOn<kMoveLeft>, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnRight", FindOn<kMoveRight>, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnUp", FindOn<kMoveUp>, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnDown", FindOn<kMoveDown>, "VuruzEngine.UI.Selectable", "", overrides);
 VO2ROD_CLASS_END()
 #undef VUZ_POINTER

@@ -190,21 +190,10 @@ void SetWithEvent(Slider* self, float input)
     Slider_CallSet(self, input, true);
 }
 
-VuruzEngine_UI_Selectable* FindOnLeft(Slider* self)
+template <int32_t MoveDir>
+VuruzEngine_UI_Selectable* FindOn(Slider* self)
 {
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, kMoveLeft);
-}
-VuruzEngine_UI_Selectable* FindOnRight(Slider* self)
-{
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, kMoveRight);
-}
-VuruzEngine_UI_Selectable* FindOnUp(Slider* self)
-{
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, kMoveUp);
-}
-VuruzEngine_UI_Selectable* FindOnDown(Slider* self)
-{
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, kMoveDown);
+    return ControlDirection_FindSelectable(&self->base, self->m_Direction, MoveDir);
 }
 } // namespace
 
@@ -517,9 +506,9 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Slider, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI"
     VO2ROD_METHOD("OnInitializePotentialDrag", Slider_OnInitializePotentialDrag, "System.Void", VUZ_POINTER, slot);
     VO2ROD_METHOD("OnPointerDown", Slider_OnPointerDown, "System.Void", VUZ_POINTER, overrides);
     VO2ROD_METHOD("OnMove", Slider_OnMove, "System.Void", "VuruzEngine.EventSystems.AxisEventData", overrides);
-    VO2ROD_METHOD("FindSelectableOnLeft", FindOnLeft, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnRight", FindOnRight, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnUp", FindOnUp, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnDown", FindOnDown, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnLeft", FindOn<kMoveLeft>, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnRight", FindOn<kMoveRight>, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnUp", FindOn<kMoveUp>, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnDown", FindOn<kMoveDown>, "VuruzEngine.UI.Selectable", "", overrides);
 VO2ROD_CLASS_END()
 #undef VUZ_POINTER
