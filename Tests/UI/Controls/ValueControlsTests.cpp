@@ -14,6 +14,8 @@
 #include "UI/Controls/Slider.h"
 #include "UI/Controls/Toggle.h"
 #include "UI/EventSystems/EventSystem.h"
+#include "UI/Widgets/Image.h"
+#include "VuruzEngine/UIModule/CanvasRenderer.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/EventCallbackGeneric.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
@@ -234,6 +236,50 @@ TEST_F(ValueControlsTest, OnlyAPrimaryTapOrASubmitFlipsAnInteractableToggle)
         Toggle_set_isOn(toggle, true);
         EXPECT_TRUE(Toggle_get_isOn(toggle));
     }
+}
+
+TEST_F(ValueControlsTest, TheCheckMarkFadesOverATenthOfASecondOrSwitchesAtOnce)
+{
+    // The fade's first step runs inside the set and covers one frame, 1/32 s of the 0.1 s.
+    const struct
+    {
+        int32_t transition;
+        float alpha;
+    } rows[] = {{kToggleTransitionFade, 0.3125f}, {kToggleTransitionNone, 1.0f}};
+    for (const auto& row : rows)
+    {
+        Toggle* toggle = NewToggle("Toggle", nullptr);
+        GameObject& check = NewRect("Check", 10.0f, 10.0f);
+        toggle->graphic = &Add<VuruzEngine_UI_Image>(check, VO2ROD_CLASS(VuruzEngine_UI_Image))->base.base;
+        toggle->toggleTransition = row.transition;
+        Toggle_PlayEffect(toggle, true);
+        VuruzEngine_CanvasRenderer* renderer = Graphic_get_canvasRenderer(toggle->graphic);
+        ASSERT_EQ(0.0f, CanvasRenderer_GetColor(renderer).a);
+        Toggle_set_isOn(toggle, true);
+        EXPECT_FLOAT_EQ(row.alpha, CanvasRenderer_GetColor(renderer).a) << row.transition;
+        Step(4);
+        EXPECT_EQ(1.0f, CanvasRenderer_GetColor(renderer).a) << row.transition;
+    }
+}
+
+TEST_F(ValueControlsTest, APressOnTheHandleTakesHoldAndTheDragKeepsTheGripPoint)
+{
+    GameObject& root = NewRect("Slider", 100.0f, 20.0f);
+    GameObject& area = NewRect("Handle Area", 100.0f, 20.0f, &root);
+    GameObject& handle = NewRect("Handle", 20.0f, 20.0f, &area);
+    Slider* slider = Add<Slider>(root, VO2ROD_CLASS(VuruzEngine_UI_Slider));
+    Slider_set_handleRect(slider, Managed(handle));
+    Slider_set_value(slider, 0.5f);
+    Listen(slider, 1);
+    // The handle is centred at x 0, 20 wide; the press holds it 5 right of its centre.
+    Slider_OnPointerDown(slider, Pointer(5.0f, 0.0f));
+    EXPECT_EQ(0.5f, slider->m_Value);
+    Slider_OnDrag(slider, Pointer(30.0f, 0.0f));
+    EXPECT_FLOAT_EQ(0.75f, slider->m_Value);
+    // A press beside the handle jumps the value to the pointer.
+    Slider_OnPointerDown(slider, Pointer(-40.0f, 0.0f));
+    EXPECT_FLOAT_EQ(0.1f, slider->m_Value);
+    EXPECT_EQ(2u, TakeHeard().size());
 }
 
 TEST_F(ValueControlsTest, AWholeNumberSliderRoundsHalvesToTheEvenNeighbour)
