@@ -69,12 +69,12 @@ bool EnsureScene()
             rect->SetSizeDelta(Vector2f(kViewSize, kItemHeight));
             rect->SetAnchoredPosition(Vector2f(0.0f, (kItems * 0.5f - i - 0.5f) * kItemHeight));
         }
-        s_Scene.scroll = reinterpret_cast<UIScrollRect*>(
-            AddBenchmarkScript(view, VO2ROD_CLASS(VuruzEngine_UI_ScrollRect)));
+        s_Scene.scroll =
+            reinterpret_cast<UIScrollRect*>(AddBenchmarkScript(view, VO2ROD_CLASS(VuruzEngine_UI_ScrollRect)));
         if (s_Scene.scroll == nullptr)
             return false;
-        ScrollRect_set_content(s_Scene.scroll,
-                               reinterpret_cast<VuruzEngine_RectTransform*>(GetOrCreateScriptingWrapper(s_Scene.content)));
+        ScrollRect_set_content(
+            s_Scene.scroll, reinterpret_cast<VuruzEngine_RectTransform*>(GetOrCreateScriptingWrapper(s_Scene.content)));
         s_Scene.pointer = PointerEventData_New(nullptr);
         return true;
     }();

@@ -229,12 +229,11 @@ void ScrollRectEvent_ctor(VuruzEngine_UI_ScrollRect_ScrollRectEvent* self)
 
 VuruzEngine_Transform* get_transform(UIScrollRect* self)
 {
-    return reinterpret_cast<VuruzEngine_Transform*>(Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(self)));
+    return reinterpret_cast<VuruzEngine_Transform*>(
+        Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(self)));
 }
 
-void Nothing(UIScrollRect*)
-{
-}
+void Nothing(UIScrollRect*) {}
 
 void OnRectTransformDimensionsChange(UIScrollRect* self)
 {
@@ -246,9 +245,15 @@ bool IsDestroyed(UIScrollRect* self)
     return UIBehaviour_IsDestroyed(&self->base);
 }
 
-#define SCROLL_RECT_PLAIN_PROPERTY(Name, Field, Type)                                                          \
-    Type get_##Name(UIScrollRect* self) { return self->Field; }                                               \
-    void set_##Name(UIScrollRect* self, Type value) { self->Field = value; }
+#define SCROLL_RECT_PLAIN_PROPERTY(Name, Field, Type)                                                                  \
+    Type get_##Name(UIScrollRect* self)                                                                                \
+    {                                                                                                                  \
+        return self->Field;                                                                                            \
+    }                                                                                                                  \
+    void set_##Name(UIScrollRect* self, Type value)                                                                    \
+    {                                                                                                                  \
+        self->Field = value;                                                                                           \
+    }
 SCROLL_RECT_PLAIN_PROPERTY(horizontal, m_Horizontal, bool)
 SCROLL_RECT_PLAIN_PROPERTY(vertical, m_Vertical, bool)
 SCROLL_RECT_PLAIN_PROPERTY(movementType, m_MovementType, int32_t)
@@ -477,8 +482,8 @@ float ScrollRect_RubberDelta(float overStretching, float viewSize)
 void ScrollRect_UpdateBounds(UIScrollRect* self)
 {
     const VuruzEngine_Rect view = RectTransform_get_rect(ScrollRect_get_viewRect(self));
-    self->m_ViewBounds = BoxOf(Vec3{view.x + view.width * 0.5f, view.y + view.height * 0.5f, 0.0f},
-                               Vec3{view.width, view.height, 0.0f});
+    self->m_ViewBounds =
+        BoxOf(Vec3{view.x + view.width * 0.5f, view.y + view.height * 0.5f, 0.0f}, Vec3{view.width, view.height, 0.0f});
     self->m_ContentBounds = ScrollRect_GetBounds(self);
     if (!UIExists(self->m_Content))
         return;
@@ -650,7 +655,8 @@ void ScrollRect_LateUpdate(UIScrollRect* self)
     ScrollRect_UpdateBounds(self);
     const float dt = Time_get_unscaledDeltaTime();
     Vec2 offset = ScrollRect_CalculateOffset(self, Vec2{0.0f, 0.0f});
-    const bool moving = offset.x != 0.0f || offset.y != 0.0f || self->m_Velocity.x != 0.0f || self->m_Velocity.y != 0.0f;
+    const bool moving =
+        offset.x != 0.0f || offset.y != 0.0f || self->m_Velocity.x != 0.0f || self->m_Velocity.y != 0.0f;
     if (!self->m_Dragging && moving)
     {
         const Vec2 anchored = AnchoredOf(self->m_Content);
@@ -664,8 +670,7 @@ void ScrollRect_LateUpdate(UIScrollRect* self)
                 // A scroll during the return slows the spring, so the wheel is not fought.
                 const float smooth = self->m_Scrolling ? self->m_Elasticity * 3.0f : self->m_Elasticity;
                 const float from = Axis(anchored, axis);
-                Axis(position, axis) =
-                    Mathf_DampTowards(from, from + Axis(offset, axis), speed, smooth, INFINITY, dt);
+                Axis(position, axis) = Mathf_DampTowards(from, from + Axis(offset, axis), speed, smooth, INFINITY, dt);
                 if (std::fabs(speed) < 1.0f)
                     speed = 0.0f;
                 velocity = speed;
@@ -702,7 +707,8 @@ void ScrollRect_LateUpdate(UIScrollRect* self)
         Vector2_op_Inequality(AnchoredOf(self->m_Content), self->m_PrevPosition))
     {
         ScrollRect_UpdateScrollbars(self, offset);
-        UISystemProfilerApi_AddMarker(scripting_string_new(kValueMarkerName), reinterpret_cast<VuruzEngine_Object*>(self));
+        UISystemProfilerApi_AddMarker(scripting_string_new(kValueMarkerName),
+                                      reinterpret_cast<VuruzEngine_Object*>(self));
         VuruzEvent1_Invoke<Vec2>(&self->m_OnValueChanged->base, ScrollRect_get_normalizedPosition(self));
         ScrollRect_UpdatePrevData(self);
     }
@@ -873,8 +879,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_ScrollRect, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine
     VO2ROD_METHOD("SetContentAnchoredPosition", ScrollRect_SetContentAnchoredPosition, "System.Void",
                   "VuruzEngine.Vector2", familySlot);
     VO2ROD_METHOD("LateUpdate", ScrollRect_LateUpdate, "System.Void", "", familySlot);
-    VO2ROD_METHOD("SetNormalizedPosition", ScrollRect_SetNormalizedPosition, "System.Void", "System.Single,System.Int32",
-                  familySlot);
+    VO2ROD_METHOD("SetNormalizedPosition", ScrollRect_SetNormalizedPosition, "System.Void",
+                  "System.Single,System.Int32", familySlot);
     ScrollRect_DescribeLayoutMembers(builder);
     VO2ROD_METHOD(kHorizontalListener, SetHorizontalNormalizedPosition, "System.Void", "System.Single",
                   kMethodAttrPrivate);

@@ -79,9 +79,7 @@ float InsetOf(float barSize, float spacing)
     return -(barSize + spacing);
 }
 
-void Nothing(UIScrollRect*)
-{
-}
+void Nothing(UIScrollRect*) {}
 
 // The scroll view never asks a parent layout for a size.
 float NoSize(UIScrollRect*)
@@ -108,7 +106,8 @@ void ScrollRect_UpdateCachedData(UIScrollRect* self)
                             self->m_HorizontalScrollbarVisibility == kScrollbarAutoHideAndExpandViewport;
     self->m_VSliderExpand = all && self->m_VerticalScrollbarRect != nullptr &&
                             self->m_VerticalScrollbarVisibility == kScrollbarAutoHideAndExpandViewport;
-    self->m_HSliderHeight = self->m_HorizontalScrollbarRect != nullptr ? SizeOf(self->m_HorizontalScrollbarRect, 1) : 0.0f;
+    self->m_HSliderHeight =
+        self->m_HorizontalScrollbarRect != nullptr ? SizeOf(self->m_HorizontalScrollbarRect, 1) : 0.0f;
     self->m_VSliderWidth = self->m_VerticalScrollbarRect != nullptr ? SizeOf(self->m_VerticalScrollbarRect, 0) : 0.0f;
 }
 
@@ -144,8 +143,8 @@ void ScrollRect_SetLayoutHorizontal(UIScrollRect* self)
     }
     if (self->m_VSliderExpand && ScrollRect_vScrollingNeeded(self))
     {
-        RectTransform_set_sizeDelta(
-            view, Vec2{InsetOf(self->m_VSliderWidth, self->m_VerticalScrollbarSpacing), RectTransform_get_sizeDelta(view).y});
+        RectTransform_set_sizeDelta(view, Vec2{InsetOf(self->m_VSliderWidth, self->m_VerticalScrollbarSpacing),
+                                               RectTransform_get_sizeDelta(view).y});
         RebuildContent(self);
         RecomputeBounds(self);
     }
@@ -158,7 +157,8 @@ void ScrollRect_SetLayoutHorizontal(UIScrollRect* self)
     // Content that needs vertical scrolling only once the horizontal bar took its room.
     const Vec2 sizeDelta = RectTransform_get_sizeDelta(view);
     if (self->m_VSliderExpand && ScrollRect_vScrollingNeeded(self) && sizeDelta.x == 0.0f && sizeDelta.y < 0.0f)
-        RectTransform_set_sizeDelta(view, Vec2{InsetOf(self->m_VSliderWidth, self->m_VerticalScrollbarSpacing), sizeDelta.y});
+        RectTransform_set_sizeDelta(view,
+                                    Vec2{InsetOf(self->m_VSliderWidth, self->m_VerticalScrollbarSpacing), sizeDelta.y});
 }
 
 void ScrollRect_SetLayoutVertical(UIScrollRect* self)
@@ -176,9 +176,8 @@ void ScrollRect_UpdateScrollbarLayout(UIScrollRect* self)
         RectTransform_set_anchorMin(bar, Vec2{0.0f, RectTransform_get_anchorMin(bar).y});
         RectTransform_set_anchorMax(bar, Vec2{1.0f, RectTransform_get_anchorMax(bar).y});
         RectTransform_set_anchoredPosition(bar, Vec2{0.0f, RectTransform_get_anchoredPosition(bar).y});
-        const float inset = ScrollRect_vScrollingNeeded(self)
-                                ? InsetOf(self->m_VSliderWidth, self->m_VerticalScrollbarSpacing)
-                                : 0.0f;
+        const float inset =
+            ScrollRect_vScrollingNeeded(self) ? InsetOf(self->m_VSliderWidth, self->m_VerticalScrollbarSpacing) : 0.0f;
         RectTransform_set_sizeDelta(bar, Vec2{inset, RectTransform_get_sizeDelta(bar).y});
     }
     if (self->m_HSliderExpand && UIExists(self->m_VerticalScrollbar))

@@ -12,7 +12,8 @@ typedef VuruzEngine_Events_VuruzEvent_1<float> ValueEvent;
 void* Member(ScriptingObject* scrollbar, const char* name, int parameterCount)
 {
     if (scrollbar == nullptr)
-        RaiseCorlibException("System", "NullReferenceException", "Object reference not set to an instance of an object");
+        RaiseCorlibException("System", "NullReferenceException",
+                             "Object reference not set to an instance of an object");
     ScriptingMethodPtr method =
         scripting_class_get_method_from_name(scripting_object_get_class(scrollbar), name, parameterCount);
     if (method == nullptr || method->nativeFunction == nullptr)

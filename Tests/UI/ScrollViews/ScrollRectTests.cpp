@@ -110,8 +110,7 @@ protected:
         SetIsPlaying(false);
         UITest::TearDown();
     }
-    template <typename T>
-    T* Add(GameObject& gameObject, ScriptingClassPtr klass)
+    template <typename T> T* Add(GameObject& gameObject, ScriptingClassPtr klass)
     {
         core::string error;
         Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
@@ -234,11 +233,41 @@ TEST_F(ScrollRectTest, APointerThatIsNotFiniteMovesNothing)
     }
 }
 
+TEST_F(ScrollRectTest, AWheelOnOneAxisTurnsTheOtherAxisOntoIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool horizontal;
+        VuruzEngine_Vector2 scroll;
+        Vector2f moved;
+    };
+    // Screen scroll deltas grow upwards, content moves downwards for them.
+    const Case cases[] = {{"horizontal only", true, {0.0f, 3.0f}, Vector2f(-6.0f, 0.0f)},
+                          {"vertical only", false, {3.0f, 1.0f}, Vector2f(0.0f, 6.0f)}};
+    RectOf(*m_Content).SetSizeDelta(Vector2f(800.0f, 800.0f));
+    m_Scroll->m_ScrollSensitivity = 2.0f;
+    for (const Case& c : cases)
+    {
+        RectOf(*m_Content).SetAnchoredPosition(Vector2f(0.0f, 0.0f));
+        m_Scroll->m_Horizontal = c.horizontal;
+        m_Scroll->m_Vertical = !c.horizontal;
+        auto* wheel = Pointer(0.0f, 0.0f);
+        wheel->scrollDelta = c.scroll;
+        ScrollRect_OnScroll(m_Scroll, wheel);
+        EXPECT_EQ(c.moved, Anchored()) << c.what;
+    }
+}
+
 TEST_F(ScrollRectTest, ANormalizedPositionThatIsNotFiniteIsNotStored)
 {
     RectOf(*m_Content).SetSizeDelta(Vector2f(400.0f, 800.0f));
     ScrollRect_set_verticalNormalizedPosition(m_Scroll, 0.25f);
     EXPECT_NEAR(0.25f, ScrollRect_get_verticalNormalizedPosition(m_Scroll), 1e-5f);
+    // A move of a hundredth of a unit or less is none, and leaves the speed alone.
+    ScrollRect_set_velocity(m_Scroll, VuruzEngine_Vector2{0.0f, 50.0f});
+    ScrollRect_set_verticalNormalizedPosition(m_Scroll, 0.25f + 0.005f / 400.0f);
+    EXPECT_EQ(50.0f, ScrollRect_get_velocity(m_Scroll).y);
     const Vector2f at = Anchored();
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e38f})
     {
@@ -296,6 +325,59 @@ TEST_F(ScrollRectTest, AHiddenVerticalBarGivesItsRoomToTheViewport)
         EXPECT_EQ(c.barActive, barObject.IsActive()) << c.what;
     }
 }
+TEST_F(ScrollRectTest, APermanentBarFollowsItsAxisAndAnAutoHiddenOneTheNeed)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t visibility;
+        bool vertical;
+        float contentHeight;
+        bool active;
+    };
+    const Case cases[] = {{"permanent, axis on, content fits", kScrollbarPermanent, true, 300.0f, true},
+                          {"permanent, axis off, content overflows", kScrollbarPermanent, false, 900.0f, false},
+                          {"auto hide, content overflows", kScrollbarAutoHide, true, 900.0f, true},
+                          {"auto hide, content fits", kScrollbarAutoHide, true, 300.0f, false}};
+    GameObject& barObject = NewUIObject("Bar", nullptr, m_View);
+    auto* bar = Add<ScrollViewTests_Bar>(barObject, VO2ROD_CLASS(ScrollViewTests_Bar));
+    ScrollRect_set_verticalScrollbar(m_Scroll, reinterpret_cast<ScriptingObject*>(bar));
+    for (const Case& c : cases)
+    {
+        RectOf(*m_Content).SetSizeDelta(Vector2f(400.0f, c.contentHeight));
+        m_Scroll->m_Vertical = c.vertical;
+        ScrollRect_set_verticalScrollbarVisibility(m_Scroll, c.visibility);
+        Frame();
+        EXPECT_EQ(c.active, barObject.IsActive()) << c.what;
+    }
+}
+TEST_F(ScrollRectTest, TwoExpandingBarsEndWhereTheOtherBegins)
+{
+    GameObject& viewport = NewUIObject("Viewport", nullptr, m_View);
+    RectOf(*m_Content).SetParent(&RectOf(viewport), false);
+    RectOf(*m_Content).SetSizeDelta(Vector2f(1000.0f, 1000.0f));
+    GameObject& horizontalObject = NewUIObject("Horizontal", nullptr, m_View);
+    RectOf(horizontalObject).SetSizeDelta(Vector2f(400.0f, 10.0f));
+    GameObject& verticalObject = NewUIObject("Vertical", nullptr, m_View);
+    RectOf(verticalObject).SetSizeDelta(Vector2f(20.0f, 400.0f));
+    ScrollRect_set_viewport(m_Scroll, ManagedRect(viewport));
+    ScrollRect_set_horizontalScrollbar(m_Scroll, reinterpret_cast<ScriptingObject*>(Add<ScrollViewTests_Bar>(
+                                                     horizontalObject, VO2ROD_CLASS(ScrollViewTests_Bar))));
+    ScrollRect_set_verticalScrollbar(m_Scroll, reinterpret_cast<ScriptingObject*>(Add<ScrollViewTests_Bar>(
+                                                   verticalObject, VO2ROD_CLASS(ScrollViewTests_Bar))));
+    ScrollRect_set_horizontalScrollbarVisibility(m_Scroll, kScrollbarAutoHideAndExpandViewport);
+    ScrollRect_set_verticalScrollbarVisibility(m_Scroll, kScrollbarAutoHideAndExpandViewport);
+    ScrollRect_set_horizontalScrollbarSpacing(m_Scroll, 2.0f);
+    ScrollRect_set_verticalScrollbarSpacing(m_Scroll, -3.0f);
+    ScrollRect_Rebuild(m_Scroll, kCanvasUpdatePrelayout);
+    LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(*m_View));
+    EXPECT_EQ(Vector2f(-17.0f, -12.0f), RectOf(viewport).GetSizeDelta());
+    EXPECT_FLOAT_EQ(-17.0f, RectOf(horizontalObject).GetSizeDelta().x);
+    EXPECT_FLOAT_EQ(-12.0f, RectOf(verticalObject).GetSizeDelta().y);
+    EXPECT_EQ(Vector2f(0.0f, 1.0f),
+              Vector2f(RectOf(verticalObject).GetAnchorMin().y, RectOf(verticalObject).GetAnchorMax().y));
+}
+
 } // namespace
 
 VO2ROD_CLASS_BEGIN(ScrollViewTests_Bar, SCROLL_VIEW_TEST_IMAGE, "ScrollViewTests", "Bar",
