@@ -121,6 +121,21 @@ void Listen(UIScrollRect* self, ScriptingObject* scrollbar, const char* listener
         ScrollbarAccess_RemoveValueListener(scrollbar, Object(self), listener);
 }
 
+// The listener moves with the scrollbar: the old one loses it, the new one gets it.
+void SetScrollbar(UIScrollRect* self, ScriptingObject*& field, ScriptingObject* value, const char* listener)
+{
+    Listen(self, field, listener, false);
+    field = value;
+    Listen(self, value, listener, true);
+    ScrollRect_SetDirtyCaching(self);
+}
+
+void SetVisibility(UIScrollRect* self, int32_t& field, int32_t value)
+{
+    field = value;
+    ScrollRect_SetDirtyCaching(self);
+}
+
 VuruzEngine_RectTransform* OwnRect(UIScrollRect* self)
 {
     if (!UIExists(self->m_Rect))
@@ -329,30 +344,22 @@ void ScrollRect_set_viewport(UIScrollRect* self, VuruzEngine_RectTransform* valu
 
 void ScrollRect_set_horizontalScrollbar(UIScrollRect* self, ScriptingObject* value)
 {
-    Listen(self, self->m_HorizontalScrollbar, kHorizontalListener, false);
-    self->m_HorizontalScrollbar = value;
-    Listen(self, value, kHorizontalListener, true);
-    ScrollRect_SetDirtyCaching(self);
+    SetScrollbar(self, self->m_HorizontalScrollbar, value, kHorizontalListener);
 }
 
 void ScrollRect_set_verticalScrollbar(UIScrollRect* self, ScriptingObject* value)
 {
-    Listen(self, self->m_VerticalScrollbar, kVerticalListener, false);
-    self->m_VerticalScrollbar = value;
-    Listen(self, value, kVerticalListener, true);
-    ScrollRect_SetDirtyCaching(self);
+    SetScrollbar(self, self->m_VerticalScrollbar, value, kVerticalListener);
 }
 
 void ScrollRect_set_horizontalScrollbarVisibility(UIScrollRect* self, int32_t value)
 {
-    self->m_HorizontalScrollbarVisibility = value;
-    ScrollRect_SetDirtyCaching(self);
+    SetVisibility(self, self->m_HorizontalScrollbarVisibility, value);
 }
 
 void ScrollRect_set_verticalScrollbarVisibility(UIScrollRect* self, int32_t value)
 {
-    self->m_VerticalScrollbarVisibility = value;
-    ScrollRect_SetDirtyCaching(self);
+    SetVisibility(self, self->m_VerticalScrollbarVisibility, value);
 }
 
 void ScrollRect_set_horizontalScrollbarSpacing(UIScrollRect* self, float value)
