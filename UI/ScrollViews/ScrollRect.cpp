@@ -208,18 +208,22 @@ Vec2 InternalCalculateOffset(const Box& viewBounds, const Box& contentBounds, bo
     return offset;
 }
 
+// From the bounds as they stand.
+float NormalizedPositionOfBounds(UIScrollRect* self, int32_t axis)
+{
+    const float content = Axis(Size(self->m_ContentBounds), axis);
+    const float view = Axis(Size(self->m_ViewBounds), axis);
+    const float contentMin = Axis(Min(self->m_ContentBounds), axis);
+    const float viewMin = Axis(Min(self->m_ViewBounds), axis);
+    if (content <= view || Mathf_Approximately(content, view))
+        return viewMin > contentMin ? 1.0f : 0.0f;
+    return (viewMin - contentMin) / (content - view);
+}
+
 float NormalizedPosition(UIScrollRect* self, int32_t axis)
 {
     ScrollRect_UpdateBounds(self);
-    Vec3 contentSize = Size(self->m_ContentBounds);
-    Vec3 viewSize = Size(self->m_ViewBounds);
-    Vec3 contentMin = Min(self->m_ContentBounds);
-    Vec3 viewMin = Min(self->m_ViewBounds);
-    const float content = Axis(contentSize, axis);
-    const float view = Axis(viewSize, axis);
-    if (content <= view || Mathf_Approximately(content, view))
-        return Axis(viewMin, axis) > Axis(contentMin, axis) ? 1.0f : 0.0f;
-    return (Axis(viewMin, axis) - Axis(contentMin, axis)) / (content - view);
+    return NormalizedPositionOfBounds(self, axis);
 }
 
 void UpdateOneScrollbar(ScriptingObject* scrollbar, float viewSize, float contentSize, float offset, float value)
@@ -401,8 +405,9 @@ VuruzEngine_RectTransform* ScrollRect_get_viewRect(UIScrollRect* self)
 
 VuruzEngine_Vector2 ScrollRect_get_normalizedPosition(UIScrollRect* self)
 {
-    const float horizontal = ScrollRect_get_horizontalNormalizedPosition(self);
-    return Vec2{horizontal, ScrollRect_get_verticalNormalizedPosition(self)};
+    // One bounds update serves both axes: nothing moves between the two reads.
+    ScrollRect_UpdateBounds(self);
+    return Vec2{NormalizedPositionOfBounds(self, 0), NormalizedPositionOfBounds(self, 1)};
 }
 
 void ScrollRect_set_normalizedPosition(UIScrollRect* self, VuruzEngine_Vector2 value)
