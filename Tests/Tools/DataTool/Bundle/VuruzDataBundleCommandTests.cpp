@@ -91,6 +91,7 @@
 #include "UI/Layout/GridLayoutGroup.h"
 #include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
+#include "UI/ScrollViews/ScrollRect.h"
 #include "UI/Selectables/Button.h"
 #include "UI/Selectables/SelectableTriggerNames.h"
 #include "UI/Text/Text.h"
@@ -1909,4 +1910,68 @@ TEST_F(VuruzDataBundleCommandTest, TextAndEffectRecordsLoadWithTheirValuesInTheD
     EXPECT_EQ("error: $.scenes[0].gameObjects[0].children[0].components[1].fields.m_FontData.m_Font: no Font named "
               "'Arial.ttf' in the bundle\n",
               m_Errors);
+}
+
+namespace
+{
+// A scroll view over a viewport child and its content, every setting away from its initial value.
+std::string ScrollViewRecordScene()
+{
+    return R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "managedImages": ["VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll"],
+  "builtinResources": { "shaderProgramType": 4 },
+  "scenes": [
+    { "path": "Assets/Scenes/Scroll.vuruz",
+      "gameObjects": [
+        { "name": "Canvas", "rectTransform": {},
+          "components": [ { "canvas": { "renderMode": 0 } } ],
+          "children": [
+            { "name": "Scroll", "rectTransform": { "sizeDelta": [200, 100] },
+              "components": [ { "script": "VuruzEngine.UI.ScrollRect", "fields": {
+                "m_Content": "Canvas/Scroll/View/Content", "m_Viewport": "Canvas/Scroll/View",
+                "m_Horizontal": false, "m_MovementType": 2, "m_Elasticity": 0.25, "m_Inertia": false,
+                "m_DecelerationRate": 0.5, "m_ScrollSensitivity": 4, "m_HorizontalScrollbarVisibility": 1,
+                "m_VerticalScrollbarVisibility": 2, "m_HorizontalScrollbarSpacing": 2,
+                "m_VerticalScrollbarSpacing": -3 } } ],
+              "children": [ { "name": "View", "rectTransform": {},
+                              "children": [ { "name": "Content", "rectTransform": { "sizeDelta": [200, 300] } } ] } ] } ] }
+      ] }
+  ]
+})";
+}
+
+void PrintScrollViewRecords()
+{
+    for (MonoBehaviour* behaviour : ObjectsOfType<MonoBehaviour>())
+    {
+        if (std::string(scripting_class_get_name(behaviour->GetClass())) != "ScrollRect")
+            continue;
+        const auto* scroll = reinterpret_cast<VuruzEngine_UI_ScrollRect*>(behaviour->GetInstance());
+        std::printf("scroll view on %s: content %s, viewport %s, axes %d %d, movement %d, elasticity %g, inertia %d, "
+                    "deceleration %g, sensitivity %g, visibility %d %d, spacing %g %g, event %d\n",
+                    GameObjectName(behaviour), ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_Content)),
+                    ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_Viewport)),
+                    scroll->m_Horizontal ? 1 : 0, scroll->m_Vertical ? 1 : 0, scroll->m_MovementType,
+                    scroll->m_Elasticity, scroll->m_Inertia ? 1 : 0, scroll->m_DecelerationRate,
+                    scroll->m_ScrollSensitivity, scroll->m_HorizontalScrollbarVisibility,
+                    scroll->m_VerticalScrollbarVisibility, scroll->m_HorizontalScrollbarSpacing,
+                    scroll->m_VerticalScrollbarSpacing, scroll->m_OnValueChanged != nullptr ? 1 : 0);
+    }
+}
+} // namespace
+
+// The scroll view's record keeps its settings and its rect references in the player, which runs its
+// frames over it.
+TEST_F(VuruzDataBundleCommandTest, ScrollViewRecordsLoadWithTheirValues)
+{
+    ASSERT_EQ(0, WriteBundle(ScrollViewRecordScene())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(2, -1, &PrintScrollViewRecords);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "scroll view on Scroll: content Content, viewport View, axes 0 1, movement 2, "
+                                  "elasticity 0.25, inertia 0, deceleration 0.5, sensitivity 4, visibility 1 2, "
+                                  "spacing 2 -3, event 1\n"))
+        << console;
 }
