@@ -21,6 +21,11 @@ VuruzEngine_GameObject* GameObjectOf(void* component)
         Component_get_gameObject(Need(static_cast<VuruzEngine_Component*>(component))));
 }
 
+void* SiblingOf(void* component, ScriptingClass* klass)
+{
+    return Component_GetComponent(Need(static_cast<VuruzEngine_Component*>(component)), scripting_class_get_type_object(klass));
+}
+
 void SetActive(VuruzEngine_GameObject* gameObject, bool value)
 {
     Binding::GameObject_SetActive::Call(reinterpret_cast<ScriptingObject*>(Need(gameObject)), value ? 1 : 0);

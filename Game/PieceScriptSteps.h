@@ -9,6 +9,8 @@ struct VuruzEngine_Animator;
 
 VuruzEngine_Transform* TransformOf(void* component);
 VuruzEngine_GameObject* GameObjectOf(void* component);
+// The component of the class on the same object; null when it has none.
+void* SiblingOf(void* component, ScriptingClass* klass);
 void SetActive(VuruzEngine_GameObject* gameObject, bool value);
 bool ActiveInHierarchy(VuruzEngine_GameObject* gameObject);
 void SetEnabled(void* behaviour, bool value);
