@@ -7,11 +7,10 @@
 #include "Game/HoldToCharge.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/PieceScriptSteps.h"
-#include "Game/TouchSounds.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
-#include "Tests/Game/LevelFlowFixture.h"
+#include "Tests/Game/PieceSceneFixture.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
@@ -23,15 +22,6 @@
 #include "VuruzEngine/CoreModule/SubscriberInvocation.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
-// The level script of these scenes: it notes the reports of the charge button and keeps the grid's
-// selection as a level's main script does.
-struct PieceTests_Level
-{
-    Game_LevelSceneController base;
-    Game_GridTile* selected;
-};
-VO2ROD_DECLARE_CLASS(PieceTests_Level);
-
 // A script that listens to the kept scene loader, as level scripts may.
 struct PieceTests_LoadProbe
 {
@@ -41,28 +31,6 @@ VO2ROD_DECLARE_CLASS(PieceTests_LoadProbe);
 
 namespace
 {
-void Level_DestroyDoomed(PieceTests_Level*)
-{
-    LevelFlowFixture::Note("main DestroyDoomed");
-}
-void Level_Finish(PieceTests_Level* self)
-{
-    LevelFlowFixture::Note("main Finish");
-    LevelSceneController_ClearLevelAfter(&self->base, 2.0f);
-}
-void Level_Select(PieceTests_Level* self, Game_GridTile* tile)
-{
-    self->selected = tile;
-}
-void Level_Deselect(PieceTests_Level* self)
-{
-    self->selected = nullptr;
-}
-void Level_OnCellTapped(PieceTests_Level* self, Game_GridSlot* slot)
-{
-    GridSlot_TakeTile(slot, self->selected);
-}
-
 void Probe_Start(PieceTests_LoadProbe* self)
 {
     ListenToSceneLoaded(&self->base.base.base.base.header, "Loaded");
@@ -76,16 +44,6 @@ void Probe_Loaded(PieceTests_LoadProbe*)
     LevelFlowFixture::Note("probe loaded");
 }
 } // namespace
-
-VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Level",
-                   VO2ROD_DEF(Game_LevelSceneController), kTypeAttrPublic)
-    VO2ROD_FIELD(selected, "GridTile", kFieldAttrPrivate);
-    VO2ROD_METHOD("DestroyDoomed", Level_DestroyDoomed, "System.Void", "", kMethodAttrPublic);
-    VO2ROD_METHOD("Finish", Level_Finish, "System.Void", "", kMethodAttrPublic);
-    VO2ROD_METHOD("Select", Level_Select, "System.Void", "GridTile", kMethodAttrPublic);
-    VO2ROD_METHOD("Deselect", Level_Deselect, "System.Void", "", kMethodAttrPublic);
-    VO2ROD_METHOD("OnCellTapped", Level_OnCellTapped, "System.Void", "GridSlot", kMethodAttrPublic);
-VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(PieceTests_LoadProbe, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "LoadProbe",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
@@ -112,69 +70,14 @@ void SetFloat(ScriptingObjectPtr, ScriptingStringPtr name, float value)
     LevelFlowFixture::Note("float " + scripting_string_to_utf8(name) + text);
 }
 
-std::vector<std::string> s_Sounds;
+typedef PieceSceneFixture PieceSceneTest;
 
-void PlaySound(ScriptingString* audioId)
-{
-    s_Sounds.push_back("play " + scripting_string_to_utf8(audioId));
-}
-
-void StopSound(ScriptingString* audioId)
-{
-    s_Sounds.push_back("stop " + scripting_string_to_utf8(audioId));
-}
-
-std::vector<std::string> Sounds()
-{
-    std::vector<std::string> lines;
-    lines.swap(s_Sounds);
-    return lines;
-}
-
-class PieceSceneTest : public LevelFlowFixture
+class HoldToChargeTest : public PieceSceneFixture
 {
 protected:
     void SetUp() override
     {
-        LevelFlowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        GetTouchSounds() = TouchSounds{&PlaySound, &StopSound};
-        s_Sounds.clear();
-        BuildScene("Level32", false, VO2ROD_CLASS(PieceTests_Level));
-        Step();
-        TakeRecord();
-    }
-    void TearDown() override
-    {
-        GetTouchSounds() = TouchSounds{nullptr, nullptr};
-        LevelFlowFixture::TearDown();
-    }
-    template <typename T>
-    T* AddScript(GameObject& gameObject, ScriptingClassPtr klass, bool enabled = true)
-    {
-        return reinterpret_cast<T*>(GetOrCreateScriptingWrapper(Load(gameObject, klass, enabled)));
-    }
-    // Steps until the line is recorded; the number of frames that took, or -1 past the limit.
-    int FramesUntil(const std::string& line, int limit)
-    {
-        for (int frame = 1; frame <= limit; ++frame)
-        {
-            Step();
-            for (const std::string& each : TakeRecord())
-                if (each == line)
-                    return frame;
-        }
-        return -1;
-    }
-};
-
-class HoldToChargeTest : public PieceSceneTest
-{
-protected:
-    void SetUp() override
-    {
-        PieceSceneTest::SetUp();
+        PieceSceneFixture::SetUp();
         if (HasFatalFailure())
             return;
         s_PressedSprite = scripting_object_new(VO2ROD_CLASS(VuruzEngine_Sprite));
@@ -266,12 +169,12 @@ TEST_F(HoldToChargeTest, TheChargeIsFullAtFiveSecondsInAll)
 
 namespace
 {
-class GridTest : public PieceSceneTest
+class GridTest : public PieceSceneFixture
 {
 protected:
     void SetUp() override
     {
-        PieceSceneTest::SetUp();
+        PieceSceneFixture::SetUp();
         if (HasFatalFailure())
             return;
         for (int32_t i = 1; i <= 12; ++i)
