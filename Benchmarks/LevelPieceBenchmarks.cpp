@@ -82,18 +82,6 @@ bool DropOutput(LogType, const char*, va_list)
     return false;
 }
 
-MonoBehaviour* AddScript(GameObject& gameObject, ScriptingClassPtr klass)
-{
-    Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr);
-    if (component == nullptr)
-        return nullptr;
-    auto& behaviour = static_cast<MonoBehaviour&>(*component);
-    gameObject.AppendComponentPair(behaviour);
-    SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
-    behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
-    return &behaviour;
-}
-
 void Frame()
 {
     PhysicsManager2D& physics = *GetPhysicsManager2D();
@@ -127,12 +115,11 @@ bool EnsureScene()
         Physics2DSettings::InitializeClass();
 
         GameObject& levelObject = CreateGameObject("Level", "Transform", nullptr);
-        MonoBehaviour* level = AddScript(levelObject, VO2ROD_CLASS(PieceBench_Level));
-        MonoBehaviour* mover = AddScript(levelObject, VO2ROD_CLASS(Game_TweenMoveOnCall));
-        if (level == nullptr || mover == nullptr)
+        s_Scene.level = reinterpret_cast<PieceBench_Level*>(AddBenchmarkScript(levelObject, VO2ROD_CLASS(PieceBench_Level)));
+        s_Scene.mover =
+            reinterpret_cast<Game_TweenMoveOnCall*>(AddBenchmarkScript(levelObject, VO2ROD_CLASS(Game_TweenMoveOnCall)));
+        if (s_Scene.level == nullptr || s_Scene.mover == nullptr)
             return false;
-        s_Scene.level = reinterpret_cast<PieceBench_Level*>(GetOrCreateScriptingWrapper(level));
-        s_Scene.mover = reinterpret_cast<Game_TweenMoveOnCall*>(GetOrCreateScriptingWrapper(mover));
         for (int i = 0; i < kPieceCount; ++i)
         {
             GameObject& piece = CreateGameObject("Piece", "Transform", nullptr);
@@ -141,13 +128,13 @@ bool EnsureScene()
             AddComponent(piece, &TypeRecords::Rigidbody2D, nullptr, nullptr);
             // Each body drifts, as a piece let go does, so the step has work and moves transforms.
             piece.QueryComponent<Rigidbody2D>()->SetVelocity(Vector2f(0.0f, -0.1f));
-            MonoBehaviour* drag = AddScript(piece, VO2ROD_CLASS(Game_DragToTarget));
-            MonoBehaviour* land = AddScript(piece, VO2ROD_CLASS(Game_DropAndLand));
+            ScriptingObjectPtr drag = AddBenchmarkScript(piece, VO2ROD_CLASS(Game_DragToTarget));
+            ScriptingObjectPtr land = AddBenchmarkScript(piece, VO2ROD_CLASS(Game_DropAndLand));
             if (drag == nullptr || land == nullptr)
                 return false;
-            s_Scene.scripts.push_back(drag);
-            s_Scene.scripts.push_back(land);
-            s_Scene.pieces.push_back(reinterpret_cast<Game_DropAndLand*>(GetOrCreateScriptingWrapper(land)));
+            s_Scene.scripts.push_back(static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(drag)));
+            s_Scene.scripts.push_back(static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(land)));
+            s_Scene.pieces.push_back(reinterpret_cast<Game_DropAndLand*>(land));
         }
         // The first frame runs every start step; then every piece falls toward a floor it never
         // reaches, so each frame checks its height.
