@@ -13,6 +13,9 @@
 #include "Tests/Game/PieceSceneFixture.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/ListenerArguments.h"
+#include "VuruzEngine/CoreModule/PersistentListener.h"
+#include "VuruzEngine/CoreModule/PersistentListenerGroup.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 
@@ -221,4 +224,26 @@ TEST_F(DragPieceTest, PressToFrontWiresItsDragToTheMainScript)
     VuruzEvent_Invoke(drag->released);
     EXPECT_FALSE(front->busy);
     EXPECT_EQ((Lines{"main BringToFront Leaf Leaf", "main OnPieceReleased"}), TakeRecord());
+}
+
+// A scene event wired with a stored flag reaches the operation by name with that flag, whatever the
+// event itself carries.
+TEST_F(SlotDropTest, AnEventWiredWithAStoredFlagHidesThePiecesInTheSlots)
+{
+    GameObject& held = NewGameObject("Held");
+    Transform_SetParent(TransformOf(AddScript<ScriptingObject>(held, VO2ROD_CLASS(BehaviourTests_Runner))), slots[1]);
+    VuruzEngine_Events_VuruzEvent* event = VuruzEvent_New();
+    VuruzEngine_Events_PersistentListener* listener = PersistentListener_New();
+    listener->m_Target = reinterpret_cast<VuruzEngine_Object*>(box);
+    listener->m_MethodName = scripting_string_new("SetChildrenActive");
+    listener->m_Mode = kListenerModeBool;
+    listener->m_Arguments->m_BoolArgument = false;
+    List_Add(event->base.m_PersistentCalls->m_Listeners, listener);
+    VuruzEvent_Invoke(event);
+    EXPECT_FALSE(held.IsActive());
+    listener->m_Arguments->m_BoolArgument = true;
+    VuruzEngine_Events_VuruzEvent* again = VuruzEvent_New();
+    List_Add(again->base.m_PersistentCalls->m_Listeners, listener);
+    VuruzEvent_Invoke(again);
+    EXPECT_TRUE(held.IsActive());
 }
