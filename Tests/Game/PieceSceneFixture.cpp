@@ -72,6 +72,15 @@ void Level_OnPieceReleased(PieceTests_Level*)
 {
     Note("OnPieceReleased");
 }
+void Level_OnPlaced(PieceTests_Level*)
+{
+    Note("OnPlaced");
+}
+float Level_LandingHeight(PieceTests_Level*, ScriptingObject* transform)
+{
+    Note("LandingHeight " + NameOf(transform));
+    return -2.0f;
+}
 } // namespace
 
 VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Level",
@@ -91,6 +100,8 @@ VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Le
     VO2ROD_METHOD("BringToFront", Level_BringToFront, "System.Void", "VuruzEngine.SpriteRenderer,VuruzEngine.Transform",
                   api);
     VO2ROD_METHOD("OnPieceReleased", Level_OnPieceReleased, "System.Void", "", api);
+    VO2ROD_METHOD("OnPlaced", Level_OnPlaced, "System.Void", "", api);
+    VO2ROD_METHOD("LandingHeight", Level_LandingHeight, "System.Single", "VuruzEngine.Transform", api);
 VO2ROD_CLASS_END()
 
 void PieceSceneFixture::SetUp()
