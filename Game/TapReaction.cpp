@@ -1,0 +1,35 @@
+#include "Game/TapReaction.h"
+#include "Game/GameImage.h"
+#include "Game/ScriptOperationCall.h"
+#include "Platform/SoundToolkit/AudioController.h"
+#include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibString.h"
+#include "VuruzEngine/CoreModule/Random.h"
+
+const char* const kTapReactionFirstTrigger = "React";
+const char* const kTapReactionSecondTrigger = "ReactAgain";
+
+namespace
+{
+const char* const kTapSound = "creature_tap";
+}
+
+void TapReaction_Tap(Game_TapReaction* self)
+{
+    AudioController_Play(kTapSound);
+    Animator_SetTrigger(self->animator, scripting_string_new(kTapReactionFirstTrigger));
+    const float wait = static_cast<float>(Random_Range(1, 5));
+    StartDelayedOperation(&self->base.base.base.base.header, "ReactAgain", wait);
+}
+
+void TapReaction_ReactAgain(Game_TapReaction* self)
+{
+    Animator_SetTrigger(self->animator, scripting_string_new(kTapReactionSecondTrigger));
+}
+
+VO2ROD_CLASS_BEGIN(Game_TapReaction, VUZ_GAME_IMAGE, "", "TapReaction", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
+                   kTypeAttrPublic)
+    VO2ROD_FIELD(animator, "VuruzEngine.Animator", kFieldAttrPublic);
+    VO2ROD_METHOD("Tap", TapReaction_Tap, "System.Void", "", kMethodAttrPublic);
+    VO2ROD_METHOD("ReactAgain", TapReaction_ReactAgain, "System.Void", "", kMethodAttrPrivate);
+VO2ROD_CLASS_END()
