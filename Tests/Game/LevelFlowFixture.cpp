@@ -150,7 +150,7 @@ void LevelFlowFixture::TearDown()
     m_Input.reset();
 }
 
-void LevelFlowFixture::BuildScene(const std::string& sceneName, bool unlockAllSetting)
+void LevelFlowFixture::BuildScene(const std::string& sceneName, bool unlockAllSetting, ScriptingClassPtr levelClass)
 {
     s_ActiveScene = sceneName;
     GameObject& root = NewGameObject("Root", false);
@@ -171,7 +171,7 @@ void LevelFlowFixture::BuildScene(const std::string& sceneName, bool unlockAllSe
     m_Manager->clearAnimator = BareAnimator();
     m_Manager->transitionAnimator = BareAnimator();
     m_Level = reinterpret_cast<Game_LevelSceneController*>(
-        GetOrCreateScriptingWrapper(Load(level, VO2ROD_CLASS(Game_LevelSceneController))));
+        GetOrCreateScriptingWrapper(Load(level, levelClass != nullptr ? levelClass : VO2ROD_CLASS(Game_LevelSceneController))));
     auto* back = reinterpret_cast<Game_BackKeyHandler*>(
         GetOrCreateScriptingWrapper(Load(level, VO2ROD_CLASS(Game_BackKeyHandler))));
     back->levelManager = m_Manager;
@@ -191,6 +191,11 @@ std::vector<std::string> LevelFlowFixture::TakeRecord()
     std::vector<std::string> record;
     record.swap(s_Record);
     return record;
+}
+
+void LevelFlowFixture::Note(const std::string& line)
+{
+    s_Record.push_back(line);
 }
 
 int32_t LevelFlowFixture::TargetFrameRate()
