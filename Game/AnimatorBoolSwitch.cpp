@@ -1,6 +1,9 @@
 #include "Game/AnimatorBoolSwitch.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
 
@@ -13,12 +16,12 @@ void AnimatorBoolSwitch_Start(Game_AnimatorBoolSwitch* self)
 
 void AnimatorBoolSwitch_On(Game_AnimatorBoolSwitch* self)
 {
-    Animator_SetBool(self->animator, scripting_string_new(kAnimatorSwitchBool), true);
+    SetBool(self->animator, kAnimatorSwitchBool, true);
 }
 
 void AnimatorBoolSwitch_Off(Game_AnimatorBoolSwitch* self)
 {
-    Animator_SetBool(self->animator, scripting_string_new(kAnimatorSwitchBool), false);
+    SetBool(self->animator, kAnimatorSwitchBool, false);
 }
 
 VO2ROD_CLASS_BEGIN(Game_AnimatorBoolSwitch, VUZ_GAME_IMAGE, "", "AnimatorBoolSwitch",

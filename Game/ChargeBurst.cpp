@@ -1,6 +1,9 @@
 #include "Game/ChargeBurst.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -19,17 +22,17 @@ const int32_t kEaseInOutQuad = 7;
 
 void SetPartnerHold(Game_ChargeBurst* self, bool value)
 {
-    RequireReference(self->partner);
+    Need(self->partner);
     ScriptingFieldPtr field =
         scripting_class_get_field_from_name(scripting_object_get_class(&self->partner->base.base.base.header),
                                             kPartnerHoldField);
-    RequireReference(field);
+    Need(field);
     *reinterpret_cast<bool*>(reinterpret_cast<char*>(self->partner) + scripting_field_get_offset(field)) = value;
 }
 
 VuruzEngine_Transform* Own(Game_ChargeBurst* self)
 {
-    return reinterpret_cast<VuruzEngine_Transform*>(TransformOfComponent(self));
+    return TransformOf(self);
 }
 } // namespace
 
@@ -44,7 +47,7 @@ void ChargeBurst_Charge(Game_ChargeBurst* self)
 {
     if (!self->chargeSoundOn)
     {
-        AudioController_Play(kChargeSound);
+        PlayPieceSound(kChargeSound);
         self->chargeSoundOn = true;
     }
     if (self->chargeTime > kChargeBurstSeconds)
@@ -55,8 +58,8 @@ void ChargeBurst_Charge(Game_ChargeBurst* self)
 
 void ChargeBurst_ReleaseBurst(Game_ChargeBurst* self)
 {
-    AudioController_Play(kBurstSound);
-    AudioController_Stop(kChargeSound);
+    PlayPieceSound(kBurstSound);
+    StopPieceSound(kChargeSound);
     ParticleSystem_Play(self->particles);
     SetPartnerHold(self, false);
     VuruzEngine_GameObject* own = GameObjectOf(self);
@@ -68,7 +71,7 @@ void ChargeBurst_StopCharge(Game_ChargeBurst* self)
 {
     if (self->chargeSoundOn)
     {
-        AudioController_Stop(kChargeSound);
+        StopPieceSound(kChargeSound);
         self->chargeSoundOn = false;
     }
     TweenAnimation_DOPause(self->chargeAnim);
@@ -77,11 +80,11 @@ void ChargeBurst_StopCharge(Game_ChargeBurst* self)
 
 void ChargeBurst_Burst(Game_ChargeBurst* self)
 {
-    AudioController_Play(kBurstSound);
+    PlayPieceSound(kBurstSound);
     ParticleSystem_set_startColor(self->particles, self->burstColor);
     ParticleSystem_Play(self->particles);
-    GameObject_SetActive(self->shownObject, true);
-    GameObject_SetActive(self->hiddenObject, false);
+    SetActive(self->shownObject, true);
+    SetActive(self->hiddenObject, false);
     TweenAnimation_DOPlay(self->burstAnim);
     EngineObject_Destroy(&GameObjectOf(self)->base);
 }
@@ -96,7 +99,7 @@ void ChargeBurst_ResetPiece(Game_ChargeBurst* self)
     Tweens_Move(own, self->targetPos, 1.0f)
         ->SetDelay(self->returnDelay)
         ->SetEase(kEaseInOutQuad)
-        ->OnComplete(OperationCallback(&self->base.base.base.base.header, "Returned"));
+        ->OnComplete(Tweens_Callback(ActionOf(&self->base.base.base.base.header, "Returned")));
 }
 
 void ChargeBurst_ArmPartner(Game_ChargeBurst* self)

@@ -1,21 +1,24 @@
 #include "Game/ControllerButtons.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 
 void ControllerButtons_Confirm(Game_ControllerButtons* self)
 {
-    CallOperation(&self->level->base.base.base.base.header, "Confirm");
+    LevelMainScript_Call(self->level, "Confirm");
 }
 
 void ControllerButtons_ApplySelection(Game_ControllerButtons* self)
 {
-    CallOperation(&self->level->base.base.base.base.header, "ApplySelection");
+    LevelMainScript_Call(self->level, "ApplySelection");
 }
 
 void ControllerButtons_EnableAll(Game_ControllerButtons* self)
 {
-    CallOperation(&self->level->base.base.base.base.header, "EnableAll");
+    LevelMainScript_Call(self->level, "EnableAll");
 }
 
 VO2ROD_CLASS_BEGIN(Game_ControllerButtons, VUZ_GAME_IMAGE, "", "ControllerButtons",

@@ -1,6 +1,9 @@
 #include "Game/DwellZone.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -25,7 +28,7 @@ bool Is(ScriptingString* name, const char* expected)
 
 void DwellZone_OnTriggerEnter2D(Game_DwellZone* self, VuruzEngine_Collider2D* other)
 {
-    RequireReference(other);
+    Need(other);
     self->visitor = EngineObject_get_name(&other->base.base.base);
     self->counting = true;
 }
@@ -51,15 +54,15 @@ void DwellZone_Settle(Game_DwellZone* self)
     self->timer = 0.0f;
     if (Is(self->visitor, kDwellFirstVisitor))
     {
-        GameObject_SetActive(self->objectB, true);
+        SetActive(self->objectB, true);
         self->bDone = true;
     }
     else if (Is(self->visitor, kDwellSecondVisitor))
     {
-        GameObject_SetActive(self->objectA, true);
+        SetActive(self->objectA, true);
         self->aDone = true;
     }
-    AudioController_Play(kSettleSound);
+    PlayPieceSound(kSettleSound);
     if (!self->quiet)
         DwellZone_CheckBoth(self);
 }
@@ -68,13 +71,13 @@ void DwellZone_CheckBoth(Game_DwellZone* self)
 {
     if (!self->aDone || !self->bDone)
         return;
-    CallOperation(&self->level->base.base.base.base.header, "ZoneDone");
+    LevelMainScript_Call(self->level, "ZoneDone");
     AudioController_Stop(kLoopSound, kLoopFadeOut);
 }
 
 void DwellZone_StartLoop(Game_DwellZone*)
 {
-    AudioController_Play(kLoopSound);
+    PlayPieceSound(kLoopSound);
 }
 
 void DwellZone_Mute(Game_DwellZone* self)

@@ -1,7 +1,10 @@
 #include "Game/FallingCatchItem.h"
 #include "Game/GameImage.h"
 #include "Game/LevelSceneController.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
 #include "VuruzEngine/CoreModule/Object.h"
@@ -20,12 +23,11 @@ void FallingCatchItem_Drop(Game_FallingCatchItem* self)
 
 void FallingCatchItem_OnTriggerEnter2D(Game_FallingCatchItem* self, VuruzEngine_Collider2D* other)
 {
-    RequireReference(other);
+    Need(other);
     ScriptingString* name = EngineObject_get_name(&other->base.base.base);
     if (String_CompareOrdinal(name, scripting_string_new(kCatcherName)) == 0)
     {
-        auto* level = EngineObject_FindObjectOfType<Game_LevelSceneController>();
-        CallOperation(&level->base.base.base.base.header, "ItemCaught");
+        LevelMainScript_Call(LevelMainScript_Find(), "ItemCaught");
         EngineObject_Destroy(&GameObjectOf(self)->base);
     }
     else if (String_CompareOrdinal(name, scripting_string_new(kFloorName)) == 0)

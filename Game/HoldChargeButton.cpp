@@ -1,6 +1,9 @@
 #include "Game/HoldChargeButton.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -16,29 +19,31 @@ const char* const kHoldingBool = "Holding";
 const char* const kHeldTimeFloat = "HeldTime";
 const float kRevealDelay = 0.5f;
 const float kClearDelay = 2.0f;
+// ClearAfter of every level's main script.
+const char* const kClearAfterOperation = "ClearLevelAfter";
 } // namespace
 
 void HoldChargeButton_Arm(Game_HoldChargeButton* self)
 {
     self->armed = true;
-    Animator_SetTrigger(self->animator, scripting_string_new(kArmTrigger));
-    Behaviour_set_enabled(self->chargeBehaviour, true);
-    StartDelayedOperation(&self->base.base.base.base.header, "ShowReveal", kRevealDelay);
+    SetTrigger(self->animator, kArmTrigger);
+    SetEnabled(self->chargeBehaviour, true);
+    RunAfter(&self->base, kRevealDelay, "ShowReveal");
 }
 
 void HoldChargeButton_ShowReveal(Game_HoldChargeButton* self)
 {
-    GameObject_SetActive(self->revealObject, true);
+    SetActive(self->revealObject, true);
 }
 
 void HoldChargeButton_Press(Game_HoldChargeButton* self)
 {
     if (self->armed)
     {
-        AudioController_Play(kChargeSound);
-        CallOperation(&self->level->base.base.base.base.header, "ClearPieces");
+        PlayPieceSound(kChargeSound);
+        LevelMainScript_Call(self->level, "ClearPieces");
         self->holding = true;
-        Animator_SetBool(self->animator, scripting_string_new(kHoldingBool), true);
+        SetBool(self->animator, kHoldingBool, true);
     }
     SpriteRenderer_set_sprite(self->view, self->pressedSprite);
 }
@@ -53,14 +58,16 @@ void HoldChargeButton_Release(Game_HoldChargeButton* self)
 {
     if (self->holding)
     {
-        AudioController_Stop(kChargeSound);
-        Animator_SetFloat(self->animator, scripting_string_new(kHeldTimeFloat), self->heldTime);
-        Animator_SetBool(self->animator, scripting_string_new(kHoldingBool), false);
+        StopPieceSound(kChargeSound);
+        SetFloat(self->animator, kHeldTimeFloat, self->heldTime);
+        SetBool(self->animator, kHoldingBool, false);
         self->holding = false;
         if (self->heldTime >= kHoldChargeSeconds)
         {
-            GameObject_SetActive(self->successObject, true);
-            MainScript_ClearAfter(&self->level->base.base.base.base.header, kClearDelay);
+            SetActive(self->successObject, true);
+            float delay = kClearDelay;
+            void* arguments[] = {&delay};
+            LevelMainScript_Call(self->level, kClearAfterOperation, arguments, 1);
         }
     }
     SpriteRenderer_set_sprite(self->view, self->releasedSprite);

@@ -1,6 +1,9 @@
 #include "Game/HoldToPlayTween.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
@@ -29,16 +32,16 @@ void HoldToPlayTween_ctor(Game_HoldToPlayTween* self)
 
 void HoldToPlayTween_Press(Game_HoldToPlayTween* self)
 {
-    Animator_SetBool(self->animator, scripting_string_new(kHoldingBool), true);
+    SetBool(self->animator, kHoldingBool, true);
     self->holding = true;
 }
 
 void HoldToPlayTween_Release(Game_HoldToPlayTween* self)
 {
-    Animator_SetBool(self->animator, scripting_string_new(kHoldingBool), false);
+    SetBool(self->animator, kHoldingBool, false);
     self->holding = false;
     if (self->finished)
-        CallOperation(&self->level->base.base.base.base.header, "BoardCleared");
+        LevelMainScript_Call(self->level, "BoardCleared");
 }
 
 void HoldToPlayTween_Update(Game_HoldToPlayTween* self)
@@ -51,7 +54,7 @@ void HoldToPlayTween_Update(Game_HoldToPlayTween* self)
     self->heldTime += Time_get_deltaTime();
     if (self->heldTime >= self->holdThreshold)
     {
-        GameObject_SetActive(self->showObject, true);
+        SetActive(self->showObject, true);
         TweenAnimation_DOPlay(self->anim);
     }
 }

@@ -1,6 +1,9 @@
 #include "Game/PullDownRelease.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -19,16 +22,16 @@ const float kRestY = -0.18f;
 
 void PullDownRelease_Release(Game_PullDownRelease* self)
 {
-    auto* own = reinterpret_cast<VuruzEngine_Transform*>(TransformOfComponent(self));
+    auto* own = TransformOf(self);
     if (Transform_get_localPosition(own).y < kReleaseDepth)
     {
         Tweens_LocalMoveY(own, kFallenY, 1.5f);
         auto* view = reinterpret_cast<VuruzEngine_SpriteRenderer*>(SiblingComponent(self, VO2ROD_CLASS(VuruzEngine_SpriteRenderer)));
-        RequireReference(view);
+        Need(view);
         ScriptingObject* level = &self->level->base.base.base.base.header;
-        RequireReference(self->level);
-        Tweens_Fade(view, 0.0f, 2.0f)->OnComplete(OperationCallback(level, kPullDownFadedOperation));
-        AudioController_Play(kFallSound);
+        Need(self->level);
+        Tweens_Fade(view, 0.0f, 2.0f)->OnComplete(Tweens_Callback(ActionOf(level, kPullDownFadedOperation)));
+        PlayPieceSound(kFallSound);
         return;
     }
     Tweens_LocalMoveY(own, kRestY, 0.5f);
@@ -36,7 +39,7 @@ void PullDownRelease_Release(Game_PullDownRelease* self)
 
 void PullDownRelease_StopTweens(Game_PullDownRelease* self)
 {
-    Tweens_Pause(TransformOfComponent(self));
+    Tweens_Pause(&TransformOf(self)->base.base.header);
 }
 
 VO2ROD_CLASS_BEGIN(Game_PullDownRelease, VUZ_GAME_IMAGE, "", "PullDownRelease", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

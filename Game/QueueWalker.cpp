@@ -3,7 +3,10 @@
 #include <memory>
 #include <vector>
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -28,25 +31,19 @@ ScriptingObject* Self(Game_QueueWalker* self)
     return &self->base.base.base.base.header;
 }
 
-ScriptingObject* Level(Game_QueueWalker* self)
-{
-    return &self->level->base.base.base.base.header;
-}
-
 VuruzEngine_Transform* Own(Game_QueueWalker* self)
 {
-    return reinterpret_cast<VuruzEngine_Transform*>(TransformOfComponent(self));
+    return TransformOf(self);
 }
 
-VuruzEngine_Transform* TransformOf(VuruzEngine_GameObject* gameObject)
+VuruzEngine_Transform* FormTransform(VuruzEngine_GameObject* form)
 {
-    RequireReference(gameObject);
-    return reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(gameObject));
+    return reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(Need(form)));
 }
 
 void SetWalking(Game_QueueWalker* self, bool walking)
 {
-    Animator_SetBool(self->walkAnimator, scripting_string_new(kQueueWalkerWalkingBool), walking);
+    SetBool(self->walkAnimator, kQueueWalkerWalkingBool, walking);
 }
 
 void HopDown(VuruzEngine_Transform* own, float seconds)
@@ -85,7 +82,7 @@ VuruzEngine_Vector3 AlongPath(const std::vector<VuruzEngine_Vector3>& points, fl
 
 void QueueWalker_Start(Game_QueueWalker* self)
 {
-    self->level = EngineObject_FindObjectOfType<Game_LevelSceneController>();
+    self->level = LevelMainScript_Find();
 }
 
 void QueueWalker_Enter(Game_QueueWalker* self, int32_t index, VuruzEngine_Vector3 target)
@@ -94,24 +91,24 @@ void QueueWalker_Enter(Game_QueueWalker* self, int32_t index, VuruzEngine_Vector
     self->targetPos = target;
     self->queueIndex = index;
     VuruzEngine_Transform* own = Own(self);
-    VuruzEngine_Transform* seatedForm = TransformOf(self->seatedForm);
+    VuruzEngine_Transform* seatedForm = FormTransform(self->seatedForm);
     Transform_set_position(own, Transform_get_position(seatedForm));
     Transform_set_rotation(own, Transform_get_rotation(seatedForm));
-    GameObject_SetActive(self->walkingForm, true);
-    GameObject_SetActive(self->seatedForm, false);
+    SetActive(self->walkingForm, true);
+    SetActive(self->seatedForm, false);
     Transform_set_localPosition(seatedForm, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f});
     Transform_set_localRotation(seatedForm, VuruzEngine_Quaternion{0.0f, 0.0f, 0.0f, 1.0f});
     QueueWalker_ApplyState(self);
     SetWalking(self, true);
     Tweens_Scale(own, VuruzEngine_Vector3{1.0f, 1.0f, 1.0f}, 1.0f);
     Tweens_Rotate(own, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}, 1.0f);
-    Tweens_Move(own, kPathStart, 0.5f)->SetEase(kEaseLinear)->OnComplete(OperationCallback(Self(self), "FollowPath"));
+    Tweens_Move(own, kPathStart, 0.5f)->SetEase(kEaseLinear)->OnComplete(Tweens_Callback(ActionOf(Self(self), "FollowPath")));
 }
 
 void QueueWalker_FollowPath(Game_QueueWalker* self)
 {
-    ScriptingArray* waypoints = reinterpret_cast<ScriptingArray*>(GetObjectProperty(Level(self), "Waypoints"));
-    RequireReference(waypoints);
+    auto* waypoints = reinterpret_cast<ScriptingArray*>(LevelMainScript_Call(self->level, "get_Waypoints"));
+    Need(waypoints);
     VuruzEngine_Transform* own = Own(self);
     std::vector<VuruzEngine_Vector3> points{Transform_get_position(own)};
     const int32_t count = scripting_array_length32(waypoints);
@@ -130,15 +127,15 @@ void QueueWalker_FollowPath(Game_QueueWalker* self)
               },
               1.0f, 1.25f)
         ->SetEase(kEaseLinear)
-        ->OnComplete(OperationCallback(Self(self), "GoToTarget"));
+        ->OnComplete(Tweens_Callback(ActionOf(Self(self), "GoToTarget")));
 }
 
 void QueueWalker_GoToTarget(Game_QueueWalker* self)
 {
     Tweens_Move(Own(self), self->targetPos, 0.5f)
         ->SetEase(kEaseLinear)
-        ->OnComplete(OperationCallback(Self(self), "StopAndArrive"));
-    VuruzEngine_Transform* seatedForm = TransformOf(self->seatedForm);
+        ->OnComplete(Tweens_Callback(ActionOf(Self(self), "StopAndArrive")));
+    VuruzEngine_Transform* seatedForm = FormTransform(self->seatedForm);
     const VuruzEngine_Vector3 euler = Transform_get_eulerAngles(seatedForm);
     if (euler.x != 0.0f || euler.y != 0.0f || euler.z != 0.0f)
         Transform_set_eulerAngles(seatedForm, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f});
@@ -147,7 +144,7 @@ void QueueWalker_GoToTarget(Game_QueueWalker* self)
 void QueueWalker_StopAndArrive(Game_QueueWalker* self)
 {
     SetWalking(self, false);
-    CallOperation(Level(self), "Arrived");
+    LevelMainScript_Call(self->level, "Arrived");
 }
 
 void QueueWalker_MoveTo(Game_QueueWalker* self, int32_t index, float x)
@@ -156,11 +153,11 @@ void QueueWalker_MoveTo(Game_QueueWalker* self, int32_t index, float x)
     VuruzEngine_Transform* own = Own(self);
     if (Transform_get_position(own).x == x)
     {
-        CallOperation(Level(self), "Arrived");
+        LevelMainScript_Call(self->level, "Arrived");
         return;
     }
     SetWalking(self, true);
-    Tweens_LocalMoveX(own, x, 1.0f)->OnComplete(OperationCallback(Self(self), "StopAndArrive"));
+    Tweens_LocalMoveX(own, x, 1.0f)->OnComplete(Tweens_Callback(ActionOf(Self(self), "StopAndArrive")));
     HopDown(own, 0.5f);
 }
 
@@ -168,7 +165,7 @@ void QueueWalker_HopTo(Game_QueueWalker* self, int32_t index, float x)
 {
     SetWalking(self, true);
     VuruzEngine_Transform* own = Own(self);
-    Tweens_LocalMoveX(own, x, 1.0f)->OnComplete(OperationCallback(Self(self), "StopAndRelease"));
+    Tweens_LocalMoveX(own, x, 1.0f)->OnComplete(Tweens_Callback(ActionOf(Self(self), "StopAndRelease")));
     HopDown(own, 0.5f);
     self->queueIndex = index;
 }
@@ -184,33 +181,33 @@ void QueueWalker_Hop(Game_QueueWalker* self)
     SetWalking(self, true);
     Tweens_LocalMoveY(Own(self), kHopDepth, 0.25f)
         ->SetLoops(2, kLoopYoyo)
-        ->OnComplete(OperationCallback(Self(self), "StopAndRelease"));
+        ->OnComplete(Tweens_Callback(ActionOf(Self(self), "StopAndRelease")));
 }
 
 void QueueWalker_StopAndRelease(Game_QueueWalker* self)
 {
     SetWalking(self, false);
-    CallOperation(Level(self), "ReleaseAll");
+    LevelMainScript_Call(self->level, "ReleaseAll");
 }
 
 void QueueWalker_FollowTo(Game_QueueWalker* self, VuruzEngine_Transform* seat)
 {
     Tweens_Scale(Own(self), VuruzEngine_Vector3{0.45f, 0.45f, 0.45f}, 1.25f)->SetEase(kEaseOutQuad)->SetDelay(0.25f);
     SetWalking(self, true);
-    RequireReference(self->follow);
+    Need(self->follow);
     SmoothFollow_set_target(self->follow, seat);
-    Behaviour_set_enabled(&self->follow->base.base, true);
+    SetEnabled(&self->follow->base.base, true);
 }
 
 void QueueWalker_Sit(Game_QueueWalker* self)
 {
     self->seated = true;
-    RequireReference(self->follow);
-    Behaviour_set_enabled(&self->follow->base.base, false);
-    GameObject_SetActive(self->walkingForm, false);
-    GameObject_SetActive(self->seatedForm, true);
+    Need(self->follow);
+    SetEnabled(&self->follow->base.base, false);
+    SetActive(self->walkingForm, false);
+    SetActive(self->seatedForm, true);
     QueueWalker_ApplyState(self);
-    CallOperation(Level(self), "ReleaseAll");
+    LevelMainScript_Call(self->level, "ReleaseAll");
 }
 
 void QueueWalker_SetState(Game_QueueWalker* self, int32_t state)
@@ -224,25 +221,26 @@ void QueueWalker_ApplyState(Game_QueueWalker* self)
     if (self->state < 0 || self->state > 2)
         return;
     ScriptingString* trigger = scripting_string_new(kQueueWalkerStateTriggers[self->state]);
-    if (GameObject_get_activeInHierarchy(self->walkingForm))
+    if (ActiveInHierarchy(self->walkingForm))
         Animator_SetTrigger(self->walkAnimator, trigger);
-    if (GameObject_get_activeInHierarchy(self->seatedForm))
+    if (ActiveInHierarchy(self->seatedForm))
         Animator_SetTrigger(self->seatAnimator, trigger);
 }
 
 void QueueWalker_Report(Game_QueueWalker* self)
 {
-    CallOperation(Level(self), "WalkerTapped", Self(self));
+    void* arguments[] = {Self(self)};
+    LevelMainScript_Call(self->level, "WalkerTapped", arguments, 1);
 }
 
 void QueueWalker_EnableTap(Game_QueueWalker* self)
 {
-    Behaviour_set_enabled(self->tapBehaviour, true);
+    SetEnabled(self->tapBehaviour, true);
 }
 
 void QueueWalker_DisableTap(Game_QueueWalker* self)
 {
-    Behaviour_set_enabled(self->tapBehaviour, false);
+    SetEnabled(self->tapBehaviour, false);
 }
 
 namespace

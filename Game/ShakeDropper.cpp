@@ -1,7 +1,11 @@
 #include "Game/ShakeDropper.h"
 #include <cmath>
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
+#include "Game/PointerRotator.h"
 #include "Game/SwipeDetector.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -17,13 +21,12 @@ const char* const kShakeSound = "tree_shake";
 const char* const kRestBool = "Rest";
 const char* const kLeftBool = "Left";
 const char* const kRightBool = "Right";
-const char* const kSpeedProperty = "Speed";
 
 void Pose(Game_ShakeDropper* self, bool rest, bool left, bool right)
 {
-    Animator_SetBool(self->animator, scripting_string_new(kRestBool), rest);
-    Animator_SetBool(self->animator, scripting_string_new(kLeftBool), left);
-    Animator_SetBool(self->animator, scripting_string_new(kRightBool), right);
+    SetBool(self->animator, kRestBool, rest);
+    SetBool(self->animator, kLeftBool, left);
+    SetBool(self->animator, kRightBool, right);
 }
 
 void RestPose(Game_ShakeDropper* self)
@@ -40,7 +43,7 @@ void ShakeDropper_ctor(Game_ShakeDropper* self)
 
 void ShakeDropper_SpawnItems(Game_ShakeDropper* self)
 {
-    RequireReference(self->itemPrefabs);
+    Need(self->itemPrefabs);
     const int32_t count = scripting_array_length32(self->itemPrefabs);
     for (int32_t i = 0; i < count; ++i)
     {
@@ -63,7 +66,7 @@ void ShakeDropper_Update(Game_ShakeDropper* self)
 
 void ShakeDropper_CheckShake(Game_ShakeDropper* self)
 {
-    const float speed = GetFloatProperty(&self->shakeSource->base.header, kSpeedProperty);
+    const float speed = PointerRotator_get_delta(Need(self->shakeSource));
     const int32_t move = SwipeDetector_get_CurrentMove();
     if (std::fabs(speed) > self->speedThreshold && self->lastDropDir != move)
     {
@@ -94,7 +97,7 @@ void ShakeDropper_UpdatePose(Game_ShakeDropper* self)
             RestPose(self);
         else
         {
-            AudioController_Play(kShakeSound);
+            PlayPieceSound(kShakeSound);
             self->shownDir = move;
         }
     }
@@ -110,7 +113,7 @@ void ShakeDropper_CheckEmpty(Game_ShakeDropper* self)
 {
     if (List_get_Count(self->items) != 0)
         return;
-    CallOperation(&self->level->base.base.base.base.header, "AllDropped");
+    LevelMainScript_Call(self->level, "AllDropped");
     self->finished = true;
 }
 
@@ -119,7 +122,7 @@ VO2ROD_CLASS_BEGIN(Game_ShakeDropper, VUZ_GAME_IMAGE, "", "ShakeDropper", VO2ROD
     (void)ListRecords<Game_ShakenOffItem*>::ListClass();
     VO2ROD_FIELD(level, "LevelSceneController", kFieldAttrPublic);
     VO2ROD_FIELD(animator, "VuruzEngine.Animator", kFieldAttrPublic);
-    VO2ROD_FIELD(shakeSource, "VuruzEngine.Component", kFieldAttrPublic);
+    VO2ROD_FIELD(shakeSource, "PointerRotator", kFieldAttrPublic);
     VO2ROD_FIELD(minDrop, "System.Int32", kFieldAttrPublic);
     VO2ROD_FIELD(maxDrop, "System.Int32", kFieldAttrPublic);
     VO2ROD_FIELD(speedThreshold, "System.Single", kFieldAttrPublic);

@@ -1,19 +1,20 @@
 #pragma once
 #include "Game/LevelSceneController.h"
+#include "Game/PointerRotator.h"
 #include "Game/ShakenOffItem.h"
 #include "Platform/VO2ROD/CorlibList.h"
 #include "VuruzEngine/AnimationModule/Animator.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 // ShakeDropper: a tree that drops some of its fruit on each fast stroke that changes direction. The
-// shake source is any scene component with a float "Speed" property; its magnitude is compared with
-// the threshold each frame.
+// shake source is the pointer rotator that swings the tree: the magnitude of its turn in the frame is
+// compared with the threshold.
 struct Game_ShakeDropper
 {
     VuruzEngine_MonoBehaviour base;
     Game_LevelSceneController* level;
     VuruzEngine_Animator* animator;
-    VuruzEngine_Component* shakeSource;
+    PointerRotator* shakeSource;
     int32_t minDrop;
     int32_t maxDrop;
     float speedThreshold;

@@ -1,6 +1,9 @@
 #include "Game/ShakenOffItem.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Random.h"
@@ -13,7 +16,7 @@ void ShakenOffItem_Start(Game_ShakenOffItem* self)
 
 void ShakenOffItem_ShakeOff(Game_ShakenOffItem* self)
 {
-    Transform_set_parent(reinterpret_cast<VuruzEngine_Transform*>(TransformOfComponent(self)), nullptr);
+    Transform_set_parent(TransformOf(self), nullptr);
     Rigidbody2D_set_simulated(self->body, true);
     // Whole numbers 0 to 9, as the scenes were tuned with.
     const float a = static_cast<float>(Random_Range(0, 10));

@@ -1,6 +1,9 @@
 #include "Game/SkeletonTint.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/Skeletons/Skeleton.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
@@ -13,29 +16,29 @@ void SkeletonTint_Start(Game_SkeletonTint* self)
 
 void SkeletonTint_ApplyTint(Game_SkeletonTint* self)
 {
-    RequireReference(self->skeleton);
+    Need(self->skeleton);
     Skeleton_SetColor(SkeletonComponent_get_Skeleton(&self->skeleton->base),
                       VuruzEngine_Color{self->r, self->g, self->b, self->a});
 }
 
 void SkeletonTint_ShowA(Game_SkeletonTint* self)
 {
-    GameObject_SetActive(self->objectA, true);
+    SetActive(self->objectA, true);
 }
 
 void SkeletonTint_HideA(Game_SkeletonTint* self)
 {
-    GameObject_SetActive(self->objectA, false);
+    SetActive(self->objectA, false);
 }
 
 void SkeletonTint_ShowB(Game_SkeletonTint* self)
 {
-    GameObject_SetActive(self->objectB, true);
+    SetActive(self->objectB, true);
 }
 
 void SkeletonTint_HideB(Game_SkeletonTint* self)
 {
-    GameObject_SetActive(self->objectB, false);
+    SetActive(self->objectB, false);
 }
 
 VO2ROD_CLASS_BEGIN(Game_SkeletonTint, VUZ_GAME_IMAGE, "", "SkeletonTint", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

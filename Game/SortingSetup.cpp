@@ -1,6 +1,9 @@
 #include "Game/SortingSetup.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Renderer.h"
@@ -13,12 +16,12 @@ const float kBrightIntensity = 1.5f;
 
 void SortingSetup_Start(Game_SortingSetup* self)
 {
-    RequireReference(self->objects);
+    Need(self->objects);
     const int32_t count = scripting_array_length32(self->objects);
     for (int32_t i = 0; i < count; ++i)
     {
         auto* object = *static_cast<VuruzEngine_GameObject**>(scripting_array_element_address(self->objects, sizeof(void*), i));
-        RequireReference(object);
+        Need(object);
         auto* renderer = reinterpret_cast<VuruzEngine_Renderer*>(
             GameObject_GetComponent(object, scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Renderer))));
         Renderer_set_sortingOrder(renderer, kSortingSetupOrder);

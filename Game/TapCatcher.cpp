@@ -1,6 +1,9 @@
 #include "Game/TapCatcher.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
@@ -12,10 +15,6 @@ const char* const kTapTrigger = "Tap";
 const char* const kNudgeTrigger = "Nudge";
 const char* const kCaughtBool = "Caught";
 
-ScriptingObject* Level(Game_TapCatcher* self)
-{
-    return &self->level->base.base.base.base.header;
-}
 } // namespace
 
 void TapCatcher_Start(Game_TapCatcher* self)
@@ -26,35 +25,35 @@ void TapCatcher_Start(Game_TapCatcher* self)
 
 void TapCatcher_Tap(Game_TapCatcher* self)
 {
-    Animator_SetTrigger(self->animator, scripting_string_new(kTapTrigger));
-    RequireReference(self->target);
+    SetTrigger(self->animator, kTapTrigger);
+    Need(self->target);
     if (self->target->inside)
     {
         TapCatcher_Catch(self);
-        CallOperation(Level(self), "Caught");
+        LevelMainScript_Call(self->level, "Caught");
     }
-    else if (GetIntProperty(Level(self), "CatchCount") != 0)
-        CallOperation(Level(self), "ResetCatches");
+    else if (*static_cast<int32_t*>(scripting_object_unbox(LevelMainScript_Call(self->level, "get_CatchCount"))) != 0)
+        LevelMainScript_Call(self->level, "ResetCatches");
 }
 
 void TapCatcher_Catch(Game_TapCatcher* self)
 {
     WanderingTarget_Hide(self->target);
-    GameObject_SetActive(self->caughtObject, true);
-    Behaviour_set_enabled(&self->collider->base, false);
-    Animator_SetBool(self->animator, scripting_string_new(kCaughtBool), true);
+    SetActive(self->caughtObject, true);
+    SetEnabled(&self->collider->base, false);
+    SetBool(self->animator, kCaughtBool, true);
 }
 
 void TapCatcher_Uncatch(Game_TapCatcher* self)
 {
-    GameObject_SetActive(self->caughtObject, false);
-    Behaviour_set_enabled(&self->collider->base, true);
-    Animator_SetBool(self->animator, scripting_string_new(kCaughtBool), false);
+    SetActive(self->caughtObject, false);
+    SetEnabled(&self->collider->base, true);
+    SetBool(self->animator, kCaughtBool, false);
 }
 
 void TapCatcher_Nudge(Game_TapCatcher* self)
 {
-    Animator_SetTrigger(self->animator, scripting_string_new(kNudgeTrigger));
+    SetTrigger(self->animator, kNudgeTrigger);
 }
 
 VO2ROD_CLASS_BEGIN(Game_TapCatcher, VUZ_GAME_IMAGE, "", "TapCatcher", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

@@ -1,6 +1,9 @@
 #include "Game/TapReaction.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -16,15 +19,15 @@ const char* const kTapSound = "creature_tap";
 
 void TapReaction_Tap(Game_TapReaction* self)
 {
-    AudioController_Play(kTapSound);
-    Animator_SetTrigger(self->animator, scripting_string_new(kTapReactionFirstTrigger));
+    PlayPieceSound(kTapSound);
+    SetTrigger(self->animator, kTapReactionFirstTrigger);
     const float wait = static_cast<float>(Random_Range(1, 5));
-    StartDelayedOperation(&self->base.base.base.base.header, "ReactAgain", wait);
+    RunAfter(&self->base, wait, "ReactAgain");
 }
 
 void TapReaction_ReactAgain(Game_TapReaction* self)
 {
-    Animator_SetTrigger(self->animator, scripting_string_new(kTapReactionSecondTrigger));
+    SetTrigger(self->animator, kTapReactionSecondTrigger);
 }
 
 VO2ROD_CLASS_BEGIN(Game_TapReaction, VUZ_GAME_IMAGE, "", "TapReaction", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

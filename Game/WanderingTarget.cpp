@@ -1,6 +1,9 @@
 #include "Game/WanderingTarget.h"
 #include "Game/GameImage.h"
-#include "Game/ScriptOperationCall.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/SiblingComponent.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -29,18 +32,18 @@ bool Is(ScriptingString* name, const char* expected)
 
 VuruzEngine_Transform* Own(Game_WanderingTarget* self)
 {
-    return reinterpret_cast<VuruzEngine_Transform*>(TransformOfComponent(self));
+    return TransformOf(self);
 }
 
 void DropIn(Game_WanderingTarget* self)
 {
     Tweens_Move(Own(self), kDropInEnd, kDropInSeconds)
-        ->OnComplete(OperationCallback(&self->base.base.base.base.header, "DelayFollow"));
+        ->OnComplete(Tweens_Callback(ActionOf(&self->base.base.base.base.header, "DelayFollow")));
 }
 
 ScriptingString* NameOf(VuruzEngine_Collider2D* other)
 {
-    RequireReference(other);
+    Need(other);
     return EngineObject_get_name(&other->base.base.base);
 }
 } // namespace
@@ -56,7 +59,7 @@ void WanderingTarget_Start(Game_WanderingTarget* self)
 
 void WanderingTarget_Show(Game_WanderingTarget* self)
 {
-    GameObject_SetActive(GameObjectOf(self), true);
+    SetActive(GameObjectOf(self), true);
     if (self->mode == 2)
     {
         Transform_set_position(Own(self), kDropInStart);
@@ -67,10 +70,10 @@ void WanderingTarget_Show(Game_WanderingTarget* self)
 void WanderingTarget_Hide(Game_WanderingTarget* self)
 {
     self->inside = false;
-    GameObject_SetActive(GameObjectOf(self), false);
-    RequireReference(self->follow);
+    SetActive(GameObjectOf(self), false);
+    Need(self->follow);
     if (self->mode == 2)
-        Behaviour_set_enabled(&self->follow->base.base, false);
+        SetEnabled(&self->follow->base.base, false);
     SmoothFollow_set_smoothTime(self->follow, self->baseSpeed);
     Transform_set_position(Own(self), VuruzEngine_Vector3{self->home.x, self->home.y, 0.0f});
 }
@@ -106,20 +109,20 @@ void WanderingTarget_Update(Game_WanderingTarget* self)
 
 void WanderingTarget_DelayFollow(Game_WanderingTarget* self)
 {
-    StartDelayedOperation(&self->base.base.base.base.header, "FlyOff", kFlyOffDelay);
+    RunAfter(&self->base, kFlyOffDelay, "FlyOff");
 }
 
 void WanderingTarget_FlyOff(Game_WanderingTarget* self)
 {
-    RequireReference(self->follow);
-    Behaviour_set_enabled(&self->follow->base.base, true);
+    Need(self->follow);
+    SetEnabled(&self->follow->base.base, true);
     Transform_set_position(self->followTarget, kFlyOffTarget);
     SmoothFollow_set_smoothTime(self->follow, self->flySpeed);
     auto* blocker = reinterpret_cast<VuruzEngine_GameObject*>(GameObject_Find(scripting_string_new(kWanderFlyBlocker)));
-    RequireReference(blocker);
+    Need(blocker);
     auto* collider = reinterpret_cast<VuruzEngine_Behaviour*>(
         GameObject_GetComponent(blocker, scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Collider2D))));
-    Behaviour_set_enabled(collider, false);
+    SetEnabled(collider, false);
 }
 
 VO2ROD_CLASS_BEGIN(Game_WanderingTarget, VUZ_GAME_IMAGE, "", "WanderingTarget", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

@@ -1,6 +1,7 @@
 #include "Tests/Game/PieceSceneFixture.h"
 #include <map>
 #include "Game/GameImage.h"
+#include "Game/TouchSounds.h"
 #include "Platform/SoundToolkit/SoundRecording.h"
 #include "Platform/SoundToolkit/SoundToolkitImage.h"
 #include "Platform/Tweens/TweensImage.h"
@@ -68,6 +69,16 @@ struct Slots
 };
 std::unique_ptr<Slots> s_Slots;
 
+void StopSound(ScriptingString* audioId)
+{
+    s_Record.push_back("stop " + Utf8(audioId));
+}
+
+void PlaySound(ScriptingString* audioId)
+{
+    s_Record.push_back("sound " + Utf8(audioId));
+}
+
 void TakeSounds()
 {
     for (const SoundRecord& sound : SoundRecording_Take())
@@ -78,7 +89,7 @@ void TakeSounds()
 }
 
 // The recording main script: every operation a piece may call on its level.
-struct PieceTests_Level
+struct PieceSceneTests_Level
 {
     Game_LevelSceneController base;
 };
@@ -89,8 +100,8 @@ void Heard(const std::string& line)
     s_Record.push_back("level " + line);
 }
 
-void Level_Start(PieceTests_Level*) {}
-void Level_ClearLevelAfter(PieceTests_Level*, float seconds)
+void Level_Start(PieceSceneTests_Level*) {}
+void Level_ClearLevelAfter(PieceSceneTests_Level*, float seconds)
 {
     std::string text = std::to_string(seconds);
     text.erase(text.find_last_not_of('0') + 1);
@@ -98,42 +109,42 @@ void Level_ClearLevelAfter(PieceTests_Level*, float seconds)
         text.pop_back();
     Heard("ClearAfter " + text);
 }
-void Level_ClearPieces(PieceTests_Level*)
+void Level_ClearPieces(PieceSceneTests_Level*)
 {
     Heard("ClearPieces");
 }
-void Level_AllDropped(PieceTests_Level*)
+void Level_AllDropped(PieceSceneTests_Level*)
 {
     Heard("AllDropped");
 }
-void Level_ItemCaught(PieceTests_Level*)
+void Level_ItemCaught(PieceSceneTests_Level*)
 {
     Heard("ItemCaught");
 }
-void Level_Arrived(PieceTests_Level*)
+void Level_Arrived(PieceSceneTests_Level*)
 {
     Heard("Arrived");
 }
-void Level_ReleaseAll(PieceTests_Level*)
+void Level_ReleaseAll(PieceSceneTests_Level*)
 {
     Heard("ReleaseAll");
 }
-void Level_ZoneDone(PieceTests_Level*)
+void Level_ZoneDone(PieceSceneTests_Level*)
 {
     Heard("ZoneDone");
 }
-void Level_WalkerTapped(PieceTests_Level*, ScriptingObject* walker)
+void Level_WalkerTapped(PieceSceneTests_Level*, ScriptingObject* walker)
 {
     Heard(std::string("WalkerTapped ") + (walker != nullptr ? "walker" : "null"));
 }
-int32_t Level_get_CatchCount(PieceTests_Level*)
+int32_t Level_get_CatchCount(PieceSceneTests_Level*)
 {
     return s_CatchCount;
 }
 } // namespace
 
-VO2ROD_DECLARE_CLASS(PieceTests_Level);
-VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Level",
+VO2ROD_DECLARE_CLASS(PieceSceneTests_Level);
+VO2ROD_CLASS_BEGIN(PieceSceneTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceSceneTests", "Level",
                    VO2ROD_DEF(Game_LevelSceneController), kTypeAttrPublic)
     const uint32_t op = kMethodAttrPublic;
     VO2ROD_METHOD("Start", Level_Start, "System.Void", "", kMethodAttrPrivate);
@@ -161,6 +172,7 @@ void PieceSceneFixture::SetUp()
                                               VUZ_TWEENS_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_GAME_IMAGE},
                                              {0, 2, 0, 2, 2, 2, 2, 0, 0, 0}));
     s_Slots.reset(new Slots());
+    GetTouchSounds() = TouchSounds{&PlaySound, &StopSound};
     SoundRecording_SetEnabled(true);
     SoundRecording_Take();
     s_Record.clear();
@@ -192,7 +204,7 @@ void PieceSceneFixture::Step(int frames)
 
 Game_LevelSceneController* PieceSceneFixture::NewLevel()
 {
-    return AddScript<Game_LevelSceneController>(NewGameObject("Level"), VO2ROD_CLASS(PieceTests_Level));
+    return AddScript<Game_LevelSceneController>(NewGameObject("Level"), VO2ROD_CLASS(PieceSceneTests_Level));
 }
 
 VuruzEngine_Animator* PieceSceneFixture::NewAnimator(const char* label)

@@ -4,12 +4,13 @@
 #include "Game/FallingCatchItem.h"
 #include "Game/GameImage.h"
 #include "Game/HoldChargeButton.h"
+#include "Game/NamedMarker.h"
+#include "Game/PointerRotator.h"
 #include "Game/QueueWalker.h"
 #include "Game/ShakeDropper.h"
 #include "Game/ShakenOffItem.h"
 #include "Game/SwipeDetector.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
-#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Game/PieceSceneFixture.h"
@@ -19,26 +20,6 @@
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
-namespace
-{
-float s_ShakeSpeed = 0.0f;
-
-// A shake source: any component with a float Speed.
-struct PieceTests_ShakeSource
-{
-    VuruzEngine_MonoBehaviour base;
-};
-float ShakeSource_get_Speed(PieceTests_ShakeSource*)
-{
-    return s_ShakeSpeed;
-}
-} // namespace
-
-VO2ROD_DECLARE_CLASS(PieceTests_ShakeSource);
-VO2ROD_CLASS_BEGIN(PieceTests_ShakeSource, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "ShakeSource",
-                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
-    VO2ROD_METHOD("get_Speed", ShakeSource_get_Speed, "System.Single", "", kMethodAttrPublic | kMethodAttrSpecialName);
-VO2ROD_CLASS_END()
 
 namespace
 {
@@ -82,12 +63,13 @@ protected:
         PieceScriptTest::SetUp();
         if (HasFatalFailure())
             return;
-        s_ShakeSpeed = 0.0f;
         GameObject& tree = NewGameObject("Tree");
         dropper = AddScript<Game_ShakeDropper>(tree, VO2ROD_CLASS(Game_ShakeDropper));
         dropper->level = NewLevel();
         dropper->animator = NewAnimator("tree");
-        dropper->shakeSource = AddScript<VuruzEngine_Component>(tree, VO2ROD_CLASS(PieceTests_ShakeSource));
+        // Still: the test sets its turn.
+        shake = reinterpret_cast<PointerRotator*>(GetOrCreateScriptingWrapper(Load(tree, VO2ROD_CLASS(PointerRotator), false)));
+        dropper->shakeSource = shake;
         dropper->minDrop = 2;
         dropper->maxDrop = 2;
         dropper->speedThreshold = 1.0f;
@@ -118,6 +100,7 @@ protected:
     }
 
     Game_ShakeDropper* dropper = nullptr;
+    PointerRotator* shake = nullptr;
     std::vector<Game_ShakenOffItem*> originals;
 };
 
@@ -142,7 +125,7 @@ TEST_F(ShakeDropperTest, DropSomeWithEqualBoundsDropsThatManyAndTheyGoFiveSecond
 // tree reports once and stops listening.
 TEST_F(ShakeDropperTest, OnlyAFastStrokeThatChangesDirectionDrops)
 {
-    s_ShakeSpeed = -5.0f;
+    shake->delta = -5.0f;
     SetMove(kSwipeRight);
     Step();
     EXPECT_EQ(2, List_get_Count(dropper->items));
@@ -154,7 +137,7 @@ TEST_F(ShakeDropperTest, OnlyAFastStrokeThatChangesDirectionDrops)
     SetMove(kSwipeLeft);
     Step();
     EXPECT_EQ(0, List_get_Count(dropper->items));
-    s_ShakeSpeed = 0.5f;
+    shake->delta = 0.5f;
     SetMove(kSwipeRight);
     Step();
     Take();
@@ -168,7 +151,7 @@ TEST_F(ShakeDropperTest, OnlyAFastStrokeThatChangesDirectionDrops)
 // Up and down strokes sound but keep the pose; a speed at the threshold is not fast enough.
 TEST_F(ShakeDropperTest, UpAndDownStrokesSoundButKeepThePose)
 {
-    s_ShakeSpeed = 1.0f;
+    shake->delta = 1.0f;
     SetMove(kSwipeUp);
     Step();
     EXPECT_EQ(std::vector<std::string>{"sound tree_shake"}, Take());
@@ -314,7 +297,7 @@ TEST_F(PieceScriptTest, HoldChargeButtonClearsOnTheReleaseThatReachesSixSeconds)
         auto* button = AddScript<Game_HoldChargeButton>(object, VO2ROD_CLASS(Game_HoldChargeButton));
         button->level = NewLevel();
         button->animator = NewAnimator("button");
-        button->chargeBehaviour = AddScript<VuruzEngine_Behaviour>(object, VO2ROD_CLASS(PieceTests_ShakeSource));
+        button->chargeBehaviour = AddScript<VuruzEngine_Behaviour>(object, VO2ROD_CLASS(Game_NamedMarker));
         GameObject& reveal = NewGameObject("Reveal", false);
         GameObject& success = NewGameObject("Success", false);
         button->revealObject = reinterpret_cast<VuruzEngine_GameObject*>(Managed(&reveal));
