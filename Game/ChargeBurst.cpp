@@ -52,7 +52,7 @@ void ChargeBurst_Charge(Game_ChargeBurst* self)
     }
     if (self->chargeTime > kChargeBurstSeconds)
         return ChargeBurst_ReleaseBurst(self);
-    TweenAnimation_DOPlay(self->chargeAnim);
+    TweenAnimation_DOPlay(Need(self->chargeAnim));
     self->chargeTime += Time_get_deltaTime();
 }
 
@@ -74,7 +74,7 @@ void ChargeBurst_StopCharge(Game_ChargeBurst* self)
         StopPieceSound(kChargeSound);
         self->chargeSoundOn = false;
     }
-    TweenAnimation_DOPause(self->chargeAnim);
+    TweenAnimation_DOPause(Need(self->chargeAnim));
     self->chargeTime = 0.0f;
 }
 
@@ -85,7 +85,7 @@ void ChargeBurst_Burst(Game_ChargeBurst* self)
     ParticleSystem_Play(self->particles);
     SetActive(self->shownObject, true);
     SetActive(self->hiddenObject, false);
-    TweenAnimation_DOPlay(self->burstAnim);
+    TweenAnimation_DOPlay(Need(self->burstAnim));
     EngineObject_Destroy(&GameObjectOf(self)->base);
 }
 
@@ -95,7 +95,7 @@ void ChargeBurst_ResetPiece(Game_ChargeBurst* self)
     Transform_set_position(own, self->startPos);
     Transform_set_localScale(own, VuruzEngine_Vector3{1.0f, 1.0f, 1.0f});
     SpriteRenderer_set_color(self->view, VuruzEngine_Color{1.0f, 1.0f, 1.0f, 1.0f});
-    TweenAnimation_DORewind(self->chargeAnim);
+    TweenAnimation_DORewind(Need(self->chargeAnim));
     Tweens_Move(own, self->targetPos, 1.0f)
         ->SetDelay(self->returnDelay)
         ->SetEase(kEaseInOutQuad)

@@ -48,14 +48,14 @@ void HoldToPlayTween_Update(Game_HoldToPlayTween* self)
 {
     if (!self->holding)
     {
-        TweenAnimation_DOPause(self->anim);
+        TweenAnimation_DOPause(Need(self->anim));
         return;
     }
     self->heldTime += Time_get_deltaTime();
     if (self->heldTime >= self->holdThreshold)
     {
         SetActive(self->showObject, true);
-        TweenAnimation_DOPlay(self->anim);
+        TweenAnimation_DOPlay(Need(self->anim));
     }
 }
 

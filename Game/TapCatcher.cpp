@@ -26,8 +26,7 @@ void TapCatcher_Start(Game_TapCatcher* self)
 void TapCatcher_Tap(Game_TapCatcher* self)
 {
     SetTrigger(self->animator, kTapTrigger);
-    Need(self->target);
-    if (self->target->inside)
+    if (Need(self->target)->inside)
     {
         TapCatcher_Catch(self);
         LevelMainScript_Call(self->level, "Caught");
@@ -38,7 +37,7 @@ void TapCatcher_Tap(Game_TapCatcher* self)
 
 void TapCatcher_Catch(Game_TapCatcher* self)
 {
-    WanderingTarget_Hide(self->target);
+    WanderingTarget_Hide(Need(self->target));
     SetActive(self->caughtObject, true);
     SetEnabled(&self->collider->base, false);
     SetBool(self->animator, kCaughtBool, true);

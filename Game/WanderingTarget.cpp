@@ -51,7 +51,7 @@ ScriptingString* NameOf(VuruzEngine_Collider2D* other)
 void WanderingTarget_Start(Game_WanderingTarget* self)
 {
     self->follow = reinterpret_cast<SmoothFollow*>(SiblingComponent(self, VO2ROD_CLASS(SmoothFollow)));
-    self->baseSpeed = SmoothFollow_get_smoothTime(self->follow);
+    self->baseSpeed = SmoothFollow_get_smoothTime(Need(self->follow));
     self->followTarget = SmoothFollow_get_target(self->follow);
     if (self->mode == 2)
         DropIn(self);
@@ -99,12 +99,12 @@ void WanderingTarget_Update(Game_WanderingTarget* self)
     {
         Transform_set_position(Own(self), home);
         if (self->mode == 1)
-            SmoothFollow_set_smoothTime(self->follow, self->speedB);
+            SmoothFollow_set_smoothTime(Need(self->follow), self->speedB);
     }
     else if (Is(self->lastZone, kWanderWallB))
         Transform_set_position(Own(self), home);
     else if (self->mode == 1 && Is(self->lastZone, kWanderPaceZone))
-        SmoothFollow_set_smoothTime(self->follow, self->speedA);
+        SmoothFollow_set_smoothTime(Need(self->follow), self->speedA);
 }
 
 void WanderingTarget_DelayFollow(Game_WanderingTarget* self)

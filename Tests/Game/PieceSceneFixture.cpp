@@ -137,6 +137,14 @@ void Level_WalkerTapped(PieceSceneTests_Level*, ScriptingObject* walker)
 {
     Heard(std::string("WalkerTapped ") + (walker != nullptr ? "walker" : "null"));
 }
+void Level_Caught(PieceSceneTests_Level*)
+{
+    Heard("Caught");
+}
+void Level_ResetCatches(PieceSceneTests_Level*)
+{
+    Heard("ResetCatches");
+}
 int32_t Level_get_CatchCount(PieceSceneTests_Level*)
 {
     return s_CatchCount;
@@ -156,6 +164,8 @@ VO2ROD_CLASS_BEGIN(PieceSceneTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceSceneT
     VO2ROD_METHOD("ReleaseAll", Level_ReleaseAll, "System.Void", "", op);
     VO2ROD_METHOD("ZoneDone", Level_ZoneDone, "System.Void", "", op);
     VO2ROD_METHOD("WalkerTapped", Level_WalkerTapped, "System.Void", "System.Object", op);
+    VO2ROD_METHOD("Caught", Level_Caught, "System.Void", "", op);
+    VO2ROD_METHOD("ResetCatches", Level_ResetCatches, "System.Void", "", op);
     VO2ROD_METHOD("get_CatchCount", Level_get_CatchCount, "System.Int32", "", op | kMethodAttrSpecialName);
 VO2ROD_CLASS_END()
 

@@ -9,6 +9,9 @@
 #include "Game/QueueWalker.h"
 #include "Game/ShakeDropper.h"
 #include "Game/ShakenOffItem.h"
+#include "Game/SmoothFollow.h"
+#include "Game/TapCatcher.h"
+#include "Game/WanderingTarget.h"
 #include "Game/SwipeDetector.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
@@ -324,5 +327,96 @@ TEST_F(PieceScriptTest, HoldChargeButtonClearsOnTheReleaseThatReachesSixSeconds)
         EXPECT_TRUE(reveal.IsActive());
         EXPECT_EQ(c.clears, success.IsActive());
     }
+}
+
+class DwellZoneTest : public PieceScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        PieceScriptTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        zone = AddScript<Game_DwellZone>(NewGameObject("Zone"), VO2ROD_CLASS(Game_DwellZone));
+        zone->level = NewLevel();
+        zone->dwellTime = 0.5f;
+        zone->objectA = reinterpret_cast<VuruzEngine_GameObject*>(Managed(&NewGameObject("A", false)));
+        zone->objectB = reinterpret_cast<VuruzEngine_GameObject*>(Managed(&NewGameObject("B", false)));
+        Step();
+    }
+    // The visitor enters and stays for the frames.
+    void Visit(const char* visitor, int frames)
+    {
+        GameObject& body = NewBox(visitor, Vector3f(0.0f, 0.0f, 0.0f));
+        auto* collider = reinterpret_cast<VuruzEngine_Collider2D*>(Managed(body.QueryComponent<BoxCollider2D>()));
+        DwellZone_OnTriggerEnter2D(zone, collider);
+        Step(frames);
+    }
+    Game_DwellZone* zone = nullptr;
+};
+
+// Leaving starts the clock over; an unexpected visitor settles with the sound and sets nothing.
+TEST_F(DwellZoneTest, EachExpectedVisitorNeedsOneFullDwell)
+{
+    Visit("Stranger", 8);
+    EXPECT_EQ(std::vector<std::string>{"sound dwell_settle"}, Take());
+    Visit(kDwellSecondVisitor, 7);
+    DwellZone_OnTriggerExit2D(zone, nullptr);
+    Visit(kDwellSecondVisitor, 7);
+    EXPECT_FALSE(zone->aDone);
+    Step();
+    EXPECT_TRUE(zone->aDone);
+    EXPECT_FALSE(zone->bDone);
+    EXPECT_EQ(std::vector<std::string>{"sound dwell_settle"}, Take());
+}
+
+// Muted, the zone keeps its report for the unmute; the loop stops with its fade.
+TEST_F(DwellZoneTest, BothDoneReportsUnlessMutedAndAgainOnUnmute)
+{
+    DwellZone_Mute(zone);
+    Visit(kDwellSecondVisitor, 8);
+    Visit(kDwellFirstVisitor, 8);
+    EXPECT_EQ((std::vector<std::string>{"sound dwell_settle", "sound dwell_settle"}), Take());
+    DwellZone_Unmute(zone);
+    EXPECT_EQ((std::vector<std::string>{"level ZoneDone", "stop dwell_loop"}), Take());
+    DwellZone_Unmute(zone);
+    EXPECT_EQ((std::vector<std::string>{"level ZoneDone", "stop dwell_loop"}), Take());
+}
+
+// Inside, a tap catches; outside it frees the caught only when there are some.
+TEST_F(PieceScriptTest, TapCatcherCatchesInsideAndResetsOnAMissOnlyWithCatches)
+{
+    Game_LevelSceneController* level = NewLevel();
+    GameObject& creature = NewGameObject("Creature");
+    auto* target = AddScript<Game_WanderingTarget>(creature, VO2ROD_CLASS(Game_WanderingTarget));
+    AddScript<SmoothFollow>(creature, VO2ROD_CLASS(SmoothFollow));
+    target->mode = 1;
+    target->home = VuruzEngine_Vector2{-4.0f, 1.0f};
+    GameObject& zoneObject = NewBox("Catcher", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* catcher = AddScript<Game_TapCatcher>(zoneObject, VO2ROD_CLASS(Game_TapCatcher));
+    catcher->target = target;
+    catcher->level = level;
+    GameObject& caught = NewGameObject("Caught", false);
+    catcher->caughtObject = reinterpret_cast<VuruzEngine_GameObject*>(Managed(&caught));
+    Step();
+    catcher->animator = NewAnimator("catcher");
+    Take();
+    for (int32_t count : {0, 1})
+    {
+        CatchCount() = count;
+        TapCatcher_Tap(catcher);
+        std::vector<std::string> expected{"catcher trigger Tap"};
+        if (count != 0)
+            expected.push_back("level ResetCatches");
+        EXPECT_EQ(expected, Take());
+    }
+    target->inside = true;
+    TapCatcher_Tap(catcher);
+    EXPECT_EQ((std::vector<std::string>{"catcher trigger Tap", "catcher bool Caught on", "level Caught"}), Take());
+    EXPECT_FALSE(creature.IsActive());
+    EXPECT_FALSE(target->inside);
+    EXPECT_TRUE(caught.IsActive());
+    EXPECT_FALSE(zoneObject.QueryComponent<BoxCollider2D>()->GetEnabled());
+    EXPECT_EQ(-4.0f, Transform_get_position(TransformOf(target)).x);
 }
 } // namespace
