@@ -3,7 +3,6 @@
 #include "Modules/XR/IXRInputSubsystem.h"
 #include "Modules/XR/XRInputDevice.h"
 #include "Modules/XR/XRInputUsages.h"
-#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/JoystickNameRegistry.h"
@@ -64,13 +63,6 @@ void SetAxis(InputManager* input, int32_t row, int32_t axis, float value)
         input->SetJoystickAxisValue(row, axis, value);
 }
 
-int32_t JoystickRowOf(const XRInputDevice& device)
-{
-    const char* name = device.name.c_str();
-    const int32_t index = GetJoystickIndex(name);
-    SetJoystickConnected(name, true);
-    return index + 1;
-}
 } // namespace
 
 XRInputManager::XRInputManager(MemLabelId label) : m_Devices(label), m_CurrentHalf(0)
@@ -81,8 +73,6 @@ XRInputManager::XRInputManager(MemLabelId label) : m_Devices(label), m_CurrentHa
 
 XRInputManager::~XRInputManager()
 {
-    for (DeviceEntry* entry : m_Devices)
-        VZ_DELETE(entry, kMemVR);
     m_Devices.clear_dealloc();
 }
 
@@ -99,12 +89,13 @@ void XRInputManager::DeviceConnected(const XRInputDevice& device)
     auto add = [&](int32_t feature, int32_t type, int32_t target, int32_t second, bool invert) {
         if (entry == nullptr)
         {
-            entry = VZ_NEW(DeviceEntry, kMemVR)();
+            entry = &m_Devices.emplace_back();
             entry->deviceId = device.deviceId;
             entry->device = &device;
             entry->mappings.set_memory_label(kMemVR);
-            m_Devices.push_back(entry);
-            JoystickRowOf(device);
+            JoystickNameRegistry& joysticks = GetJoystickNameRegistry();
+            entry->joystickEntry = joysticks.GetJoystickEntry(device.name.c_str());
+            joysticks.SetJoystickEntryConnected(entry->joystickEntry, true);
         }
         entry->mappings.push_back(Mapping{feature, type, target, second, invert});
     };
@@ -140,10 +131,9 @@ void XRInputManager::DeviceDisconnected(const XRInputDevice& device)
 {
     for (size_t i = 0; i < m_Devices.size(); ++i)
     {
-        if (m_Devices[i]->deviceId != device.deviceId)
+        if (m_Devices[i].deviceId != device.deviceId)
             continue;
-        SetJoystickConnected(device.name.c_str(), false);
-        VZ_DELETE(m_Devices[i], kMemVR);
+        GetJoystickNameRegistry().SetJoystickEntryConnected(m_Devices[i].joystickEntry, false);
         m_Devices.erase(m_Devices.begin() + i);
         return;
     }
@@ -157,10 +147,9 @@ void XRInputManager::MergeButton(int32_t button, bool pressed)
     state = state == kNotReported ? static_cast<uint8_t>(pressed) : static_cast<uint8_t>(state | pressed);
 }
 
-void XRInputManager::UpdateDevice(const DeviceEntry& entry, InputManager* input)
+void XRInputManager::UpdateDevice(const DeviceEntry& entry, int32_t row, InputManager* input)
 {
     const XRInputDevice& device = *entry.device;
-    const int32_t row = JoystickRowOf(device);
     for (const Mapping& mapping : entry.mappings)
     {
         switch (mapping.featureType)
@@ -206,8 +195,17 @@ void XRInputManager::Update(uint32_t updateType)
     const int32_t current = m_CurrentHalf;
     for (int32_t i = 0; i < kButtonCount; ++i)
         m_ButtonStates[i][current] = kNotReported;
-    for (const DeviceEntry* entry : m_Devices)
-        UpdateDevice(*entry, input);
+    // Joystick numbers follow the platform's joysticks, whose count is refreshed once per pass; row 0
+    // is the combined one.
+    JoystickNameRegistry& joysticks = GetJoystickNameRegistry();
+    const int32_t firstRow = joysticks.GetPlatformJoystickCount() + 1;
+    const std::vector<JoystickNameRegistry::Entry>& names = joysticks.GetEntries();
+    for (const DeviceEntry& entry : m_Devices)
+    {
+        if (!names[entry.joystickEntry].connected)
+            joysticks.SetJoystickEntryConnected(entry.joystickEntry, true);
+        UpdateDevice(entry, firstRow + entry.joystickEntry, input);
+    }
     // Row 0 changes only when the merged state differs from the last frame's, so a button no device
     // reports any more is released there once.
     for (int32_t i = 0; i < kButtonCount; ++i)

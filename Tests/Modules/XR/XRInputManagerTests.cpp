@@ -92,7 +92,7 @@ TEST_F(XRInputManagerTest, TheLastGenericAxisWritesOnlyItsX)
     device.SetAxis2D(device.AddFeature("AxisId28", kXRInputFeatureAxis2D), 0.3f, 0.4f);
     m_Manager.DeviceConnected(device);
     ASSERT_EQ(1u, m_Manager.GetDevices().size());
-    const dynamic_array<XRInputManager::Mapping>& mappings = m_Manager.GetDevices()[0]->mappings;
+    const dynamic_array<XRInputManager::Mapping>& mappings = m_Manager.GetDevices()[0].mappings;
     ASSERT_EQ(2u, mappings.size());
     EXPECT_EQ(26, mappings[0].target);
     EXPECT_EQ(27, mappings[0].secondAxis);
@@ -129,7 +129,7 @@ TEST_F(XRInputManagerTest, FeaturesOfTheWrongTypeMapNothingAndDisconnectingDrops
     wand.AddFeature("Grip", kXRInputFeatureAxis1D);
     m_Manager.DeviceConnected(wand);
     ASSERT_EQ(1u, m_Manager.GetDevices().size());
-    EXPECT_EQ(11, m_Manager.GetDevices()[0]->mappings[0].target);
+    EXPECT_EQ(11, m_Manager.GetDevices()[0].mappings[0].target);
     m_Manager.DeviceDisconnected(wand);
     EXPECT_TRUE(m_Manager.GetDevices().empty());
     bool connected = true;
