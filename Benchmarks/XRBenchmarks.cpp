@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Modules/XR/IXRInputSubsystem.h"
@@ -187,21 +188,32 @@ void DropEvent(const InputEvent&, void*)
 constexpr int kStateSize = 64;
 constexpr int kDrainEvery = 256;
 
+// A published device with a 64-byte state.
+struct Tracker
+{
+    Tracker() : bytes(kStateSize, 0)
+    {
+        Input();
+        device.name = "tracker";
+        device.state = bytes.data();
+        device.stateSize = kStateSize;
+        published.reset(new XRToISXDevice(device));
+    }
+
+    std::vector<uint8_t> bytes;
+    XRInputDevice device;
+    std::unique_ptr<XRToISXDevice> published;
+};
+
 void BM_XRStateCompareAndQueue64(benchmark::State& state)
 {
-    Input();
-    std::vector<uint8_t> bytes(kStateSize, 0);
-    XRInputDevice device;
-    device.name = "tracker";
-    device.state = bytes.data();
-    device.stateSize = kStateSize;
-    XRToISXDevice published(device);
+    Tracker tracker;
     uint32_t counter = 0;
     for (auto _ : state)
     {
         ++counter;
-        std::memcpy(bytes.data(), &counter, sizeof(counter));
-        published.SendStateIfChanged();
+        std::memcpy(tracker.bytes.data(), &counter, sizeof(counter));
+        tracker.published->SendStateIfChanged();
         if (counter % kDrainEvery == 0)
             GetNativeInputSystem().ReadEvents(&DropEvent, nullptr);
     }
@@ -229,15 +241,9 @@ BENCHMARK(BM_MemcmpMemcpy64);
 // The usual pass: nothing changed, one comparison.
 void BM_XRUnchangedState64(benchmark::State& state)
 {
-    Input();
-    std::vector<uint8_t> bytes(kStateSize, 0);
-    XRInputDevice device;
-    device.name = "tracker";
-    device.state = bytes.data();
-    device.stateSize = kStateSize;
-    XRToISXDevice published(device);
+    Tracker tracker;
     for (auto _ : state)
-        published.SendStateIfChanged();
+        tracker.published->SendStateIfChanged();
 }
 BENCHMARK(BM_XRUnchangedState64);
 

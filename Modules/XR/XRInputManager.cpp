@@ -150,6 +150,8 @@ void XRInputManager::MergeButton(int32_t button, bool pressed)
 void XRInputManager::UpdateDevice(const DeviceEntry& entry, int32_t row, InputManager* input)
 {
     const XRInputDevice& device = *entry.device;
+    // A row's twenty button codes follow one another (targets are 0 to 19); past the last row none.
+    const int32_t firstKey = JoystickButtonKeyCode(row, 0);
     for (const Mapping& mapping : entry.mappings)
     {
         switch (mapping.featureType)
@@ -160,7 +162,7 @@ void XRInputManager::UpdateDevice(const DeviceEntry& entry, int32_t row, InputMa
                 if (!device.ReadButton(mapping.featureIndex, pressed))
                     break;
                 if (input != nullptr)
-                    input->SetKeyState(JoystickButtonKeyCode(row, mapping.target), pressed);
+                    input->SetKeyState(firstKey != 0 ? firstKey + mapping.target : 0, pressed);
                 MergeButton(mapping.target, pressed);
                 break;
             }
