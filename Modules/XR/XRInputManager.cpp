@@ -62,7 +62,6 @@ void SetAxis(InputManager* input, int32_t row, int32_t axis, float value)
     if (input != nullptr && row < kJoystickRows && axis >= 0 && axis < kJoystickAxes)
         input->SetJoystickAxisValue(row, axis, value);
 }
-
 } // namespace
 
 XRInputManager::XRInputManager(MemLabelId label) : m_Devices(label), m_CurrentHalf(0)

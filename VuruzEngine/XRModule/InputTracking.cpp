@@ -25,8 +25,9 @@ void InputTracking_InvokeTrackingEvent(int32_t eventType, int32_t, uint64_t, boo
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_XR_InputTracking, VUZ_XR_MODULE_IMAGE, "VuruzEngine.XR", "InputTracking",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed)
-    VO2ROD_METHOD("InvokeTrackingEvent", InputTracking_InvokeTrackingEvent, "System.Void",
-                  "VuruzEngine.XR.InputTracking/TrackingStateEventType,VuruzEngine.XR.XRNode,System.UInt64,System.Boolean",
+    const char* parameters =
+        "VuruzEngine.XR.InputTracking/TrackingStateEventType,VuruzEngine.XR.XRNode,System.UInt64,System.Boolean";
+    VO2ROD_METHOD("InvokeTrackingEvent", InputTracking_InvokeTrackingEvent, "System.Void", parameters,
                   kMethodAttrPrivate | kMethodAttrStatic);
 VO2ROD_CLASS_END()
 

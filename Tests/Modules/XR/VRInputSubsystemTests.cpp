@@ -206,7 +206,10 @@ class OrderListener : public IXRInputSubsystemListener
 {
 public:
     void Reset() override {}
-    void DeviceConnected(const XRInputDevice& device) override { events.push_back(std::string("+") + device.name.c_str()); }
+    void DeviceConnected(const XRInputDevice& device) override
+    {
+        events.push_back(std::string("+") + device.name.c_str());
+    }
     void DeviceDisconnected(const XRInputDevice& device) override
     {
         events.push_back(std::string("-") + device.name.c_str());

@@ -33,7 +33,8 @@ TEST_F(XRInputManagerTest, ThePrimaryAxisOfEachHandLandsOnItsAxesWithYInverted)
 {
     for (const PrimaryAxisCase& row : {PrimaryAxisCase{2, 0, 1}, PrimaryAxisCase{3, 3, 4}})
     {
-        FakeXRDevice& device = m_Subsystem.Add(static_cast<uint32_t>(row.role), row.role == 2 ? "left" : "right", row.role);
+        const char* name = row.role == 2 ? "left" : "right";
+        FakeXRDevice& device = m_Subsystem.Add(static_cast<uint32_t>(row.role), name, row.role);
         device.SetAxis2D(device.AddFeature("Primary2DAxis", kXRInputFeatureAxis2D), 0.25f, 0.5f);
         m_Manager.DeviceConnected(device);
         m_Manager.Update(kXRInputUpdateEarly);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/XRScriptingClasses.h"
@@ -16,8 +17,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureCoreModuleTestRuntime());
-        ASSERT_NE(nullptr,
-                  CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_XR_MODULE_IMAGE}, {0, 2, 2}));
+        const std::vector<std::string> images = {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_XR_MODULE_IMAGE};
+        ASSERT_NE(nullptr, CreateTestMonoManager(images, {0, 2, 2}));
     }
     void TearDown() override { DestroyTestMonoManager(); }
 
