@@ -5,11 +5,15 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "Benchmarks/Support/BenchmarkInputManager.h"
 #include "Classes/TouchScript.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/GUIEventQueue.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchTable.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // The input step with ten fingers held against copying ten slots; an axis look-up by name against
 // a hash map; the player's touch-script parser against sscanf on the same lines.
@@ -19,7 +23,18 @@ constexpr int kTouches = 10;
 
 InputManager& Input()
 {
-    return BenchmarkInputManager();
+    static InputManager* input = [] {
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        InitializeManagerContext();
+        InputManager* made = static_cast<InputManager*>(Produce(&TypeRecords::InputManager, &TypeRecords::InputManager,
+                                                                0, kMemManager, kCreateObjectDefault));
+        SetManagerPtrInContext(ManagerContext::kInputManager, made);
+        return made;
+    }();
+    return *input;
 }
 
 void BM_UpdateInputDevicesWithTenTouches(benchmark::State& state)
