@@ -41,28 +41,57 @@ int32_t Clamp(InputField* self, int32_t position)
     return std::max(0, std::min(position, TextLength(self->m_Text)));
 }
 
-bool Contains(ScriptingString* text, uint16_t c)
+// The text a character is checked against, without making a managed string of it.
+struct TextView
 {
-    for (int32_t i = 0; i < TextLength(text); ++i)
-        if (TextAt(text, i) == c)
-            return true;
-    return false;
+    const char16_t* units;
+    int32_t length;
+
+    uint16_t At(int32_t index) const { return units[index]; }
+    bool Contains(uint16_t c) const
+    {
+        for (int32_t i = 0; i < length; ++i)
+            if (units[i] == c)
+                return true;
+        return false;
+    }
+};
+
+TextView ViewOf(ScriptingString* text)
+{
+    return TextView{text != nullptr ? reinterpret_cast<const char16_t*>(&text->firstChar) : u"", TextLength(text)};
 }
 
-uint16_t ValidateNumber(InputField* self, ScriptingString* text, int32_t pos, uint16_t ch)
+TextView ViewOf(const std::u16string& text)
 {
-    const bool startsWithMinus = TextLength(text) > 0 && TextAt(text, 0) == '-';
+    return TextView{text.data(), static_cast<int32_t>(text.size())};
+}
+
+// The caret positions the number rules read; they do not change while one text is checked.
+struct Carets
+{
+    int32_t anchor;
+    int32_t focus;
+};
+
+Carets CaretsOf(InputField* self)
+{
+    return Carets{InputField_get_caretPositionInternal(self), InputField_get_caretSelectPositionInternal(self)};
+}
+
+uint16_t ValidateNumber(int32_t validation, TextView text, int32_t pos, uint16_t ch, Carets carets)
+{
+    const bool startsWithMinus = text.length > 0 && text.At(0) == '-';
     const bool beforeMinus = pos == 0 && startsWithMinus;
-    const int32_t anchor = InputField_get_caretPositionInternal(self);
-    const int32_t focus = InputField_get_caretSelectPositionInternal(self);
-    const bool minusSelected = startsWithMinus && ((anchor == 0 && focus > 0) || (focus == 0 && anchor > 0));
+    const bool minusSelected = startsWithMinus && ((carets.anchor == 0 && carets.focus > 0) ||
+                                                   (carets.focus == 0 && carets.anchor > 0));
     if (beforeMinus && !minusSelected)
         return 0;
     if (IsDigit(ch))
         return ch;
     if (ch == '-')
-        return pos == 0 || anchor == 0 || focus == 0 ? ch : 0;
-    if (ch == '.' && self->m_CharacterValidation == kValidationDecimal && !Contains(text, '.'))
+        return pos == 0 || carets.anchor == 0 || carets.focus == 0 ? ch : 0;
+    if (ch == '.' && validation == kValidationDecimal && !text.Contains('.'))
         return ch;
     return 0;
 }
@@ -72,10 +101,9 @@ bool IsSpaceOrApostrophe(uint16_t c)
     return c == ' ' || c == '\'';
 }
 
-uint16_t ValidateName(ScriptingString* text, int32_t pos, uint16_t ch)
+uint16_t ValidateName(TextView text, int32_t pos, uint16_t ch)
 {
-    const int32_t length = TextLength(text);
-    const uint16_t before = pos > 0 ? TextAt(text, pos - 1) : 0;
+    const uint16_t before = pos > 0 ? text.At(pos - 1) : 0;
     if (Char_IsLetter(ch))
     {
         if (Char_IsLower(ch) && (pos == 0 || before == ' '))
@@ -84,32 +112,56 @@ uint16_t ValidateName(ScriptingString* text, int32_t pos, uint16_t ch)
             return Char_ToLower(ch);
         return ch;
     }
-    if (ch == '\'' && Contains(text, '\''))
+    if (ch == '\'' && text.Contains('\''))
         return 0;
     if (ch != '\'' && ch != ' ')
         return 0;
     if (pos > 0 && IsSpaceOrApostrophe(before))
         return 0;
-    if (pos >= length)
+    if (pos >= text.length)
         return ch;
-    return IsSpaceOrApostrophe(TextAt(text, pos)) ? 0 : ch;
+    return IsSpaceOrApostrophe(text.At(pos)) ? 0 : ch;
 }
 
-uint16_t ValidateEmail(ScriptingString* text, int32_t pos, uint16_t ch)
+uint16_t ValidateEmail(TextView text, int32_t pos, uint16_t ch)
 {
     if (IsAsciiLetterOrDigit(ch))
         return ch;
     if (ch == '@')
-        return Contains(text, '@') ? 0 : ch;
+        return text.Contains('@') ? 0 : ch;
     for (const char16_t* special = kEmailSpecialCharacters; *special != 0; ++special)
         if (ch == *special)
             return ch;
     if (ch != '.')
         return 0;
-    const int32_t length = TextLength(text);
-    const uint16_t at = length > 0 ? TextAt(text, std::max(0, std::min(pos, length - 1))) : ' ';
-    const uint16_t next = length > 0 ? TextAt(text, std::max(0, std::min(pos + 1, length - 1))) : 0;
+    const int32_t last = text.length - 1;
+    const uint16_t at = text.length > 0 ? text.At(std::max(0, std::min(pos, last))) : ' ';
+    const uint16_t next = text.length > 0 ? text.At(std::max(0, std::min(pos + 1, last))) : 0;
     return at != '.' && next != '.' ? ch : 0;
+}
+
+// The built-in rules of an enabled component whose validation is not None.
+uint16_t ValidateCharacter(int32_t validation, TextView text, int32_t pos, uint16_t ch, Carets carets)
+{
+    switch (validation)
+    {
+        case kValidationInteger:
+        case kValidationDecimal:
+            return ValidateNumber(validation, text, pos, ch, carets);
+        case kValidationAlphanumeric:
+            return IsAsciiLetterOrDigit(ch) ? ch : 0;
+        case kValidationName:
+            return ValidateName(text, pos, ch);
+        case kValidationEmailAddress:
+            return ValidateEmail(text, pos, ch);
+        default:
+            return 0;
+    }
+}
+
+bool ValidationApplies(InputField* self)
+{
+    return self->m_CharacterValidation != kValidationNone && Behaviour_get_enabled(&self->base.base.base.base);
 }
 
 uint16_t InvokeValidator(InputField* self, ScriptingString* text, int32_t pos, uint16_t ch)
@@ -266,13 +318,30 @@ void InputField_set_text(InputField* self, ScriptingString* value)
         self->m_CaretPosition = self->m_CaretSelectPosition = length;
         const int32_t count = self->m_CharacterLimit > 0 ? std::min(self->m_CharacterLimit, length) : length;
         std::u16string accepted;
-        for (int32_t i = 0; i < count; ++i)
+        if (self->m_OnValidateInput != nullptr)
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const uint16_t c = InvokeValidator(self, self->m_Text, TextLength(self->m_Text), cleaned[i]);
+                if (c == 0)
+                    continue;
+                accepted.push_back(static_cast<char16_t>(c));
+                // The validator sees what was accepted before each character.
+                self->m_Text = ManagedText(accepted);
+            }
+        else
         {
-            const uint16_t c = InputField_ValidateTyped(self, self->m_Text, TextLength(self->m_Text), cleaned[i]);
-            if (c == 0)
-                continue;
-            accepted.push_back(static_cast<char16_t>(c));
-            // Each check sees what was accepted before it.
+            // Nothing outside runs during the loop, so the checks read the accepted units directly.
+            const bool applies = ValidationApplies(self);
+            const Carets carets = CaretsOf(self);
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const int32_t at = static_cast<int32_t>(accepted.size());
+                const uint16_t c = applies ? ValidateCharacter(self->m_CharacterValidation, ViewOf(accepted), at,
+                                                               cleaned[i], carets)
+                                           : cleaned[i];
+                if (c != 0)
+                    accepted.push_back(static_cast<char16_t>(c));
+            }
             self->m_Text = ManagedText(accepted);
         }
     }
@@ -489,22 +558,9 @@ void InputField_set_clipboard(ScriptingString* value)
 
 uint16_t InputField_Validate(InputField* self, ScriptingString* text, int32_t pos, uint16_t ch)
 {
-    if (self->m_CharacterValidation == kValidationNone || !Behaviour_get_enabled(&self->base.base.base.base))
+    if (!ValidationApplies(self))
         return ch;
-    switch (self->m_CharacterValidation)
-    {
-        case kValidationInteger:
-        case kValidationDecimal:
-            return ValidateNumber(self, text, pos, ch);
-        case kValidationAlphanumeric:
-            return IsAsciiLetterOrDigit(ch) ? ch : 0;
-        case kValidationName:
-            return ValidateName(text, pos, ch);
-        case kValidationEmailAddress:
-            return ValidateEmail(text, pos, ch);
-        default:
-            return 0;
-    }
+    return ValidateCharacter(self->m_CharacterValidation, ViewOf(text), pos, ch, CaretsOf(self));
 }
 
 uint16_t InputField_ValidateTyped(InputField* self, ScriptingString* text, int32_t pos, uint16_t ch)
