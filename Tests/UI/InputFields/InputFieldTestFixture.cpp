@@ -181,6 +181,7 @@ void InputFieldTest::DeliverKeys(InputField* field)
 void InputFieldTest::Click(InputField* field)
 {
     VuruzEngine_EventSystems_PointerEventData* data = PointerEventData_New(m_System);
+    Selectable_OnPointerEnter(&field->base, data);
     InputField_OnPointerDown(field, data);
     InputField_OnPointerClick(field, data);
 }

@@ -26,6 +26,7 @@ protected:
     // The field's keys and commands as the selected object's update delivers them.
     void DeliverKeys(InputField* field);
     static void LateUpdate(InputField* field) { InputField_LateUpdate(field); }
+    // A tap: the pointer enters, presses and clicks.
     void Click(InputField* field);
     static std::string TextOf(InputField* field);
     static void Pass();

@@ -6,6 +6,10 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Tests/UI/InputFields/InputFieldTestFixture.h"
 #include "UI/Core/VertexHelper.h"
+#include "UI/EventSystems/PointerEventData.h"
+#include "VuruzEngine/CoreModule/Mesh.h"
+#include "VuruzEngine/CoreModule/RectTransform.h"
+#include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/IMGUIModule/Event.h"
 
 namespace
@@ -18,6 +22,15 @@ void Type(InputField* field, const std::u16string& characters)
 {
     for (char16_t c : characters)
         InputField_AppendChar(field, c);
+}
+
+// A point on the overlay canvas at x units right of the label's left edge, halfway up.
+VuruzEngine_Vector2 LabelScreenPoint(InputField* field, float x)
+{
+    VuruzEngine_RectTransform* label = Graphic_get_rectTransform(&field->m_TextComponent->base.base);
+    const VuruzEngine_Vector3 centre = Transform_get_position(reinterpret_cast<VuruzEngine_Transform*>(label));
+    const VuruzEngine_Rect rect = RectTransform_get_rect(label);
+    return VuruzEngine_Vector2{centre.x + rect.x + x, centre.y};
 }
 
 std::string Pasteboard()
@@ -229,5 +242,80 @@ TEST_F(InPlaceInputFieldTest, ASelectionOverThreeLinesIsDrawnAsThreeRectangles)
     EXPECT_EQ(12, VertexHelper_get_currentVertexCount(helper));
     EXPECT_EQ(18, VertexHelper_get_currentIndexCount(helper));
     VertexHelper_Dispose(helper);
+}
+TEST_F(InPlaceInputFieldTest, AFocusedSingleLineFieldScrollsByWholeCharactersAndAnUnfocusedOneShowsItsStart)
+{
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    InputField* field = NewField(kContentStandard, 60.0f, 30.0f);
+    InputField_set_text(field, scripting_string_new(alphabet.c_str()));
+    Focus(field);
+    InputField_MoveTextEnd(field, false);
+    EXPECT_EQ(26, field->m_DrawEnd);
+    ASSERT_GT(field->m_DrawStart, 0);
+    EXPECT_EQ(alphabet.substr(field->m_DrawStart), scripting_string_to_utf8(Text_get_text(field->m_TextComponent)));
+    InputField_MoveTextStart(field, false);
+    EXPECT_EQ(0, field->m_DrawStart);
+    EXPECT_LT(field->m_DrawEnd, 26);
+    InputField_MoveTextEnd(field, false);
+    InputField_DeactivateInputField(field);
+    InputField_UpdateLabel(field);
+    EXPECT_EQ(0, field->m_DrawStart);
+    EXPECT_EQ(alphabet.substr(0, field->m_DrawEnd), scripting_string_to_utf8(Text_get_text(field->m_TextComponent)));
+}
+
+TEST_F(InPlaceInputFieldTest, TheFirstPressOnlyFocusesAndSelectsAllTheSecondPlacesTheCaret)
+{
+    InputField* field = NewField(kContentStandard);
+    InputField_set_text(field, scripting_string_new("hello"));
+    Focus(field);
+    EXPECT_EQ(5, field->m_CaretPosition);
+    EXPECT_EQ(0, field->m_CaretSelectPosition);
+    EXPECT_TRUE(field->m_HasDoneFocusTransition);
+    Pass();
+    VuruzEngine_EventSystems_PointerEventData* press = PointerEventData_New(m_System);
+    press->position = LabelScreenPoint(field, 2.0f);
+    InputField_OnPointerDown(field, press);
+    EXPECT_EQ(0, field->m_CaretPosition);
+    EXPECT_EQ(0, field->m_CaretSelectPosition);
+}
+
+TEST_F(InPlaceInputFieldTest, ASteadyCaretIsOneQuadAndAnUnfocusedFieldDrawsNothing)
+{
+    InputField* field = NewField(kContentStandard);
+    InputField_set_caretBlinkRate(field, 0.0f);
+    InputField_set_text(field, scripting_string_new("ab"));
+    Focus(field);
+    InputField_MoveTextEnd(field, false);
+    Pass();
+    VuruzEngine_UI_VertexHelper* helper = VertexHelper_New();
+    InputField_GenerateCaret(field, helper, VuruzEngine_Vector2{0.0f, 0.0f});
+    EXPECT_EQ(4, VertexHelper_get_currentVertexCount(helper));
+    VertexHelper_Dispose(helper);
+    InputField_DeactivateInputField(field);
+    Pass();
+    ASSERT_NE(nullptr, field->m_Mesh);
+    EXPECT_EQ(0, Mesh_get_vertexCount(field->m_Mesh));
+}
+TEST_F(InPlaceInputFieldTest, DraggingMovesOnlyTheSelectionFocusAndOutsideTheLabelStartsTheScrollRoutine)
+{
+    InputField* field = NewField(kContentStandard);
+    InputField_set_text(field, scripting_string_new("hello"));
+    Focus(field);
+    InputField_MoveTextEnd(field, false);
+    Pass();
+    VuruzEngine_EventSystems_PointerEventData* drag = PointerEventData_New(m_System);
+    drag->position = LabelScreenPoint(field, 2.0f);
+    InputField_OnBeginDrag(field, drag);
+    InputField_OnDrag(field, drag);
+    EXPECT_EQ(5, field->m_CaretPosition);
+    EXPECT_EQ(0, field->m_CaretSelectPosition);
+    EXPECT_FALSE(field->m_DragPositionOutOfBounds);
+    EXPECT_EQ(nullptr, field->m_DragCoroutine);
+    drag->position = LabelScreenPoint(field, -50.0f);
+    InputField_OnDrag(field, drag);
+    EXPECT_TRUE(field->m_DragPositionOutOfBounds);
+    EXPECT_NE(nullptr, field->m_DragCoroutine);
+    InputField_OnEndDrag(field, drag);
+    EXPECT_FALSE(field->m_UpdateDrag);
 }
 } // namespace
