@@ -9,6 +9,7 @@
 #include "UI/Core/VertexHelper.h"
 #include "UI/EventSystems/BaseInput.h"
 #include "UI/InputFields/InputField.h"
+#include "UI/InputFields/InputFieldRoutine.h"
 #include "UI/InputFields/InputFieldText.h"
 #include "UI/Layout/LayoutElement.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
@@ -31,10 +32,7 @@
 // The blink routine: one step per frame while the field is focused.
 struct VuruzEngine_UI_InputField_CaretBlink
 {
-    ScriptingObject header;
-    int32_t m_State; // 0 before the first step, 1 while blinking, -1 finished
-    ScriptingObject* m_Current;
-    InputField* m_Field;
+    INPUT_FIELD_ROUTINE_HEAD;
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_UI_InputField_CaretBlink);
 
@@ -242,21 +240,22 @@ void SetSingleLineRange(InputField* self, VuruzEngine_TextGenerator* generator, 
     }
 }
 
-ScriptingObject* CaretBlink_get_Current(CaretBlink* self)
+} // namespace
+
+ScriptingObject* InputFieldRoutine_get_Current(InputFieldRoutineHead* self)
 {
     return self->m_Current;
 }
 
-void CaretBlink_Reset(CaretBlink*)
+void InputFieldRoutine_Reset(InputFieldRoutineHead*)
 {
     RaiseCorlibException("System", "NotSupportedException", "Specified method is not supported.");
 }
 
-void CaretBlink_Dispose(CaretBlink* self)
+void InputFieldRoutine_Dispose(InputFieldRoutineHead* self)
 {
     self->m_State = -1;
 }
-} // namespace
 
 void InputField_AddLabelCallbacks(InputField* self, VuruzEngine_UI_Text* label)
 {
@@ -646,15 +645,6 @@ void InputField_OnDisable(InputField* self)
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_UI_InputField_CaretBlink, VUZ_UI_LIBRARY_IMAGE, "", "CaretBlink",
                    VO2ROD_DEF(System_Object), kTypeAttrNestedPrivate | kTypeAttrSealed)
-    builder.DeclaringType(VO2ROD_DEF(VuruzEngine_UI_InputField));
-    builder.Interface("System.Collections.IEnumerator");
-    builder.Interface("System.IDisposable");
-    VO2ROD_FIELD(m_State, "System.Int32", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Current, "System.Object", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Field, "VuruzEngine.UI.InputField", kFieldAttrPublic);
-    const uint32_t member = kMethodAttrPublic | kMethodAttrVirtual;
-    VO2ROD_METHOD("MoveNext", InputField_CaretBlinkStep, "System.Boolean", "", member);
-    VO2ROD_METHOD("get_Current", CaretBlink_get_Current, "System.Object", "", member | kMethodAttrSpecialName);
-    VO2ROD_METHOD("Reset", CaretBlink_Reset, "System.Void", "", member);
-    VO2ROD_METHOD("Dispose", CaretBlink_Dispose, "System.Void", "", member);
+    INPUT_FIELD_ROUTINE_RECORD();
+    VO2ROD_METHOD("MoveNext", InputField_CaretBlinkStep, "System.Boolean", "", kMethodAttrPublic | kMethodAttrVirtual);
 VO2ROD_CLASS_END()

@@ -8,6 +8,7 @@
 #include "UI/EventSystems/BaseInputModule.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/InputFields/InputField.h"
+#include "UI/InputFields/InputFieldRoutine.h"
 #include "UI/InputFields/InputFieldText.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Camera.h"
@@ -27,10 +28,7 @@
 // The drag-scroll routine: extends the selection while the dragging pointer stays outside the label.
 struct VuruzEngine_UI_InputField_DragOutside
 {
-    ScriptingObject header;
-    int32_t m_State; // 0 before the first step, 1 after a wait, -1 finished
-    ScriptingObject* m_Current;
-    InputField* m_Field;
+    INPUT_FIELD_ROUTINE_HEAD;
     VuruzEngine_EventSystems_PointerEventData* m_EventData;
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_UI_InputField_DragOutside);
@@ -177,21 +175,6 @@ int32_t TypedCharacter(InputField* self, VuruzEngine_Event* evt)
 void CopySelection(InputField* self)
 {
     InputField_set_clipboard(self->m_InputType != kInputPassword ? InputField_GetSelectedString(self) : StringEmpty());
-}
-
-ScriptingObject* DragOutside_get_Current(DragOutside* self)
-{
-    return self->m_Current;
-}
-
-void DragOutside_Reset(DragOutside*)
-{
-    RaiseCorlibException("System", "NotSupportedException", "Specified method is not supported.");
-}
-
-void DragOutside_Dispose(DragOutside* self)
-{
-    self->m_State = -1;
 }
 } // namespace
 
@@ -791,16 +774,7 @@ VuruzEngine_Vector2 InputField_ScreenToLocal(InputField* self, VuruzEngine_Vecto
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_UI_InputField_DragOutside, VUZ_UI_LIBRARY_IMAGE, "", "MouseDragOutsideRect",
                    VO2ROD_DEF(System_Object), kTypeAttrNestedPrivate | kTypeAttrSealed)
-    builder.DeclaringType(VO2ROD_DEF(VuruzEngine_UI_InputField));
-    builder.Interface("System.Collections.IEnumerator");
-    builder.Interface("System.IDisposable");
-    VO2ROD_FIELD(m_State, "System.Int32", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Current, "System.Object", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Field, "VuruzEngine.UI.InputField", kFieldAttrPublic);
+    INPUT_FIELD_ROUTINE_RECORD();
     VO2ROD_FIELD(m_EventData, "VuruzEngine.EventSystems.PointerEventData", kFieldAttrPublic);
-    const uint32_t member = kMethodAttrPublic | kMethodAttrVirtual;
-    VO2ROD_METHOD("MoveNext", InputField_DragOutsideStep, "System.Boolean", "", member);
-    VO2ROD_METHOD("get_Current", DragOutside_get_Current, "System.Object", "", member | kMethodAttrSpecialName);
-    VO2ROD_METHOD("Reset", DragOutside_Reset, "System.Void", "", member);
-    VO2ROD_METHOD("Dispose", DragOutside_Dispose, "System.Void", "", member);
+    VO2ROD_METHOD("MoveNext", InputField_DragOutsideStep, "System.Boolean", "", kMethodAttrPublic | kMethodAttrVirtual);
 VO2ROD_CLASS_END()
