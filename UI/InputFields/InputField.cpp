@@ -1,10 +1,13 @@
 #include "UI/InputFields/InputField.h"
 #include <algorithm>
+#include <cstring>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingClass.h"
+#include "Platform/VO2ROD/ScriptingMethod.h"
 #include "UI/EventSystems/BaseInputModule.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/InputFields/InputFieldText.h"
@@ -443,7 +446,9 @@ void InputField_set_caretWidth(InputField* self, int32_t value)
 
 VuruzEngine_Color InputField_get_caretColor(InputField* self)
 {
-    return self->m_CustomCaretColor ? self->m_CaretColor : Graphic_get_color(&self->m_TextComponent->base.base);
+    if (self->m_CustomCaretColor || !UIExists(self->m_TextComponent))
+        return self->m_CaretColor;
+    return Graphic_get_color(&self->m_TextComponent->base.base);
 }
 
 void InputField_set_caretColor(InputField* self, VuruzEngine_Color value)
@@ -581,6 +586,42 @@ bool InputField_IsValidChar(InputField* self, uint16_t c)
     return Font_HasCharacter(Text_get_font(self->m_TextComponent), c);
 }
 
+namespace
+{
+// The Append overloads as the receiver's class implements them: the string overload is declared
+// first, the character overload second.
+const ScriptingMethod* DeclaredAppend(int overload)
+{
+    static const ScriptingMethod* s_Declared[2] = {};
+    if (s_Declared[overload] == nullptr)
+    {
+        int seen = 0;
+        for (const ScriptingMethod& method : VO2ROD_CLASS(VuruzEngine_UI_InputField)->methods)
+            if (std::strcmp(method.name, "Append") == 0 && seen++ == overload)
+                s_Declared[overload] = &method;
+    }
+    return s_Declared[overload];
+}
+
+template <typename F>
+F AppendOverride(InputField* self, int overload)
+{
+    return reinterpret_cast<F>(
+        scripting_object_get_virtual_method(reinterpret_cast<ScriptingObject*>(self), DeclaredAppend(overload))
+            ->nativeFunction);
+}
+} // namespace
+
+void InputField_CallAppendString(InputField* self, ScriptingString* input)
+{
+    AppendOverride<void (*)(InputField*, ScriptingString*)>(self, 0)(self, input);
+}
+
+void InputField_CallAppendChar(InputField* self, uint16_t input)
+{
+    AppendOverride<void (*)(InputField*, uint16_t)>(self, 1)(self, input);
+}
+
 void InputField_AppendString(InputField* self, ScriptingString* input)
 {
     if (self->m_ReadOnly || TouchScreenKeyboard_get_isSupported())
@@ -588,7 +629,7 @@ void InputField_AppendString(InputField* self, ScriptingString* input)
     const std::u16string units = TextUnits(input);
     for (char16_t c : units)
         if (c >= ' ' || c == '\t' || c == '\r' || c == '\n')
-            InputField_AppendChar(self, c);
+            InputField_CallAppendChar(self, c);
 }
 
 void InputField_AppendChar(InputField* self, uint16_t input)
@@ -926,7 +967,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_InputField, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine
     VO2ROD_METHOD("set_clipboard", InputField_set_clipboard, "System.Void", "System.String",
                   kMethodAttrStatic | kMethodAttrPrivate | kMethodAttrSpecialName);
 
-    VO2ROD_METHOD("Validate", InputField_Validate, "System.Char", "System.String,System.Int32,System.Char", slot);
+    VO2ROD_METHOD("Validate", InputField_Validate, "System.Char", "System.String,System.Int32,System.Char",
+                  kMethodAttrFamily);
     VO2ROD_METHOD("Append", InputField_AppendString, "System.Void", "System.String", slot);
     VO2ROD_METHOD("Append", InputField_AppendChar, "System.Void", "System.Char", slot);
     VO2ROD_METHOD("SelectAll", InputField_SelectAll, "System.Void", "", kMethodAttrFamily);

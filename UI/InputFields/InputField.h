@@ -174,6 +174,9 @@ void InputField_set_clipboard(ScriptingString* value);
 uint16_t InputField_Validate(InputField* self, ScriptingString* text, int32_t pos, uint16_t ch);
 bool InputField_IsValidChar(InputField* self, uint16_t c);
 void InputField_AppendString(InputField* self, ScriptingString* input);
+// Both Append overloads are overridable: these call the receiver's own.
+void InputField_CallAppendString(InputField* self, ScriptingString* input);
+void InputField_CallAppendChar(InputField* self, uint16_t input);
 void InputField_AppendChar(InputField* self, uint16_t input);
 void InputField_Insert(InputField* self, uint16_t c);
 void InputField_Delete(InputField* self);

@@ -166,7 +166,7 @@ int32_t TypedCharacter(InputField* self, VuruzEngine_Event* evt)
     else if (c == '\r' || c == 3)
         c = '\n';
     if (InputField_IsValidChar(self, c))
-        InputField_AppendChar(self, c);
+        InputField_CallAppendChar(self, c);
     if (c == 0 && TextLength(InputField_get_compositionString(self)) > 0)
         InputField_UpdateLabel(self);
     return kEditContinue;
@@ -538,7 +538,7 @@ int32_t InputField_KeyPressed(InputField* self, VuruzEngine_Event* evt)
         case 118:
             if (!ctrlOnly)
                 break;
-            InputField_AppendString(self, InputField_get_clipboard());
+            InputField_CallAppendString(self, InputField_get_clipboard());
             return kEditContinue;
         case 120:
             if (!ctrlOnly)
