@@ -183,6 +183,19 @@ void SwitchToCustom(InputField* self)
         InputField_set_contentType(self, kContentCustom);
 }
 
+// The settings a content type presets: set on their own, they make the content type Custom.
+void StoreThenSwitchToCustom(InputField* self, int32_t& field, int32_t value)
+{
+    if (PropertySetHelper_SetStruct(field, value))
+        SwitchToCustom(self);
+}
+
+void MarkGeometryIf(InputField* self, bool changed)
+{
+    if (changed)
+        InputField_MarkGeometryAsDirty(self);
+}
+
 void ApplyContentType(InputField* self)
 {
     struct Preset
@@ -396,20 +409,17 @@ void InputField_set_lineType(InputField* self, int32_t value)
 
 void InputField_set_inputType(InputField* self, int32_t value)
 {
-    if (PropertySetHelper_SetStruct(self->m_InputType, value))
-        SwitchToCustom(self);
+    StoreThenSwitchToCustom(self, self->m_InputType, value);
 }
 
 void InputField_set_keyboardType(InputField* self, int32_t value)
 {
-    if (PropertySetHelper_SetStruct(self->m_KeyboardType, value))
-        SwitchToCustom(self);
+    StoreThenSwitchToCustom(self, self->m_KeyboardType, value);
 }
 
 void InputField_set_characterValidation(InputField* self, int32_t value)
 {
-    if (PropertySetHelper_SetStruct(self->m_CharacterValidation, value))
-        SwitchToCustom(self);
+    StoreThenSwitchToCustom(self, self->m_CharacterValidation, value);
 }
 
 void InputField_set_characterLimit(InputField* self, int32_t value)
@@ -440,8 +450,7 @@ void InputField_set_caretBlinkRate(InputField* self, float value)
 
 void InputField_set_caretWidth(InputField* self, int32_t value)
 {
-    if (PropertySetHelper_SetStruct(self->m_CaretWidth, value))
-        InputField_MarkGeometryAsDirty(self);
+    MarkGeometryIf(self, PropertySetHelper_SetStruct(self->m_CaretWidth, value));
 }
 
 VuruzEngine_Color InputField_get_caretColor(InputField* self)
@@ -453,20 +462,17 @@ VuruzEngine_Color InputField_get_caretColor(InputField* self)
 
 void InputField_set_caretColor(InputField* self, VuruzEngine_Color value)
 {
-    if (PropertySetHelper_SetColor(self->m_CaretColor, value))
-        InputField_MarkGeometryAsDirty(self);
+    MarkGeometryIf(self, PropertySetHelper_SetColor(self->m_CaretColor, value));
 }
 
 void InputField_set_customCaretColor(InputField* self, bool value)
 {
-    if (PropertySetHelper_SetStruct(self->m_CustomCaretColor, value))
-        InputField_MarkGeometryAsDirty(self);
+    MarkGeometryIf(self, PropertySetHelper_SetStruct(self->m_CustomCaretColor, value));
 }
 
 void InputField_set_selectionColor(InputField* self, VuruzEngine_Color value)
 {
-    if (PropertySetHelper_SetColor(self->m_SelectionColor, value))
-        InputField_MarkGeometryAsDirty(self);
+    MarkGeometryIf(self, PropertySetHelper_SetColor(self->m_SelectionColor, value));
 }
 
 void InputField_set_onValidateInput(InputField* self, System_MulticastDelegate* value)
