@@ -1,5 +1,6 @@
 #include "Game/ClockHandDrag.h"
 #include "Game/GameImage.h"
+#include "Game/LevelScriptCalls.h"
 #include "Game/WorkZone.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
@@ -42,7 +43,7 @@ void ClockHandDrag_OnMouseDown(Game_ClockHandDrag* self)
 
 void ClockHandDrag_DragTurn(Game_ClockHandDrag* self)
 {
-    VuruzEngine_Transform* handle = WorkZone_TransformOf(self);
+    VuruzEngine_Transform* handle = TransformOf(self);
     const VuruzEngine_Vector3 mouse = Input_get_mousePosition();
     self->pointerWorld = Camera_ScreenToWorldPoint(Camera_get_main(), VuruzEngine_Vector3{mouse.x, mouse.y, kPointerDepth});
     const VuruzEngine_Vector3 centre = Transform_get_position(self->pivot);
@@ -69,7 +70,7 @@ void ClockHandDrag_DragTurn(Game_ClockHandDrag* self)
 
 void ClockHandDrag_OnMouseUp(Game_ClockHandDrag* self)
 {
-    Transform_set_eulerAngles(WorkZone_TransformOf(self), Transform_get_eulerAngles(self->pivot));
+    Transform_set_eulerAngles(TransformOf(self), Transform_get_eulerAngles(self->pivot));
     self->turning = false;
 }
 

@@ -14,14 +14,14 @@ void HeightGauge_ctor(Game_HeightGauge* self)
 void HeightGauge_Start(Game_HeightGauge* self)
 {
     self->range = self->top - self->bottom;
-    self->lastY = Transform_get_position(WorkZone_TransformOf(self)).y;
+    self->lastY = Transform_get_position(TransformOf(self)).y;
     LevelScript_Listen(self->moved, self, "Measure");
     HeightGauge_Measure(self);
 }
 
 void HeightGauge_Update(Game_HeightGauge* self)
 {
-    const float y = Transform_get_position(WorkZone_TransformOf(self)).y;
+    const float y = Transform_get_position(TransformOf(self)).y;
     self->deltaY = y - self->lastY;
     if (self->deltaY != 0.0f)
         VuruzEvent_Invoke(Referenced(self->moved));
@@ -30,7 +30,7 @@ void HeightGauge_Update(Game_HeightGauge* self)
 
 void HeightGauge_Measure(Game_HeightGauge* self)
 {
-    self->value = std::fabs(Transform_get_position(WorkZone_TransformOf(self)).y / self->range * 2.0f);
+    self->value = std::fabs(Transform_get_position(TransformOf(self)).y / self->range * 2.0f);
 }
 
 float HeightGauge_get_Value(Game_HeightGauge* self)

@@ -1,10 +1,13 @@
 #include "Game/LevelScriptCalls.h"
 #include <string>
 #include "Game/DragToTarget.h"
+#include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
+#include "Platform/VO2ROD/CorlibDelegateTypes.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "VuruzEngine/CoreModule/EventCallback.h"
 #include "VuruzEngine/CoreModule/EventCallbackGeneric.h"
+#include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 namespace
@@ -149,4 +152,27 @@ void LevelScript_SetActive(VuruzEngine_GameObject* gameObject, bool value)
     scripting_method_invoke(setActive, Referenced(gameObject), arguments, &exception);
     if (exception != nullptr)
         scripting_raise_exception(exception);
+}
+
+VuruzEngine_Transform* TransformOf(void* behaviour)
+{
+    return reinterpret_cast<VuruzEngine_Transform*>(
+        Component_get_transform(static_cast<VuruzEngine_Component*>(Referenced(behaviour))));
+}
+
+VuruzEngine_GameObject* GameObjectOf(void* component)
+{
+    return reinterpret_cast<VuruzEngine_GameObject*>(
+        Component_get_gameObject(static_cast<VuruzEngine_Component*>(Referenced(component))));
+}
+
+ScriptingObject* LevelScript_GetComponent(void* component, ScriptingClassPtr klass)
+{
+    return Component_GetComponent(static_cast<VuruzEngine_Component*>(Referenced(component)),
+                                  scripting_class_get_type_object(klass));
+}
+
+TweenCallback LevelScript_Callback(void* script, const char* operation)
+{
+    return Tweens_Callback(reinterpret_cast<System_Action*>(OwnCallback(VO2ROD_CLASS(System_Action), script, operation, 0)));
 }

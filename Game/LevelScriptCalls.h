@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include "Platform/Tweens/Tween.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
+#include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/VuruzEvent.h"
 
 struct Game_DragToTarget;
-struct VuruzEngine_GameObject;
 
 // The calls piece scripts make on their level's main script. Each level has a main script of its own
 // class; pieces hold it as a plain behaviour and reach its operations and fields by name. A null main
@@ -42,3 +44,20 @@ void LevelScript_StopListening(VuruzEngine_Events_VuruzEvent* event, void* scrip
 void LevelScript_ListenToDrop(Game_DragToTarget* dragger, void* script, const char* operation);
 // GameObject.SetActive, through the managed member (the binding keeps its forward to itself).
 void LevelScript_SetActive(VuruzEngine_GameObject* gameObject, bool value);
+
+// A managed array element, with the access checks of compiled code.
+template <typename T>
+T& ArrayItem(ScriptingArray* array, int32_t index)
+{
+    if (index < 0 || index >= scripting_array_length32(Referenced(array)))
+        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
+    return vo2rod_collections::Elements<T>(array)[index];
+}
+
+// The behaviour's own transform and game object.
+VuruzEngine_Transform* TransformOf(void* behaviour);
+VuruzEngine_GameObject* GameObjectOf(void* component);
+// GetComponent of the class on the component's game object; null when there is none.
+ScriptingObject* LevelScript_GetComponent(void* component, ScriptingClassPtr klass);
+// The script's own parameterless operation as a tween callback, kept alive by the tween.
+TweenCallback LevelScript_Callback(void* script, const char* operation);

@@ -31,19 +31,19 @@ void RubReveal_ctor(Game_RubReveal* self)
 
 void RubReveal_Start(Game_RubReveal* self)
 {
-    self->home = Transform_get_position(WorkZone_TransformOf(self));
+    self->home = Transform_get_position(TransformOf(self));
 }
 
 void RubReveal_Update(Game_RubReveal* self)
 {
-    WorkZone_Update(WorkZone_TransformOf(self), self->activeBelowY, &self->rubSoundOn, kStirSound, &Rub, self);
+    WorkZone_Update(TransformOf(self), self->activeBelowY, &self->rubSoundOn, kStirSound, &Rub, self);
 }
 
 void RubReveal_Rub(Game_RubReveal* self)
 {
     const float a = Input_GetAxis(scripting_string_new(kStirAxis));
     const float b = Input_GetAxis(scripting_string_new(kRubVerticalAxis));
-    WorkZone_TurnZ(WorkZone_TransformOf(self), a * self->spinSpeed);
+    WorkZone_TurnZ(TransformOf(self), a * self->spinSpeed);
     self->alpha += std::fabs(b) / kAlphaSweep + std::fabs(a) / kAlphaSweep;
     SpriteRenderer_set_color(self->picture, VuruzEngine_Color{1.0f, 1.0f, 1.0f, self->alpha});
     if (SpriteRenderer_get_color(self->picture).a >= self->doneAlpha && !self->done)
@@ -55,7 +55,7 @@ void RubReveal_Rub(Game_RubReveal* self)
 
 void RubReveal_ReturnHome(Game_RubReveal* self)
 {
-    WorkZone_TweenHome(WorkZone_TransformOf(self), self->home, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}, self->returnTime);
+    WorkZone_TweenHome(TransformOf(self), self->home, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}, self->returnTime);
 }
 
 VO2ROD_CLASS_BEGIN(Game_RubReveal, VUZ_GAME_IMAGE, "", "RubReveal", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

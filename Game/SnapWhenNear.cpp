@@ -9,7 +9,7 @@
 
 void SnapWhenNear_Update(Game_SnapWhenNear* self)
 {
-    VuruzEngine_Transform* piece = WorkZone_TransformOf(self);
+    VuruzEngine_Transform* piece = TransformOf(self);
     const VuruzEngine_Vector3 at = Transform_get_position(piece);
     const VuruzEngine_Vector3 target = Transform_get_position(self->place);
     if (std::hypot(at.x - target.x, at.y - target.y) >= self->radius)

@@ -33,19 +33,19 @@ void StirAndReveal_ctor(Game_StirAndReveal* self)
 
 void StirAndReveal_Start(Game_StirAndReveal* self)
 {
-    self->home = Transform_get_position(WorkZone_TransformOf(self));
+    self->home = Transform_get_position(TransformOf(self));
     self->currentSprite = self->firstSprite;
 }
 
 void StirAndReveal_Update(Game_StirAndReveal* self)
 {
-    WorkZone_Update(WorkZone_TransformOf(self), self->activeBelowY, &self->stirSoundOn, kStirSound, &Stir, self);
+    WorkZone_Update(TransformOf(self), self->activeBelowY, &self->stirSoundOn, kStirSound, &Stir, self);
 }
 
 void StirAndReveal_Stir(Game_StirAndReveal* self)
 {
     const float a = Input_GetAxis(scripting_string_new(kStirAxis));
-    WorkZone_TurnZ(WorkZone_TransformOf(self), a * self->spinSpeed);
+    WorkZone_TurnZ(TransformOf(self), a * self->spinSpeed);
     self->alpha += std::fabs(a) / kAlphaSweep;
     VuruzEngine_Color color = SpriteRenderer_get_color(self->currentSprite);
     color.a = self->alpha;
@@ -63,7 +63,7 @@ void StirAndReveal_Stir(Game_StirAndReveal* self)
 
 void StirAndReveal_ReturnHome(Game_StirAndReveal* self)
 {
-    WorkZone_TweenHome(WorkZone_TransformOf(self), self->home, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}, self->returnTime);
+    WorkZone_TweenHome(TransformOf(self), self->home, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}, self->returnTime);
     if (self->finished)
         LevelScript_Call(self->level, "StirDone");
 }

@@ -20,11 +20,6 @@ const char* const kPourFinishSound = "pourDone";
 
 namespace
 {
-VuruzEngine_GameObject* GameObjectOf(void* component)
-{
-    return reinterpret_cast<VuruzEngine_GameObject*>(Component_get_gameObject(static_cast<VuruzEngine_Component*>(Referenced(component))));
-}
-
 void PlayFinish(Tweens_TweenAnimation* animation)
 {
     TweenAnimation_DOPlayById(Referenced(animation), scripting_string_new(kTiltFinishId));
@@ -40,7 +35,7 @@ void TiltPour_ctor(Game_TiltPour* self)
 
 void TiltPour_Update(Game_TiltPour* self)
 {
-    VuruzEngine_Transform* vessel = WorkZone_TransformOf(self);
+    VuruzEngine_Transform* vessel = TransformOf(self);
     if (Transform_get_position(vessel).y <= self->activeBelowY)
         TiltPour_Tilt(self);
     else
@@ -49,7 +44,7 @@ void TiltPour_Update(Game_TiltPour* self)
 
 void TiltPour_Tilt(Game_TiltPour* self)
 {
-    VuruzEngine_Transform* vessel = WorkZone_TransformOf(self);
+    VuruzEngine_Transform* vessel = TransformOf(self);
     const float a = Input_GetAxis(scripting_string_new(kStirAxis));
     if (a != self->lastAxis)
     {
@@ -85,12 +80,12 @@ void TiltPour_ReturnHome(Game_TiltPour* self)
         PlayFinish(self->finishAnimationA);
         PlayFinish(self->finishAnimationB);
     }
-    WorkZone_TweenHome(WorkZone_TransformOf(self), self->home, VuruzEngine_Vector3{0.0f, 0.0f, -90.0f}, self->returnTime);
+    WorkZone_TweenHome(TransformOf(self), self->home, VuruzEngine_Vector3{0.0f, 0.0f, -90.0f}, self->returnTime);
 }
 
 void TiltPour_StopTweens(Game_TiltPour* self)
 {
-    Tweens_Pause(reinterpret_cast<ScriptingObject*>(WorkZone_TransformOf(self)));
+    Tweens_Pause(reinterpret_cast<ScriptingObject*>(TransformOf(self)));
 }
 
 VO2ROD_CLASS_BEGIN(Game_TiltPour, VUZ_GAME_IMAGE, "", "TiltPour", VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)

@@ -1,7 +1,6 @@
 #include "Game/WorkZone.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/Tweens/TweenShortcuts.h"
-#include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
 namespace
@@ -33,11 +32,6 @@ void WorkZone_TweenHome(VuruzEngine_Transform* tool, VuruzEngine_Vector3 home, V
 {
     Tweens_Move(tool, home, seconds);
     Tweens_Rotate(tool, restEuler, seconds);
-}
-
-VuruzEngine_Transform* WorkZone_TransformOf(void* behaviour)
-{
-    return reinterpret_cast<VuruzEngine_Transform*>(Component_get_transform(static_cast<VuruzEngine_Component*>(behaviour)));
 }
 
 void WorkZone_TurnZ(VuruzEngine_Transform* tool, float turn)

@@ -11,7 +11,5 @@ void WorkZone_Update(VuruzEngine_Transform* tool, float activeBelowY, bool* soun
 // The way back when the finger lets go: a move to home and a turn to the rest angles, both over the time.
 void WorkZone_TweenHome(VuruzEngine_Transform* tool, VuruzEngine_Vector3 home, VuruzEngine_Vector3 restEuler,
                         float seconds);
-// The tool's own transform.
-VuruzEngine_Transform* WorkZone_TransformOf(void* behaviour);
 // z Euler angle += turn, x and y kept.
 void WorkZone_TurnZ(VuruzEngine_Transform* tool, float turn);

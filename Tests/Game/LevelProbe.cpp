@@ -1,4 +1,5 @@
 #include "Tests/Game/LevelProbe.h"
+#include "Platform/SoundToolkit/SoundRecording.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "VuruzEngine/CoreModule/Object.h"
@@ -59,6 +60,12 @@ ScriptingObject* FinalPlace(GameTests_LevelProbe* self, int32_t index)
     return Place(self->finalPlaces, index);
 }
 
+// The sounds played before the step are taken, so the test sees the order.
+void StepTaken(GameTests_LevelProbe*)
+{
+    Calls().push_back("Step after " + std::to_string(SoundRecording_Take().size()) + " sounds");
+}
+
 void FaceChosen(GameTests_LevelProbe*, int32_t value, int32_t kind)
 {
     Calls().push_back("FaceChosen " + std::to_string(value) + " " + std::to_string(kind));
@@ -76,9 +83,9 @@ constexpr char kItemLanded[] = "ItemLanded";
 constexpr char kToggleLight[] = "ToggleLight";
 constexpr char kStepDone[] = "StepDone";
 constexpr char kSwapFinished[] = "SwapFinished";
-constexpr char kStep[] = "Step";
 constexpr char kGrabbed[] = "Grabbed";
 constexpr char kItemTapped[] = "ItemTapped";
+constexpr char kFlipped[] = "Flipped";
 } // namespace
 
 std::vector<std::string> LevelProbe_TakeCalls()
@@ -114,8 +121,9 @@ VO2ROD_CLASS_BEGIN(GameTests_LevelProbe, VUZ_BEHAVIOUR_TEST_IMAGE, "GameTests", 
     VO2ROD_METHOD("ItemLanded", Heard<kItemLanded>, "System.Void", "", op);
     VO2ROD_METHOD("ToggleLight", Heard<kToggleLight>, "System.Void", "", op);
     VO2ROD_METHOD("StepDone", Heard<kStepDone>, "System.Void", "", op);
+    VO2ROD_METHOD("Flipped", Heard<kFlipped>, "System.Void", "", op);
     VO2ROD_METHOD("SwapFinished", Heard<kSwapFinished>, "System.Void", "", op);
-    VO2ROD_METHOD("Step", Heard<kStep>, "System.Void", "", op);
+    VO2ROD_METHOD("Step", StepTaken, "System.Void", "", op);
     VO2ROD_METHOD("Grabbed", HeardObject<kGrabbed>, "System.Void", "VuruzEngine.MonoBehaviour", op);
     VO2ROD_METHOD("ItemTapped", HeardObject<kItemTapped>, "System.Void", "VuruzEngine.MonoBehaviour", op);
     VO2ROD_METHOD("FaceChosen", FaceChosen, "System.Void", "System.Int32,System.Int32", op);

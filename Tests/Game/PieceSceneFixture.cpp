@@ -10,12 +10,13 @@
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
+#include "VuruzEngine/AnimationModule/AnimationModuleImage.h"
 #include "VuruzEngine/AudioModule/AudioModuleImage.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
 std::vector<const char*> PieceSceneFixture::Images() const
 {
-    return {VUZ_AUDIO_MODULE_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_TWEENS_IMAGE, VUZ_GAME_IMAGE};
+    return {VUZ_AUDIO_MODULE_IMAGE, VUZ_ANIMATION_MODULE_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_TWEENS_IMAGE, VUZ_GAME_IMAGE};
 }
 
 void PieceSceneFixture::SetUp()
@@ -33,6 +34,10 @@ void PieceSceneFixture::SetUp()
 
 void PieceSceneFixture::TearDown()
 {
+    for (int32_t id : m_Assets)
+        if (Object* asset = InstanceIDToObjectMap::find(id))
+            DestroyObjectChecked(asset, false);
+    m_Assets.clear();
     SoundRecording_SetEnabled(false);
     TweenManager::Get().Clear();
     SteppedBehaviourFixture::TearDown();
@@ -104,4 +109,29 @@ std::vector<std::string> PieceSceneFixture::TakeSounds()
         lines.push_back(line.str());
     }
     return lines;
+}
+
+VuruzEngine_Sprite* PieceSceneFixture::NewSpriteAsset()
+{
+    auto* sprite = static_cast<Sprite*>(Produce(&TypeRecords::Sprite, &TypeRecords::Sprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->Initialize(nullptr, Rectf{0, 0, 16, 16}, Vector2f(0.0f, 0.0f), 0, kSpriteMeshTypeFullRect, Vector4f(0, 0, 0, 0),
+                       false, 100.0f, 0.0f, nullptr, nullptr, false);
+    m_Assets.push_back(sprite->GetInstanceID());
+    return reinterpret_cast<VuruzEngine_Sprite*>(GetOrCreateScriptingWrapper(sprite));
+}
+
+VuruzEngine_Sprite* PieceSceneFixture::Shown(VuruzEngine_SpriteRenderer* view)
+{
+    auto* renderer = static_cast<SpriteRenderer*>(GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObject*>(view)));
+    Object* sprite = InstanceIDToObjectMap::find(renderer->GetSpriteID());
+    return sprite != nullptr ? reinterpret_cast<VuruzEngine_Sprite*>(GetOrCreateScriptingWrapper(sprite)) : nullptr;
+}
+
+ScriptingArray* PieceSceneFixture::SpriteArray(std::initializer_list<VuruzEngine_Sprite*> sprites)
+{
+    ScriptingArray* array = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Sprite), sizeof(void*), sprites.size());
+    uintptr_t i = 0;
+    for (VuruzEngine_Sprite* sprite : sprites)
+        *static_cast<VuruzEngine_Sprite**>(scripting_array_element_address(array, sizeof(void*), i++)) = sprite;
+    return array;
 }

@@ -23,6 +23,10 @@ protected:
     GameTests_LevelProbe* NewProbe();
     // A sprite renderer on a new object, white and opaque.
     VuruzEngine_SpriteRenderer* NewSprite(const char* name);
+    // A sprite asset (no texture), destroyed after the test, and the sprite a renderer shows.
+    VuruzEngine_Sprite* NewSpriteAsset();
+    static VuruzEngine_Sprite* Shown(VuruzEngine_SpriteRenderer* view);
+    static ScriptingArray* SpriteArray(std::initializer_list<VuruzEngine_Sprite*> sprites);
     // A scene tween on the object, not playing, a long move so that it is still running when checked.
     Tweens_TweenAnimation* NewSceneTween(GameObject& gameObject, const char* id);
     static bool Playing(Tweens_TweenAnimation* animation);
@@ -32,4 +36,5 @@ protected:
     static std::vector<std::string> TakeSounds();
 
     std::unique_ptr<TestInputManagerScope> m_Input;
+    std::vector<int32_t> m_Assets;
 };
