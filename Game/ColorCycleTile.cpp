@@ -1,30 +1,33 @@
 #include "Game/ColorCycleTile.h"
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 
 const char* const kPaletteField = "colors";
 
 void ColorCycleTile_Start(Game_ColorCycleTile* self)
 {
-    self->palette = reinterpret_cast<ScriptingArray*>(LevelScript_GetObject(self->level, kPaletteField));
-    self->view = reinterpret_cast<VuruzEngine_SpriteRenderer*>(LevelScript_GetComponent(self, VO2ROD_CLASS(VuruzEngine_SpriteRenderer)));
+    self->palette = *static_cast<ScriptingArray**>(LevelMainScript_Field(self->level, kPaletteField));
+    self->view = reinterpret_cast<VuruzEngine_SpriteRenderer*>(SiblingOf(self, VO2ROD_CLASS(VuruzEngine_SpriteRenderer)));
     SpriteRenderer_set_color(self->view, ArrayItem<VuruzEngine_Color>(self->palette, self->startIndex));
     self->colorIndex = self->startIndex;
 }
 
 void ColorCycleTile_Tap(Game_ColorCycleTile* self)
 {
-    for (int32_t i = 0; i < scripting_array_length32(Referenced(self->linked)); ++i)
-        ColorCycleTile_Advance(Referenced(ArrayItem<Game_ColorCycleTile*>(self->linked, i)));
+    for (int32_t i = 0; i < scripting_array_length32(Need(self->linked)); ++i)
+        ColorCycleTile_Advance(Need(ArrayItem<Game_ColorCycleTile*>(self->linked, i)));
     ColorCycleTile_Advance(self);
 }
 
 void ColorCycleTile_Advance(Game_ColorCycleTile* self)
 {
-    self->colorIndex = self->colorIndex + 1 == scripting_array_length32(Referenced(self->palette)) ? 0 : self->colorIndex + 1;
+    self->colorIndex = self->colorIndex + 1 == scripting_array_length32(Need(self->palette)) ? 0 : self->colorIndex + 1;
     SpriteRenderer_set_color(self->view, ArrayItem<VuruzEngine_Color>(self->palette, self->colorIndex));
-    LevelScript_Call(self->level, "CheckColors");
+    LevelMainScript_Call(self->level, "CheckColors");
 }
 
 int32_t ColorCycleTile_get_ColorIndex(Game_ColorCycleTile* self)
@@ -40,7 +43,7 @@ void ColorCycleTile_set_ColorIndex(Game_ColorCycleTile* self, int32_t value)
 VO2ROD_CLASS_BEGIN(Game_ColorCycleTile, VUZ_GAME_IMAGE, "", "ColorCycleTile", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
     VO2ROD_FIELD(colorIndex, "System.Int32", kFieldAttrPrivate);
-    VO2ROD_FIELD(level, "VuruzEngine.MonoBehaviour", kFieldAttrPublic);
+    VO2ROD_FIELD(level, "LevelSceneController", kFieldAttrPublic);
     VO2ROD_FIELD(startIndex, "System.Int32", kFieldAttrPublic);
     VO2ROD_FIELD(linked, "ColorCycleTile[]", kFieldAttrPublic);
     VO2ROD_FIELD(palette, "VuruzEngine.Color[]", kFieldAttrPrivate);

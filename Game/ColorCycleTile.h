@@ -1,4 +1,5 @@
 #pragma once
+#include "Game/LevelSceneController.h"
 #include <cstdint>
 #include "Platform/VO2ROD/CorlibGeneric.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -11,7 +12,7 @@ struct Game_ColorCycleTile
 {
     VuruzEngine_MonoBehaviour base;
     int32_t colorIndex;
-    ScriptingObject* level;
+    Game_LevelSceneController* level;
     int32_t startIndex;
     ScriptingArray* linked;  // ColorCycleTile[]
     ScriptingArray* palette; // Color[], the level's

@@ -1,6 +1,9 @@
 #include "Game/DragSwapSprite.h"
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -18,21 +21,21 @@ constexpr float kVanishSeconds = 0.5f;
 
 void DragSwapSprite_Start(Game_DragSwapSprite* self)
 {
-    self->restOrder = Renderer_get_sortingOrder(&Referenced(self->view)->base);
-    LevelScript_ListenToDrop(self->dragger, self, "OnDropped");
-    LevelScript_Listen(self->dragger->pressed, self, "PickUp");
-    LevelScript_Listen(self->dragger->released, self, "Release");
+    self->restOrder = Renderer_get_sortingOrder(&Need(self->view)->base);
+    ListenToDrop(Need(self->dragger)->dropped, reinterpret_cast<ScriptingObject*>(self), "OnDropped");
+    ListenTo(self->dragger->pressed, reinterpret_cast<ScriptingObject*>(self), "PickUp");
+    ListenTo(self->dragger->released, reinterpret_cast<ScriptingObject*>(self), "Release");
 }
 
 void DragSwapSprite_PickUp(Game_DragSwapSprite* self)
 {
-    SpriteRenderer_set_sprite(Referenced(self->view), self->dragSprite);
+    SpriteRenderer_set_sprite(Need(self->view), self->dragSprite);
     Renderer_set_sortingOrder(&self->view->base, kDraggedOrder);
 }
 
 void DragSwapSprite_OnDropped(Game_DragSwapSprite* self, VuruzEngine_Transform* dropped)
 {
-    ScriptingString* name = EngineObject_get_name(reinterpret_cast<VuruzEngine_Object*>(Referenced(dropped)));
+    ScriptingString* name = EngineObject_get_name(reinterpret_cast<VuruzEngine_Object*>(Need(dropped)));
     self->hit = scripting_string_to_utf8(name) == kDragSwapTargetName;
 }
 
@@ -40,14 +43,14 @@ void DragSwapSprite_Release(Game_DragSwapSprite* self)
 {
     if (!self->hit)
     {
-        SpriteRenderer_set_sprite(Referenced(self->view), self->restSprite);
+        SpriteRenderer_set_sprite(Need(self->view), self->restSprite);
         Renderer_set_sortingOrder(&self->view->base, self->restOrder);
         return;
     }
-    Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(Referenced(self->dragger)), false);
-    Behaviour_set_enabled(Referenced(self->collider), false);
-    LevelScript_Call(self->level, "PiecePlaced");
-    Tweens_Fade(Referenced(self->view), 0.0f, kVanishSeconds)->OnComplete(LevelScript_Callback(self, "Vanish"));
+    Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(Need(self->dragger)), false);
+    Behaviour_set_enabled(Need(self->collider), false);
+    LevelMainScript_Call(self->level, "PiecePlaced");
+    Tweens_Fade(Need(self->view), 0.0f, kVanishSeconds)->OnComplete(Tweens_Callback(ActionOf(reinterpret_cast<ScriptingObject*>(self), "Vanish")));
 }
 
 void DragSwapSprite_Vanish(Game_DragSwapSprite* self)
@@ -57,7 +60,7 @@ void DragSwapSprite_Vanish(Game_DragSwapSprite* self)
 
 VO2ROD_CLASS_BEGIN(Game_DragSwapSprite, VUZ_GAME_IMAGE, "", "DragSwapSprite", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
-    VO2ROD_FIELD(level, "VuruzEngine.MonoBehaviour", kFieldAttrPublic);
+    VO2ROD_FIELD(level, "LevelSceneController", kFieldAttrPublic);
     VO2ROD_FIELD(view, "VuruzEngine.SpriteRenderer", kFieldAttrPublic);
     VO2ROD_FIELD(restSprite, "VuruzEngine.Sprite", kFieldAttrPublic);
     VO2ROD_FIELD(dragSprite, "VuruzEngine.Sprite", kFieldAttrPublic);

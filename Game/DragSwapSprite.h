@@ -1,4 +1,5 @@
 #pragma once
+#include "Game/LevelSceneController.h"
 #include <cstdint>
 #include "Game/DragToTarget.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -10,7 +11,7 @@
 struct Game_DragSwapSprite
 {
     VuruzEngine_MonoBehaviour base;
-    ScriptingObject* level;
+    Game_LevelSceneController* level;
     VuruzEngine_SpriteRenderer* view;
     VuruzEngine_Sprite* restSprite;
     VuruzEngine_Sprite* dragSprite;

@@ -1,21 +1,25 @@
 #include "Game/FaceTile.h"
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 
 void FaceTile_SetFace(Game_FaceTile* self, VuruzEngine_Sprite* sprite, int32_t value)
 {
-    SpriteRenderer_set_sprite(Referenced(self->view), sprite);
+    SpriteRenderer_set_sprite(Need(self->view), sprite);
     self->value = value;
 }
 
 void FaceTile_Tap(Game_FaceTile* self)
 {
-    LevelScript_Call(self->level, "FaceChosen", self->value, self->slot);
+    void* arguments[] = {&self->value, &self->slot};
+    LevelMainScript_Call(self->level, "FaceChosen", arguments, 2);
 }
 
 VO2ROD_CLASS_BEGIN(Game_FaceTile, VUZ_GAME_IMAGE, "", "FaceTile", VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
-    VO2ROD_FIELD(level, "VuruzEngine.MonoBehaviour", kFieldAttrPublic);
+    VO2ROD_FIELD(level, "LevelSceneController", kFieldAttrPublic);
     VO2ROD_FIELD(view, "VuruzEngine.SpriteRenderer", kFieldAttrPublic);
     VO2ROD_FIELD(value, "System.Int32", kFieldAttrPublic);
     VO2ROD_FIELD(slot, "System.Int32", kFieldAttrPublic);

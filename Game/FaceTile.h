@@ -1,4 +1,5 @@
 #pragma once
+#include "Game/LevelSceneController.h"
 #include <cstdint>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
@@ -8,7 +9,7 @@
 struct Game_FaceTile
 {
     VuruzEngine_MonoBehaviour base;
-    ScriptingObject* level;
+    Game_LevelSceneController* level;
     VuruzEngine_SpriteRenderer* view;
     int32_t value;
     int32_t slot;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Game/LevelSceneController.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
@@ -9,7 +10,7 @@
 struct Game_FlipCard
 {
     VuruzEngine_MonoBehaviour base;
-    ScriptingObject* level;
+    Game_LevelSceneController* level;
     VuruzEngine_Events_VuruzEvent* flipped;
     VuruzEngine_Vector3 targetEuler;
 };

@@ -1,7 +1,10 @@
 #include "Game/HeightGauge.h"
 #include <cmath>
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Game/WorkZone.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "VuruzEngine/CoreModule/Transform.h"
@@ -15,7 +18,7 @@ void HeightGauge_Start(Game_HeightGauge* self)
 {
     self->range = self->top - self->bottom;
     self->lastY = Transform_get_position(TransformOf(self)).y;
-    LevelScript_Listen(self->moved, self, "Measure");
+    ListenTo(self->moved, reinterpret_cast<ScriptingObject*>(self), "Measure");
     HeightGauge_Measure(self);
 }
 
@@ -24,7 +27,7 @@ void HeightGauge_Update(Game_HeightGauge* self)
     const float y = Transform_get_position(TransformOf(self)).y;
     self->deltaY = y - self->lastY;
     if (self->deltaY != 0.0f)
-        VuruzEvent_Invoke(Referenced(self->moved));
+        VuruzEvent_Invoke(Need(self->moved));
     self->lastY = y;
 }
 

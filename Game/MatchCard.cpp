@@ -1,6 +1,9 @@
 #include "Game/MatchCard.h"
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Game/MatchCardBoard.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -12,8 +15,8 @@ constexpr float kFadeSeconds = 0.3f;
 
 void MatchCard_Tap(Game_MatchCard* self)
 {
-    Game_MatchCardBoard* board = Referenced(self->board);
-    if (Referenced(board->current)->cardId == self->partnerId)
+    Game_MatchCardBoard* board = Need(self->board);
+    if (Need(board->current)->cardId == self->partnerId)
     {
         MatchCard_Reveal(self);
         MatchCardBoard_Matched(board, self->cardId);
@@ -25,19 +28,19 @@ void MatchCard_Tap(Game_MatchCard* self)
 
 void MatchCard_Reveal(Game_MatchCard* self)
 {
-    TweenAnimation_DOPause(Referenced(self->hint));
-    Tweens_Fade(Referenced(self->face), 1.0f, kFadeSeconds);
+    TweenAnimation_DOPause(Need(self->hint));
+    Tweens_Fade(Need(self->face), 1.0f, kFadeSeconds);
 }
 
 void MatchCard_Hide(Game_MatchCard* self)
 {
-    TweenAnimation_DOPause(Referenced(self->hint));
-    Tweens_Fade(Referenced(self->face), 0.0f, kFadeSeconds);
+    TweenAnimation_DOPause(Need(self->hint));
+    Tweens_Fade(Need(self->face), 0.0f, kFadeSeconds);
 }
 
 void MatchCard_ShowHint(Game_MatchCard* self)
 {
-    TweenAnimation_DORestart(Referenced(self->hint));
+    TweenAnimation_DORestart(Need(self->hint));
 }
 
 VO2ROD_CLASS_BEGIN(Game_MatchCard, VUZ_GAME_IMAGE, "", "MatchCard", VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)

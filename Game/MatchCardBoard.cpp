@@ -1,6 +1,9 @@
 #include "Game/MatchCardBoard.h"
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "VuruzEngine/CoreModule/Random.h"
 
@@ -8,7 +11,7 @@ namespace
 {
 ManagedList<Game_MatchCard*>* CopyOf(ManagedList<Game_MatchCard*>* cards)
 {
-    ManagedList<Game_MatchCard*>* copy = List_New<Game_MatchCard*>(List_get_Count(Referenced(cards)));
+    ManagedList<Game_MatchCard*>* copy = List_New<Game_MatchCard*>(List_get_Count(Need(cards)));
     for (int32_t i = 0; i < List_get_Count(cards); ++i)
         List_Add(copy, List_get_Item(cards, i));
     return copy;
@@ -30,32 +33,32 @@ void MatchCardBoard_ResetDeal(Game_MatchCardBoard* self)
 {
     self->remaining = CopyOf(self->allCards);
     for (int32_t i = 0; i < List_get_Count(self->remaining); ++i)
-        MatchCard_Hide(Referenced(List_get_Item(self->remaining, i)));
+        MatchCard_Hide(Need(List_get_Item(self->remaining, i)));
 }
 
 void MatchCardBoard_PickNext(Game_MatchCardBoard* self)
 {
-    const int32_t i = Random_Range(0, List_get_Count(Referenced(self->remaining)) - 1);
+    const int32_t i = Random_Range(0, List_get_Count(Need(self->remaining)) - 1);
     self->current = List_get_Item(self->remaining, i);
     self->currentIndex = i;
-    MatchCard_ShowHint(Referenced(self->current));
+    MatchCard_ShowHint(Need(self->current));
 }
 
 void MatchCardBoard_Matched(Game_MatchCardBoard* self, int32_t id)
 {
-    MatchCard_Reveal(Referenced(self->current));
+    MatchCard_Reveal(Need(self->current));
     MatchCardBoard_RemovePair(self, id);
     if (List_get_Count(self->remaining) > 0)
         MatchCardBoard_PickNext(self);
     else
-        LevelScript_Call(self->level, "BoardCleared");
+        LevelMainScript_Call(self->level, "BoardCleared");
 }
 
 void MatchCardBoard_RemovePair(Game_MatchCardBoard* self, int32_t id)
 {
-    List_RemoveAt(Referenced(self->remaining), self->currentIndex);
+    List_RemoveAt(Need(self->remaining), self->currentIndex);
     for (int32_t i = 0; i < List_get_Count(self->remaining); ++i)
-        if (Referenced(List_get_Item(self->remaining, i))->cardId == id)
+        if (Need(List_get_Item(self->remaining, i))->cardId == id)
         {
             List_RemoveAt(self->remaining, i);
             return;
@@ -64,14 +67,14 @@ void MatchCardBoard_RemovePair(Game_MatchCardBoard* self, int32_t id)
 
 int32_t MatchCardBoard_get_CurrentId(Game_MatchCardBoard* self)
 {
-    return Referenced(self->current)->cardId;
+    return Need(self->current)->cardId;
 }
 
 VO2ROD_CLASS_BEGIN(Game_MatchCardBoard, VUZ_GAME_IMAGE, "", "MatchCardBoard", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
     (void)ListRecords<Game_MatchCard*>::ListClass();
     const char* cards = "System.Collections.Generic.List`1<MatchCard>";
-    VO2ROD_FIELD(level, "VuruzEngine.MonoBehaviour", kFieldAttrPublic);
+    VO2ROD_FIELD(level, "LevelSceneController", kFieldAttrPublic);
     VO2ROD_FIELD(remaining, cards, kFieldAttrPublic);
     VO2ROD_FIELD(allCards, cards, kFieldAttrPrivate);
     VO2ROD_FIELD(current, "MatchCard", kFieldAttrPrivate);

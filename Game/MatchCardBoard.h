@@ -1,4 +1,5 @@
 #pragma once
+#include "Game/LevelSceneController.h"
 #include <cstdint>
 #include "Game/MatchCard.h"
 #include "Platform/VO2ROD/CorlibList.h"
@@ -8,7 +9,7 @@
 struct Game_MatchCardBoard
 {
     VuruzEngine_MonoBehaviour base;
-    ScriptingObject* level;
+    Game_LevelSceneController* level;
     ManagedList<Game_MatchCard*>* remaining; // the scene's cards; from the first deal, those in play
     ManagedList<Game_MatchCard*>* allCards;
     Game_MatchCard* current;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Game/LevelSceneController.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
@@ -7,7 +8,7 @@
 struct Game_ProximityReveal
 {
     VuruzEngine_MonoBehaviour base;
-    ScriptingObject* level;
+    Game_LevelSceneController* level;
     VuruzEngine_Component* outline;
 };
 VO2ROD_DECLARE_CLASS(Game_ProximityReveal);

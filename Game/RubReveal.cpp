@@ -1,7 +1,10 @@
 #include "Game/RubReveal.h"
 #include <cmath>
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Game/StirAndReveal.h"
 #include "Game/WorkZone.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -49,7 +52,7 @@ void RubReveal_Rub(Game_RubReveal* self)
     if (SpriteRenderer_get_color(self->picture).a >= self->doneAlpha && !self->done)
     {
         self->done = true;
-        LevelScript_Call(self->level, "RubDone");
+        LevelMainScript_Call(self->level, "RubDone");
     }
 }
 
@@ -60,7 +63,7 @@ void RubReveal_ReturnHome(Game_RubReveal* self)
 
 VO2ROD_CLASS_BEGIN(Game_RubReveal, VUZ_GAME_IMAGE, "", "RubReveal", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
-    VO2ROD_FIELD(level, "VuruzEngine.MonoBehaviour", kFieldAttrPublic);
+    VO2ROD_FIELD(level, "LevelSceneController", kFieldAttrPublic);
     VO2ROD_FIELD(picture, "VuruzEngine.SpriteRenderer", kFieldAttrPublic);
     VO2ROD_FIELD(returnTime, "System.Single", kFieldAttrPublic);
     VO2ROD_FIELD(activeBelowY, "System.Single", kFieldAttrPublic);

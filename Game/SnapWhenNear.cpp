@@ -1,7 +1,10 @@
 #include "Game/SnapWhenNear.h"
 #include <cmath>
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Game/WorkZone.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
@@ -14,9 +17,9 @@ void SnapWhenNear_Update(Game_SnapWhenNear* self)
     const VuruzEngine_Vector3 target = Transform_get_position(self->place);
     if (std::hypot(at.x - target.x, at.y - target.y) >= self->radius)
         return;
-    TweenAnimation_DORestart(Referenced(self->snapAnimation));
+    TweenAnimation_DORestart(Need(self->snapAnimation));
     Transform_set_position(piece, target);
-    Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(Referenced(self->dragger)), false);
+    Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(Need(self->dragger)), false);
 }
 
 VO2ROD_CLASS_BEGIN(Game_SnapWhenNear, VUZ_GAME_IMAGE, "", "SnapWhenNear", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

@@ -1,4 +1,5 @@
 #pragma once
+#include "Game/LevelSceneController.h"
 #include <cstdint>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/AnimationModule/Animator.h"
@@ -11,7 +12,7 @@ struct Game_SpriteCycleTile
 {
     VuruzEngine_MonoBehaviour base;
     VuruzEngine_SpriteRenderer* view;
-    ScriptingObject* level;
+    Game_LevelSceneController* level;
     VuruzEngine_Animator* animator;
     ScriptingArray* sprites; // Sprite[], the level's
     int32_t index;

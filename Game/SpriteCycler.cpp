@@ -1,17 +1,20 @@
 #include "Game/SpriteCycler.h"
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 
 void SpriteCycler_Next(Game_SpriteCycler* self)
 {
-    self->index = self->index + 1 >= scripting_array_length32(Referenced(self->sprites)) ? 0 : self->index + 1;
+    self->index = self->index + 1 >= scripting_array_length32(Need(self->sprites)) ? 0 : self->index + 1;
     SpriteCycler_Apply(self);
 }
 
 void SpriteCycler_Apply(Game_SpriteCycler* self)
 {
-    SpriteRenderer_set_sprite(Referenced(self->view), ArrayItem<VuruzEngine_Sprite*>(self->sprites, self->index));
+    SpriteRenderer_set_sprite(Need(self->view), ArrayItem<VuruzEngine_Sprite*>(self->sprites, self->index));
 }
 
 VO2ROD_CLASS_BEGIN(Game_SpriteCycler, VUZ_GAME_IMAGE, "", "SpriteCycler", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

@@ -1,7 +1,10 @@
 #include "Game/StirAndReveal.h"
 #include <cmath>
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Game/WorkZone.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "VuruzEngine/CoreModule/Input.h"
@@ -65,13 +68,13 @@ void StirAndReveal_ReturnHome(Game_StirAndReveal* self)
 {
     WorkZone_TweenHome(TransformOf(self), self->home, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}, self->returnTime);
     if (self->finished)
-        LevelScript_Call(self->level, "StirDone");
+        LevelMainScript_Call(self->level, "StirDone");
 }
 
 VO2ROD_CLASS_BEGIN(Game_StirAndReveal, VUZ_GAME_IMAGE, "", "StirAndReveal", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
     const char* sprite = "VuruzEngine.SpriteRenderer";
-    VO2ROD_FIELD(level, "VuruzEngine.MonoBehaviour", kFieldAttrPublic);
+    VO2ROD_FIELD(level, "LevelSceneController", kFieldAttrPublic);
     VO2ROD_FIELD(firstSprite, sprite, kFieldAttrPublic);
     VO2ROD_FIELD(secondSprite, sprite, kFieldAttrPublic);
     VO2ROD_FIELD(returnTime, "System.Single", kFieldAttrPublic);

@@ -1,4 +1,5 @@
 #pragma once
+#include "Game/LevelSceneController.h"
 #include <cstdint>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
@@ -10,7 +11,7 @@
 struct Game_StirAndReveal
 {
     VuruzEngine_MonoBehaviour base;
-    ScriptingObject* level;
+    Game_LevelSceneController* level;
     VuruzEngine_SpriteRenderer* firstSprite;
     VuruzEngine_SpriteRenderer* secondSprite;
     float returnTime;

@@ -1,6 +1,9 @@
 #include "Game/TapSpriteSwap.h"
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 
@@ -8,19 +11,19 @@ const char* const kTapSwapSound = "tapSwap";
 
 void TapSpriteSwap_Tap(Game_TapSpriteSwap* self)
 {
-    SpriteRenderer_set_sprite(Referenced(self->view), self->pressedSprite);
-    LevelScript_Call(self->level, "Step");
+    SpriteRenderer_set_sprite(Need(self->view), self->pressedSprite);
+    LevelMainScript_Call(self->level, "Step");
     AudioController_Play(kTapSwapSound);
 }
 
 void TapSpriteSwap_Restore(Game_TapSpriteSwap* self)
 {
-    SpriteRenderer_set_sprite(Referenced(self->view), self->normalSprite);
+    SpriteRenderer_set_sprite(Need(self->view), self->normalSprite);
 }
 
 VO2ROD_CLASS_BEGIN(Game_TapSpriteSwap, VUZ_GAME_IMAGE, "", "TapSpriteSwap", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
-    VO2ROD_FIELD(level, "VuruzEngine.MonoBehaviour", kFieldAttrPublic);
+    VO2ROD_FIELD(level, "LevelSceneController", kFieldAttrPublic);
     VO2ROD_FIELD(view, "VuruzEngine.SpriteRenderer", kFieldAttrPublic);
     VO2ROD_FIELD(pressedSprite, "VuruzEngine.Sprite", kFieldAttrPublic);
     VO2ROD_FIELD(normalSprite, "VuruzEngine.Sprite", kFieldAttrPublic);

@@ -1,4 +1,5 @@
 #pragma once
+#include "Game/LevelSceneController.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/SpriteRenderer.h"
@@ -7,7 +8,7 @@
 struct Game_TapSpriteSwap
 {
     VuruzEngine_MonoBehaviour base;
-    ScriptingObject* level;
+    Game_LevelSceneController* level;
     VuruzEngine_SpriteRenderer* view;
     VuruzEngine_Sprite* pressedSprite;
     VuruzEngine_Sprite* normalSprite;

@@ -1,14 +1,17 @@
 #include "Game/TapSpriteSwapSoundFirst.h"
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 
 void TapSpriteSwapSoundFirst_Tap(Game_TapSpriteSwapSoundFirst* self)
 {
-    SpriteRenderer_set_sprite(Referenced(self->base.view), self->base.pressedSprite);
+    SpriteRenderer_set_sprite(Need(self->base.view), self->base.pressedSprite);
     AudioController_Play(kTapSwapSound);
-    LevelScript_Call(self->base.level, "Step");
+    LevelMainScript_Call(self->base.level, "Step");
 }
 
 VO2ROD_CLASS_BEGIN(Game_TapSpriteSwapSoundFirst, VUZ_GAME_IMAGE, "", "TapSpriteSwapSoundFirst",

@@ -1,7 +1,10 @@
 #include "Game/TiltPour.h"
 #include <algorithm>
 #include "Game/GameImage.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelMainScript.h"
+#include "Game/LevelScriptWiring.h"
+#include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
 #include "Game/StirAndReveal.h"
 #include "Game/WorkZone.h"
 #include "Platform/SoundToolkit/AudioController.h"
@@ -22,7 +25,7 @@ namespace
 {
 void PlayFinish(Tweens_TweenAnimation* animation)
 {
-    TweenAnimation_DOPlayById(Referenced(animation), scripting_string_new(kTiltFinishId));
+    TweenAnimation_DOPlayById(Need(animation), scripting_string_new(kTiltFinishId));
 }
 } // namespace
 
@@ -39,7 +42,7 @@ void TiltPour_Update(Game_TiltPour* self)
     if (Transform_get_position(vessel).y <= self->activeBelowY)
         TiltPour_Tilt(self);
     else
-        TweenAnimation_DOPauseAllById(Referenced(self->pourAnimation), scripting_string_new(kTiltPourId));
+        TweenAnimation_DOPauseAllById(Need(self->pourAnimation), scripting_string_new(kTiltPourId));
 }
 
 void TiltPour_Tilt(Game_TiltPour* self)
@@ -57,26 +60,26 @@ void TiltPour_Tilt(Game_TiltPour* self)
     euler = Transform_get_eulerAngles(vessel);
     if (Vector3_op_Equality(euler, self->lastEuler))
     {
-        TweenAnimation_DOPauseAllById(Referenced(self->pourAnimation), scripting_string_new(kTiltPourId));
+        TweenAnimation_DOPauseAllById(Need(self->pourAnimation), scripting_string_new(kTiltPourId));
         return;
     }
     self->lastEuler = euler;
-    TweenAnimation_DOPlayById(Referenced(self->pourAnimation), scripting_string_new(kTiltPourId));
+    TweenAnimation_DOPlayById(Need(self->pourAnimation), scripting_string_new(kTiltPourId));
 }
 
 void TiltPour_FinishPour(Game_TiltPour* self)
 {
     AudioController_Play(kPourFinishSound);
     self->poured = true;
-    LevelScript_SetActive(GameObjectOf(self->pourAnimation), false);
-    LevelScript_SetActive(self->pourEndObject, true);
+    SetActive(GameObjectOf(self->pourAnimation), false);
+    SetActive(self->pourEndObject, true);
 }
 
 void TiltPour_ReturnHome(Game_TiltPour* self)
 {
     if (self->poured)
     {
-        LevelScript_SetActive(self->finishObject, true);
+        SetActive(self->finishObject, true);
         PlayFinish(self->finishAnimationA);
         PlayFinish(self->finishAnimationB);
     }

@@ -3,7 +3,8 @@
 #include "Game/DragSwapSprite.h"
 #include "Game/FaceTile.h"
 #include "Game/FlipCard.h"
-#include "Game/LevelScriptCalls.h"
+#include "Game/LevelScriptWiring.h"
+#include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "Game/MatchCardBoard.h"
 #include "Game/ProximityReveal.h"
 #include "Game/SpriteCycleTile.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Game/PieceSceneFixture.h"
+#include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Quaternion.h"
 #include "VuruzEngine/CoreModule/Renderer.h"
@@ -30,15 +32,14 @@ protected:
         PieceSceneFixture::SetUp();
         if (HasFatalFailure())
             return;
-        level = NewProbe();
-        board = Add<Game_MatchCardBoard>(NewGameObject("Board"), VO2ROD_CLASS(Game_MatchCardBoard));
-        board->level = reinterpret_cast<ScriptingObject*>(level);
+        board = AddScript<Game_MatchCardBoard>(NewGameObject("Board"), VO2ROD_CLASS(Game_MatchCardBoard));
+        board->level = &m_Main->base;
         board->remaining = List_New<Game_MatchCard*>();
         // Pairs (1, 2) and (3, 4); each card answers its pair's other card.
         for (int32_t id = 1; id <= 4; ++id)
         {
             GameObject& cardObject = NewGameObject("Card");
-            auto* card = Add<Game_MatchCard>(cardObject, VO2ROD_CLASS(Game_MatchCard));
+            auto* card = AddScript<Game_MatchCard>(cardObject, VO2ROD_CLASS(Game_MatchCard));
             card->board = board;
             card->cardId = id;
             card->partnerId = id % 2 == 1 ? id + 1 : id - 1;
@@ -60,7 +61,6 @@ protected:
     Game_MatchCard* PartnerOf(Game_MatchCard* card) { return cards[card->partnerId - 1]; }
     float Alpha(Game_MatchCard* card) { return SpriteRenderer_get_color(card->face).a; }
 
-    GameTests_LevelProbe* level = nullptr;
     Game_MatchCardBoard* board = nullptr;
     std::vector<Game_MatchCard*> cards;
 };
@@ -102,23 +102,23 @@ TEST_F(CardTest, MatchesEmptyThePoolAndAWrongTapUndoesThem)
 {
     Game_MatchCard* first = board->current;
     MatchCard_Tap(PartnerOf(first));
-    Step(3);
+    Step(12);
     EXPECT_EQ(1.0f, Alpha(first));
     EXPECT_EQ(1.0f, Alpha(PartnerOf(first)));
     EXPECT_EQ(2u, RemainingIds().size());
 
     Game_MatchCard* wrong = board->current;
     MatchCard_Tap(wrong->partnerId == wrong->cardId ? PartnerOf(first) : wrong);
-    Step(3);
+    Step(12);
     EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 4}), RemainingIds());
     for (Game_MatchCard* card : cards)
         EXPECT_EQ(0.0f, Alpha(card));
-    EXPECT_TRUE(LevelProbe_TakeCalls().empty());
+    EXPECT_TRUE(MainCalls().empty());
 
     MatchCard_Tap(PartnerOf(board->current));
     MatchCard_Tap(PartnerOf(board->current));
     EXPECT_TRUE(RemainingIds().empty());
-    EXPECT_EQ(std::vector<std::string>{"BoardCleared"}, LevelProbe_TakeCalls());
+    EXPECT_EQ(std::vector<std::string>{"BoardCleared"}, MainCalls());
 }
 
 TEST_F(CardTest, ACardThatIsItsOwnPartnerMatchesItself)
@@ -134,23 +134,23 @@ TEST_F(CardTest, ACardThatIsItsOwnPartnerMatchesItself)
 // then back to no turn at all, and raises flipped as each turn ends.
 TEST_F(CardTest, FlipsGoToHalfATurnThenBackToZero)
 {
-    auto* flip = Add<Game_FlipCard>(NewGameObject("Flip"), VO2ROD_CLASS(Game_FlipCard));
-    flip->level = reinterpret_cast<ScriptingObject*>(level);
-    LevelScript_Listen(flip->flipped, level, "Flipped");
+    auto* flip = AddScript<Game_FlipCard>(NewGameObject("Flip"), VO2ROD_CLASS(Game_FlipCard));
+    flip->level = &m_Main->base;
+    ListenTo(flip->flipped, reinterpret_cast<ScriptingObject*>(m_Main), "Flipped");
     VuruzEngine_Transform* card = TransformOf(flip);
-    LevelProbe_TakeCalls();
+    MainCalls();
     FlipCard_Flip(flip);
     EXPECT_EQ((VuruzEngine_Vector3{0.0f, 180.0f, 0.0f}), flip->targetEuler);
-    Step(3);
-    EXPECT_EQ((std::vector<std::string>{"PlayFlipSoundOnce", "Flipped"}), LevelProbe_TakeCalls());
+    Step(12);
+    EXPECT_EQ((std::vector<std::string>{"PlayFlipSoundOnce", "Flipped"}), MainCalls());
     const VuruzEngine_Quaternion half = Quaternion_Euler(0.0f, 180.0f, 0.0f);
     const VuruzEngine_Quaternion turned = Transform_get_rotation(card);
     EXPECT_NEAR(1.0f, std::fabs(half.x * turned.x + half.y * turned.y + half.z * turned.z + half.w * turned.w), 1e-5f);
     FlipCard_Flip(flip);
     EXPECT_EQ((VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}), flip->targetEuler);
-    Step(3);
+    Step(12);
     EXPECT_NEAR(1.0f, std::fabs(Transform_get_rotation(card).w), 1e-5f);
-    EXPECT_EQ((std::vector<std::string>{"PlayFlipSoundOnce", "Flipped"}), LevelProbe_TakeCalls());
+    EXPECT_EQ((std::vector<std::string>{"PlayFlipSoundOnce", "Flipped"}), MainCalls());
 }
 
 class TileTest : public PieceSceneFixture
@@ -161,26 +161,24 @@ protected:
         PieceSceneFixture::SetUp();
         if (HasFatalFailure())
             return;
-        level = NewProbe();
     }
     Game_ColorCycleTile* NewTile(int32_t startIndex)
     {
         GameObject& tileObject = NewGameObject("Tile");
         AddComponent(tileObject, &TypeRecords::SpriteRenderer, nullptr, nullptr);
-        auto* tile = Add<Game_ColorCycleTile>(tileObject, VO2ROD_CLASS(Game_ColorCycleTile));
-        tile->level = reinterpret_cast<ScriptingObject*>(level);
+        auto* tile = AddScript<Game_ColorCycleTile>(tileObject, VO2ROD_CLASS(Game_ColorCycleTile));
+        tile->level = &m_Main->base;
         tile->startIndex = startIndex;
         tile->linked = scripting_array_new(VO2ROD_CLASS(Game_ColorCycleTile), sizeof(void*), 0);
         return tile;
     }
     void Palette(std::initializer_list<VuruzEngine_Color> colors)
     {
-        level->colors = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Color), sizeof(VuruzEngine_Color), colors.size());
+        m_Main->colors = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Color), sizeof(VuruzEngine_Color), colors.size());
         uintptr_t i = 0;
         for (VuruzEngine_Color color : colors)
-            *static_cast<VuruzEngine_Color*>(scripting_array_element_address(level->colors, sizeof(color), i++)) = color;
+            *static_cast<VuruzEngine_Color*>(scripting_array_element_address(m_Main->colors, sizeof(color), i++)) = color;
     }
-    GameTests_LevelProbe* level = nullptr;
 };
 
 // A tap steps the linked tiles in order and then the tile itself, each step checked by the level;
@@ -202,7 +200,7 @@ TEST_F(TileTest, ATapStepsTheLinkedTilesAndTheLevelChecksEveryStep)
     EXPECT_EQ(1, ColorCycleTile_get_ColorIndex(a));
     EXPECT_EQ(2, ColorCycleTile_get_ColorIndex(b));
     EXPECT_EQ(red.r, SpriteRenderer_get_color(tile->view).r);
-    EXPECT_EQ(std::vector<std::string>(3, "CheckColors"), LevelProbe_TakeCalls());
+    EXPECT_EQ(std::vector<std::string>(3, "CheckColors"), MainCalls());
 
     Palette({green});
     Game_ColorCycleTile* single = NewTile(0);
@@ -210,7 +208,7 @@ TEST_F(TileTest, ATapStepsTheLinkedTilesAndTheLevelChecksEveryStep)
     ColorCycleTile_Tap(single);
     ColorCycleTile_Tap(single);
     EXPECT_EQ(0, ColorCycleTile_get_ColorIndex(single));
-    EXPECT_EQ(std::vector<std::string>(2, "CheckColors"), LevelProbe_TakeCalls());
+    EXPECT_EQ(std::vector<std::string>(2, "CheckColors"), MainCalls());
 }
 
 // Its start already steps once, so the tile shows the sprite after its scene index; the cycler
@@ -218,11 +216,11 @@ TEST_F(TileTest, ATapStepsTheLinkedTilesAndTheLevelChecksEveryStep)
 TEST_F(TileTest, SpriteTilesStartOneStepOnAndWrap)
 {
     VuruzEngine_Sprite* sprites[3] = {NewSpriteAsset(), NewSpriteAsset(), NewSpriteAsset()};
-    level->sprites = SpriteArray({sprites[0], sprites[1], sprites[2]});
+    m_Main->sprites = SpriteArray({sprites[0], sprites[1], sprites[2]});
     GameObject& tileObject = NewGameObject("Tile");
     AddComponent(tileObject, &TypeRecords::Animator, nullptr, nullptr);
-    auto* tile = Add<Game_SpriteCycleTile>(tileObject, VO2ROD_CLASS(Game_SpriteCycleTile));
-    tile->level = reinterpret_cast<ScriptingObject*>(level);
+    auto* tile = AddScript<Game_SpriteCycleTile>(tileObject, VO2ROD_CLASS(Game_SpriteCycleTile));
+    tile->level = &m_Main->base;
     tile->view = NewSprite("View");
     tile->index = 1;
     Step();
@@ -230,9 +228,9 @@ TEST_F(TileTest, SpriteTilesStartOneStepOnAndWrap)
     SpriteCycleTile_Tap(tile);
     EXPECT_EQ(0, tile->index);
     EXPECT_EQ(sprites[0], Shown(tile->view));
-    EXPECT_EQ(std::vector<std::string>(2, "CheckTiles"), LevelProbe_TakeCalls());
+    EXPECT_EQ(std::vector<std::string>(2, "CheckTiles"), MainCalls());
 
-    auto* cycler = Add<Game_SpriteCycler>(NewGameObject("Cycler"), VO2ROD_CLASS(Game_SpriteCycler));
+    auto* cycler = AddScript<Game_SpriteCycler>(NewGameObject("Cycler"), VO2ROD_CLASS(Game_SpriteCycler));
     cycler->view = NewSprite("Cycled");
     cycler->sprites = SpriteArray({sprites[0], sprites[1]});
     SpriteCycler_Next(cycler);
@@ -250,33 +248,33 @@ TEST_F(TileTest, TheTwoTapSwapsDifferOnlyInOrder)
 {
     VuruzEngine_Sprite* pressed = NewSpriteAsset();
     VuruzEngine_Sprite* normal = NewSpriteAsset();
-    auto* levelFirst = Add<Game_TapSpriteSwap>(NewGameObject("A"), VO2ROD_CLASS(Game_TapSpriteSwap));
-    auto* soundFirst = Add<Game_TapSpriteSwapSoundFirst>(NewGameObject("B"), VO2ROD_CLASS(Game_TapSpriteSwapSoundFirst));
+    auto* levelFirst = AddScript<Game_TapSpriteSwap>(NewGameObject("A"), VO2ROD_CLASS(Game_TapSpriteSwap));
+    auto* soundFirst = AddScript<Game_TapSpriteSwapSoundFirst>(NewGameObject("B"), VO2ROD_CLASS(Game_TapSpriteSwapSoundFirst));
     for (Game_TapSpriteSwap* swap : {levelFirst, &soundFirst->base})
     {
-        swap->level = reinterpret_cast<ScriptingObject*>(level);
+        swap->level = &m_Main->base;
         swap->view = NewSprite("View");
         swap->pressedSprite = pressed;
         swap->normalSprite = normal;
     }
     TapSpriteSwap_Tap(levelFirst);
     EXPECT_EQ(pressed, Shown(levelFirst->view));
-    EXPECT_EQ(std::vector<std::string>{"Step after 0 sounds"}, LevelProbe_TakeCalls());
-    EXPECT_EQ(std::vector<std::string>{"play tapSwap"}, TakeSounds());
+    EXPECT_EQ(std::vector<std::string>{"Step after 0 sounds"}, MainCalls());
+    EXPECT_EQ(std::vector<std::string>{"play tapSwap"}, ToolkitSounds());
     TapSpriteSwapSoundFirst_Tap(soundFirst);
     EXPECT_EQ(pressed, Shown(soundFirst->base.view));
-    EXPECT_EQ(std::vector<std::string>{"Step after 1 sounds"}, LevelProbe_TakeCalls());
+    EXPECT_EQ(std::vector<std::string>{"Step after 1 sounds"}, MainCalls());
     TapSpriteSwap_Restore(&soundFirst->base);
     EXPECT_EQ(normal, Shown(soundFirst->base.view));
 
-    auto* face = Add<Game_FaceTile>(NewGameObject("Face"), VO2ROD_CLASS(Game_FaceTile));
-    face->level = reinterpret_cast<ScriptingObject*>(level);
+    auto* face = AddScript<Game_FaceTile>(NewGameObject("Face"), VO2ROD_CLASS(Game_FaceTile));
+    face->level = &m_Main->base;
     face->view = NewSprite("FaceView");
     face->slot = 2;
     FaceTile_SetFace(face, pressed, 1);
     FaceTile_Tap(face);
     EXPECT_EQ(pressed, Shown(face->view));
-    EXPECT_EQ(std::vector<std::string>{"FaceChosen 1 2"}, LevelProbe_TakeCalls());
+    EXPECT_EQ(std::vector<std::string>{"FaceChosen 1 2"}, MainCalls());
 }
 
 class DragSwapTest : public TileTest
@@ -290,19 +288,19 @@ protected:
         restSprite = NewSpriteAsset();
         dragSprite = NewSpriteAsset();
         pieceObject = &NewGameObject("Piece");
-        auto* swap = Add<Game_DragSwapSprite>(*pieceObject, VO2ROD_CLASS(Game_DragSwapSprite));
-        swap->level = reinterpret_cast<ScriptingObject*>(level);
+        auto* swap = AddScript<Game_DragSwapSprite>(*pieceObject, VO2ROD_CLASS(Game_DragSwapSprite));
+        swap->level = &m_Main->base;
         swap->view = NewSprite("View");
         swap->restSprite = restSprite;
         swap->dragSprite = dragSprite;
-        swap->collider = reinterpret_cast<VuruzEngine_Behaviour*>(NewProbe());
-        swap->dragger = Add<Game_DragToTarget>(*pieceObject, VO2ROD_CLASS(Game_DragToTarget));
+        swap->collider = AddScript<VuruzEngine_Behaviour>(*pieceObject, VO2ROD_CLASS(BehaviourTests_Runner));
+        swap->dragger = AddScript<Game_DragToTarget>(*pieceObject, VO2ROD_CLASS(Game_DragToTarget));
         swap->dragger->pressed = VuruzEvent_New();
         swap->dragger->released = VuruzEvent_New();
         Renderer_set_sortingOrder(&swap->view->base, 4);
         piece = swap;
         Step();
-        LevelProbe_TakeCalls();
+        MainCalls();
     }
     // The drag's own events, as its press and a release over the object would raise them.
     void DragOnto(const char* name)
@@ -326,7 +324,7 @@ TEST_F(DragSwapTest, ADropOnAnotherNameTakesBackTheRestLook)
     EXPECT_EQ(restSprite, Shown(piece->view));
     EXPECT_EQ(4, Renderer_get_sortingOrder(&piece->view->base));
     EXPECT_TRUE(Behaviour_get_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(piece->dragger)));
-    EXPECT_TRUE(LevelProbe_TakeCalls().empty());
+    EXPECT_TRUE(MainCalls().empty());
 }
 
 TEST_F(DragSwapTest, ADropOnTheTargetPlacesThePieceWhichFadesAndGoes)
@@ -335,8 +333,8 @@ TEST_F(DragSwapTest, ADropOnTheTargetPlacesThePieceWhichFadesAndGoes)
     DragOnto(kDragSwapTargetName);
     EXPECT_FALSE(Behaviour_get_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(piece->dragger)));
     EXPECT_FALSE(Behaviour_get_enabled(piece->collider));
-    EXPECT_EQ(std::vector<std::string>{"PiecePlaced"}, LevelProbe_TakeCalls());
-    Step(4);
+    EXPECT_EQ(std::vector<std::string>{"PiecePlaced"}, MainCalls());
+    Step(16);
     EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(id));
 }
 
@@ -344,23 +342,23 @@ TEST_F(DragSwapTest, ADropOnTheTargetPlacesThePieceWhichFadesAndGoes)
 // away nothing happens.
 TEST_F(TileTest, APieceNearItsOutlineRevealsItAndGoes)
 {
-    level->revealDistance = 1.0f;
+    m_Main->revealDistance = 1.0f;
     VuruzEngine_SpriteRenderer* outline = NewSprite("Outline");
     Renderer_set_enabled(&outline->base, false);
     GameObject& pieceObject = NewGameObject("Piece");
     const int32_t id = pieceObject.GetInstanceID();
-    auto* reveal = Add<Game_ProximityReveal>(pieceObject, VO2ROD_CLASS(Game_ProximityReveal));
-    reveal->level = reinterpret_cast<ScriptingObject*>(level);
+    auto* reveal = AddScript<Game_ProximityReveal>(pieceObject, VO2ROD_CLASS(Game_ProximityReveal));
+    reveal->level = &m_Main->base;
     reveal->outline = reinterpret_cast<VuruzEngine_Component*>(outline);
     Transform_set_position(TransformOf(reveal), VuruzEngine_Vector3{0.8f, 0.8f, 5.0f});
     ProximityReveal_Check(reveal);
     EXPECT_FALSE(Renderer_get_enabled(&outline->base));
-    EXPECT_TRUE(LevelProbe_TakeCalls().empty());
+    EXPECT_TRUE(MainCalls().empty());
     Transform_set_position(TransformOf(reveal), VuruzEngine_Vector3{0.6f, 0.6f, 5.0f});
     ProximityReveal_Check(reveal);
     EXPECT_TRUE(Renderer_get_enabled(&outline->base));
-    EXPECT_EQ(std::vector<std::string>{"CheckOutlines"}, LevelProbe_TakeCalls());
-    EXPECT_EQ(std::vector<std::string>{"play reveal"}, TakeSounds());
+    EXPECT_EQ(std::vector<std::string>{"CheckOutlines"}, MainCalls());
+    EXPECT_EQ(std::vector<std::string>{"play reveal"}, ToolkitSounds());
     Step();
     EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(id));
 }

@@ -1,40 +1,78 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
-#include "Platform/SoundToolkit/SoundRecording.h"
+#include "Game/GridTile.h"
+#include "Game/LevelSceneController.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Platform/Tweens/TweenAnimation.h"
-#include "Tests/Game/LevelProbe.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
-#include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
+#include "Tests/Game/LevelFlowFixture.h"
 #include "VuruzEngine/CoreModule/SpriteRenderer.h"
+#include "VuruzEngine/CoreModule/VuruzEvent.h"
 
-// Level piece scripts over the stepped clock: the tween runner in the scene, sounds recorded, a fresh
-// input manager whose axes the test sets, and a probe standing in for the level's main script.
-class PieceSceneFixture : public SteppedBehaviourFixture
+// The level script of the piece scenes: it notes every report of the pieces as "main <operation>
+// <arguments>", keeps the grid's selection, and clears 2 s after a full charge, as a level's main
+// script does. Its fields are the ones pieces read.
+struct PieceTests_Level
+{
+    Game_LevelSceneController base;
+    Game_GridTile* selected;
+    VuruzEngine_GameObject* blockingObject;
+    int32_t step;
+    float revealDistance;
+    ScriptingArray* colors;  // Color[], the colour tiles' palette
+    ScriptingArray* sprites; // Sprite[], the sprite tiles' list
+    bool swapping;
+    bool locked;
+    int32_t sortingCounter;
+    VuruzEngine_Events_VuruzEvent* darkNotification;
+    VuruzEngine_Events_VuruzEvent* lightNotification;
+    ScriptingArray* slotPlaces;  // Transform[], by index
+    ScriptingArray* finalPlaces; // Transform[]
+};
+VO2ROD_DECLARE_CLASS(PieceTests_Level);
+
+// A level scene (LevelFlowFixture) whose level script is a PieceTests_Level; sounds that pieces play
+// and stop are noted as "play <id>" and "stop <id>".
+class PieceSceneFixture : public LevelFlowFixture
 {
 protected:
-    std::vector<const char*> Images() const override;
     void SetUp() override;
     void TearDown() override;
 
+    template <typename T>
+    T* AddScript(GameObject& gameObject, ScriptingClassPtr klass, bool enabled = true)
+    {
+        return reinterpret_cast<T*>(GetOrCreateScriptingWrapper(Load(gameObject, klass, enabled)));
+    }
+    template <typename T>
+    T* Wrapper(Object& object)
+    {
+        return reinterpret_cast<T*>(GetOrCreateScriptingWrapper(&object));
+    }
+    // The level script's notes ("<operation> <arguments>", without "main ") since the last call; other
+    // lines of the record are dropped.
+    static std::vector<std::string> MainCalls();
     // An object at the world position.
     VuruzEngine_Transform* NewTransform(const char* name, VuruzEngine_Vector3 position);
-    GameTests_LevelProbe* NewProbe();
     // A sprite renderer on a new object, white and opaque.
     VuruzEngine_SpriteRenderer* NewSprite(const char* name);
     // A sprite asset (no texture), destroyed after the test, and the sprite a renderer shows.
     VuruzEngine_Sprite* NewSpriteAsset();
     static VuruzEngine_Sprite* Shown(VuruzEngine_SpriteRenderer* view);
     static ScriptingArray* SpriteArray(std::initializer_list<VuruzEngine_Sprite*> sprites);
-    // A scene tween on the object, not playing, a long move so that it is still running when checked.
+    // A scene tween on the object, not playing: a long move, still running when checked.
     Tweens_TweenAnimation* NewSceneTween(GameObject& gameObject, const char* id);
     static bool Playing(Tweens_TweenAnimation* animation);
-    // The axis of that name reads the value until it is set again.
+    // The input axis of that name reads the value until it is set again.
     void SetAxis(const char* name, float value);
-    // "play <id>" and "stop <id> <fade>" lines of the sounds since the last call.
-    static std::vector<std::string> TakeSounds();
+    // The sound toolkit's calls since the last call: "play <id>" and "stop <id> <fade>".
+    static std::vector<std::string> ToolkitSounds();
+    VuruzEngine_Transform* TransformOf(void* component);
 
-    std::unique_ptr<TestInputManagerScope> m_Input;
+    // Steps until the line is recorded; the number of frames that took, or -1 past the limit.
+    int FramesUntil(const std::string& line, int limit);
+    static std::vector<std::string> Sounds();
+
+    PieceTests_Level* m_Main = nullptr;
     std::vector<int32_t> m_Assets;
 };

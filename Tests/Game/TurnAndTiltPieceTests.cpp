@@ -10,6 +10,7 @@
 #include "Platform/Tweens/Tween.h"
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Game/PieceSceneFixture.h"
+#include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
 #include "Tests/Game/TouchSceneFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
@@ -121,13 +122,12 @@ protected:
 // the zone and stops with a fade above it.
 TEST_F(TurnAndTiltTest, StirringRevealsBothPicturesAndTheLevelHearsOnTheWayHome)
 {
-    GameTests_LevelProbe* level = NewProbe();
-    VuruzEngine_SpriteRenderer* first = NewSprite("First");
+        VuruzEngine_SpriteRenderer* first = NewSprite("First");
     VuruzEngine_SpriteRenderer* second = NewSprite("Second");
     SpriteRenderer_set_color(first, VuruzEngine_Color{0.2f, 0.4f, 0.6f, 0.0f});
     GameObject& toolObject = NewGameObject("Spoon");
-    auto* stir = Add<Game_StirAndReveal>(toolObject, VO2ROD_CLASS(Game_StirAndReveal));
-    stir->level = reinterpret_cast<ScriptingObject*>(level);
+    auto* stir = AddScript<Game_StirAndReveal>(toolObject, VO2ROD_CLASS(Game_StirAndReveal));
+    stir->level = &m_Main->base;
     stir->firstSprite = first;
     stir->secondSprite = second;
     VuruzEngine_Transform* tool = TransformOf(stir);
@@ -137,7 +137,7 @@ TEST_F(TurnAndTiltTest, StirringRevealsBothPicturesAndTheLevelHearsOnTheWayHome)
 
     Transform_set_position(tool, VuruzEngine_Vector3{1.0f, -3.0f, 0.0f});
     Step();
-    EXPECT_EQ(std::vector<std::string>{"play stir"}, TakeSounds());
+    EXPECT_EQ(std::vector<std::string>{"play stir"}, ToolkitSounds());
     EXPECT_EQ(0.0f, stir->alpha);
 
     SetAxis(kStirAxis, 127.5f);
@@ -151,7 +151,7 @@ TEST_F(TurnAndTiltTest, StirringRevealsBothPicturesAndTheLevelHearsOnTheWayHome)
     EXPECT_EQ(1, stir->stage);
     EXPECT_EQ(0.0f, stir->alpha);
     StirAndReveal_ReturnHome(stir);
-    EXPECT_TRUE(LevelProbe_TakeCalls().empty());
+    EXPECT_TRUE(MainCalls().empty());
 
     SetAxis(kStirAxis, 178.5f);
     StirAndReveal_Update(stir);
@@ -159,24 +159,23 @@ TEST_F(TurnAndTiltTest, StirringRevealsBothPicturesAndTheLevelHearsOnTheWayHome)
     EXPECT_TRUE(stir->finished);
     EXPECT_EQ(2, stir->stage);
     SetAxis(kStirAxis, 0.0f);
-    EXPECT_TRUE(TakeSounds().empty());
+    EXPECT_TRUE(ToolkitSounds().empty());
 
     Transform_set_position(tool, VuruzEngine_Vector3{1.0f, 0.0f, 0.0f});
     Step();
-    EXPECT_EQ(std::vector<std::string>{"stop stir 0.5"}, TakeSounds());
+    EXPECT_EQ(std::vector<std::string>{"stop stir 0.5"}, ToolkitSounds());
     StirAndReveal_ReturnHome(stir);
     StirAndReveal_ReturnHome(stir);
-    EXPECT_EQ((std::vector<std::string>{"StirDone", "StirDone"}), LevelProbe_TakeCalls());
-    Step(4);
+    EXPECT_EQ((std::vector<std::string>{"StirDone", "StirDone"}), MainCalls());
+    Step(16);
     EXPECT_EQ((VuruzEngine_Vector3{1.0f, 2.0f, 0.0f}), Transform_get_position(tool));
 }
 
 // Both axes rub the picture in; the level is told once, however long the rubbing goes on.
 TEST_F(TurnAndTiltTest, RubbingTellsTheLevelOnceAtTheDoneAlpha)
 {
-    GameTests_LevelProbe* level = NewProbe();
-    auto* rub = Add<Game_RubReveal>(NewGameObject("Cloth"), VO2ROD_CLASS(Game_RubReveal));
-    rub->level = reinterpret_cast<ScriptingObject*>(level);
+        auto* rub = AddScript<Game_RubReveal>(NewGameObject("Cloth"), VO2ROD_CLASS(Game_RubReveal));
+    rub->level = &m_Main->base;
     rub->picture = NewSprite("Picture");
     Transform_set_position(TransformOf(rub), VuruzEngine_Vector3{0.0f, -4.0f, 0.0f});
     SetAxis(kStirAxis, 51.0f);
@@ -184,13 +183,13 @@ TEST_F(TurnAndTiltTest, RubbingTellsTheLevelOnceAtTheDoneAlpha)
     RubReveal_Update(rub);
     EXPECT_NEAR(0.5f, SpriteRenderer_get_color(rub->picture).a, 1e-6f);
     EXPECT_EQ(1.0f, SpriteRenderer_get_color(rub->picture).g);
-    EXPECT_TRUE(LevelProbe_TakeCalls().empty());
+    EXPECT_TRUE(MainCalls().empty());
     RubReveal_Update(rub);
     RubReveal_Update(rub);
     SetAxis(kStirAxis, 0.0f);
     SetAxis(kRubVerticalAxis, 0.0f);
-    EXPECT_EQ(std::vector<std::string>{"RubDone"}, LevelProbe_TakeCalls());
-    EXPECT_EQ(std::vector<std::string>{"play stir"}, TakeSounds());
+    EXPECT_EQ(std::vector<std::string>{"RubDone"}, MainCalls());
+    EXPECT_EQ(std::vector<std::string>{"play stir"}, ToolkitSounds());
 }
 
 class TiltPourTest : public TurnAndTiltTest
@@ -204,7 +203,7 @@ protected:
         stream = &NewGameObject("Stream");
         pour = NewSceneTween(*stream, kTiltPourId);
         GameObject& vesselObject = NewGameObject("Jug");
-        tilt = Add<Game_TiltPour>(vesselObject, VO2ROD_CLASS(Game_TiltPour));
+        tilt = AddScript<Game_TiltPour>(vesselObject, VO2ROD_CLASS(Game_TiltPour));
         tilt->pourAnimation = pour;
         tilt->minAngle = 10.0f;
         tilt->maxAngle = 40.0f;
@@ -233,12 +232,12 @@ TEST_F(TiltPourTest, HeldAgainstALimitThePourPauses)
     TiltPour_Update(tilt);
     EXPECT_NEAR(40.0f, Transform_get_eulerAngles(vessel).z, 1e-4f);
     EXPECT_FALSE(Playing(pour));
-    EXPECT_EQ(std::vector<std::string>{"play tilt"}, TakeSounds());
+    EXPECT_EQ(std::vector<std::string>{"play tilt"}, ToolkitSounds());
     SetAxis(kStirAxis, -1.0f);
     TiltPour_Update(tilt);
     EXPECT_NEAR(33.0f, Transform_get_eulerAngles(vessel).z, 1e-4f);
     EXPECT_TRUE(Playing(pour));
-    EXPECT_EQ(std::vector<std::string>{"play tilt"}, TakeSounds());
+    EXPECT_EQ(std::vector<std::string>{"play tilt"}, ToolkitSounds());
     SetAxis(kStirAxis, 0.0f);
     // Above the line the pour pauses whatever the angle.
     Transform_set_position(vessel, VuruzEngine_Vector3{0.0f, 1.0f, 0.0f});
@@ -262,14 +261,14 @@ TEST_F(TiltPourTest, EveryReturnAfterThePourReplaysTheFinish)
     TiltPour_ReturnHome(tilt);
     EXPECT_FALSE(finish.IsActive());
     EXPECT_FALSE(Playing(finishA));
-    Step(4);
+    Step(16);
     EXPECT_EQ((VuruzEngine_Vector3{4.0f, 4.0f, 0.0f}), Transform_get_position(vessel));
     EXPECT_NEAR(270.0f, Transform_get_eulerAngles(vessel).z, 1e-3f);
 
     TiltPour_FinishPour(tilt);
     EXPECT_FALSE(stream->IsActive());
     EXPECT_TRUE(pourEnd.IsActive());
-    EXPECT_EQ(std::vector<std::string>{"play pourDone"}, TakeSounds());
+    EXPECT_EQ(std::vector<std::string>{"play pourDone"}, ToolkitSounds());
     TiltPour_ReturnHome(tilt);
     EXPECT_TRUE(finish.IsActive());
     EXPECT_TRUE(Playing(finishA));
@@ -300,7 +299,7 @@ TEST_F(TurnAndTiltTest, TheGaugeMeasuresOnEveryMoveAndAZeroRangeFollowsTheFloats
     for (const GaugeCase& c : cases)
     {
         SCOPED_TRACE(c.top - c.bottom);
-        auto* gauge = Add<Game_HeightGauge>(NewGameObject("Handle"), VO2ROD_CLASS(Game_HeightGauge));
+        auto* gauge = AddScript<Game_HeightGauge>(NewGameObject("Handle"), VO2ROD_CLASS(Game_HeightGauge));
         gauge->top = c.top;
         gauge->bottom = c.bottom;
         VuruzEngine_Transform* handle = TransformOf(gauge);
@@ -324,8 +323,8 @@ TEST_F(TurnAndTiltTest, TheGaugeMeasuresOnEveryMoveAndAZeroRangeFollowsTheFloats
 TEST_F(TurnAndTiltTest, ASnappedPieceRestartsItsAnimationEveryFrame)
 {
     GameObject& pieceObject = NewGameObject("Piece");
-    auto* snap = Add<Game_SnapWhenNear>(pieceObject, VO2ROD_CLASS(Game_SnapWhenNear));
-    snap->dragger = Add<Game_DragToTarget>(pieceObject, VO2ROD_CLASS(Game_DragToTarget));
+    auto* snap = AddScript<Game_SnapWhenNear>(pieceObject, VO2ROD_CLASS(Game_SnapWhenNear));
+    snap->dragger = AddScript<Game_DragToTarget>(pieceObject, VO2ROD_CLASS(Game_DragToTarget));
     snap->snapAnimation = NewSceneTween(NewGameObject("Glow"), "snap");
     snap->place = NewTransform("Place", VuruzEngine_Vector3{2.0f, 2.0f, 1.0f});
     snap->radius = 1.0f;
@@ -336,17 +335,17 @@ TEST_F(TurnAndTiltTest, ASnappedPieceRestartsItsAnimationEveryFrame)
     EXPECT_TRUE(Behaviour_get_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(snap->dragger)));
 
     Transform_set_position(piece, VuruzEngine_Vector3{2.5f, 2.5f, 0.0f});
-    Step(4);
+    Step(16);
     EXPECT_EQ((VuruzEngine_Vector3{2.0f, 2.0f, 1.0f}), Transform_get_position(piece));
     EXPECT_FALSE(Behaviour_get_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(snap->dragger)));
     EXPECT_TRUE(Playing(snap->snapAnimation));
-    EXPECT_EQ(kStepSeconds, TweenAnimation_GetTween(snap->snapAnimation)->Elapsed());
+    EXPECT_EQ(1.0f / 16.0f, TweenAnimation_GetTween(snap->snapAnimation)->Elapsed());
 }
 
 // An unset picture is a scene fault: the frame's call logs one null reference and the next frames run.
 TEST_F(TurnAndTiltTest, AnUnsetPictureLogsOneNullReferencePerCallAndTheFramesGoOn)
 {
-    auto* stir = Add<Game_StirAndReveal>(NewGameObject("Spoon"), VO2ROD_CLASS(Game_StirAndReveal));
+    auto* stir = AddScript<Game_StirAndReveal>(NewGameObject("Spoon"), VO2ROD_CLASS(Game_StirAndReveal));
     Transform_set_position(TransformOf(stir), VuruzEngine_Vector3{0.0f, -3.0f, 0.0f});
     CapturedLogRecords log;
     Step();
@@ -355,6 +354,6 @@ TEST_F(TurnAndTiltTest, AnUnsetPictureLogsOneNullReferencePerCallAndTheFramesGoO
     // The failing Update stopped before the sound; every frame fails the same way and no more.
     Step(2);
     EXPECT_EQ(3u, log.Records().size());
-    EXPECT_TRUE(TakeSounds().empty());
+    EXPECT_TRUE(ToolkitSounds().empty());
 }
 } // namespace
