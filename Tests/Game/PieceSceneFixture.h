@@ -28,6 +28,8 @@ struct PieceTests_Level
     VuruzEngine_Events_VuruzEvent* lightNotification;
     ScriptingArray* slotPlaces;  // Transform[], by index
     ScriptingArray* finalPlaces; // Transform[]
+    VuruzEngine_Events_VuruzEvent* groupOneReset;
+    VuruzEngine_Events_VuruzEvent* groupTwoReset;
 };
 VO2ROD_DECLARE_CLASS(PieceTests_Level);
 

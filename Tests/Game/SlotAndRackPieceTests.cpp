@@ -2,6 +2,9 @@
 #include "Game/DragToTarget.h"
 #include "Game/NamedSlotRack.h"
 #include "Game/RackPiece.h"
+#include "Game/ReturnHomePiece.h"
+#include "Game/SequenceItem.h"
+#include "Game/TimedReparent.h"
 #include "Game/SwapSlotPiece.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
@@ -220,5 +223,85 @@ TEST_F(SwapTest, TheDarkLocksThePiecesInAndADisabledPieceIsDeaf)
     Step(16);
     EXPECT_EQ((VuruzEngine_Vector3{6, 0, 0}), Transform_get_position(TransformOf(pieces[0])));
     EXPECT_EQ(std::vector<std::string>{"SwapFinished"}, MainCalls());
+}
+} // namespace
+
+namespace
+{
+class SmallPlacementTest : public PieceSceneFixture
+{
+};
+
+// Asked for a toggle, the switch flips the level's light once, in the next frame; its way home
+// keeps it from being dragged until it is there.
+TEST_F(SmallPlacementTest, TheSwitchTogglesOnceAndIsDraggableOnlyAtHome)
+{
+    GameObject& switchObject = NewGameObject("Switch");
+    auto* piece = AddScript<Game_ReturnHomePiece>(switchObject, VO2ROD_CLASS(Game_ReturnHomePiece));
+    piece->level = &m_Main->base;
+    piece->dragger = AddScript<VuruzEngine_Behaviour>(switchObject, VO2ROD_CLASS(BehaviourTests_Runner));
+    piece->home = VuruzEngine_Vector3{2.0f, 1.0f, 0.0f};
+    ReturnHomePiece_RequestToggle(piece);
+    EXPECT_TRUE(MainCalls().empty());
+    Step(3);
+    EXPECT_EQ(std::vector<std::string>{"ToggleLight"}, MainCalls());
+    ReturnHomePiece_RequestToggle(piece);
+    ReturnHomePiece_GoHome(piece);
+    EXPECT_FALSE(Behaviour_get_enabled(piece->dragger));
+    Step(10);
+    EXPECT_EQ((VuruzEngine_Vector3{2.0f, 1.0f, 0.0f}), Transform_get_position(TransformOf(piece)));
+    EXPECT_TRUE(Behaviour_get_enabled(piece->dragger));
+    EXPECT_TRUE(MainCalls().empty()) << "going home drops the pending toggle";
+}
+
+// Past its second (exactly 1 s is not past it) the piece joins its new parent and reports a landing,
+// and then again in every frame.
+TEST_F(SmallPlacementTest, ALandedPieceReportsEveryFrameAfterItsSecond)
+{
+    GameObject& pieceObject = NewGameObject("Leaf");
+    Tweens_TweenAnimation* fall = NewSceneTween(pieceObject, "fall");
+    auto* piece = AddScript<Game_TimedReparent>(pieceObject, VO2ROD_CLASS(Game_TimedReparent));
+    piece->level = &m_Main->base;
+    piece->newParent = NewTransform("Basket", {0, 0, 0});
+    Step();
+    piece->collider = AddScript<VuruzEngine_Behaviour>(pieceObject, VO2ROD_CLASS(BehaviourTests_Runner));
+    TweenAnimation_DOPlay(fall);
+    Step(15);
+    EXPECT_TRUE(MainCalls().empty());
+    Step(3);
+    EXPECT_EQ(std::vector<std::string>(3, "ItemLanded"), MainCalls());
+    EXPECT_EQ(piece->newParent, Transform_get_parent(TransformOf(piece)));
+    EXPECT_FALSE(Behaviour_get_enabled(piece->collider));
+    EXPECT_FALSE(Playing(fall));
+}
+
+// Marking shows the mark and closes the item to taps; its group's reset unmarks it while it is
+// enabled, and a disabled item no longer hears it.
+TEST_F(SmallPlacementTest, AGroupResetUnmarksTheEnabledItemsOfThatGroup)
+{
+    m_Main->groupOneReset = VuruzEvent_New();
+    m_Main->groupTwoReset = VuruzEvent_New();
+    GameObject& itemObject = NewGameObject("Item");
+    GameObject& mark = NewGameObject("Mark", false);
+    Transform_SetParent(Wrapper<VuruzEngine_Transform>(*mark.QueryComponent<Transform>()),
+                        Wrapper<VuruzEngine_Transform>(*itemObject.QueryComponent<Transform>()));
+    auto* item = AddScript<Game_SequenceItem>(itemObject, VO2ROD_CLASS(Game_SequenceItem));
+    item->group = 2;
+    Step();
+    item->collider = AddScript<VuruzEngine_Behaviour>(itemObject, VO2ROD_CLASS(BehaviourTests_Runner));
+    SequenceItem_Tap(item);
+    EXPECT_EQ(std::vector<std::string>{"ItemTapped Item"}, MainCalls());
+    SequenceItem_SetMarked(item, true);
+    EXPECT_TRUE(mark.IsActive());
+    EXPECT_FALSE(Behaviour_get_enabled(item->collider));
+    VuruzEvent_Invoke(m_Main->groupOneReset);
+    EXPECT_TRUE(mark.IsActive());
+    VuruzEvent_Invoke(m_Main->groupTwoReset);
+    EXPECT_FALSE(mark.IsActive());
+    EXPECT_TRUE(Behaviour_get_enabled(item->collider));
+    SequenceItem_SetMarked(item, true);
+    Behaviour_set_enabled(&item->base.base, false);
+    VuruzEvent_Invoke(m_Main->groupTwoReset);
+    EXPECT_TRUE(mark.IsActive());
 }
 } // namespace
