@@ -12,7 +12,7 @@
 // The scene's main script: the first LevelSceneController found; null when there is none.
 Game_LevelSceneController* LevelMainScript_Find();
 // Runs the named operation with the argument pointers (count of them); the result is the boxed
-// return value, null for void.
+// return value, null for void. The name is a constant of the caller: look-ups are kept by its address.
 ScriptingObject* LevelMainScript_Call(Game_LevelSceneController* main, const char* operation, void** arguments = nullptr,
                                       int32_t count = 0);
 // The address of a field of the main script's own class, by name; MissingFieldException without it.

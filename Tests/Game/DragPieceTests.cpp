@@ -3,6 +3,7 @@
 #include <vector>
 #include "Game/ChildSlots.h"
 #include "Game/DragToTarget.h"
+#include "Game/DropAndLand.h"
 #include "Game/MemoryCard.h"
 #include "Game/NumberedDropPiece.h"
 #include "Game/PieceScriptSteps.h"
@@ -11,8 +12,13 @@
 #include "Game/TouchTarget.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Tests/Game/PieceSceneFixture.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
+#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/ListenerArguments.h"
+#include "VuruzEngine/CoreModule/PersistentListener.h"
+#include "VuruzEngine/CoreModule/PersistentListenerGroup.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 
@@ -221,4 +227,117 @@ TEST_F(DragPieceTest, PressToFrontWiresItsDragToTheMainScript)
     VuruzEvent_Invoke(drag->released);
     EXPECT_FALSE(front->busy);
     EXPECT_EQ((Lines{"main BringToFront Leaf Leaf", "main OnPieceReleased"}), TakeRecord());
+}
+
+// A scene event wired with a stored flag reaches the operation by name with that flag, whatever the
+// event itself carries.
+TEST_F(SlotDropTest, AnEventWiredWithAStoredFlagHidesThePiecesInTheSlots)
+{
+    GameObject& held = NewGameObject("Held");
+    Transform_SetParent(TransformOf(AddScript<ScriptingObject>(held, VO2ROD_CLASS(BehaviourTests_Runner))), slots[1]);
+    VuruzEngine_Events_VuruzEvent* event = VuruzEvent_New();
+    VuruzEngine_Events_PersistentListener* listener = PersistentListener_New();
+    listener->m_Target = reinterpret_cast<VuruzEngine_Object*>(box);
+    listener->m_MethodName = scripting_string_new("SetChildrenActive");
+    listener->m_Mode = kListenerModeBool;
+    listener->m_Arguments->m_BoolArgument = false;
+    List_Add(event->base.m_PersistentCalls->m_Listeners, listener);
+    VuruzEvent_Invoke(event);
+    EXPECT_FALSE(held.IsActive());
+    listener->m_Arguments->m_BoolArgument = true;
+    VuruzEngine_Events_VuruzEvent* again = VuruzEvent_New();
+    List_Add(again->base.m_PersistentCalls->m_Listeners, listener);
+    VuruzEvent_Invoke(again);
+    EXPECT_TRUE(held.IsActive());
+}
+
+namespace
+{
+void Gravity(ScriptingObjectPtr, float scale)
+{
+    LevelFlowFixture::Note("gravity " + std::to_string(int(scale)));
+}
+void Freeze(ScriptingObjectPtr, ScriptingBool value)
+{
+    LevelFlowFixture::Note(value ? "freeze" : "free");
+}
+void Velocity(ScriptingObjectPtr, void* value)
+{
+    const auto* v = static_cast<const float*>(value);
+    LevelFlowFixture::Note("velocity " + std::to_string(int(v[0])) + " " + std::to_string(int(v[1])));
+}
+
+// The body is the scripting side only; its calls are noted.
+class DropAndLandTest : public DragPieceTest
+{
+protected:
+    void SetUp() override
+    {
+        DragPieceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        GameObject& object = NewPiece("Fruit");
+        pieceObject = &object;
+        AddComponent(object, &TypeRecords::SpriteRenderer, nullptr, nullptr);
+        piece = AddScript<Game_DropAndLand>(object, VO2ROD_CLASS(Game_DropAndLand));
+        piece->main = m_Level;
+        hold = Load(NewGameObject("Hold"), VO2ROD_CLASS(BehaviourTests_Runner), false);
+        piece->holdBehaviour = Wrapper<VuruzEngine_Behaviour>(*hold);
+        shown = Load(NewGameObject("Shown"), VO2ROD_CLASS(BehaviourTests_Runner), false);
+        piece->showOnLand = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Behaviour), sizeof(void*), 1);
+        *static_cast<ScriptingObject**>(scripting_array_element_address(piece->showOnLand, sizeof(void*), 0)) =
+            GetOrCreateScriptingWrapper(shown);
+        Step();
+        piece->body = reinterpret_cast<VuruzEngine_Rigidbody2D*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Rigidbody2D)));
+        TakeRecord();
+    }
+    void ReleaseAt(float x, float y)
+    {
+        Transform_set_localPosition(TransformOf(piece), VuruzEngine_Vector3{x, y, 0.0f});
+        DropAndLand_Release(piece);
+    }
+    ScopedInternalCallSlot<Binding::Rigidbody2D_set_gravityScale> gravity{&Gravity};
+    ScopedInternalCallSlot<Binding::Rigidbody2D_set_freezeRotation> freeze{&Freeze};
+    ScopedInternalCallSlot<Binding::Rigidbody2D_set_velocity_Injected> velocity{&Velocity};
+    GameObject* pieceObject = nullptr;
+    Game_DropAndLand* piece = nullptr;
+    MonoBehaviour* hold = nullptr;
+    MonoBehaviour* shown = nullptr;
+};
+} // namespace
+
+TEST_F(DropAndLandTest, LetGoOverTheLandingPlaceItLandsAtOnce)
+{
+    hold->SetEnabled(true);
+    ReleaseAt(6.0f, 2.0f);
+    EXPECT_EQ((Lines{"gravity 1", "free", "main OnPlaced"}), TakeRecord());
+    EXPECT_TRUE(piece->landed);
+    EXPECT_TRUE(shown->GetEnabled());
+    EXPECT_FALSE(hold->GetEnabled());
+    EXPECT_EQ(kLandedSortingOrder, pieceObject->QueryComponent<SpriteRenderer>()->GetSortingOrder());
+    Step();
+    EXPECT_EQ(nullptr, SiblingOf(piece, VO2ROD_CLASS(Game_DragToTarget)));
+}
+
+TEST_F(DropAndLandTest, LetGoLowItIsHeldAgain)
+{
+    ReleaseAt(0.0f, -3.0f);
+    EXPECT_TRUE(hold->GetEnabled());
+    EXPECT_TRUE(TakeRecord().empty());
+    EXPECT_FALSE(piece->falling);
+}
+
+// Elsewhere it falls to the floor the main script picks and is held where it stops.
+TEST_F(DropAndLandTest, LetGoElsewhereItFallsToTheMainScriptsFloor)
+{
+    ReleaseAt(0.0f, 0.0f);
+    EXPECT_EQ((Lines{"main LandingHeight Fruit", "gravity 1", "free"}), TakeRecord());
+    EXPECT_TRUE(piece->falling);
+    Step();
+    EXPECT_TRUE(TakeRecord().empty());
+    Transform_set_position(TransformOf(piece), VuruzEngine_Vector3{0.0f, -2.0f, 0.0f});
+    Step();
+    EXPECT_EQ((Lines{"velocity 0 0", "gravity 0", "freeze"}), TakeRecord());
+    EXPECT_TRUE(hold->GetEnabled());
+    EXPECT_FALSE(piece->falling);
 }

@@ -140,6 +140,15 @@ constexpr char kStepDone[] = "StepDone";
 constexpr char kSwapFinished[] = "SwapFinished";
 constexpr char kGrabbed[] = "Grabbed";
 constexpr char kItemTapped[] = "ItemTapped";
+void Level_OnPlaced(PieceTests_Level*)
+{
+    Note("OnPlaced");
+}
+float Level_LandingHeight(PieceTests_Level*, ScriptingObject* transform)
+{
+    Note("LandingHeight " + NameOf(transform));
+    return -2.0f;
+}
 } // namespace
 
 VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Level",
@@ -192,6 +201,8 @@ VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Le
     VO2ROD_METHOD("Swap", Level_Swap, "System.Void", "VuruzEngine.MonoBehaviour,VuruzEngine.MonoBehaviour", api);
     VO2ROD_METHOD("SlotPlace", Level_SlotPlace, "VuruzEngine.Transform", "System.Int32", api);
     VO2ROD_METHOD("FinalPlace", Level_FinalPlace, "VuruzEngine.Transform", "System.Int32", api);
+    VO2ROD_METHOD("OnPlaced", Level_OnPlaced, "System.Void", "", api);
+    VO2ROD_METHOD("LandingHeight", Level_LandingHeight, "System.Single", "VuruzEngine.Transform", api);
 VO2ROD_CLASS_END()
 
 void PieceSceneFixture::SetUp()

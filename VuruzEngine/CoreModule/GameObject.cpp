@@ -16,16 +16,6 @@ ScriptingObject* Self(VuruzEngine_GameObject* self)
         scripting_exception_from_name_msg(scripting_get_corlib(), "System", "NullReferenceException", ""));
 }
 
-void GameObject_SetActive(VuruzEngine_GameObject* self, bool value)
-{
-    Binding::GameObject_SetActive::Call(Self(self), value ? 1 : 0);
-}
-
-bool GameObject_get_activeSelf(VuruzEngine_GameObject* self)
-{
-    return Binding::GameObject_get_activeSelf::Call(Self(self)) != 0;
-}
-
 ScriptingArray* GameObject_FindGameObjectsWithTag(ScriptingString* tag)
 {
     return Binding::GameObject_FindGameObjectsWithTag::Call(tag);
@@ -63,6 +53,16 @@ void GameObject_ctor_NameComponents(VuruzEngine_GameObject* self, ScriptingStrin
     GameObject_ctor(self, name, components);
 }
 } // namespace
+
+void GameObject_SetActive(VuruzEngine_GameObject* self, bool value)
+{
+    Binding::GameObject_SetActive::Call(Self(self), value ? 1 : 0);
+}
+
+bool GameObject_get_activeSelf(VuruzEngine_GameObject* self)
+{
+    return Binding::GameObject_get_activeSelf::Call(Self(self)) != 0;
+}
 
 ScriptingObject* GameObject_Find(ScriptingString* name)
 {

@@ -57,15 +57,7 @@ protected:
     template <typename T>
     T* Add(GameObject& gameObject, ScriptingClassPtr klass)
     {
-        core::string error;
-        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
-        EXPECT_NE(nullptr, component) << error.c_str();
-        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
-        gameObject.AppendComponentPair(behaviour);
-        behaviour.SetEnabled(true);
-        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
-        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        return reinterpret_cast<T*>(behaviour.GetInstance());
+        return reinterpret_cast<T*>(AddScript(gameObject, klass));
     }
     // A chain of rect objects under a root; element i is at depth i.
     std::vector<GameObject*> Chain(size_t depth)

@@ -71,15 +71,7 @@ protected:
     template <typename T>
     T* Add(GameObject& gameObject, ScriptingClassPtr klass)
     {
-        core::string error;
-        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
-        EXPECT_NE(nullptr, component) << error.c_str();
-        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
-        gameObject.AppendComponentPair(behaviour);
-        behaviour.SetEnabled(true);
-        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
-        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        return reinterpret_cast<T*>(behaviour.GetInstance());
+        return reinterpret_cast<T*>(AddScript(gameObject, klass));
     }
     VuruzEngine_RectTransform* ManagedRect(GameObject& gameObject)
     {

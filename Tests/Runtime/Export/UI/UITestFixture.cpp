@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/ManagedReferenceRebuild.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Fixtures/Graphics/FixedScreen.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
@@ -61,4 +63,17 @@ UI::Canvas& UITest::NewCanvas(const char* name, int32_t renderMode, GameObject* 
 ScriptingObjectPtr UITest::Wrap(Object* object)
 {
     return GetOrCreateScriptingWrapper(object);
+}
+
+ScriptingObjectPtr UITest::AddScript(GameObject& gameObject, ScriptingClassPtr klass)
+{
+    core::string error;
+    Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
+    EXPECT_NE(nullptr, component) << error.c_str();
+    MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
+    gameObject.AppendComponentPair(behaviour);
+    behaviour.SetEnabled(true);
+    SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
+    behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    return behaviour.GetInstance();
 }

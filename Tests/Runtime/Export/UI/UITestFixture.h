@@ -22,6 +22,8 @@ protected:
     UI::Canvas& NewCanvas(const char* name, int32_t renderMode, GameObject* parent = nullptr);
     static RectTransform& RectOf(GameObject& gameObject) { return *gameObject.QueryComponent<RectTransform>(); }
     static ScriptingObjectPtr Wrap(Object* object);
+    // An enabled, awake script component of the managed class on the object; its managed instance.
+    static ScriptingObjectPtr AddScript(GameObject& gameObject, ScriptingClassPtr klass);
 
     std::vector<int32_t> m_Roots;
 };

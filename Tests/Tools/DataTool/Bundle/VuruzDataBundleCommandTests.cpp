@@ -82,12 +82,16 @@
 #include "Runtime/Shaders/UIStencilPropertyNames.h"
 #include "UI/Effects/RawImage.h"
 #include "UI/Effects/Shadow.h"
+#include "UI/Controls/Scrollbar.h"
+#include "UI/Controls/Slider.h"
+#include "UI/Controls/Toggle.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
 #include "UI/Layout/GridLayoutGroup.h"
 #include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
+#include "UI/ScrollViews/ScrollRect.h"
 #include "UI/Selectables/Button.h"
 #include "UI/Selectables/SelectableTriggerNames.h"
 #include "UI/Text/Text.h"
@@ -1686,6 +1690,115 @@ TEST_F(VuruzDataBundleCommandTest, UIScriptRecordsLoadWithTheirValuesAndTheGridL
 
 namespace
 {
+// A toggle that is on in a group that allows switching off, its check mark a child image; a reversed
+// whole-number slider whose stored value is off the whole numbers; a vertical scrollbar with steps.
+std::string ValueControlRecordScene()
+{
+    return R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "managedImages": ["VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll"],
+  "builtinResources": { "shaderProgramType": 4 },
+  "scenes": [
+    { "path": "Assets/Scenes/Controls.vuruz",
+      "gameObjects": [
+        { "name": "Canvas", "rectTransform": {},
+          "components": [ { "canvas": { "renderMode": 0 } } ],
+          "children": [
+            { "name": "Group", "rectTransform": {},
+              "components": [ { "script": "VuruzEngine.UI.ToggleGroup", "fields": { "m_AllowSwitchOff": true } } ] },
+            { "name": "Toggle", "rectTransform": {},
+              "components": [ { "script": "VuruzEngine.UI.Toggle", "fields": { "toggleTransition": 0,
+                "graphic": "Canvas/Toggle/Check", "m_Group": "Canvas/Group", "m_IsOn": true } } ],
+              "children": [ { "name": "Check", "rectTransform": {},
+                              "components": [ { "canvasRenderer": {} }, { "script": "VuruzEngine.UI.Image" } ] } ] },
+            { "name": "Slider", "rectTransform": { "sizeDelta": [200, 20] },
+              "components": [ { "script": "VuruzEngine.UI.Slider", "fields": { "m_FillRect": "Canvas/Slider/Area/Fill",
+                "m_HandleRect": "Canvas/Slider/Area/Handle", "m_Direction": 1, "m_MinValue": 2, "m_MaxValue": 12,
+                "m_WholeNumbers": true, "m_Value": 7.4 } } ],
+              "children": [ { "name": "Area", "rectTransform": { "sizeDelta": [200, 20] },
+                              "children": [ { "name": "Fill", "rectTransform": {} },
+                                            { "name": "Handle", "rectTransform": {} } ] } ] },
+            { "name": "Scrollbar", "rectTransform": { "sizeDelta": [20, 200] },
+              "components": [ { "script": "VuruzEngine.UI.Scrollbar", "fields": {
+                "m_HandleRect": "Canvas/Scrollbar/Handle", "m_Direction": 2, "m_Value": 0.3, "m_Size": 0.5,
+                "m_NumberOfSteps": 5 } } ],
+              "children": [ { "name": "Handle", "rectTransform": {} } ] } ] }
+      ] }
+  ]
+})";
+}
+
+float AnchorMin(VuruzEngine_RectTransform* rect, int axis)
+{
+    const VuruzEngine_Vector2 anchor = RectTransform_get_anchorMin(rect);
+    return axis == 0 ? anchor.x : anchor.y;
+}
+float AnchorMax(VuruzEngine_RectTransform* rect, int axis)
+{
+    const VuruzEngine_Vector2 anchor = RectTransform_get_anchorMax(rect);
+    return axis == 0 ? anchor.x : anchor.y;
+}
+
+// The value widgets as the player loaded and enabled them.
+void PrintValueControlRecords()
+{
+    for (MonoBehaviour* behaviour : ObjectsOfType<MonoBehaviour>())
+    {
+        ScriptingObjectPtr instance = behaviour->GetInstance();
+        const std::string name = scripting_class_get_name(behaviour->GetClass());
+        const char* on = GameObjectName(behaviour);
+        if (name == "ToggleGroup")
+        {
+            const auto* group = reinterpret_cast<VuruzEngine_UI_ToggleGroup*>(instance);
+            std::printf("toggle group on %s: switch off %d, members %d\n", on, group->m_AllowSwitchOff ? 1 : 0,
+                        List_get_Count(group->m_Toggles));
+        }
+        else if (name == "Toggle")
+        {
+            const auto* toggle = reinterpret_cast<VuruzEngine_UI_Toggle*>(instance);
+            std::printf("toggle on %s: on %d, transition %d, graphic %s, group %s\n", on, toggle->m_IsOn ? 1 : 0,
+                        toggle->toggleTransition, ReferencedName(reinterpret_cast<ScriptingObjectPtr>(toggle->graphic)),
+                        ReferencedName(reinterpret_cast<ScriptingObjectPtr>(toggle->m_Group)));
+        }
+        else if (name == "Slider")
+        {
+            const auto* slider = reinterpret_cast<VuruzEngine_UI_Slider*>(instance);
+            std::printf("slider on %s: direction %d, range %g %g, whole %d, value %g, fill from %g, handle at %g\n", on,
+                        slider->m_Direction, slider->m_MinValue, slider->m_MaxValue, slider->m_WholeNumbers ? 1 : 0,
+                        slider->m_Value, AnchorMin(slider->m_FillRect, 0), AnchorMin(slider->m_HandleRect, 0));
+        }
+        else if (name == "Scrollbar")
+        {
+            auto* scrollbar = reinterpret_cast<VuruzEngine_UI_Scrollbar*>(instance);
+            std::printf("scrollbar on %s: direction %d, value %g reads %g, size %g, steps %d, handle %g %g\n", on,
+                        scrollbar->m_Direction, scrollbar->m_Value, Scrollbar_get_value(scrollbar), scrollbar->m_Size,
+                        scrollbar->m_NumberOfSteps, AnchorMin(scrollbar->m_HandleRect, 1),
+                        AnchorMax(scrollbar->m_HandleRect, 1));
+        }
+    }
+}
+} // namespace
+
+// The value widgets written as script components keep their values in the player, and enabling them
+// joins the toggle to its group, rounds the slider's value and places the rectangles.
+TEST_F(VuruzDataBundleCommandTest, ValueControlRecordsLoadJoinTheirGroupAndPlaceTheirRectangles)
+{
+    ASSERT_EQ(0, WriteBundle(ValueControlRecordScene())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(2, -1, &PrintValueControlRecords);
+    const std::string console = ReadFile(ConsoleFile());
+    for (const char* line : {
+             "toggle group on Group: switch off 1, members 1\n",
+             "toggle on Toggle: on 1, transition 0, graphic Check, group Group\n",
+             "slider on Slider: direction 1, range 2 12, whole 1, value 7, fill from 0.5, handle at 0.5\n",
+             "scrollbar on Scrollbar: direction 2, value 0.3 reads 0.25, size 0.5, steps 5, handle 0.125 0.625\n",
+         })
+        EXPECT_EQ(1, CountOf(console, line)) << line << console;
+}
+
+namespace
+{
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // A text in the default font with its font settings out of range and a shadow; a framed image with an
@@ -1797,4 +1910,68 @@ TEST_F(VuruzDataBundleCommandTest, TextAndEffectRecordsLoadWithTheirValuesInTheD
     EXPECT_EQ("error: $.scenes[0].gameObjects[0].children[0].components[1].fields.m_FontData.m_Font: no Font named "
               "'Arial.ttf' in the bundle\n",
               m_Errors);
+}
+
+namespace
+{
+// A scroll view over a viewport child and its content, every setting away from its initial value.
+std::string ScrollViewRecordScene()
+{
+    return R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "managedImages": ["VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll"],
+  "builtinResources": { "shaderProgramType": 4 },
+  "scenes": [
+    { "path": "Assets/Scenes/Scroll.vuruz",
+      "gameObjects": [
+        { "name": "Canvas", "rectTransform": {},
+          "components": [ { "canvas": { "renderMode": 0 } } ],
+          "children": [
+            { "name": "Scroll", "rectTransform": { "sizeDelta": [200, 100] },
+              "components": [ { "script": "VuruzEngine.UI.ScrollRect", "fields": {
+                "m_Content": "Canvas/Scroll/View/Content", "m_Viewport": "Canvas/Scroll/View",
+                "m_Horizontal": false, "m_MovementType": 2, "m_Elasticity": 0.25, "m_Inertia": false,
+                "m_DecelerationRate": 0.5, "m_ScrollSensitivity": 4, "m_HorizontalScrollbarVisibility": 1,
+                "m_VerticalScrollbarVisibility": 2, "m_HorizontalScrollbarSpacing": 2,
+                "m_VerticalScrollbarSpacing": -3 } } ],
+              "children": [ { "name": "View", "rectTransform": {},
+                              "children": [ { "name": "Content", "rectTransform": { "sizeDelta": [200, 300] } } ] } ] } ] }
+      ] }
+  ]
+})";
+}
+
+void PrintScrollViewRecords()
+{
+    for (MonoBehaviour* behaviour : ObjectsOfType<MonoBehaviour>())
+    {
+        if (std::string(scripting_class_get_name(behaviour->GetClass())) != "ScrollRect")
+            continue;
+        const auto* scroll = reinterpret_cast<VuruzEngine_UI_ScrollRect*>(behaviour->GetInstance());
+        std::printf("scroll view on %s: content %s, viewport %s, axes %d %d, movement %d, elasticity %g, inertia %d, "
+                    "deceleration %g, sensitivity %g, visibility %d %d, spacing %g %g, event %d\n",
+                    GameObjectName(behaviour), ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_Content)),
+                    ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_Viewport)),
+                    scroll->m_Horizontal ? 1 : 0, scroll->m_Vertical ? 1 : 0, scroll->m_MovementType,
+                    scroll->m_Elasticity, scroll->m_Inertia ? 1 : 0, scroll->m_DecelerationRate,
+                    scroll->m_ScrollSensitivity, scroll->m_HorizontalScrollbarVisibility,
+                    scroll->m_VerticalScrollbarVisibility, scroll->m_HorizontalScrollbarSpacing,
+                    scroll->m_VerticalScrollbarSpacing, scroll->m_OnValueChanged != nullptr ? 1 : 0);
+    }
+}
+} // namespace
+
+// The scroll view's record keeps its settings and its rect references in the player, which runs its
+// frames over it.
+TEST_F(VuruzDataBundleCommandTest, ScrollViewRecordsLoadWithTheirValues)
+{
+    ASSERT_EQ(0, WriteBundle(ScrollViewRecordScene())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(2, -1, &PrintScrollViewRecords);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "scroll view on Scroll: content Content, viewport View, axes 0 1, movement 2, "
+                                  "elasticity 0.25, inertia 0, deceleration 0.5, sensitivity 4, visibility 1 2, "
+                                  "spacing 2 -3, event 1\n"))
+        << console;
 }
