@@ -2,8 +2,6 @@
 #include "Game/GameImage.h"
 #include "Game/LevelMainScript.h"
 #include "Game/LevelScriptWiring.h"
-#include "Game/ManagedArrayItem.h"
-#include "Game/PieceScriptSteps.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 
 void FaceTile_SetFace(Game_FaceTile* self, VuruzEngine_Sprite* sprite, int32_t value)

@@ -1,9 +1,7 @@
 #include "Game/HeightGauge.h"
 #include <cmath>
 #include "Game/GameImage.h"
-#include "Game/LevelMainScript.h"
 #include "Game/LevelScriptWiring.h"
-#include "Game/ManagedArrayItem.h"
 #include "Game/PieceScriptSteps.h"
 #include "Game/WorkZone.h"
 #include "Platform/VO2ROD/ClassDefinition.h"

@@ -3,7 +3,6 @@
 #include "Game/GameImage.h"
 #include "Game/LevelMainScript.h"
 #include "Game/LevelScriptWiring.h"
-#include "Game/ManagedArrayItem.h"
 #include "Game/PieceScriptSteps.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/VO2ROD/ClassDefinition.h"

@@ -2,8 +2,6 @@
 #include <cmath>
 #include "Game/GameImage.h"
 #include "Game/LevelMainScript.h"
-#include "Game/LevelScriptWiring.h"
-#include "Game/ManagedArrayItem.h"
 #include "Game/PieceScriptSteps.h"
 #include "Game/StirAndReveal.h"
 #include "Game/WorkZone.h"

@@ -1,9 +1,7 @@
 #include "Game/SpriteCycler.h"
 #include "Game/GameImage.h"
-#include "Game/LevelMainScript.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/ManagedArrayItem.h"
-#include "Game/PieceScriptSteps.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 
 void SpriteCycler_Next(Game_SpriteCycler* self)

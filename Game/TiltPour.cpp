@@ -1,9 +1,7 @@
 #include "Game/TiltPour.h"
 #include <algorithm>
 #include "Game/GameImage.h"
-#include "Game/LevelMainScript.h"
 #include "Game/LevelScriptWiring.h"
-#include "Game/ManagedArrayItem.h"
 #include "Game/PieceScriptSteps.h"
 #include "Game/StirAndReveal.h"
 #include "Game/WorkZone.h"
