@@ -1,4 +1,8 @@
 #include "Tests/Game/LevelFlowFixture.h"
+#include "Platform/SoundToolkit/SoundToolkitImage.h"
+#include "Platform/Tweens/TweensImage.h"
+#include "VuruzEngine/AnimationModule/AnimationModuleImage.h"
+#include "VuruzEngine/AudioModule/AudioModuleImage.h"
 #include "Game/AllPictureData.h"
 #include "Game/BackKeyHandler.h"
 #include "Game/GameImage.h"
@@ -130,8 +134,9 @@ void LevelFlowFixture::SetUp()
     if (HasFatalFailure())
         return;
     ASSERT_NE(nullptr, CreateTestMonoManager(
-                           {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE, VUZ_GAME_IMAGE},
-                           {0, 2, 0, 0}));
+                           {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE, VUZ_GAME_IMAGE,
+                            VUZ_AUDIO_MODULE_IMAGE, VUZ_ANIMATION_MODULE_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_TWEENS_IMAGE},
+                           {0, 2, 0, 0, 0, 0, 0, 0}));
     m_Data.Begin();
     m_Data.SetResource(kPictureTableResourcePath, GameData::LevelTable());
     m_Input.reset(new TestInputManagerScope());
