@@ -332,6 +332,12 @@ void PaintMaskCanvas_Update(Game_PaintMaskCanvas* self)
     if (frame == self->lastFrame)
         return;
     ReadPointers(self);
+    // A surface that could not be measured has no mask: the pointers are followed, nothing is drawn.
+    if (!Alive(self->mask))
+    {
+        self->lastFrame = frame;
+        return;
+    }
     if (self->clearRequested)
     {
         ClearMaskTo(self, VuruzEngine_Color{0.0f, 0.0f, 0.0f, 0.0f});
