@@ -144,7 +144,8 @@ void ChapterMenu_RefreshInputLock(Game_ChapterMenu* self)
 {
     const bool popupOpen = self->popupPanel != nullptr && self->popupPanel->isOpen;
     const bool chaptersOpen = self->chapterPanel != nullptr && self->chapterPanel->isOpen;
-    if (!popupOpen && !chaptersOpen && !MenuPanel_IsOpen(self->languagePanel) && !MenuPanel_IsOpen(self->developerPanel))
+    if (!popupOpen && !chaptersOpen && !MenuPanel_IsOpen(self->languagePanel) &&
+        !MenuPanel_IsOpen(self->developerPanel))
     {
         if (self->busy)
             StartReenable(self, kPanelClosedUnlock);

@@ -36,7 +36,8 @@ namespace
 {
 VuruzEngine_Transform* Own(Game_ChapterPageScroller* self)
 {
-    return reinterpret_cast<VuruzEngine_Transform*>(Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(self)));
+    return reinterpret_cast<VuruzEngine_Transform*>(
+        Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(self)));
 }
 
 Game_LevelLockSprite* LockOf(VuruzEngine_Transform* tile)
@@ -99,7 +100,8 @@ void HandleTilePress(Game_ChapterPageScroller* self)
     {
         const int32_t layer = LayerMask_NameToLayer(scripting_string_new(kLevelTileLayer));
         const VuruzEngine_Ray ray = Camera_ScreenPointToRay(camera, PointerInput_get_ScreenPosition(pointer));
-        VuruzEngine_RaycastHit2D hit = Physics2D_GetRayIntersection(ray, kTouchRayDistance, layer >= 0 ? 1 << layer : 0);
+        VuruzEngine_RaycastHit2D hit =
+            Physics2D_GetRayIntersection(ray, kTouchRayDistance, layer >= 0 ? 1 << layer : 0);
         if (layer >= 0 && RaycastHit2D_get_collider(&hit) != nullptr)
         {
             // A collider without a tile behind it is no press.
@@ -207,8 +209,8 @@ void ChapterPageScroller_OnRelease(Game_ChapterPageScroller* self)
     // A stroke that already carried the strip to another page only snaps.
     if (self->pageIndex == self->settledPage)
     {
-        const int32_t direction = SwipeDetector_DirectionWithThreshold(self->dragStart.x, self->dragStart.y, self->dragEnd.x,
-                                                                       self->dragEnd.y, kPageSwipePixels);
+        const int32_t direction = SwipeDetector_DirectionWithThreshold(
+            self->dragStart.x, self->dragStart.y, self->dragEnd.x, self->dragEnd.y, kPageSwipePixels);
         if (direction == kSwipeLeft)
             PageOn(self);
         else if (direction == kSwipeRight)

@@ -55,7 +55,8 @@ Tween* TweenTint(Game_ChapterUnlockPresenter* self, VuruzEngine_Color end, float
 void ShowLock(Game_ChapterUnlockPresenter* self, bool shown)
 {
     if (self->lockObject != nullptr)
-        GameObject_SetActive(reinterpret_cast<VuruzEngine_GameObject*>(Component_get_gameObject(self->lockObject)), shown);
+        GameObject_SetActive(reinterpret_cast<VuruzEngine_GameObject*>(Component_get_gameObject(self->lockObject)),
+                             shown);
 }
 
 void SetTrigger(VuruzEngine_Animator* animator, const char* trigger)
@@ -150,10 +151,15 @@ void ChapterUnlockPresenter_Release(Game_ChapterUnlockPresenter* self)
 void ChapterUnlockPresenter_FadeIn(Game_ChapterUnlockPresenter* self)
 {
     const int32_t ownerId = EngineObject_GetInstanceID(&self->base.base.base.base);
-    TweenTint(self, kWhite, kFadeInSeconds)->SetDelay(kFadeInDelay)->SetEase(kEaseInOutQuad)->OnComplete([ownerId] {
-        if (VuruzEngine_Object* owner = EngineObject_FindObjectFromInstanceID(ownerId))
-            ChapterUnlockPresenter_PlayOpenState(reinterpret_cast<Game_ChapterUnlockPresenter*>(owner));
-    });
+    TweenTint(self, kWhite, kFadeInSeconds)
+        ->SetDelay(kFadeInDelay)
+        ->SetEase(kEaseInOutQuad)
+        ->OnComplete(
+            [ownerId]
+            {
+                if (VuruzEngine_Object* owner = EngineObject_FindObjectFromInstanceID(ownerId))
+                    ChapterUnlockPresenter_PlayOpenState(reinterpret_cast<Game_ChapterUnlockPresenter*>(owner));
+            });
 }
 
 void ChapterUnlockPresenter_StartUnlock(Game_ChapterUnlockPresenter* self)

@@ -36,8 +36,7 @@ void TweenTo(Game_ColorTweenButton* self, VuruzEngine_Color end)
 {
     if (self->targetKind != kColorTweenSpriteRenderer && self->targetKind != kColorTweenGraphic)
         return;
-    OwnedColorTween_Start(&self->base.base.base.base, &ReadColour, &WriteColour, end, kColorTweenSeconds,
-                          &self->tween);
+    OwnedColorTween_Start(&self->base.base.base.base, &ReadColour, &WriteColour, end, kColorTweenSeconds, &self->tween);
 }
 
 void Raise(VuruzEngine_Events_VuruzEvent* event)

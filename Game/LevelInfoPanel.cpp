@@ -47,15 +47,18 @@ void LevelInfoPanel_Start(Game_LevelInfoPanel* self)
     const bool chapterCard =
         IsChapterStart(self->levelId) && !ProgressStore_IsLevelCleared(ProgressStore_get_Instance(), self->levelId);
     if (self->cardAnimator != nullptr)
-        Animator_SetTrigger(self->cardAnimator, scripting_string_new(chapterCard ? kChapterCardTrigger : kLevelCardTrigger));
+        Animator_SetTrigger(self->cardAnimator,
+                            scripting_string_new(chapterCard ? kChapterCardTrigger : kLevelCardTrigger));
     if (chapterCard)
         ShowChapterTitle(self, bootstrap->currentChapter);
     else
-        Show(self->levelLabel, TranslationTable_GetFirstPart(TranslationTable_get_Instance(),
-                                                             scripting_string_new(std::to_string(self->levelId).c_str())));
+        Show(self->levelLabel,
+             TranslationTable_GetFirstPart(TranslationTable_get_Instance(),
+                                           scripting_string_new(std::to_string(self->levelId).c_str())));
     // Whatever played before: the card starts the level's music afresh.
     ScriptingString* music = AllPictureData_MusicOf(AllPictureData_get_Instance(), self->levelId);
-    AudioController_PlayMusic(music != nullptr ? scripting_string_to_utf8(music) : std::string(), 1.0f, kCardMusicDelay, 0.0f);
+    AudioController_PlayMusic(music != nullptr ? scripting_string_to_utf8(music) : std::string(), 1.0f, kCardMusicDelay,
+                              0.0f);
     AudioController_Play(kCardSound);
 }
 

@@ -17,7 +17,8 @@ ScriptingString* LevelNumberName(int32_t levelId)
 void LevelLockSprite_Setup(Game_LevelLockSprite* self, int32_t levelId)
 {
     if (self->numberAtlas != nullptr && self->numberRenderer != nullptr)
-        SpriteRenderer_set_sprite(self->numberRenderer, SpriteAtlas_GetSprite(self->numberAtlas, LevelNumberName(levelId)));
+        SpriteRenderer_set_sprite(self->numberRenderer,
+                                  SpriteAtlas_GetSprite(self->numberAtlas, LevelNumberName(levelId)));
     // With the locks switched off the tile keeps whatever it showed before.
     if (GameFlags_get_UnlockAllChapters() || GameFlags_get_NoAnalyticsNoLocks())
         return;

@@ -47,8 +47,8 @@ void LevelTile_Fill(Game_LevelTile* self, int32_t levelId)
     if (texts == nullptr || scripting_array_length32(texts) < 1)
         return;
     Show(self->titleLabel, Part(texts, 0));
-    const bool described = scripting_array_length32(texts) > 1 &&
-                           ProgressStore_IsLevelCleared(ProgressStore_get_Instance(), levelId);
+    const bool described =
+        scripting_array_length32(texts) > 1 && ProgressStore_IsLevelCleared(ProgressStore_get_Instance(), levelId);
     Show(self->descriptionLabel, described ? Part(texts, 1) : scripting_string_new(""));
 }
 
@@ -81,7 +81,8 @@ void LevelTile_OnTap(Game_LevelTile* self)
         Animator_SetTrigger(self->animator, scripting_string_new(kTransitionTrigger));
 }
 
-VO2ROD_CLASS_BEGIN(Game_LevelTile, VUZ_GAME_IMAGE, "", "LevelTile", VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+VO2ROD_CLASS_BEGIN(Game_LevelTile, VUZ_GAME_IMAGE, "", "LevelTile", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
+                   kTypeAttrPublic)
     VO2ROD_FIELD(scroller, "ChapterPageScroller", kFieldAttrPublic);
     VO2ROD_FIELD(fade, "VuruzEngine.CanvasGroup", kFieldAttrPublic);
     VO2ROD_FIELD(titleLabel, "VuruzEngine.UI.Text", kFieldAttrPublic);

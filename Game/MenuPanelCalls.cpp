@@ -63,5 +63,6 @@ void MenuPanel_RunAfter(VuruzEngine_MonoBehaviour* host, ScriptingObject* target
 System_Action* MenuPanel_Action(ScriptingObject* target, const char* operation)
 {
     return reinterpret_cast<System_Action*>(ManagedDelegate::Create(
-        VO2ROD_CLASS(System_Action), target, scripting_class_get_method_from_name(scripting_object_get_class(target), operation, 0)));
+        VO2ROD_CLASS(System_Action), target,
+        scripting_class_get_method_from_name(scripting_object_get_class(target), operation, 0)));
 }

@@ -10,11 +10,13 @@ Tween* OwnedColorTween_Start(VuruzEngine_Object* owner, OwnedColorGetter getter,
         before->Kill();
     const int32_t ownerId = EngineObject_GetInstanceID(owner);
     Tween* tween = Tweens_To(
-        [ownerId, getter, end] {
+        [ownerId, getter, end]
+        {
             VuruzEngine_Object* found = EngineObject_FindObjectFromInstanceID(ownerId);
             return found != nullptr ? getter(found) : end;
         },
-        [ownerId, setter](VuruzEngine_Color value) {
+        [ownerId, setter](VuruzEngine_Color value)
+        {
             if (VuruzEngine_Object* found = EngineObject_FindObjectFromInstanceID(ownerId))
                 setter(found, value);
         },

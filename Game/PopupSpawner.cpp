@@ -19,7 +19,8 @@ void PopupSpawner_Close(Game_PopupSpawner* self)
     GameBootstrap_Require()->endingPending = false;
     if (self->spawned != nullptr)
         EngineObject_Destroy(&self->spawned->base);
-    EngineObject_Destroy(reinterpret_cast<VuruzEngine_Object*>(Component_get_gameObject(reinterpret_cast<VuruzEngine_Component*>(self))));
+    EngineObject_Destroy(reinterpret_cast<VuruzEngine_Object*>(
+        Component_get_gameObject(reinterpret_cast<VuruzEngine_Component*>(self))));
 }
 
 VO2ROD_CLASS_BEGIN(Game_PopupSpawner, VUZ_GAME_IMAGE, "", "PopupSpawner", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

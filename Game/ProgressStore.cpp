@@ -183,7 +183,8 @@ void ProgressStore_SaveLanguage(ProgressStore*)
 
 void ProgressStore_LoadLanguage(ProgressStore*)
 {
-    TranslationTable_SetLanguage(TranslationTable_get_Instance(), ReadInt(Key(kLanguagePreferenceKey), kDefaultLanguage));
+    TranslationTable_SetLanguage(TranslationTable_get_Instance(),
+                                 ReadInt(Key(kLanguagePreferenceKey), kDefaultLanguage));
 }
 
 void ProgressStore_LogReady(ProgressStore*)

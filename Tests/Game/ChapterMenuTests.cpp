@@ -7,6 +7,9 @@
 #include "Game/ChapterUnlockPresenter.h"
 #include "Game/EmptyComponent.h"
 #include "Game/GameFlags.h"
+#include "Game/MenuPanelSwitch.h"
+#include "Game/PopupSpawner.h"
+#include "Platform/SoundToolkit/SoundRecording.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Game/LevelFlowFixture.h"
@@ -26,8 +29,7 @@ bool Has(const Lines& lines, const std::string& line)
 class ChapterMenuTest : public LevelFlowFixture
 {
 protected:
-    template <typename T>
-    T* Add(GameObject& gameObject, ScriptingClassPtr klass)
+    template <typename T> T* Add(GameObject& gameObject, ScriptingClassPtr klass)
     {
         return reinterpret_cast<T*>(GetOrCreateScriptingWrapper(Load(gameObject, klass)));
     }
@@ -36,7 +38,8 @@ protected:
         GameObject& flag = NewGameObject(name);
         if (owner != nullptr)
             *owner = &flag;
-        return reinterpret_cast<VuruzEngine_Behaviour*>(Add<Game_EmptyComponent>(flag, VO2ROD_CLASS(Game_EmptyComponent)));
+        return reinterpret_cast<VuruzEngine_Behaviour*>(
+            Add<Game_EmptyComponent>(flag, VO2ROD_CLASS(Game_EmptyComponent)));
     }
     // Built inactive and woken in one go, as a loaded scene wakes.
     void BuildMenu(bool withPanel)
@@ -46,7 +49,8 @@ protected:
         m_Menu->introAnimator = RecordingAnimator();
         m_Button = NewFlag("Button");
         m_Menu->buttons = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Behaviour), sizeof(void*), 1);
-        *static_cast<VuruzEngine_Behaviour**>(scripting_array_element_address(m_Menu->buttons, sizeof(void*), 0)) = m_Button;
+        *static_cast<VuruzEngine_Behaviour**>(scripting_array_element_address(m_Menu->buttons, sizeof(void*), 0)) =
+            m_Button;
         if (withPanel)
         {
             m_Panel = Add<Game_ChapterSelectPanel>(scene, VO2ROD_CLASS(Game_ChapterSelectPanel));
@@ -191,4 +195,57 @@ TEST_F(ChapterMenuTest, OnAFirstRunThePanelSendsThePlayerToThePrologue)
     EXPECT_FALSE(Has(waiting, "load Prologue"));
     EXPECT_FALSE(Has(waiting, "bool Open on"));
     EXPECT_TRUE(Has(Run(12), "load Prologue"));
+}
+
+// An open switch panel holds the chapter buttons; once it closes a tap goes to the level selection of
+// that chapter.
+TEST_F(ChapterMenuTest, AChapterTapWaitsForTheSwitchPanelToClose)
+{
+    BuildRoot(kChapterMenuScene);
+    GameFlags_ClearFirstRun();
+    GameObject& switches = NewGameObject("Switches");
+    auto* switchPanel = Add<Game_MenuPanelSwitch>(switches, VO2ROD_CLASS(Game_MenuPanelSwitch));
+    BuildMenu(true);
+    Chapter(2)->switchPanel = switchPanel;
+    GameFlags_SetUnlockAllChapters(true);
+    Run(1);
+    ASSERT_TRUE(Chapter(2)->tappable);
+    MenuPanelSwitch_Open(switchPanel);
+    ChapterUnlockPresenter_OnTap(Chapter(2));
+    EXPECT_FALSE(Has(Run(12), std::string("load ") + kLevelSelectionScene));
+    EXPECT_EQ(1, m_Bootstrap->currentChapter);
+
+    MenuPanelSwitch_Close(switchPanel);
+    ChapterUnlockPresenter_OnTap(Chapter(2));
+    ChapterUnlockPresenter_OnTap(Chapter(2));
+    const Lines tapped = Run(12);
+    EXPECT_EQ(2, m_Bootstrap->currentChapter);
+    EXPECT_EQ(1, std::count(tapped.begin(), tapped.end(), std::string("load ") + kLevelSelectionScene));
+    EXPECT_FALSE(Chapter(2)->tappable);
+}
+
+// After the last level the menu stays silent under the ending pop-up; closing it brings the music back.
+TEST_F(ChapterMenuTest, TheEndingPopUpHoldsTheMenuMusicUntilItCloses)
+{
+    SoundRecording_SetEnabled(true);
+    SoundRecording_Take();
+    BuildRoot(kChapterMenuScene);
+    m_Bootstrap->endingPending = true;
+    BuildMenu(false);
+    GameObject& popup = NewGameObject("Ending");
+    auto* spawner = Add<Game_PopupSpawner>(popup, VO2ROD_CLASS(Game_PopupSpawner));
+    Run(1);
+    for (const SoundRecord& sound : SoundRecording_Take())
+        EXPECT_NE(SoundRecord::kPlayMusic, sound.kind);
+
+    const int32_t popupId = popup.GetInstanceID();
+    PopupSpawner_Close(spawner);
+    Run(1);
+    const std::vector<SoundRecord> sounds = SoundRecording_Take();
+    ASSERT_EQ(1u, sounds.size());
+    EXPECT_EQ(SoundRecord::kPlayMusic, sounds[0].kind);
+    EXPECT_EQ(kMenuMusic, sounds[0].audioID);
+    EXPECT_FALSE(m_Bootstrap->endingPending);
+    EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(popupId));
+    SoundRecording_SetEnabled(false);
 }

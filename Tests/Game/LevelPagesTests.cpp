@@ -23,8 +23,7 @@ const int kFinger = 0;
 class LevelPagesTest : public LevelFlowFixture
 {
 protected:
-    template <typename T>
-    T* Add(GameObject& gameObject, ScriptingClassPtr klass)
+    template <typename T> T* Add(GameObject& gameObject, ScriptingClassPtr klass)
     {
         return reinterpret_cast<T*>(GetOrCreateScriptingWrapper(Load(gameObject, klass)));
     }
