@@ -10,6 +10,8 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/PlayerPrefs.h"
 
+const char* const kLanguagePreferenceKey = "Language";
+
 namespace
 {
 const char* const kRecordCountKey = "LevelCount";
@@ -17,7 +19,6 @@ const char* const kRecordIdPrefix = "LevelId";
 const char* const kRecordLockPrefix = "LevelLock";
 const char* const kRecordPendingPrefix = "LevelPending";
 const char* const kHighestClearedKey = "HighestCleared";
-const char* const kLanguageKey = "Language";
 const int32_t kDefaultLanguage = 3;
 // The last level has no successor to unlock.
 const int32_t kLastLevel = 53;
@@ -177,12 +178,13 @@ void ProgressStore_Reset(ProgressStore* self)
 
 void ProgressStore_SaveLanguage(ProgressStore*)
 {
-    PlayerPrefs_SetInt(Key(kLanguageKey), TranslationTable_GetLanguage(TranslationTable_get_Instance()));
+    PlayerPrefs_SetInt(Key(kLanguagePreferenceKey), TranslationTable_GetLanguage(TranslationTable_get_Instance()));
 }
 
 void ProgressStore_LoadLanguage(ProgressStore*)
 {
-    TranslationTable_SetLanguage(TranslationTable_get_Instance(), ReadInt(Key(kLanguageKey), kDefaultLanguage));
+    TranslationTable_SetLanguage(TranslationTable_get_Instance(),
+                                 ReadInt(Key(kLanguagePreferenceKey), kDefaultLanguage));
 }
 
 void ProgressStore_LogReady(ProgressStore*)

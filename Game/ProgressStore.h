@@ -23,6 +23,9 @@ enum : int32_t
     kLevelFieldCleared = 1,
 };
 
+// The preference of the language column.
+extern const char* const kLanguagePreferenceKey;
+
 // Made and loaded on the first call.
 ProgressStore* ProgressStore_get_Instance();
 void ProgressStore_Load(ProgressStore* self);

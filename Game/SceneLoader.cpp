@@ -15,11 +15,11 @@
 const char* const kChapterMenuScene = "ChapterMenu";
 const char* const kLevelSelectionScene = "LevelSelect";
 const char* const kLevelCardScene = "LevelCard";
+const char* const kTransitionTrigger = "FadeOut";
 
 namespace
 {
 const char* const kTransitionObject = "Transition";
-const char* const kTransitionTrigger = "FadeOut";
 
 void Restart(Game_SceneLoader* self, ScriptingObject* routine)
 {
@@ -106,16 +106,17 @@ void SceneLoader_OnSceneLoaded(Game_SceneLoader* self, VuruzEngine_SceneManageme
     InvokeSubscribersOrRaise(self->sceneLoaded, nullptr);
 }
 
-void SetTransitionTrigger()
+bool SetTransitionTrigger()
 {
     auto* transition =
         reinterpret_cast<VuruzEngine_GameObject*>(GameObject_Find(scripting_string_new(kTransitionObject)));
     if (transition == nullptr)
-        return;
+        return false;
     auto* animator = reinterpret_cast<VuruzEngine_Animator*>(
         GameObject_GetComponent(transition, scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Animator))));
     if (animator != nullptr)
         Animator_SetTrigger(animator, scripting_string_new(kTransitionTrigger));
+    return true;
 }
 
 VO2ROD_CLASS_BEGIN(Game_SceneLoader, VUZ_GAME_IMAGE, "", "SceneLoader", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

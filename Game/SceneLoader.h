@@ -25,6 +25,8 @@ VO2ROD_MANAGED_TYPE(Game_SceneLoader*, "SceneLoader", Game_SceneLoader);
 extern const char* const kChapterMenuScene;
 extern const char* const kLevelSelectionScene;
 extern const char* const kLevelCardScene;
+// The transition animator's trigger; panels that play their own fade-out use it too.
+extern const char* const kTransitionTrigger;
 // The delay of every scene change.
 constexpr float kSceneLoadDelay = 0.5f;
 
@@ -40,5 +42,5 @@ ScriptingString* SceneLoader_ActiveSceneName();
 void SceneLoader_RequestReturnToPage(Game_SceneLoader* self, int32_t index);
 void SceneLoader_OnSceneLoaded(Game_SceneLoader* self, VuruzEngine_SceneManagement_Scene scene, int32_t mode);
 // Sets the scene's transition trigger, which plays its fade-out; nothing when the scene has no
-// transition object.
-void SetTransitionTrigger();
+// transition object, and then false.
+bool SetTransitionTrigger();

@@ -6,6 +6,9 @@
 #include "Game/AllPictureData.h"
 #include "Game/BackKeyHandler.h"
 #include "Game/GameImage.h"
+#include "Platform/SoundToolkit/SoundToolkitImage.h"
+#include "Platform/Tweens/TweenManager.h"
+#include "Platform/Tweens/TweensImage.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -148,6 +151,7 @@ void LevelFlowFixture::SetUp()
 
 void LevelFlowFixture::TearDown()
 {
+    TweenManager::Get().Clear();
     s_Slots.reset();
     ForgetBehaviours();
     m_Data.End();
@@ -156,6 +160,21 @@ void LevelFlowFixture::TearDown()
 }
 
 void LevelFlowFixture::BuildScene(const std::string& sceneName, bool unlockAllSetting, ScriptingClassPtr levelClass)
+{
+    BuildRoot(sceneName, unlockAllSetting);
+    GameObject& level = NewGameObject("Level");
+    m_Manager = reinterpret_cast<Game_LevelManager*>(
+        GetOrCreateScriptingWrapper(Load(level, VO2ROD_CLASS(Game_LevelManager))));
+    m_Manager->clearAnimator = BareAnimator();
+    m_Manager->transitionAnimator = BareAnimator();
+    m_Level = reinterpret_cast<Game_LevelSceneController*>(
+        GetOrCreateScriptingWrapper(Load(level, levelClass != nullptr ? levelClass : VO2ROD_CLASS(Game_LevelSceneController))));
+    auto* back = reinterpret_cast<Game_BackKeyHandler*>(
+        GetOrCreateScriptingWrapper(Load(level, VO2ROD_CLASS(Game_BackKeyHandler))));
+    back->levelManager = m_Manager;
+}
+
+void LevelFlowFixture::BuildRoot(const std::string& sceneName, bool unlockAllSetting)
 {
     s_ActiveScene = sceneName;
     GameObject& root = NewGameObject("Root", false);
@@ -169,17 +188,6 @@ void LevelFlowFixture::BuildScene(const std::string& sceneName, bool unlockAllSe
     *static_cast<ScriptingObject**>(scripting_array_element_address(m_Bootstrap->keepAlive, sizeof(ScriptingObject*),
                                                                     0)) = GetOrCreateScriptingWrapper(&root);
     root.SetActive(true);
-
-    GameObject& level = NewGameObject("Level");
-    m_Manager = reinterpret_cast<Game_LevelManager*>(
-        GetOrCreateScriptingWrapper(Load(level, VO2ROD_CLASS(Game_LevelManager))));
-    m_Manager->clearAnimator = BareAnimator();
-    m_Manager->transitionAnimator = BareAnimator();
-    m_Level = reinterpret_cast<Game_LevelSceneController*>(
-        GetOrCreateScriptingWrapper(Load(level, levelClass != nullptr ? levelClass : VO2ROD_CLASS(Game_LevelSceneController))));
-    auto* back = reinterpret_cast<Game_BackKeyHandler*>(
-        GetOrCreateScriptingWrapper(Load(level, VO2ROD_CLASS(Game_BackKeyHandler))));
-    back->levelManager = m_Manager;
 }
 
 void LevelFlowFixture::ClearScene()
@@ -201,6 +209,11 @@ std::vector<std::string> LevelFlowFixture::TakeRecord()
 void LevelFlowFixture::Note(const std::string& line)
 {
     s_Record.push_back(line);
+}
+
+VuruzEngine_Animator* LevelFlowFixture::RecordingAnimator()
+{
+    return BareAnimator();
 }
 
 int32_t LevelFlowFixture::TargetFrameRate()

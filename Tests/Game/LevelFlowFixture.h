@@ -28,12 +28,16 @@ protected:
     // The root wakes with the setting; the level scene is named sceneName and starts at the next Step.
     // The level script is of levelClass when given (a LevelSceneController), else the base class.
     void BuildScene(const std::string& sceneName, bool unlockAllSetting = false, ScriptingClassPtr levelClass = nullptr);
+    // Only the kept root of BuildScene, for scenes without a level (menus, the level card).
+    void BuildRoot(const std::string& sceneName, bool unlockAllSetting = false);
     // Destroys what BuildScene made.
     void ClearScene();
     // A second process on the same preferences: the data singletons are made afresh.
     void Restart() { m_Data.Restart(); }
     static std::vector<std::string> TakeRecord();
     static int32_t TargetFrameRate();
+    // An animator whose bools and triggers go to the record.
+    static VuruzEngine_Animator* RecordingAnimator();
 
     GameData m_Data;
     std::unique_ptr<TestInputManagerScope> m_Input;
