@@ -16,6 +16,8 @@ ScriptingObject* Self(VuruzEngine_GameObject* self)
         scripting_exception_from_name_msg(scripting_get_corlib(), "System", "NullReferenceException", ""));
 }
 
+} // namespace
+
 void GameObject_SetActive(VuruzEngine_GameObject* self, bool value)
 {
     Binding::GameObject_SetActive::Call(Self(self), value ? 1 : 0);
@@ -26,6 +28,8 @@ bool GameObject_get_activeSelf(VuruzEngine_GameObject* self)
     return Binding::GameObject_get_activeSelf::Call(Self(self)) != 0;
 }
 
+namespace
+{
 ScriptingArray* GameObject_FindGameObjectsWithTag(ScriptingString* tag)
 {
     return Binding::GameObject_FindGameObjectsWithTag::Call(tag);

@@ -16,6 +16,8 @@ ScriptingObject* GameObject_get_transform(VuruzEngine_GameObject* self);
 int32_t GameObject_get_layer(VuruzEngine_GameObject* self);
 void GameObject_set_layer(VuruzEngine_GameObject* self, int32_t layer);
 bool GameObject_get_activeInHierarchy(VuruzEngine_GameObject* self);
+void GameObject_SetActive(VuruzEngine_GameObject* self, bool value);
+bool GameObject_get_activeSelf(VuruzEngine_GameObject* self);
 VuruzEngine_SceneManagement_Scene GameObject_get_scene(VuruzEngine_GameObject* self);
 // The first active game object of that name in the loaded scenes; null when there is none.
 ScriptingObject* GameObject_Find(ScriptingString* name);
