@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Game/AllPictureData.h"
+#include "Game/ConsoleWindows.h"
+#include "Game/DeveloperTestPanel.h"
+#include "Game/GameFlags.h"
 #include "Game/GameImage.h"
 #include "Game/LanguageSettingsPanel.h"
 #include "Game/LocalizedFont.h"
@@ -12,10 +16,14 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Tests/Fixtures/Text/DejaVuFontObject.h"
 #include "Tests/Game/GameDataFixture.h"
+#include "Runtime/Input/TouchTable.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Tests/Runtime/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
 #include "UI/Text/Text.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
+#include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/PersistentListenerGroup.h"
 #include "VuruzEngine/CoreModule/PlayerPrefs.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
@@ -266,5 +274,122 @@ TEST_F(PrefsToggleTest, ASecondSequenceFlipsItBackAndStartShowsTheStoredState)
     NewSwitch(later);
     Step();
     EXPECT_TRUE(later->IsActive()) << "a new scene shows the target from the stored flag";
+}
+} // namespace
+
+namespace
+{
+class DeveloperTestPanelTest : public LanguageSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        LanguageSettingsTest::SetUp();
+        m_Input.reset(new TestInputManagerScope());
+        ConsoleWindows_ForgetRequests();
+    }
+    void TearDown() override
+    {
+        m_Input.reset();
+        LanguageSettingsTest::TearDown();
+    }
+    DeveloperTestPanel* NewPanel()
+    {
+        auto* panel = Add<DeveloperTestPanel>(NewGameObject("Developer"), VO2ROD_CLASS(DeveloperTestPanel));
+        panel->accessCode = scripting_string_new("4711");
+        GameObject& entry = NewGameObject("CodeEntry");
+        panel->codeInput = reinterpret_cast<VuruzEngine_Component*>(
+            Load(entry, VO2ROD_CLASS(VuruzEngine_UI_Text), false)->GetInstance());
+        panel->codeEntry = reinterpret_cast<VuruzEngine_Object*>(ScriptingObjectOf(entry));
+        GameObject& content = NewGameObject("Content");
+        m_Content = &content;
+        content.SetActive(false);
+        panel->content = reinterpret_cast<VuruzEngine_GameObject*>(ScriptingObjectOf(content));
+        return panel;
+    }
+    static ScriptingObject* ScriptingObjectOf(GameObject& gameObject)
+    {
+        return GetOrCreateScriptingWrapper(&gameObject);
+    }
+    void Type(DeveloperTestPanel* panel, const char* code)
+    {
+        Text_set_text(reinterpret_cast<VuruzEngine_UI_Text*>(panel->codeInput), scripting_string_new(code));
+        DeveloperTestPanel_SubmitCode(panel);
+    }
+    static std::string Typed(DeveloperTestPanel* panel)
+    {
+        return scripting_string_to_utf8(Text_get_text(reinterpret_cast<VuruzEngine_UI_Text*>(panel->codeInput)));
+    }
+    // A tap of one frame: it begins in this frame and ends in the next.
+    void Tap()
+    {
+        static int finger;
+        TouchEvent event = {};
+        event.deviceTouch = &finger;
+        event.tapCount = 1;
+        event.phase = kTouchBegan;
+        GetTouchTable().AddEvent(event);
+        event.phase = kTouchEnded;
+        GetTouchTable().AddEvent(event);
+        Frame(kTapFrame);
+    }
+    void Frame(double seconds)
+    {
+        GetTouchTable().Commit();
+        StepSeconds(seconds);
+    }
+    static constexpr double kTapFrame = 0.125;
+
+    std::unique_ptr<TestInputManagerScope> m_Input;
+    GameObject* m_Content = nullptr;
+};
+
+TEST_F(DeveloperTestPanelTest, WrongCodesOnlyReplaceTheTypedTextAndTheRightOneStillUnlocks)
+{
+    DeveloperTestPanel* panel = NewPanel();
+    GameObject* content = m_Content;
+    Step();
+    for (const char* wrong : {"0000", "47110", "", "4711 "})
+    {
+        Type(panel, wrong);
+        EXPECT_EQ(kWrongCodeText, Typed(panel)) << wrong;
+    }
+    Step();
+    EXPECT_FALSE(content->IsActive());
+    EXPECT_TRUE(EngineObject_op_Implicit(panel->codeEntry)) << "no lockout";
+    Type(panel, "4711");
+    Step();
+    EXPECT_TRUE(content->IsActive());
+    EXPECT_FALSE(EngineObject_op_Implicit(panel->codeEntry));
+
+    content->SetActive(false);
+    DeveloperTestPanel_Open(panel);
+    EXPECT_TRUE(content->IsActive()) << "an accepted code shows the controls on every opening";
+}
+
+// Frames of an eighth of a second: a tap's beginning and the next one's are the given frames apart.
+TEST_F(DeveloperTestPanelTest, TwoTouchesUnderThreeTenthsOfASecondApartOpenTheConsoleWhileItsFlagIsOn)
+{
+    struct Case
+    {
+        bool consoleFlag;
+        int framesApart;
+        int opened;
+    };
+    const Case cases[] = {{true, 2, 1}, {true, 3, 0}, {false, 2, 0}};
+    NewPanel();
+    Step();
+    for (const Case& c : cases)
+    {
+        GameFlags_SetLogConsoleEnabled(c.consoleFlag);
+        ConsoleWindows_ForgetRequests();
+        Tap();
+        for (int i = 1; i < c.framesApart; ++i)
+            Frame(kTapFrame);
+        Tap();
+        EXPECT_EQ(c.opened, ConsoleWindows_Requests().main) << c.consoleFlag << " " << c.framesApart;
+        for (int i = 0; i < 4; ++i)
+            Frame(kTapFrame);
+    }
 }
 } // namespace
