@@ -1,7 +1,7 @@
 #include "Game/DeveloperTestPanel.h"
 #include <algorithm>
 #include "Game/AllPictureData.h"
-#include "Game/ConsoleWindows.h"
+#include "Platform/LogConsole/LogConsole.h"
 #include "Game/DelayedAction.h"
 #include "Game/GameBootstrap.h"
 #include "Game/GameFlags.h"
@@ -175,7 +175,7 @@ void DeveloperTestPanel_Update(DeveloperTestPanel* self)
         {
             self->tapWaiting = false;
             self->tapTimer = 0.0f;
-            ConsoleWindows_OpenMain();
+            LogConsole_OpenMainWindow();
         }
         else
         {

@@ -3,24 +3,30 @@
 #include <string>
 #include <vector>
 #include "Game/AllPictureData.h"
-#include "Game/ConsoleWindows.h"
+#include "Game/ConsoleOpener.h"
+#include "Game/ConsoleToggleButton.h"
 #include "Game/DeveloperTestPanel.h"
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
 #include "Game/LanguageSettingsPanel.h"
 #include "Game/LocalizedFont.h"
 #include "Game/PrefsToggle.h"
+#include "Game/RateButton.h"
+#include "Game/VersionLabel.h"
+#include "Platform/LogConsole/LogConsole.h"
 #include "Game/ProgressStore.h"
 #include "Game/TranslationTable.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Tests/Fixtures/Text/DejaVuFontObject.h"
 #include "Tests/Game/GameDataFixture.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
+#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "UI/Text/Text.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
@@ -286,7 +292,7 @@ protected:
     {
         LanguageSettingsTest::SetUp();
         m_Input.reset(new TestInputManagerScope());
-        ConsoleWindows_ForgetRequests();
+        LogConsole_TakeOpened();
     }
     void TearDown() override
     {
@@ -382,14 +388,56 @@ TEST_F(DeveloperTestPanelTest, TwoTouchesUnderThreeTenthsOfASecondApartOpenTheCo
     for (const Case& c : cases)
     {
         GameFlags_SetLogConsoleEnabled(c.consoleFlag);
-        ConsoleWindows_ForgetRequests();
+        LogConsole_TakeOpened();
         Tap();
         for (int i = 1; i < c.framesApart; ++i)
             Frame(kTapFrame);
         Tap();
-        EXPECT_EQ(c.opened, ConsoleWindows_Requests().main) << c.consoleFlag << " " << c.framesApart;
+        EXPECT_EQ(size_t(c.opened), LogConsole_TakeOpened().size()) << c.consoleFlag << " " << c.framesApart;
         for (int i = 0; i < 4; ++i)
             Frame(kTapFrame);
     }
+}
+
+std::vector<std::string> s_Opened;
+
+void OpenURL(ScriptingString* url)
+{
+    s_Opened.push_back(url != nullptr ? scripting_string_to_utf8(url) : "<null>");
+}
+
+ScriptingString* Version()
+{
+    return scripting_string_new("2.4.1");
+}
+
+TEST_F(LanguageSettingsTest, TheSmallSettingsButtonsReachTheConsoleTheStorePageAndTheVersion)
+{
+    GameObject& buttons = NewGameObject("Buttons");
+    auto* toggleButton = Add<ConsoleToggleButton>(buttons, VO2ROD_CLASS(ConsoleToggleButton));
+    auto* opener = Add<ConsoleOpener>(buttons, VO2ROD_CLASS(ConsoleOpener));
+    auto* rate = Add<RateButton>(buttons, VO2ROD_CLASS(RateButton));
+    rate->url = scripting_string_new("https://example.com/app?id=1&x=$(true)");
+    rate->eventName = scripting_string_new("rate");
+    EXPECT_EQ(toggleButton, ConsoleToggleButton_get_Instance());
+    LogConsole_TakeOpened();
+    ConsoleOpener_Open(opener);
+    ConsoleToggleButton_Click(toggleButton);
+    EXPECT_EQ((std::vector<LogConsoleWindow>{kLogConsoleSecondWindow, kLogConsoleMainWindow}), LogConsole_TakeOpened());
+
+    ScopedInternalCallSlot<Binding::Application_OpenURL> openURL{&OpenURL};
+    ScopedInternalCallSlot<Binding::Application_get_version> version{&Version};
+    s_Opened.clear();
+    TestLogRecorder log;
+    RateButton_Click(rate);
+    EXPECT_EQ(std::vector<std::string>{"https://example.com/app?id=1&x=$(true)"}, s_Opened) << "the URL goes whole";
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ("Analytics: menu rate", std::string(log.Entries()[0].message.c_str()));
+
+    GameObject& labelObject = NewGameObject("Version");
+    auto* text = reinterpret_cast<VuruzEngine_UI_Text*>(
+        Load(labelObject, VO2ROD_CLASS(VuruzEngine_UI_Text), false)->GetInstance());
+    Add<VersionLabel>(labelObject, VO2ROD_CLASS(VersionLabel));
+    EXPECT_EQ(std::string(kVersionPrefix) + "2.4.1", scripting_string_to_utf8(Text_get_text(text)));
 }
 } // namespace
