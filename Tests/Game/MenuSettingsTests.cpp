@@ -12,6 +12,8 @@
 #include "Game/LocalizedFont.h"
 #include "Game/PrefsToggle.h"
 #include "Game/RateButton.h"
+#include "Game/SettingsOptionButton.h"
+#include "Game/SettingsPanel.h"
 #include "Game/VersionLabel.h"
 #include "Platform/LogConsole/LogConsole.h"
 #include "Game/ProgressStore.h"
@@ -28,6 +30,7 @@
 #include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "UI/Text/Text.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/PersistentListenerGroup.h"
@@ -49,6 +52,28 @@ void Counter_Heard(LanguageSettingsTests_Counter*)
     ++s_LanguageEvents;
 }
 } // namespace
+
+namespace
+{
+// The chapter menu as the settings panel reaches it: by its operation's name.
+struct LanguageSettingsTests_Menu
+{
+    VuruzEngine_MonoBehaviour base;
+};
+
+int s_UnlockReplays = 0;
+
+void Menu_CloseSettingsAndShowUnlock(LanguageSettingsTests_Menu*)
+{
+    ++s_UnlockReplays;
+}
+} // namespace
+
+VO2ROD_DECLARE_CLASS(LanguageSettingsTests_Menu);
+VO2ROD_CLASS_BEGIN(LanguageSettingsTests_Menu, VUZ_BEHAVIOUR_TEST_IMAGE, "LanguageSettingsTests", "Menu",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+    VO2ROD_METHOD("CloseSettingsAndShowUnlock", Menu_CloseSettingsAndShowUnlock, "System.Void", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
 
 VO2ROD_DECLARE_CLASS(LanguageSettingsTests_Counter);
 VO2ROD_CLASS_BEGIN(LanguageSettingsTests_Counter, VUZ_BEHAVIOUR_TEST_IMAGE, "LanguageSettingsTests", "Counter",
@@ -439,5 +464,80 @@ TEST_F(LanguageSettingsTest, TheSmallSettingsButtonsReachTheConsoleTheStorePageA
         Load(labelObject, VO2ROD_CLASS(VuruzEngine_UI_Text), false)->GetInstance());
     Add<VersionLabel>(labelObject, VO2ROD_CLASS(VersionLabel));
     EXPECT_EQ(std::string(kVersionPrefix) + "2.4.1", scripting_string_to_utf8(Text_get_text(text)));
+}
+
+class SettingsPanelTest : public LanguageSettingsTest
+{
+protected:
+    SettingsPanel* NewPanel()
+    {
+        GameObject& gameObject = NewGameObject("Settings");
+        auto* panel = Add<SettingsPanel>(gameObject, VO2ROD_CLASS(SettingsPanel));
+        panel->menu = &Add<LanguageSettingsTests_Menu>(NewGameObject("Menu"), VO2ROD_CLASS(LanguageSettingsTests_Menu))->base;
+        m_Group = &NewGameObject("Options");
+        panel->optionGroup = &Add<VuruzEngine_MonoBehaviour>(*m_Group, VO2ROD_CLASS(VuruzEngine_MonoBehaviour))->base.base;
+        panel->optionButtons = scripting_array_new(VO2ROD_CLASS(SettingsOptionButton), sizeof(void*), 3);
+        for (int i = 0; i < 3; ++i)
+            *static_cast<SettingsOptionButton**>(scripting_array_element_address(panel->optionButtons, sizeof(void*),
+                                                                                 static_cast<uintptr_t>(i))) =
+                NewOptionButton(false);
+        return panel;
+    }
+    SettingsOptionButton* NewOptionButton(bool handOver)
+    {
+        GameObject& gameObject = NewGameObject("Option");
+        auto* button = Add<SettingsOptionButton>(gameObject, VO2ROD_CLASS(SettingsOptionButton));
+        button->handOver = handOver;
+        button->button = Add<VuruzEngine_UI_Selectable>(gameObject, VO2ROD_CLASS(VuruzEngine_UI_Selectable));
+        return button;
+    }
+    static SettingsOptionButton* OptionAt(SettingsPanel* panel, int i)
+    {
+        return *static_cast<SettingsOptionButton**>(
+            scripting_array_element_address(panel->optionButtons, sizeof(void*), static_cast<uintptr_t>(i)));
+    }
+
+    GameObject* m_Group = nullptr;
+};
+
+TEST_F(SettingsPanelTest, ClosingTheReplayDialogReplaysTheNewestUnlockAndOtherDialogsDoNot)
+{
+    SettingsPanel* panel = NewPanel();
+    Step();
+    s_UnlockReplays = 0;
+    TestLogRecorder log;
+    SettingsPanel_ActionB(panel);
+    SettingsPanel_CloseDialog(panel);
+    EXPECT_EQ(0, s_UnlockReplays);
+    SettingsPanel_ReplayUnlock(panel);
+    EXPECT_TRUE(GameFlags_get_ChapterUnlockPending());
+    SettingsPanel_CloseDialog(panel);
+    EXPECT_EQ(1, s_UnlockReplays);
+    SettingsPanel_ActionC(panel);
+    std::vector<std::string> sent;
+    for (const auto& entry : log.Entries())
+        sent.push_back(entry.message.c_str());
+    EXPECT_EQ((std::vector<std::string>{"Analytics: settings settings_b", "Analytics: settings replay_unlock",
+                                        "Analytics: settings settings_c"}),
+              sent);
+}
+
+TEST_F(SettingsPanelTest, OpeningShowsEnabledOptionsUnavailableAndAHandOverAmongTheThreeOnlyHidesTheGroup)
+{
+    SettingsPanel* panel = NewPanel();
+    SettingsOptionButton* outside = NewOptionButton(true);
+    Step();
+    Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(OptionAt(panel, 2)), false);
+    SettingsPanel_Open(panel);
+    EXPECT_TRUE(SettingsPanel_get_IsOpen(panel));
+    EXPECT_FALSE(OptionAt(panel, 0)->button->m_Interactable);
+    EXPECT_TRUE(OptionAt(panel, 2)->button->m_Interactable) << "a disabled button does not listen";
+
+    OptionAt(panel, 1)->handOver = true;
+    SettingsOptionButton_Click(OptionAt(panel, 1));
+    EXPECT_FALSE(m_Group->IsActive());
+    m_Group->SetActive(true);
+    SettingsOptionButton_Click(outside);
+    EXPECT_FALSE(m_Group->IsActive()) << "the hand-over ran the three, which hide the group";
 }
 } // namespace
