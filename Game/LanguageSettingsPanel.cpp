@@ -5,7 +5,6 @@
 #include "Game/ProgressStore.h"
 #include "Game/TranslationTable.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/SubscriberInvocation.h"
@@ -29,6 +28,11 @@ System_MulticastDelegate* AsDelegate(System_Action* action)
     return reinterpret_cast<System_MulticastDelegate*>(action);
 }
 
+System_MulticastDelegate** Handlers()
+{
+    return reinterpret_cast<System_MulticastDelegate**>(&Statics()->languageChanged);
+}
+
 void SetOpenBool(LanguageSettingsPanel* self, bool open)
 {
     if (self->panelAnimator != nullptr)
@@ -49,19 +53,14 @@ const char* LanguageName(int32_t column)
     return column >= 0 && column < kLanguageCount ? kLanguageNames[column] : nullptr;
 }
 
-// The game's scripts run on the main thread only, so the handler list needs no atomic swap.
 void LanguageSettingsPanel_add_languageChanged(System_Action* value)
 {
-    LanguageSettingsPanel_StaticFields* statics = Statics();
-    statics->languageChanged =
-        reinterpret_cast<System_Action*>(ManagedDelegate::Combine(AsDelegate(statics->languageChanged), AsDelegate(value)));
+    UpdateSubscriberField(Handlers(), AsDelegate(value), true, VO2ROD_CLASS(System_Action));
 }
 
 void LanguageSettingsPanel_remove_languageChanged(System_Action* value)
 {
-    LanguageSettingsPanel_StaticFields* statics = Statics();
-    statics->languageChanged =
-        reinterpret_cast<System_Action*>(ManagedDelegate::Remove(AsDelegate(statics->languageChanged), AsDelegate(value)));
+    UpdateSubscriberField(Handlers(), AsDelegate(value), false, VO2ROD_CLASS(System_Action));
 }
 
 void LanguageSettingsPanel_RaiseLanguageChanged()

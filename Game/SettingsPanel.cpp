@@ -6,7 +6,6 @@
 #include "Game/SettingsOptionButton.h"
 #include "Game/TranslationTable.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
@@ -32,6 +31,11 @@ SettingsPanel_StaticFields* Statics()
 System_MulticastDelegate* AsDelegate(System_Action* action)
 {
     return reinterpret_cast<System_MulticastDelegate*>(action);
+}
+
+System_MulticastDelegate** Handlers()
+{
+    return reinterpret_cast<System_MulticastDelegate**>(&Statics()->opened);
 }
 
 void SetBool(VuruzEngine_Animator* animator, bool open)
@@ -68,16 +72,12 @@ SettingsPanel* SettingsPanel_get_Instance()
 
 void SettingsPanel_add_opened(System_Action* value)
 {
-    SettingsPanel_StaticFields* statics = Statics();
-    statics->opened =
-        reinterpret_cast<System_Action*>(ManagedDelegate::Combine(AsDelegate(statics->opened), AsDelegate(value)));
+    UpdateSubscriberField(Handlers(), AsDelegate(value), true, VO2ROD_CLASS(System_Action));
 }
 
 void SettingsPanel_remove_opened(System_Action* value)
 {
-    SettingsPanel_StaticFields* statics = Statics();
-    statics->opened =
-        reinterpret_cast<System_Action*>(ManagedDelegate::Remove(AsDelegate(statics->opened), AsDelegate(value)));
+    UpdateSubscriberField(Handlers(), AsDelegate(value), false, VO2ROD_CLASS(System_Action));
 }
 
 void SettingsPanel_Awake(SettingsPanel* self)

@@ -47,28 +47,16 @@ protected:
         m_Data.End();
         UISceneGLESTest::TearDown();
     }
-    // A dynamic font without font data of its own: its glyphs come from the installed family, whose
-    // face the system font look-up finds. Its material samples its glyph texture.
+    // A font of the installed family whose material samples its glyph texture.
     TextRendering::Font* NewInstalledFont(const char* family)
     {
-        Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
-        object->ResetFields();
-        m_Objects.push_back(object->GetInstanceID());
-        TextRendering::Font& font = *static_cast<TextRendering::Font*>(object);
-        Object* texture = Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemFont, kCreateObjectDefault);
-        texture->ResetFields();
-        m_Objects.push_back(texture->GetInstanceID());
-        font.m_Texture = static_cast<Texture2D*>(texture);
-        font.m_FontSize = 32;
-        font.GetImpl().m_ConvertCase = TextRendering::Font::kDynamicFont;
-        font.GetImpl().m_FontNames.push_back(core::string(family));
-        font.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        TextRendering::Font& font = NewInstalledFamilyFontObject(32, family, m_Objects);
         auto* shader = static_cast<Shader*>(InstanceIDToObject(BuiltinResourceInstanceID(kBuiltinUIDefaultShaderLocalID)));
         if (shader == nullptr)
             return nullptr;
         Material* material = Material::CreateMaterial(shader, 0);
         m_Objects.push_back(material->GetInstanceID());
-        material->SetTexture(FastPropertyName("_MainTex"), static_cast<Texture2D*>(texture));
+        material->SetTexture(FastPropertyName("_MainTex"), static_cast<Texture2D*>(static_cast<Texture*>(font.m_Texture)));
         font.m_DefaultMaterial = material;
         return &font;
     }
