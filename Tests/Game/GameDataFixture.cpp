@@ -89,13 +89,18 @@ void GameData::SetResource(const std::string& path, const std::string& text)
                              kCreateObjectDefault);
     ASSERT_NE(nullptr, object);
     static_cast<TextAsset*>(object)->SetText(core::string(text.c_str()));
+    SetResourceObject(path, object->GetInstanceID());
+    s_Assets.push_back(object);
+}
+
+void GameData::SetResourceObject(const std::string& path, int32_t instanceID)
+{
     core::string lower(path.c_str());
     for (char& c : lower)
         c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     for (auto entry = s_Resources.begin(); entry != s_Resources.end();)
         entry = entry->first == lower.c_str() ? s_Resources.erase(entry) : entry + 1;
-    s_Resources.emplace_back(lower.c_str(), object->GetInstanceID());
-    s_Assets.push_back(object);
+    s_Resources.emplace_back(lower.c_str(), instanceID);
 }
 
 std::string GameData::LevelTable()

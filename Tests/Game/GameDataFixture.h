@@ -19,6 +19,8 @@ public:
 
     // The text resource a path answers from now on; unset paths name nothing.
     void SetResource(const std::string& path, const std::string& text);
+    // The object a path answers from now on, for assets other than texts; the caller keeps it.
+    void SetResourceObject(const std::string& path, int32_t instanceID);
     // The bare JSON array of a level table: a prologue row, then levels 1 to 53 in chapters of 15,
     // 17, 11 and 10.
     static std::string LevelTable();

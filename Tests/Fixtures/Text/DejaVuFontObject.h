@@ -9,10 +9,9 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "VuruzEngine/TextRenderingModule/Font.h"
 
-// A font of the size with its own empty glyph texture: DejaVu Sans as a dynamic font, or a font
-// without glyph data that cannot change size. The font's and texture's instance ids join made.
-// Null when the DejaVu file cannot be read.
-inline TextRendering::Font* NewFontObject(int32_t fontSize, bool dynamicDejaVu, std::vector<int32_t>& made)
+// A font of the size with its own empty glyph texture, not yet awake. The font's and texture's
+// instance ids join made.
+inline TextRendering::Font& NewBareFontObject(int32_t fontSize, std::vector<int32_t>& made)
 {
     Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
     object->ResetFields();
@@ -23,6 +22,27 @@ inline TextRendering::Font* NewFontObject(int32_t fontSize, bool dynamicDejaVu, 
     made.push_back(texture->GetInstanceID());
     font.m_Texture = static_cast<Texture2D*>(texture);
     font.m_FontSize = fontSize;
+    return font;
+}
+
+// A dynamic font without font data of its own: its glyphs come from the installed family, whose face
+// the system font look-up finds.
+inline TextRendering::Font& NewInstalledFamilyFontObject(int32_t fontSize, const char* family,
+                                                        std::vector<int32_t>& made)
+{
+    TextRendering::Font& font = NewBareFontObject(fontSize, made);
+    font.GetImpl().m_ConvertCase = TextRendering::Font::kDynamicFont;
+    font.GetImpl().m_FontNames.push_back(core::string(family));
+    font.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    return font;
+}
+
+// A font of the size with its own empty glyph texture: DejaVu Sans as a dynamic font, or a font
+// without glyph data that cannot change size. The font's and texture's instance ids join made.
+// Null when the DejaVu file cannot be read.
+inline TextRendering::Font* NewFontObject(int32_t fontSize, bool dynamicDejaVu, std::vector<int32_t>& made)
+{
+    TextRendering::Font& font = NewBareFontObject(fontSize, made);
     if (dynamicDejaVu)
     {
         std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);

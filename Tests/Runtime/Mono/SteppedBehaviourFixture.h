@@ -64,6 +64,13 @@ protected:
             Frame();
         }
     }
+    // One frame of the given length, for timings finer than the step; keep it a binary fraction so
+    // that sums stay exact.
+    void StepSeconds(double seconds)
+    {
+        Now() += seconds;
+        Frame();
+    }
     // The managed side of a new behaviour of the class on the game object.
     template <typename T>
     T* Add(GameObject& gameObject, ScriptingClassPtr klass)
