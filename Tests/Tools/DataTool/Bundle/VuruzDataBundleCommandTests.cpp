@@ -1914,7 +1914,8 @@ TEST_F(VuruzDataBundleCommandTest, TextAndEffectRecordsLoadWithTheirValuesInTheD
 
 namespace
 {
-// A scroll view over a viewport child and its content, every setting away from its initial value.
+// A scroll view over a viewport child and its content with a vertical scrollbar, every setting away
+// from its initial value.
 std::string ScrollViewRecordScene()
 {
     return R"({
@@ -1934,9 +1935,11 @@ std::string ScrollViewRecordScene()
                 "m_Horizontal": false, "m_MovementType": 2, "m_Elasticity": 0.25, "m_Inertia": false,
                 "m_DecelerationRate": 0.5, "m_ScrollSensitivity": 4, "m_HorizontalScrollbarVisibility": 1,
                 "m_VerticalScrollbarVisibility": 2, "m_HorizontalScrollbarSpacing": 2,
-                "m_VerticalScrollbarSpacing": -3 } } ],
+                "m_VerticalScrollbarSpacing": -3, "m_VerticalScrollbar": "Canvas/Scroll/Bar" } } ],
               "children": [ { "name": "View", "rectTransform": {},
-                              "children": [ { "name": "Content", "rectTransform": { "sizeDelta": [200, 300] } } ] } ] } ] }
+                              "children": [ { "name": "Content", "rectTransform": { "sizeDelta": [200, 300] } } ] },
+                            { "name": "Bar", "rectTransform": { "sizeDelta": [20, 100] },
+                              "components": [ { "script": "VuruzEngine.UI.Scrollbar" } ] } ] } ] }
       ] }
   ]
 })";
@@ -1950,14 +1953,15 @@ void PrintScrollViewRecords()
             continue;
         const auto* scroll = reinterpret_cast<VuruzEngine_UI_ScrollRect*>(behaviour->GetInstance());
         std::printf("scroll view on %s: content %s, viewport %s, axes %d %d, movement %d, elasticity %g, inertia %d, "
-                    "deceleration %g, sensitivity %g, visibility %d %d, spacing %g %g, event %d\n",
+                    "deceleration %g, sensitivity %g, visibility %d %d, spacing %g %g, event %d, vertical bar %s\n",
                     GameObjectName(behaviour), ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_Content)),
                     ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_Viewport)),
                     scroll->m_Horizontal ? 1 : 0, scroll->m_Vertical ? 1 : 0, scroll->m_MovementType,
                     scroll->m_Elasticity, scroll->m_Inertia ? 1 : 0, scroll->m_DecelerationRate,
                     scroll->m_ScrollSensitivity, scroll->m_HorizontalScrollbarVisibility,
                     scroll->m_VerticalScrollbarVisibility, scroll->m_HorizontalScrollbarSpacing,
-                    scroll->m_VerticalScrollbarSpacing, scroll->m_OnValueChanged != nullptr ? 1 : 0);
+                    scroll->m_VerticalScrollbarSpacing, scroll->m_OnValueChanged != nullptr ? 1 : 0,
+                    ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_VerticalScrollbar)));
     }
 }
 } // namespace
@@ -1972,6 +1976,6 @@ TEST_F(VuruzDataBundleCommandTest, ScrollViewRecordsLoadWithTheirValues)
     const std::string console = ReadFile(ConsoleFile());
     EXPECT_EQ(1, CountOf(console, "scroll view on Scroll: content Content, viewport View, axes 0 1, movement 2, "
                                   "elasticity 0.25, inertia 0, deceleration 0.5, sensitivity 4, visibility 1 2, "
-                                  "spacing 2 -3, event 1\n"))
+                                  "spacing 2 -3, event 1, vertical bar Bar\n"))
         << console;
 }
