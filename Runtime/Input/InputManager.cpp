@@ -147,6 +147,13 @@ void InputManager::ResetInputAxes()
 
 void InputManager::UpdateAxes(float dt)
 {
+    CombineJoystickAxes();
+    for (InputAxis& axis : m_Axes)
+        axis.Update(*this, dt);
+}
+
+void InputManager::CombineJoystickAxes()
+{
     if (!m_JoystickAxes.empty())
     {
         // Row 0 spans every column any joystick has.
@@ -164,8 +171,6 @@ void InputManager::UpdateAxes(float dt)
             combined[column] = largest;
         }
     }
-    for (InputAxis& axis : m_Axes)
-        axis.Update(*this, dt);
 }
 
 namespace

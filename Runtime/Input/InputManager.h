@@ -61,6 +61,8 @@ public:
     void ResetInputAxes();
     // Row 0 of the joysticks from the others, then every axis from the keys, mouse and joysticks.
     void UpdateAxes(float dt);
+    // Row 0 of the joysticks: per column, the value of largest magnitude among the other rows.
+    void CombineJoystickAxes();
     // The eighteen axes a new project starts with.
     void MakeDefaultAxes();
     // "Submit", "Submit" and "Cancel", which data from before they existed lacks.

@@ -27,7 +27,7 @@ void SetJoystickNamesFunction(JoystickNamesFunction function)
     s_JoystickNames = function != nullptr ? function : &NoJoystickNames;
 }
 
-int32_t JoystickNameRegistry::GetJoystickIndex(const char* name)
+int32_t JoystickNameRegistry::GetJoystickEntry(const char* name)
 {
     if (name == nullptr)
         return -1;
@@ -36,8 +36,25 @@ int32_t JoystickNameRegistry::GetJoystickIndex(const char* name)
         ++position;
     if (position == m_Entries.size())
         m_Entries.push_back(Entry{core::string(name), true});
+    return static_cast<int32_t>(position);
+}
+
+int32_t JoystickNameRegistry::GetJoystickIndex(const char* name)
+{
+    const int32_t entry = GetJoystickEntry(name);
+    return entry < 0 ? -1 : entry + GetPlatformJoystickCount();
+}
+
+int32_t JoystickNameRegistry::GetPlatformJoystickCount()
+{
     RefreshPlatformNamesIfStale();
-    return static_cast<int32_t>(position + m_PlatformNames.size());
+    return static_cast<int32_t>(m_PlatformNames.size());
+}
+
+void JoystickNameRegistry::SetJoystickEntryConnected(int32_t entry, bool connected)
+{
+    if (entry >= 0 && static_cast<size_t>(entry) < m_Entries.size())
+        m_Entries[entry].connected = connected;
 }
 
 void JoystickNameRegistry::SetJoystickConnected(const char* name, bool connected)

@@ -21,6 +21,13 @@ public:
     int32_t GetJoystickIndex(const char* name);
     // Unknown names are ignored.
     void SetJoystickConnected(const char* name, bool connected);
+    // The name's place among the entries, registered as connected when unknown; -1 for null. Places
+    // never change, so per-frame callers keep it instead of comparing names again.
+    int32_t GetJoystickEntry(const char* name);
+    // Ignored outside the entries.
+    void SetJoystickEntryConnected(int32_t entry, bool connected);
+    // Joystick indices of the entries start after the platform's own joysticks.
+    int32_t GetPlatformJoystickCount();
 
     const std::vector<Entry>& GetEntries() const { return m_Entries; }
 

@@ -1,4 +1,8 @@
 #include "Tests/Game/LevelFlowFixture.h"
+#include "Platform/SoundToolkit/SoundToolkitImage.h"
+#include "Platform/Tweens/TweensImage.h"
+#include "VuruzEngine/AnimationModule/AnimationModuleImage.h"
+#include "VuruzEngine/AudioModule/AudioModuleImage.h"
 #include "Game/AllPictureData.h"
 #include "Game/BackKeyHandler.h"
 #include "Game/GameImage.h"
@@ -130,8 +134,9 @@ void LevelFlowFixture::SetUp()
     if (HasFatalFailure())
         return;
     ASSERT_NE(nullptr, CreateTestMonoManager(
-                           {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE, VUZ_GAME_IMAGE},
-                           {0, 2, 0, 0}));
+                           {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE, VUZ_GAME_IMAGE,
+                            VUZ_AUDIO_MODULE_IMAGE, VUZ_ANIMATION_MODULE_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_TWEENS_IMAGE},
+                           {0, 2, 0, 0, 0, 0, 0, 0}));
     m_Data.Begin();
     m_Data.SetResource(kPictureTableResourcePath, GameData::LevelTable());
     m_Input.reset(new TestInputManagerScope());
@@ -150,7 +155,7 @@ void LevelFlowFixture::TearDown()
     m_Input.reset();
 }
 
-void LevelFlowFixture::BuildScene(const std::string& sceneName, bool unlockAllSetting)
+void LevelFlowFixture::BuildScene(const std::string& sceneName, bool unlockAllSetting, ScriptingClassPtr levelClass)
 {
     s_ActiveScene = sceneName;
     GameObject& root = NewGameObject("Root", false);
@@ -171,7 +176,7 @@ void LevelFlowFixture::BuildScene(const std::string& sceneName, bool unlockAllSe
     m_Manager->clearAnimator = BareAnimator();
     m_Manager->transitionAnimator = BareAnimator();
     m_Level = reinterpret_cast<Game_LevelSceneController*>(
-        GetOrCreateScriptingWrapper(Load(level, VO2ROD_CLASS(Game_LevelSceneController))));
+        GetOrCreateScriptingWrapper(Load(level, levelClass != nullptr ? levelClass : VO2ROD_CLASS(Game_LevelSceneController))));
     auto* back = reinterpret_cast<Game_BackKeyHandler*>(
         GetOrCreateScriptingWrapper(Load(level, VO2ROD_CLASS(Game_BackKeyHandler))));
     back->levelManager = m_Manager;
@@ -191,6 +196,11 @@ std::vector<std::string> LevelFlowFixture::TakeRecord()
     std::vector<std::string> record;
     record.swap(s_Record);
     return record;
+}
+
+void LevelFlowFixture::Note(const std::string& line)
+{
+    s_Record.push_back(line);
 }
 
 int32_t LevelFlowFixture::TargetFrameRate()

@@ -16,13 +16,18 @@
 // rate, kept objects) are answered here and recorded as text lines, in order.
 class LevelFlowFixture : public ClockedBehaviourFixture
 {
+public:
+    // Adds a line of the test's own scripts to the record, in order with the flow's.
+    static void Note(const std::string& line);
+
 protected:
     LevelFlowFixture() : ClockedBehaviourFixture(1.0 / 16.0, 1.0f) {}
     void SetUp() override;
     void TearDown() override;
 
     // The root wakes with the setting; the level scene is named sceneName and starts at the next Step.
-    void BuildScene(const std::string& sceneName, bool unlockAllSetting = false);
+    // The level script is of levelClass when given (a LevelSceneController), else the base class.
+    void BuildScene(const std::string& sceneName, bool unlockAllSetting = false, ScriptingClassPtr levelClass = nullptr);
     // Destroys what BuildScene made.
     void ClearScene();
     // A second process on the same preferences: the data singletons are made afresh.

@@ -257,16 +257,6 @@ void Graphic_UnregisterDirtyLayoutCallback(Graphic* self, System_MulticastDelega
     self->m_OnDirtyLayoutCallback = ManagedDelegate::Remove(self->m_OnDirtyLayoutCallback, action);
 }
 
-void Graphic_RegisterDirtyMaterialCallback(Graphic* self, System_MulticastDelegate* action)
-{
-    self->m_OnDirtyMaterialCallback = ManagedDelegate::Combine(self->m_OnDirtyMaterialCallback, action);
-}
-
-void Graphic_UnregisterDirtyMaterialCallback(Graphic* self, System_MulticastDelegate* action)
-{
-    self->m_OnDirtyMaterialCallback = ManagedDelegate::Remove(self->m_OnDirtyMaterialCallback, action);
-}
-
 bool Graphic_get_useLegacyMeshGeneration(Graphic* self)
 {
     return self->useLegacyMeshGeneration;
@@ -277,6 +267,16 @@ void Graphic_set_useLegacyMeshGeneration(Graphic* self, bool value)
     self->useLegacyMeshGeneration = value;
 }
 } // namespace
+
+void Graphic_RegisterDirtyMaterialCallback(Graphic* self, System_MulticastDelegate* action)
+{
+    self->m_OnDirtyMaterialCallback = ManagedDelegate::Combine(self->m_OnDirtyMaterialCallback, action);
+}
+
+void Graphic_UnregisterDirtyMaterialCallback(Graphic* self, System_MulticastDelegate* action)
+{
+    self->m_OnDirtyMaterialCallback = ManagedDelegate::Remove(self->m_OnDirtyMaterialCallback, action);
+}
 
 void Graphic_ctor(VuruzEngine_UI_Graphic* self)
 {

@@ -87,6 +87,8 @@ void Graphic_CrossFadeColor(VuruzEngine_UI_Graphic* self, VuruzEngine_Color targ
 void Graphic_CrossFadeAlpha(VuruzEngine_UI_Graphic* self, float alpha, float duration, bool ignoreTimeScale);
 void Graphic_RegisterDirtyVerticesCallback(VuruzEngine_UI_Graphic* self, System_MulticastDelegate* action);
 void Graphic_UnregisterDirtyVerticesCallback(VuruzEngine_UI_Graphic* self, System_MulticastDelegate* action);
+void Graphic_RegisterDirtyMaterialCallback(VuruzEngine_UI_Graphic* self, System_MulticastDelegate* action);
+void Graphic_UnregisterDirtyMaterialCallback(VuruzEngine_UI_Graphic* self, System_MulticastDelegate* action);
 VuruzEngine_Mesh* Graphic_get_workerMesh();
 void Graphic_OnEnable(VuruzEngine_UI_Graphic* self);
 void Graphic_OnDisable(VuruzEngine_UI_Graphic* self);

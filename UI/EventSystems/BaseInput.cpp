@@ -87,6 +87,15 @@ ScriptingString* UIInput::CompositionString(Self* input)
 {
     return UI_VIRTUAL(decltype(&BaseInput_get_compositionString), input, Declaring(), "get_compositionString", 0)(input);
 }
+void UIInput::SetCompositionMode(Self* input, int32_t mode)
+{
+    UI_VIRTUAL(decltype(&BaseInput_set_imeCompositionMode), input, Declaring(), "set_imeCompositionMode", 1)(input, mode);
+}
+void UIInput::SetCompositionCursorPos(Self* input, VuruzEngine_Vector2 position)
+{
+    UI_VIRTUAL(decltype(&BaseInput_set_compositionCursorPos), input, Declaring(), "set_compositionCursorPos", 1)(
+        input, position);
+}
 bool UIInput::MousePresent(Self* input)
 {
     return UI_VIRTUAL(decltype(&BaseInput_get_mousePresent), input, Declaring(), "get_mousePresent", 0)(input);

@@ -16,6 +16,8 @@ VO2ROD_DECLARE_CLASS(VuruzEngine_EventSystems_BaseInput);
 struct UIInput
 {
     static ScriptingString* CompositionString(VuruzEngine_EventSystems_BaseInput* input);
+    static void SetCompositionMode(VuruzEngine_EventSystems_BaseInput* input, int32_t mode);
+    static void SetCompositionCursorPos(VuruzEngine_EventSystems_BaseInput* input, VuruzEngine_Vector2 position);
     static bool MousePresent(VuruzEngine_EventSystems_BaseInput* input);
     static bool GetMouseButtonDown(VuruzEngine_EventSystems_BaseInput* input, int32_t button);
     static bool GetMouseButtonUp(VuruzEngine_EventSystems_BaseInput* input, int32_t button);

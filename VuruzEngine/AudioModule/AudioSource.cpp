@@ -57,7 +57,6 @@ VuruzEngine_SourceAudioExtension* AddExtension(VuruzEngine_SourceAudioExtension*
         Binding::AudioSource_set_##name::Call(Self(self), value);                                                 \
     }
 
-AUDIO_SOURCE_FLOAT(pitch)
 AUDIO_SOURCE_FLOAT(time)
 AUDIO_SOURCE_FLOAT(panStereo)
 AUDIO_SOURCE_FLOAT(spatialBlend)
@@ -121,6 +120,9 @@ void AudioSource_PlayOneShotHelper(VuruzEngine_AudioSource* self, VuruzEngine_Au
     Binding::AudioSource_PlayOneShotHelper::Call(Self(self), reinterpret_cast<ScriptingObject*>(clip), volumeScale);
 }
 } // namespace
+
+// Scripts scale the pitch.
+AUDIO_SOURCE_FLOAT(pitch)
 
 float AudioSource_get_volume(VuruzEngine_AudioSource* self)
 {

@@ -32,6 +32,8 @@ VuruzEngine_AudioClip* AudioSource_get_clip(VuruzEngine_AudioSource* self);
 void AudioSource_set_clip(VuruzEngine_AudioSource* self, VuruzEngine_AudioClip* value);
 float AudioSource_get_volume(VuruzEngine_AudioSource* self);
 void AudioSource_set_volume(VuruzEngine_AudioSource* self, float value);
+float AudioSource_get_pitch(VuruzEngine_AudioSource* self);
+void AudioSource_set_pitch(VuruzEngine_AudioSource* self, float value);
 bool AudioSource_get_loop(VuruzEngine_AudioSource* self);
 void AudioSource_set_loop(VuruzEngine_AudioSource* self, bool value);
 // An ambisonic clip first gets the source's decoder extension, started when one is attached; a null

@@ -4,6 +4,7 @@
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/CoreModule/Application.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/TouchScreenKeyboard_InternalConstructorHelperArguments.h"
 
@@ -66,6 +67,12 @@ void TouchScreenKeyboard_Finalize(VuruzEngine_TouchScreenKeyboard* self)
 {
     // System.Object's finaliser, the base, does nothing, so nothing is left to run when this throws.
     TouchScreenKeyboard_Destroy(self);
+}
+
+bool TouchScreenKeyboard_get_isSupported()
+{
+    const int32_t platform = Application_get_platform();
+    return platform == 8 || platform == 11 || platform == 31 || platform == 32;
 }
 
 ScriptingString* TouchScreenKeyboard_get_text(VuruzEngine_TouchScreenKeyboard* self)
@@ -138,6 +145,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_TouchScreenKeyboard, VUZ_CORE_MODULE_IMAGE, "Vuru
     VO2ROD_FIELD(m_Ptr, "System.IntPtr", kFieldAttrPrivate);
     VO2ROD_FIELD(m_SelectionReadable, "System.Boolean", kFieldAttrPrivate);
     VO2ROD_FIELD(m_SelectionWritable, "System.Boolean", kFieldAttrPrivate);
+    VO2ROD_METHOD("get_isSupported", TouchScreenKeyboard_get_isSupported, "System.Boolean", "",
+                  kMethodAttrPublic | kMethodAttrStatic | kMethodAttrSpecialName);
     // The collector runs the finaliser by name.
     VO2ROD_METHOD("Finalize", TouchScreenKeyboard_Finalize, "System.Void", "", kMethodAttrFamily | kMethodAttrVirtual);
 VO2ROD_CLASS_END()

@@ -35,6 +35,8 @@ void TouchScreenKeyboard_Finalize(VuruzEngine_TouchScreenKeyboard* self);
 ScriptingString* TouchScreenKeyboard_get_text(VuruzEngine_TouchScreenKeyboard* self);
 void TouchScreenKeyboard_set_text(VuruzEngine_TouchScreenKeyboard* self, ScriptingString* value);
 void TouchScreenKeyboard_set_hideInput(bool value);
+// The on-screen keyboard exists on the handheld platforms (codes 8, 11, 31 and 32) only.
+bool TouchScreenKeyboard_get_isSupported();
 bool TouchScreenKeyboard_get_active(VuruzEngine_TouchScreenKeyboard* self);
 void TouchScreenKeyboard_set_active(VuruzEngine_TouchScreenKeyboard* self, bool value);
 int32_t TouchScreenKeyboard_get_status(VuruzEngine_TouchScreenKeyboard* self);

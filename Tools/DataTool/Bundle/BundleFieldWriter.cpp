@@ -154,6 +154,18 @@ void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value
             throw BundleFieldError(value.path, "expected true or false");
         Store<uint8_t>(at, value.boolean ? 1 : 0);
     }
+    else if (type == "System.Char")
+    {
+        // One ASCII character as text, or a character code.
+        if (value.kind == BundleFieldValue::kText)
+        {
+            if (value.text.size() != 1 || static_cast<unsigned char>(value.text[0]) >= 0x80)
+                throw BundleFieldError(value.path, "expected one ASCII character");
+            Store<uint16_t>(at, static_cast<uint16_t>(value.text[0]));
+        }
+        else
+            Store<uint16_t>(at, static_cast<uint16_t>(IntegerIn(value, 0, 0xFFFF)));
+    }
     else if (type == "System.String")
     {
         if (value.kind != BundleFieldValue::kText)

@@ -802,7 +802,7 @@ GameObject* FindGameObjectAtPath(const std::string& path, const std::vector<Scen
     return nullptr;
 }
 
-// Names the selectables' stored fields had before; descriptions may still give them.
+// Names the widgets' stored fields had before; descriptions may still give them.
 struct FormerFieldName
 {
     const char* className;
@@ -817,6 +817,21 @@ const FormerFieldName kFormerFieldNames[] = {
     {"VuruzEngine.UI.Selectable", "animationTriggers", "m_AnimationTriggers"},
     {"VuruzEngine.UI.Selectable", "highlightGraphic", "m_TargetGraphic"},
     {"VuruzEngine.UI.Selectable", "m_HighlightGraphic", "m_TargetGraphic"},
+    {"VuruzEngine.UI.InputField", "text", "m_TextComponent"},
+    {"VuruzEngine.UI.InputField", "inputType", "m_InputType"},
+    {"VuruzEngine.UI.InputField", "asteriskChar", "m_AsteriskChar"},
+    {"VuruzEngine.UI.InputField", "keyboardType", "m_KeyboardType"},
+    {"VuruzEngine.UI.InputField", "hideMobileInput", "m_HideMobileInput"},
+    {"VuruzEngine.UI.InputField", "validation", "m_CharacterValidation"},
+    {"VuruzEngine.UI.InputField", "characterLimit", "m_CharacterLimit"},
+    {"VuruzEngine.UI.InputField", "onSubmit", "m_OnEndEdit"},
+    {"VuruzEngine.UI.InputField", "m_OnSubmit", "m_OnEndEdit"},
+    {"VuruzEngine.UI.InputField", "m_EndEdit", "m_OnEndEdit"},
+    {"VuruzEngine.UI.InputField", "onValueChange", "m_OnValueChanged"},
+    {"VuruzEngine.UI.InputField", "m_OnValueChange", "m_OnValueChanged"},
+    {"VuruzEngine.UI.InputField", "onValidateInput", "m_OnValidateInput"},
+    {"VuruzEngine.UI.InputField", "selectionColor", "m_SelectionColor"},
+    {"VuruzEngine.UI.InputField", "mValue", "m_Text"},
 };
 
 std::string CurrentFieldName(ScriptingClassPtr klass, const std::string& name)

@@ -82,6 +82,7 @@
 #include "Runtime/Shaders/UIStencilPropertyNames.h"
 #include "UI/Effects/RawImage.h"
 #include "UI/Effects/Shadow.h"
+#include "UI/InputFields/InputField.h"
 #include "UI/Controls/Scrollbar.h"
 #include "UI/Controls/Slider.h"
 #include "UI/Controls/Toggle.h"
@@ -2045,4 +2046,73 @@ TEST_F(VuruzDataBundleCommandTest, DropdownRecordsLoadWithTheirReferencesAndValu
     EXPECT_EQ(1, CountOf(console, "dropdown on Dropdown: template Template active 0, caption Label, item text Item Label, "
                                   "value 1, options 0, event 1\n"))
         << console;
+}
+
+namespace
+{
+// An input field in the default font, given partly under its fields' older names.
+std::string InputFieldRecordScene()
+{
+    return std::string(R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "managedImages": ["VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll", "VuruzEngine.IMGUIModule.dll",
+                    "VuruzEngine.UI.dll"],
+  "builtinResources": { "shaderProgramType": 4, "defaultFont": ")") +
+           kDejaVuSans + R"(" },
+  "scenes": [
+    { "path": "Assets/Scenes/InputFieldRecords.vuruz",
+      "gameObjects": [
+        { "name": "Canvas", "rectTransform": {},
+          "components": [ { "canvas": { "renderMode": 0 } } ],
+          "children": [
+            { "name": "Field", "rectTransform": { "sizeDelta": [160, 30] },
+              "components": [ { "canvasRenderer": {} },
+                { "script": "VuruzEngine.UI.InputField", "fields": { "text": "Canvas/Field/Label",
+                  "m_ContentType": 7, "m_InputType": 2, "asteriskChar": "#", "keyboardType": 4, "characterLimit": 6,
+                  "mValue": "pin", "m_CaretWidth": 3, "m_ReadOnly": true } } ],
+              "children": [ { "name": "Label", "rectTransform": { "sizeDelta": [160, 30] },
+                              "components": [ { "canvasRenderer": {} },
+                                { "script": "VuruzEngine.UI.Text", "fields": {
+                                  "m_FontData": { "m_Font": "Arial.ttf" } } } ] } ] } ] }
+      ] }
+  ]
+})";
+}
+
+// The input field as the player loaded it, and what its label shows.
+void PrintInputFieldRecords()
+{
+    for (MonoBehaviour* behaviour : ObjectsOfType<MonoBehaviour>())
+    {
+        if (std::string(scripting_class_get_name(behaviour->GetClass())) != "InputField")
+            continue;
+        const auto* field = reinterpret_cast<VuruzEngine_UI_InputField*>(behaviour->GetInstance());
+        std::printf("input field on %s: content %d, input %d, asterisk %c, keyboard %d, limit %d, caret width %d, "
+                    "read only %d, text '%s', label %s showing '%s'\n",
+                    GameObjectName(behaviour), field->m_ContentType, field->m_InputType,
+                    static_cast<char>(field->m_AsteriskChar), field->m_KeyboardType, field->m_CharacterLimit,
+                    field->m_CaretWidth, field->m_ReadOnly ? 1 : 0, Text(field->m_Text).c_str(),
+                    ReferencedName(reinterpret_cast<ScriptingObjectPtr>(field->m_TextComponent)),
+                    Text(field->m_TextComponent->m_Text).c_str());
+    }
+}
+} // namespace
+
+// The label's reference, the mask character and the keyboard type load under their older names too;
+// the loaded field masks its text in its label.
+TEST_F(VuruzDataBundleCommandTest, InputFieldRecordsLoadUnderTheirCurrentAndOlderNames)
+{
+    ASSERT_EQ(0, WriteBundle(InputFieldRecordScene())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(2, -1, &PrintInputFieldRecords);
+    const std::string console = ReadFile(ConsoleFile());
+    const std::string line = "input field on Field: content 7, input 2, asterisk #, keyboard 4, limit 6, caret width 3, "
+                             "read only 1, text 'pin', label Label showing '###'\n";
+    EXPECT_EQ(1, CountOf(console, line)) << console;
+
+    EXPECT_NE(0, WriteBundle(Replace(InputFieldRecordScene(), "\"asteriskChar\": \"#\"", "\"asteriskChar\": \"##\"")));
+    EXPECT_EQ("error: $.scenes[0].gameObjects[0].children[0].components[1].fields.asteriskChar: expected one ASCII "
+              "character\n",
+              m_Errors);
 }

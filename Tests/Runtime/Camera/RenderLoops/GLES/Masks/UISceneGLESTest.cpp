@@ -69,10 +69,13 @@ void UISceneGLESTest::SetUp()
     SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Mapper);
     m_Mapper->AddShader(BuiltinResourceInstanceID(kBuiltinUIDefaultShaderLocalID),
                         core::string(kBuiltinUIDefaultShaderName));
-    ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
-                                              "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
-                                              "VuruzEngine.UI.dll"},
-                                             {0, 2, 2, 2, 0}));
+    std::vector<std::string> images = {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
+                                       "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
+                                       "VuruzEngine.UI.dll"};
+    std::vector<int32_t> types = {0, 2, 2, 2, 0};
+    images.insert(images.end(), m_ExtraImages.begin(), m_ExtraImages.end());
+    types.resize(images.size(), 0);
+    ASSERT_NE(nullptr, CreateTestMonoManager(images, types));
     m_PlayMode.Start();
 }
 

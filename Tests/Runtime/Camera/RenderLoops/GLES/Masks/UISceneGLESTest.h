@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -36,6 +37,8 @@ protected:
 
     GfxDeviceGLES* m_Device = nullptr;
     std::vector<int32_t> m_Objects;
+    // Further managed images the test program links (a derived fixture's constructor names them).
+    std::vector<std::string> m_ExtraImages;
 
 private:
     GLESSceneDevice m_Screen;
