@@ -7,6 +7,7 @@
 #include "UI/Dropdowns/ComponentsByClass.h"
 #include "UI/Dropdowns/Dropdown.h"
 #include "UI/Effects/RawImage.h"
+#include "UI/InputFields/InputField.h"
 #include "UI/ScrollViews/ScrollRect.h"
 #include "UI/Selectables/Button.h"
 #include "UI/Widgets/Image.h"
@@ -22,10 +23,11 @@ typedef VuruzEngine_RectTransform Rect;
 typedef VuruzEngine_Vector2 Vec2;
 typedef VuruzEngine_UI_DefaultControls_StaticFields Statics;
 
-// Text anchors and the image type the factory uses.
+// Text anchors, the image type and the font style the factory uses.
 constexpr int32_t kMiddleLeft = 3;
 constexpr int32_t kMiddleCenter = 4;
 constexpr int32_t kImageSliced = 1;
+constexpr int32_t kFontStyleItalic = 2;
 
 Statics* Sizes()
 {
@@ -336,6 +338,36 @@ VuruzEngine_GameObject* DefaultControls_CreateToggle(DefaultControlsResources re
     return root;
 }
 
+VuruzEngine_GameObject* DefaultControls_CreateInputField(DefaultControlsResources resources)
+{
+    GameObject* root = Root("InputField", Sizes()->s_ThickElementSize);
+    GameObject* placeholderObject = Child("Placeholder", root);
+    GameObject* textObject = Child("Text", root);
+
+    AddSlicedImage(root, resources.inputField, Sizes()->s_DefaultSelectableColor);
+    auto* field = AddComponentOfClass<VuruzEngine_UI_InputField>(root, VO2ROD_CLASS(VuruzEngine_UI_InputField));
+    DefaultControls_SetDefaultColorTransitionValues(&field->base);
+
+    VuruzEngine_UI_Text* text = AddText(textObject, "");
+    Text_set_richText(text, false);
+    // The prompt reads as a hint: italic, at half the text's opacity.
+    auto* placeholder = AddGraphic<VuruzEngine_UI_Text>(placeholderObject, VO2ROD_CLASS(VuruzEngine_UI_Text));
+    Text_set_text(placeholder, scripting_string_new("Enter text..."));
+    Text_set_fontStyle(placeholder, kFontStyleItalic);
+    VuruzEngine_Color color = Graphic_get_color(&text->base.base);
+    color.a *= 0.5f;
+    Graphic_set_color(&placeholder->base.base, color);
+
+    for (GameObject* child : {textObject, placeholderObject})
+    {
+        Stretch(RectOf(child));
+        Inset(RectOf(child), Vec2{10.0f, 6.0f}, Vec2{-10.0f, -7.0f});
+    }
+    InputField_set_textComponent(field, text);
+    InputField_set_placeholder(field, &placeholder->base.base);
+    return root;
+}
+
 VuruzEngine_GameObject* DefaultControls_CreateDropdown(DefaultControlsResources resources)
 {
     GameObject* root = Root("Dropdown", Sizes()->s_ThickElementSize);
@@ -515,6 +547,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_DefaultControls, VUZ_UI_LIBRARY_IMAGE, "VuruzE
     VO2ROD_METHOD("CreateSlider", DefaultControls_CreateSlider, "VuruzEngine.GameObject", resources, factory);
     VO2ROD_METHOD("CreateScrollbar", DefaultControls_CreateScrollbar, "VuruzEngine.GameObject", resources, factory);
     VO2ROD_METHOD("CreateToggle", DefaultControls_CreateToggle, "VuruzEngine.GameObject", resources, factory);
+    VO2ROD_METHOD("CreateInputField", DefaultControls_CreateInputField, "VuruzEngine.GameObject", resources, factory);
     VO2ROD_METHOD("CreateDropdown", DefaultControls_CreateDropdown, "VuruzEngine.GameObject", resources, factory);
     VO2ROD_METHOD("CreateScrollView", DefaultControls_CreateScrollView, "VuruzEngine.GameObject", resources, factory);
 VO2ROD_CLASS_END()

@@ -55,6 +55,7 @@ VuruzEngine_GameObject* DefaultControls_CreateRawImage();
 VuruzEngine_GameObject* DefaultControls_CreateSlider(DefaultControlsResources resources);
 VuruzEngine_GameObject* DefaultControls_CreateScrollbar(DefaultControlsResources resources);
 VuruzEngine_GameObject* DefaultControls_CreateToggle(DefaultControlsResources resources);
+VuruzEngine_GameObject* DefaultControls_CreateInputField(DefaultControlsResources resources);
 // The template is returned inactive and the caption shows the first of three sample options.
 VuruzEngine_GameObject* DefaultControls_CreateDropdown(DefaultControlsResources resources);
 VuruzEngine_GameObject* DefaultControls_CreateScrollView(DefaultControlsResources resources);

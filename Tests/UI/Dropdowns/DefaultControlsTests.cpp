@@ -9,6 +9,7 @@
 #include "UI/DefaultControls/DefaultControls.h"
 #include "UI/Dropdowns/ComponentsByClass.h"
 #include "UI/Dropdowns/Dropdown.h"
+#include "UI/InputFields/InputField.h"
 #include "UI/ScrollViews/ScrollRect.h"
 #include "UI/Selectables/ColorBlock.h"
 #include "UI/Widgets/Image.h"
@@ -102,6 +103,7 @@ TEST_F(DefaultControlsTest, EveryFactoryBuildsAWorkingHierarchyWithoutSprites)
         {"Slider", DefaultControls_CreateSlider(none), 3, {160.0f, 20.0f}},
         {"Scrollbar", DefaultControls_CreateScrollbar(none), 1, {160.0f, 20.0f}},
         {"Toggle", DefaultControls_CreateToggle(none), 2, {160.0f, 20.0f}},
+        {"InputField", DefaultControls_CreateInputField(none), 2, {160.0f, 30.0f}},
         {"Dropdown", DefaultControls_CreateDropdown(none), 3, {160.0f, 30.0f}},
         {"Scroll View", DefaultControls_CreateScrollView(none), 3, {200.0f, 200.0f}},
     };
@@ -136,9 +138,13 @@ TEST_F(DefaultControlsTest, EveryFactoryBuildsAWorkingHierarchyWithoutSprites)
     auto* toggle = On<VuruzEngine_UI_Toggle>(cases[7].root, VO2ROD_CLASS(VuruzEngine_UI_Toggle));
     EXPECT_TRUE(Toggle_get_isOn(toggle));
     EXPECT_TRUE(SameObject(UIGameObjectOf(toggle->graphic), Path(cases[7].root, {"Background", "Checkmark"})));
-    auto* scroll = On<UIScrollRect>(cases[9].root, VO2ROD_CLASS(VuruzEngine_UI_ScrollRect));
-    EXPECT_TRUE(SameObject(UIGameObjectOf(scroll->m_HorizontalScrollbar), Path(cases[9].root, {"Scrollbar Horizontal"})));
-    EXPECT_TRUE(SameObject(UIGameObjectOf(scroll->m_VerticalScrollbar), Path(cases[9].root, {"Scrollbar Vertical"})));
+    auto* field = On<VuruzEngine_UI_InputField>(cases[8].root, VO2ROD_CLASS(VuruzEngine_UI_InputField));
+    EXPECT_TRUE(SameObject(UIGameObjectOf(field->m_TextComponent), Path(cases[8].root, {"Text"})));
+    EXPECT_TRUE(SameObject(UIGameObjectOf(field->m_Placeholder), Path(cases[8].root, {"Placeholder"})));
+    EXPECT_EQ(Graphic_get_color(&field->m_TextComponent->base.base).a * 0.5f, Graphic_get_color(field->m_Placeholder).a);
+    auto* scroll = On<UIScrollRect>(cases[10].root, VO2ROD_CLASS(VuruzEngine_UI_ScrollRect));
+    EXPECT_TRUE(SameObject(UIGameObjectOf(scroll->m_HorizontalScrollbar), Path(cases[10].root, {"Scrollbar Horizontal"})));
+    EXPECT_TRUE(SameObject(UIGameObjectOf(scroll->m_VerticalScrollbar), Path(cases[10].root, {"Scrollbar Vertical"})));
     EXPECT_EQ(kDirectionBottomToTop, Scrollbar_get_direction(scroll->m_VerticalScrollbar));
 }
 
