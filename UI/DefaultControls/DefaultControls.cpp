@@ -386,7 +386,8 @@ VuruzEngine_GameObject* DefaultControls_CreateDropdown(DefaultControlsResources 
     VuruzEngine_UI_Text* itemText = AddText(itemLabel, nullptr);
     Text_set_alignment(itemText, kMiddleLeft);
     VuruzEngine_UI_Image* itemBackgroundImage = AddImage(itemBackground, nullptr);
-    Graphic_set_color(GraphicOf(itemBackgroundImage), VuruzEngine_Color{245.0f / 255.0f, 245.0f / 255.0f, 245.0f / 255.0f, 1.0f});
+    Graphic_set_color(GraphicOf(itemBackgroundImage),
+                      VuruzEngine_Color{245.0f / 255.0f, 245.0f / 255.0f, 245.0f / 255.0f, 1.0f});
     VuruzEngine_UI_Image* itemCheckmarkImage = AddImage(itemCheckmark, resources.checkmark);
     auto* itemToggle = AddComponentOfClass<VuruzEngine_UI_Toggle>(item, VO2ROD_CLASS(VuruzEngine_UI_Toggle));
     Selectable_set_targetGraphic(&itemToggle->base, GraphicOf(itemBackgroundImage));

@@ -209,8 +209,8 @@ void SetAlpha(Dropdown* self, float alpha)
 {
     if (!UIExists(self->m_Dropdown))
         return;
-    CanvasGroup_set_alpha(ComponentOfClass<VuruzEngine_CanvasGroup>(self->m_Dropdown, VO2ROD_CLASS(VuruzEngine_CanvasGroup)),
-                          alpha);
+    CanvasGroup_set_alpha(
+        ComponentOfClass<VuruzEngine_CanvasGroup>(self->m_Dropdown, VO2ROD_CLASS(VuruzEngine_CanvasGroup)), alpha);
 }
 
 void AlphaFadeList(Dropdown* self, float duration, float start, float end)
@@ -290,7 +290,8 @@ Item* AddItem(Dropdown* self, OptionData* option, Item* itemTemplate, ManagedLis
     Item* item = CallCreateItem(self, itemTemplate);
     if (item == nullptr)
         return nullptr;
-    Transform_SetParent(&item->m_RectTransform->base, Transform_get_parent(&itemTemplate->m_RectTransform->base), false);
+    Transform_SetParent(&item->m_RectTransform->base, Transform_get_parent(&itemTemplate->m_RectTransform->base),
+                        false);
     VuruzEngine_GameObject* itemObject = UIGameObjectOf(item);
     GameObject_SetActive(itemObject, true);
     std::string name = kItemNamePrefix + std::to_string(List_get_Count(items));
@@ -338,8 +339,9 @@ void LinkNavigation(VuruzEngine_UI_Toggle* previous, VuruzEngine_UI_Toggle* next
 VuruzEngine_Canvas* NearestCanvas(Dropdown* self)
 {
     ManagedList<ScriptingObject*>* canvases = PooledList<ScriptingObject*>::Get();
-    GameObject_GetComponentsInternal(UIGameObjectOf(self), scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Canvas)),
-                                     true, true, false, true, Object(canvases));
+    GameObject_GetComponentsInternal(UIGameObjectOf(self),
+                                     scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Canvas)), true, true,
+                                     false, true, Object(canvases));
     auto* nearest =
         List_get_Count(canvases) > 0 ? reinterpret_cast<VuruzEngine_Canvas*>(List_get_Item(canvases, 0)) : nullptr;
     PooledList<ScriptingObject*>::Release(canvases);
@@ -800,8 +802,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Dropdown, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.U
     VO2ROD_METHOD("get_value", Dropdown_get_value, "System.Int32", "", prop);
     VO2ROD_METHOD("set_value", Dropdown_set_value, "System.Void", "System.Int32", prop);
     VO2ROD_METHOD("AddOptions", Dropdown_AddOptions, "System.Void", optionList, pub);
-    VO2ROD_METHOD("AddOptions", Dropdown_AddTextOptions, "System.Void", "System.Collections.Generic.List`1<System.String>",
-                  pub);
+    VO2ROD_METHOD("AddOptions", Dropdown_AddTextOptions, "System.Void",
+                  "System.Collections.Generic.List`1<System.String>", pub);
     VO2ROD_METHOD("AddOptions", AddSpriteOptions, "System.Void",
                   "System.Collections.Generic.List`1<VuruzEngine.Sprite>", pub);
     VO2ROD_METHOD("ClearOptions", Dropdown_ClearOptions, "System.Void", "", pub);

@@ -35,8 +35,9 @@ void DropdownItem_OnPointerEnter(VuruzEngine_UI_DropdownItem* self, VuruzEngine_
 
 void DropdownItem_OnCancel(VuruzEngine_UI_DropdownItem* self, VuruzEngine_EventSystems_BaseEventData*)
 {
-    ScriptingObject* dropdown = Component_GetComponentInParent(
-        reinterpret_cast<VuruzEngine_Component*>(self), scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_UI_Dropdown)));
+    ScriptingObject* dropdown =
+        Component_GetComponentInParent(reinterpret_cast<VuruzEngine_Component*>(self),
+                                       scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_UI_Dropdown)));
     if (UIExists(dropdown))
         Dropdown_Hide(reinterpret_cast<VuruzEngine_UI_Dropdown*>(dropdown));
 }

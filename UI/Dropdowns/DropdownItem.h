@@ -18,5 +18,6 @@ struct VuruzEngine_UI_DropdownItem
 VO2ROD_DECLARE_CLASS(VuruzEngine_UI_DropdownItem);
 VO2ROD_MANAGED_TYPE(VuruzEngine_UI_DropdownItem*, "VuruzEngine.UI.DropdownItem", VuruzEngine_UI_DropdownItem);
 
-void DropdownItem_OnPointerEnter(VuruzEngine_UI_DropdownItem* self, VuruzEngine_EventSystems_PointerEventData* eventData);
+void DropdownItem_OnPointerEnter(VuruzEngine_UI_DropdownItem* self,
+                                 VuruzEngine_EventSystems_PointerEventData* eventData);
 void DropdownItem_OnCancel(VuruzEngine_UI_DropdownItem* self, VuruzEngine_EventSystems_BaseEventData* eventData);

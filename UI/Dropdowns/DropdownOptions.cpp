@@ -68,8 +68,8 @@ VuruzEngine_UI_Dropdown_OptionDataList* OptionDataList_New()
     return list;
 }
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Dropdown_OptionData, VUZ_UI_LIBRARY_IMAGE, "", "OptionData", VO2ROD_DEF(System_Object),
-                   kTypeAttrNestedPublic | kTypeAttrSerializable)
+VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Dropdown_OptionData, VUZ_UI_LIBRARY_IMAGE, "", "OptionData",
+                   VO2ROD_DEF(System_Object), kTypeAttrNestedPublic | kTypeAttrSerializable)
     builder.DeclaringType(VO2ROD_DEF(VuruzEngine_UI_Dropdown));
     VO2ROD_FIELD(m_Text, "System.String", kFieldAttrPrivate);
     builder.FieldAttribute("VuruzEngine.SerializeField");

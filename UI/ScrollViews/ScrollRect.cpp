@@ -115,7 +115,8 @@ void Listen(UIScrollRect* self, VuruzEngine_UI_Scrollbar* scrollbar, const char*
 {
     if (!UIExists(scrollbar))
         return;
-    ScriptingMethodPtr method = scripting_class_get_method_from_name(scripting_object_get_class(Object(self)), listener, 1);
+    ScriptingMethodPtr method =
+        scripting_class_get_method_from_name(scripting_object_get_class(Object(self)), listener, 1);
     auto* callback = reinterpret_cast<VuruzEngine_Events_EventCallback_1<float>*>(
         ManagedDelegate::Create(EventCallbackRecords<float>::Class(), Object(self), method));
     VuruzEngine_Events_VuruzEvent_1<float>* event = &Scrollbar_get_onValueChanged(scrollbar)->base;
@@ -236,7 +237,8 @@ void UpdateOneScrollbar(VuruzEngine_UI_Scrollbar* scrollbar, float viewSize, flo
 {
     if (!UIExists(scrollbar))
         return;
-    Scrollbar_set_size(scrollbar, contentSize > 0.0f ? Mathf_Clamp01((viewSize - std::fabs(offset)) / contentSize) : 1.0f);
+    Scrollbar_set_size(scrollbar,
+                       contentSize > 0.0f ? Mathf_Clamp01((viewSize - std::fabs(offset)) / contentSize) : 1.0f);
     Scrollbar_set_value(scrollbar, value);
 }
 

@@ -59,12 +59,14 @@ TEST_F(DefaultControlsTest, CreateDropdownReturnsAnInactiveTemplateAndTheFirstOp
     EXPECT_EQ("Option A", Text(Text_get_text(dropdown->m_CaptionText)));
     EXPECT_EQ(3, List_get_Count(Dropdown_get_options(dropdown)));
     EXPECT_EQ("Option A", Text(Text_get_text(dropdown->m_ItemText)));
-    EXPECT_TRUE(SameObject(UIGameObjectOf(dropdown->m_ItemText), Path(templateObject, {"Viewport", "Content", "Item", "Item Label"})));
+    EXPECT_TRUE(SameObject(UIGameObjectOf(dropdown->m_ItemText),
+                           Path(templateObject, {"Viewport", "Content", "Item", "Item Label"})));
 
     // The template scrolls its content vertically behind a hidden mask, its bar giving room back.
     auto* scroll = On<UIScrollRect>(templateObject, VO2ROD_CLASS(VuruzEngine_UI_ScrollRect));
     ASSERT_NE(nullptr, scroll);
-    auto* bar = On<VuruzEngine_UI_Scrollbar>(Path(templateObject, {"Scrollbar"}), VO2ROD_CLASS(VuruzEngine_UI_Scrollbar));
+    auto* bar =
+        On<VuruzEngine_UI_Scrollbar>(Path(templateObject, {"Scrollbar"}), VO2ROD_CLASS(VuruzEngine_UI_Scrollbar));
     EXPECT_TRUE(SameObject(scroll->m_VerticalScrollbar, bar));
     EXPECT_EQ(kDirectionBottomToTop, Scrollbar_get_direction(bar));
     EXPECT_FALSE(scroll->m_Horizontal);
@@ -79,7 +81,8 @@ TEST_F(DefaultControlsTest, CreateDropdownReturnsAnInactiveTemplateAndTheFirstOp
                                            VO2ROD_CLASS(VuruzEngine_UI_Toggle));
     ASSERT_NE(nullptr, item);
     EXPECT_TRUE(Toggle_get_isOn(item));
-    EXPECT_TRUE(SameObject(UIGameObjectOf(item->graphic), Path(templateObject, {"Viewport", "Content", "Item", "Item Checkmark"})));
+    EXPECT_TRUE(SameObject(UIGameObjectOf(item->graphic),
+                           Path(templateObject, {"Viewport", "Content", "Item", "Item Checkmark"})));
 }
 
 // Without sprites each factory still makes its whole hierarchy, its references set and every
@@ -141,9 +144,11 @@ TEST_F(DefaultControlsTest, EveryFactoryBuildsAWorkingHierarchyWithoutSprites)
     auto* field = On<VuruzEngine_UI_InputField>(cases[8].root, VO2ROD_CLASS(VuruzEngine_UI_InputField));
     EXPECT_TRUE(SameObject(UIGameObjectOf(field->m_TextComponent), Path(cases[8].root, {"Text"})));
     EXPECT_TRUE(SameObject(UIGameObjectOf(field->m_Placeholder), Path(cases[8].root, {"Placeholder"})));
-    EXPECT_EQ(Graphic_get_color(&field->m_TextComponent->base.base).a * 0.5f, Graphic_get_color(field->m_Placeholder).a);
+    EXPECT_EQ(Graphic_get_color(&field->m_TextComponent->base.base).a * 0.5f,
+              Graphic_get_color(field->m_Placeholder).a);
     auto* scroll = On<UIScrollRect>(cases[10].root, VO2ROD_CLASS(VuruzEngine_UI_ScrollRect));
-    EXPECT_TRUE(SameObject(UIGameObjectOf(scroll->m_HorizontalScrollbar), Path(cases[10].root, {"Scrollbar Horizontal"})));
+    EXPECT_TRUE(
+        SameObject(UIGameObjectOf(scroll->m_HorizontalScrollbar), Path(cases[10].root, {"Scrollbar Horizontal"})));
     EXPECT_TRUE(SameObject(UIGameObjectOf(scroll->m_VerticalScrollbar), Path(cases[10].root, {"Scrollbar Vertical"})));
     EXPECT_EQ(kDirectionBottomToTop, Scrollbar_get_direction(scroll->m_VerticalScrollbar));
 }

@@ -8,8 +8,8 @@
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
 
-// An event system and an 800 x 600 canvas at the origin, with the field transfer that clones use; frames 1/32 s apart with game time
-// paused. Roots the managed side makes are destroyed with the test's objects.
+// An event system and an 800 x 600 canvas at the origin, with the field transfer that clones use; frames 1/32 s apart
+// with game time paused. Roots the managed side makes are destroyed with the test's objects.
 class DropdownTest : public ClockedBehaviourFixture
 {
 protected:

@@ -60,7 +60,8 @@ protected:
         m_Root = DefaultControls_CreateDropdown(DefaultControlsResources{});
         DefaultControls_SetParentAndAlign(m_Root, Managed(*m_Canvas));
         m_Dropdown = ComponentOfClass<Dropdown>(m_Root, VO2ROD_CLASS(VuruzEngine_UI_Dropdown));
-        auto* listener = reinterpret_cast<DropdownTests_Listener*>(scripting_object_new(VO2ROD_CLASS(DropdownTests_Listener)));
+        auto* listener =
+            reinterpret_cast<DropdownTests_Listener*>(scripting_object_new(VO2ROD_CLASS(DropdownTests_Listener)));
         VuruzEventOf_AddListener<int32_t>(
             &m_Dropdown->m_OnValueChanged->base,
             reinterpret_cast<VuruzEngine_Events_EventCallbackOf<int32_t>*>(ManagedDelegate::Create(
