@@ -134,6 +134,11 @@ TEST_F(DropdownBehaviourTest, TheShownListDrawsAboveEverythingWithItsBlockerJust
         EXPECT_EQ(names[i] + 8, Text(Text_get_text(item->m_Text))) << i;
     }
     EXPECT_TRUE(EventSystem_get_currentSelectedGameObject(m_System) == UIGameObjectOf(ItemAt(1)));
+    // Keyboard moves go from item to item.
+    const VuruzEngine_UI_Navigation middle = ItemAt(1)->m_Toggle->base.m_Navigation;
+    EXPECT_EQ(4, middle.m_Mode);
+    EXPECT_TRUE(middle.m_SelectOnUp == &ItemAt(0)->m_Toggle->base);
+    EXPECT_TRUE(middle.m_SelectOnDown == &ItemAt(2)->m_Toggle->base);
     // The first option at the top.
     EXPECT_GT(RectTransform_get_anchoredPosition(ItemAt(0)->m_RectTransform).y,
               RectTransform_get_anchoredPosition(ItemAt(2)->m_RectTransform).y);
@@ -145,11 +150,12 @@ TEST_F(DropdownBehaviourTest, ChoosingAnItemOrTheBlockerClosesTheListAfterItsFad
     struct Round
     {
         const char* what;
-        int32_t chosen; // -1: the blocker is clicked
+        int32_t chosen; // -1: the blocker is clicked, -2: cancel on the first item
         Heard heard;
         int32_t value;
     };
-    const Round rounds[] = {{"another item", 2, {2}, 2}, {"the chosen item", 2, {}, 2}, {"the blocker", -1, {}, 2}};
+    const Round rounds[] = {{"another item", 2, {2}, 2}, {"the chosen item", 2, {}, 2}, {"the blocker", -1, {}, 2},
+                           {"a cancel on an item", -2, {}, 2}};
     for (const Round& round : rounds)
     {
         Click();
@@ -162,6 +168,8 @@ TEST_F(DropdownBehaviourTest, ChoosingAnItemOrTheBlockerClosesTheListAfterItsFad
         if (round.chosen >= 0)
             // A click flips the item's toggle, which turns the chosen one off.
             Toggle_set_isOn(ItemAt(round.chosen)->m_Toggle, !Toggle_get_isOn(ItemAt(round.chosen)->m_Toggle));
+        else if (round.chosen == -2)
+            DropdownItem_OnCancel(ItemAt(0), nullptr);
         else
             Button_OnPointerClick(ComponentOfClass<VuruzEngine_UI_Button>(m_Dropdown->m_Blocker,
                                                                           VO2ROD_CLASS(VuruzEngine_UI_Button)),
@@ -184,6 +192,16 @@ TEST_F(DropdownBehaviourTest, ChoosingAnItemOrTheBlockerClosesTheListAfterItsFad
         Step();
         EXPECT_FALSE(UIExists(shown)) << round.what;
     }
+}
+
+TEST_F(DropdownBehaviourTest, AnOptionWithoutTextShowsAnEmptyCaptionAndItsItemNameHasNoSeparator)
+{
+    List_Add(Dropdown_get_options(m_Dropdown), OptionData_New(nullptr, nullptr));
+    Dropdown_set_value(m_Dropdown, 3);
+    EXPECT_EQ("", Caption());
+    Click();
+    ASSERT_EQ(4, List_get_Count(m_Dropdown->m_Items));
+    EXPECT_EQ("Item 3", NameOf(UIGameObjectOf(ItemAt(3))));
 }
 
 TEST_F(DropdownBehaviourTest, ATemplateWithoutAToggleLogsOneErrorPerClickAndNeverOpens)
