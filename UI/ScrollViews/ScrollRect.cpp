@@ -2,6 +2,7 @@
 #include <cmath>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
+#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "UI/Core/CanvasUpdate.h"
@@ -9,7 +10,6 @@
 #include "UI/Core/LayoutRebuilder.h"
 #include "UI/EventSystems/ManagedVirtualCall.h"
 #include "UI/ScrollViews/ScrollRectLayout.h"
-#include "UI/ScrollViews/ScrollbarAccess.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/Matrix4x4.h"
@@ -111,18 +111,24 @@ void SetVerticalNormalizedPosition(UIScrollRect* self, float value)
     CallSetNormalizedPosition(self, value, 1);
 }
 
-void Listen(UIScrollRect* self, ScriptingObject* scrollbar, const char* listener, bool on)
+void Listen(UIScrollRect* self, VuruzEngine_UI_Scrollbar* scrollbar, const char* listener, bool on)
 {
     if (!UIExists(scrollbar))
         return;
+    ScriptingMethodPtr method =
+        scripting_class_get_method_from_name(scripting_object_get_class(Object(self)), listener, 1);
+    auto* callback = reinterpret_cast<VuruzEngine_Events_EventCallback_1<float>*>(
+        ManagedDelegate::Create(EventCallbackRecords<float>::Class(), Object(self), method));
+    VuruzEngine_Events_VuruzEvent_1<float>* event = &Scrollbar_get_onValueChanged(scrollbar)->base;
     if (on)
-        ScrollbarAccess_AddValueListener(scrollbar, Object(self), listener);
+        VuruzEvent1_AddListener(event, callback);
     else
-        ScrollbarAccess_RemoveValueListener(scrollbar, Object(self), listener);
+        VuruzEvent1_RemoveListener(event, callback);
 }
 
 // The listener moves with the scrollbar: the old one loses it, the new one gets it.
-void SetScrollbar(UIScrollRect* self, ScriptingObject*& field, ScriptingObject* value, const char* listener)
+void SetScrollbar(UIScrollRect* self, VuruzEngine_UI_Scrollbar*& field, VuruzEngine_UI_Scrollbar* value,
+                  const char* listener)
 {
     Listen(self, field, listener, false);
     field = value;
@@ -226,13 +232,14 @@ float NormalizedPosition(UIScrollRect* self, int32_t axis)
     return NormalizedPositionOfBounds(self, axis);
 }
 
-void UpdateOneScrollbar(ScriptingObject* scrollbar, float viewSize, float contentSize, float offset, float value)
+void UpdateOneScrollbar(VuruzEngine_UI_Scrollbar* scrollbar, float viewSize, float contentSize, float offset,
+                        float value)
 {
     if (!UIExists(scrollbar))
         return;
-    ScrollbarAccess_SetSize(scrollbar,
-                            contentSize > 0.0f ? Mathf_Clamp01((viewSize - std::fabs(offset)) / contentSize) : 1.0f);
-    ScrollbarAccess_SetValue(scrollbar, value);
+    Scrollbar_set_size(scrollbar,
+                       contentSize > 0.0f ? Mathf_Clamp01((viewSize - std::fabs(offset)) / contentSize) : 1.0f);
+    Scrollbar_set_value(scrollbar, value);
 }
 
 bool LocalPointer(UIScrollRect* self, VuruzEngine_EventSystems_PointerEventData* eventData, Vec2& local)
@@ -290,11 +297,11 @@ VuruzEngine_RectTransform* get_viewport(UIScrollRect* self)
 {
     return self->m_Viewport;
 }
-ScriptingObject* get_horizontalScrollbar(UIScrollRect* self)
+VuruzEngine_UI_Scrollbar* get_horizontalScrollbar(UIScrollRect* self)
 {
     return self->m_HorizontalScrollbar;
 }
-ScriptingObject* get_verticalScrollbar(UIScrollRect* self)
+VuruzEngine_UI_Scrollbar* get_verticalScrollbar(UIScrollRect* self)
 {
     return self->m_VerticalScrollbar;
 }
@@ -346,12 +353,12 @@ void ScrollRect_set_viewport(UIScrollRect* self, VuruzEngine_RectTransform* valu
     ScrollRect_SetDirtyCaching(self);
 }
 
-void ScrollRect_set_horizontalScrollbar(UIScrollRect* self, ScriptingObject* value)
+void ScrollRect_set_horizontalScrollbar(UIScrollRect* self, VuruzEngine_UI_Scrollbar* value)
 {
     SetScrollbar(self, self->m_HorizontalScrollbar, value, kHorizontalListener);
 }
 
-void ScrollRect_set_verticalScrollbar(UIScrollRect* self, ScriptingObject* value)
+void ScrollRect_set_verticalScrollbar(UIScrollRect* self, VuruzEngine_UI_Scrollbar* value)
 {
     SetScrollbar(self, self->m_VerticalScrollbar, value, kVerticalListener);
 }
@@ -770,9 +777,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_ScrollRect_ScrollRectEvent, VUZ_UI_LIBRARY_IMA
     VO2ROD_METHOD(".ctor", ScrollRectEvent_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
 VO2ROD_CLASS_END()
 
-// The scrollbar fields are typed by the scrollbar's base class, so that any widget with the scrollbar's
-// members can be linked.
-#define VUZ_SCROLLBAR_TYPE "VuruzEngine.UI.Selectable"
+#define VUZ_SCROLLBAR_TYPE "VuruzEngine.UI.Scrollbar"
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_UI_ScrollRect, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", "ScrollRect",
                    VO2ROD_DEF(VuruzEngine_EventSystems_UIBehaviour), kTypeAttrPublic)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "UI/Controls/Scrollbar.h"
 #include "UI/EventSystems/PointerEventData.h"
 #include "UI/EventSystems/UIBehaviour.h"
 #include "VuruzEngine/CoreModule/Bounds.h"
@@ -54,9 +55,8 @@ struct VuruzEngine_UI_ScrollRect
     float m_DecelerationRate;
     float m_ScrollSensitivity;
     VuruzEngine_RectTransform* m_Viewport;
-    // Scrollbars, reached through ScrollbarAccess.
-    ScriptingObject* m_HorizontalScrollbar;
-    ScriptingObject* m_VerticalScrollbar;
+    VuruzEngine_UI_Scrollbar* m_HorizontalScrollbar;
+    VuruzEngine_UI_Scrollbar* m_VerticalScrollbar;
     int32_t m_HorizontalScrollbarVisibility;
     int32_t m_VerticalScrollbarVisibility;
     float m_HorizontalScrollbarSpacing;
@@ -93,8 +93,8 @@ void ScrollRect_ctor(UIScrollRect* self);
 void ScrollRect_set_content(UIScrollRect* self, VuruzEngine_RectTransform* value);
 void ScrollRect_set_viewport(UIScrollRect* self, VuruzEngine_RectTransform* value);
 // Move the value listener from the old scrollbar to the new one.
-void ScrollRect_set_horizontalScrollbar(UIScrollRect* self, ScriptingObject* value);
-void ScrollRect_set_verticalScrollbar(UIScrollRect* self, ScriptingObject* value);
+void ScrollRect_set_horizontalScrollbar(UIScrollRect* self, VuruzEngine_UI_Scrollbar* value);
+void ScrollRect_set_verticalScrollbar(UIScrollRect* self, VuruzEngine_UI_Scrollbar* value);
 void ScrollRect_set_horizontalScrollbarVisibility(UIScrollRect* self, int32_t value);
 void ScrollRect_set_verticalScrollbarVisibility(UIScrollRect* self, int32_t value);
 void ScrollRect_set_horizontalScrollbarSpacing(UIScrollRect* self, float value);

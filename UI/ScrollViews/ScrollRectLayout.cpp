@@ -17,7 +17,7 @@ ScriptingObject* TransformOf(const void* component)
     return Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(const_cast<void*>(component)));
 }
 
-Rect* RectOrNull(ScriptingObject* scrollbar)
+Rect* RectOrNull(VuruzEngine_UI_Scrollbar* scrollbar)
 {
     if (!UIExists(scrollbar))
         return nullptr;
@@ -50,7 +50,7 @@ bool ScrollingNeeded(UIScrollRect* self, int32_t axis)
     return AxisSize(self->m_ContentBounds, axis) > AxisSize(self->m_ViewBounds, axis) + 0.01f;
 }
 
-void UpdateOneScrollbarVisibility(bool needed, bool axisEnabled, int32_t visibility, ScriptingObject* scrollbar)
+void UpdateOneScrollbarVisibility(bool needed, bool axisEnabled, int32_t visibility, VuruzEngine_UI_Scrollbar* scrollbar)
 {
     if (!UIExists(scrollbar))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Platform/VO2ROD/CorlibGeneric.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "VuruzEngine/CoreModule/Bounds.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
@@ -15,6 +16,7 @@ struct VuruzEngine_Sprite
     VuruzEngine_Object base;
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_Sprite);
+VO2ROD_MANAGED_TYPE(VuruzEngine_Sprite*, "VuruzEngine.Sprite", VuruzEngine_Sprite);
 
 void Sprite_ctor(VuruzEngine_Sprite* self);
 

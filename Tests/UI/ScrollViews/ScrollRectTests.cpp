@@ -20,43 +20,9 @@
 
 #define SCROLL_VIEW_TEST_IMAGE "UIScrollViewsTests.dll"
 
-// A scrollbar stand-in with the members the scroll view reaches by name: the value setter raises the
-// event on a change, as a scrollbar's does.
-struct ScrollViewTests_Bar
-{
-    VuruzEngine_MonoBehaviour base;
-    float value;
-    float size;
-    VuruzEngine_Events_VuruzEvent_1<float>* onValueChanged;
-};
-VO2ROD_DECLARE_CLASS(ScrollViewTests_Bar);
-
 namespace
 {
-void Bar_ctor(ScrollViewTests_Bar* self)
-{
-    self->size = 0.2f;
-    self->onValueChanged = VuruzEvent1_New<float>();
-}
-float Bar_get_value(ScrollViewTests_Bar* self)
-{
-    return self->value;
-}
-void Bar_set_value(ScrollViewTests_Bar* self, float value)
-{
-    if (self->value == value)
-        return;
-    self->value = value;
-    VuruzEvent1_Invoke<float>(self->onValueChanged, value);
-}
-void Bar_set_size(ScrollViewTests_Bar* self, float value)
-{
-    self->size = value;
-}
-VuruzEngine_Events_VuruzEvent_1<float>* Bar_get_onValueChanged(ScrollViewTests_Bar* self)
-{
-    return self->onValueChanged;
-}
+typedef VuruzEngine_UI_Scrollbar Bar;
 
 double s_Now = 0.0;
 double FakeClock()
@@ -110,6 +76,10 @@ protected:
     template <typename T> T* Add(GameObject& gameObject, ScriptingClassPtr klass)
     {
         return reinterpret_cast<T*>(AddScript(gameObject, klass));
+    }
+    Bar* NewBar(GameObject& gameObject)
+    {
+        return Add<Bar>(gameObject, VO2ROD_CLASS(VuruzEngine_UI_Scrollbar));
     }
     VuruzEngine_RectTransform* ManagedRect(GameObject& gameObject)
     {
@@ -271,16 +241,16 @@ TEST_F(ScrollRectTest, TheScrollbarFollowsTheContentAndMovesItBack)
     RectOf(*m_Content).SetSizeDelta(Vector2f(400.0f, 800.0f));
     m_Scroll->m_MovementType = kScrollMovementClamped;
     GameObject& barObject = NewUIObject("Bar", nullptr, m_View);
-    auto* bar = Add<ScrollViewTests_Bar>(barObject, VO2ROD_CLASS(ScrollViewTests_Bar));
-    ScrollRect_set_verticalScrollbar(m_Scroll, reinterpret_cast<ScriptingObject*>(bar));
+    auto* bar = NewBar(barObject);
+    ScrollRect_set_verticalScrollbar(m_Scroll, bar);
     // Content centred on the view: half of its 400 hidden units above, half below.
     Frame();
-    EXPECT_FLOAT_EQ(0.5f, bar->size);
-    EXPECT_FLOAT_EQ(0.5f, bar->value);
-    Bar_set_value(bar, 1.0f);
+    EXPECT_FLOAT_EQ(0.5f, bar->m_Size);
+    EXPECT_FLOAT_EQ(0.5f, bar->m_Value);
+    Scrollbar_set_value(bar, 1.0f);
     EXPECT_NEAR(-200.0f, Anchored().y, 0.01f);
     ScrollRect_set_verticalScrollbar(m_Scroll, nullptr);
-    Bar_set_value(bar, 0.0f);
+    Scrollbar_set_value(bar, 0.0f);
     EXPECT_NEAR(-200.0f, Anchored().y, 0.01f);
 }
 
@@ -298,9 +268,9 @@ TEST_F(ScrollRectTest, AHiddenVerticalBarGivesItsRoomToTheViewport)
     RectOf(*m_Content).SetParent(&RectOf(viewport), false);
     GameObject& barObject = NewUIObject("Bar", nullptr, m_View);
     RectOf(barObject).SetSizeDelta(Vector2f(20.0f, 400.0f));
-    auto* bar = Add<ScrollViewTests_Bar>(barObject, VO2ROD_CLASS(ScrollViewTests_Bar));
+    auto* bar = NewBar(barObject);
     ScrollRect_set_viewport(m_Scroll, ManagedRect(viewport));
-    ScrollRect_set_verticalScrollbar(m_Scroll, reinterpret_cast<ScriptingObject*>(bar));
+    ScrollRect_set_verticalScrollbar(m_Scroll, bar);
     ScrollRect_set_verticalScrollbarVisibility(m_Scroll, kScrollbarAutoHideAndExpandViewport);
     ScrollRect_set_verticalScrollbarSpacing(m_Scroll, -3.0f);
     for (const Case& c : cases)
@@ -329,8 +299,8 @@ TEST_F(ScrollRectTest, APermanentBarFollowsItsAxisAndAnAutoHiddenOneTheNeed)
                           {"auto hide, content overflows", kScrollbarAutoHide, true, 900.0f, true},
                           {"auto hide, content fits", kScrollbarAutoHide, true, 300.0f, false}};
     GameObject& barObject = NewUIObject("Bar", nullptr, m_View);
-    auto* bar = Add<ScrollViewTests_Bar>(barObject, VO2ROD_CLASS(ScrollViewTests_Bar));
-    ScrollRect_set_verticalScrollbar(m_Scroll, reinterpret_cast<ScriptingObject*>(bar));
+    auto* bar = NewBar(barObject);
+    ScrollRect_set_verticalScrollbar(m_Scroll, bar);
     for (const Case& c : cases)
     {
         RectOf(*m_Content).SetSizeDelta(Vector2f(400.0f, c.contentHeight));
@@ -350,10 +320,8 @@ TEST_F(ScrollRectTest, TwoExpandingBarsEndWhereTheOtherBegins)
     GameObject& verticalObject = NewUIObject("Vertical", nullptr, m_View);
     RectOf(verticalObject).SetSizeDelta(Vector2f(20.0f, 400.0f));
     ScrollRect_set_viewport(m_Scroll, ManagedRect(viewport));
-    ScrollRect_set_horizontalScrollbar(m_Scroll, reinterpret_cast<ScriptingObject*>(Add<ScrollViewTests_Bar>(
-                                                     horizontalObject, VO2ROD_CLASS(ScrollViewTests_Bar))));
-    ScrollRect_set_verticalScrollbar(m_Scroll, reinterpret_cast<ScriptingObject*>(Add<ScrollViewTests_Bar>(
-                                                   verticalObject, VO2ROD_CLASS(ScrollViewTests_Bar))));
+    ScrollRect_set_horizontalScrollbar(m_Scroll, NewBar(horizontalObject));
+    ScrollRect_set_verticalScrollbar(m_Scroll, NewBar(verticalObject));
     ScrollRect_set_horizontalScrollbarVisibility(m_Scroll, kScrollbarAutoHideAndExpandViewport);
     ScrollRect_set_verticalScrollbarVisibility(m_Scroll, kScrollbarAutoHideAndExpandViewport);
     ScrollRect_set_horizontalScrollbarSpacing(m_Scroll, 2.0f);
@@ -368,17 +336,3 @@ TEST_F(ScrollRectTest, TwoExpandingBarsEndWhereTheOtherBegins)
 }
 
 } // namespace
-
-VO2ROD_CLASS_BEGIN(ScrollViewTests_Bar, SCROLL_VIEW_TEST_IMAGE, "ScrollViewTests", "Bar",
-                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
-    VO2ROD_FIELD(value, "System.Single", kFieldAttrPublic);
-    VO2ROD_FIELD(size, "System.Single", kFieldAttrPublic);
-    VO2ROD_FIELD(onValueChanged, "VuruzEngine.Events.VuruzEvent`1<System.Single>", kFieldAttrPublic);
-    const uint32_t prop = kMethodAttrPublic | kMethodAttrSpecialName;
-    VO2ROD_METHOD(".ctor", Bar_ctor, "System.Void", "", prop);
-    VO2ROD_METHOD("get_value", Bar_get_value, "System.Single", "", prop);
-    VO2ROD_METHOD("set_value", Bar_set_value, "System.Void", "System.Single", prop);
-    VO2ROD_METHOD("set_size", Bar_set_size, "System.Void", "System.Single", prop);
-    VO2ROD_METHOD("get_onValueChanged", Bar_get_onValueChanged, "VuruzEngine.Events.VuruzEvent`1<System.Single>", "",
-                  prop);
-VO2ROD_CLASS_END()

@@ -86,6 +86,7 @@
 #include "UI/Controls/Scrollbar.h"
 #include "UI/Controls/Slider.h"
 #include "UI/Controls/Toggle.h"
+#include "UI/Dropdowns/Dropdown.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
@@ -98,6 +99,7 @@
 #include "UI/Text/Text.h"
 #include "UI/Widgets/Image.h"
 #include "UI/Widgets/Mask.h"
+#include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
 
 namespace
@@ -1915,7 +1917,8 @@ TEST_F(VuruzDataBundleCommandTest, TextAndEffectRecordsLoadWithTheirValuesInTheD
 
 namespace
 {
-// A scroll view over a viewport child and its content, every setting away from its initial value.
+// A scroll view over a viewport child and its content with a vertical scrollbar, every setting away
+// from its initial value.
 std::string ScrollViewRecordScene()
 {
     return R"({
@@ -1935,9 +1938,11 @@ std::string ScrollViewRecordScene()
                 "m_Horizontal": false, "m_MovementType": 2, "m_Elasticity": 0.25, "m_Inertia": false,
                 "m_DecelerationRate": 0.5, "m_ScrollSensitivity": 4, "m_HorizontalScrollbarVisibility": 1,
                 "m_VerticalScrollbarVisibility": 2, "m_HorizontalScrollbarSpacing": 2,
-                "m_VerticalScrollbarSpacing": -3 } } ],
+                "m_VerticalScrollbarSpacing": -3, "m_VerticalScrollbar": "Canvas/Scroll/Bar" } } ],
               "children": [ { "name": "View", "rectTransform": {},
-                              "children": [ { "name": "Content", "rectTransform": { "sizeDelta": [200, 300] } } ] } ] } ] }
+                              "children": [ { "name": "Content", "rectTransform": { "sizeDelta": [200, 300] } } ] },
+                            { "name": "Bar", "rectTransform": { "sizeDelta": [20, 100] },
+                              "components": [ { "script": "VuruzEngine.UI.Scrollbar" } ] } ] } ] }
       ] }
   ]
 })";
@@ -1951,14 +1956,15 @@ void PrintScrollViewRecords()
             continue;
         const auto* scroll = reinterpret_cast<VuruzEngine_UI_ScrollRect*>(behaviour->GetInstance());
         std::printf("scroll view on %s: content %s, viewport %s, axes %d %d, movement %d, elasticity %g, inertia %d, "
-                    "deceleration %g, sensitivity %g, visibility %d %d, spacing %g %g, event %d\n",
+                    "deceleration %g, sensitivity %g, visibility %d %d, spacing %g %g, event %d, vertical bar %s\n",
                     GameObjectName(behaviour), ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_Content)),
                     ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_Viewport)),
                     scroll->m_Horizontal ? 1 : 0, scroll->m_Vertical ? 1 : 0, scroll->m_MovementType,
                     scroll->m_Elasticity, scroll->m_Inertia ? 1 : 0, scroll->m_DecelerationRate,
                     scroll->m_ScrollSensitivity, scroll->m_HorizontalScrollbarVisibility,
                     scroll->m_VerticalScrollbarVisibility, scroll->m_HorizontalScrollbarSpacing,
-                    scroll->m_VerticalScrollbarSpacing, scroll->m_OnValueChanged != nullptr ? 1 : 0);
+                    scroll->m_VerticalScrollbarSpacing, scroll->m_OnValueChanged != nullptr ? 1 : 0,
+                    ReferencedName(reinterpret_cast<ScriptingObjectPtr>(scroll->m_VerticalScrollbar)));
     }
 }
 } // namespace
@@ -1973,7 +1979,72 @@ TEST_F(VuruzDataBundleCommandTest, ScrollViewRecordsLoadWithTheirValues)
     const std::string console = ReadFile(ConsoleFile());
     EXPECT_EQ(1, CountOf(console, "scroll view on Scroll: content Content, viewport View, axes 0 1, movement 2, "
                                   "elasticity 0.25, inertia 0, deceleration 0.5, sensitivity 4, visibility 1 2, "
-                                  "spacing 2 -3, event 1\n"))
+                                  "spacing 2 -3, event 1, vertical bar Bar\n"))
+        << console;
+}
+
+namespace
+{
+// A dropdown whose template holds one toggle item with a label; the options stay the component's own
+// (empty), as lists are not among the values a script field takes.
+std::string DropdownRecordScene()
+{
+    return R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "managedImages": ["VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll"],
+  "builtinResources": { "shaderProgramType": 4 },
+  "scenes": [
+    { "path": "Assets/Scenes/Dropdown.vuruz",
+      "gameObjects": [
+        { "name": "Canvas", "rectTransform": {},
+          "components": [ { "canvas": { "renderMode": 0 } } ],
+          "children": [
+            { "name": "Dropdown", "rectTransform": { "sizeDelta": [160, 30] },
+              "components": [ { "script": "VuruzEngine.UI.Dropdown", "fields": {
+                "m_Template": "Canvas/Dropdown/Template", "m_CaptionText": "Canvas/Dropdown/Label",
+                "m_ItemText": "Canvas/Dropdown/Template/Item/Item Label", "m_Value": 1 } } ],
+              "children": [
+                { "name": "Label", "rectTransform": {},
+                  "components": [ { "canvasRenderer": {} }, { "script": "VuruzEngine.UI.Text" } ] },
+                { "name": "Template", "rectTransform": {},
+                  "children": [ { "name": "Item", "rectTransform": {},
+                                  "components": [ { "script": "VuruzEngine.UI.Toggle" } ],
+                                  "children": [ { "name": "Item Label", "rectTransform": {},
+                                                  "components": [ { "canvasRenderer": {} },
+                                                                  { "script": "VuruzEngine.UI.Text" } ] } ] } ] } ] } ] }
+      ] }
+  ]
+})";
+}
+
+void PrintDropdownRecords()
+{
+    for (MonoBehaviour* behaviour : ObjectsOfType<MonoBehaviour>())
+    {
+        if (std::string(scripting_class_get_name(behaviour->GetClass())) != "Dropdown")
+            continue;
+        auto* dropdown = reinterpret_cast<VuruzEngine_UI_Dropdown*>(behaviour->GetInstance());
+        std::printf("dropdown on %s: template %s active %d, caption %s, item text %s, value %d, options %d, event %d\n",
+                    GameObjectName(behaviour), ReferencedName(reinterpret_cast<ScriptingObjectPtr>(dropdown->m_Template)),
+                    GameObject_get_activeSelf(UIGameObjectOf(dropdown->m_Template)) ? 1 : 0,
+                    ReferencedName(reinterpret_cast<ScriptingObjectPtr>(dropdown->m_CaptionText)),
+                    ReferencedName(reinterpret_cast<ScriptingObjectPtr>(dropdown->m_ItemText)), dropdown->m_Value,
+                    List_get_Count(Dropdown_get_options(dropdown)), dropdown->m_OnValueChanged != nullptr ? 1 : 0);
+    }
+}
+} // namespace
+
+// The dropdown's record keeps its references and value in the player, whose awakening hides the
+// template.
+TEST_F(VuruzDataBundleCommandTest, DropdownRecordsLoadWithTheirReferencesAndValue)
+{
+    ASSERT_EQ(0, WriteBundle(DropdownRecordScene())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(2, -1, &PrintDropdownRecords);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "dropdown on Dropdown: template Template active 0, caption Label, item text Item Label, "
+                                  "value 1, options 0, event 1\n"))
         << console;
 }
 
