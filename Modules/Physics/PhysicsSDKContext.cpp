@@ -1,6 +1,7 @@
 #include "Modules/Physics/PhysicsSDKContext.h"
 #include <strings.h>
 #include <string>
+#include "Modules/Physics/MeshCooking.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsScene.h"
 #include "Modules/Physics/PhysicsSceneRegistry.h"
@@ -117,6 +118,7 @@ void InitializePhysicsKit()
     cooking.midphase = 2;
     cooking.gaussMapLimit = 32;
     context.m_Cooking = physx::PxCreateCooking(physx::PX_PHYSICS_VERSION, *context.m_Foundation, cooking);
+    InstallCollisionMeshHooks();
 
     PhysicsManager& manager = GetPhysicsManager();
     PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();

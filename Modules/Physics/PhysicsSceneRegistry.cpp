@@ -1,6 +1,6 @@
 #include "Modules/Physics/PhysicsSceneRegistry.h"
 
-PhysicsSceneRegistry::PhysicsSceneRegistry() : m_Scenes(kMemPhysics) {}
+PhysicsSceneRegistry::PhysicsSceneRegistry() : m_Scenes(kMemPhysics), m_Bodies(kMemPhysics) {}
 
 PhysicsSceneRegistry& GetPhysicsSceneRegistry()
 {
