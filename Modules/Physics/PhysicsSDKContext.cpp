@@ -108,6 +108,8 @@ void InitializePhysicsKit()
         ReleaseKitObject(context.m_Foundation);
         return;
     }
+    // The kit's first material is the project's default one; the manager keeps its values.
+    context.m_Physics->createMaterial(0.6f, 0.6f, 0.0f);
     if (!physx::PxInitExtensions(*context.m_Physics, context.m_Pvd))
         ErrorString("PxInitExtensions failed!");
     physx::PxCookingParams cooking(scale);
@@ -126,6 +128,7 @@ void InitializePhysicsKit()
     ConnectVisualDebugger();
     manager.RegisterChangeSystems();
     manager.SetInterpolationEnabled(true);
+    manager.ApplyDefaultMaterial();
 
     PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
     slots[kPlayerLoopSystem_FixedUpdate_PhysicsFixedUpdate] = &PhysicsFixedUpdateStep;
