@@ -124,6 +124,25 @@ void EmptyFunctionCall(benchmark::State& state)
         EmptyFunction(0, kStep);
 }
 BENCHMARK(EmptyFunctionCall);
+
+// The shape the player loop calls its steps in: through a slot pointer, here to the default scene's
+// step and to an empty step.
+void StepDefaultScene()
+{
+    PhysicsManager& manager = GetPhysicsManager();
+    manager.Simulate(manager.GetDefaultPhysicsSceneHandle(), kStep);
+}
+
+void EmptyStep() {}
+
+void SlotCall(benchmark::State& state)
+{
+    EnsurePhysics();
+    void (*volatile slot)() = state.range(0) != 0 ? &StepDefaultScene : &EmptyStep;
+    for (auto _ : state)
+        slot();
+}
+BENCHMARK(SlotCall)->ArgName("physics")->Arg(1)->Arg(0);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -208,6 +208,8 @@ void PhysicsManager::DestroyPhysicsScene(int32_t handle)
         return;
     PhysicsScene* scene = found->value;
     registry.m_Scenes.erase(found);
+    if (registry.m_DefaultScene == scene)
+        registry.m_DefaultScene = nullptr;
     scene->Release();
     VZ_DELETE(scene, kMemPhysics);
 }
@@ -225,6 +227,8 @@ int32_t PhysicsManager::GetDefaultPhysicsSceneHandle() const
 PhysicsScene* PhysicsManager::GetPhysicsSceneFromHandle(int32_t handle) const
 {
     PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
+    if (handle == registry.m_DefaultHandle && registry.m_DefaultScene != nullptr)
+        return registry.m_DefaultScene;
     auto found = registry.m_Scenes.find(handle);
     return found != registry.m_Scenes.end() ? found->value : nullptr;
 }
@@ -268,39 +272,46 @@ void PhysicsManager::SetPhysicsQuery(PhysicsQuery* query)
 
 // --- Stepping -----------------------------------------------------------------------------------
 
+namespace
+{
+// Refusals are rare; kept out of line so that the common path of the step stays short.
+__attribute__((noinline, cold)) void RefuseStep(const char* text)
+{
+    WarningString(text);
+}
+} // namespace
+
 void PhysicsManager::Simulate(int32_t handle, float step)
 {
-    PhysicsScene* scene = GetPhysicsSceneFromHandle(handle);
+    const PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
+    PhysicsScene* scene = handle == registry.m_DefaultHandle && registry.m_DefaultScene != nullptr
+                              ? registry.m_DefaultScene
+                              : GetPhysicsSceneFromHandle(handle);
     if (scene == nullptr)
-    {
-        WarningString("Physics.Simulate(...) was called with an invalid scene handle therefore the simulation was "
-                      "not run.");
-        return;
-    }
+        return RefuseStep("Physics.Simulate(...) was called with an invalid scene handle therefore the simulation "
+                          "was not run.");
     if (!(step > 0.0f))
-    {
-        WarningString("Physics.Simulate(...) was called with a negative time. This is not supported therefore the "
-                      "simulation was not run.");
-        return;
-    }
+        return RefuseStep("Physics.Simulate(...) was called with a negative time. This is not supported therefore "
+                          "the simulation was not run.");
     if (scene->IsSimulating())
-    {
-        WarningString("Physics.Simulate(...) was called from a physics callback. This is not supported as it can "
-                      "cause many side effects therefore the simulation was not run.");
+        return RefuseStep("Physics.Simulate(...) was called from a physics callback. This is not supported as it "
+                          "can cause many side effects therefore the simulation was not run.");
+    if (!m_PendingMessages.IsEmpty())
+        ReportPendingMessages();
+    // Kit scenes exist only while the kit is loaded. Bodies count whether awake or not; only a scene
+    // with none is skipped, and before the transform sync: other scenes sync at their own step.
+    const physx::PxScene* kitScene = scene->GetKitScene();
+    if (kitScene == nullptr || kitScene->getNbActors() == 0)
         return;
-    }
-    ReportPendingMessages();
-    if (!IsPhysicsKitLoaded() || scene->GetKitScene() == nullptr)
-        return;
+    StepScene(*scene, step);
+}
+
+void PhysicsManager::StepScene(PhysicsScene& sceneRef, float step)
+{
+    PhysicsScene* scene = &sceneRef;
+    physx::PxScene& kitScene = *scene->GetKitScene();
     SyncTransforms();
     CompletePendingJobs();
-
-    physx::PxScene& kitScene = *scene->GetKitScene();
-    physx::PxSimulationStatistics statistics;
-    kitScene.getSimulationStatistics(statistics);
-    // Bodies count whether awake or not; only a scene with none is skipped.
-    if (statistics.nbStaticBodies == 0 && statistics.nbDynamicBodies == 0)
-        return;
 
     JobFence captured;
     scene->CapturePreviousPoses(captured);

@@ -159,6 +159,8 @@ public:
 
 private:
     void ClearWriteBackChanges();
+    // The part of a step that reaches the kit, for a scene with bodies.
+    void StepScene(PhysicsScene& scene, float step);
     void WriteBack(PhysicsScene& scene);
 
     Settings m_Settings;

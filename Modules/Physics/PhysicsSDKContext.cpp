@@ -125,6 +125,7 @@ void InitializePhysicsKit()
     PhysicsManager& manager = GetPhysicsManager();
     PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
     registry.m_DefaultHandle = manager.CreatePhysicsScene();
+    registry.m_DefaultScene = manager.GetPhysicsSceneFromHandle(registry.m_DefaultHandle);
     ConnectVisualDebugger();
     manager.RegisterChangeSystems();
     manager.SetInterpolationEnabled(true);

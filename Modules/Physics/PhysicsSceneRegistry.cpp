@@ -2,8 +2,11 @@
 
 PhysicsSceneRegistry::PhysicsSceneRegistry() : m_Scenes(kMemPhysics), m_Bodies(kMemPhysics) {}
 
-PhysicsSceneRegistry& GetPhysicsSceneRegistry()
+PhysicsSceneRegistry* g_PhysicsSceneRegistry = nullptr;
+
+PhysicsSceneRegistry& MakePhysicsSceneRegistry()
 {
     static PhysicsSceneRegistry registry;
+    g_PhysicsSceneRegistry = &registry;
     return registry;
 }

@@ -28,6 +28,8 @@ struct PhysicsSceneRegistry
     CompletionTask m_CompletionTask;
     core::hash_map<int32_t, PhysicsScene*> m_Scenes;
     int32_t m_DefaultHandle = -1;
+    // The default scene's record, so that the fixed step finds it without the map.
+    PhysicsScene* m_DefaultScene = nullptr;
     int32_t m_NextHandle = 0;
     bool m_Initialised = false;
     // -1 while unregistered.
@@ -43,4 +45,10 @@ struct PhysicsSceneRegistry
     }
 };
 
-PhysicsSceneRegistry& GetPhysicsSceneRegistry();
+// Made on first use; the step reads it often enough that the look-up stays inline.
+extern PhysicsSceneRegistry* g_PhysicsSceneRegistry;
+PhysicsSceneRegistry& MakePhysicsSceneRegistry();
+inline PhysicsSceneRegistry& GetPhysicsSceneRegistry()
+{
+    return g_PhysicsSceneRegistry != nullptr ? *g_PhysicsSceneRegistry : MakePhysicsSceneRegistry();
+}
