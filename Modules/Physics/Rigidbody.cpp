@@ -645,22 +645,23 @@ void Rigidbody::SetInertiaTensorRotation(const Quaternionf& rotation)
 
 void Rigidbody::SetSolverIterations(int iterations)
 {
-    CompleteJobs();
-    if (m_Actor == nullptr)
-        return;
-    uint32_t position = 0, velocity = 0;
-    m_Actor->getSolverIterationCounts(position, velocity);
-    m_Actor->setSolverIterationCounts(static_cast<uint32_t>(std::min(std::max(iterations, 1), 255)), velocity);
+    SetIterationCount(iterations, false);
 }
 
 void Rigidbody::SetSolverVelocityIterations(int iterations)
 {
+    SetIterationCount(iterations, true);
+}
+
+void Rigidbody::SetIterationCount(int iterations, bool velocityCount)
+{
     CompleteJobs();
     if (m_Actor == nullptr)
         return;
-    uint32_t position = 0, velocity = 0;
-    m_Actor->getSolverIterationCounts(position, velocity);
-    m_Actor->setSolverIterationCounts(position, static_cast<uint32_t>(std::min(std::max(iterations, 1), 255)));
+    uint32_t counts[2] = {0, 0};
+    m_Actor->getSolverIterationCounts(counts[0], counts[1]);
+    counts[velocityCount ? 1 : 0] = static_cast<uint32_t>(std::min(std::max(iterations, 1), 255));
+    m_Actor->setSolverIterationCounts(counts[0], counts[1]);
 }
 
 void Rigidbody::WakeUp()
@@ -722,10 +723,18 @@ void Rigidbody::SetPositionWithFlags(const Vector3f& position, bool teleport, bo
     }
     physx::PxTransform pose = m_Actor->getGlobalPose();
     pose.p = ToPx(position);
+    ApplyPose(pose, true, teleport, fromTransform);
+}
+
+void Rigidbody::ApplyPose(const physx::PxTransform& pose, bool positionChanged, bool teleport, bool fromTransform)
+{
     CompleteJobs();
     if (m_Actor->isKinematic())
     {
-        SetKinematicTargetPosition(position);
+        if (positionChanged)
+            SetKinematicTargetPosition(FromPx(pose.p));
+        else
+            SetKinematicTargetRotation(FromPx(pose.q));
         m_KinematicTargetFromTransform = fromTransform;
     }
     else
@@ -748,16 +757,7 @@ void Rigidbody::SetRotationWithFlags(const Quaternionf& rotation, bool teleport,
     }
     physx::PxTransform pose = m_Actor->getGlobalPose();
     pose.q = ToPx(rotation);
-    CompleteJobs();
-    if (m_Actor->isKinematic())
-    {
-        SetKinematicTargetRotation(rotation);
-        m_KinematicTargetFromTransform = fromTransform;
-    }
-    else
-        m_InterpolationNode.m_Skip = true;
-    if (teleport)
-        m_Actor->setGlobalPose(pose);
+    ApplyPose(pose, false, teleport, fromTransform);
 }
 
 void Rigidbody::MovePosition(const Vector3f& position)
@@ -880,28 +880,32 @@ physx::PxForceMode ConvertForceMode(Vector3f& force, int mode, float mass)
 }
 } // namespace
 
-void Rigidbody::AddForce(const Vector3f& force, int mode)
+bool Rigidbody::PrepareForce(Vector3f& force, int mode, int& kitMode)
 {
     if (m_Actor == nullptr || !m_InScene || (force.x == 0.0f && force.y == 0.0f && force.z == 0.0f))
-        return;
+        return false;
     CompleteJobs();
     if (m_Actor->isKinematic())
-        return;
+        return false;
+    kitMode = static_cast<int>(ConvertForceMode(force, mode, m_Mass));
+    return true;
+}
+
+void Rigidbody::AddForce(const Vector3f& force, int mode)
+{
     Vector3f converted = force;
-    const physx::PxForceMode kitMode = ConvertForceMode(converted, mode, m_Mass);
-    m_Actor->addForce(ToPx(converted), kitMode);
+    int kitMode = 0;
+    if (PrepareForce(converted, mode, kitMode))
+        m_Actor->addForce(ToPx(converted), static_cast<physx::PxForceMode>(kitMode));
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& position, int mode)
 {
-    if (m_Actor == nullptr || !m_InScene || (force.x == 0.0f && force.y == 0.0f && force.z == 0.0f))
-        return;
-    CompleteJobs();
-    if (m_Actor->isKinematic())
-        return;
     Vector3f converted = force;
-    const physx::PxForceMode kitMode = ConvertForceMode(converted, mode, m_Mass);
-    physx::PxRigidBodyExt::addForceAtPos(*m_Actor, ToPx(converted), ToPx(position), kitMode);
+    int kitMode = 0;
+    if (PrepareForce(converted, mode, kitMode))
+        physx::PxRigidBodyExt::addForceAtPos(*m_Actor, ToPx(converted), ToPx(position),
+                                             static_cast<physx::PxForceMode>(kitMode));
 }
 
 void Rigidbody::SetPoseFromTransform()

@@ -10,6 +10,7 @@ namespace physx
 {
 class PxRigidActor;
 class PxShape;
+struct PxTransform;
 }
 class Collider;
 class Transform;
@@ -143,6 +144,12 @@ private:
     void ApplySettingsToActor();
     void ApplyContinuousFlags(int mode);
     void ForEachShape(void (*visit)(physx::PxShape&, void*), void* userData) const;
+    void SetIterationCount(int iterations, bool velocityCount);
+    // The pose setters' common part: a kinematic target of the changed half, or a skipped
+    // interpolation, then the teleport.
+    void ApplyPose(const physx::PxTransform& pose, bool positionChanged, bool teleport, bool fromTransform);
+    // False when the force does nothing (no scene, zero, kinematic); else the kit's force and mode.
+    bool PrepareForce(Vector3f& force, int mode, int& kitMode);
     // Stored fields, in their stored order.
     float m_Mass;
     float m_Drag;

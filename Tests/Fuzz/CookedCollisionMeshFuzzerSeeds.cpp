@@ -37,9 +37,10 @@ bool WriteSeeds(SeedCorpus& corpus)
     physx::PxCooking* cooking = GetPhysicsSDKContext().m_Cooking;
     if (cooking == nullptr)
         return false;
-    std::vector<physx::PxVec3> cube;
+    std::vector<physx::PxVec3> cubeCorners;
     for (int i = 0; i < 8; ++i)
-        cube.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+        cubeCorners.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+    const std::vector<physx::PxVec3>& cube = cubeCorners;
     const std::vector<physx::PxVec3> tetrahedron = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const std::vector<uint32_t> triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                                              2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};

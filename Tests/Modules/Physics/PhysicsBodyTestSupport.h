@@ -16,6 +16,10 @@ protected:
     void TearDown() override
     {
         m_Colliders.clear();
+        // Their kit meshes go while the kit is still loaded.
+        for (Mesh* mesh : m_Meshes)
+            DeleteObject(mesh);
+        m_Meshes.clear();
         PhysicsKitTest::TearDown();
     }
 
@@ -41,18 +45,19 @@ public:
         return box;
     }
 
-    static Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint32_t>& indices)
+    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint32_t>& indices)
     {
         Object* object = Produce(Mesh::GetStaticType(), Mesh::GetStaticType(), 0, kMemGeometry, kCreateObjectDefault);
         object->ResetFields();
         Mesh& mesh = static_cast<Mesh&>(*object);
+        m_Meshes.push_back(&mesh);
         mesh.SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
         mesh.SetTriangles(0, kPrimitiveTriangles, indices.data(), static_cast<uint32_t>(indices.size()), true, 0);
         return mesh;
     }
 
     // A unit cube around the origin.
-    static Mesh& Cube()
+    Mesh& Cube()
     {
         std::vector<Vector3f> corners;
         for (int i = 0; i < 8; ++i)
@@ -68,4 +73,5 @@ public:
     }
 
     std::vector<std::unique_ptr<Collider>> m_Colliders;
+    std::vector<Mesh*> m_Meshes;
 };

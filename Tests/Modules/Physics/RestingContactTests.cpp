@@ -28,7 +28,7 @@ TEST_F(RestingContactTest, BodiesComeToRestOnStaticBoxesMeshesAndHulls)
          }},
         {"sphere on two triangles", 0.0f,
          [](RestingContactTest& t) {
-             Mesh& quad = NewMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+             Mesh& quad = t.NewMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
              t.Add<MeshCollider>(NewObject("Quad", Vector3f(0, 0, 0))).SetMesh(&quad);
          },
          [](RestingContactTest& t, GameObject& o) { t.Add<SphereCollider>(o).Create(); }},
@@ -36,7 +36,7 @@ TEST_F(RestingContactTest, BodiesComeToRestOnStaticBoxesMeshesAndHulls)
          [](RestingContactTest& t) {
              MeshCollider& hull = t.Add<MeshCollider>(NewObject("Hull", Vector3f(0, 0, 0)));
              hull.SetConvex(true);
-             hull.SetMesh(&Cube());
+             hull.SetMesh(&t.Cube());
          },
          [](RestingContactTest& t, GameObject& o) { t.Add<SphereCollider>(o).Create(); }},
     };
