@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,19 +10,6 @@ namespace
 class PhysicsFallRunTest : public PlayerRunFixture
 {
 };
-
-std::vector<std::pair<float, float>> Heights(const std::string& output)
-{
-    std::vector<std::pair<float, float>> heights;
-    for (const std::string& text : TextsAfter(output, "BodyWatcher: time "))
-    {
-        float time = 0;
-        float y = 0;
-        if (std::sscanf(text.c_str(), "%f y %f", &time, &y) == 2)
-            heights.emplace_back(time, y);
-    }
-    return heights;
-}
 } // namespace
 
 // The first fixed step runs in the frame the level loads in, so a frame just before 1 s of level time
@@ -35,7 +21,7 @@ TEST_F(PhysicsFallRunTest, ABodyFallsUnderTheStoredGravity)
                 "\"gravity\": [0, -5, 0]");
     const PlayerRunResult run = Run("'" + Bundle() + "'");
     ASSERT_EQ(0, run.exitCode) << run.output;
-    const std::vector<std::pair<float, float>> heights = Heights(run.output);
+    const std::vector<std::pair<float, float>> heights = BodyWatcherHeights(run.output);
     ASSERT_GE(heights.size(), 2u) << run.output;
     EXPECT_GT(heights.front().second, 9.9f);
     size_t before = heights.size();
