@@ -344,8 +344,11 @@ void PhysicsManager::WriteBack(PhysicsScene& scene)
         {
             Rigidbody& body = *link->OwnerAs<Rigidbody>();
             physx::PxRigidActor* actor = body.GetActor();
+            // Sleeping bodies are the common case of a settled scene: no component look-up for them.
+            if (actor == nullptr || actor->isSleeping())
+                continue;
             Transform* transform = body.GetTransformPtr();
-            if (actor == nullptr || transform == nullptr || actor->isSleeping())
+            if (transform == nullptr)
                 continue;
             // A target taken from the transform leaves the transform as the truth.
             if (actor->isKinematic() && body.GetKinematicTargetFromTransform())
