@@ -1,6 +1,10 @@
 #include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/PhysicsManagerStoredTypes.h"
+#include "Modules/Physics/Collider.h"
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <type_traits>
 #include "Modules/Physics/PhysicsScene.h"
 #include "Modules/Physics/PhysicsSceneRegistry.h"
 #include "Modules/Physics/PhysicsSDKContext.h"
@@ -8,8 +12,20 @@
 #include "Modules/Physics/RigidbodyInterpolationNode.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
 #include "Platform/PhysicsKit/PxScene.h"
+#include "Platform/PhysicsKit/PxMaterial.h"
+#include "Platform/PhysicsKit/PxPhysics.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Math/VectorTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -65,20 +81,110 @@ struct InterpolationEntry
     Rigidbody* body;
     uint32_t depth;
 };
+
+const bool s_PhysicsManagerHooksSet = SetNativeClassHooks(
+    TypeRecords::PhysicsManager,
+    NativeClassHooks{&NativeObjectFactory<PhysicsManager>, static_cast<int32_t>(sizeof(PhysicsManager)),
+                     &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass});
+
+constexpr TransferMetaFlags kLayerMatrixMetaFlags = 0x1;
+constexpr TransferMetaFlags kClothToggleMetaFlags = 0x800000;
 } // namespace
 
-PhysicsManager::PhysicsManager() : m_Query(&m_NoCollisionQuery), m_PendingFences(kMemPhysics), m_Bodies(kMemPhysics)
+
+PhysicsManager::PhysicsManager(MemLabelId label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_Query(&m_NoCollisionQuery), m_PendingFences(kMemPhysics)
 {
+    (void)s_PhysicsManagerHooksSet;
     std::fill(std::begin(m_LayerCollisionMatrix), std::end(m_LayerCollisionMatrix), 0xffffffffu);
-    std::fill(std::begin(m_ChangeSystems), std::end(m_ChangeSystems), -1);
+    if (IsPhysicsKitLoaded())
+    {
+        m_InterpolationEnabled = true;
+        ApplyDefaultMaterial();
+    }
 }
 
-PhysicsManager::~PhysicsManager() = default;
+PhysicsManager::~PhysicsManager()
+{
+    m_PendingMessages.Unlink();
+    while (!m_PendingMessages.IsEmpty())
+        m_PendingMessages.m_Next->Unlink();
+}
+
+const Vuruz::Type* PhysicsManager::GetType() const
+{
+    return &TypeRecords::PhysicsManager;
+}
+
+const Vuruz::Type* PhysicsManager::GetStaticType()
+{
+    return &TypeRecords::PhysicsManager;
+}
+
+void PhysicsManager::InitializeClass()
+{
+    RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    RegisterFieldRename("PhysicsManager", "m_SolverIterationCount", "m_DefaultSolverIterations");
+    RegisterFieldRename("PhysicsManager", "m_SolverVelocityIterationCount", "m_DefaultSolverVelocityIterations");
+    RegisterFieldRename("PhysicsManager", "m_SolverVelocityIterations", "m_DefaultSolverVelocityIterations");
+    RegisterFieldRename("PhysicsManager", "m_RaycastsHitTriggers", "m_QueriesHitTriggers");
+    InitializePhysicsKit();
+}
+
+void PhysicsManager::CleanupClass()
+{
+    CleanupPhysicsKit();
+}
+
+void PhysicsManager::MainThreadCleanup()
+{
+    while (!m_PendingMessages.IsEmpty())
+        m_PendingMessages.m_Next->Unlink();
+    GlobalGameManager::MainThreadCleanup();
+}
 
 void PhysicsManager::ResetSettings()
 {
     m_Settings = Settings();
+    m_DefaultMaterial = 0;
     std::fill(std::begin(m_LayerCollisionMatrix), std::end(m_LayerCollisionMatrix), 0xffffffffu);
+}
+
+void PhysicsManager::ResetFields()
+{
+    if (!IsPhysicsKitLoaded())
+        return;
+    ResetSettings();
+    ApplyDefaultMaterial();
+}
+
+void PhysicsManager::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    GlobalGameManager::AwakeFromLoad(mode);
+    if (!IsPhysicsKitLoaded())
+        return;
+    const Vector3f& g = m_Settings.m_Gravity;
+    PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
+    for (auto it = registry.m_Scenes.begin(); it != registry.m_Scenes.end(); ++it)
+        if (physx::PxScene* kitScene = it->value->GetKitScene())
+        {
+            kitScene->setGravity(physx::PxVec3(g.x, g.y, g.z));
+            kitScene->setBounceThresholdVelocity(m_Settings.m_BounceThreshold);
+        }
+    if (GetManagerFromContext(ManagerContext::kPhysicsManager) == this)
+        ApplyDefaultMaterial();
+}
+
+void PhysicsManager::ApplyDefaultMaterial()
+{
+    PhysicsSDKContext& context = GetPhysicsSDKContext();
+    physx::PxMaterial* first = nullptr;
+    if (context.m_Physics == nullptr || context.m_Physics->getMaterials(&first, 1) == 0 || first == nullptr)
+        return;
+    // No physic material class is loaded by this player, so a stored reference never resolves.
+    first->setDynamicFriction(0.6f);
+    first->setStaticFriction(0.6f);
+    first->setRestitution(0.0f);
 }
 
 // --- Scenes -------------------------------------------------------------------------------------
@@ -102,6 +208,8 @@ void PhysicsManager::DestroyPhysicsScene(int32_t handle)
         return;
     PhysicsScene* scene = found->value;
     registry.m_Scenes.erase(found);
+    if (registry.m_DefaultScene == scene)
+        registry.m_DefaultScene = nullptr;
     scene->Release();
     VZ_DELETE(scene, kMemPhysics);
 }
@@ -119,6 +227,8 @@ int32_t PhysicsManager::GetDefaultPhysicsSceneHandle() const
 PhysicsScene* PhysicsManager::GetPhysicsSceneFromHandle(int32_t handle) const
 {
     PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
+    if (handle == registry.m_DefaultHandle && registry.m_DefaultScene != nullptr)
+        return registry.m_DefaultScene;
     auto found = registry.m_Scenes.find(handle);
     return found != registry.m_Scenes.end() ? found->value : nullptr;
 }
@@ -162,38 +272,46 @@ void PhysicsManager::SetPhysicsQuery(PhysicsQuery* query)
 
 // --- Stepping -----------------------------------------------------------------------------------
 
+namespace
+{
+// Refusals are rare; kept out of line so that the common path of the step stays short.
+__attribute__((noinline, cold)) void RefuseStep(const char* text)
+{
+    WarningString(text);
+}
+} // namespace
+
 void PhysicsManager::Simulate(int32_t handle, float step)
 {
-    PhysicsScene* scene = GetPhysicsSceneFromHandle(handle);
+    const PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
+    PhysicsScene* scene = handle == registry.m_DefaultHandle && registry.m_DefaultScene != nullptr
+                              ? registry.m_DefaultScene
+                              : GetPhysicsSceneFromHandle(handle);
     if (scene == nullptr)
-    {
-        WarningString("Physics.Simulate(...) was called with an invalid scene handle therefore the simulation was "
-                      "not run.");
-        return;
-    }
+        return RefuseStep("Physics.Simulate(...) was called with an invalid scene handle therefore the simulation "
+                          "was not run.");
     if (!(step > 0.0f))
-    {
-        WarningString("Physics.Simulate(...) was called with a negative time. This is not supported therefore the "
-                      "simulation was not run.");
-        return;
-    }
+        return RefuseStep("Physics.Simulate(...) was called with a negative time. This is not supported therefore "
+                          "the simulation was not run.");
     if (scene->IsSimulating())
-    {
-        WarningString("Physics.Simulate(...) was called from a physics callback. This is not supported as it can "
-                      "cause many side effects therefore the simulation was not run.");
+        return RefuseStep("Physics.Simulate(...) was called from a physics callback. This is not supported as it "
+                          "can cause many side effects therefore the simulation was not run.");
+    if (!m_PendingMessages.IsEmpty())
+        ReportPendingMessages();
+    // Kit scenes exist only while the kit is loaded. Bodies count whether awake or not; only a scene
+    // with none is skipped, and before the transform sync: other scenes sync at their own step.
+    const physx::PxScene* kitScene = scene->GetKitScene();
+    if (kitScene == nullptr || kitScene->getNbActors() == 0)
         return;
-    }
-    if (!IsPhysicsKitLoaded() || scene->GetKitScene() == nullptr)
-        return;
+    StepScene(*scene, step);
+}
+
+void PhysicsManager::StepScene(PhysicsScene& sceneRef, float step)
+{
+    PhysicsScene* scene = &sceneRef;
+    physx::PxScene& kitScene = *scene->GetKitScene();
     SyncTransforms();
     CompletePendingJobs();
-
-    physx::PxScene& kitScene = *scene->GetKitScene();
-    physx::PxSimulationStatistics statistics;
-    kitScene.getSimulationStatistics(statistics);
-    // Bodies count whether awake or not; only a scene with none is skipped.
-    if (statistics.nbStaticBodies == 0 && statistics.nbDynamicBodies == 0)
-        return;
 
     JobFence captured;
     scene->CapturePreviousPoses(captured);
@@ -226,9 +344,21 @@ void PhysicsManager::WriteBack(PhysicsScene& scene)
         {
             Rigidbody& body = *link->OwnerAs<Rigidbody>();
             physx::PxRigidActor* actor = body.GetActor();
+            // Sleeping bodies are the common case of a settled scene: no component look-up for them.
+            if (actor == nullptr || actor->isSleeping())
+                continue;
             Transform* transform = body.GetTransformPtr();
-            if (actor != nullptr && transform != nullptr && !actor->isSleeping())
-                SetTransformToKitPose(*transform, *actor);
+            if (transform == nullptr)
+                continue;
+            // A target taken from the transform leaves the transform as the truth.
+            if (actor->isKinematic() && body.GetKinematicTargetFromTransform())
+            {
+                body.TransformChanged(true);
+                continue;
+            }
+            if (body.GetConstraints() != 0)
+                body.ApplyConstraints();
+            SetTransformToKitPose(*transform, *actor);
         }
     }
 }
@@ -241,14 +371,9 @@ void PhysicsManager::FixedUpdate()
 
 void PhysicsManager::Simulate()
 {
-    for (Rigidbody* body : m_Bodies)
+    for (Rigidbody* body : GetPhysicsSceneRegistry().m_Bodies)
         if (body->GetActor() == nullptr)
             body->ApplyKinematicTargets();
-}
-
-uint64_t PhysicsManager::ChangeSystemBit(ChangeSystem system) const
-{
-    return m_ChangeSystems[system] >= 0 ? uint64_t(1) << m_ChangeSystems[system] : 0;
 }
 
 void PhysicsManager::SyncTransforms()
@@ -256,9 +381,10 @@ void PhysicsManager::SyncTransforms()
     TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
     if (dispatch == nullptr)
         return;
-    const uint64_t move = ChangeSystemBit(kBodyMove);
-    const uint64_t turn = ChangeSystemBit(kBodyTurn);
-    const uint64_t bodySystems = move | turn | ChangeSystemBit(kBodyAnimation);
+    const PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
+    const uint64_t move = registry.ChangeSystemBit(kBodyMove);
+    const uint64_t turn = registry.ChangeSystemBit(kBodyTurn);
+    const uint64_t bodySystems = move | turn | registry.ChangeSystemBit(kBodyAnimation);
     dynamic_array<TransformAccess> changed(kMemTempAlloc);
     dynamic_array<uint64_t> masks(kMemTempAlloc);
     if (bodySystems == 0 || dispatch->GetChangedTransformsAndMasks(bodySystems, changed, masks) == 0)
@@ -301,8 +427,9 @@ void PhysicsManager::CompletePendingJobs()
 void PhysicsManager::ClearWriteBackChanges()
 {
     TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
-    const uint64_t systems = ChangeSystemBit(kColliderScale) | ChangeSystemBit(kColliderMoveTurn) |
-                             ChangeSystemBit(kBodyMove) | ChangeSystemBit(kBodyTurn);
+    const PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
+    const uint64_t systems = registry.ChangeSystemBit(kColliderScale) | registry.ChangeSystemBit(kColliderMoveTurn) |
+                             registry.ChangeSystemBit(kBodyMove) | registry.ChangeSystemBit(kBodyTurn);
     if (dispatch == nullptr || systems == 0)
         return;
     // Collecting clears the bits; the poses came from the kit and need not go back.
@@ -420,10 +547,9 @@ void PhysicsManager::SetLayerCollisionMatrix(const uint32_t* rows, size_t rowCou
 
 bool PhysicsManager::GetIgnoreCollision(const void* collider1, const void* collider2) const
 {
-    // No collider keeps an ignore list in this build.
-    (void)collider1;
-    (void)collider2;
-    return false;
+    if (collider1 == nullptr || collider2 == nullptr)
+        return false;
+    return static_cast<const Collider*>(collider1)->IsIgnoring(*static_cast<const Collider*>(collider2));
 }
 
 // --- Settings with rules ------------------------------------------------------------------------
@@ -440,6 +566,19 @@ void PhysicsManager::SetDefaultContactOffset(float offset)
     m_Settings.m_DefaultContactOffset = offset;
 }
 
+void PhysicsManager::SetClothInterCollisionDistance(float value)
+{
+    // No cloth module registers the hook in this build, so only the value is kept.
+    if (IsPhysicsKitLoaded() && value != m_Settings.m_ClothInterCollisionDistance)
+        m_Settings.m_ClothInterCollisionDistance = value;
+}
+
+void PhysicsManager::SetClothInterCollisionStiffness(float value)
+{
+    if (IsPhysicsKitLoaded() && value != m_Settings.m_ClothInterCollisionStiffness)
+        m_Settings.m_ClothInterCollisionStiffness = value;
+}
+
 void PhysicsManager::SetDefaultSolverIterations(int32_t iterations)
 {
     m_Settings.m_DefaultSolverIterations = ClampIterations(iterations);
@@ -454,40 +593,42 @@ void PhysicsManager::SetDefaultSolverVelocityIterations(int32_t iterations)
 
 void PhysicsManager::RegisterChangeSystems()
 {
+    PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
+    int32_t* systems = registry.m_ChangeSystems;
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
     {
-        m_ChangeSystems[kColliderScale] = dispatch->RegisterSystem("gColliderChangeHandle_S", kTransformChangeWorldS);
-        m_ChangeSystems[kColliderMoveTurn] = dispatch->RegisterSystem(
-            "gColliderChangeHandle_TR", kTransformChangeWorldT | kTransformChangeWorldR);
-        m_ChangeSystems[kBodyMove] = dispatch->RegisterSystem("gBodyChangeHandleT", kTransformChangeWorldT);
-        m_ChangeSystems[kBodyTurn] = dispatch->RegisterSystem("gBodyChangeHandleR", kTransformChangeWorldR);
-        m_ChangeSystems[kBodyAnimation] =
-            dispatch->RegisterSystem("gBodyPhysisAnimationHandle", kTransformChangeAnimation);
+        systems[kColliderScale] = dispatch->RegisterSystem("gColliderChangeHandle_S", kTransformChangeWorldS);
+        systems[kColliderMoveTurn] =
+            dispatch->RegisterSystem("gColliderChangeHandle_TR", kTransformChangeWorldT | kTransformChangeWorldR);
+        systems[kBodyMove] = dispatch->RegisterSystem("gBodyChangeHandleT", kTransformChangeWorldT);
+        systems[kBodyTurn] = dispatch->RegisterSystem("gBodyChangeHandleR", kTransformChangeWorldR);
+        systems[kBodyAnimation] = dispatch->RegisterSystem("gBodyPhysisAnimationHandle", kTransformChangeAnimation);
     }
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
     {
-        m_ColliderHierarchySystem =
+        registry.m_ColliderHierarchySystem =
             dispatch->RegisterSystem("gColliderHierarchyChangeHandle", kHierarchyChangeParent, &IgnoreParentChanges);
-        m_RigidbodyHierarchySystem =
+        registry.m_RigidbodyHierarchySystem =
             dispatch->RegisterSystem("gRigidbodyHierarchyChangeHandle", kHierarchyChangeParent, &IgnoreParentChanges);
     }
 }
 
 void PhysicsManager::UnregisterChangeSystems()
 {
+    PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-        for (int32_t& system : m_ChangeSystems)
+        for (int32_t& system : registry.m_ChangeSystems)
             if (system >= 0)
                 dispatch->UnregisterSystem(system);
-    std::fill(std::begin(m_ChangeSystems), std::end(m_ChangeSystems), -1);
+    std::fill(std::begin(registry.m_ChangeSystems), std::end(registry.m_ChangeSystems), -1);
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
     {
-        if (m_ColliderHierarchySystem >= 0)
-            dispatch->UnregisterSystem(m_ColliderHierarchySystem);
-        if (m_RigidbodyHierarchySystem >= 0)
-            dispatch->UnregisterSystem(m_RigidbodyHierarchySystem);
+        if (registry.m_ColliderHierarchySystem >= 0)
+            dispatch->UnregisterSystem(registry.m_ColliderHierarchySystem);
+        if (registry.m_RigidbodyHierarchySystem >= 0)
+            dispatch->UnregisterSystem(registry.m_RigidbodyHierarchySystem);
     }
-    m_ColliderHierarchySystem = m_RigidbodyHierarchySystem = -1;
+    registry.m_ColliderHierarchySystem = registry.m_RigidbodyHierarchySystem = -1;
 }
 
 void PhysicsManager::SetRigidbodyTransformInterest(Rigidbody& body, bool interested)
@@ -498,31 +639,199 @@ void PhysicsManager::SetRigidbodyTransformInterest(Rigidbody& body, bool interes
     const TransformAccess access = transform->GetTransformAccess();
     if (access.hierarchy == nullptr)
         return;
+    const PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-        for (ChangeSystem system : {kBodyMove, kBodyTurn, kBodyAnimation})
-            if (m_ChangeSystems[system] >= 0 &&
-                dispatch->GetSystemInterested(*access.hierarchy, access.index, m_ChangeSystems[system]) != interested)
-                dispatch->SetSystemInterested(*access.hierarchy, access.index, m_ChangeSystems[system], interested);
+        for (PhysicsChangeSystem system : {kBodyMove, kBodyTurn, kBodyAnimation})
+        {
+            const int32_t index = registry.m_ChangeSystems[system];
+            if (index >= 0 && dispatch->GetSystemInterested(*access.hierarchy, access.index, index) != interested)
+                dispatch->SetSystemInterested(*access.hierarchy, access.index, index, interested);
+        }
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
-        if (m_RigidbodyHierarchySystem >= 0)
-            dispatch->SetSystemInterested(*access.hierarchy, access.index, m_RigidbodyHierarchySystem, interested);
+        if (registry.m_RigidbodyHierarchySystem >= 0)
+            dispatch->SetSystemInterested(*access.hierarchy, access.index, registry.m_RigidbodyHierarchySystem,
+                                          interested);
 }
 
 void PhysicsManager::AddBody(Rigidbody& body)
 {
-    if (std::find(m_Bodies.begin(), m_Bodies.end(), &body) == m_Bodies.end())
-        m_Bodies.push_back(&body);
+    dynamic_array<Rigidbody*>& bodies = GetPhysicsSceneRegistry().m_Bodies;
+    if (std::find(bodies.begin(), bodies.end(), &body) == bodies.end())
+        bodies.push_back(&body);
 }
 
 void PhysicsManager::RemoveBody(Rigidbody& body)
 {
-    Rigidbody** found = std::find(m_Bodies.begin(), m_Bodies.end(), &body);
-    if (found != m_Bodies.end())
-        m_Bodies.erase(found);
+    dynamic_array<Rigidbody*>& bodies = GetPhysicsSceneRegistry().m_Bodies;
+    Rigidbody** found = std::find(bodies.begin(), bodies.end(), &body);
+    if (found != bodies.end())
+        bodies.erase(found);
+}
+
+// --- Collider messages --------------------------------------------------------------------------
+
+void PhysicsManager::ReportPendingMessages()
+{
+    while (!m_PendingMessages.IsEmpty())
+    {
+        PendingMessage& message = *m_PendingMessages.m_Next->OwnerAs<PendingMessage>();
+        message.m_Link.Unlink();
+        const std::string text = std::string(message.m_Text) + " " + message.m_Path;
+        PostLogRecordOnce(text.c_str(), message.m_Warning ? kLogModeScriptingWarning : kLogModeError, message.m_InstanceID);
+    }
+}
+
+// --- Stored form --------------------------------------------------------------------------------
+
+namespace
+{
+
+// Setters that take a stored value apply it only when the field was in the data.
+template <class TransferFunction> bool FieldWasRead(const TransferFunction& transfer)
+{
+    if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+        return transfer.DidReadLastField();
+    else
+        return true;
+}
+} // namespace
+
+
+template <class TransferFunction> void PhysicsManager::TransferFields(TransferFunction& transfer)
+{
+    constexpr bool kReading = IsReadingTransfer<TransferFunction>::value;
+    const bool kitLoaded = IsPhysicsKitLoaded();
+    Settings& s = m_Settings;
+    GlobalGameManager::TransferFields(transfer);
+    transfer.Transfer(s.m_Gravity, "m_Gravity");
+    StoredPhysicMaterialReference material{&m_DefaultMaterial};
+    transfer.Transfer(material, "m_DefaultMaterial");
+    transfer.Transfer(s.m_BounceThreshold, "m_BounceThreshold");
+
+    // Values that go through a rule are read into copies and applied afterwards.
+    float sleepThreshold = s.m_SleepThreshold;
+    transfer.Transfer(sleepThreshold, "m_SleepThreshold");
+    if (kReading && FieldWasRead(transfer) && kitLoaded)
+        s.m_SleepThreshold = sleepThreshold;
+    float contactOffset = s.m_DefaultContactOffset;
+    transfer.Transfer(contactOffset, "m_DefaultContactOffset");
+    if (kReading && FieldWasRead(transfer))
+        SetDefaultContactOffset(contactOffset);
+    int32_t iterations = s.m_DefaultSolverIterations;
+    transfer.Transfer(iterations, "m_DefaultSolverIterations");
+    if (kReading && FieldWasRead(transfer) && kitLoaded)
+        SetDefaultSolverIterations(iterations);
+    int32_t velocityIterations = s.m_DefaultSolverVelocityIterations;
+    transfer.Transfer(velocityIterations, "m_DefaultSolverVelocityIterations");
+    if (kReading && FieldWasRead(transfer) && kitLoaded)
+        SetDefaultSolverVelocityIterations(velocityIterations);
+    bool backfaces = s.m_QueriesHitBackfaces;
+    transfer.Transfer(backfaces, "m_QueriesHitBackfaces");
+    if (kReading && FieldWasRead(transfer))
+        s.m_QueriesHitBackfaces = backfaces;
+    transfer.Transfer(s.m_QueriesHitTriggers, "m_QueriesHitTriggers");
+    transfer.Transfer(s.m_EnableAdaptiveForce, "m_EnableAdaptiveForce");
+    transfer.Align();
+    float clothDistance = s.m_ClothInterCollisionDistance;
+    transfer.Transfer(clothDistance, "m_ClothInterCollisionDistance");
+    if (kReading && FieldWasRead(transfer))
+        SetClothInterCollisionDistance(clothDistance);
+    float clothStiffness = s.m_ClothInterCollisionStiffness;
+    transfer.Transfer(clothStiffness, "m_ClothInterCollisionStiffness");
+    if (kReading && FieldWasRead(transfer))
+        SetClothInterCollisionStiffness(clothStiffness);
+    if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+    {
+        // Before version 4 the choice was a flag for persistent contact manifolds.
+        if (transfer.IsVersionAtMost(3))
+        {
+            bool enablePCM = false;
+            transfer.Transfer(enablePCM, "m_EnablePCM");
+            s.m_ContactsGeneration = enablePCM ? 1 : 0;
+        }
+        else
+            transfer.Transfer(s.m_ContactsGeneration, "m_ContactsGeneration");
+    }
+    else
+        transfer.Transfer(s.m_ContactsGeneration, "m_ContactsGeneration");
+    transfer.Align();
+
+    dynamic_array<uint32_t> rows(kMemTempAlloc);
+    if constexpr (!kReading)
+        rows.assign(std::begin(m_LayerCollisionMatrix), std::end(m_LayerCollisionMatrix));
+    transfer.Transfer(rows, "m_LayerCollisionMatrix", kLayerMatrixMetaFlags);
+    if constexpr (kReading)
+        if (FieldWasRead(transfer))
+            SetLayerCollisionMatrix(rows.data(), rows.size());
+    transfer.Align();
+    transfer.Transfer(s.m_AutoSimulation, "m_AutoSimulation");
+    transfer.Transfer(s.m_AutoSyncTransforms, "m_AutoSyncTransforms");
+    transfer.Transfer(s.m_ReuseCollisionCallbacks, "m_ReuseCollisionCallbacks");
+    transfer.Transfer(s.m_ClothInterCollisionSettingsToggle, "m_ClothInterCollisionSettingsToggle",
+                      kClothToggleMetaFlags);
+    transfer.Align();
+    transfer.Transfer(s.m_ContactPairsMode, "m_ContactPairsMode");
+    transfer.Transfer(s.m_BroadphaseType, "m_BroadphaseType");
+    StoredWorldBounds bounds{s.m_WorldBoundsCenter, s.m_WorldBoundsExtent};
+    transfer.Transfer(bounds, "m_WorldBounds");
+    s.m_WorldBoundsCenter = bounds.m_Center;
+    s.m_WorldBoundsExtent = bounds.m_Extent;
+    transfer.Transfer(s.m_WorldSubdivisions, "m_WorldSubdivisions");
+    transfer.Transfer(s.m_FrictionType, "m_FrictionType");
+    transfer.Transfer(s.m_EnableEnhancedDeterminism, "m_EnableEnhancedDeterminism");
+    transfer.Transfer(s.m_EnableUnifiedHeightmaps, "m_EnableUnifiedHeightmaps");
+}
+
+void PhysicsManager::Transfer(BinaryStreamWriteTransfer& transfer)
+{
+    TransferFields(transfer);
+}
+
+void PhysicsManager::Transfer(BinaryStreamReadTransfer& transfer)
+{
+    TransferFields(transfer);
+}
+
+void PhysicsManager::Transfer(PPtrRemapTransfer& transfer)
+{
+    StoredPhysicMaterialReference material{&m_DefaultMaterial};
+    transfer.Transfer(material, "m_DefaultMaterial");
+}
+
+void PhysicsManager::Transfer(TypeTreeGenerateTransfer& transfer)
+{
+    TransferObjectRoot(*this, transfer);
+    transfer.SetVersion(kClassVersion);
+    TransferFields(transfer);
+    transfer.EndTransfer();
+}
+
+void PhysicsManager::Transfer(ConvertingReadTransfer& transfer)
+{
+    if (!TransferObjectRoot(*this, transfer))
+        return;
+    transfer.SetVersion(kClassVersion);
+    // Queries of older projects always pushed transform changes first.
+    if (transfer.IsVersionAtMost(7))
+        m_Settings.m_AutoSyncTransforms = true;
+    TransferFields(transfer);
+    transfer.EndTransfer();
+}
+
+template void PhysicsManager::TransferFields(BinaryStreamWriteTransfer&);
+template void PhysicsManager::TransferFields(BinaryStreamReadTransfer&);
+template void PhysicsManager::TransferFields(TypeTreeGenerateTransfer&);
+template void PhysicsManager::TransferFields(ConvertingReadTransfer&);
+
+PhysicsManager* GetPhysicsManagerPtr()
+{
+    return static_cast<PhysicsManager*>(GetManagerFromContext(ManagerContext::kPhysicsManager));
 }
 
 PhysicsManager& GetPhysicsManager()
 {
-    static PhysicsManager* s_Manager = new PhysicsManager();
-    return *s_Manager;
+    if (PhysicsManager* loaded = GetPhysicsManagerPtr())
+        return *loaded;
+    static PhysicsManager* s_Unloaded = new PhysicsManager(kMemPhysics, kCreateObjectDefault);
+    return *s_Unloaded;
 }

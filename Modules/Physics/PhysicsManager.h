@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include "Modules/Physics/PhysicsListLink.h"
 #include "Modules/Physics/PhysicsQuery.h"
 #include "Modules/Physics/PhysicsSceneHandle.h"
+#include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/DynamicArray.h"
@@ -10,11 +13,12 @@ class GameObject;
 class PhysicsScene;
 class Rigidbody;
 
-// The 3D physics settings, the registry of physics scenes and the simulation step with its pose
-// write-back and interpolation. Main thread only.
-class PhysicsManager
+// The 3D physics settings (manager slot 9), the registry of physics scenes and the simulation step
+// with its pose write-back and interpolation. Main thread only.
+class PhysicsManager : public GlobalGameManager
 {
 public:
+    static constexpr int32_t kClassVersion = 10;
     static constexpr int kLayerCount = 32;
     static constexpr int32_t kMinSolverIterations = 1;
     static constexpr int32_t kMaxSolverIterations = 255;
@@ -47,14 +51,29 @@ public:
         bool m_EnableUnifiedHeightmaps = true;
     };
 
-    PhysicsManager();
-    virtual ~PhysicsManager();
+    PhysicsManager(MemLabelId label, ObjectCreationMode mode);
+    ~PhysicsManager() override;
     PhysicsManager(const PhysicsManager&) = delete;
     PhysicsManager& operator=(const PhysicsManager&) = delete;
 
+    const Vuruz::Type* GetType() const override;
+    static const Vuruz::Type* GetStaticType();
+    // Pending collider messages are dropped, not freed: their colliders own the nodes.
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    // Defaults, only while the kit is loaded.
+    void ResetFields() override;
+    DECLARE_OBJECT_TRANSFER()
+
+    // The registered class start-up: field renames of older data, then the kit.
+    static void InitializeClass();
+    static void CleanupClass();
+
     const Settings& GetSettings() const { return m_Settings; }
     Settings& GetSettings() { return m_Settings; }
+    // Defaults whether or not the kit is loaded.
     void ResetSettings();
+    int32_t GetDefaultMaterialInstanceID() const { return m_DefaultMaterial; }
 
     // --- Scenes ---------------------------------------------------------------------------------
     virtual int32_t CreatePhysicsScene();
@@ -97,6 +116,7 @@ public:
     void SetIgnoreLayerCollision(int layer1, int layer2, bool ignore);
     // Stored matrices with fewer rows collide on the missing ones; rows past the last layer are ignored.
     void SetLayerCollisionMatrix(const uint32_t* rows, size_t rowCount);
+    const uint32_t* GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     bool GetIgnoreCollision(const void* collider1, const void* collider2) const;
 
     // --- Settings with rules --------------------------------------------------------------------
@@ -104,22 +124,31 @@ public:
     void SetDefaultSolverIterations(int32_t iterations);
     void SetDefaultSolverVelocityIterations(int32_t iterations);
     float GetSleepThreshold() const { return m_Settings.m_SleepThreshold; }
+    void SetClothInterCollisionDistance(float value);
+    void SetClothInterCollisionStiffness(float value);
+    // The kit's first material from the default material, or the built-in friction when none.
+    void ApplyDefaultMaterial();
+
+    // --- Collider messages ----------------------------------------------------------------------
+    // Node of the pending-message list; owned by its collider, posted at the next step.
+    struct PendingMessage
+    {
+        PhysicsListLink m_Link{this};
+        const char* m_Text = nullptr;
+        int32_t m_InstanceID = 0;
+        std::string m_Path;
+        bool m_Warning = true;
+    };
+    void QueueMessage(PendingMessage& message) { m_PendingMessages.PushBack(message.m_Link); }
+    size_t GetPendingMessageCount() const { return m_PendingMessages.Count(); }
+    void ReportPendingMessages();
     void SetAutoSyncTransforms(bool value) { m_Settings.m_AutoSyncTransforms = value; }
     bool GetErrorReporting() const { return m_ErrorReporting; }
     void SetErrorReporting(bool value) { m_ErrorReporting = value; }
     bool GetInterpolationEnabled() const { return m_InterpolationEnabled; }
     void SetInterpolationEnabled(bool value) { m_InterpolationEnabled = value; }
 
-    // Transform-change systems, registered by the kit start-up; -1 while unregistered.
-    enum ChangeSystem
-    {
-        kColliderScale,
-        kColliderMoveTurn,
-        kBodyMove,
-        kBodyTurn,
-        kBodyAnimation,
-        kChangeSystemCount
-    };
+    // Transform-change systems, registered by the kit start-up.
     void RegisterChangeSystems();
     void UnregisterChangeSystems();
     void SetRigidbodyTransformInterest(Rigidbody& body, bool interested);
@@ -127,23 +156,25 @@ public:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
 
+
 private:
-    uint64_t ChangeSystemBit(ChangeSystem system) const;
     void ClearWriteBackChanges();
+    // The part of a step that reaches the kit, for a scene with bodies.
+    void StepScene(PhysicsScene& scene, float step);
     void WriteBack(PhysicsScene& scene);
 
     Settings m_Settings;
+    int32_t m_DefaultMaterial = 0;
     uint32_t m_LayerCollisionMatrix[kLayerCount];
+    PhysicsListLink m_PendingMessages;
     PhysicsQuery m_NoCollisionQuery;
     PhysicsQuery* m_Query;
     dynamic_array<JobFence> m_PendingFences;
     bool m_ErrorReporting = true;
     bool m_InterpolationEnabled = false;
-    int32_t m_ChangeSystems[kChangeSystemCount];
-    int32_t m_ColliderHierarchySystem = -1;
-    int32_t m_RigidbodyHierarchySystem = -1;
-    dynamic_array<Rigidbody*> m_Bodies;
 };
 
-// Made on first use and never destroyed: bodies may unregister during the program's exit.
+// The manager of slot 9 once loaded; before that (and in programs that never load one) a manager
+// made on first use and kept to process exit, so that bodies may unregister during the exit.
 PhysicsManager& GetPhysicsManager();
+PhysicsManager* GetPhysicsManagerPtr();

@@ -1,6 +1,7 @@
 #include "Modules/Physics/PhysicsSDKContext.h"
 #include <strings.h>
 #include <string>
+#include "Modules/Physics/MeshCooking.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsScene.h"
 #include "Modules/Physics/PhysicsSceneRegistry.h"
@@ -107,6 +108,8 @@ void InitializePhysicsKit()
         ReleaseKitObject(context.m_Foundation);
         return;
     }
+    // The kit's first material is the project's default one; the manager keeps its values.
+    context.m_Physics->createMaterial(0.6f, 0.6f, 0.0f);
     if (!physx::PxInitExtensions(*context.m_Physics, context.m_Pvd))
         ErrorString("PxInitExtensions failed!");
     physx::PxCookingParams cooking(scale);
@@ -117,13 +120,16 @@ void InitializePhysicsKit()
     cooking.midphase = 2;
     cooking.gaussMapLimit = 32;
     context.m_Cooking = physx::PxCreateCooking(physx::PX_PHYSICS_VERSION, *context.m_Foundation, cooking);
+    InstallCollisionMeshHooks();
 
     PhysicsManager& manager = GetPhysicsManager();
     PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
     registry.m_DefaultHandle = manager.CreatePhysicsScene();
+    registry.m_DefaultScene = manager.GetPhysicsSceneFromHandle(registry.m_DefaultHandle);
     ConnectVisualDebugger();
     manager.RegisterChangeSystems();
     manager.SetInterpolationEnabled(true);
+    manager.ApplyDefaultMaterial();
 
     PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
     slots[kPlayerLoopSystem_FixedUpdate_PhysicsFixedUpdate] = &PhysicsFixedUpdateStep;

@@ -15,20 +15,6 @@
 // and a looping 440 Hz clip mixed into a WAV file.
 namespace
 {
-// (time since the level loaded, y) of each "BodyWatcher: time <t> y <y>" line, in order.
-std::vector<std::pair<float, float>> BoxHeights(const std::string& output)
-{
-    std::vector<std::pair<float, float>> heights;
-    for (const std::string& text : TextsAfter(output, "BodyWatcher: time "))
-    {
-        float time = 0;
-        float y = 0;
-        if (std::sscanf(text.c_str(), "%f y %f", &time, &y) == 2)
-            heights.emplace_back(time, y);
-    }
-    return heights;
-}
-
 // The first channel of a float WAV file as the audio kit writes it (44-byte header).
 struct Mix
 {
@@ -115,7 +101,7 @@ TEST_F(PhysicsAudioRunTest, ABoxFallsOntoTheGroundAndRestsThere)
                 "\"quitAfterSeconds\": 2.5");
     const PlayerRunResult run = Run("'" + Bundle() + "'");
     ASSERT_EQ(0, run.exitCode) << run.output;
-    const std::vector<std::pair<float, float>> heights = BoxHeights(run.output);
+    const std::vector<std::pair<float, float>> heights = BodyWatcherHeights(run.output);
     ASSERT_FALSE(heights.empty()) << run.output;
     EXPECT_GT(heights.front().second, 2.9f);
     const float contactHeight = 1.0f + 2 * 0.01f;

@@ -1,4 +1,5 @@
 #include "Tests/Classes/PlayerRunFixture.h"
+#include <cstdio>
 #include <sys/wait.h>
 #include <cstdlib>
 #include <sstream>
@@ -24,6 +25,19 @@ std::vector<std::string> TextsAfter(const std::string& text, const std::string& 
             texts.push_back(line.substr(at + prefix.size()));
     }
     return texts;
+}
+
+std::vector<std::pair<float, float>> BodyWatcherHeights(const std::string& output)
+{
+    std::vector<std::pair<float, float>> heights;
+    for (const std::string& text : TextsAfter(output, "BodyWatcher: time "))
+    {
+        float time = 0;
+        float y = 0;
+        if (std::sscanf(text.c_str(), "%f y %f", &time, &y) == 2)
+            heights.emplace_back(time, y);
+    }
+    return heights;
 }
 
 void PlayerRunFixture::WriteBundle(const std::string& descriptionPath, const std::string& field,

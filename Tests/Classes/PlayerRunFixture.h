@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
@@ -14,6 +15,8 @@ struct PlayerRunResult
 int CountOf(const std::string& text, const std::string& needle);
 // What follows the prefix on each line of the text that holds it, in order.
 std::vector<std::string> TextsAfter(const std::string& text, const std::string& prefix);
+// (time since the level loaded, y) of each "BodyWatcher: time <t> y <y>" line, in order.
+std::vector<std::pair<float, float>> BodyWatcherHeights(const std::string& output);
 
 class PlayerRunFixture : public ::testing::Test
 {

@@ -130,6 +130,35 @@ Mesh::Mesh(MemLabelId label, ObjectCreationMode mode)
     m_ObjectUsers.InitializeAsHead();
 }
 
+namespace
+{
+const CollisionMeshHooks* s_CollisionMeshHooks = nullptr;
+}
+
+void SetCollisionMeshHooks(const CollisionMeshHooks* hooks)
+{
+    s_CollisionMeshHooks = hooks;
+}
+
+const CollisionMeshHooks* GetCollisionMeshHooks()
+{
+    return s_CollisionMeshHooks;
+}
+
+void CollisionMeshData::Cleanup()
+{
+    // Kit meshes exist only while their module's hooks are installed.
+    if (s_CollisionMeshHooks != nullptr)
+    {
+        if (triangleMesh != nullptr)
+            s_CollisionMeshHooks->release(triangleMesh, false);
+        if (convexMesh != nullptr)
+            s_CollisionMeshHooks->release(convexMesh, true);
+    }
+    triangleMesh = nullptr;
+    convexMesh = nullptr;
+}
+
 Mesh::~Mesh()
 {
     // Objects deleted without clean-up still give their blocks back.

@@ -42,12 +42,29 @@ struct MeshDrawRange
     uint32_t vertexCount;
 };
 
-// The collision side of a mesh until 3D physics cooks: only whether a cooked form went stale.
+// The kit meshes 3D physics made for a mesh, opaque here: the physics module installs the hooks
+// that make them from baked bytes and release them (none installed: baked bytes are dropped).
+struct CollisionMeshHooks
+{
+    void* (*createFromCookedData)(const uint8_t* bytes, size_t size, bool convex);
+    void (*release)(void* kitMesh, bool convex);
+};
+void SetCollisionMeshHooks(const CollisionMeshHooks* hooks);
+const CollisionMeshHooks* GetCollisionMeshHooks();
+
 struct CollisionMeshData
 {
-    bool cooked = false;
+    void* unused[2] = {nullptr, nullptr};
+    void* convexMesh = nullptr;
+    void* triangleMesh = nullptr;
     bool dirty = false;
-    void SetDirtyIfCooked() { dirty = dirty || cooked; }
+
+    CollisionMeshData() = default;
+    CollisionMeshData(const CollisionMeshData&) = delete;
+    CollisionMeshData& operator=(const CollisionMeshData&) = delete;
+    ~CollisionMeshData() { Cleanup(); }
+    void Cleanup();
+    void SetDirtyIfCooked() { dirty = dirty || convexMesh != nullptr || triangleMesh != nullptr; }
 };
 
 // Geometry asset: copy-on-write shared geometry, lazily uploaded device buffers, and messages to the

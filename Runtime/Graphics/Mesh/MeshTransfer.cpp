@@ -116,12 +116,21 @@ template <class TransferFunction> void Mesh::TransferFields(TransferFunction& tr
     if constexpr (kReading)
         m_LocalAABB = bounds.ToAABB();
     transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags");
-    // Cooked collision meshes come from the physics module; they are always stored empty.
+    // Baked collision meshes become kit meshes through the physics module; they are written empty.
     dynamic_array<uint8_t> convex(kMemTempAlloc), triangles(kMemTempAlloc);
     transfer.Transfer(convex, "m_BakedConvexCollisionMesh");
     transfer.Align();
     transfer.Transfer(triangles, "m_BakedTriangleCollisionMesh");
     transfer.Align();
+    if constexpr (kReading)
+        if (const CollisionMeshHooks* hooks = GetCollisionMeshHooks())
+        {
+            m_CollisionMesh.Cleanup();
+            if (!convex.empty())
+                m_CollisionMesh.convexMesh = hooks->createFromCookedData(convex.data(), convex.size(), true);
+            if (!triangles.empty())
+                m_CollisionMesh.triangleMesh = hooks->createFromCookedData(triangles.data(), triangles.size(), false);
+        }
     transfer.Transfer(m_MeshMetrics[0], "m_MeshMetrics[0]");
     transfer.Transfer(m_MeshMetrics[1], "m_MeshMetrics[1]");
     transfer.Align();

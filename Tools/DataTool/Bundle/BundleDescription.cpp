@@ -166,6 +166,9 @@ std::vector<BundleSetting> ReadSettings(const Value& json, const std::string& pa
             case BundleSettingKind::kColor:
                 ReadNumberArray(member->value, at, setting.numbers, 4);
                 break;
+            case BundleSettingKind::kVector3:
+                ReadNumberArray(member->value, at, setting.numbers, 3);
+                break;
         }
         settings.push_back(setting);
     }
@@ -184,6 +187,7 @@ struct TableComponent
 const TableComponent kTableComponents[] = {
     {"camera", BundleComponent::kCamera, BundleSettingTable::kCamera, nullptr},
     {"rigidbody2D", BundleComponent::kRigidbody2D, BundleSettingTable::kRigidbody2D, nullptr},
+    {"rigidbody", BundleComponent::kRigidbody, BundleSettingTable::kRigidbody, nullptr},
     {"circleCollider2D", BundleComponent::kCircleCollider2D, BundleSettingTable::kCircleCollider2D, nullptr},
     {"boxCollider2D", BundleComponent::kBoxCollider2D, BundleSettingTable::kBoxCollider2D, nullptr},
     {"capsuleCollider2D", BundleComponent::kCapsuleCollider2D, BundleSettingTable::kCapsuleCollider2D, nullptr},
@@ -605,7 +609,7 @@ void ReadBundle(const Value& root, BundleDescription& description)
 {
     const std::string path = "$";
     CheckKeys(root, path,
-              {"graphicsAPIs", "playerSettings", "qualitySettings", "audioSettings", "physics2DSettings", "bootConfig",
+              {"graphicsAPIs", "playerSettings", "qualitySettings", "audioSettings", "physics2DSettings", "physicsSettings", "bootConfig",
                "managedImages", "builtinResources", "resources", "scenes"});
 
     const std::string apis = Key(path, "graphicsAPIs");
@@ -637,6 +641,9 @@ void ReadBundle(const Value& root, BundleDescription& description)
     if (const Value* settings = Find(root, "physics2DSettings"))
         description.physics2DSettings =
             ReadSettings(*settings, Key(path, "physics2DSettings"), BundleSettingTable::kPhysics2DSettings);
+    if (const Value* settings = Find(root, "physicsSettings"))
+        description.physicsSettings =
+            ReadSettings(*settings, Key(path, "physicsSettings"), BundleSettingTable::kPhysicsManager);
     if (const Value* lines = Find(root, "bootConfig"))
     {
         const std::string at = Key(path, "bootConfig");

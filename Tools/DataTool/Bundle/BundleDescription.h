@@ -74,6 +74,7 @@ struct BundleComponent
         kLight,
         kCamera,
         kRigidbody2D,
+        kRigidbody,
         kCircleCollider2D,
         kBoxCollider2D,
         kCapsuleCollider2D,
@@ -262,6 +263,8 @@ struct BundleDescription
     // by the keys of their tables; both managers are always written.
     std::vector<BundleSetting> audioSettings;
     std::vector<BundleSetting> physics2DSettings;
+    // "physicsSettings": the 3D physics settings' fields ("gravity" [x, y, z], "autoSimulation").
+    std::vector<BundleSetting> physicsSettings;
     // Unset: no boot.config.
     std::optional<std::vector<std::string>> bootConfig;
     // The game's managed images, in the order scripts are looked up in.

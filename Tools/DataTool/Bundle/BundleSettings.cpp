@@ -6,6 +6,8 @@
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/AudioSource.h"
 #include "Modules/Physics2D/HingeJoint2D.h"
+#include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/CapsuleCollider2D.h"
@@ -31,27 +33,32 @@ template <class T> struct Row
     void (*color)(T&, const ColorRGBAf&);
     int32_t low;
     int32_t high;
+    void (*vector3)(T&, const Vector3f&);
 };
 
 template <class T> constexpr Row<T> Number(const char* key, void (*set)(T&, float))
 {
-    return {key, set, nullptr, nullptr, nullptr, nullptr, 0, 0};
+    return {key, set, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr};
 }
 template <class T> constexpr Row<T> Integer(const char* key, int32_t low, int32_t high, void (*set)(T&, int32_t))
 {
-    return {key, nullptr, set, nullptr, nullptr, nullptr, low, high};
+    return {key, nullptr, set, nullptr, nullptr, nullptr, low, high, nullptr};
 }
 template <class T> constexpr Row<T> Flag(const char* key, void (*set)(T&, bool))
 {
-    return {key, nullptr, nullptr, set, nullptr, nullptr, 0, 0};
+    return {key, nullptr, nullptr, set, nullptr, nullptr, 0, 0, nullptr};
 }
 template <class T> constexpr Row<T> Vector(const char* key, void (*set)(T&, const Vector2f&))
 {
-    return {key, nullptr, nullptr, nullptr, set, nullptr, 0, 0};
+    return {key, nullptr, nullptr, nullptr, set, nullptr, 0, 0, nullptr};
+}
+template <class T> constexpr Row<T> Vector3(const char* key, void (*set)(T&, const Vector3f&))
+{
+    return {key, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, set};
 }
 template <class T> constexpr Row<T> Color(const char* key, void (*set)(T&, const ColorRGBAf&))
 {
-    return {key, nullptr, nullptr, nullptr, nullptr, set, 0, 0};
+    return {key, nullptr, nullptr, nullptr, nullptr, set, 0, 0, nullptr};
 }
 
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
@@ -95,6 +102,21 @@ const Row<PS> kPhysics2DSettingsRows[] = {
     Flag<PS>("reuseCollisionCallbacks", [](PS& s, bool v) { s.m_ReuseCollisionCallbacks = v; }),
     Flag<PS>("autoSyncTransforms", [](PS& s, bool v) { s.m_AutoSyncTransforms = v; }),
     Flag<PS>("autoSimulation", [](PS& s, bool v) { s.m_AutoSimulation = v; }),
+};
+
+using PM = PhysicsManager;
+const Row<PM> kPhysicsManagerRows[] = {
+    Vector3<PM>("gravity", [](PM& m, const Vector3f& v) { m.GetSettings().m_Gravity = v; }),
+    Flag<PM>("autoSimulation", [](PM& m, bool v) { m.GetSettings().m_AutoSimulation = v; }),
+};
+
+const Row<Rigidbody> kRigidbodyRows[] = {
+    Number<Rigidbody>("mass", [](Rigidbody& r, float v) { r.SetMass(v); }),
+    Number<Rigidbody>("drag", [](Rigidbody& r, float v) { r.SetDrag(v); }),
+    Flag<Rigidbody>("useGravity", [](Rigidbody& r, bool v) { r.SetUseGravity(v); }),
+    Flag<Rigidbody>("isKinematic", [](Rigidbody& r, bool v) { r.SetIsKinematic(v); }),
+    // Bits: freeze position x, y, z (2, 4, 8), rotation x, y, z (16, 32, 64).
+    Integer<Rigidbody>("constraints", 0, 126, [](Rigidbody& r, int32_t v) { r.SetConstraints(uint32_t(v)); }),
 };
 
 using RB = Rigidbody2D;
@@ -270,6 +292,10 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kCanvasRendererRows);
         case BundleSettingTable::kCanvasGroup:
             return visit(kCanvasGroupRows);
+        case BundleSettingTable::kPhysicsManager:
+            return visit(kPhysicsManagerRows);
+        case BundleSettingTable::kRigidbody:
+            return visit(kRigidbodyRows);
     }
 }
 
@@ -281,6 +307,8 @@ template <class T> BundleSettingKind KindOf(const Row<T>& row)
         return BundleSettingKind::kInteger;
     if (row.boolean != nullptr)
         return BundleSettingKind::kBoolean;
+    if (row.vector3 != nullptr)
+        return BundleSettingKind::kVector3;
     return row.vector != nullptr ? BundleSettingKind::kVector2 : BundleSettingKind::kColor;
 }
 
@@ -327,6 +355,8 @@ void ApplyBundleSettings(Object& object, const std::vector<BundleSetting>& setti
                 row.boolean(target, setting.boolean);
             else if (row.vector != nullptr)
                 row.vector(target, Vector2f(n[0], n[1]));
+            else if (row.vector3 != nullptr)
+                row.vector3(target, Vector3f(n[0], n[1], n[2]));
             else
                 row.color(target, ColorRGBAf(n[0], n[1], n[2], n[3]));
         });

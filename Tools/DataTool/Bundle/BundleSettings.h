@@ -27,6 +27,8 @@ enum class BundleSettingTable
     kCanvas,
     kCanvasRenderer,
     kCanvasGroup,
+    kPhysicsManager,
+    kRigidbody,
 };
 
 enum class BundleSettingKind
@@ -38,6 +40,8 @@ enum class BundleSettingKind
     kVector2,
     // [r, g, b, a]
     kColor,
+    // [x, y, z]
+    kVector3,
 };
 
 // Where a key's row is, and what value it takes (integers from low to high).

@@ -20,6 +20,8 @@
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/AudioSource.h"
 #include "Modules/Physics2D/HingeJoint2D.h"
+#include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/CapsuleCollider2D.h"
@@ -80,6 +82,7 @@
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/Lighting/SceneLightingWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
+#include "Tools/DataTool/Physics/PhysicsManagerWriter.h"
 #include "Tools/DataTool/Physics2D/Physics2DSettingsWriter.h"
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
 #include "Tools/DataTool/ScopedReferenceHook.h"
@@ -938,6 +941,9 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                 case BundleComponent::kRigidbody2D:
                     entry.body = &AddTableComponent<Rigidbody2D>(component, gameObject, files, made, nextLocalID);
                     break;
+                case BundleComponent::kRigidbody:
+                    AddTableComponent<Rigidbody>(component, gameObject, files, made, nextLocalID);
+                    break;
                 case BundleComponent::kCircleCollider2D:
                     AddCollider<CircleCollider2D>(component, entry, files, made, nextLocalID);
                     break;
@@ -1301,7 +1307,11 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
         ApplyBundleSettings(audio, description.audioSettings);
         Physics2DSettings& physics = made.Add(Make<Physics2DSettings>());
         ApplyBundleSettings(physics, description.physics2DSettings);
-        if (!AddAudioManagerSettings(writer, audio, 2, &error) || !AddPhysics2DSettings(writer, physics, 4, &error))
+        PhysicsManager& physics3D = made.Add(Make<PhysicsManager>());
+        physics3D.ResetSettings();
+        ApplyBundleSettings(physics3D, description.physicsSettings);
+        if (!AddAudioManagerSettings(writer, audio, 2, &error) || !AddPhysics2DSettings(writer, physics, 4, &error) ||
+            !AddPhysicsManager(writer, physics3D, PhysicsManager::kClassVersion, &error))
             throw BundleError(error);
     }
     WriteFile(writer, data / "globalgamemanagers");
