@@ -53,6 +53,8 @@ public:
         return GetControlID(hint, focusType, rect, true);
     }
     ControlIDList* GetControlIDList() const { return m_ControlIDs; }
+    // A window function's pass ends inside its behaviour's: the behaviour's list comes back.
+    void RestoreControlIDList(ControlIDList* list) { m_ControlIDs = list; }
 
     int32_t GetHotControl() const { return m_Shared->m_HotControl; }
     // Tells the managed side to take or release the mouse capture first.

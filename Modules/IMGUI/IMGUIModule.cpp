@@ -1,7 +1,10 @@
 #include "Modules/IMGUI/IMGUIModule.h"
 #include "Modules/IMGUI/ControlIDList.h"
 #include "Modules/IMGUI/DoBehaviourGUI.h"
+#include "Modules/IMGUI/GUIManager.h"
 #include "Modules/IMGUI/GUIState.h"
+#include "Modules/IMGUI/GUIStyle.h"
+#include "Modules/IMGUI/GUIWindows.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/EngineManagedCalls.h"
@@ -85,12 +88,16 @@ int32_t IMGUIModule::GetControlIDWithRect(GUIState& state, int32_t hint, int32_t
     return state.GetControlIDWithRect(hint, focusType, rect);
 }
 
-void IMGUIModule::Draw(GUIState&, const GUIStyle&, const Rectf&, const GUIContent&, const GUIStyleDrawFlags&)
+void IMGUIModule::Draw(GUIState& state, const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                       const GUIStyleDrawFlags& flags)
 {
+    style.Draw(state, rect, content, flags);
 }
 
-void IMGUIModule::DrawWithControlID(GUIState&, const GUIStyle&, const Rectf&, const GUIContent&, int32_t, bool)
+void IMGUIModule::DrawWithControlID(GUIState& state, const GUIStyle& style, const Rectf& rect,
+                                    const GUIContent& content, int32_t controlID, bool on)
 {
+    style.DrawWithControlID(state, rect, content, controlID, on);
 }
 
 void IMGUIModule::DrawCursor(GUIState&, const GUIStyle&, const Rectf&, const GUIContent&, int32_t, const ColorRGBAf&)
@@ -113,29 +120,29 @@ int32_t IMGUIModule::GetCursorStringIndex(const GUIStyle&, const Rectf&, const G
     return 0;
 }
 
-Vector2f IMGUIModule::CalcSize(const GUIStyle&, const GUIContent&)
+Vector2f IMGUIModule::CalcSize(const GUIStyle& style, const GUIContent& content)
 {
-    return Vector2f(0.0f, 0.0f);
+    return style.CalcSize(content);
 }
 
-Vector2f IMGUIModule::CalcSizeWithConstraints(const GUIStyle&, const GUIContent&, const Vector2f&)
+Vector2f IMGUIModule::CalcSizeWithConstraints(const GUIStyle& style, const GUIContent& content, const Vector2f& maxSize)
 {
-    return Vector2f(0.0f, 0.0f);
+    return style.CalcSizeWithConstraints(content, maxSize);
 }
 
-float IMGUIModule::CalcHeight(const GUIStyle&, const GUIContent&, float)
+float IMGUIModule::CalcHeight(const GUIStyle& style, const GUIContent& content, float width)
 {
-    return 0.0f;
+    return style.CalcHeight(content, width);
 }
 
-void IMGUIModule::CalcMinMaxWidth(const GUIStyle&, const GUIContent&, float& minWidth, float& maxWidth)
+void IMGUIModule::CalcMinMaxWidth(const GUIStyle& style, const GUIContent& content, float& minWidth, float& maxWidth)
 {
-    minWidth = maxWidth = 0.0f;
+    style.CalcMinMaxWidth(content, minWidth, maxWidth);
 }
 
-float IMGUIModule::GetLineHeight(const GUIStyle&)
+float IMGUIModule::GetLineHeight(const GUIStyle& style)
 {
-    return 0.0f;
+    return style.GetLineHeight();
 }
 
 void IMGUIModule::SetMouseTooltip(GUIState&, const uint16_t*, int32_t, const Rectf&)
@@ -144,7 +151,8 @@ void IMGUIModule::SetMouseTooltip(GUIState&, const uint16_t*, int32_t, const Rec
 
 float IMGUIModule::GetCursorFlashOffset(GUIState&)
 {
-    return 0.0f;
+    GUIManager* manager = GetGUIManager();
+    return manager != nullptr ? manager->GetCursorFlashTime(GetCurrentGUIDisplay()) : 0.0f;
 }
 
 void IMGUIModule::SetDefaultFont(Object*)
@@ -167,17 +175,20 @@ void IMGUIModule::PopClip(GUIState& state)
     state.m_CanvasGUIState.m_GUIClipState.Pop(state.GetEvent());
 }
 
-Rectf IMGUIModule::DoWindow(GUIState&, int32_t, int32_t, const Rectf& clientRect, ScriptingObjectPtr,
-                            const GUIContent&, const GUIStyle&, ScriptingObjectPtr, bool)
+Rectf IMGUIModule::DoWindow(GUIState& state, int32_t id, int32_t instanceID, const Rectf& clientRect,
+                            ScriptingObjectPtr windowFunction, const GUIContent& title, const GUIStyle& style,
+                            ScriptingObjectPtr skin, bool forceRectOnLayout)
 {
-    return clientRect;
+    return GUIWindows::DoWindow(state, id, instanceID, clientRect, windowFunction, title, &style, skin,
+                                forceRectOnLayout, false);
 }
 
-Rectf IMGUIModule::GetWindowRect(GUIState&, int32_t)
+Rectf IMGUIModule::GetWindowRect(GUIState& state, int32_t windowID)
 {
-    return Rectf{0.0f, 0.0f, 0.0f, 0.0f};
+    return GUIWindows::GetWindowRect(state, windowID);
 }
 
-void IMGUIModule::MoveWindow(GUIState&, int32_t, const Rectf&)
+void IMGUIModule::MoveWindow(GUIState& state, int32_t windowID, const Rectf& rect)
 {
+    GUIWindows::MoveWindow(state, windowID, rect);
 }
