@@ -1,4 +1,8 @@
 #include "Modules/IMGUI/GUIResources.h"
+#include "Modules/TextRendering/Public/Font.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -18,6 +22,15 @@ constexpr int32_t kActiveColorSpaceLinear = 1;
 Texture2D* s_ClipTexture = nullptr;
 int32_t s_ClipMaterial = 0;
 int32_t s_TextMaterial = 0;
+// Instance ids, re-resolved on every use so that a reloaded resource is picked up.
+int32_t s_DefaultSkin = 0;
+int32_t s_BuiltinFont = 0;
+
+template <typename T> T* Resolve(int32_t instanceID, const Vuruz::Type* type)
+{
+    Object* object = instanceID != 0 ? InstanceIDToObject(instanceID) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(type) ? static_cast<T*>(object) : nullptr;
+}
 
 void FillClipTexel(Texture2D*, uint8_t* pixel, int32_t x, int32_t y, int32_t width, int32_t height)
 {
@@ -58,6 +71,35 @@ Material* GetGUITextMaterial()
     if (material != nullptr && !made)
         GetGUIClipTexture();
     return material;
+}
+
+ScriptingObjectPtr GetDefaultGUISkin()
+{
+    Object* skin = Resolve<Object>(s_DefaultSkin, &TypeRecords::MonoBehaviour);
+    if (skin == nullptr)
+    {
+        skin = GetBuiltinResourceTable().GetResource(&TypeRecords::MonoBehaviour, core::string("GameSkin/GameSkin.guiskin"));
+        s_DefaultSkin = skin != nullptr ? skin->GetInstanceID() : 0;
+    }
+    if (skin == nullptr)
+    {
+        ErrorString("Failed to find default skin in editor resources!");
+        return nullptr;
+    }
+    return skin->GetCachedScriptingObject();
+}
+
+TextRendering::Font* GetBuiltinGUIFont()
+{
+    TextRendering::Font* font = Resolve<TextRendering::Font>(s_BuiltinFont, TextRendering::Font::GetStaticType());
+    if (font == nullptr)
+    {
+        font = TextRendering::GetDefaultFont();
+        s_BuiltinFont = font != nullptr ? font->GetInstanceID() : 0;
+    }
+    if (font == nullptr)
+        LogString("Couldn't load default font or font material!");
+    return font;
 }
 
 void ForgetGUIResources()

@@ -4,16 +4,28 @@
 #include "Modules/IMGUI/GUIContent.h"
 #include "Modules/IMGUI/GUIResources.h"
 #include "Modules/IMGUI/GUIState.h"
+#include "Modules/TextRendering/Public/Font.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/IIMGUI.h"
 #include "Runtime/Camera/GUITexture.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Input/GUIEvent.h"
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Utilities/UTF8.h"
 
 namespace
 {
+int32_t s_DefaultFont = 0;
+constexpr int32_t kMaxFontSize = 500;
+
+TextRendering::Font* ResolveFont(int32_t instanceID)
+{
+    Object* object = instanceID != 0 ? InstanceIDToObject(instanceID) : nullptr;
+    return object != nullptr && object->Is<TextRendering::Font>() ? static_cast<TextRendering::Font*>(object) : nullptr;
+}
+
 float Clamp01(float value)
 {
     return std::min(std::max(value, 0.0f), 1.0f);
@@ -109,14 +121,19 @@ int32_t GUIStyle::SelectState(const GUIState& state, bool hover, bool active, bo
     return result;
 }
 
-void GUIStyle::Draw(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyleDrawFlags& flags) const
+Rectf GUIStyle::DrawRect(const Rectf& rect) const
 {
     Rectf r = rect;
     if (m_FixedWidth != 0.0f)
         r.width = m_FixedWidth;
     if (m_FixedHeight != 0.0f)
         r.height = m_FixedHeight;
-    r = Aligned(r);
+    return Aligned(r);
+}
+
+void GUIStyle::Draw(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyleDrawFlags& flags) const
+{
+    const Rectf r = DrawRect(rect);
     const bool hover = flags.isHover && state.GetShared().m_HoverAllowed != 0;
     const GUIStyleState& look = m_States[SelectState(state, hover, flags.isActive, flags.on, flags.hasKeyboardFocus)];
     DrawBackground(state, r, look);
@@ -266,10 +283,29 @@ GUIContentPlacement GUIStyle::PlaceContent(const Rectf& c, Vector2f image, Vecto
     return out;
 }
 
+TextRendering::Font* GUIStyle::GetFont() const
+{
+    if (TextRendering::Font* own = ResolveFont(m_Font))
+        return own;
+    if (TextRendering::Font* fallback = ResolveFont(s_DefaultFont))
+        return fallback;
+    return GetBuiltinGUIFont();
+}
+
+void GUIStyle::SetDefaultFont(Object* font)
+{
+    s_DefaultFont = font != nullptr ? font->GetInstanceID() : 0;
+}
+
 float GUIStyle::GetLineHeight() const
 {
-    // Line heights come from the style font through the text engine; without it there is no font.
-    return 0.0f;
+    const TextRendering::Font* font = GetFont();
+    if (font == nullptr)
+        return 0.0f;
+    if (m_FontSize != 0 && font->m_FontSize != 0)
+        return font->m_LineSpacing * static_cast<float>(std::min(m_FontSize, kMaxFontSize)) /
+               static_cast<float>(font->m_FontSize);
+    return font->m_LineSpacing;
 }
 
 Vector2f GUIStyle::CalcSizeWithConstraints(const GUIContent& content, const Vector2f& maxSize) const
@@ -401,4 +437,142 @@ void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float& minWidth, float
     }
     minWidth += GetPadding().left + GetPadding().right;
     maxWidth += GetPadding().left + GetPadding().right;
+}
+
+Vector2f GUIStyle::GetCursorPixelPosition(const Rectf&, const GUIContent&, int32_t) const
+{
+    return Vector2f(0.0f, 0.0f);
+}
+
+int32_t GUIStyle::GetCursorStringIndex(const Rectf&, const GUIContent&, const Vector2f&) const
+{
+    return 0;
+}
+
+void GUIStyle::DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t index,
+                          const ColorRGBAf& color) const
+{
+    if (state.m_Enabled == 0)
+        return;
+    const Vector2f p = GetCursorPixelPosition(rect, content, index);
+    DrawGUITexture(Rectf{p.x - m_ClipOffset.x, p.y - m_ClipOffset.y, 1.0f, GetLineHeight()}, GetWhiteTexture(),
+                   ColorRGBA32(Multiply(color, state.m_Color)), GetGUIClipMaterial(), -1);
+}
+
+void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content,
+                                     const GUIStyleDrawFlags& flags, bool composition, int32_t first, int32_t last,
+                                     const ColorRGBAf& caretColor, const ColorRGBAf& selectionColor) const
+{
+    const Rectf r = DrawRect(rect);
+    const GUIStyleState& look = m_States[SelectState(state, flags.isHover, flags.isActive, flags.on, flags.hasKeyboardFocus)];
+    DrawBackground(state, r, look);
+    if (flags.hasKeyboardFocus)
+    {
+        if (composition)
+        {
+            DrawCompositionUnderline(state, r, content, look, first, last);
+            first = last;
+        }
+        DrawSelection(state, r, content, first, last, caretColor, selectionColor);
+    }
+    DrawContent(state, r, content, look);
+}
+
+Rectf GUIStyle::BeginTextMarks(GUIState& state, const Rectf& rect, bool offsetFirst) const
+{
+    const Rectf& visible = state.m_CanvasGUIState.m_GUIClipState.GetVisibleRect();
+    SetGUIClipTextureMatrix(visible);
+    Rectf c = Inset(rect, GetPadding());
+    if (m_TextClipping == 0)
+        return c;
+    // The selection moves by the offsets before it is cut to the visible rectangle, the underline after.
+    const Vector2f shift = m_ContentOffset + m_ClipOffset;
+    if (offsetFirst)
+    {
+        c.x += shift.x;
+        c.y += shift.y;
+        RectIntersect(c, visible);
+    }
+    else
+    {
+        RectIntersect(c, visible);
+        c.x += shift.x;
+        c.y += shift.y;
+    }
+    SetGUIClipTextureMatrix(c);
+    return c;
+}
+
+void GUIStyle::EndTextMarks(GUIState& state) const
+{
+    if (m_TextClipping != 0)
+        SetGUIClipTextureMatrix(state.m_CanvasGUIState.m_GUIClipState.GetVisibleRect());
+}
+
+void GUIStyle::DrawSelection(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t a, int32_t b,
+                             const ColorRGBAf& caretColor, const ColorRGBAf& selectionColor) const
+{
+    if (state.m_Enabled == 0)
+        return;
+    const Rectf c = BeginTextMarks(state, rect, true);
+    const float lineHeight = GetLineHeight();
+    Texture* white = GetWhiteTexture();
+    Material* material = GetGUIClipMaterial();
+    auto at = [&](int32_t index) {
+        const Vector2f p = GetCursorPixelPosition(rect, content, index);
+        return Vector2f(p.x - m_ClipOffset.x, p.y - m_ClipOffset.y);
+    };
+    if (a == b)
+    {
+        Vector2f p = at(a);
+        // Utf-8 bytes stand for the characters here: without a layout only the empty text has its end at 0.
+        if (a == static_cast<int32_t>(content.text.size()) && p.x >= rect.x + rect.width)
+            p.x -= 1.0f;
+        DrawGUITexture(Rectf{p.x, p.y, 1.0f, lineHeight}, white, ColorRGBA32(Multiply(caretColor, state.m_Color)),
+                       material, -1);
+    }
+    else
+    {
+        const ColorRGBA32 color(Multiply(selectionColor, state.m_Color));
+        const Vector2f p0 = at(std::min(a, b));
+        const Vector2f p1 = at(std::max(a, b));
+        if (p0.y == p1.y)
+            DrawGUITexture(Rectf{p0.x, p0.y, p1.x - p0.x + 1.0f, lineHeight}, white, color, material, -1);
+        else
+        {
+            DrawGUITexture(Rectf{p0.x, p0.y, c.x + c.width - p0.x, lineHeight}, white, color, material, -1);
+            DrawGUITexture(Rectf{c.x, p0.y + lineHeight, c.width, p1.y - p0.y - lineHeight}, white, color, material, -1);
+            if (p1.x != c.x)
+                DrawGUITexture(Rectf{c.x, p1.y, p1.x - c.x + 1.0f, lineHeight}, white, color, material, -1);
+        }
+    }
+    EndTextMarks(state);
+}
+
+void GUIStyle::DrawCompositionUnderline(GUIState& state, const Rectf& rect, const GUIContent& content,
+                                        const GUIStyleState& look, int32_t a, int32_t b) const
+{
+    if (state.m_Enabled == 0)
+        return;
+    const Rectf c = BeginTextMarks(state, rect, false);
+    const ColorRGBA32 color(Multiply(Multiply(look.textColor, state.m_Color), state.m_ContentColor));
+    const float lineHeight = GetLineHeight();
+    const float thickness = std::max(0.03f * lineHeight, 1.0f);
+    const float offset = 0.95f * lineHeight - thickness;
+    Texture* white = GetWhiteTexture();
+    Material* material = GetGUIClipMaterial();
+    const Vector2f p0 = GetCursorPixelPosition(rect, content, std::min(a, b));
+    const Vector2f p1 = GetCursorPixelPosition(rect, content, std::max(a, b));
+    float x = p0.x - m_ClipOffset.x;
+    float y = p0.y - m_ClipOffset.y;
+    const float endX = p1.x - m_ClipOffset.x;
+    const float endY = p1.y - m_ClipOffset.y;
+    while (y < endY - 0.01f)
+    {
+        DrawGUITexture(Rectf{x, y + offset, c.x + c.width - x + 1.0f, thickness}, white, color, material, -1);
+        x = c.x;
+        y += std::ceil(lineHeight);
+    }
+    DrawGUITexture(Rectf{x, y + offset, endX - x + 1.0f, thickness}, white, color, material, -1);
+    EndTextMarks(state);
 }

@@ -2,12 +2,18 @@
 #include <cstdint>
 #include "Modules/IMGUI/GUIStyleState.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/RectOffset.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Utilities/CoreString.h"
 
 class GUIState;
+class Object;
 class Texture;
+namespace TextRendering
+{
+class Font;
+}
 struct GUIContent;
 struct GUIStyleDrawFlags;
 
@@ -49,12 +55,26 @@ public:
     // Image and text of the given sizes laid out in the content rectangle.
     GUIContentPlacement PlaceContent(const Rectf& contentRect, Vector2f imageSize, Vector2f textSize) const;
 
+    // The style's own font, else the default font, else the built-in GUI font; null without any.
+    TextRendering::Font* GetFont() const;
+    // Null restores the built-in font as the default.
+    static void SetDefaultFont(Object* font);
+    // The font's line spacing at the style's size; 0 without a font.
     float GetLineHeight() const;
     Vector2f CalcSize(const GUIContent& content) const { return CalcSizeWithConstraints(content, Vector2f(0, 0)); }
     // A maximum of 0 or less leaves that axis free.
     Vector2f CalcSizeWithConstraints(const GUIContent& content, const Vector2f& maxSize) const;
     float CalcHeight(const GUIContent& content, float width) const;
     void CalcMinMaxWidth(const GUIContent& content, float& minWidth, float& maxWidth) const;
+
+    // Without the text engine there is no layout: positions are (0, 0) and indices 0.
+    Vector2f GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int32_t index) const;
+    int32_t GetCursorStringIndex(const Rectf& rect, const GUIContent& content, const Vector2f& point) const;
+    void DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t index,
+                    const ColorRGBAf& color) const;
+    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content,
+                               const GUIStyleDrawFlags& flags, bool composition, int32_t first, int32_t last,
+                               const ColorRGBAf& caretColor, const ColorRGBAf& selectionColor) const;
 
     const RectOffset& GetPadding() const { return m_Offsets[kPadding]; }
 
@@ -79,6 +99,14 @@ public:
     uint8_t m_StretchHeight = 0;
 
 private:
+    Rectf DrawRect(const Rectf& rect) const;
+    // The content rectangle the caret, selection and underline are cut to; sets the clip matrix for it.
+    Rectf BeginTextMarks(GUIState& state, const Rectf& rect, bool offsetFirst) const;
+    void EndTextMarks(GUIState& state) const;
+    void DrawSelection(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t a, int32_t b,
+                       const ColorRGBAf& caretColor, const ColorRGBAf& selectionColor) const;
+    void DrawCompositionUnderline(GUIState& state, const Rectf& rect, const GUIContent& content,
+                                  const GUIStyleState& look, int32_t a, int32_t b) const;
     void DrawBackground(GUIState& state, const Rectf& rect, const GUIStyleState& look) const;
     void DrawContent(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyleState& look) const;
 };

@@ -2,6 +2,7 @@
 #include "Modules/IMGUI/ControlIDList.h"
 #include "Modules/IMGUI/DoBehaviourGUI.h"
 #include "Modules/IMGUI/GUIManager.h"
+#include "Modules/IMGUI/GUIResources.h"
 #include "Modules/IMGUI/GUIState.h"
 #include "Modules/IMGUI/GUIStyle.h"
 #include "Modules/IMGUI/GUIWindows.h"
@@ -100,24 +101,31 @@ void IMGUIModule::DrawWithControlID(GUIState& state, const GUIStyle& style, cons
     style.DrawWithControlID(state, rect, content, controlID, on);
 }
 
-void IMGUIModule::DrawCursor(GUIState&, const GUIStyle&, const Rectf&, const GUIContent&, int32_t, const ColorRGBAf&)
+void IMGUIModule::DrawCursor(GUIState& state, const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                             int32_t position, const ColorRGBAf& cursorColor)
 {
+    style.DrawCursor(state, rect, content, position, cursorColor);
 }
 
-void IMGUIModule::DrawWithTextSelection(GUIState&, const GUIStyle&, const Rectf&, const GUIContent&,
-                                        const GUIStyleDrawFlags&, bool, int32_t, int32_t, const ColorRGBAf&,
-                                        const ColorRGBAf&)
+void IMGUIModule::DrawWithTextSelection(GUIState& state, const GUIStyle& style, const Rectf& rect,
+                                        const GUIContent& content, const GUIStyleDrawFlags& flags,
+                                        bool drawSelectionAsComposition, int32_t firstSelected, int32_t lastSelected,
+                                        const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor)
 {
+    style.DrawWithTextSelection(state, rect, content, flags, drawSelectionAsComposition, firstSelected, lastSelected,
+                                cursorColor, selectionColor);
 }
 
-Vector2f IMGUIModule::GetCursorPixelPosition(const GUIStyle&, const Rectf&, const GUIContent&, int32_t)
+Vector2f IMGUIModule::GetCursorPixelPosition(const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                                             int32_t index)
 {
-    return Vector2f(0.0f, 0.0f);
+    return style.GetCursorPixelPosition(rect, content, index);
 }
 
-int32_t IMGUIModule::GetCursorStringIndex(const GUIStyle&, const Rectf&, const GUIContent&, const Vector2f&)
+int32_t IMGUIModule::GetCursorStringIndex(const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                                          const Vector2f& cursorPixelPosition)
 {
-    return 0;
+    return style.GetCursorStringIndex(rect, content, cursorPixelPosition);
 }
 
 Vector2f IMGUIModule::CalcSize(const GUIStyle& style, const GUIContent& content)
@@ -145,8 +153,10 @@ float IMGUIModule::GetLineHeight(const GUIStyle& style)
     return style.GetLineHeight();
 }
 
-void IMGUIModule::SetMouseTooltip(GUIState&, const uint16_t*, int32_t, const Rectf&)
+void IMGUIModule::SetMouseTooltip(GUIState& state, const uint16_t* tooltip, int32_t length, const Rectf&)
 {
+    const char16_t* units = reinterpret_cast<const char16_t*>(tooltip);
+    state.m_MouseTooltip.reset(new std::u16string(units != nullptr ? units : u"", units != nullptr ? length : 0));
 }
 
 float IMGUIModule::GetCursorFlashOffset(GUIState&)
@@ -155,13 +165,14 @@ float IMGUIModule::GetCursorFlashOffset(GUIState&)
     return manager != nullptr ? manager->GetCursorFlashTime(GetCurrentGUIDisplay()) : 0.0f;
 }
 
-void IMGUIModule::SetDefaultFont(Object*)
+void IMGUIModule::SetDefaultFont(Object* font)
 {
+    GUIStyle::SetDefaultFont(font);
 }
 
 ScriptingObjectPtr IMGUIModule::GetDefaultGUISkin()
 {
-    return nullptr;
+    return ::GetDefaultGUISkin();
 }
 
 void IMGUIModule::PushClip(GUIState& state, const Rectf& screenRect, const Vector2f& scrollOffset,

@@ -1,4 +1,13 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Modules/IMGUI/GUIContent.h"
 #include "Modules/IMGUI/GUIResources.h"
 #include "Modules/IMGUI/GUIStyle.h"
@@ -20,11 +29,26 @@ protected:
     void SetUp() override
     {
         GUIStateTest::SetUp();
+        m_Device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
         SetGfxDevice(&m_Device);
+        SetRealGfxDevice(&m_Device);
+        SetMetalGpuProgramFactory(&MakeEmptyGpuProgram);
+        InitializePassApplication();
+        m_Mapper = static_cast<ScriptMapper*>(
+            Produce(&TypeRecords::ScriptMapper, &TypeRecords::ScriptMapper, 0, kMemManager, kCreateObjectDefault));
+        SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Mapper);
+        const char* clip = "Hidden/Internal-GUITextureClip";
+        m_Mapper->AddShader(MakePlainTestShader(clip, 1).GetInstanceID(), core::string(clip));
+        InitializeBuiltinTextures();
         SetGUIScreenSize(0.0f, 0.0f);
     }
     void TearDown() override
     {
+        CleanupBuiltinTextures();
+        SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr);
+        CleanupPassApplication();
+        SetMetalGpuProgramFactory(nullptr);
+        SetRealGfxDevice(nullptr);
         ForgetGUIResources();
         DeleteAllObjects();
         SetGfxDevice(nullptr);
@@ -40,7 +64,25 @@ protected:
         return object->GetInstanceID();
     }
 
+    CountingDynamicVBO& VBO() { return *static_cast<CountingDynamicVBO*>(m_Device.GetDynamicVBO()); }
+    // The bounds of one recorded quad or nine-slice, in GUI coordinates.
+    Rectf DrawnBounds(size_t draw)
+    {
+        const CountingDynamicVBO::Draw& d = VBO().draws.at(draw);
+        const GUIVertex* v = reinterpret_cast<const GUIVertex*>(d.vertices.data());
+        float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+        for (uint32_t i = 1; i < d.vertexCount; ++i)
+        {
+            x0 = std::min(x0, v[i].x);
+            x1 = std::max(x1, v[i].x);
+            y0 = std::min(y0, v[i].y);
+            y1 = std::max(y1, v[i].y);
+        }
+        return Rectf{x0, y0, x1 - x0, y1 - y0};
+    }
+
     RecordingGfxDevice m_Device;
+    ScriptMapper* m_Mapper = nullptr;
 };
 
 TEST_F(GUIStyleTest, ClipTextureIsOpaqueInsideATransparentRing)
@@ -183,6 +225,63 @@ TEST_F(GUIStyleTest, AnotherHotControlTakesHoverButTheMouseIsStillUsed)
     style.DrawWithControlID(*m_State, Rectf{10, 10, 20, 20}, content, 3, false);
     EXPECT_EQ(0, m_State->m_CanvasGUIState.m_IsMouseUsed);
     EXPECT_EQ(nullptr, m_State->m_MouseTooltip);
+}
+
+TEST_F(GUIStyleTest, ADrawnImageShrinksToTheContentHeightWithTheBackgroundUnderIt)
+{
+    GUIStyle style;
+    style.m_States[GUIStyle::kNormal].background = NewTexture(4, 4);
+    style.m_Offsets[GUIStyle::kOverflow] = RectOffset{1, 2, 3, 4};
+    GUIContent content;
+    content.image = NewTexture(64, 64);
+    VBO().draws.clear();
+    style.Draw(*m_State, Rectf{5, 5, 200, 10}, content, GUIStyleDrawFlags{false, false, false, false});
+    ASSERT_EQ(2u, VBO().draws.size());
+    const Rectf background = DrawnBounds(0);
+    EXPECT_EQ(4.0f, background.x);
+    EXPECT_EQ(2.0f, background.y);
+    EXPECT_EQ(203.0f, background.width);
+    EXPECT_EQ(17.0f, background.height);
+    const Rectf image = DrawnBounds(1);
+    EXPECT_EQ(5.0f, image.x);
+    EXPECT_EQ(5.0f, image.y);
+    EXPECT_EQ(10.0f, image.width);
+    EXPECT_EQ(10.0f, image.height);
+
+    // A fixed width wins over the rectangle's.
+    style.m_FixedWidth = 50;
+    content.image = 0;
+    VBO().draws.clear();
+    style.Draw(*m_State, Rectf{5, 5, 200, 10}, content, GUIStyleDrawFlags{false, false, false, false});
+    ASSERT_EQ(1u, VBO().draws.size());
+    EXPECT_EQ(53.0f, DrawnBounds(0).width);
+}
+
+TEST_F(GUIStyleTest, ACaretAtTheEndPastTheRightEdgeMovesOnePixelLeft)
+{
+    GUIStyle style;
+    const GUIContent empty;
+    const ColorRGBAf white(1, 1, 1, 1);
+    const GUIStyleDrawFlags focus{false, false, false, true};
+    struct Case
+    {
+        Rectf rect;
+        float x;
+    } cases[] = {{{-10, 0, 5, 20}, -1.0f}, {{-10, 0, 50, 20}, 0.0f}};
+    for (const Case& c : cases)
+    {
+        VBO().draws.clear();
+        style.DrawWithTextSelection(*m_State, c.rect, empty, focus, false, 0, 0, white, white);
+        ASSERT_EQ(1u, VBO().draws.size());
+        EXPECT_EQ(c.x, DrawnBounds(0).x) << c.rect.width;
+        EXPECT_EQ(1.0f, DrawnBounds(0).width);
+    }
+    // Without keyboard focus, or with the GUI disabled, there is no caret.
+    VBO().draws.clear();
+    style.DrawWithTextSelection(*m_State, cases[0].rect, empty, GUIStyleDrawFlags{}, false, 0, 0, white, white);
+    m_State->m_Enabled = 0;
+    style.DrawWithTextSelection(*m_State, cases[0].rect, empty, focus, false, 0, 0, white, white);
+    EXPECT_TRUE(VBO().draws.empty());
 }
 
 TEST_F(GUIStyleTest, RectIntersectKeepsEmptySizesAtZero)
