@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/StaticModuleRegistration.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -27,6 +28,17 @@ void RepaintDisplayHook(int32_t displayIndex)
 void RegisterNoBindings()
 {
 }
+
+// No OnGUI code may run while the managed domain goes and comes back.
+void MarkReloadStarted()
+{
+    GetSharedGUIState().m_ReloadInProgress = 1;
+}
+
+void MarkReloadDone()
+{
+    GetSharedGUIState().m_ReloadInProgress = 0;
+}
 } // namespace
 
 void IMGUIModuleLoad()
@@ -38,6 +50,8 @@ void IMGUIModuleLoad()
     GetPlayerFrameHooks().afterDisplayCameras = &RepaintDisplayHook;
     GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreUpdate_IMGUISendQueuedEvents] = &SendQueuedEventsStep;
     SetGUIManager(new GUIManager(s_Module->GetGUIBehaviours()));
+    GetGlobalCallbacks().beforeDomainUnload.Register(&MarkReloadStarted);
+    GetGlobalCallbacks().afterScriptingManagerLoaded.Register(&MarkReloadDone);
     for (int32_t display = 0; display < kGUIDisplayCount; ++display)
         CreateGUIStateForDisplay(display);
 }
@@ -48,6 +62,8 @@ void IMGUIModuleUnload()
         return;
     for (int32_t display = 0; display < kGUIDisplayCount; ++display)
         DestroyGUIStateForDisplay(display);
+    GetGlobalCallbacks().beforeDomainUnload.Unregister(&MarkReloadStarted);
+    GetGlobalCallbacks().afterScriptingManagerLoaded.Unregister(&MarkReloadDone);
     delete GetGUIManager();
     SetGUIManager(nullptr);
     FreeSharedGUIState();
