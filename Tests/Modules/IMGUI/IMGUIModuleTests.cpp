@@ -252,4 +252,54 @@ TEST_F(IMGUIModuleTest, TabCyclesThroughTheFocusableControlsOfAllLists)
     ControlIDList empty;
     EXPECT_EQ(0, GUIManager::CycleKeyboardFocus({&empty}, true));
 }
+
+std::vector<int64_t> s_SeenTypes;
+
+void RecordEventType(const char* message, ScriptingObject*)
+{
+    if (std::string(message) == "OnGUI")
+        s_SeenTypes.push_back(GetGUIStateForDisplay(0)->GetEvent()->m_Type);
+}
+
+TEST_F(IMGUIModuleTest, ALayoutBehaviourSeesALayoutPassBeforeEveryEvent)
+{
+    GUIManager manager(m_Module.GetGUIBehaviours());
+    MonoBehaviour* behaviour = LoadWithGUI();
+    behaviour->SetUseGUILayout(false);
+    s_SeenTypes.clear();
+    SetBehaviourCallHook(&RecordEventType);
+    GUIEvent down(0);
+    down.m_Type = kGUIEventMouseDown;
+    manager.GetKeyboardState(0).keyboardControl = 5;
+    manager.DispatchEvent(down, true);
+    // Without automatic layout the behaviour sees the event alone; an unused mouse-down drops the focus.
+    EXPECT_EQ((std::vector<int64_t>{kGUIEventMouseDown}), s_SeenTypes);
+    EXPECT_EQ(0, manager.GetKeyboardState(0).keyboardControl);
+    EXPECT_EQ(kGUIEventMouseDown, down.m_Type);
+
+    behaviour->SetUseGUILayout(true);
+    s_SeenTypes.clear();
+    GUIEvent key(0);
+    key.m_Type = kGUIEventKeyDown;
+    manager.DispatchEvent(key, true);
+    manager.RepaintDisplay(0);
+    SetBehaviourCallHook(nullptr);
+    EXPECT_EQ((std::vector<int64_t>{kGUIEventLayout, kGUIEventKeyDown, kGUIEventLayout, kGUIEventRepaint}),
+              s_SeenTypes);
+    EXPECT_EQ(kGUIEventKeyDown, key.m_Type);
+}
+
+TEST_F(IMGUIModuleTest, ABehaviourIsNotCalledForADisplayOutsideItsMask)
+{
+    GUIManager manager(m_Module.GetGUIBehaviours());
+    GetManagedGUIAnswers().targetDisplays = 2;
+    LoadWithGUI();
+    s_SeenTypes.clear();
+    SetBehaviourCallHook(&RecordEventType);
+    GUIEvent down(0);
+    down.m_Type = kGUIEventMouseDown;
+    manager.DispatchEvent(down, true);
+    SetBehaviourCallHook(nullptr);
+    EXPECT_TRUE(s_SeenTypes.empty());
+}
 } // namespace
