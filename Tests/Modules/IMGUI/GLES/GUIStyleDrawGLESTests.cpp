@@ -52,6 +52,8 @@ protected:
             CleanupPassApplication();
         ReleaseScreenManager();
         SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr);
+        // The shader's programs and the textures go while their device still lives.
+        DeleteAllObjects();
         m_Gles.Stop();
         SetGfxDevice(&m_Device);
         GraphicsObjectTest::TearDown();
