@@ -1,4 +1,5 @@
 #include "Modules/IMGUI/GUIState.h"
+#include "Modules/IMGUI/GUIWindows.h"
 #include "Modules/IMGUI/ControlIDList.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Input/GUIEvent.h"
@@ -38,6 +39,7 @@ GUIState::GUIState(int32_t displayIndex) : m_Shared(&GetSharedGUIState()), m_Dis
 
 GUIState::~GUIState()
 {
+    delete m_Windows;
     ReleaseOwnedEvent();
 }
 

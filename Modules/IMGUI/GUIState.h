@@ -53,6 +53,8 @@ public:
         return GetControlID(hint, focusType, rect, true);
     }
     ControlIDList* GetControlIDList() const { return m_ControlIDs; }
+    // A window function's pass ends inside its behaviour's: the behaviour's list comes back.
+    void RestoreControlIDList(ControlIDList* list) { m_ControlIDs = list; }
 
     int32_t GetHotControl() const { return m_Shared->m_HotControl; }
     // Tells the managed side to take or release the mouse capture first.
@@ -69,7 +71,8 @@ public:
     SharedGUIState& GetShared() const { return *m_Shared; }
 
     std::map<core::string, GUINamedControl> m_NamedControls;
-    // Filled and freed by the window system.
+    // Made by the first window declaration; owned while the display is dispatched, then kept by the
+    // manager for the display between events.
     GUIWindows* m_Windows = nullptr;
     ColorRGBAf m_Color = {1.0f, 1.0f, 1.0f, 1.0f};
     ColorRGBAf m_BackgroundColor = {1.0f, 1.0f, 1.0f, 1.0f};

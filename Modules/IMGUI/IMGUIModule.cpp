@@ -1,7 +1,11 @@
 #include "Modules/IMGUI/IMGUIModule.h"
 #include "Modules/IMGUI/ControlIDList.h"
 #include "Modules/IMGUI/DoBehaviourGUI.h"
+#include "Modules/IMGUI/GUIManager.h"
+#include "Modules/IMGUI/GUIResources.h"
 #include "Modules/IMGUI/GUIState.h"
+#include "Modules/IMGUI/GUIStyle.h"
+#include "Modules/IMGUI/GUIWindows.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/EngineManagedCalls.h"
@@ -85,75 +89,90 @@ int32_t IMGUIModule::GetControlIDWithRect(GUIState& state, int32_t hint, int32_t
     return state.GetControlIDWithRect(hint, focusType, rect);
 }
 
-void IMGUIModule::Draw(GUIState&, const GUIStyle&, const Rectf&, const GUIContent&, const GUIStyleDrawFlags&)
+void IMGUIModule::Draw(GUIState& state, const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                       const GUIStyleDrawFlags& flags)
 {
+    style.Draw(state, rect, content, flags);
 }
 
-void IMGUIModule::DrawWithControlID(GUIState&, const GUIStyle&, const Rectf&, const GUIContent&, int32_t, bool)
+void IMGUIModule::DrawWithControlID(GUIState& state, const GUIStyle& style, const Rectf& rect,
+                                    const GUIContent& content, int32_t controlID, bool on)
 {
+    style.DrawWithControlID(state, rect, content, controlID, on);
 }
 
-void IMGUIModule::DrawCursor(GUIState&, const GUIStyle&, const Rectf&, const GUIContent&, int32_t, const ColorRGBAf&)
+void IMGUIModule::DrawCursor(GUIState& state, const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                             int32_t position, const ColorRGBAf& cursorColor)
 {
+    style.DrawCursor(state, rect, content, position, cursorColor);
 }
 
-void IMGUIModule::DrawWithTextSelection(GUIState&, const GUIStyle&, const Rectf&, const GUIContent&,
-                                        const GUIStyleDrawFlags&, bool, int32_t, int32_t, const ColorRGBAf&,
-                                        const ColorRGBAf&)
+void IMGUIModule::DrawWithTextSelection(GUIState& state, const GUIStyle& style, const Rectf& rect,
+                                        const GUIContent& content, const GUIStyleDrawFlags& flags,
+                                        bool drawSelectionAsComposition, int32_t firstSelected, int32_t lastSelected,
+                                        const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor)
 {
+    style.DrawWithTextSelection(state, rect, content, flags, drawSelectionAsComposition, firstSelected, lastSelected,
+                                cursorColor, selectionColor);
 }
 
-Vector2f IMGUIModule::GetCursorPixelPosition(const GUIStyle&, const Rectf&, const GUIContent&, int32_t)
+Vector2f IMGUIModule::GetCursorPixelPosition(const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                                             int32_t index)
 {
-    return Vector2f(0.0f, 0.0f);
+    return style.GetCursorPixelPosition(rect, content, index);
 }
 
-int32_t IMGUIModule::GetCursorStringIndex(const GUIStyle&, const Rectf&, const GUIContent&, const Vector2f&)
+int32_t IMGUIModule::GetCursorStringIndex(const GUIStyle& style, const Rectf& rect, const GUIContent& content,
+                                          const Vector2f& cursorPixelPosition)
 {
-    return 0;
+    return style.GetCursorStringIndex(rect, content, cursorPixelPosition);
 }
 
-Vector2f IMGUIModule::CalcSize(const GUIStyle&, const GUIContent&)
+Vector2f IMGUIModule::CalcSize(const GUIStyle& style, const GUIContent& content)
 {
-    return Vector2f(0.0f, 0.0f);
+    return style.CalcSize(content);
 }
 
-Vector2f IMGUIModule::CalcSizeWithConstraints(const GUIStyle&, const GUIContent&, const Vector2f&)
+Vector2f IMGUIModule::CalcSizeWithConstraints(const GUIStyle& style, const GUIContent& content, const Vector2f& maxSize)
 {
-    return Vector2f(0.0f, 0.0f);
+    return style.CalcSizeWithConstraints(content, maxSize);
 }
 
-float IMGUIModule::CalcHeight(const GUIStyle&, const GUIContent&, float)
+float IMGUIModule::CalcHeight(const GUIStyle& style, const GUIContent& content, float width)
 {
-    return 0.0f;
+    return style.CalcHeight(content, width);
 }
 
-void IMGUIModule::CalcMinMaxWidth(const GUIStyle&, const GUIContent&, float& minWidth, float& maxWidth)
+void IMGUIModule::CalcMinMaxWidth(const GUIStyle& style, const GUIContent& content, float& minWidth, float& maxWidth)
 {
-    minWidth = maxWidth = 0.0f;
+    style.CalcMinMaxWidth(content, minWidth, maxWidth);
 }
 
-float IMGUIModule::GetLineHeight(const GUIStyle&)
+float IMGUIModule::GetLineHeight(const GUIStyle& style)
 {
-    return 0.0f;
+    return style.GetLineHeight();
 }
 
-void IMGUIModule::SetMouseTooltip(GUIState&, const uint16_t*, int32_t, const Rectf&)
+void IMGUIModule::SetMouseTooltip(GUIState& state, const uint16_t* tooltip, int32_t length, const Rectf&)
 {
+    const char16_t* units = reinterpret_cast<const char16_t*>(tooltip);
+    state.m_MouseTooltip.reset(new std::u16string(units != nullptr ? units : u"", units != nullptr ? length : 0));
 }
 
 float IMGUIModule::GetCursorFlashOffset(GUIState&)
 {
-    return 0.0f;
+    GUIManager* manager = GetGUIManager();
+    return manager != nullptr ? manager->GetCursorFlashTime(GetCurrentGUIDisplay()) : 0.0f;
 }
 
-void IMGUIModule::SetDefaultFont(Object*)
+void IMGUIModule::SetDefaultFont(Object* font)
 {
+    GUIStyle::SetDefaultFont(font);
 }
 
 ScriptingObjectPtr IMGUIModule::GetDefaultGUISkin()
 {
-    return nullptr;
+    return ::GetDefaultGUISkin();
 }
 
 void IMGUIModule::PushClip(GUIState& state, const Rectf& screenRect, const Vector2f& scrollOffset,
@@ -167,17 +186,20 @@ void IMGUIModule::PopClip(GUIState& state)
     state.m_CanvasGUIState.m_GUIClipState.Pop(state.GetEvent());
 }
 
-Rectf IMGUIModule::DoWindow(GUIState&, int32_t, int32_t, const Rectf& clientRect, ScriptingObjectPtr,
-                            const GUIContent&, const GUIStyle&, ScriptingObjectPtr, bool)
+Rectf IMGUIModule::DoWindow(GUIState& state, int32_t id, int32_t instanceID, const Rectf& clientRect,
+                            ScriptingObjectPtr windowFunction, const GUIContent& title, const GUIStyle& style,
+                            ScriptingObjectPtr skin, bool forceRectOnLayout)
 {
-    return clientRect;
+    return GUIWindows::DoWindow(state, id, instanceID, clientRect, windowFunction, title, &style, skin,
+                                forceRectOnLayout, false);
 }
 
-Rectf IMGUIModule::GetWindowRect(GUIState&, int32_t)
+Rectf IMGUIModule::GetWindowRect(GUIState& state, int32_t windowID)
 {
-    return Rectf{0.0f, 0.0f, 0.0f, 0.0f};
+    return GUIWindows::GetWindowRect(state, windowID);
 }
 
-void IMGUIModule::MoveWindow(GUIState&, int32_t, const Rectf&)
+void IMGUIModule::MoveWindow(GUIState& state, int32_t windowID, const Rectf& rect)
 {
+    GUIWindows::MoveWindow(state, windowID, rect);
 }

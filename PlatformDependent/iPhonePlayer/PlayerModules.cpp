@@ -1,4 +1,5 @@
 #include "Modules/Audio/Public/AudioModule.h"
+#include "Modules/IMGUI/IMGUIModuleLoad.h"
 #include "Modules/JSONSerialize/JSONSerializeModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/ScreenCapture/ScreenCapture.h"
@@ -19,6 +20,7 @@ void InstallPlayerModules()
     InstallUIModuleCallbacks();
     InstallScreenCaptureModuleCallbacks();
     InstallJSONSerializeModuleCallbacks();
+    InstallIMGUIModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
     // Made by static registration and run every frame with no provider.

@@ -194,6 +194,12 @@ void ComputeGUIRectProperties(const Rectf& snapped, const Vector4f& borderWidths
     }
 }
 
+Material* FindOrCreateGUIMaterial(const char* shaderName, int32_t& instanceID)
+{
+    CreateMaterial(shaderName, instanceID);
+    return ResolveMaterial(instanceID);
+}
+
 Material* GetGUITextureMaterial()
 {
     return ResolveMaterial(s_TextureMaterial);

@@ -48,6 +48,9 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, ColorRGBA32 color
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, int32_t leftBorder, int32_t rightBorder,
                     int32_t topBorder, int32_t bottomBorder, ColorRGBA32 color, Material* material, int32_t pass);
 
+// A hidden material for the named shader, kept by instance id so that a destroyed one is made again;
+// null while the shader is missing.
+Material* FindOrCreateGUIMaterial(const char* shaderName, int32_t& instanceID);
 // The built-in GUI materials, created on the first draw; null while their shaders are missing.
 Material* GetGUITextureMaterial();
 Material* GetGUIRoundedRectMaterial();

@@ -9,6 +9,7 @@
 #include "Runtime/Export/IMGUI/ManagedGUIContent.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingStringArgument.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
@@ -95,12 +96,18 @@ void InternalCalls::GUIStyle_Internal_Destroy(intptr_t pointer)
 
 intptr_t InternalCalls::GUIStyle_GetStyleStatePtr(ScriptingObjectPtr self, int32_t index)
 {
-    return reinterpret_cast<intptr_t>(&Self(self).m_States[index]);
+    GUIStyle& style = Self(self);
+    if (index < 0 || index >= GUIStyle::kStateCount)
+        RaiseArgumentException("Style state index %d is out of range", index);
+    return reinterpret_cast<intptr_t>(&style.m_States[index]);
 }
 
 intptr_t InternalCalls::GUIStyle_GetRectOffsetPtr(ScriptingObjectPtr self, int32_t index)
 {
-    return reinterpret_cast<intptr_t>(&Self(self).m_Offsets[index]);
+    GUIStyle& style = Self(self);
+    if (index < 0 || index >= GUIStyle::kOffsetCount)
+        RaiseArgumentException("Rect offset index %d is out of range", index);
+    return reinterpret_cast<intptr_t>(&style.m_Offsets[index]);
 }
 
 ScriptingStringPtr InternalCalls::GUIStyle_get_name(ScriptingObjectPtr self)

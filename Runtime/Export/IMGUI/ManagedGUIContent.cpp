@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Modules/IMGUI/GUIContent.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/ScriptingTypeProxies.h"
 
@@ -41,6 +42,7 @@ GUIContent& ManagedGUIContentToTemp(ScriptingObjectPtr content)
     s_Next = (s_Next + 1) % kRingSize;
     if (content == nullptr)
     {
+        WarningString("GUIContent is null. Use GUIContent.none.");
         temp.text.clear();
         temp.image = 0;
         temp.tooltip.clear();

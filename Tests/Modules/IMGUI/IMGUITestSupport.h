@@ -16,6 +16,8 @@ struct ManagedGUIAnswers
 {
     bool exceptionHandled = false;
     int32_t targetDisplays = -1;
+    // Runs as the body of every window function called, with the window's id.
+    void (*windowFunction)(int32_t windowID) = nullptr;
 };
 ManagedGUIAnswers& GetManagedGUIAnswers();
 

@@ -49,6 +49,16 @@ int32_t GetGUITargetAttrValue(ScriptingObject*, ScriptingString* method)
     ManagedGUICalls().push_back("GetGUITargetAttrValue " + scripting_string_to_utf8(method));
     return GetManagedGUIAnswers().targetDisplays;
 }
+void CallWindowDelegate(ScriptingObject*, int32_t id, int32_t, ScriptingObject*, int32_t, float, float, ScriptingObject*)
+{
+    ManagedGUICalls().push_back("CallWindowDelegate " + std::to_string(id));
+    if (GetManagedGUIAnswers().windowFunction != nullptr)
+        GetManagedGUIAnswers().windowFunction(id);
+}
+void MakeMasterEventCurrent(int32_t display)
+{
+    ManagedGUICalls().push_back("MakeMasterEventCurrent " + std::to_string(display));
+}
 } // namespace
 
 const uint32_t kStatic = kMethodAttrPublic | kMethodAttrStatic;
@@ -62,3 +72,9 @@ VUZ_STAND_IN_METHOD("IMGUI", "GUIUtility", "EndGUIFromException", EndGUIFromExce
                     "System.Object", kStatic);
 VUZ_STAND_IN_METHOD("IMGUI", "GUITargetAttribute", "GetGUITargetAttrValue", GetGUITargetAttrValue, "System.Int32",
                     "System.Object,System.String", kStatic);
+VUZ_STAND_IN_METHOD("IMGUI", "GUI", "CallWindowDelegate", CallWindowDelegate, "System.Void",
+                    "System.Object,System.Int32,System.Int32,System.Object,System.Int32,System.Single,System.Single,"
+                    "System.Object",
+                    kStatic);
+VUZ_STAND_IN_METHOD("IMGUI", "Event", "Internal_MakeMasterEventCurrent", MakeMasterEventCurrent, "System.Void",
+                    "System.Int32", kStatic);

@@ -1183,6 +1183,8 @@ const int32_t kGUITextureShaderStandIn = std::numeric_limits<int32_t>::max();
 const int32_t kSpriteMaskShaderStandIn = kGUITextureShaderStandIn - 1;
 const int32_t kUIDefaultShaderStandIn = kGUITextureShaderStandIn - 10;
 const int32_t kUIDefaultETC1ShaderStandIn = kGUITextureShaderStandIn - 11;
+const int32_t kGUIClipShaderStandIn = kGUITextureShaderStandIn - 12;
+const int32_t kGUIClipTextShaderStandIn = kGUITextureShaderStandIn - 13;
 
 // The file the resource manager's entries refer into; its assets are the text resources in order.
 const char* const kTextResourceFileName = "resources.assets";
@@ -1284,6 +1286,11 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
         references[kUIDefaultETC1ShaderStandIn] = LocalSerializedObjectIdentifier{
             static_cast<int32_t>(writer.externals.size()), kBuiltinUIDefaultETC1ShaderLocalID};
         mapper->AddShader(kUIDefaultETC1ShaderStandIn, core::string(kBuiltinUIDefaultETC1ShaderName));
+        references[kGUIClipShaderStandIn] = LocalSerializedObjectIdentifier{builtinFile, kBuiltinGUIClipShaderLocalID};
+        mapper->AddShader(kGUIClipShaderStandIn, core::string(kBuiltinGUIClipShaderName));
+        references[kGUIClipTextShaderStandIn] =
+            LocalSerializedObjectIdentifier{builtinFile, kBuiltinGUIClipTextShaderLocalID};
+        mapper->AddShader(kGUIClipTextShaderStandIn, core::string(kBuiltinGUIClipTextShaderName));
     }
     for (const SceneFiles& scene : scenes)
     {

@@ -57,6 +57,50 @@ const char kTextFragmentGLSL[] = R"(void main()
 #endif
 )";
 
+// The immediate-mode GUI's quads: the vertex position in GUI coordinates maps through the clip matrix
+// onto the 16 x 16 clip texture, whose transparent ring cuts away what lies outside the visible
+// rectangle. Texture times vertex colour, clipped.
+const char kGUIClipQuadGLSL[] = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in lowp vec4 in_COLOR0;
+in highp vec2 in_TEXCOORD0;
+uniform highp mat4 vuruz_ObjectToWorld;
+uniform highp mat4 vuruz_MatrixVP;
+uniform highp mat4 vuruz_GUIClipTextureMatrix;
+out lowp vec4 vs_COLOR0;
+out highp vec2 vs_TEXCOORD0;
+out highp vec2 vs_TEXCOORD1;
+void main()
+{
+    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0));
+    vs_COLOR0 = in_COLOR0;
+    vs_TEXCOORD0 = in_TEXCOORD0;
+    vs_TEXCOORD1 = (vuruz_GUIClipTextureMatrix * vec4(in_POSITION0.xyz, 1.0)).xy;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform lowp sampler2D _MainTex;
+uniform lowp sampler2D _GUIClipTexture;
+in lowp vec4 vs_COLOR0;
+in highp vec2 vs_TEXCOORD0;
+in highp vec2 vs_TEXCOORD1;
+out vec4 SV_Target0;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, vs_TEXCOORD0);
+    lowp float clip = texture(_GUIClipTexture, vs_TEXCOORD1).a;
+#ifdef GUI_TEXT
+    SV_Target0 = vec4(vs_COLOR0.rgb, vs_COLOR0.a * texel.a * clip);
+#else
+    SV_Target0 = vs_COLOR0 * texel;
+    SV_Target0.a *= clip;
+#endif
+}
+#endif
+)";
+
 // What a shader the device cannot run draws: opaque magenta, which no scene means.
 const char kErrorGLSL[] = R"(#version 300 es
 #ifdef VERTEX
@@ -133,6 +177,17 @@ void ReadTexturedQuadShader(const char* name, const char* fragmentMain, Serializ
     std::string json = kTexturedQuadShaderJson;
     json.replace(json.find("%s"), 2, name);
     ReadConstantShader(json.c_str(), (std::string(kTexturedQuadGLSL) + fragmentMain).c_str(), shader);
+}
+
+// Both GUI clip shaders share the textured quad's state; the text one takes only the texture's alpha.
+void ReadGUIClipShader(const char* name, bool text, SerializedShaderObject& shader)
+{
+    std::string json = kTexturedQuadShaderJson;
+    json.replace(json.find("%s"), 2, name);
+    std::string glsl = kGUIClipQuadGLSL;
+    if (text)
+        glsl.insert(glsl.find('\n') + 1, "#define GUI_TEXT 1\n");
+    ReadConstantShader(json.c_str(), glsl.c_str(), shader);
 }
 
 // The sprite's shape into the stencil: texels whose alpha does not pass the cutoff are discarded,
@@ -399,6 +454,8 @@ SerializedPass PlainPass(const char* name, int32_t programType)
 } // namespace
 
 const char* const kBuiltinGUITextureShaderName = "Hidden/Internal-GUITexture";
+const char* const kBuiltinGUIClipShaderName = "Hidden/Internal-GUITextureClip";
+const char* const kBuiltinGUIClipTextShaderName = "Hidden/Internal-GUITextureClipText";
 const char* const kBuiltinSpriteMaskShaderName = "Sprites/Mask";
 const char* const kBuiltinSpriteDefaultShaderName = "Sprites/Default";
 const char* const kBuiltinSpriteDefaultMaterialName = "Sprites-Default";
@@ -443,6 +500,8 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
     }
 
     ReadTexturedQuadShader(kBuiltinGUITextureShaderName, kGUITextureFragmentGLSL, shaders.guiTextureShader);
+    ReadGUIClipShader(kBuiltinGUIClipShaderName, false, shaders.guiClipShader);
+    ReadGUIClipShader(kBuiltinGUIClipTextShaderName, true, shaders.guiClipTextShader);
     ReadConstantShader(kSpriteMaskShaderJson, kSpriteMaskGLSL, shaders.spriteMaskShader);
     ReadConstantShader(kSpriteDefaultShaderJson, kSpriteDefaultGLSL, shaders.spriteDefaultShader);
     ReadUIDefaultShader(kBuiltinUIDefaultShaderName, false, shaders.uiDefaultShader);
@@ -459,6 +518,8 @@ bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResour
     return AddShaderObject(writer, kErrorShaderLocalID, shaders.errorShader, error) &&
            AddShaderObject(writer, kClearShaderLocalID, shaders.clearShader, error) &&
            AddShaderObject(writer, kBuiltinGUITextureShaderLocalID, shaders.guiTextureShader, error) &&
+           AddShaderObject(writer, kBuiltinGUIClipShaderLocalID, shaders.guiClipShader, error) &&
+           AddShaderObject(writer, kBuiltinGUIClipTextShaderLocalID, shaders.guiClipTextShader, error) &&
            AddShaderObject(writer, kBuiltinSpriteMaskShaderLocalID, shaders.spriteMaskShader, error) &&
            AddShaderObject(writer, kBuiltinSpriteDefaultShaderLocalID, shaders.spriteDefaultShader, error) &&
            AddShaderObject(writer, kBuiltinUIDefaultShaderLocalID, shaders.uiDefaultShader, error) &&

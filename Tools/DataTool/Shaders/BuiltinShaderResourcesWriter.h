@@ -15,6 +15,10 @@ struct BuiltinShaderResources
     // "Hidden/Internal-GUITexture": the splash screen's and the GUI layer's textured, vertex-coloured
     // quads, with GLSL programs for the OpenGL ES platforms. Found by name through the shader name map.
     SerializedShaderObject guiTextureShader;
+    // "Hidden/Internal-GUITextureClip" and "Hidden/Internal-GUITextureClipText": the immediate-mode
+    // GUI's textures and text, clipped through the global "_GUIClipTexture". Found by name.
+    SerializedShaderObject guiClipShader;
+    SerializedShaderObject guiClipTextShader;
     // "Sprites/Mask": the sprite mask's stencil draw, the sprite's alpha tested against "_Cutoff" and no
     // colour written. Found by name through the shader name map, like the GUI texture shader.
     SerializedShaderObject spriteMaskShader;
@@ -34,6 +38,10 @@ struct BuiltinShaderResources
 constexpr int64_t kBuiltinGUITextureShaderLocalID = 70;
 // The name the engine finds it by.
 extern const char* const kBuiltinGUITextureShaderName;
+constexpr int64_t kBuiltinGUIClipShaderLocalID = 10757;
+constexpr int64_t kBuiltinGUIClipTextShaderLocalID = 10758;
+extern const char* const kBuiltinGUIClipShaderName;
+extern const char* const kBuiltinGUIClipTextShaderName;
 constexpr int64_t kBuiltinSpriteMaskShaderLocalID = 71;
 extern const char* const kBuiltinSpriteMaskShaderName;
 // The default sprite material "Sprites-Default" over "Sprites/Default", which the graphics settings

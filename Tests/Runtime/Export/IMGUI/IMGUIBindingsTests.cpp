@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/ScriptingTypeProxies.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/RectOffset.h"
 
 namespace
@@ -501,3 +502,29 @@ TEST_F(IMGUIBindingsTest, CallsOnAReleasedRecordRaiseForTheMissingSelf)
     InternalCalls::GUIStyle_Internal_Destroy(0);
 }
 } // namespace
+
+TEST_F(IMGUIBindingsTest, StateAndOffsetIndicesOutsideTheRecordAreArgumentErrors)
+{
+    StyleHandle style;
+    for (const int32_t index : {-1, 8})
+        EXPECT_EQ("System.ArgumentException",
+                  RaisedBy([&] { InternalCalls::GUIStyle_GetStyleStatePtr(style.Wrapper(), index); }).klass)
+            << index;
+    for (const int32_t index : {-1, 4})
+        EXPECT_EQ("System.ArgumentException",
+                  RaisedBy([&] { InternalCalls::GUIStyle_GetRectOffsetPtr(style.Wrapper(), index); }).klass)
+            << index;
+    EXPECT_FALSE(RaisedBy([&] { InternalCalls::GUIStyle_GetStyleStatePtr(style.Wrapper(), 7); }).Raised());
+    EXPECT_FALSE(RaisedBy([&] { InternalCalls::GUIStyle_GetRectOffsetPtr(style.Wrapper(), 3); }).Raised());
+}
+
+TEST_F(IMGUIBindingsTest, ANullContentWarnsOncePerConversion)
+{
+    TestLogRecorder log;
+    ManagedGUIContentToTemp(nullptr);
+    ManagedGUIContentToTemp(nullptr);
+    size_t warnings = 0;
+    for (const TestLogRecorder::Entry& entry : log.Entries())
+        warnings += entry.message == "GUIContent is null. Use GUIContent.none." ? 1 : 0;
+    EXPECT_EQ(2u, warnings);
+}
