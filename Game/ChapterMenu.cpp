@@ -1,13 +1,16 @@
 #include "Game/ChapterMenu.h"
 #include "Game/ChapterSelectPanel.h"
+#include "Game/DeveloperTestPanel.h"
 #include "Game/GameAnalytics.h"
 #include "Game/GameBootstrap.h"
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
+#include "Game/LanguageSettingsPanel.h"
 #include "Game/MenuPanelCalls.h"
 #include "Game/MenuPanelSwitch.h"
 #include "Game/MenuPopupPanel.h"
 #include "Game/ProgressStore.h"
+#include "Game/SettingsPanel.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/Tweens/TweenAnimation.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -118,8 +121,8 @@ void ChapterMenu_OpenPanel(Game_ChapterMenu* self, ScriptingString* name)
 {
     if (Named(name, kPopupPanelName) && self->popupPanel != nullptr)
         MenuPopupPanel_Open(self->popupPanel);
-    else if (Named(name, kLanguagePreferenceKey))
-        MenuPanel_Call(reinterpret_cast<ScriptingObject*>(self->languagePanel), "Open");
+    else if (Named(name, kLanguagePreferenceKey) && self->languagePanel != nullptr)
+        LanguageSettingsPanel_Open(self->languagePanel);
     else if (Named(name, kChapterPanelName) && self->chapterPanel != nullptr)
         ChapterSelectPanel_Open(self->chapterPanel);
     // A name of no panel still locks the menu and is still counted.
@@ -134,8 +137,8 @@ void ChapterMenu_ClosePanel(Game_ChapterMenu* self, ScriptingString* name)
 {
     if (Named(name, kPopupPanelName) && self->popupPanel != nullptr)
         MenuPopupPanel_Close(self->popupPanel);
-    else if (Named(name, kLanguagePreferenceKey))
-        MenuPanel_Call(reinterpret_cast<ScriptingObject*>(self->languagePanel), "Close");
+    else if (Named(name, kLanguagePreferenceKey) && self->languagePanel != nullptr)
+        LanguageSettingsPanel_Close(self->languagePanel);
     else if (Named(name, kChapterPanelName) && self->chapterPanel != nullptr)
         ChapterSelectPanel_Close(self->chapterPanel);
 }
@@ -144,8 +147,9 @@ void ChapterMenu_RefreshInputLock(Game_ChapterMenu* self)
 {
     const bool popupOpen = self->popupPanel != nullptr && self->popupPanel->isOpen;
     const bool chaptersOpen = self->chapterPanel != nullptr && self->chapterPanel->isOpen;
-    if (!popupOpen && !chaptersOpen && !MenuPanel_IsOpen(self->languagePanel) &&
-        !MenuPanel_IsOpen(self->developerPanel))
+    const bool languagesOpen = self->languagePanel != nullptr && LanguageSettingsPanel_get_IsOpen(self->languagePanel);
+    const bool developerOpen = self->developerPanel != nullptr && self->developerPanel->isOpen;
+    if (!popupOpen && !chaptersOpen && !languagesOpen && !developerOpen)
     {
         if (self->busy)
             StartReenable(self, kPanelClosedUnlock);
@@ -158,7 +162,8 @@ void ChapterMenu_RefreshInputLock(Game_ChapterMenu* self)
 
 void ChapterMenu_CloseSettingsAndShowUnlock(Game_ChapterMenu* self)
 {
-    MenuPanel_Call(reinterpret_cast<ScriptingObject*>(self->settingsPanel), "Close");
+    if (self->settingsPanel != nullptr)
+        SettingsPanel_Close(self->settingsPanel);
     if (self->switchPanel != nullptr)
         MenuPanelSwitch_Close(self->switchPanel);
     if (self->chapterPanel != nullptr)
@@ -184,10 +189,10 @@ VO2ROD_CLASS_BEGIN(Game_ChapterMenu, VUZ_GAME_IMAGE, "", "ChapterMenu", VO2ROD_D
                    kTypeAttrPublic)
     const uint32_t pub = kFieldAttrPublic;
     VO2ROD_FIELD(popupPanel, "MenuPopupPanel", pub);
-    VO2ROD_FIELD(languagePanel, "VuruzEngine.MonoBehaviour", pub);
+    VO2ROD_FIELD(languagePanel, "LanguageSettingsPanel", pub);
     VO2ROD_FIELD(chapterPanel, "ChapterSelectPanel", pub);
-    VO2ROD_FIELD(developerPanel, "VuruzEngine.MonoBehaviour", pub);
-    VO2ROD_FIELD(settingsPanel, "VuruzEngine.MonoBehaviour", pub);
+    VO2ROD_FIELD(developerPanel, "DeveloperTestPanel", pub);
+    VO2ROD_FIELD(settingsPanel, "SettingsPanel", pub);
     VO2ROD_FIELD(switchPanel, "MenuPanelSwitch", pub);
     VO2ROD_FIELD(endingPopupPrefab, "VuruzEngine.GameObject", pub);
     VO2ROD_FIELD(introAnimation, "Tweens.TweenAnimation", pub);

@@ -3,22 +3,24 @@
 #include "VuruzEngine/AnimationModule/Animator.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
+struct DeveloperTestPanel;
 struct Game_ChapterSelectPanel;
 struct Game_MenuPanelSwitch;
 struct Game_MenuPopupPanel;
+struct LanguageSettingsPanel;
+struct SettingsPanel;
 struct Tweens_TweenAnimation;
 
 // ChapterMenu: the game's hub. Plays the opening and the menu music, opens and closes its panels by
-// name, and keeps its buttons disabled while a panel is open or the first opening runs. The language,
-// settings and developer panels are reached by their operations' names (see MenuPanelCalls).
+// name, and keeps its buttons disabled while a panel is open or the first opening runs.
 struct Game_ChapterMenu
 {
     VuruzEngine_MonoBehaviour base;
     Game_MenuPopupPanel* popupPanel;
-    VuruzEngine_MonoBehaviour* languagePanel;
+    LanguageSettingsPanel* languagePanel;
     Game_ChapterSelectPanel* chapterPanel;
-    VuruzEngine_MonoBehaviour* developerPanel;
-    VuruzEngine_MonoBehaviour* settingsPanel;
+    DeveloperTestPanel* developerPanel;
+    SettingsPanel* settingsPanel;
     Game_MenuPanelSwitch* switchPanel;
     VuruzEngine_GameObject* endingPopupPrefab;
     Tweens_TweenAnimation* introAnimation;

@@ -27,39 +27,11 @@ void SetOpenBool(DeveloperTestPanel* self, bool open)
         Animator_SetBool(self->panelAnimator, scripting_string_new(kDeveloperPanelOpenParameter), open);
 }
 
-// The input's text property by name, so any component that has one can take the code.
-ScriptingMethodPtr TextAccessor(VuruzEngine_Component* input, const char* name, int arguments)
+ScriptingString* InputText(InputField* input)
 {
     if (!EngineObject_op_Implicit(reinterpret_cast<VuruzEngine_Object*>(input)))
         RaiseCorlibException("System", "NullReferenceException", "DeveloperTestPanel has no code input");
-    ScriptingMethodPtr method = scripting_class_get_method_from_name(
-        scripting_object_get_class(reinterpret_cast<ScriptingObject*>(input)), name, arguments);
-    if (method == nullptr)
-        RaiseCorlibException("System", "MissingMethodException", name);
-    return method;
-}
-
-void CallOrRethrow(ScriptingMethodPtr method, void* receiver, void** arguments, ScriptingObjectPtr* result)
-{
-    ScriptingExceptionPtr exception = nullptr;
-    ScriptingObjectPtr value = scripting_method_invoke(method, receiver, arguments, &exception);
-    if (exception != nullptr)
-        scripting_raise_exception(exception);
-    if (result != nullptr)
-        *result = value;
-}
-
-ScriptingString* InputText(VuruzEngine_Component* input)
-{
-    ScriptingObjectPtr text = nullptr;
-    CallOrRethrow(TextAccessor(input, "get_text", 0), input, nullptr, &text);
-    return reinterpret_cast<ScriptingString*>(text);
-}
-
-void SetInputText(VuruzEngine_Component* input, ScriptingString* text)
-{
-    void* arguments[] = {text};
-    CallOrRethrow(TextAccessor(input, "set_text", 1), input, arguments, nullptr);
+    return InputField_get_text(input);
 }
 
 // Ordinal: unit by unit, no culture.
@@ -89,7 +61,7 @@ void DeveloperTestPanel_SubmitCode(DeveloperTestPanel* self)
 {
     if (!Equal(InputText(self->codeInput), self->accessCode))
     {
-        SetInputText(self->codeInput, scripting_string_new(kWrongCodeText));
+        InputField_set_text(self->codeInput, scripting_string_new(kWrongCodeText));
         return;
     }
     EngineObject_Destroy(self->codeEntry);
@@ -195,7 +167,7 @@ void DeveloperTestPanel_Update(DeveloperTestPanel* self)
 VO2ROD_CLASS_BEGIN(DeveloperTestPanel, VUZ_GAME_IMAGE, "", "DeveloperTestPanel", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
     VO2ROD_FIELD(accessCode, "System.String", kFieldAttrPublic);
-    VO2ROD_FIELD(codeInput, "VuruzEngine.Component", kFieldAttrPublic);
+    VO2ROD_FIELD(codeInput, "VuruzEngine.UI.InputField", kFieldAttrPublic);
     VO2ROD_FIELD(codeEntry, "VuruzEngine.Object", kFieldAttrPublic);
     VO2ROD_FIELD(content, "VuruzEngine.GameObject", kFieldAttrPublic);
     VO2ROD_FIELD(panelAnimator, "VuruzEngine.Animator", kFieldAttrPublic);

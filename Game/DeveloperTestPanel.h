@@ -1,5 +1,6 @@
 #pragma once
 #include "UI/Controls/Toggle.h"
+#include "UI/InputFields/InputField.h"
 #include "VuruzEngine/AnimationModule/Animator.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
@@ -10,8 +11,7 @@ struct DeveloperTestPanel
 {
     VuruzEngine_MonoBehaviour base;
     ScriptingString* accessCode;
-    // Anything with a text property: the input field where the code is typed.
-    VuruzEngine_Component* codeInput;
+    InputField* codeInput;
     VuruzEngine_Object* codeEntry;
     VuruzEngine_GameObject* content;
     VuruzEngine_Animator* panelAnimator;

@@ -1,9 +1,9 @@
 #include "Game/LocalizedFont.h"
 #include "Game/GameImage.h"
 #include "Game/LanguageSettingsPanel.h"
+#include "Game/MenuPanelCalls.h"
 #include "Game/TranslationTable.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "UI/Core/UIComponentLookup.h"
@@ -20,9 +20,7 @@ constexpr int32_t kJapaneseColumn = 5;
 
 System_Action* LocalizedFont_LanguageHandler(void* behaviour, const char* method)
 {
-    auto* object = static_cast<ScriptingObject*>(behaviour);
-    return reinterpret_cast<System_Action*>(ManagedDelegate::Create(
-        VO2ROD_CLASS(System_Action), object, scripting_class_get_method_from_name(scripting_object_get_class(object), method, 0)));
+    return MenuPanel_Action(static_cast<ScriptingObject*>(behaviour), method);
 }
 
 void LocalizedFont_OnEnable(LocalizedFont* self)

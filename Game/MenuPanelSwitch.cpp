@@ -1,8 +1,8 @@
 #include "Game/MenuPanelSwitch.h"
 #include "Game/GameAnalytics.h"
 #include "Game/GameImage.h"
-#include "Game/MenuPanelCalls.h"
 #include "Game/MenuPopupPanel.h"
+#include "Game/SettingsPanel.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 
 const char* const kSettingsMenuEvent = "settings";
@@ -22,7 +22,9 @@ void MenuPanelSwitch_Close(Game_MenuPanelSwitch* self)
 void MenuPanelSwitch_OpenSettings(Game_MenuPanelSwitch*)
 {
     GameAnalytics_SendMenuEvent(scripting_string_new(kSettingsMenuEvent));
-    MenuPanel_Call(MenuPanel_StaticInstance("SettingsPanel"), "Open");
+    // The settings live in the same scene; the panel registers itself when it wakes.
+    if (SettingsPanel* settings = SettingsPanel_get_Instance())
+        SettingsPanel_Open(settings);
 }
 
 bool MenuPanelSwitch_IsOpen(Game_MenuPanelSwitch* panel)

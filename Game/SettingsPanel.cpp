@@ -1,5 +1,5 @@
 #include "Game/SettingsPanel.h"
-#include "Game/DelayedAction.h"
+#include "Game/ChapterMenu.h"
 #include "Game/GameAnalytics.h"
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
@@ -16,7 +16,6 @@ const char* const kSettingsOpenParameter = "Open";
 const char* const kSettingsLabelKeys[2] = {"120", "121"};
 const char* const kSettingsDialogKeys[4] = {"122", "123", "124", "125"};
 const char* const kSettingsEvents[3] = {"replay_unlock", "settings_b", "settings_c"};
-const char* const kCloseSettingsAndShowUnlock = "CloseSettingsAndShowUnlock";
 
 namespace
 {
@@ -130,8 +129,8 @@ void SettingsPanel_ShowDialogD(SettingsPanel* self)
 void SettingsPanel_CloseDialog(SettingsPanel* self)
 {
     SetBool(self->dialogAnimator, false);
-    if (GameFlags_get_ChapterUnlockPending())
-        DelayedAction_Invoke(DelayedAction_New(&self->menu->base.base.base.header, kCloseSettingsAndShowUnlock));
+    if (GameFlags_get_ChapterUnlockPending() && self->menu != nullptr)
+        ChapterMenu_CloseSettingsAndShowUnlock(self->menu);
 }
 
 void SettingsPanel_RunOptionButtons(SettingsPanel* self)
@@ -171,7 +170,7 @@ void SettingsPanel_set_IsOpen(SettingsPanel* self, bool value)
 
 VO2ROD_CLASS_BEGIN(SettingsPanel, VUZ_GAME_IMAGE, "", "SettingsPanel", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
-    VO2ROD_FIELD(menu, "VuruzEngine.MonoBehaviour", kFieldAttrPublic);
+    VO2ROD_FIELD(menu, "ChapterMenu", kFieldAttrPublic);
     VO2ROD_FIELD(toggleLabel, "VuruzEngine.UI.Text", kFieldAttrPublic);
     VO2ROD_FIELD(dialogLabel, "VuruzEngine.UI.Text", kFieldAttrPublic);
     VO2ROD_FIELD(optionGroup, "VuruzEngine.Component", kFieldAttrPublic);

@@ -4,6 +4,7 @@
 #include "VuruzEngine/AnimationModule/Animator.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
+struct Game_ChapterMenu;
 struct SettingsOptionButton;
 
 // SettingsPanel: the chapter menu's settings screen and its dialog. The replay action turns the
@@ -11,8 +12,7 @@ struct SettingsOptionButton;
 struct SettingsPanel
 {
     VuruzEngine_MonoBehaviour base;
-    // The chapter menu; reached by its operation's name, as the scene wires it.
-    VuruzEngine_MonoBehaviour* menu;
+    Game_ChapterMenu* menu;
     VuruzEngine_UI_Text* toggleLabel;
     VuruzEngine_UI_Text* dialogLabel;
     VuruzEngine_Component* optionGroup;
@@ -35,8 +35,6 @@ extern const char* const kSettingsLabelKeys[2];
 extern const char* const kSettingsDialogKeys[4];
 // The settings analytics events of the first three dialog actions.
 extern const char* const kSettingsEvents[3];
-// The chapter menu's operation that closes the settings and plays the pending unlock.
-extern const char* const kCloseSettingsAndShowUnlock;
 
 SettingsPanel* SettingsPanel_get_Instance();
 void SettingsPanel_add_opened(System_Action* value);

@@ -9,11 +9,14 @@
 #include "Game/GameFlags.h"
 #include "Game/MenuPanelSwitch.h"
 #include "Game/PopupSpawner.h"
+#include "Game/SettingsPanel.h"
 #include "Platform/SoundToolkit/SoundRecording.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Game/LevelFlowFixture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/PlayerPrefs.h"
 
 namespace
 {
@@ -222,6 +225,44 @@ TEST_F(ChapterMenuTest, AChapterTapWaitsForTheSwitchPanelToClose)
     EXPECT_EQ(2, m_Bootstrap->currentChapter);
     EXPECT_EQ(1, std::count(tapped.begin(), tapped.end(), std::string("load ") + kLevelSelectionScene));
     EXPECT_FALSE(Chapter(2)->tappable);
+}
+
+// The switch panel knows no settings panel: it opens the one the scene woke. The replay dialog's close
+// goes back to the menu, which closes the settings and the switches and replays chapter 2's unlock.
+TEST_F(ChapterMenuTest, TheSwitchesOpenTheScenesSettingsAndTheReplayDialogReplaysTheUnlockThroughTheMenu)
+{
+    BuildRoot(kChapterMenuScene);
+    GameFlags_ClearFirstRun();
+    PlayerPrefs_SetInt(scripting_string_new(kGameChapterCountKey), 2);
+    BuildMenu(true);
+    auto* switchPanel = Add<Game_MenuPanelSwitch>(NewGameObject("Switches"), VO2ROD_CLASS(Game_MenuPanelSwitch));
+    m_Menu->switchPanel = switchPanel;
+    auto* settings = Add<SettingsPanel>(NewGameObject("Settings"), VO2ROD_CLASS(SettingsPanel));
+    settings->menu = m_Menu;
+    settings->panelAnimator = RecordingAnimator();
+    m_Menu->settingsPanel = settings;
+    Run(36);
+    ASSERT_FALSE(m_Panel->isOpen);
+    ASSERT_TRUE(TapEnabled(2));
+
+    MenuPanelSwitch_Open(switchPanel);
+    TestLogRecorder log;
+    MenuPanelSwitch_OpenSettings(switchPanel);
+    EXPECT_TRUE(SettingsPanel_get_IsOpen(settings));
+    EXPECT_TRUE(Has(TakeRecord(), "bool Open on"));
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ(std::string("Analytics: menu ") + kSettingsMenuEvent, log.Entries()[0].message.c_str());
+
+    SettingsPanel_ReplayUnlock(settings);
+    SettingsPanel_CloseDialog(settings);
+    EXPECT_FALSE(SettingsPanel_get_IsOpen(settings));
+    EXPECT_FALSE(switchPanel->isOpen);
+    EXPECT_FALSE(TapEnabled(2));
+    EXPECT_TRUE(LockShown(2));
+    const Lines unlocked = Run(18);
+    EXPECT_FALSE(LockShown(2));
+    EXPECT_FALSE(GameFlags_get_ChapterUnlockPending());
+    EXPECT_TRUE(Has(unlocked, std::string("trigger ") + kChapterUnlockTrigger));
 }
 
 // After the last level the menu stays silent under the ending pop-up; closing it brings the music back.

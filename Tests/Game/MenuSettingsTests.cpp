@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "Game/AllPictureData.h"
+#include "Game/ChapterMenu.h"
 #include "Game/ConsoleOpener.h"
 #include "Game/ConsoleToggleButton.h"
 #include "Game/DeveloperTestPanel.h"
@@ -10,6 +11,7 @@
 #include "Game/GameImage.h"
 #include "Game/LanguageSettingsPanel.h"
 #include "Game/LocalizedFont.h"
+#include "Game/MenuPanelSwitch.h"
 #include "Game/PrefsToggle.h"
 #include "Game/RateButton.h"
 #include "Game/SettingsOptionButton.h"
@@ -29,6 +31,7 @@
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "UI/InputFields/InputField.h"
 #include "UI/Text/Text.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
@@ -52,28 +55,6 @@ void Counter_Heard(LanguageSettingsTests_Counter*)
     ++s_LanguageEvents;
 }
 } // namespace
-
-namespace
-{
-// The chapter menu as the settings panel reaches it: by its operation's name.
-struct LanguageSettingsTests_Menu
-{
-    VuruzEngine_MonoBehaviour base;
-};
-
-int s_UnlockReplays = 0;
-
-void Menu_CloseSettingsAndShowUnlock(LanguageSettingsTests_Menu*)
-{
-    ++s_UnlockReplays;
-}
-} // namespace
-
-VO2ROD_DECLARE_CLASS(LanguageSettingsTests_Menu);
-VO2ROD_CLASS_BEGIN(LanguageSettingsTests_Menu, VUZ_BEHAVIOUR_TEST_IMAGE, "LanguageSettingsTests", "Menu",
-                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
-    VO2ROD_METHOD("CloseSettingsAndShowUnlock", Menu_CloseSettingsAndShowUnlock, "System.Void", "", kMethodAttrPublic);
-VO2ROD_CLASS_END()
 
 VO2ROD_DECLARE_CLASS(LanguageSettingsTests_Counter);
 VO2ROD_CLASS_BEGIN(LanguageSettingsTests_Counter, VUZ_BEHAVIOUR_TEST_IMAGE, "LanguageSettingsTests", "Counter",
@@ -329,8 +310,8 @@ protected:
         auto* panel = Add<DeveloperTestPanel>(NewGameObject("Developer"), VO2ROD_CLASS(DeveloperTestPanel));
         panel->accessCode = scripting_string_new("4711");
         GameObject& entry = NewGameObject("CodeEntry");
-        panel->codeInput = reinterpret_cast<VuruzEngine_Component*>(
-            Load(entry, VO2ROD_CLASS(VuruzEngine_UI_Text), false)->GetInstance());
+        panel->codeInput = reinterpret_cast<InputField*>(
+            Load(entry, VO2ROD_CLASS(VuruzEngine_UI_InputField), false)->GetInstance());
         panel->codeEntry = reinterpret_cast<VuruzEngine_Object*>(ScriptingObjectOf(entry));
         GameObject& content = NewGameObject("Content");
         m_Content = &content;
@@ -344,12 +325,12 @@ protected:
     }
     void Type(DeveloperTestPanel* panel, const char* code)
     {
-        Text_set_text(reinterpret_cast<VuruzEngine_UI_Text*>(panel->codeInput), scripting_string_new(code));
+        InputField_set_text(panel->codeInput, scripting_string_new(code));
         DeveloperTestPanel_SubmitCode(panel);
     }
     static std::string Typed(DeveloperTestPanel* panel)
     {
-        return scripting_string_to_utf8(Text_get_text(reinterpret_cast<VuruzEngine_UI_Text*>(panel->codeInput)));
+        return scripting_string_to_utf8(InputField_get_text(panel->codeInput));
     }
     // A tap of one frame: it begins in this frame and ends in the next.
     void Tap()
@@ -473,7 +454,13 @@ protected:
     {
         GameObject& gameObject = NewGameObject("Settings");
         auto* panel = Add<SettingsPanel>(gameObject, VO2ROD_CLASS(SettingsPanel));
-        panel->menu = &Add<LanguageSettingsTests_Menu>(NewGameObject("Menu"), VO2ROD_CLASS(LanguageSettingsTests_Menu))->base;
+        // Disabled: the menu's own start needs the whole scene; here it only takes the replay.
+        GameObject& menuObject = NewGameObject("Menu");
+        m_Menu = reinterpret_cast<Game_ChapterMenu*>(Load(menuObject, VO2ROD_CLASS(Game_ChapterMenu), false)->GetInstance());
+        m_Switches = Add<Game_MenuPanelSwitch>(menuObject, VO2ROD_CLASS(Game_MenuPanelSwitch));
+        m_Menu->settingsPanel = panel;
+        m_Menu->switchPanel = m_Switches;
+        panel->menu = m_Menu;
         m_Group = &NewGameObject("Options");
         panel->optionGroup = &Add<VuruzEngine_MonoBehaviour>(*m_Group, VO2ROD_CLASS(VuruzEngine_MonoBehaviour))->base.base;
         panel->optionButtons = scripting_array_new(VO2ROD_CLASS(SettingsOptionButton), sizeof(void*), 3);
@@ -497,22 +484,32 @@ protected:
             scripting_array_element_address(panel->optionButtons, sizeof(void*), static_cast<uintptr_t>(i)));
     }
 
+    // The menu's replay closes the settings and the switches, which only it does.
+    bool ReplayReached(SettingsPanel* panel) const { return !SettingsPanel_get_IsOpen(panel) && !m_Switches->isOpen; }
+    void OpenSettingsAndSwitches(SettingsPanel* panel)
+    {
+        SettingsPanel_set_IsOpen(panel, true);
+        MenuPanelSwitch_Open(m_Switches);
+    }
+
     GameObject* m_Group = nullptr;
+    Game_ChapterMenu* m_Menu = nullptr;
+    Game_MenuPanelSwitch* m_Switches = nullptr;
 };
 
 TEST_F(SettingsPanelTest, ClosingTheReplayDialogReplaysTheNewestUnlockAndOtherDialogsDoNot)
 {
     SettingsPanel* panel = NewPanel();
     Step();
-    s_UnlockReplays = 0;
+    OpenSettingsAndSwitches(panel);
     TestLogRecorder log;
     SettingsPanel_ActionB(panel);
     SettingsPanel_CloseDialog(panel);
-    EXPECT_EQ(0, s_UnlockReplays);
+    EXPECT_FALSE(ReplayReached(panel));
     SettingsPanel_ReplayUnlock(panel);
     EXPECT_TRUE(GameFlags_get_ChapterUnlockPending());
     SettingsPanel_CloseDialog(panel);
-    EXPECT_EQ(1, s_UnlockReplays);
+    EXPECT_TRUE(ReplayReached(panel));
     SettingsPanel_ActionC(panel);
     std::vector<std::string> sent;
     for (const auto& entry : log.Entries())
