@@ -7,6 +7,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Graphics/SpriteMask.h"
+#include "Runtime/ParticleSystem/ParticlesModule.h"
 #include "Runtime/UI/UIModule.h"
 
 // Apart from the other subsystems: the audio kit's names clash with the graphics formats'.
@@ -19,6 +20,7 @@ void InstallPlayerModules()
     InstallUIModuleCallbacks();
     InstallScreenCaptureModuleCallbacks();
     InstallJSONSerializeModuleCallbacks();
+    InstallParticleSystemModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
     // Made by static registration and run every frame with no provider.

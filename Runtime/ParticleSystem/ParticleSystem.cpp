@@ -144,15 +144,16 @@ void ParticleSystem::AcquireShare(ParticleSystemParticleArrays& particles)
     particles.acquireShare();
 }
 
-void ParticleSystem::ReleaseShare(ParticleSystemParticleArrays& particles, ParticleSystemModules& modules)
+bool ParticleSystem::ReleaseShare(ParticleSystemParticleArrays& particles, ParticleSystemModules& modules)
 {
     if (!particles.releaseShare())
-        return;
+        return false;
     const MemLabelId label = modules.initial.startLifetime.GetMemoryLabel();
     ParticleSystemParticleArrays* store = &particles;
     ParticleSystemModules* block = &modules;
     VZ_DELETE(store, label);
     VZ_DELETE(block, label);
+    return true;
 }
 
 const Vuruz::Type* ParticleSystem::GetStaticType()

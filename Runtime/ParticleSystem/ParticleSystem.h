@@ -87,9 +87,10 @@ public:
     ParticleSystemModules& GetModules() { return *m_Modules; }
     const ParticleSystemModules& GetModules() const { return *m_Modules; }
 
-    // A geometry job's share of the particles and the modules; the last release frees both.
+    // A geometry job's share of the particles and the modules; the last release frees both and
+    // answers true.
     static void AcquireShare(ParticleSystemParticleArrays& particles);
-    static void ReleaseShare(ParticleSystemParticleArrays& particles, ParticleSystemModules& modules);
+    static bool ReleaseShare(ParticleSystemParticleArrays& particles, ParticleSystemModules& modules);
 
     // The update job of the frame; SyncJobs waits on it.
     void SetUpdateJob(const JobFence& fence);

@@ -102,21 +102,26 @@ template <class TransferFunction> void ParticleSystem::TransferSettings(Transfer
     else
         transfer.Transfer(s.scalingMode, "scalingMode");
     KeepIn(s.scalingMode, 0, 2);
+    // Stored as "int".
+    int32_t seed = static_cast<int32_t>(s.randomSeed);
     if (derivedAutoSeed)
     {
-        uint32_t seed = 0;
+        seed = 0;
         transfer.Transfer(seed, "randomSeed");
         s.autoRandomSeed = seed == 0;
-        s.randomSeed = seed;
+        s.randomSeed = static_cast<uint32_t>(seed);
     }
     else if (s.autoRandomSeed)
     {
         // An automatic seed never reaches the file, nor comes back from it.
-        uint32_t scratch = 0;
+        int32_t scratch = 0;
         transfer.Transfer(scratch, "randomSeed");
     }
     else
-        transfer.Transfer(s.randomSeed, "randomSeed");
+    {
+        transfer.Transfer(seed, "randomSeed");
+        s.randomSeed = static_cast<uint32_t>(seed);
+    }
 }
 
 template <class TransferFunction> void ParticleSystem::TransferFields(TransferFunction& transfer)

@@ -27,6 +27,9 @@ enum class BundleSettingTable
     kCanvas,
     kCanvasRenderer,
     kCanvasGroup,
+    // The particle system's main settings, and its shape module's (set through the system).
+    kParticleSystem,
+    kShapeModule,
 };
 
 enum class BundleSettingKind
