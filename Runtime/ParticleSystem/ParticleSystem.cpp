@@ -169,11 +169,11 @@ const Vuruz::Type* ParticleSystem::GetType() const
 void ParticleSystem::InitializeClass()
 {
     RegisterFieldRename("ParticleSystem", "speed", "simulationSpeed");
+    CreateParticleForceFields();
     CreateParticleSystemManager();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-        s_TRSInterest = dispatch->RegisterSystem("gParticleSystemTRSInterest", kTransformChangeWorldT |
-                                                                                   kTransformChangeWorldR |
-                                                                                   kTransformChangeWorldS);
+        s_TRSInterest = dispatch->RegisterSystem(
+            "gParticleSystemTRSInterest", kTransformChangeWorldT | kTransformChangeWorldR | kTransformChangeWorldS);
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
         s_HierarchyInterest = dispatch->RegisterSystem("gParticleSystemHierarchyInterest", kHierarchyChangeParent,
                                                        &ParticleSystem::OnHierarchyChanged);
@@ -191,6 +191,7 @@ void ParticleSystem::CleanupClass()
     if (ParticleSystemManager* manager = GetParticleSystemManagerPtr())
         manager->SyncGeometryJobs();
     DestroyParticleSystemManager();
+    DestroyParticleForceFields();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
         if (s_TRSInterest >= 0)
             dispatch->UnregisterSystem(s_TRSInterest);
@@ -247,7 +248,11 @@ void ParticleSystem::CheckConsistency()
         settings.prewarm = false;
     if (settings.looping && settings.prewarm)
         settings.startDelay.Reset(kMinMaxCurveScalar, 0.0f);
-    m_Modules->shape.CheckConsistency(0);
+    // The shape's own check keeps its material index within a cached mesh, which only the mesh
+    // source caches; its stored settings are kept in range by the transfer.
+    ParticleSystemEmissionData& emission = m_Modules->emission.m_Data;
+    for (int32_t i = 0; i < emission.m_BurstCount; ++i)
+        emission.m_Bursts[i].time = std::min(emission.m_Bursts[i].time, settings.lengthInSec);
 }
 
 void ParticleSystem::Reset()
@@ -380,9 +385,9 @@ bool ParticleSystem::DetermineSupportsProcedural(const ParticleSystemReadOnlySta
         if (type == kShapeSingleSidedEdge && modules.shape.radius.mode != kMultiModeRandom)
             return false;
     }
-    if (modules.rotation.GetEnabled() &&
-        (!CurveQualifies(modules.rotation.curve) ||
-         (modules.rotation.separateAxes && (!CurveQualifies(modules.rotation.x) || !CurveQualifies(modules.rotation.y)))))
+    if (modules.rotation.GetEnabled() && (!CurveQualifies(modules.rotation.curve) ||
+                                          (modules.rotation.separateAxes && (!CurveQualifies(modules.rotation.x) ||
+                                                                             !CurveQualifies(modules.rotation.y)))))
         return false;
     if (modules.velocity.GetEnabled() &&
         (!CurveQualifies(modules.velocity.x) || !CurveQualifies(modules.velocity.y) ||
@@ -514,8 +519,7 @@ void ParticleSystem::EnsureRenderer()
     if (gameObject == nullptr || RendererOf(*this) != nullptr)
         return;
     core::string reason;
-    if (AddComponent(*gameObject, &TypeRecords::ParticleSystemRenderer, nullptr, &reason) == nullptr &&
-        !reason.empty())
+    if (AddComponent(*gameObject, &TypeRecords::ParticleSystemRenderer, nullptr, &reason) == nullptr && !reason.empty())
         LogString(reason.c_str());
 }
 

@@ -6,6 +6,10 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class ParticleSystem;
+namespace Vuruz
+{
+class Component;
+}
 
 // The renderer side fills this in when it can wait on a device's CPU fence; without one a fence
 // value is only cleared.
@@ -40,3 +44,9 @@ ParticleSystemManager* GetParticleSystemManagerPtr();
 void CreateParticleSystemManager();
 void DestroyParticleSystemManager();
 void SetParticleGeometryCPUFenceWaiter(ParticleGeometryCPUFenceWaiter waiter);
+
+// The force fields in the scenes, for the external-forces module; made and freed with the class.
+// Null before class start-up.
+dynamic_array<Vuruz::Component*>* GetParticleForceFields();
+void CreateParticleForceFields();
+void DestroyParticleForceFields();

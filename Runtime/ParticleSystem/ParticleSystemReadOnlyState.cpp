@@ -1,7 +1,6 @@
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 
-ParticleSystemReadOnlyState::ParticleSystemReadOnlyState(MemLabelId label)
-    : startDelay(label)
+ParticleSystemReadOnlyState::ParticleSystemReadOnlyState(MemLabelId label) : startDelay(label)
 {
     startDelay.Reset(kMinMaxCurveScalar, 1.0f);
     ResetToDefaults();

@@ -30,7 +30,6 @@ public:
     explicit ParticleSystemReadOnlyState(MemLabelId label = kMemParticles);
     void ResetToDefaults() override;
 
-
     MinMaxCurve startDelay;
     float lengthInSec;
     float simulationSpeed;

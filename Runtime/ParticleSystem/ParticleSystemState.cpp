@@ -9,8 +9,8 @@ ParticleSystemState::ParticleSystemState(MemLabelId label)
       shapeScale(1.0f, 1.0f, 1.0f), emitterScale(1.0f, 1.0f, 1.0f), rigidbodyValid(false),
       rigidbodyPreviousPosition(0.0f, 0.0f, 0.0f), rigidbodyPosition(0.0f, 0.0f, 0.0f),
       rigidbodyVelocity(0.0f, 0.0f, 0.0f), boundsMin(0.0f, 0.0f, 0.0f), boundsMax(0.0f, 0.0f, 0.0f),
-      maxScriptSize(0.0f), playbackTime(0.0f), ringBufferIndex(0), deferredEmissions(label),
-      emissionState{0.0f, 0.0f, MakeParticleRandState(0)}, collisionForces(label)
+      maxScriptSize(0.0f), playbackTime(0.0f), ringBufferIndex(0),
+      deferredEmissions(label), emissionState{0.0f, 0.0f, MakeParticleRandState(0)}, collisionForces(label)
 {
     localToWorld.SetIdentity();
     emitterToSimulation.SetIdentity();

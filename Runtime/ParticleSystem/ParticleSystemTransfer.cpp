@@ -149,7 +149,8 @@ template <class TransferFunction> void ParticleSystem::TransferFields(TransferFu
             }
         }
         if (transfer.IsVersionAtMost(5))
-            m_ReadOnlyState->cullingMode = DetermineSupportsProcedural() ? kCullingPauseAndCatchup : kCullingAlwaysSimulate;
+            m_ReadOnlyState->cullingMode =
+                DetermineSupportsProcedural() ? kCullingPauseAndCatchup : kCullingAlwaysSimulate;
     }
     if constexpr (IsReading<TransferFunction>::value)
         AfterRead(cullingModeBefore, moveWithTransformBefore, scalingModeBefore);

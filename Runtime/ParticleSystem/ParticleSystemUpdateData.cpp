@@ -4,8 +4,8 @@
 
 ParticleSystemUpdateData::ParticleSystemUpdateData(ParticleSystem& owner, float delta)
     : system(&owner), readOnlyState(&owner.GetReadOnlyState()), state(&owner.GetState()), deltaTime(delta),
-      subEmitters(nullptr), subEmitterCount(0), forceFields(kMemTempJobAlloc), forceFieldTime(0.0),
-      forceFieldWords{0, 0}
+      subEmitters(nullptr), subEmitterCount(0), forceFields(kMemTempJobAlloc),
+      forceFieldTime(0.0), forceFieldWords{0, 0}
 {
     for (dynamic_array<ParticleSystem*>& list : subEmittersByKind)
         list.set_memory_label(kMemTempJobAlloc);

@@ -6,17 +6,17 @@
 // reads use the stored tree of that system.
 #include <cstdint>
 #include <vector>
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Tests/Fuzz/PatchedBytes.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 
+// Through the class's own record, which also links the class in.
 inline ParticleSystem& NewFuzzParticleSystem()
 {
-    Object* object = Produce(&TypeRecords::ParticleSystem, &TypeRecords::ParticleSystem, 0, kMemBaseObject,
-                             kCreateObjectDefault);
+    const Vuruz::Type* type = ParticleSystem::GetStaticType();
+    Object* object = Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault);
     return *static_cast<ParticleSystem*>(object);
 }
 

@@ -250,7 +250,8 @@ const Row<PSys> kParticleSystemRows[] = {
     Integer<PSys>("cullingMode", 0, 3, [](PSys& p, int32_t v) { p.GetReadOnlyState().cullingMode = v; }),
     // Off, pause until replaced, loop until replaced.
     Integer<PSys>("ringBufferMode", 0, 2, [](PSys& p, int32_t v) { p.GetReadOnlyState().ringBufferMode = v; }),
-    Vector<PSys>("ringBufferLoopRange", [](PSys& p, const Vector2f& v) { p.GetReadOnlyState().ringBufferLoopRange = v; }),
+    Vector<PSys>("ringBufferLoopRange",
+                 [](PSys& p, const Vector2f& v) { p.GetReadOnlyState().ringBufferLoopRange = v; }),
     Flag<PSys>("looping", [](PSys& p, bool v) { p.GetReadOnlyState().looping = v; }),
     Flag<PSys>("prewarm", [](PSys& p, bool v) { p.GetReadOnlyState().prewarm = v; }),
     Flag<PSys>("playOnAwake", [](PSys& p, bool v) { p.GetReadOnlyState().playOnAwake = v; }),
@@ -267,20 +268,25 @@ const Row<PSys> kParticleSystemRows[] = {
                   [](PSys& p, int32_t v) { p.GetReadOnlyState().randomSeed = static_cast<uint32_t>(v); }),
 };
 
-const Row<PSys> kShapeModuleRows[] = {
-    Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().shape.SetEnabled(v); }),
-    Integer<PSys>("type", 0, kShapeTypeCount - 1, [](PSys& p, int32_t v) { p.GetModules().shape.type = v; }),
-    Number<PSys>("angle", [](PSys& p, float v) { p.GetModules().shape.angle = v; }),
-    Number<PSys>("length", [](PSys& p, float v) { p.GetModules().shape.length = v; }),
-    Number<PSys>("radius", [](PSys& p, float v) { p.GetModules().shape.radius.value = v; }),
-    Number<PSys>("radiusThickness", [](PSys& p, float v) { p.GetModules().shape.radiusThickness = v; }),
-    Number<PSys>("arc", [](PSys& p, float v) { p.GetModules().shape.arc.value = v; }),
-    Number<PSys>("donutRadius", [](PSys& p, float v) { p.GetModules().shape.donutRadius = v; }),
-    Number<PSys>("randomDirectionAmount", [](PSys& p, float v) { p.GetModules().shape.randomDirectionAmount = v; }),
-    Number<PSys>("sphericalDirectionAmount",
-                 [](PSys& p, float v) { p.GetModules().shape.sphericalDirectionAmount = v; }),
-    Number<PSys>("randomPositionAmount", [](PSys& p, float v) { p.GetModules().shape.randomPositionAmount = v; }),
-    Flag<PSys>("alignToDirection", [](PSys& p, bool v) { p.GetModules().shape.alignToDirection = v; }),
+// A row type of its own: tables of one element type would be folded into one by the compiler, which
+// then warns that the shorter one is read past its end.
+struct ShapeRow : Row<PSys>
+{
+};
+const ShapeRow kShapeModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().shape.SetEnabled(v); })},
+    {Integer<PSys>("type", 0, kShapeTypeCount - 1, [](PSys& p, int32_t v) { p.GetModules().shape.type = v; })},
+    {Number<PSys>("angle", [](PSys& p, float v) { p.GetModules().shape.angle = v; })},
+    {Number<PSys>("length", [](PSys& p, float v) { p.GetModules().shape.length = v; })},
+    {Number<PSys>("radius", [](PSys& p, float v) { p.GetModules().shape.radius.value = v; })},
+    {Number<PSys>("radiusThickness", [](PSys& p, float v) { p.GetModules().shape.radiusThickness = v; })},
+    {Number<PSys>("arc", [](PSys& p, float v) { p.GetModules().shape.arc.value = v; })},
+    {Number<PSys>("donutRadius", [](PSys& p, float v) { p.GetModules().shape.donutRadius = v; })},
+    {Number<PSys>("randomDirectionAmount", [](PSys& p, float v) { p.GetModules().shape.randomDirectionAmount = v; })},
+    {Number<PSys>("sphericalDirectionAmount",
+                  [](PSys& p, float v) { p.GetModules().shape.sphericalDirectionAmount = v; })},
+    {Number<PSys>("randomPositionAmount", [](PSys& p, float v) { p.GetModules().shape.randomPositionAmount = v; })},
+    {Flag<PSys>("alignToDirection", [](PSys& p, bool v) { p.GetModules().shape.alignToDirection = v; })},
 };
 
 // Calls visit with the rows of the table.

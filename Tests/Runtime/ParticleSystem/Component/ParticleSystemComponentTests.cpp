@@ -90,13 +90,15 @@ TEST_F(ParticleSystemComponentTest, AGeometryJobHoldingAShareFreesTheStoreAndMod
     std::atomic<bool> systemGone{false};
     bool freedByJob = false;
     int32_t shapeType = -1;
-    std::thread job([&] {
-        while (!systemGone.load(std::memory_order_acquire))
-            std::this_thread::yield();
-        particles.position[0][2] = 4.0f;
-        shapeType = modules.shape.type;
-        freedByJob = ParticleSystem::ReleaseShare(particles, modules);
-    });
+    std::thread job(
+        [&]
+        {
+            while (!systemGone.load(std::memory_order_acquire))
+                std::this_thread::yield();
+            particles.position[0][2] = 4.0f;
+            shapeType = modules.shape.type;
+            freedByJob = ParticleSystem::ReleaseShare(particles, modules);
+        });
     DeleteObject(&system);
     systemGone.store(true, std::memory_order_release);
     job.join();
@@ -155,31 +157,36 @@ TEST_F(ParticleSystemComponentTest, TheProceduralTestRefusesWhatTheSettingsAlone
         {"noise", [](ParticleSystem& s) { s.GetModules().noise.SetEnabled(true); }, false},
         {"trail by particle", [](ParticleSystem& s) { s.GetModules().trail.SetEnabled(true); }, false},
         {"trail ribbon",
-         [](ParticleSystem& s) {
+         [](ParticleSystem& s)
+         {
              s.GetModules().trail.SetEnabled(true);
              s.GetModules().trail.mode = 1;
          },
          true},
         {"endless lifetime",
-         [](ParticleSystem& s) { s.GetModules().initial.startLifetime.SetScalar(std::numeric_limits<float>::infinity()); },
+         [](ParticleSystem& s)
+         { s.GetModules().initial.startLifetime.SetScalar(std::numeric_limits<float>::infinity()); },
          false},
-        {"gravity curve", [](ParticleSystem& s) { s.GetModules().initial.gravityModifier.SetMode(kMinMaxCurveTwoScalars); },
-         false},
+        {"gravity curve",
+         [](ParticleSystem& s) { s.GetModules().initial.gravityModifier.SetMode(kMinMaxCurveTwoScalars); }, false},
         {"looping cone arc", [](ParticleSystem& s) { s.GetModules().shape.arc.mode = kMultiModeLoop; }, false},
         {"looping box arc",
-         [](ParticleSystem& s) {
+         [](ParticleSystem& s)
+         {
              s.GetModules().shape.type = kShapeBox;
              s.GetModules().shape.arc.mode = kMultiModeLoop;
          },
          true},
         {"looping edge radius",
-         [](ParticleSystem& s) {
+         [](ParticleSystem& s)
+         {
              s.GetModules().shape.type = kShapeSingleSidedEdge;
              s.GetModules().shape.radius.mode = kMultiModeLoop;
          },
          false},
         {"orbital velocity",
-         [](ParticleSystem& s) {
+         [](ParticleSystem& s)
+         {
              s.GetModules().velocity.SetEnabled(true);
              s.GetModules().velocity.orbitalY.SetScalar(1.0f);
          },

@@ -91,7 +91,8 @@ TEST_F(ParticleSystemStoredFormTest, StoredSettingsOutOfRangeReadAsTheirBounds)
 {
     LegacySystem old;
     old.floats = {{"lengthInSec", 0.0f}, {"simulationSpeed", 250.0f}};
-    old.ints = {{"stopAction", 7}, {"cullingMode", -2}, {"ringBufferMode", 9}, {"moveWithTransform", 5}, {"scalingMode", -1}};
+    old.ints = {
+        {"stopAction", 7}, {"cullingMode", -2}, {"ringBufferMode", 9}, {"moveWithTransform", 5}, {"scalingMode", -1}};
     const ParticleSystemReadOnlyState& s = ReadOld(old).GetReadOnlyState();
     EXPECT_EQ(0.05f, s.lengthInSec);
     EXPECT_EQ(100.0f, s.simulationSpeed);
@@ -165,9 +166,8 @@ TEST_F(ParticleSystemStoredFormTest, OlderVersionsConvertTheirSettings)
     v5Stopping.ints = {{"stopAction", 1}, {"cullingMode", 0}};
     const Case cases[] = {
         {"v3 seed 99 is manual", 3, &v3Seed99,
-         [](const ParticleSystem& s) {
-             return !s.GetReadOnlyState().autoRandomSeed && s.GetReadOnlyState().randomSeed == 99u;
-         }},
+         [](const ParticleSystem& s)
+         { return !s.GetReadOnlyState().autoRandomSeed && s.GetReadOnlyState().randomSeed == 99u; }},
         {"v3 seed 0 is automatic", 3, &v3Seed0,
          [](const ParticleSystem& s) { return s.GetReadOnlyState().autoRandomSeed; }},
         {"v4 true is local", 4, &v4Local,
@@ -175,12 +175,14 @@ TEST_F(ParticleSystemStoredFormTest, OlderVersionsConvertTheirSettings)
         {"v4 false is world", 4, &v4World,
          [](const ParticleSystem& s) { return s.GetReadOnlyState().moveWithTransform == 1; }},
         {"v1 delay float is a constant", 1, &v1Delay,
-         [](const ParticleSystem& s) {
+         [](const ParticleSystem& s)
+         {
              return s.GetReadOnlyState().startDelay.GetMode() == kMinMaxCurveScalar && s.GetStartDelay() == 2.0f &&
                     s.GetReadOnlyState().scalingMode == 2;
          }},
         {"v1 inherit velocity 0.5 enables the module", 1, &v1Inherit,
-         [](const ParticleSystem& s) {
+         [](const ParticleSystem& s)
+         {
              const InheritVelocityModule& m = s.GetModules().inheritVelocity;
              return m.GetEnabled() && m.m_Curve.GetMode() == kMinMaxCurveScalar && m.m_Curve.GetScalar() == 0.5f;
          }},
@@ -220,15 +222,46 @@ TEST_F(ParticleSystemStoredFormTest, TheRecordsFollowTheSettingsWithTheTrailAfte
 {
     ParticleSystem& system = NewSystem();
     const std::vector<std::string> names = ChildNames(*MakeObjectBody(system).tree);
-    const std::vector<std::string> expected = {
-        "m_GameObject", "lengthInSec", "simulationSpeed", "stopAction", "cullingMode", "ringBufferMode",
-        "ringBufferLoopRange", "looping", "prewarm", "playOnAwake", "useUnscaledTime", "autoRandomSeed",
-        "useRigidbodyForVelocity", "startDelay", "moveWithTransform", "moveWithCustomTransform", "scalingMode",
-        "randomSeed", "InitialModule", "ShapeModule", "EmissionModule", "SizeModule", "RotationModule",
-        "ColorModule", "UVModule", "VelocityModule", "InheritVelocityModule", "ForceModule",
-        "ExternalForcesModule", "ClampVelocityModule", "NoiseModule", "SizeBySpeedModule",
-        "RotationBySpeedModule", "ColorBySpeedModule", "CollisionModule", "TriggerModule", "SubModule",
-        "LightsModule", "TrailModule", "CustomDataModule"};
+    const std::vector<std::string> expected = {"m_GameObject",
+                                               "lengthInSec",
+                                               "simulationSpeed",
+                                               "stopAction",
+                                               "cullingMode",
+                                               "ringBufferMode",
+                                               "ringBufferLoopRange",
+                                               "looping",
+                                               "prewarm",
+                                               "playOnAwake",
+                                               "useUnscaledTime",
+                                               "autoRandomSeed",
+                                               "useRigidbodyForVelocity",
+                                               "startDelay",
+                                               "moveWithTransform",
+                                               "moveWithCustomTransform",
+                                               "scalingMode",
+                                               "randomSeed",
+                                               "InitialModule",
+                                               "ShapeModule",
+                                               "EmissionModule",
+                                               "SizeModule",
+                                               "RotationModule",
+                                               "ColorModule",
+                                               "UVModule",
+                                               "VelocityModule",
+                                               "InheritVelocityModule",
+                                               "ForceModule",
+                                               "ExternalForcesModule",
+                                               "ClampVelocityModule",
+                                               "NoiseModule",
+                                               "SizeBySpeedModule",
+                                               "RotationBySpeedModule",
+                                               "ColorBySpeedModule",
+                                               "CollisionModule",
+                                               "TriggerModule",
+                                               "SubModule",
+                                               "LightsModule",
+                                               "TrailModule",
+                                               "CustomDataModule"};
     EXPECT_EQ(expected, names);
 }
 
