@@ -126,15 +126,23 @@ TEST_F(ParticleSystemComponentTest, FencesOfGeometryJobsAreWaitedOnAndFreed)
     EXPECT_FALSE(manager.HasGeometryJobs());
 }
 
-TEST_F(ParticleSystemComponentTest, LoopingPrewarmDropsTheDelayAndPrewarmNeedsLooping)
+TEST_F(ParticleSystemComponentTest, TheCheckDropsAPrewarmedDelayPrewarmWithoutLoopingAndLateBursts)
 {
     ParticleSystem& system = NewSystem();
     ParticleSystemReadOnlyState& settings = system.GetReadOnlyState();
+    ParticleSystemEmissionData& emission = system.GetModules().emission.m_Data;
+    emission.m_BurstCount = 2;
+    emission.m_Bursts[0].time = 9.0f;
+    emission.m_Bursts[1].time = 1.0f;
+    emission.m_Bursts[2].time = 9.0f;
     settings.prewarm = true;
     settings.startDelay.Reset(kMinMaxCurveTwoScalars, 2.0f);
     system.CheckConsistency();
     EXPECT_EQ(kMinMaxCurveScalar, settings.startDelay.GetMode());
     EXPECT_EQ(0.0f, settings.startDelay.GetScalar());
+    EXPECT_EQ(5.0f, emission.m_Bursts[0].time);
+    EXPECT_EQ(1.0f, emission.m_Bursts[1].time);
+    EXPECT_EQ(9.0f, emission.m_Bursts[2].time);
     settings.looping = false;
     system.SetStartDelay(2.0f);
     system.CheckConsistency();

@@ -5,6 +5,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include "Tests/Fuzz/ParticleSystemStreamFuzzInput.h"
 #include "Tests/Runtime/ParticleSystem/Component/ParticleSystemTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
@@ -289,14 +290,11 @@ TEST_F(ParticleSystemStoredFormTest, ABinaryRoundTripKeepsTheSettingsAndModules)
     EXPECT_TRUE(read.GetModules().noise.GetEnabled());
 }
 
-// Both reads of the first half of a body stop at its end; what they leave is in range and whole.
+// Both reads of the first half of the fuzzer's base body stop at its end; what they leave is in
+// range and whole.
 TEST_F(ParticleSystemStoredFormTest, ATruncatedRecordLeavesTheSystemInRangeAndWhole)
 {
-    ParticleSystem& written = NewSystem();
-    written.GetReadOnlyState().lengthInSec = 3.0f;
-    written.GetReadOnlyState().startDelay.Reset(kMinMaxCurveTwoScalars, 0.5f);
-    written.GetModules().shape.type = kShapeBox;
-    const ObjectBody body = MakeObjectBody(written);
+    const ObjectBody& body = ParticleSystemStreamFuzzBase();
     const std::vector<uint8_t> half(body.bytes.begin(), body.bytes.begin() + body.bytes.size() / 2);
     for (bool converting : {false, true})
     {
