@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Graphics/SpriteMask.h"
+#include "Runtime/ParticleSystem/ParticlesModule.h"
 #include "Runtime/UI/UIModule.h"
 
 // Apart from the other subsystems: the audio kit's names clash with the graphics formats'.
@@ -21,6 +22,7 @@ void InstallPlayerModules()
     InstallScreenCaptureModuleCallbacks();
     InstallJSONSerializeModuleCallbacks();
     InstallIMGUIModuleCallbacks();
+    InstallParticleSystemModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
     // Made by static registration and run every frame with no provider.

@@ -2,6 +2,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/StaticModuleRegistration.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 
 namespace
 {
@@ -29,6 +30,8 @@ void UnloadParticleSystemModule()
 
 void InstallParticleSystemModuleCallbacks()
 {
+    // Scenes reach the component only through their stored data: this keeps its class linked.
+    (void)ParticleSystem::GetStaticType();
     SetStaticModuleCallbacks(
         kStaticModule_RegisterModule_ParticleSystem,
         StaticModuleCallbacks{&ParticleSystemModuleBindings, &LoadParticleSystemModule, &UnloadParticleSystemModule});

@@ -198,7 +198,31 @@ const TableComponent kTableComponents[] = {
     {"canvas", BundleComponent::kCanvas, BundleSettingTable::kCanvas, "camera"},
     {"canvasRenderer", BundleComponent::kCanvasRenderer, BundleSettingTable::kCanvasRenderer, nullptr},
     {"canvasGroup", BundleComponent::kCanvasGroup, BundleSettingTable::kCanvasGroup, nullptr},
+    {"particleSystem", BundleComponent::kParticleSystem, BundleSettingTable::kParticleSystem, "modules"},
 };
+
+// The module records a particle system's description may set, by record name.
+const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
+    {"ShapeModule", BundleSettingTable::kShapeModule},
+};
+
+void ReadParticleModules(const Value& json, const std::string& at, std::vector<BundleSetting>& settings)
+{
+    JsonObject(json, at);
+    for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member)
+    {
+        const std::string name(member->name.GetString(), member->name.GetStringLength());
+        const std::string moduleAt = Key(at, name.c_str());
+        std::optional<BundleSettingTable> table;
+        for (const auto& known : kParticleModuleTables)
+            if (name == known.first)
+                table = known.second;
+        if (!table)
+            throw JsonError(moduleAt, "unknown module");
+        const std::vector<BundleSetting> module = ReadSettings(member->value, moduleAt, table);
+        settings.insert(settings.end(), module.begin(), module.end());
+    }
+}
 
 void ReadTableComponent(const TableComponent& kind, const Value& json, const std::string& path,
                         BundleComponent& component)
@@ -229,6 +253,8 @@ void ReadTableComponent(const TableComponent& kind, const Value& json, const std
         component.connectedBody = Text(*other, otherPath);
     else if (other != nullptr && kind.kind == BundleComponent::kCanvas)
         component.camera = Text(*other, otherPath);
+    else if (other != nullptr && kind.kind == BundleComponent::kParticleSystem)
+        ReadParticleModules(*other, otherPath, component.settings);
     else if (other != nullptr)
         component.clip = Text(*other, otherPath);
 }

@@ -61,6 +61,9 @@ struct BundleFieldValue
 //               "camera": "Main Camera"}}                                   the camera by its game object's name
 //   {"canvasRenderer": {"cullTransparentMesh": false}}
 //   {"canvasGroup": {"alpha": 1, "interactable": true, "blocksRaycasts": true, "ignoreParentGroups": false}}
+//   {"particleSystem": {"lengthInSec": 2, "looping": false, "modules": {"ShapeModule": {"type": 5}}}}
+//       the main settings by their stored names; "modules" by record name, each with its settings
+//       table (only "ShapeModule" so far)
 // Besides the names above, a kind's keys are those of its settings table (BundleSettings.cpp), each
 // named after the stored field it sets.
 struct BundleComponent
@@ -85,6 +88,7 @@ struct BundleComponent
         kCanvas,
         kCanvasRenderer,
         kCanvasGroup,
+        kParticleSystem,
     };
     Kind kind = kScript;
     std::string script;

@@ -15,6 +15,9 @@
 #include "Modules/Physics2D/Public/PolygonCollider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -259,6 +262,55 @@ const Row<CG> kCanvasGroupRows[] = {
     Flag<CG>("ignoreParentGroups", [](CG& g, bool v) { g.SetIgnoreParentGroups(v); }),
 };
 
+using PSys = ParticleSystem;
+const Row<PSys> kParticleSystemRows[] = {
+    Number<PSys>("lengthInSec", [](PSys& p, float v) { p.GetReadOnlyState().lengthInSec = v; }),
+    Number<PSys>("simulationSpeed", [](PSys& p, float v) { p.SetSimulationSpeed(v); }),
+    // None, disable, destroy, callback.
+    Integer<PSys>("stopAction", 0, 3, [](PSys& p, int32_t v) { p.GetReadOnlyState().stopAction = v; }),
+    // Automatic, pause and catch up, pause, always simulate.
+    Integer<PSys>("cullingMode", 0, 3, [](PSys& p, int32_t v) { p.GetReadOnlyState().cullingMode = v; }),
+    // Off, pause until replaced, loop until replaced.
+    Integer<PSys>("ringBufferMode", 0, 2, [](PSys& p, int32_t v) { p.GetReadOnlyState().ringBufferMode = v; }),
+    Vector<PSys>("ringBufferLoopRange",
+                 [](PSys& p, const Vector2f& v) { p.GetReadOnlyState().ringBufferLoopRange = v; }),
+    Flag<PSys>("looping", [](PSys& p, bool v) { p.GetReadOnlyState().looping = v; }),
+    Flag<PSys>("prewarm", [](PSys& p, bool v) { p.GetReadOnlyState().prewarm = v; }),
+    Flag<PSys>("playOnAwake", [](PSys& p, bool v) { p.GetReadOnlyState().playOnAwake = v; }),
+    Flag<PSys>("useUnscaledTime", [](PSys& p, bool v) { p.GetReadOnlyState().useUnscaledTime = v; }),
+    Flag<PSys>("autoRandomSeed", [](PSys& p, bool v) { p.GetReadOnlyState().autoRandomSeed = v; }),
+    Flag<PSys>("useRigidbodyForVelocity", [](PSys& p, bool v) { p.GetReadOnlyState().useRigidbodyForVelocity = v; }),
+    // A constant delay.
+    Number<PSys>("startDelay", [](PSys& p, float v) { p.GetReadOnlyState().startDelay.Reset(kMinMaxCurveScalar, v); }),
+    // Local, world, custom.
+    Integer<PSys>("moveWithTransform", 0, 2, [](PSys& p, int32_t v) { p.GetReadOnlyState().moveWithTransform = v; }),
+    // Hierarchy, local, shape only.
+    Integer<PSys>("scalingMode", 0, 2, [](PSys& p, int32_t v) { p.GetReadOnlyState().scalingMode = v; }),
+    Integer<PSys>("randomSeed", 0, kMaxInt,
+                  [](PSys& p, int32_t v) { p.GetReadOnlyState().randomSeed = static_cast<uint32_t>(v); }),
+};
+
+// A row type of its own: tables of one element type would be folded into one by the compiler, which
+// then warns that the shorter one is read past its end.
+struct ShapeRow : Row<PSys>
+{
+};
+const ShapeRow kShapeModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().shape.SetEnabled(v); })},
+    {Integer<PSys>("type", 0, kShapeTypeCount - 1, [](PSys& p, int32_t v) { p.GetModules().shape.type = v; })},
+    {Number<PSys>("angle", [](PSys& p, float v) { p.GetModules().shape.angle = v; })},
+    {Number<PSys>("length", [](PSys& p, float v) { p.GetModules().shape.length = v; })},
+    {Number<PSys>("radius", [](PSys& p, float v) { p.GetModules().shape.radius.value = v; })},
+    {Number<PSys>("radiusThickness", [](PSys& p, float v) { p.GetModules().shape.radiusThickness = v; })},
+    {Number<PSys>("arc", [](PSys& p, float v) { p.GetModules().shape.arc.value = v; })},
+    {Number<PSys>("donutRadius", [](PSys& p, float v) { p.GetModules().shape.donutRadius = v; })},
+    {Number<PSys>("randomDirectionAmount", [](PSys& p, float v) { p.GetModules().shape.randomDirectionAmount = v; })},
+    {Number<PSys>("sphericalDirectionAmount",
+                  [](PSys& p, float v) { p.GetModules().shape.sphericalDirectionAmount = v; })},
+    {Number<PSys>("randomPositionAmount", [](PSys& p, float v) { p.GetModules().shape.randomPositionAmount = v; })},
+    {Flag<PSys>("alignToDirection", [](PSys& p, bool v) { p.GetModules().shape.alignToDirection = v; })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -296,6 +348,10 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kPhysicsManagerRows);
         case BundleSettingTable::kRigidbody:
             return visit(kRigidbodyRows);
+        case BundleSettingTable::kParticleSystem:
+            return visit(kParticleSystemRows);
+        case BundleSettingTable::kShapeModule:
+            return visit(kShapeModuleRows);
     }
 }
 

@@ -29,6 +29,9 @@ enum class BundleSettingTable
     kCanvasGroup,
     kPhysicsManager,
     kRigidbody,
+    // The particle system's main settings, and its shape module's (set through the system).
+    kParticleSystem,
+    kShapeModule,
 };
 
 enum class BundleSettingKind

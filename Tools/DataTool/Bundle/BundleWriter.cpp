@@ -57,6 +57,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -993,6 +994,9 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                     break;
                 case BundleComponent::kCanvasGroup:
                     AddTableComponent<UI::CanvasGroup>(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kParticleSystem:
+                    AddTableComponent<ParticleSystem>(component, gameObject, files, made, nextLocalID);
                     break;
             }
         }

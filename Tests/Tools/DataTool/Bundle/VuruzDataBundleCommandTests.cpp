@@ -67,6 +67,9 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Shaders/Material.h"
@@ -2115,4 +2118,67 @@ TEST_F(VuruzDataBundleCommandTest, InputFieldRecordsLoadUnderTheirCurrentAndOlde
     EXPECT_EQ("error: $.scenes[0].gameObjects[0].children[0].components[1].fields.asteriskChar: expected one ASCII "
               "character\n",
               m_Errors);
+}
+
+namespace
+{
+const char* const kSparksScene = R"({
+  "graphicsAPIs": [16],
+  "scenes": [
+    { "path": "Assets/Scenes/Sparks.vuruz",
+      "gameObjects": [ { "name": "Sparks", "components": [ { "particleSystem": {
+        "lengthInSec": 2.5, "simulationSpeed": 1.5, "looping": false, "playOnAwake": false, "stopAction": 2,
+        "cullingMode": 3, "ringBufferLoopRange": [0.25, 0.75], "startDelay": 0.5, "moveWithTransform": 1,
+        "autoRandomSeed": false, "randomSeed": 1234,
+        "modules": { "ShapeModule": { "type": 5, "angle": 40, "radius": 2 } } } } ] } ] }
+  ]
+})";
+
+void PrintParticleSystems()
+{
+    for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
+    {
+        const ParticleSystemReadOnlyState& s = system->GetReadOnlyState();
+        const ShapeModule& shape = system->GetModules().shape;
+        std::printf("particles on %s: length %g, speed %g, looping %d, play on awake %d, stop action %d, culling %d, "
+                    "ring %g %g, delay %g, space %d, seed %d %u, shape %d %d %g %g\n",
+                    GameObjectName(system), s.lengthInSec, s.simulationSpeed, s.looping ? 1 : 0,
+                    s.playOnAwake ? 1 : 0, s.stopAction, s.cullingMode, s.ringBufferLoopRange.x,
+                    s.ringBufferLoopRange.y, system->GetStartDelay(), s.moveWithTransform, s.autoRandomSeed ? 1 : 0,
+                    s.randomSeed, shape.GetEnabled() ? 1 : 0, shape.type, shape.angle, shape.radius.value);
+    }
+}
+} // namespace
+
+// The described settings and the box shape come back in the player as they were written.
+TEST_F(VuruzDataBundleCommandTest, AParticleSystemLoadsWithItsSettingsAndShape)
+{
+    ASSERT_EQ(0, WriteBundle(kSparksScene)) << m_Errors;
+    RunBundle(1, -1, &PrintParticleSystems);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "particles on Sparks: length 2.5, speed 1.5, looping 0, play on awake 0, stop action "
+                                  "2, culling 3, ring 0.25 0.75, delay 0.5, space 1, seed 0 1234, shape 1 5 40 2\n"))
+        << console;
+}
+
+TEST_F(VuruzDataBundleCommandTest, BadParticleSystemDescriptionsNameTheJsonPath)
+{
+    const char* const at = "error: $.scenes[0].gameObjects[0].components[0].particleSystem.";
+    const struct
+    {
+        const char* from;
+        const char* to;
+        std::string message;
+    } cases[] = {
+        {"\"stopAction\": 2", "\"stopAction\": 4", std::string(at) + "stopAction: expected an integer from 0 to 3\n"},
+        {"\"looping\": false", "\"loop\": false", std::string(at) + "loop: unknown key\n"},
+        {"\"ShapeModule\"", "\"NoiseModule\"", std::string(at) + "modules.NoiseModule: unknown module\n"},
+        {"\"angle\": 40", "\"angle\": true", std::string(at) + "modules.ShapeModule.angle: expected a number\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(1, WriteBundle(Replace(kSparksScene, c.from, c.to)));
+        EXPECT_EQ(c.message, m_Errors);
+    }
 }
