@@ -92,6 +92,7 @@ void TakeSounds()
 struct PieceSceneTests_Level
 {
     Game_LevelSceneController base;
+    VuruzEngine_GameObject* blockingObject;
 };
 
 void Heard(const std::string& line)
@@ -145,6 +146,18 @@ void Level_ResetCatches(PieceSceneTests_Level*)
 {
     Heard("ResetCatches");
 }
+void Level_PiecePlaced(PieceSceneTests_Level*, int32_t kind)
+{
+    Heard("PiecePlaced " + std::to_string(kind));
+}
+void Level_StepDone(PieceSceneTests_Level*)
+{
+    Heard("StepDone");
+}
+void Level_Grabbed(PieceSceneTests_Level*, ScriptingObject* piece)
+{
+    Heard("Grabbed " + Utf8(EngineObject_get_name(reinterpret_cast<VuruzEngine_Object*>(piece))));
+}
 int32_t Level_get_CatchCount(PieceSceneTests_Level*)
 {
     return s_CatchCount;
@@ -154,6 +167,7 @@ int32_t Level_get_CatchCount(PieceSceneTests_Level*)
 VO2ROD_DECLARE_CLASS(PieceSceneTests_Level);
 VO2ROD_CLASS_BEGIN(PieceSceneTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceSceneTests", "Level",
                    VO2ROD_DEF(Game_LevelSceneController), kTypeAttrPublic)
+    VO2ROD_FIELD(blockingObject, "VuruzEngine.GameObject", kFieldAttrPublic);
     const uint32_t op = kMethodAttrPublic;
     VO2ROD_METHOD("Start", Level_Start, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("ClearLevelAfter", Level_ClearLevelAfter, "System.Void", "System.Single", op);
@@ -166,6 +180,9 @@ VO2ROD_CLASS_BEGIN(PieceSceneTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceSceneT
     VO2ROD_METHOD("WalkerTapped", Level_WalkerTapped, "System.Void", "System.Object", op);
     VO2ROD_METHOD("Caught", Level_Caught, "System.Void", "", op);
     VO2ROD_METHOD("ResetCatches", Level_ResetCatches, "System.Void", "", op);
+    VO2ROD_METHOD("PiecePlaced", Level_PiecePlaced, "System.Void", "System.Int32", op);
+    VO2ROD_METHOD("StepDone", Level_StepDone, "System.Void", "", op);
+    VO2ROD_METHOD("Grabbed", Level_Grabbed, "System.Void", "VuruzEngine.MonoBehaviour", op);
     VO2ROD_METHOD("get_CatchCount", Level_get_CatchCount, "System.Int32", "", op | kMethodAttrSpecialName);
 VO2ROD_CLASS_END()
 
