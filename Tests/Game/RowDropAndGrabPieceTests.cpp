@@ -10,7 +10,7 @@
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Input/TouchTable.h"
-#include "Tests/Game/PieceScriptSceneFixture.h"
+#include "Tests/Game/PieceSceneFixture.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "VuruzEngine/AnimationModule/AnimationClip.h"
 #include "VuruzEngine/AnimationModule/RuntimeAnimatorController.h"
@@ -21,22 +21,17 @@
 
 namespace
 {
-VuruzEngine_Transform* TransformOf(void* component)
-{
-    return reinterpret_cast<VuruzEngine_Transform*>(Component_get_transform(static_cast<VuruzEngine_Component*>(component)));
-}
-
 void Drop(Game_DragToTarget* drag, void* on)
 {
     VuruzEvent1_Invoke<ScriptingObject*>(&drag->dropped->base, reinterpret_cast<ScriptingObject*>(on));
 }
 
-class RowPieceTest : public PieceScriptSceneFixture
+class RowPieceTest : public PieceSceneFixture
 {
 protected:
     void SetUp() override
     {
-        PieceScriptSceneFixture::SetUp();
+        PieceSceneFixture::SetUp();
         if (HasFatalFailure())
             return;
         level = NewLevel();
@@ -199,7 +194,7 @@ TEST_F(RowPieceTest, RandomPhaseAdvancesTheAnimatorByTheDrawnNumberOfClipFrames)
 }
 
 // The dropped-on target loses its collider and shows its first child; the piece reports and goes.
-TEST_F(PieceScriptSceneFixture, DropRevealOpensTheTargetReportsAndRemovesThePiece)
+TEST_F(PieceSceneFixture, DropRevealOpensTheTargetReportsAndRemovesThePiece)
 {
     NewLevel();
     GameObject& target = NewBox("Target", Vector3f(0.0f, 0.0f, 0.0f));
@@ -220,12 +215,12 @@ TEST_F(PieceScriptSceneFixture, DropRevealOpensTheTargetReportsAndRemovesThePiec
     EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(pieceId));
 }
 
-class GrabPieceTest : public PieceScriptSceneFixture
+class GrabPieceTest : public PieceSceneFixture
 {
 protected:
     void SetUp() override
     {
-        PieceScriptSceneFixture::SetUp();
+        PieceSceneFixture::SetUp();
         if (HasFatalFailure())
             return;
         GameObject& object = NewBox("Grabbed", Vector3f(1.0f, 1.0f, 0.0f));
