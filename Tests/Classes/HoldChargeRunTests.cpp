@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 #include "Tests/Classes/PlayerRunFixture.h"
-#include "Tests/Runtime/Utilities/TestFiles.h"
 
 // The player on a game bundle whose one level holds an armed hold-to-charge control wired to its main
 // script; headless frames last exactly 1/60 s, so a scripted hold of 180 frames is one of 3 s.
@@ -14,12 +13,9 @@ class HoldChargeRunTest : public PlayerRunFixture
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(WriteTestFile(m_Folder / "levels.json",
-                                  "[{\"sceneName\":\"Level1\",\"levelId\":1,\"chapter\":1,\"musicId\":\"music1\"}]"));
-        ASSERT_TRUE(WriteTestFile(m_Folder / "words.json",
-                                  "[{\"key\":\"1\",\"tc\":\"a#b\",\"sc\":\"a#b\",\"en\":\"First#Cleared\","
-                                  "\"fr\":\"a#b\",\"de\":\"a#b\",\"ja\":\"a#b\",\"ko\":\"a#b\",\"ru\":\"a#b\","
-                                  "\"pt\":\"a#b\",\"it\":\"a#b\"}]"));
+        WriteGameTables();
+        if (HasFatalFailure())
+            return;
         WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/HoldCharge.json", "\"unlockAllSetting\": false",
                     "\"unlockAllSetting\": false");
     }
