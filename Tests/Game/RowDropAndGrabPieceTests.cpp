@@ -111,8 +111,9 @@ TEST_F(RowPieceTest, APieceStaysLooseOffTheRowOnAFullRowOrWhileBlocked)
         bool full;
         bool blocked;
     };
-    for (const Case& c : {Case{"elsewhere", false, false, false}, Case{"full row", true, true, false},
-                          Case{"blocked", true, false, true}})
+    // The row fills up only for the last case.
+    for (const Case& c : {Case{"elsewhere", false, false, false}, Case{"blocked", true, false, true},
+                          Case{"full row", true, true, false}})
     {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < 2; ++i)
