@@ -337,7 +337,8 @@ const char* GetLinuxPlayerUsage()
            "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
            "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
            "Without --window the player runs headless: a virtual screen whose display link fires as fast as\n"
-           "frames finish; with it, frames follow real time.\n"
+           "frames finish, and the engine's time moves by the link's period each frame (1/60 s at 60 frames a\n"
+           "second); with it, frames follow real time.\n"
            "Exit status: 0 the application quit (a script, the frame bound or the system), 1 the start-up\n"
            "failed (its reason is in the log), 2 a bad command line.\n";
 }

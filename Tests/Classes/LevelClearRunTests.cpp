@@ -18,7 +18,7 @@ protected:
                     "\"unlockAllSetting\": false");
     }
     // Taps anywhere (the target covers the whole view), every 30 frames from frame 30: the level loads
-    // half a second of real time after the start, so some of the taps come before it.
+    // half a second of the run's time after the start, so some of the taps come before it.
     PlayerRunResult RunWithTaps()
     {
         std::string touches;
