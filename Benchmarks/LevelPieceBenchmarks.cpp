@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
+#include "Benchmarks/Support/GameBenchmarkScene.h"
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Game/DragToTarget.h"
 #include "Game/DropAndLand.h"
@@ -18,11 +19,9 @@
 #include "Game/LevelScriptWiring.h"
 #include "Game/TouchSounds.h"
 #include "Game/TweenMoveOnCall.h"
-#include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
-#include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Behaviour.h"
@@ -79,8 +78,6 @@ namespace
 {
 constexpr int kPieceCount = 60;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr uint16_t kMainCameraTag = 5;
-const int s_Finger = 0;
 
 struct DraggedPiece
 {
@@ -137,29 +134,14 @@ void PhysicsFrame()
 
 void HoldFinger(int32_t phase, const Vector3f& world)
 {
-    TouchEvent event = {};
-    event.deviceTouch = &s_Finger;
-    event.phase = phase;
-    const Vector3f screen = s_Scene.camera->WorldToScreenPoint(world);
-    event.positionX = screen.x;
-    event.positionY = screen.y;
-    event.tapCount = 1;
-    GetTouchTable().AddEvent(event);
-    GetTouchTable().Commit();
+    PressBenchmarkFinger(phase, s_Scene.camera->WorldToScreenPoint(world));
 }
 
 void StartEngine()
 {
     SetIsPlaying(true);
     FinalizeEngineMessages();
-    p2ResetGlobals();
-    auto* settings = static_cast<Physics2DSettings*>(
-        Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
-    settings->ResetFields();
-    settings->m_Gravity = Vector2f(0.0f, 0.0f);
-    SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
-    Physics2DModuleLoad();
-    Physics2DSettings::InitializeClass();
+    StartBenchmarkPhysics2D(false);
     Object* input = Produce(&TypeRecords::InputManager, &TypeRecords::InputManager, 0, kMemManager, kCreateObjectDefault);
     SetManagerPtrInContext(ManagerContext::kInputManager, input);
     // The timers read the frame time.
@@ -171,14 +153,7 @@ void StartEngine()
     static_cast<TimeManager*>(time)->Update();
     GetTouchSounds() = TouchSounds{&SilentSound, &SilentSound};
 
-    GameObject& cameraObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
-    cameraObject.SetActive(false);
-    cameraObject.SetTagInternal(kMainCameraTag);
-    cameraObject.SetActive(true);
-    cameraObject.QueryComponent<Transform>()->SetPosition(Vector3f(0.0f, 0.0f, -10.0f));
-    s_Scene.camera = cameraObject.QueryComponent<Camera>();
-    s_Scene.camera->SetOrthographic(true);
-    s_Scene.camera->SetOrthographicSize(5.0f);
+    s_Scene.camera = MakeBenchmarkMainCamera();
     HoldFinger(kTouchBegan, Vector3f(1.0f, 2.0f, 0.0f));
 }
 
