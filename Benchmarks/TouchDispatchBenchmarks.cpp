@@ -3,15 +3,14 @@
 // intersection alone with the same ray, distance and mask. An idle frame (a held finger) shows what
 // every other frame costs.
 #include <benchmark/benchmark.h>
+#include "Benchmarks/Support/GameBenchmarkScene.h"
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Game/GameImage.h"
 #include "Game/TouchDispatcher.h"
 #include "Game/TouchSounds.h"
 #include "Game/TouchTarget.h"
-#include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
-#include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
@@ -31,8 +30,6 @@
 
 namespace
 {
-constexpr uint16_t kMainCameraTag = 5;
-const int s_Finger = 0;
 
 struct Scene
 {
@@ -61,18 +58,6 @@ MonoBehaviour* AddScript(GameObject& gameObject, ScriptingClassPtr klass)
     return &behaviour;
 }
 
-void Press(int32_t phase, const Vector3f& screen)
-{
-    TouchEvent event = {};
-    event.deviceTouch = &s_Finger;
-    event.phase = phase;
-    event.positionX = screen.x;
-    event.positionY = screen.y;
-    event.tapCount = 1;
-    GetTouchTable().AddEvent(event);
-    GetTouchTable().Commit();
-}
-
 // A main camera at z = -10, one 2 by 2 target box at the origin on the tap layer.
 bool EnsureScene()
 {
@@ -85,23 +70,8 @@ bool EnsureScene()
         Object* input = Produce(&TypeRecords::InputManager, &TypeRecords::InputManager, 0, kMemManager,
                                 kCreateObjectDefault);
         SetManagerPtrInContext(ManagerContext::kInputManager, input);
-        p2ResetGlobals();
-        auto* settings = static_cast<Physics2DSettings*>(Produce(&TypeRecords::Physics2DSettings,
-                                                                 &TypeRecords::Physics2DSettings, 0, kMemManager,
-                                                                 kCreateObjectDefault));
-        settings->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
-        Physics2DModuleLoad();
-        Physics2DSettings::InitializeClass();
-
-        GameObject& cameraObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
-        cameraObject.SetActive(false);
-        cameraObject.SetTagInternal(kMainCameraTag);
-        cameraObject.SetActive(true);
-        cameraObject.QueryComponent<Transform>()->SetPosition(Vector3f(0.0f, 0.0f, -10.0f));
-        s_Scene.camera = cameraObject.QueryComponent<Camera>();
-        s_Scene.camera->SetOrthographic(true);
-        s_Scene.camera->SetOrthographicSize(5.0f);
+        StartBenchmarkPhysics2D(true);
+        s_Scene.camera = MakeBenchmarkMainCamera();
 
         GameObject& box = CreateGameObject("Target", "Transform", nullptr);
         AddComponent(box, &TypeRecords::BoxCollider2D, nullptr, nullptr);
@@ -128,7 +98,7 @@ void BM_TouchDispatchBeganFrame(benchmark::State& state)
     if (!EnsureScene())
         return state.SkipWithError("scripting start-up");
     // The table reports the same began touch until the next commit.
-    Press(state.range(0) == 0 ? kTouchBegan : kTouchStationary, s_Scene.camera->WorldToScreenPoint(Vector3f(0, 0, 0)));
+    PressBenchmarkFinger(state.range(0) == 0 ? kTouchBegan : kTouchStationary, s_Scene.camera->WorldToScreenPoint(Vector3f(0, 0, 0)));
     s_Sounds = 0;
     for (auto _ : state)
         TouchDispatcher_Update(s_Scene.dispatcher);

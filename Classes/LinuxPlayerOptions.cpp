@@ -23,6 +23,7 @@
 #include "Platform/UIKit/RunLoopClock.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Graphics/Image/ImageEncoding.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
@@ -169,6 +170,22 @@ size_t CountFirstSceneObjects()
         return count;
     }
     return 0;
+}
+
+// Headless runs jump the run loop's clock from frame to frame; the engine's time follows it from the
+// engine's start on, so each frame lasts exactly its display-link period whatever the machine's speed.
+VirtualRunLoopClock s_HeadlessClock;
+double s_HeadlessClockOffset = 0.0;
+
+double HeadlessTimeSinceStartup()
+{
+    return s_HeadlessClock.Now() + s_HeadlessClockOffset;
+}
+
+void FollowHeadlessClock()
+{
+    s_HeadlessClockOffset = GetTimeSinceStartup() - s_HeadlessClock.Now();
+    SetTimeSinceStartupFunction(&HeadlessTimeSinceStartup);
 }
 
 // Once the engine is up, so that a run's log tells what it ran with.
@@ -320,7 +337,8 @@ const char* GetLinuxPlayerUsage()
            "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
            "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
            "Without --window the player runs headless: a virtual screen whose display link fires as fast as\n"
-           "frames finish; with it, frames follow real time.\n"
+           "frames finish, and the engine's time moves by the link's period each frame (1/60 s at 60 frames a\n"
+           "second); with it, frames follow real time.\n"
            "Exit status: 0 the application quit (a script, the frame bound or the system), 1 the start-up\n"
            "failed (its reason is in the log), 2 a bad command line.\n";
 }
@@ -378,17 +396,18 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     InstallGameControllerFramework(&s_GameControllers);
 
     // A window is watched, so its frames follow real time; headless runs jump to the next frame.
-    static VirtualRunLoopClock s_Clock;
     static RealRunLoopClock s_RealClock;
     if (options.window)
         RunLoop::GetMain().SetClock(&s_RealClock);
     else
-        RunLoop::GetMain().SetClock(&s_Clock);
+        RunLoop::GetMain().SetClock(&s_HeadlessClock);
 
     SelectLinuxAudioOutput(options);
     CallbackArray<>& engineReady = GetGlobalCallbacks().afterEngineInitNoGraphics;
     if (!engineReady.IsRegistered(&LogLoadedModules))
         engineReady.Register(&LogLoadedModules);
+    if (!options.window && !engineReady.IsRegistered(&FollowHeadlessClock))
+        engineReady.Register(&FollowHeadlessClock);
 
     SetScriptedTouches(options.touches);
     s_FrameBound = options.frames;

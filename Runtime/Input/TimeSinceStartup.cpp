@@ -1,4 +1,5 @@
 #include "Runtime/Input/TimeSinceStartup.h"
+#include <atomic>
 #include <cstdint>
 #include "Runtime/Utilities/AbsoluteTime.h"
 
@@ -18,15 +19,17 @@ double MonotonicTimeSinceStartup()
     return AbsoluteTimeToSeconds(GetMonotonicAbsoluteTime() - s_StartupAbsoluteTime);
 }
 
-TimeSinceStartupFunction s_TimeSinceStartup = nullptr;
+// A source may be installed while other threads read the time.
+std::atomic<TimeSinceStartupFunction> s_TimeSinceStartup{nullptr};
 } // namespace
 
 double GetTimeSinceStartup()
 {
-    return s_TimeSinceStartup != nullptr ? s_TimeSinceStartup() : MonotonicTimeSinceStartup();
+    const TimeSinceStartupFunction function = s_TimeSinceStartup.load(std::memory_order_acquire);
+    return function != nullptr ? function() : MonotonicTimeSinceStartup();
 }
 
 void SetTimeSinceStartupFunction(TimeSinceStartupFunction function)
 {
-    s_TimeSinceStartup = function;
+    s_TimeSinceStartup.store(function, std::memory_order_release);
 }

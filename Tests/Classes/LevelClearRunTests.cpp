@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Tests/Classes/PlayerRunFixture.h"
-#include "Tests/Runtime/Utilities/TestFiles.h"
 
 // The player on a bundle of the game: the first scene starts the game and moves on to a level
 // whose one target clears it when tapped. The preferences stay in the test's folder between runs.
@@ -12,17 +11,14 @@ class LevelClearRunTest : public PlayerRunFixture
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(WriteTestFile(m_Folder / "levels.json",
-                                  "[{\"sceneName\":\"Level1\",\"levelId\":1,\"chapter\":1,\"musicId\":\"music1\"}]"));
-        ASSERT_TRUE(WriteTestFile(m_Folder / "words.json",
-                                  "[{\"key\":\"1\",\"tc\":\"a#b\",\"sc\":\"a#b\",\"en\":\"First#Cleared\","
-                                  "\"fr\":\"a#b\",\"de\":\"a#b\",\"ja\":\"a#b\",\"ko\":\"a#b\",\"ru\":\"a#b\","
-                                  "\"pt\":\"a#b\",\"it\":\"a#b\"}]"));
+        WriteGameTables();
+        if (HasFatalFailure())
+            return;
         WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/LevelClear.json", "\"unlockAllSetting\": false",
                     "\"unlockAllSetting\": false");
     }
     // Taps anywhere (the target covers the whole view), every 30 frames from frame 30: the level loads
-    // half a second of real time after the start, so some of the taps come before it.
+    // half a second of the run's time after the start, so some of the taps come before it.
     PlayerRunResult RunWithTaps()
     {
         std::string touches;

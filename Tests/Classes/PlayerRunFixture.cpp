@@ -59,6 +59,16 @@ void PlayerRunFixture::WriteBundle(const std::string& descriptionPath, const std
     ASSERT_EQ(0, status) << message;
 }
 
+void PlayerRunFixture::WriteGameTables()
+{
+    ASSERT_TRUE(WriteTestFile(m_Folder / "levels.json",
+                              "[{\"sceneName\":\"Level1\",\"levelId\":1,\"chapter\":1,\"musicId\":\"music1\"}]"));
+    ASSERT_TRUE(WriteTestFile(m_Folder / "words.json",
+                              "[{\"key\":\"1\",\"tc\":\"a#b\",\"sc\":\"a#b\",\"en\":\"First#Cleared\","
+                              "\"fr\":\"a#b\",\"de\":\"a#b\",\"ja\":\"a#b\",\"ko\":\"a#b\",\"ru\":\"a#b\","
+                              "\"pt\":\"a#b\",\"it\":\"a#b\"}]"));
+}
+
 PlayerRunResult PlayerRunFixture::Run(const std::string& arguments) const
 {
     return RunProgram(VURUZ_PLAYER_PROGRAM, arguments);

@@ -26,6 +26,9 @@ protected:
     // Writes Bundle() from the bundle description at descriptionPath, with its text `field` replaced by
     // `replacement` (the field must be there).
     void WriteBundle(const std::string& descriptionPath, const std::string& field, const std::string& replacement);
+    // The game's two tables in the test's folder, as the game bundles' resources name them
+    // ("levels.json", "words.json"): one level, "Level1" (id 1, chapter 1), and its two texts.
+    void WriteGameTables();
     // Runs the player with the arguments; HOME and the library folders point into the test's folder, so
     // preferences stay there.
     PlayerRunResult Run(const std::string& arguments) const;

@@ -3,6 +3,8 @@
 #include "Platform/Tweens/TweensImage.h"
 #include "VuruzEngine/AnimationModule/AnimationModuleImage.h"
 #include "VuruzEngine/AudioModule/AudioModuleImage.h"
+#include "VuruzEngine/ParticleSystemModule/ParticleSystemModuleImage.h"
+#include "VuruzEngine/Physics2DModule/Physics2DModuleImage.h"
 #include "Game/AllPictureData.h"
 #include "Game/BackKeyHandler.h"
 #include "Game/GameImage.h"
@@ -138,8 +140,9 @@ void LevelFlowFixture::SetUp()
         return;
     ASSERT_NE(nullptr, CreateTestMonoManager(
                            {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE, VUZ_GAME_IMAGE,
-                            VUZ_AUDIO_MODULE_IMAGE, VUZ_ANIMATION_MODULE_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_TWEENS_IMAGE},
-                           {0, 2, 0, 0, 0, 0, 0, 0}));
+                            VUZ_AUDIO_MODULE_IMAGE, VUZ_ANIMATION_MODULE_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_TWEENS_IMAGE,
+                            VUZ_PHYSICS2D_MODULE_IMAGE, VUZ_PARTICLE_SYSTEM_MODULE_IMAGE},
+                           {0, 2, 0, 0, 0, 0, 0, 0, 2, 2}));
     m_Data.Begin();
     m_Data.SetResource(kPictureTableResourcePath, GameData::LevelTable());
     m_Input.reset(new TestInputManagerScope());

@@ -1,4 +1,6 @@
 #include "Tests/Game/PieceSceneFixture.h"
+#include <map>
+#include <memory>
 #include <sstream>
 #include "Platform/SoundToolkit/SoundRecording.h"
 #include "Platform/Tweens/Tween.h"
@@ -12,21 +14,103 @@
 #include "Game/TouchSounds.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "VuruzEngine/CoreModule/Object.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "Runtime/Input/TouchTable.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Game/SwipeDetector.h"
+#include "Tests/Game/TouchSceneFixture.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
+#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 
 namespace
 {
 std::vector<std::string> s_Sounds;
+std::vector<std::string> s_SceneRecord;
+std::vector<SoundRecord> s_Toolkit; // taken from the recording, not yet handed out
+std::map<ScriptingObject*, std::string> s_Labels;
+int32_t s_CatchCount = 0;
+
+std::string Utf8(ScriptingStringPtr text)
+{
+    return text == nullptr ? "<null>" : scripting_string_to_utf8(text);
+}
+
+// The sound toolkit's calls so far join the scene record, in order with what follows.
+void TakeToolkitSounds()
+{
+    for (const SoundRecord& sound : SoundRecording_Take())
+    {
+        s_Toolkit.push_back(sound);
+        if (sound.kind == SoundRecord::kPlay)
+            s_SceneRecord.push_back("sound " + sound.audioID);
+        else if (sound.kind == SoundRecord::kStop)
+            s_SceneRecord.push_back("stop " + sound.audioID);
+    }
+}
 
 void PlaySound(ScriptingString* audioId)
 {
-    s_Sounds.push_back("play " + scripting_string_to_utf8(audioId));
+    s_Sounds.push_back("play " + Utf8(audioId));
+    s_SceneRecord.push_back("sound " + Utf8(audioId));
 }
 
 void StopSound(ScriptingString* audioId)
 {
-    s_Sounds.push_back("stop " + scripting_string_to_utf8(audioId));
+    s_Sounds.push_back("stop " + Utf8(audioId));
+    s_SceneRecord.push_back("stop " + Utf8(audioId));
 }
+
+std::string LabelOf(ScriptingObjectPtr object, bool* labelled = nullptr)
+{
+    const auto found = s_Labels.find(object);
+    if (labelled != nullptr)
+        *labelled = found != s_Labels.end();
+    return found != s_Labels.end() ? found->second : "animator";
+}
+
+void SetBool(ScriptingObjectPtr self, ScriptingStringPtr name, ScriptingBool value)
+{
+    const std::string line = "bool " + Utf8(name) + (value ? " on" : " off");
+    LevelFlowFixture::Note(line);
+    s_SceneRecord.push_back(LabelOf(self) + " " + line);
+}
+
+void SetTrigger(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    const std::string line = "trigger " + Utf8(name);
+    LevelFlowFixture::Note(line);
+    s_SceneRecord.push_back(LabelOf(self) + " " + line);
+}
+
+Binding::Animator_SetFloatString::Pointer s_EngineSetFloat = nullptr;
+Binding::SpriteRenderer_set_sprite::Pointer s_EngineSetSprite = nullptr;
+
+// Labelled objects have no native side: they are only recorded.
+void SetFloat(ScriptingObjectPtr self, ScriptingStringPtr name, float value)
+{
+    bool labelled = false;
+    s_SceneRecord.push_back(LabelOf(self, &labelled) + " float " + Utf8(name) + " " + std::to_string(value));
+    if (!labelled)
+        s_EngineSetFloat(self, name, value);
+}
+
+void SetSprite(ScriptingObjectPtr self, ScriptingObjectPtr sprite)
+{
+    bool labelled = false;
+    const std::string label = LabelOf(self, &labelled);
+    if (!labelled)
+        return s_EngineSetSprite(self, sprite);
+    s_SceneRecord.push_back(label + " sprite " + (sprite != nullptr ? LabelOf(sprite) : "null"));
+}
+
+struct Slots
+{
+    ScopedInternalCallSlot<Binding::SpriteRenderer_set_sprite> setSprite{&SetSprite};
+    ScopedInternalCallSlot<Binding::Animator_SetBoolString> setBool{&SetBool};
+    ScopedInternalCallSlot<Binding::Animator_SetFloatString> setFloat{&SetFloat};
+    ScopedInternalCallSlot<Binding::Animator_SetTriggerString> setTrigger{&SetTrigger};
+};
+std::unique_ptr<Slots> s_Slots;
 
 std::string NameOf(void* object)
 {
@@ -36,7 +120,9 @@ std::string NameOf(void* object)
 
 void Note(const std::string& line)
 {
+    TakeToolkitSounds();
     LevelFlowFixture::Note("main " + line);
+    s_SceneRecord.push_back("level " + line);
 }
 
 void Level_DestroyDoomed(PieceTests_Level*)
@@ -99,7 +185,10 @@ void HeardObject(PieceTests_Level*, ScriptingObject* object)
 // The toolkit sounds played before the step are taken, so the test sees the order.
 void Level_Step(PieceTests_Level*)
 {
-    Note("Step after " + std::to_string(SoundRecording_Take().size()) + " sounds");
+    TakeToolkitSounds();
+    const size_t sounds = s_Toolkit.size();
+    s_Toolkit.clear();
+    Note("Step after " + std::to_string(sounds) + " sounds");
 }
 void Level_FaceChosen(PieceTests_Level*, int32_t value, int32_t kind)
 {
@@ -149,6 +238,30 @@ float Level_LandingHeight(PieceTests_Level*, ScriptingObject* transform)
     Note("LandingHeight " + NameOf(transform));
     return -2.0f;
 }
+void Level_ClearLevelAfter(PieceTests_Level*, float seconds)
+{
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    Note("ClearAfter " + text);
+}
+void Level_WalkerTapped(PieceTests_Level*, ScriptingObject* walker)
+{
+    Note(std::string("WalkerTapped ") + (walker != nullptr ? "walker" : "null"));
+}
+int32_t Level_get_CatchCount(PieceTests_Level*)
+{
+    return s_CatchCount;
+}
+constexpr char kClearPieces[] = "ClearPieces";
+constexpr char kAllDropped[] = "AllDropped";
+constexpr char kItemCaught[] = "ItemCaught";
+constexpr char kArrived[] = "Arrived";
+constexpr char kReleaseAll[] = "ReleaseAll";
+constexpr char kZoneDone[] = "ZoneDone";
+constexpr char kCaught[] = "Caught";
+constexpr char kResetCatches[] = "ResetCatches";
 } // namespace
 
 VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Level",
@@ -203,6 +316,17 @@ VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Le
     VO2ROD_METHOD("FinalPlace", Level_FinalPlace, "VuruzEngine.Transform", "System.Int32", api);
     VO2ROD_METHOD("OnPlaced", Level_OnPlaced, "System.Void", "", api);
     VO2ROD_METHOD("LandingHeight", Level_LandingHeight, "System.Single", "VuruzEngine.Transform", api);
+    VO2ROD_METHOD("ClearLevelAfter", Level_ClearLevelAfter, "System.Void", "System.Single", api);
+    VO2ROD_METHOD("ClearPieces", Heard<kClearPieces>, "System.Void", "", api);
+    VO2ROD_METHOD("AllDropped", Heard<kAllDropped>, "System.Void", "", api);
+    VO2ROD_METHOD("ItemCaught", Heard<kItemCaught>, "System.Void", "", api);
+    VO2ROD_METHOD("Arrived", Heard<kArrived>, "System.Void", "", api);
+    VO2ROD_METHOD("ReleaseAll", Heard<kReleaseAll>, "System.Void", "", api);
+    VO2ROD_METHOD("ZoneDone", Heard<kZoneDone>, "System.Void", "", api);
+    VO2ROD_METHOD("WalkerTapped", Level_WalkerTapped, "System.Void", "System.Object", api);
+    VO2ROD_METHOD("Caught", Heard<kCaught>, "System.Void", "", api);
+    VO2ROD_METHOD("ResetCatches", Heard<kResetCatches>, "System.Void", "", api);
+    VO2ROD_METHOD("get_CatchCount", Level_get_CatchCount, "System.Int32", "", api | kMethodAttrSpecialName);
 VO2ROD_CLASS_END()
 
 void PieceSceneFixture::SetUp()
@@ -210,8 +334,26 @@ void PieceSceneFixture::SetUp()
     LevelFlowFixture::SetUp();
     if (HasFatalFailure())
         return;
+    m_Physics = StartFlatPhysics2D();
+    ASSERT_NE(nullptr, m_Physics);
+    GameObject& cameraObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
+    m_GameObjects.push_back(cameraObject.GetInstanceID());
+    m_Camera = MakeMainCamera(cameraObject);
+    // The last swipe is the program's, not the scene's.
+    VO2ROD_STATICS(Game_SwipeDetector)->s_LastSwipe = kSwipeNone;
+    VO2ROD_STATICS(Game_SwipeDetector)->s_CurrentMove = kSwipeNone;
+    // Unlabelled objects go on to what answered before: a test's own slot, else the engine.
+    s_EngineSetFloat = Binding::Animator_SetFloatString::slot.load();
+    if (s_EngineSetFloat == nullptr)
+        s_EngineSetFloat = Binding::Animator_SetFloatString::Resolve();
+    s_EngineSetSprite = Binding::SpriteRenderer_set_sprite::slot.load();
+    if (s_EngineSetSprite == nullptr)
+        s_EngineSetSprite = Binding::SpriteRenderer_set_sprite::Resolve();
+    s_Slots.reset(new Slots());
     GetTouchSounds() = TouchSounds{&PlaySound, &StopSound};
     s_Sounds.clear();
+    s_Labels.clear();
+    s_CatchCount = 0;
     BuildScene("Level32", false, VO2ROD_CLASS(PieceTests_Level));
     m_Main = reinterpret_cast<PieceTests_Level*>(m_Level);
     TweenManager::Get().Clear();
@@ -220,6 +362,8 @@ void PieceSceneFixture::SetUp()
     Step();
     TakeRecord();
     SoundRecording_Take();
+    s_Toolkit.clear();
+    s_SceneRecord.clear();
 }
 
 void PieceSceneFixture::TearDown()
@@ -231,7 +375,69 @@ void PieceSceneFixture::TearDown()
         if (Object* asset = InstanceIDToObjectMap::find(id))
             DestroyObjectChecked(asset, false);
     m_Assets.clear();
+    // Colliders go before the world they live in.
+    ClearScene();
+    if (m_Physics != nullptr)
+        StopFlatPhysics2D(m_Physics);
+    s_Slots.reset();
+    s_Labels.clear();
     LevelFlowFixture::TearDown();
+}
+
+void PieceSceneFixture::Step(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        GetTouchTable().Commit();
+        LevelFlowFixture::Step();
+    }
+}
+
+std::vector<std::string> PieceSceneFixture::Take()
+{
+    TakeToolkitSounds();
+    std::vector<std::string> record;
+    record.swap(s_SceneRecord);
+    return record;
+}
+
+VuruzEngine_Animator* PieceSceneFixture::NewAnimator(const char* label)
+{
+    return reinterpret_cast<VuruzEngine_Animator*>(NewBare(VO2ROD_CLASS(VuruzEngine_Animator), label));
+}
+
+ScriptingObject* PieceSceneFixture::NewBare(ScriptingClass* klass, const char* label)
+{
+    ScriptingObject* object = scripting_object_new(klass);
+    s_Labels[object] = label;
+    return object;
+}
+
+ScriptingObject* PieceSceneFixture::Managed(Object* component)
+{
+    return GetOrCreateScriptingWrapper(component);
+}
+
+int32_t& PieceSceneFixture::CatchCount()
+{
+    return s_CatchCount;
+}
+
+GameObject& PieceSceneFixture::NewBox(const char* name, const Vector3f& position)
+{
+    GameObject& gameObject = NewGameObject(name);
+    AddBox2D(gameObject, position);
+    return gameObject;
+}
+
+Vector3f PieceSceneFixture::ScreenOf(const Vector3f& world) const
+{
+    return m_Camera->WorldToScreenPoint(world);
+}
+
+void PieceSceneFixture::Touch(const void* finger, int32_t phase, const Vector3f& screen)
+{
+    AddTouch(finger, phase, screen);
 }
 
 int PieceSceneFixture::FramesUntil(const std::string& line, int limit)
@@ -339,8 +545,9 @@ void PieceSceneFixture::SetAxis(const char* name, float value)
 
 std::vector<std::string> PieceSceneFixture::ToolkitSounds()
 {
+    TakeToolkitSounds();
     std::vector<std::string> lines;
-    for (const SoundRecord& record : SoundRecording_Take())
+    for (const SoundRecord& record : s_Toolkit)
     {
         std::ostringstream line;
         if (record.kind == SoundRecord::kStop)
@@ -349,5 +556,6 @@ std::vector<std::string> PieceSceneFixture::ToolkitSounds()
             line << "play " << record.audioID;
         lines.push_back(line.str());
     }
+    s_Toolkit.clear();
     return lines;
 }

@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 #include "Game/GridTile.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Math/Vector3.h"
+#include "VuruzEngine/AnimationModule/Animator.h"
 #include "Game/LevelSceneController.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Platform/Tweens/TweenAnimation.h"
@@ -10,8 +13,9 @@
 #include "VuruzEngine/CoreModule/VuruzEvent.h"
 
 // The level script of the piece scenes: it notes every report of the pieces as "main <operation>
-// <arguments>", keeps the grid's selection, and clears 2 s after a full charge, as a level's main
-// script does. Its fields are the ones pieces read.
+// <arguments>" in the level record and as "level <operation> <arguments>" in the scene record, keeps
+// the grid's selection, and clears 2 s after a full charge, as a level's main script does (a clear
+// asked for by name is only noted). Its fields are the ones pieces read.
 struct PieceTests_Level
 {
     Game_LevelSceneController base;
@@ -33,13 +37,22 @@ struct PieceTests_Level
 };
 VO2ROD_DECLARE_CLASS(PieceTests_Level);
 
-// A level scene (LevelFlowFixture) whose level script is a PieceTests_Level; sounds that pieces play
-// and stop are noted as "play <id>" and "stop <id>".
+// A level scene (LevelFlowFixture) whose level script is a PieceTests_Level, with the touch scene's
+// parts: 2D physics without gravity, the orthographic main camera and fingers fed into the touch
+// table (Step commits them before each frame). Two records: the level record (TakeRecord, MainCalls)
+// has the flow's lines, the level script's "main" notes and unlabelled "bool"/"trigger" lines; the
+// scene record (Take) has the level script's "level" notes, the sounds played and stopped ("sound
+// <id>", "stop <id>") and the parameters set on animators, labelled by NewAnimator ("walk trigger
+// Name", "walk bool Name on"; others are "animator"). Sounds of the touch helpers are also noted as
+// "play <id>" and "stop <id>" (Sounds), those of the sound toolkit with their fade (ToolkitSounds).
 class PieceSceneFixture : public LevelFlowFixture
 {
 protected:
+    static constexpr float kFrameSeconds = 1.0f / 16.0f;
+
     void SetUp() override;
     void TearDown() override;
+    void Step(int frames = 1);
 
     template <typename T>
     T* AddScript(GameObject& gameObject, ScriptingClassPtr klass, bool enabled = true)
@@ -52,8 +65,26 @@ protected:
         return reinterpret_cast<T*>(GetOrCreateScriptingWrapper(&object));
     }
     // The level script's notes ("<operation> <arguments>", without "main ") since the last call; other
-    // lines of the record are dropped.
+    // lines of the level record are dropped.
     static std::vector<std::string> MainCalls();
+    // The scene record since the last call.
+    static std::vector<std::string> Take();
+    // The level script, for pieces that are handed it.
+    Game_LevelSceneController* NewLevel() { return &m_Main->base; }
+    // An animator without a controller, labelled in the scene record.
+    static VuruzEngine_Animator* NewAnimator(const char* label);
+    // A managed object of the class without a native side, labelled in the scene record: sprite
+    // renderers record the sprites set on them ("view sprite pressed").
+    static ScriptingObject* NewBare(ScriptingClass* klass, const char* label);
+    // The managed side of a component of the object.
+    static ScriptingObject* Managed(Object* component);
+    // What the level script answers for its catch count.
+    static int32_t& CatchCount();
+
+    // A 2 by 2 box collider centred at the position.
+    GameObject& NewBox(const char* name, const Vector3f& position);
+    Vector3f ScreenOf(const Vector3f& world) const;
+    static void Touch(const void* finger, int32_t phase, const Vector3f& screen);
     // An object at the world position.
     VuruzEngine_Transform* NewTransform(const char* name, VuruzEngine_Vector3 position);
     // A sprite renderer on a new object, white and opaque.
@@ -69,12 +100,15 @@ protected:
     void SetAxis(const char* name, float value);
     // The sound toolkit's calls since the last call: "play <id>" and "stop <id> <fade>".
     static std::vector<std::string> ToolkitSounds();
-    VuruzEngine_Transform* TransformOf(void* component);
+    static VuruzEngine_Transform* TransformOf(void* component);
 
-    // Steps until the line is recorded; the number of frames that took, or -1 past the limit.
+    // Steps until the line is recorded in the level record; the number of frames that took, or -1
+    // past the limit.
     int FramesUntil(const std::string& line, int limit);
     static std::vector<std::string> Sounds();
 
     PieceTests_Level* m_Main = nullptr;
     std::vector<int32_t> m_Assets;
+    Camera* m_Camera = nullptr;
+    Object* m_Physics = nullptr;
 };

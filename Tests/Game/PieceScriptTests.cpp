@@ -16,7 +16,7 @@
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Tests/Game/PieceScriptSceneFixture.h"
+#include "Tests/Game/PieceSceneFixture.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Component.h"
@@ -26,11 +26,6 @@
 
 namespace
 {
-VuruzEngine_Transform* TransformOf(void* component)
-{
-    return reinterpret_cast<VuruzEngine_Transform*>(Component_get_transform(static_cast<VuruzEngine_Component*>(component)));
-}
-
 // Five seconds are 80 frames; the delayed destroy is due within the last frames before it.
 const int kAliveFrames = 76;
 const int kGoneFrames = 81;
@@ -45,7 +40,7 @@ int32_t Count(const std::vector<std::string>& record, const std::string& line)
     return static_cast<int32_t>(std::count(record.begin(), record.end(), line));
 }
 
-class PieceScriptTest : public PieceScriptSceneFixture
+class PieceScriptTest : public PieceSceneFixture
 {
 protected:
     GameObject& NewFruit(const char* name)

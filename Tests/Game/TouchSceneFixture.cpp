@@ -49,6 +49,62 @@ VO2ROD_CLASS_BEGIN(GameTests_Listener, VUZ_BEHAVIOUR_TEST_IMAGE, "GameTests", "L
     VO2ROD_METHOD("Heard", Listener_Heard, "System.Void", "", kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
+Object* StartFlatPhysics2D()
+{
+    p2ResetGlobals();
+    Object* settings = Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager,
+                               kCreateObjectDefault);
+    if (settings == nullptr)
+        return nullptr;
+    settings->ResetFields();
+    static_cast<Physics2DSettings*>(settings)->m_Gravity = Vector2f(0.0f, 0.0f);
+    SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
+    Physics2DModuleLoad();
+    Physics2DSettings::InitializeClass();
+    return settings;
+}
+
+void StopFlatPhysics2D(Object* settings)
+{
+    Physics2DModuleUnload();
+    SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, nullptr);
+    DeleteObject(settings);
+    p2ResetGlobals();
+}
+
+Camera* MakeMainCamera(GameObject& cameraObject)
+{
+    // The tagged list is joined on activation.
+    cameraObject.SetActive(false);
+    cameraObject.SetTagInternal(kMainCameraTag);
+    cameraObject.SetActive(true);
+    cameraObject.QueryComponent<Transform>()->SetPosition(Vector3f(0.0f, 0.0f, -10.0f));
+    Camera* camera = cameraObject.QueryComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5.0f);
+    camera->SetNear(0.5f);
+    camera->SetFar(100.0f);
+    return camera;
+}
+
+void AddBox2D(GameObject& gameObject, const Vector3f& position)
+{
+    gameObject.QueryComponent<Transform>()->SetPosition(position);
+    AddComponent(gameObject, &TypeRecords::BoxCollider2D, nullptr, nullptr);
+    gameObject.QueryComponent<BoxCollider2D>()->SetSize(Vector2f(2.0f, 2.0f));
+}
+
+void AddTouch(const void* finger, int32_t phase, const Vector3f& screen)
+{
+    TouchEvent event = {};
+    event.deviceTouch = finger;
+    event.phase = phase;
+    event.positionX = screen.x;
+    event.positionY = screen.y;
+    event.tapCount = 1;
+    GetTouchTable().AddEvent(event);
+}
+
 void TouchSceneFixture::SetUp()
 {
     ASSERT_TRUE(EnsureCoreModuleTestRuntime());
@@ -59,28 +115,12 @@ void TouchSceneFixture::SetUp()
                                               VUZ_PHYSICS2D_MODULE_IMAGE, VUZ_GAME_IMAGE},
                                              {0, 2, 0, 2, 0}));
     m_Input.reset(new TestInputManagerScope());
-    p2ResetGlobals();
-    m_Settings = Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager,
-                         kCreateObjectDefault);
+    m_Settings = StartFlatPhysics2D();
     ASSERT_NE(nullptr, m_Settings);
-    m_Settings->ResetFields();
-    static_cast<Physics2DSettings*>(m_Settings)->m_Gravity = Vector2f(0.0f, 0.0f);
-    SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, m_Settings);
-    Physics2DModuleLoad();
-    Physics2DSettings::InitializeClass();
 
     GameObject& cameraObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
     m_GameObjects.push_back(cameraObject.GetInstanceID());
-    // The tagged list is joined on activation.
-    cameraObject.SetActive(false);
-    cameraObject.SetTagInternal(kMainCameraTag);
-    cameraObject.SetActive(true);
-    cameraObject.QueryComponent<Transform>()->SetPosition(Vector3f(0.0f, 0.0f, -10.0f));
-    m_Camera = cameraObject.QueryComponent<Camera>();
-    m_Camera->SetOrthographic(true);
-    m_Camera->SetOrthographicSize(5.0f);
-    m_Camera->SetNear(0.5f);
-    m_Camera->SetFar(100.0f);
+    m_Camera = MakeMainCamera(cameraObject);
 
     Record().clear();
     GetTouchSounds() = TouchSounds{&RecordSound, nullptr};
@@ -97,10 +137,7 @@ void TouchSceneFixture::TearDown()
         if (Object* gameObject = InstanceIDToObjectMap::find(id))
             DestroyObjectChecked(gameObject, false);
     m_GameObjects.clear();
-    Physics2DModuleUnload();
-    SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, nullptr);
-    DeleteObject(m_Settings);
-    p2ResetGlobals();
+    StopFlatPhysics2D(m_Settings);
     BehaviourFixture::TearDown();
     m_Input.reset();
 }
@@ -108,9 +145,7 @@ void TouchSceneFixture::TearDown()
 GameObject& TouchSceneFixture::NewBox(const char* name, const Vector3f& position)
 {
     GameObject& gameObject = NewGameObject(name);
-    gameObject.QueryComponent<Transform>()->SetPosition(position);
-    AddComponent(gameObject, &TypeRecords::BoxCollider2D, nullptr, nullptr);
-    gameObject.QueryComponent<BoxCollider2D>()->SetSize(Vector2f(2.0f, 2.0f));
+    AddBox2D(gameObject, position);
     return gameObject;
 }
 
@@ -132,13 +167,7 @@ Vector3f TouchSceneFixture::ScreenOf(const Vector3f& world) const
 
 void TouchSceneFixture::Touch(const void* finger, int32_t phase, const Vector3f& screen)
 {
-    TouchEvent event = {};
-    event.deviceTouch = finger;
-    event.phase = phase;
-    event.positionX = screen.x;
-    event.positionY = screen.y;
-    event.tapCount = 1;
-    GetTouchTable().AddEvent(event);
+    AddTouch(finger, phase, screen);
 }
 
 void TouchSceneFixture::Step()

@@ -8,6 +8,15 @@
 #include "Tests/Runtime/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 
+// The parts of the touch scenes that other game fixtures share: 2D physics without gravity (the
+// settings object, to hand back), an orthographic main camera at z = -10 looking down +z on the
+// object given, a 2 by 2 box collider centred at a position, and a finger fed into the touch table.
+Object* StartFlatPhysics2D();
+void StopFlatPhysics2D(Object* settings);
+Camera* MakeMainCamera(GameObject& cameraObject);
+void AddBox2D(GameObject& gameObject, const Vector3f& position);
+void AddTouch(const void* finger, int32_t phase, const Vector3f& screen);
+
 // A scene built in code for the game's touch scripts: an orthographic main camera at z = -10 looking
 // down +z, 2D physics without gravity, the game's image loaded, and fingers fed into the engine's
 // touch table. Step commits the frame's touches and runs one frame. Events and sounds that the

@@ -1,0 +1,56 @@
+#include "Benchmarks/Support/GameBenchmarkScene.h"
+#include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/Physics2D/PhysicsManager2D.h"
+#include "Modules/Physics2D/Solver/p2Settings.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Input/TouchTable.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Transform/Transform.h"
+
+namespace
+{
+constexpr uint16_t kMainCameraTag = 5;
+const int s_Finger = 0;
+} // namespace
+
+void StartBenchmarkPhysics2D(bool gravity)
+{
+    p2ResetGlobals();
+    auto* settings = static_cast<Physics2DSettings*>(
+        Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
+    settings->ResetFields();
+    if (!gravity)
+        settings->m_Gravity = Vector2f(0.0f, 0.0f);
+    SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
+    Physics2DModuleLoad();
+    Physics2DSettings::InitializeClass();
+}
+
+Camera* MakeBenchmarkMainCamera()
+{
+    GameObject& cameraObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
+    // The tagged list is joined on activation.
+    cameraObject.SetActive(false);
+    cameraObject.SetTagInternal(kMainCameraTag);
+    cameraObject.SetActive(true);
+    cameraObject.QueryComponent<Transform>()->SetPosition(Vector3f(0.0f, 0.0f, -10.0f));
+    Camera* camera = cameraObject.QueryComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5.0f);
+    return camera;
+}
+
+void PressBenchmarkFinger(int32_t phase, const Vector3f& screen)
+{
+    TouchEvent event = {};
+    event.deviceTouch = &s_Finger;
+    event.phase = phase;
+    event.positionX = screen.x;
+    event.positionY = screen.y;
+    event.tapCount = 1;
+    GetTouchTable().AddEvent(event);
+    GetTouchTable().Commit();
+}
