@@ -102,6 +102,8 @@ void UISceneGLESTest::TearDown()
     SetTransformHierarchyHooks(m_SavedHierarchy);
     ReleaseScreenManager();
     m_Screen.Stop();
+    m_Roots.clear();
+    m_Objects.clear();
 }
 
 GameObject& UISceneGLESTest::NewUIObject(const char* name, GameObject* parent, float xMin, float xMax)
