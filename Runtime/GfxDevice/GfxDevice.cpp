@@ -69,8 +69,8 @@ template <> void DefaultResult<void>() {}
 } // namespace
 
 GfxDevice::GfxDevice(MemLabelId label)
-    : m_MemoryLabel(label), m_InstanceSerial(NextDeviceInstanceSerial()), m_Renderer(kGfxRendererNone), m_MaxBufferedFrames(1),
-      m_GfxJobsSyncPoint(kGfxJobsSyncEndOfFrame), m_CapsValue(0), m_BackBufferColor(nullptr),
+    : m_MemoryLabel(label), m_InstanceSerial(NextDeviceInstanceSerial()), m_Renderer(kGfxRendererNone),
+      m_MaxBufferedFrames(1), m_GfxJobsSyncPoint(kGfxJobsSyncEndOfFrame), m_CapsValue(0), m_BackBufferColor(nullptr),
       m_BackBufferDepth(nullptr), m_DynamicVBO(nullptr), m_DynamicVBOFactory(nullptr), m_LastFrameEndFence(0),
       m_FrameCallbacks(label), m_ImmediateMode(nullptr), m_TransientGeometry(label), m_StereoDeviceLink(*this)
 {

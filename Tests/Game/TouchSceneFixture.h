@@ -5,7 +5,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 
 // A scene built in code for the game's touch scripts: an orthographic main camera at z = -10 looking

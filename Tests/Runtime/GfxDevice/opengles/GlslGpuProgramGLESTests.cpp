@@ -192,7 +192,8 @@ TEST_F(GlslGpuProgramGLESTest, AProgramWhoseDeviceWentWorksThroughTheNextOneFrom
     program->ApplyForDraw(2, Params(), 0);
     EXPECT_EQ((std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}), ReadUniform("_Color", 4));
     EXPECT_EQ(2u, device->textures.size());
-    EXPECT_NE(0xFFFFFFFFu, device->uniformBuffers.Find(UniformBufferCacheGLES::MakeKey(uint32_t(Id("PerMaterial")), 16)));
+    const uint64_t perMaterial = UniformBufferCacheGLES::MakeKey(uint32_t(Id("PerMaterial")), 16);
+    EXPECT_NE(0xFFFFFFFFu, device->uniformBuffers.Find(perMaterial)) << "the next device holds the program's buffer";
 }
 
 TEST_F(GlslGpuProgramGLESTest, ThreeByThreeAndTwoByThreeMatricesReachGL)
