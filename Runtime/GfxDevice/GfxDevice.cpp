@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -40,6 +41,12 @@ constexpr int kListedOperationCount = 0
 static_assert(2 + kListedOperationCount == 279, "the device interface has 279 slots");
 
 std::atomic<int32_t> s_NextBufferID{1};
+std::atomic<uint64_t> s_NextDeviceInstanceSerial{1};
+
+uint64_t NextDeviceInstanceSerial()
+{
+    return s_NextDeviceInstanceSerial.fetch_add(1, std::memory_order_relaxed);
+}
 
 // Only the creation of a device's dynamic vertex buffer is locked; reads are one atomic load.
 Mutex& GetDynamicVBOCreationMutex()
@@ -62,8 +69,8 @@ template <> void DefaultResult<void>() {}
 } // namespace
 
 GfxDevice::GfxDevice(MemLabelId label)
-    : m_MemoryLabel(label), m_Renderer(kGfxRendererNone), m_MaxBufferedFrames(1),
-      m_GfxJobsSyncPoint(kGfxJobsSyncEndOfFrame), m_CapsValue(0), m_BackBufferColor(nullptr),
+    : m_MemoryLabel(label), m_InstanceSerial(NextDeviceInstanceSerial()), m_Renderer(kGfxRendererNone),
+      m_MaxBufferedFrames(1), m_GfxJobsSyncPoint(kGfxJobsSyncEndOfFrame), m_CapsValue(0), m_BackBufferColor(nullptr),
       m_BackBufferDepth(nullptr), m_DynamicVBO(nullptr), m_DynamicVBOFactory(nullptr), m_LastFrameEndFence(0),
       m_FrameCallbacks(label), m_ImmediateMode(nullptr), m_TransientGeometry(label), m_StereoDeviceLink(*this)
 {

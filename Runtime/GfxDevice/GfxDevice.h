@@ -102,6 +102,9 @@ public:
 
     // Not virtual: the same on every device.
     MemLabelId GetMemoryLabel() const { return m_MemoryLabel; }
+    // Unique among the devices of the process, never 0. Caches of what a device made compare this, not
+    // the device's address: a later device may be allocated where an earlier one was.
+    uint64_t GetInstanceSerial() const { return m_InstanceSerial; }
     GfxDeviceRenderer GetRenderer() const { return m_Renderer; }
     int32_t GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
     int32_t GetGlobalStencilRefBits() const { return m_State.globalStencilRefBits; }
@@ -238,6 +241,7 @@ protected:
     void AdjustProjectionForDevice(Matrix4x4f& projection);
 
     MemLabelId m_MemoryLabel;
+    uint64_t m_InstanceSerial;
     GfxDeviceState m_State;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;

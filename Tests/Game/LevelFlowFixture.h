@@ -6,8 +6,8 @@
 #include "Game/LevelManager.h"
 #include "Game/LevelSceneController.h"
 #include "Game/SceneLoader.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Game/GameDataFixture.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Mono/ClockedBehaviourFixture.h"
 
 // A level scene built in code on a clock of 1/16 s frames: a kept root with the bootstrap and the

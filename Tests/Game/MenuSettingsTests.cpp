@@ -27,7 +27,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"

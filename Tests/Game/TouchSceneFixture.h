@@ -5,7 +5,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 
 // The parts of the touch scenes that other game fixtures share: 2D physics without gravity (the

@@ -179,8 +179,9 @@ bool CompileAndLinkWithRetry(ApiGLES& api, const core::string texts[kGLSLStageTe
 
 GlslGpuProgramGLES::GlslGpuProgramGLES(GpuProgramDeviceGLES& device, core::string_ref source,
                                        CreateGpuProgramOutput& info)
-    : m_Device(device), m_Name(kMemShader)
+    : m_Device(&device), m_Name(kMemShader)
 {
+    device.AttachProgram(this);
     m_BackendValue = kImplementationKind;
     if (source.empty())
         return;
@@ -199,18 +200,18 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(GpuProgramDeviceGLES& device, core::strin
 
     ProgramVariantGLES& first = m_Variants[0];
     m_FirstProgram = first.program;
-    DeviceSetProgram(m_Device, first.program, UsesTessellation(), m_PatchVertices, 0);
+    DeviceSetProgram(device, first.program, UsesTessellation(), m_PatchVertices, 0);
     GpuProgramParameters& params = *info.CreateParams();
     // Later variants find their uniforms by the first one's names, so a program that can make them keeps
     // the remap even when the loader did not ask for it.
     const bool keepRemap = (info.flags & CreateGpuProgramOutput::kKeepUniformRemap) != 0 || KeepsStageTemplates();
-    ReflectProgramUniforms(m_Device.GetApi(), first.program, params, info.names, keepRemap ? &m_UniformRemap : nullptr);
+    ReflectProgramUniforms(device.GetApi(), first.program, params, info.names, keepRemap ? &m_UniformRemap : nullptr);
     m_UniformShadow.Init(params.GetValueParams(), first.uniformLocations);
     for (int slot = 0; slot < GpuProgramParameters::kBuiltinMatrixCount; ++slot)
         first.builtinMatrixLocations[slot] = params.GetBuiltinMatrixSlot(slot).index;
 
     // The device makes a zero-filled buffer the first time it sees a key.
-    if (UniformBufferCacheGLES* buffers = m_Device.GetUniformBuffers())
+    if (UniformBufferCacheGLES* buffers = device.GetUniformBuffers())
         for (const GpuProgramParameters::ConstantBufferParam& buffer : params.GetConstantBuffers())
             buffers->GetOrCreate(UniformBufferCacheGLES::MakeKey(uint32_t(buffer.name), uint32_t(buffer.size)),
                                  nullptr, 0);
@@ -226,19 +227,38 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(GpuProgramDeviceGLES& device, core::strin
 GlslGpuProgramGLES::~GlslGpuProgramGLES()
 {
     DeleteVariants();
+    if (m_Device != nullptr)
+        m_Device->DetachProgram(this);
 }
 
 void GlslGpuProgramGLES::DeleteVariants()
 {
+    // Without any device the context's state is unknown: the names are left to it.
+    GpuProgramDeviceGLES* device = Device();
     for (ProgramVariantGLES& variant : m_Variants)
-        if (variant.program != 0)
-            DeleteGLProgram(m_Device.GetApi(), variant.program);
+        if (variant.program != 0 && device != nullptr)
+            DeleteGLProgram(device->GetApi(), variant.program);
     m_Variants.clear();
+}
+
+GpuProgramDeviceGLES* GlslGpuProgramGLES::Device()
+{
+    if (m_Device != nullptr)
+        return m_Device;
+    m_Device = GetGpuProgramDeviceGLES();
+    if (m_Device == nullptr)
+        return nullptr;
+    m_Device->AttachProgram(this);
+    // The new device's parameter stamps start again; the values the program holds are not known to it.
+    for (ProgramVariantGLES& variant : m_Variants)
+        variant.lastUploadStamp = 0;
+    m_Current |= kRebindBit;
+    return m_Device;
 }
 
 bool GlslGpuProgramGLES::Create(core::string_ref source, int32_t& channelMask)
 {
-    ApiGLES& api = m_Device.GetApi();
+    ApiGLES& api = m_Device->GetApi();
     const GraphicsCapsGLES& g = GetGraphicsCaps().gles;
 
     core::string texts[kGLSLStageTextCount];
@@ -338,7 +358,10 @@ void GlslGpuProgramGLES::BuildStageTexts(int instancingArraySize, core::string t
 
 void GlslGpuProgramGLES::BindCurrentVariant()
 {
-    DeviceSetProgram(m_Device, m_Variants[m_Current & kIndexMask].program, UsesTessellation(), m_PatchVertices,
+    GpuProgramDeviceGLES* device = Device();
+    if (device == nullptr)
+        return;
+    DeviceSetProgram(*device, m_Variants[m_Current & kIndexMask].program, UsesTessellation(), m_PatchVertices,
                      m_ClipDistanceMask);
 }
 
@@ -356,7 +379,8 @@ bool GlslGpuProgramGLES::SelectInstancingVariant(int instancingArraySize)
         m_Current = uint32_t(position) | (m_Current & kRebindBit);
         return true;
     }
-    if (!KeepsStageTemplates())
+    GpuProgramDeviceGLES* device = Device();
+    if (!KeepsStageTemplates() || device == nullptr)
         return false;
 
     core::string texts[kGLSLStageTextCount];
@@ -364,7 +388,7 @@ bool GlslGpuProgramGLES::SelectInstancingVariant(int instancingArraySize)
     ProgramVariantGLES variant;
     variant.instancingArraySize = instancingArraySize;
     int32_t channelMask = -1;
-    if (!CompileAndLinkWithRetry(m_Device.GetApi(), texts, variant.program, channelMask))
+    if (!CompileAndLinkWithRetry(device->GetApi(), texts, variant.program, channelMask))
         return false;
 
     m_Variants.insert(m_Variants.begin() + long(position), std::move(variant));
@@ -372,13 +396,13 @@ bool GlslGpuProgramGLES::SelectInstancingVariant(int instancingArraySize)
     BindCurrentVariant();
     FillVariantLocations(m_Variants[position]);
     if (!m_Name.empty())
-        m_Device.GetApi().DebugLabel(2, m_Variants[position].program, m_Name.c_str());
+        device->GetApi().DebugLabel(2, m_Variants[position].program, m_Name.c_str());
     return true;
 }
 
 void GlslGpuProgramGLES::FillVariantLocations(ProgramVariantGLES& variant)
 {
-    ApiGLES& api = m_Device.GetApi();
+    ApiGLES& api = m_Device->GetApi();
     const GLESEntryPoints& gl = api.gl;
     if (GetGraphicsCaps().gles.hasUniformBuffers)
     {
@@ -407,7 +431,8 @@ void GlslGpuProgramGLES::FillVariantLocations(ProgramVariantGLES& variant)
 
 void GlslGpuProgramGLES::ApplyForDraw(uint32_t stamp, const GpuProgramParameters& params, int instancingArraySize)
 {
-    if (m_Variants.empty())
+    GpuProgramDeviceGLES* device = Device();
+    if (m_Variants.empty() || device == nullptr)
         return;
     if (SelectInstancingVariant(instancingArraySize) || (m_Current & kRebindBit) != 0)
     {
@@ -415,7 +440,7 @@ void GlslGpuProgramGLES::ApplyForDraw(uint32_t stamp, const GpuProgramParameters
         m_Current &= kIndexMask;
     }
     ProgramVariantGLES& variant = m_Variants[m_Current & kIndexMask];
-    m_UniformShadow.Upload(m_Device.GetApi(), variant.lastUploadStamp, params.GetValueParams(),
+    m_UniformShadow.Upload(device->GetApi(), variant.lastUploadStamp, params.GetValueParams(),
                            variant.uniformLocations);
     variant.lastUploadStamp = stamp;
 }
@@ -426,8 +451,10 @@ void GlslGpuProgramGLES::SetName(const char* name)
         return;
     if (KeepsStageTemplates())
         m_Name = name;
+    GpuProgramDeviceGLES* device = Device();
     for (const ProgramVariantGLES& variant : m_Variants)
-        m_Device.GetApi().DebugLabel(2, variant.program, name);
+        if (device != nullptr)
+            device->GetApi().DebugLabel(2, variant.program, name);
 }
 
 namespace
@@ -463,7 +490,8 @@ bool ReadValueRun(const uint8_t*& cursor, const dynamic_array<GpuProgramParamete
 void GlslGpuProgramGLES::ApplyParameters(uint32_t stamp, const GpuProgramParameters& params, const uint8_t* block,
                                          bool bindBuffers)
 {
-    if (m_Variants.empty() || block == nullptr)
+    GpuProgramDeviceGLES* device = Device();
+    if (m_Variants.empty() || block == nullptr || device == nullptr)
         return;
     const uint8_t* cursor = block;
     if (!ReadValueRun(cursor, params.GetValueParams(),
@@ -471,13 +499,14 @@ void GlslGpuProgramGLES::ApplyParameters(uint32_t stamp, const GpuProgramParamet
                           uint32_t count) { m_UniformShadow.Write(index, param, data, count, stamp); }))
         return;
 
-    UniformBufferCacheGLES* buffers = m_Device.GetUniformBuffers();
+    UniformBufferCacheGLES* buffers = device->GetUniformBuffers();
     for (const GpuProgramParameters::ConstantBufferParam& buffer : params.GetConstantBuffers())
     {
-        const uint32_t found =
-            buffers != nullptr
-                ? buffers->Find(UniformBufferCacheGLES::MakeKey(uint32_t(buffer.name), uint32_t(buffer.size)))
-                : 0xFFFFFFFFu;
+        const uint64_t key = UniformBufferCacheGLES::MakeKey(uint32_t(buffer.name), uint32_t(buffer.size));
+        uint32_t found = buffers != nullptr ? buffers->Find(key) : 0xFFFFFFFFu;
+        // A device after the one the program was made on has not seen its buffers yet.
+        if (found == 0xFFFFFFFFu && buffers != nullptr)
+            found = buffers->GetOrCreate(key, nullptr, 0);
         const bool known = found != 0xFFFFFFFFu;
         if (known && bindBuffers && buffer.bindIndex >= 0)
             buffers->SetBindSlot(int(found), buffer.bindIndex);
@@ -492,7 +521,7 @@ void GlslGpuProgramGLES::ApplyParameters(uint32_t stamp, const GpuProgramParamet
 
     const uint32_t textureCount = ReadWord(cursor);
     if (textureCount != 0)
-        m_Device.SetTextures(int32_t(textureCount), reinterpret_cast<const GfxTextureBinding*>(cursor));
+        device->SetTextures(int32_t(textureCount), reinterpret_cast<const GfxTextureBinding*>(cursor));
     cursor += size_t(textureCount) * sizeof(GfxTextureBinding);
 
     const dynamic_array<GpuProgramParameters::BufferParam>& bufferParams = params.GetBufferParams();
@@ -505,7 +534,7 @@ void GlslGpuProgramGLES::ApplyParameters(uint32_t stamp, const GpuProgramParamet
         if (handle != 0 && index < bufferParams.size())
         {
             const GpuProgramParameters::BufferParam& param = bufferParams[index];
-            m_Device.BindComputeBuffer(handle, param.index, param.extra1, param.extra2, false, false);
+            device->BindComputeBuffer(handle, param.index, param.extra1, param.extra2, false, false);
         }
     }
     // The sampler section follows; this back end sets no inline samplers.

@@ -75,6 +75,9 @@ public:
     void SetName(const char* name);
     // The device made this program current among others: bind it again before the next draw.
     void RequestRebind() { m_Current |= kRebindBit; }
+    // The device it was made on is going. Its GL programs stay in the context, which outlives devices:
+    // the program works through the next registered device it is used on.
+    void ForgetDevice() { m_Device = nullptr; }
 
     size_t GetVariantCount() const { return m_Variants.size(); }
     const ProgramVariantGLES& GetVariant(size_t index) const { return m_Variants[index]; }
@@ -98,8 +101,11 @@ private:
     void FillVariantLocations(ProgramVariantGLES& variant);
     void BindCurrentVariant();
     void DeleteVariants();
+    // The device to work through, null when none is registered; a program whose device went takes the
+    // registered one, with every value to be uploaded again and the variant to be bound again.
+    GpuProgramDeviceGLES* Device();
 
-    GpuProgramDeviceGLES& m_Device;
+    GpuProgramDeviceGLES* m_Device;
     std::vector<ProgramVariantGLES> m_Variants;
     // Bits 0-30: index of the current variant; kRebindBit: bind before the next draw.
     uint32_t m_Current = 0;

@@ -1,7 +1,9 @@
 #include "Runtime/GfxDevice/opengles/GpuProgramDeviceGLES.h"
+#include <algorithm>
 #include <atomic>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
 
 namespace
@@ -30,6 +32,30 @@ void SetGpuProgramDeviceGLES(GpuProgramDeviceGLES* device)
 GpuProgramDeviceGLES* GetGpuProgramDeviceGLES()
 {
     return s_Device.load(std::memory_order_acquire);
+}
+
+GpuProgramDeviceGLES::~GpuProgramDeviceGLES()
+{
+    std::lock_guard<std::mutex> lock(m_ProgramsLock);
+    for (GlslGpuProgramGLES* program : m_Programs)
+        program->ForgetDevice();
+    m_Programs.clear();
+}
+
+void GpuProgramDeviceGLES::AttachProgram(GlslGpuProgramGLES* program)
+{
+    std::lock_guard<std::mutex> lock(m_ProgramsLock);
+    m_Programs.push_back(program);
+}
+
+void GpuProgramDeviceGLES::DetachProgram(GlslGpuProgramGLES* program)
+{
+    std::lock_guard<std::mutex> lock(m_ProgramsLock);
+    const auto found = std::find(m_Programs.begin(), m_Programs.end(), program);
+    if (found == m_Programs.end())
+        return;
+    *found = m_Programs.back();
+    m_Programs.pop_back();
 }
 
 void GpuProgramDeviceGLES::SetTextures(int32_t, const GfxTextureBinding*) {}

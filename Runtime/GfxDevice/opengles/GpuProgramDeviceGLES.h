@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
+#include <vector>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/GLESIncludes.h"
 
 class ApiGLES;
+class GlslGpuProgramGLES;
 class UniformBufferCacheGLES;
 struct DeviceTextureUnitsGLES;
 struct GfxTextureBinding;
@@ -27,7 +30,8 @@ class GpuProgramDeviceGLES
 {
 public:
     explicit GpuProgramDeviceGLES(ApiGLES& api) : m_Api(api) {}
-    virtual ~GpuProgramDeviceGLES() {}
+    // The programs made on this device outlive it (shaders are assets); they are let go here.
+    virtual ~GpuProgramDeviceGLES();
     GpuProgramDeviceGLES(const GpuProgramDeviceGLES&) = delete;
     GpuProgramDeviceGLES& operator=(const GpuProgramDeviceGLES&) = delete;
 
@@ -58,8 +62,14 @@ public:
     virtual void SetScissorRect(const GfxRectInt& rect);
     virtual void DisableScissor();
 
+    // The programs that work through this device.
+    void AttachProgram(GlslGpuProgramGLES* program);
+    void DetachProgram(GlslGpuProgramGLES* program);
+
 private:
     ApiGLES& m_Api;
+    std::mutex m_ProgramsLock;
+    std::vector<GlslGpuProgramGLES*> m_Programs;
 };
 
 // The device that programs made by the generic factory use; null until one registers.

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include "Runtime/GfxDevice/GfxDevice.h"
 
@@ -26,7 +28,7 @@ struct LayoutLess
 } // namespace
 
 MeshVertexFormat::MeshVertexFormat(const VertexChannelsInfo& channels)
-    : m_Channels(channels), m_Declarations(), m_ChannelMask(0), m_StreamCount(0)
+    : m_Channels(channels), m_Declarations(), m_DeclarationDevice(0), m_ChannelMask(0), m_StreamCount(0)
 {
     for (int i = 0; i < kShaderChannelCount; ++i)
     {
@@ -156,6 +158,12 @@ VertexDeclaration* MeshVertexFormat::GetVertexDeclaration(GfxDevice& device, uin
 {
     if (additional != nullptr)
         return device.GetVertexDeclaration(BuildDeclarationLayout(wanted, additional), 0);
+    // The formats outlive devices: a later device's declarations replace an earlier one's.
+    if (m_DeclarationDevice != device.GetInstanceSerial())
+    {
+        std::fill(std::begin(m_Declarations), std::end(m_Declarations), nullptr);
+        m_DeclarationDevice = device.GetInstanceSerial();
+    }
     const int slot = GetCacheSlot(wanted, m_ChannelMask);
     if (m_Declarations[slot] == nullptr)
         m_Declarations[slot] = device.GetVertexDeclaration(BuildDeclarationLayout(GetSlotMask(slot, m_ChannelMask), nullptr), 0);

@@ -30,6 +30,8 @@ public:
 private:
     VertexChannelsInfo m_Channels;
     VertexDeclaration* m_Declarations[16];
+    // The device the cached declarations belong to; they go with it.
+    uint64_t m_DeclarationDevice;
     uint32_t m_ChannelMask;
     uint8_t m_StreamCount;
 };

@@ -95,6 +95,32 @@ TEST_F(RevealGLESTest, AOnePixelMoveDrawsNothingAndTheNextSampleMeasuresFromTheS
     EXPECT_GT(PaintedTexels(), 0);
 }
 
+// The device, the built-in resources and the managed runtime go and come again between the scenes,
+// as between two runs of the fixture in one program.
+TEST_F(RevealGLESTest, ASecondSceneInTheSameProcessStillDrawsWithItsStoredShaders)
+{
+    for (int scene = 0; scene < 2; ++scene)
+    {
+        if (scene == 1)
+        {
+            TearDown();
+            SetUp();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        GameRevealTests_Listener* progress = ListenToProgress();
+        Touch(0, kTouchBegan, 20.0f, 20.0f);
+        Frame();
+        Frame();
+        Touch(0, kTouchEnded, 20.0f, 20.0f);
+        Frame();
+        EXPECT_EQ(16, PaintedTexels()) << "one brush stamp in scene " << scene;
+        EXPECT_GT(progress->last, 0.0f) << "scene " << scene;
+        PaintMaskCanvas_FillMask(m_Mask);
+        RevealProgressMeter_Measure(m_Meter);
+        EXPECT_EQ(1.0f, progress->last) << "scene " << scene;
+    }
+}
+
 TEST_F(RevealGLESTest, FingersNineAndTwelveHaveNoSlotAndChangeNothing)
 {
     // Fingers 0 to 8 hold still far off the picture, so that the next ones get IDs 9 to 12.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Input/InputManager.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Platform/Device/OnScreenKeyboard.h"
 #include "Platform/Device/DeviceScreen.h"
+#include "Platform/Device/OnScreenKeyboard.h"
 #include "Platform/Device/SystemInformation.h"
 #include "Platform/Foundation/FileDefaultsStore.h"
 #include "Platform/Foundation/PlayerPrefs.h"
@@ -16,9 +16,9 @@
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchTable.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Platform/Foundation/FoundationTestEnvironment.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 

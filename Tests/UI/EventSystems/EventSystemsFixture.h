@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/EventSystems/StandaloneInputModule.h"

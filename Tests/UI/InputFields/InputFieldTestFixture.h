@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
 #include "Tests/UI/Widgets/WidgetTestSupport.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/InputFields/InputField.h"

@@ -7,8 +7,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchTable.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/Input.h"
 

@@ -170,6 +170,32 @@ TEST_F(GlslGpuProgramGLESTest, ChangedColourUploadsOnceAndAnUnchangedBlockUpload
     EXPECT_EQ((std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}), ReadUniform("_Color", 4));
 }
 
+// Shaders outlive devices; the context, and with it the GL program, stays.
+TEST_F(GlslGpuProgramGLESTest, AProgramWhoseDeviceWentWorksThroughTheNextOneFromItsFirstStamp)
+{
+    Make("Uniforms.glsl", "Uniforms");
+    ASSERT_TRUE(program->IsSupported());
+    FakePropertySheet sheet;
+    sheet.values[{Id("_Color"), kShaderPropertyVector}] = {{0.25f, 0.5f, 0.75f, 1.0f}, 1};
+    std::vector<uint8_t> block = FullBlock(sheet);
+    program->ApplyParameters(40, Params(), block.data(), true);
+    program->ApplyForDraw(41, Params(), 0);
+
+    std::unique_ptr<TestProgramDevice> next(new TestProgramDevice(api));
+    SetGpuProgramDeviceGLES(next.get());
+    device.swap(next);
+    next.reset();
+    // The next device counts its stamps from the start.
+    sheet.values[{Id("_Color"), kShaderPropertyVector}] = {{1.0f, 0.0f, 0.0f, 1.0f}, 1};
+    block = FullBlock(sheet);
+    program->ApplyParameters(1, Params(), block.data(), true);
+    program->ApplyForDraw(2, Params(), 0);
+    EXPECT_EQ((std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}), ReadUniform("_Color", 4));
+    EXPECT_EQ(2u, device->textures.size());
+    const uint64_t perMaterial = UniformBufferCacheGLES::MakeKey(uint32_t(Id("PerMaterial")), 16);
+    EXPECT_NE(0xFFFFFFFFu, device->uniformBuffers.Find(perMaterial)) << "the next device holds the program's buffer";
+}
+
 TEST_F(GlslGpuProgramGLESTest, ThreeByThreeAndTwoByThreeMatricesReachGL)
 {
     Make("Uniforms.glsl", "Uniforms");

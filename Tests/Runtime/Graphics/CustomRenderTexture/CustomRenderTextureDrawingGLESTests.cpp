@@ -25,9 +25,9 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyLookupImpl.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/DataTool/StoredShaderSupport.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
-#include "Tests/Tools/DataTool/Shaders/StoredShaderSupport.h"
 #include "Tests/Runtime/Graphics/CustomRenderTextureTestSupport.h"
 
 namespace

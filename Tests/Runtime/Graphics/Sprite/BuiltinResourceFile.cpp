@@ -15,7 +15,8 @@ void UseBuiltinResourceFile(const std::string& path, bool& made)
         CreatePersistentManager();
     }
     GetPersistentManager().SetPathRemap("library/vuruz default resources", path.c_str());
-    if (!GetBuiltinResourceTable().IsReady())
+    // Unloading empties the rows and leaves the table ready: a later user fills them again.
+    if (!GetBuiltinResourceTable().IsReady() || GetBuiltinResourceTable().GetRows().empty())
         InitializeBuiltinResources();
 }
 

@@ -33,11 +33,11 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderPropertyLookupImpl.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/DataTool/StoredShaderSupport.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLSLProgramTestSupport.h"
-#include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
-#include "Tests/Tools/DataTool/Shaders/StoredShaderSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 

@@ -16,6 +16,7 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Tests/Fixtures/Graphics/FixedScreen.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Runtime/Camera/RenderLoops/GLES/Masks/BuiltinResourceObjects.h"
 #include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
@@ -58,7 +59,9 @@ void UISceneGLESTest::SetUp()
     InitializeBuiltinTextures();
     BuiltinShaderResources shaders;
     MakeBuiltinShaders(shaders, 4);
-    const std::string path = m_Folder / "vuruz default resources";
+    m_Folder = NewTemporaryFolder("vuruz-files");
+    ASSERT_FALSE(m_Folder.empty());
+    const std::string path = m_Folder + "/vuruz default resources";
     std::string error;
     ASSERT_TRUE(WriteBuiltinShaderResources(path, shaders, &error)) << error;
     UseBuiltinResourceFile(path, m_MadePersistentManager);
@@ -102,6 +105,11 @@ void UISceneGLESTest::TearDown()
     SetTransformHierarchyHooks(m_SavedHierarchy);
     ReleaseScreenManager();
     m_Screen.Stop();
+    if (!m_Folder.empty())
+        RemoveFolderTree(m_Folder);
+    m_Folder.clear();
+    m_Roots.clear();
+    m_Objects.clear();
 }
 
 GameObject& UISceneGLESTest::NewUIObject(const char* name, GameObject* parent, float xMin, float xMax)

@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TransformHierarchyHooks.h"
 #include "Tests/Runtime/Camera/RenderLoops/GLES/GLESSceneDevice.h"
-#include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/UI/Widgets/WidgetTestSupport.h"
 
 class GfxDeviceGLES;
@@ -42,7 +41,8 @@ protected:
 
 private:
     GLESSceneDevice m_Screen;
-    TemporaryFolder m_Folder;
+    // The built-in resource file is written here.
+    std::string m_Folder;
     bool m_MadePersistentManager = false;
     bool m_UsesBuiltinResources = false;
     PlayModeManagers m_PlayMode;
