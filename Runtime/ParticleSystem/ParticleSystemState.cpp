@@ -1,0 +1,19 @@
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
+
+ParticleSystemState::ParticleSystemState(MemLabelId label)
+    : timeToSimulate(0.0f), delayRemaining(0.0f), playState(kParticleSystemStopped), needRestart(true),
+      stopEmitting(false), raycastBudget(0), isSubEmitterChild(false), supportsProcedural(true),
+      proceduralDisabled(false), transformSettingsChanged(false), emittedWith3DRotation(false),
+      emittedWith3DSize(false), culled(false), firstUpdate(true), cullTime(0.0), stopTime(0.0), loopCount(0),
+      worldRotation(Quaternionf::identity()), previousPosition(0.0f, 0.0f, 0.0f), emitterVelocity(0.0f, 0.0f, 0.0f),
+      shapeScale(1.0f, 1.0f, 1.0f), emitterScale(1.0f, 1.0f, 1.0f), rigidbodyValid(false),
+      rigidbodyPreviousPosition(0.0f, 0.0f, 0.0f), rigidbodyPosition(0.0f, 0.0f, 0.0f),
+      rigidbodyVelocity(0.0f, 0.0f, 0.0f), boundsMin(0.0f, 0.0f, 0.0f), boundsMax(0.0f, 0.0f, 0.0f),
+      maxScriptSize(0.0f), playbackTime(0.0f), ringBufferIndex(0), deferredEmissions(label),
+      emissionState{0.0f, 0.0f, MakeParticleRandState(0)}, collisionForces(label)
+{
+    localToWorld.SetIdentity();
+    emitterToSimulation.SetIdentity();
+    worldToLocal.SetIdentity();
+    localRotation.SetIdentity();
+}

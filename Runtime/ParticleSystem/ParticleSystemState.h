@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/ParticleSystem/ParticleSystemRandom.h"
+#include "Runtime/Utilities/DynamicArray.h"
+
+enum ParticleSystemPlayState : int32_t
+{
+    kParticleSystemStopped = 0,
+    kParticleSystemPlaying = 1,
+    kParticleSystemPaused = 2,
+};
+
+// A batch of new particles recorded while a procedural system is fast-forwarded.
+struct ParticleSystemEmissionBatch
+{
+    float time;
+    float t0;
+    float t1;
+    uint32_t count;
+};
+
+// A push on a rigid body from the collision module, handed to physics after the update.
+struct ParticleCollisionForce
+{
+    int32_t bodyInstanceID;
+    Vector3f position;
+    Vector3f force;
+};
+
+// Owned by the emission code: the carry of the last step and its own random generator.
+struct ParticleSystemEmissionState
+{
+    float lastSpacing;
+    float fractionalCarry;
+    ParticleRandState random;
+};
+
+// What a system knows while it runs; rebuilt from the settings, never stored.
+class ParticleSystemState
+{
+public:
+    explicit ParticleSystemState(MemLabelId label = kMemParticles);
+    ParticleSystemState(const ParticleSystemState&) = delete;
+    ParticleSystemState& operator=(const ParticleSystemState&) = delete;
+
+    float timeToSimulate;
+    float delayRemaining;
+    int32_t playState;
+    bool needRestart;
+    bool stopEmitting;
+    uint64_t raycastBudget;
+    bool isSubEmitterChild;
+    bool supportsProcedural;
+    bool proceduralDisabled;
+    bool transformSettingsChanged;
+    bool emittedWith3DRotation;
+    bool emittedWith3DSize;
+    bool culled;
+    bool firstUpdate;
+    double cullTime;
+    double stopTime;
+    uint32_t loopCount;
+    Matrix4x4f localToWorld;
+    Quaternionf worldRotation;
+    Matrix4x4f emitterToSimulation;
+    Matrix4x4f worldToLocal;
+    Matrix3x3f localRotation;
+    Vector3f previousPosition;
+    Vector3f emitterVelocity;
+    Vector3f shapeScale;
+    Vector3f emitterScale;
+    bool rigidbodyValid;
+    Vector3f rigidbodyPreviousPosition;
+    Vector3f rigidbodyPosition;
+    Vector3f rigidbodyVelocity;
+    Vector3f boundsMin;
+    Vector3f boundsMax;
+    float maxScriptSize;
+    float playbackTime;
+    int32_t ringBufferIndex;
+    dynamic_array<ParticleSystemEmissionBatch> deferredEmissions;
+    ParticleSystemEmissionState emissionState;
+    dynamic_array<ParticleCollisionForce> collisionForces;
+};

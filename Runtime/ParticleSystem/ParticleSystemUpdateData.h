@@ -1,0 +1,56 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "Runtime/Utilities/DynamicArray.h"
+
+class ParticleSystem;
+class ParticleSystemReadOnlyState;
+class ParticleSystemState;
+struct ParticleSystemUpdateData;
+
+// A sub-emitter system and the record of its update, filled in by the scheduler.
+struct ParticleSystemSubEmitterEntry
+{
+    ParticleSystem* system;
+    ParticleSystemUpdateData* updateData;
+};
+
+enum ParticleSubEmitterKind
+{
+    kSubEmitterBirth = 0,
+    kSubEmitterCollision = 1,
+    kSubEmitterDeath = 2,
+    kSubEmitterTrigger = 3,
+    kSubEmitterManual = 4,
+    kSubEmitterKindCount = 5,
+};
+
+// A force field as the external-forces module samples it during the job.
+struct ParticleForceFieldRecord
+{
+    float words[24];
+};
+
+// What one update of one system works on. Handed to a job, it is allocated under TempJobAlloc and
+// the job frees it; a main-thread update keeps it on the stack.
+struct ParticleSystemUpdateData
+{
+    ParticleSystemUpdateData(ParticleSystem& owner, float delta);
+    ~ParticleSystemUpdateData();
+    ParticleSystemUpdateData(const ParticleSystemUpdateData&) = delete;
+    ParticleSystemUpdateData& operator=(const ParticleSystemUpdateData&) = delete;
+
+    // Allocates the child array (under TempJobAlloc); an earlier one is freed.
+    void AllocateSubEmitters(size_t count);
+
+    ParticleSystem* system;
+    ParticleSystemReadOnlyState* readOnlyState;
+    ParticleSystemState* state;
+    float deltaTime;
+    ParticleSystemSubEmitterEntry* subEmitters;
+    size_t subEmitterCount;
+    dynamic_array<ParticleSystem*> subEmittersByKind[kSubEmitterKindCount];
+    dynamic_array<ParticleForceFieldRecord> forceFields;
+    double forceFieldTime;
+    uint32_t forceFieldWords[2];
+};
