@@ -2,6 +2,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/StaticModuleRegistration.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 
 namespace
 {
@@ -9,6 +10,11 @@ ParticlesModule* s_Module = nullptr;
 
 void ParticleSystemModuleBindings() {}
 } // namespace
+
+void ParticlesModule::SyncAll()
+{
+    ParticleSystem::SyncAllJobs();
+}
 
 void LoadParticleSystemModule()
 {
