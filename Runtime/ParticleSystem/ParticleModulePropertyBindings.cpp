@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/Utilities/CRC32.h"
+#include "Runtime/ParticleSystem/ParticleSystemPropertyBinding.h"
 
 enum ParticlePropertyShape : uint8_t
 {
@@ -179,11 +179,9 @@ void ParticleModulePropertyBindings::RegisterProperties(dynamic_array<ParticlePr
         if (row.prefixed)
             text.append(row.module).append(".");
         text.append(row.suffix).append(PartText(row.shape, m_Properties[index].part));
-        uint32_t crc = Crc32Begin();
-        Crc32Update(crc, text.data(), text.data() + text.size());
         const Vuruz::Type* type = IsBoolShape(row.shape) ? &TypeRecords::PseudoType_bool : &TypeRecords::PseudoType_float;
-        table.push_back(ParticlePropertyEntry{static_cast<int32_t>(Crc32End(crc)), this, type,
-                                              static_cast<int32_t>(index)});
+        table.push_back(ParticlePropertyEntry{ParticleSystemPropertyBinding::HashText(text.data(), text.size()), this,
+                                              type, static_cast<int32_t>(index)});
     }
 }
 
