@@ -2,7 +2,9 @@
 #include <cmath>
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/IParticleSystem.h"
 #include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraRenderInfo.h"
@@ -736,6 +738,9 @@ void Camera::FireRenderObjectEvents(ShaderPassContext& context)
 
 void Camera::UpdateSceneBeforeRender()
 {
+    // The scene update reads particle bounds, which the particle jobs write until completed.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncAll();
     if (s_Hooks.updateSceneBeforeRender != nullptr)
         s_Hooks.updateSceneBeforeRender();
 }

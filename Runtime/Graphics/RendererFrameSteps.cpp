@@ -1,4 +1,6 @@
 #include "Runtime/Graphics/RendererFrameSteps.h"
+#include "Runtime/BaseClasses/IParticleSystem.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/SortingGroupRegistry.h"
@@ -15,6 +17,9 @@ void RendererNotifyInvisible()
 
 void UpdateAllRenderers()
 {
+    // Particle jobs still move the systems' bounds until they are completed.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncAll();
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->ProcessAllTransformChanges(GetRendererRegistryPtr());
 }

@@ -1,6 +1,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
 
@@ -211,6 +212,25 @@ void MinMaxCurve::CopyPolyCurvePair(TwoSegmentPolyCurve& high, TwoSegmentPolyCur
 {
     high = m_MaxBlock->polyCurve;
     low = minMaxState == kMinMaxCurveTwoCurves ? m_MinBlock->polyCurve : high;
+}
+
+ValueRange MinMaxCurve::FindMinMax() const
+{
+    if (minMaxState == kMinMaxCurveScalar)
+        return ValueRange{std::min(0.0f, scalar), std::max(0.0f, scalar)};
+    if (minMaxState == kMinMaxCurveTwoScalars)
+        return ValueRange{std::min(minScalar, scalar), std::max(minScalar, scalar)};
+    ValueRange range = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    if (m_MaxBlock != nullptr)
+        FindCurveValueRange(m_MaxBlock->curve, range);
+    if (minMaxState == kMinMaxCurveTwoCurves && m_MinBlock != nullptr)
+        FindCurveValueRange(m_MinBlock->curve, range);
+    if (range.min > range.max)
+        return ValueRange{0.0f, 0.0f};
+    // A negative scalar swaps which end is the larger.
+    const float a = range.min * scalar;
+    const float b = range.max * scalar;
+    return ValueRange{std::min(a, b), std::max(a, b)};
 }
 
 ValueRange MinMaxCurve::FindMinMaxIntegrated() const

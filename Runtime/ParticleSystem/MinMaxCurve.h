@@ -67,6 +67,8 @@ public:
         return EvaluateOtherModes(t, random);
     }
 
+    // The values the setting can take over the whole range; a constant's range includes 0.
+    ValueRange FindMinMax() const;
     ValueRange FindMinMaxIntegrated() const;
     ValueRange FindMinMaxDoubleIntegrated() const;
 

@@ -16,6 +16,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemPropertyBinding.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/PiecewisePolyCurve.h"
@@ -181,6 +182,7 @@ void ParticleSystem::InitializeClass()
                                                 &OnDidModifyMeshDelete, &TypeRecords::Mesh);
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::ParticleSystem, EngineMessages::OnDidModifyMesh,
                                                 &OnDidModifyMesh, nullptr);
+    CreateParticleSystemPropertyBinding();
     s_ClassStarted = true;
 }
 
@@ -192,6 +194,7 @@ void ParticleSystem::CleanupClass()
         manager->SyncGeometryJobs();
     DestroyParticleSystemManager();
     DestroyParticleForceFields();
+    DestroyParticleSystemPropertyBinding();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
         if (s_TRSInterest >= 0)
             dispatch->UnregisterSystem(s_TRSInterest);

@@ -11,6 +11,11 @@ ParticlesModule* s_Module = nullptr;
 void ParticleSystemModuleBindings() {}
 } // namespace
 
+void ParticlesModule::SyncAll()
+{
+    ParticleSystem::SyncAllJobs();
+}
+
 void LoadParticleSystemModule()
 {
     if (s_Module != nullptr)

@@ -228,6 +228,35 @@ TEST(MinMaxCurveTest, IntegratedRanges)
     }
 }
 
+TEST(MinMaxCurveTest, PlainRangeIncludesZeroOnlyForAConstant)
+{
+    struct Case
+    {
+        uint16_t mode;
+        float minScalar;
+        float scalar;
+        ValueRange range;
+    };
+    const Case cases[] = {{kMinMaxCurveScalar, 0.0f, -2.0f, {-2.0f, 0.0f}},
+                          {kMinMaxCurveTwoScalars, 4.0f, 1.0f, {1.0f, 4.0f}},
+                          {kMinMaxCurveTwoScalars, 2.0f, 3.0f, {2.0f, 3.0f}}};
+    for (const Case& c : cases)
+    {
+        MinMaxCurve curve;
+        curve.Reset(c.mode, c.scalar);
+        curve.SetMinScalar(c.minScalar);
+        EXPECT_EQ(c.range.min, curve.FindMinMax().min);
+        EXPECT_EQ(c.range.max, curve.FindMinMax().max);
+    }
+    // Keys 0.5 and 1 scaled by -3: the sign turns the ends around.
+    MinMaxCurve curve;
+    curve.Reset(kMinMaxCurveCurve, -3.0f);
+    const Keyframe keys[] = {Keyframe(0.0f, 0.5f), Keyframe(1.0f, 1.0f)};
+    curve.GetOrCreateMaxCurve().AssignKeys(keys, keys + 2);
+    EXPECT_FLOAT_EQ(-3.0f, curve.FindMinMax().min);
+    EXPECT_FLOAT_EQ(-1.5f, curve.FindMinMax().max);
+}
+
 TEST(MinMaxCurveTest, SolveCubicRoots)
 {
     struct Case
