@@ -262,6 +262,7 @@ constexpr char kReleaseAll[] = "ReleaseAll";
 constexpr char kZoneDone[] = "ZoneDone";
 constexpr char kCaught[] = "Caught";
 constexpr char kResetCatches[] = "ResetCatches";
+constexpr char kMoved[] = "Moved";
 } // namespace
 
 VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Level",
@@ -326,6 +327,7 @@ VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Le
     VO2ROD_METHOD("WalkerTapped", Level_WalkerTapped, "System.Void", "System.Object", api);
     VO2ROD_METHOD("Caught", Heard<kCaught>, "System.Void", "", api);
     VO2ROD_METHOD("ResetCatches", Heard<kResetCatches>, "System.Void", "", api);
+    VO2ROD_METHOD("Moved", Heard<kMoved>, "System.Void", "", api);
     VO2ROD_METHOD("get_CatchCount", Level_get_CatchCount, "System.Int32", "", api | kMethodAttrSpecialName);
 VO2ROD_CLASS_END()
 
