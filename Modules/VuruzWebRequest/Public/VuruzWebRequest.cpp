@@ -357,15 +357,24 @@ uint32_t VuruzWebRequest::ProcessResponse()
 
 void VuruzWebRequest::TransportDone(uint32_t code)
 {
+    // The caller is inside the connection's delivery, which a step under the mutex may be waiting
+    // for (a cancel); so the locked part runs as a job of its own, never on the caller's thread.
+    m_TransportResult.store(code, std::memory_order_release);
+    GetBackgroundJobQueue()->ScheduleJob(&CompleteExchange, this, JobFence(), 0);
+}
+
+void VuruzWebRequest::CompleteExchange(void* data)
+{
+    VuruzWebRequest& request = *static_cast<VuruzWebRequest*>(data);
     {
-        Mutex::AutoLock lock(m_Mutex);
-        RecordError(code);
-        if (HasFailed())
-            StoreStatusOfLastResponse();
+        Mutex::AutoLock lock(request.m_Mutex);
+        request.RecordError(request.m_TransportResult.load(std::memory_order_acquire));
+        if (request.HasFailed())
+            request.StoreStatusOfLastResponse();
         else
-            RecordError(ProcessResponse());
+            request.RecordError(request.ProcessResponse());
     }
-    ScheduleContinuations();
+    RunContinuations(data);
 }
 
 void VuruzWebRequest::StartRedirectResolution()

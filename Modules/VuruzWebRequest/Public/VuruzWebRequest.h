@@ -80,7 +80,7 @@ public:
     // Sends and returns the managed VuruzWebRequestAsyncOperation, or null when the request was
     // aborted; raises InvalidOperationException for a second send or any other failure.
     ScriptingObjectPtr Begin();
-    // From an asynchronous transport's thread, once per exchange.
+    // From an asynchronous transport's thread, once per exchange; the rest runs on a job.
     void TransportDone(uint32_t code);
 
     const core::string& GetUrl() const { return m_Url; }
@@ -113,6 +113,7 @@ private:
     void StartRedirectResolution();
 
     static void RunContinuations(void* request);
+    static void CompleteExchange(void* request);
     static void StartTransfer(VuruzWebRequest& request);
     static void SendNextRequest(VuruzWebRequest& request);
     static void ApplyRedirect(VuruzWebRequest& request);
@@ -145,6 +146,7 @@ private:
     uint8_t m_Chunked = 0;
     // The status of the redirect being followed, for the step that applies it.
     int64_t m_RedirectStatus = 0;
+    std::atomic<uint32_t> m_TransportResult{0};
 };
 
 // The version every HTTP request announces in "X-Vuruz-Version".
