@@ -1,12 +1,15 @@
 // A 64 MiB download from a loopback server through a whole web request (the platform transport
-// into a buffer handler), beside the same bytes read with read() from a socket pair.
+// into a buffer handler), beside the same bytes read with read() from a socket pair and from the
+// same server.
 #include <benchmark/benchmark.h>
+#include <arpa/inet.h>
 #include <chrono>
+#include <memory>
+#include <netinet/in.h>
 #include <cstdio>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 #include "Classes/Vuruz/WWWConnection.h"
 #include "Modules/VuruzWebRequest/Public/DownloadHandlerBuffer.h"
 #include "Modules/VuruzWebRequest/Public/VuruzWebRequest.h"
@@ -61,13 +64,14 @@ static void BM_WebRequestDownloadBuffer(benchmark::State& state)
 }
 BENCHMARK(BM_WebRequestDownloadBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The physical limit: the same count of bytes through a socket pair into a buffer of that size.
+// The physical limit: the same count of bytes through a socket pair into a fresh buffer of that
+// size, as each request's handler is.
 static void BM_SocketPairRead_Reference(benchmark::State& state)
 {
     const std::string& response = Response();
-    std::vector<char> body(kBodyBytes);
     for (auto _ : state)
     {
+        std::unique_ptr<char[]> body(new char[kBodyBytes]);
         int ends[2];
         socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
         std::thread writer([&] {
@@ -81,7 +85,7 @@ static void BM_SocketPairRead_Reference(benchmark::State& state)
             close(ends[1]);
         });
         size_t total = 0;
-        for (ssize_t count; total < kBodyBytes && (count = read(ends[0], body.data() + total, std::min<size_t>(kBodyBytes - total, 64 * 1024))) > 0;)
+        for (ssize_t count; total < kBodyBytes && (count = read(ends[0], body.get() + total, std::min<size_t>(kBodyBytes - total, 64 * 1024))) > 0;)
             total += static_cast<size_t>(count);
         writer.join();
         close(ends[0]);
@@ -91,5 +95,32 @@ static void BM_SocketPairRead_Reference(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
 }
 BENCHMARK(BM_SocketPairRead_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same server's response read() whole over loopback TCP into a fresh buffer: what the
+// request's transport can reach at best on this machine.
+static void BM_LoopbackRead_Reference(benchmark::State& state)
+{
+    LoopbackWebServer server([](const LoopbackRequest&) { return Response(); });
+    static const char kRequest[] = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const size_t total = Response().size();
+    for (auto _ : state)
+    {
+        std::unique_ptr<char[]> body(new char[total]);
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(server.GetPort()));
+        size_t read_bytes = 0;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && send(fd, kRequest, sizeof(kRequest) - 1, 0) > 0)
+            for (ssize_t count; read_bytes < total && (count = read(fd, body.get() + read_bytes, std::min<size_t>(total - read_bytes, 64 * 1024))) > 0;)
+                read_bytes += static_cast<size_t>(count);
+        close(fd);
+        if (read_bytes != total)
+            state.SkipWithError("read failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
+}
+BENCHMARK(BM_LoopbackRead_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
