@@ -1,7 +1,6 @@
 #include "Modules/VuruzWebRequest/Public/DownloadHandler.h"
 #include <algorithm>
 #include "Modules/VuruzWebRequest/Public/HeaderHelper.h"
-#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 
 namespace
@@ -20,33 +19,6 @@ uint64_t ParseContentLength(const char* text)
 }
 } // namespace
 
-DownloadHandler::DownloadHandler() : m_ContentType(kMemWebRequest) {}
-
-DownloadHandler::~DownloadHandler()
-{
-    m_Managed.Release();
-}
-
-void DownloadHandler::Release()
-{
-    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        VZ_DELETE(this, kMemWebRequest);
-}
-
-void DownloadHandler::SetManagedObject(ScriptingObjectPtr managed)
-{
-    if (m_Managed.HasTarget())
-    {
-        OnBeforeManagedObjectReleased();
-        m_Managed.Release();
-    }
-    if (managed != nullptr)
-    {
-        m_Managed.AcquireWeak(managed);
-        OnManagedObjectSet(managed);
-    }
-}
-
 uint32_t DownloadHandler::OnStart()
 {
     m_StartTime = GetTimeSinceStartup();
@@ -56,7 +28,7 @@ uint32_t DownloadHandler::OnStart()
 void DownloadHandler::OnReceiveHeaders(const HeaderHelper& headers)
 {
     if (const core::string* type = headers.FindHeader("Content-Type"))
-        m_ContentType = *type;
+        SetContentType(*type);
     if (const core::string* length = headers.FindHeader("Content-Length"))
     {
         m_ExpectedLength = ParseContentLength(length->c_str());

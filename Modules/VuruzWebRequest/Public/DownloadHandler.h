@@ -1,30 +1,16 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/BaseClasses/ScriptingGCHandle.h"
-#include "Runtime/Utilities/CoreString.h"
+#include "Modules/VuruzWebRequest/Public/WebRequestHandlerBase.h"
 
 class HeaderHelper;
 
 // The receiving end of a request: the transport hands it headers and body bytes on its own thread,
-// the request's steps start and finish it, the main thread asks for progress. Counted; the managed
-// wrapper is linked weakly, so it never keeps the wrapper alive.
-class DownloadHandler
+// the request's steps start and finish it, the main thread asks for progress. The content type is
+// the response's.
+class DownloadHandler : public WebRequestHandlerBase
 {
 public:
-    DownloadHandler();
-    virtual ~DownloadHandler();
-    DownloadHandler(const DownloadHandler&) = delete;
-    DownloadHandler& operator=(const DownloadHandler&) = delete;
-
-    void Retain() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
-    void Release();
-    int32_t GetRefCount() const { return m_RefCount.load(std::memory_order_acquire); }
-
-    void SetManagedObject(ScriptingObjectPtr managed);
-    ScriptingObjectPtr GetManagedObject() const { return m_Managed.Resolve(); }
-
     virtual uint64_t ReceiveData(const void* bytes, uint64_t length) = 0;
     virtual void ReceiveContentLength(uint64_t length) = 0;
     virtual void BeforeComplete() {}
@@ -49,23 +35,17 @@ public:
     bool IsAborted() const { return m_Aborted.load(std::memory_order_acquire) != 0; }
     uint64_t GetReceivedBytes() const { return m_ReceivedBytes.load(std::memory_order_acquire); }
     uint64_t GetExpectedLength() const { return m_ExpectedLength; }
-    const core::string& GetContentType() const { return m_ContentType; }
 
 protected:
-    virtual void OnBeforeManagedObjectReleased() {}
-    virtual void OnManagedObjectSet(ScriptingObjectPtr) {}
     void AddReceivedBytes(uint64_t count) { m_ReceivedBytes.fetch_add(count, std::memory_order_release); }
     void SetComplete() { m_Complete.store(true, std::memory_order_release); }
 
 private:
-    ScriptingGCHandle m_Managed;
     std::atomic<bool> m_HeadersReceived{false};
     std::atomic<bool> m_Complete{false};
     std::atomic<uint64_t> m_ContentLengthKnown{0};
     std::atomic<uint64_t> m_Aborted{0};
-    std::atomic<int32_t> m_RefCount{1};
     std::atomic<uint64_t> m_ReceivedBytes{0};
     uint64_t m_ExpectedLength = 0;
     double m_StartTime = 0.0;
-    core::string m_ContentType;
 };

@@ -1,6 +1,5 @@
 #include "Modules/VuruzWebRequest/Public/VuruzWebRequest.h"
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include "Modules/VuruzWebRequest/Public/CertificateHandler.h"
 #include "Modules/VuruzWebRequest/Public/DownloadHandler.h"
@@ -506,15 +505,11 @@ ScriptingObjectPtr VuruzWebRequest::Begin()
     const uint32_t result = Send();
     if (result <= kWebErrorNoTransferNeeded)
     {
-        ScriptingClassPtr klass = GetVuruzWebRequestScriptingClassesPublic().vuruzWebRequestAsyncOperation;
-        ScriptingObjectPtr managed = klass != nullptr ? scripting_object_new(klass) : nullptr;
+        // The caller's reference now belongs to the managed object.
+        ScriptingObjectPtr managed =
+            operation->CreateManagedObject(GetVuruzWebRequestScriptingClassesPublic().vuruzWebRequestAsyncOperation);
         if (managed == nullptr)
-        {
             operation->Release();
-            return nullptr;
-        }
-        std::memcpy(reinterpret_cast<char*>(managed) + sizeof(ScriptingObject), &operation, sizeof(operation));
-        operation->SetManagedObject(managed);
         return managed;
     }
     operation->Release();

@@ -1,20 +1,20 @@
-#include "Modules/VuruzWebRequest/Public/UploadHandler.h"
+#include "Modules/VuruzWebRequest/Public/WebRequestHandlerBase.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 
-UploadHandler::UploadHandler() : m_ContentType(kMemWebRequest) {}
+WebRequestHandlerBase::WebRequestHandlerBase() : m_ContentType(kMemWebRequest) {}
 
-UploadHandler::~UploadHandler()
+WebRequestHandlerBase::~WebRequestHandlerBase()
 {
     m_Managed.Release();
 }
 
-void UploadHandler::Release()
+void WebRequestHandlerBase::Release()
 {
     if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
         VZ_DELETE(this, kMemWebRequest);
 }
 
-void UploadHandler::SetManagedObject(ScriptingObjectPtr managed)
+void WebRequestHandlerBase::SetManagedObject(ScriptingObjectPtr managed)
 {
     if (m_Managed.HasTarget())
     {
