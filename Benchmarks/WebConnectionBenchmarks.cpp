@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include "Classes/Vuruz/WWWConnection.h"
-#include "Classes/Vuruz/WWWConnectionTransport.h"
+#include "Platform/WebConnections/WWWConnectionTransport.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/WebConnections/WebTrustStore.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
@@ -41,25 +41,25 @@ const TestCertificate& Certificate()
 class CountingTransport : public WWWConnectionTransport
 {
 public:
-    void ReceiveStatus(int64_t) override {}
-    void ReceiveHeader(const char*, const char*) override {}
-    void ReceiveContentLength(int32_t) override {}
-    void ReceiveData(const void*, int32_t count, int32_t) override { m_Bytes += static_cast<size_t>(count); }
-    void ReceiveError(int32_t) override { m_Failed = true; }
-    void Finished() override
+    void OnResponseStatus(int32_t) override {}
+    void OnResponseHeader(const char*, const char*) override {}
+    void OnResponseHeadersDone(int32_t) override {}
+    void OnResponseData(const void*, int32_t count, int32_t) override { m_Bytes += static_cast<size_t>(count); }
+    void OnConnectionFailed(int32_t) override { m_Failed = true; }
+    void OnConnectionFinished() override
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Done = true;
         m_Changed.notify_all();
     }
-    void UploadProgress(int64_t) override {}
-    const void* GetUploadData(uint32_t, uint32_t* length) override
+    void OnBodyBytesSent(int64_t) override {}
+    const void* GetUploadChunk(uint32_t* length) override
     {
         *length = 0;
         return nullptr;
     }
-    void ConsumeUploadData(uint32_t) override {}
-    int ValidateCertificate(const void*, uint32_t) override { return 0; }
+    void OnUploadChunkWritten(uint32_t) override {}
+    int ValidateCertificateChain(const void*, uint32_t) override { return 0; }
 
     size_t Wait()
     {

@@ -1,5 +1,6 @@
 #include "Classes/VuruzAppController.h"
 #include "Classes/Vuruz/DisplayManager.h"
+#include "Classes/Vuruz/WWWConnection.h"
 #include "Classes/MetalMainDisplay.h"
 #include "Classes/VuruzView.h"
 #include <cstdio>
@@ -138,6 +139,7 @@ void InstallShellServices()
     SetContentOrientationQuery(&ShellContentOrientation);
     SetInputDevicePollFunction(&PollControllers);
     SetJoystickNamesFunction(&GetControllerJoystickNames);
+    InstallWWWConnectionServices();
 }
 
 ViewController* ShellRootViewController()

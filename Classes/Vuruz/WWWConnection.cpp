@@ -4,10 +4,11 @@
 #include <mutex>
 #include <thread>
 #include "Classes/ShellAssert.h"
-#include "Classes/Vuruz/WWWConnectionTransport.h"
+#include "Modules/VuruzWebRequest/Public/WebConnectionServices.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/WebConnections/BoundStreamPair.h"
 #include "Platform/WebConnections/URLConnection.h"
+#include "Platform/WebConnections/WWWConnectionTransport.h"
 #include "Platform/WebConnections/WebOperationQueue.h"
 
 namespace
@@ -166,12 +167,12 @@ void VuruzWWWConnectionDelegate::WriteBodyPiece(const void* piece, uint32_t leng
         if (written < 0)
         {
             // The body can't go out whole: the request fails rather than send a truncated one.
-            m_UData->ConsumeUploadData(0);
+            m_UData->OnUploadChunkWritten(0);
             m_OutputStream->FailWrite();
             m_OutputStream.reset();
             return;
         }
-        m_UData->ConsumeUploadData(static_cast<uint32_t>(written));
+        m_UData->OnUploadChunkWritten(static_cast<uint32_t>(written));
     }
     else
         length = 0;
@@ -198,8 +199,8 @@ void VuruzWWWConnectionDelegate::PrepareAndStart(const void* body, uint32_t body
     }
     else if (bodyLength != 0)
     {
-        uint32_t length = 0;
-        const void* piece = m_UData->GetUploadData(kUploadPieceBytes, &length);
+        uint32_t length = kUploadPieceBytes;
+        const void* piece = m_UData->GetUploadChunk(&length);
         if (piece != nullptr && length > 0)
         {
             m_OutputStream = NewBoundStreamPair(kUploadPieceBytes);
@@ -222,13 +223,13 @@ void VuruzWWWConnectionDelegate::PrepareAndStart(const void* body, uint32_t body
 void VuruzWWWConnectionDelegate::HandleResponse(const URLResponse& response)
 {
     m_Status = response.statusCode;
-    m_UData->ReceiveStatus(m_Status);
+    m_UData->OnResponseStatus(static_cast<int32_t>(m_Status));
     for (const auto& header : response.headers)
-        m_UData->ReceiveHeader(header.first.c_str(), header.second.c_str());
+        m_UData->OnResponseHeader(header.first.c_str(), header.second.c_str());
     const bool redirect = m_Status >= 300 && m_Status <= 399;
     m_EstimatedLength = response.expectedContentLength >= 1 && !redirect ? static_cast<uint64_t>(response.expectedContentLength) : 0;
     m_ReceivedBytes = 0;
-    m_UData->ReceiveContentLength(static_cast<int32_t>(m_EstimatedLength));
+    m_UData->OnResponseHeadersDone(static_cast<int32_t>(m_EstimatedLength));
 }
 
 std::unique_ptr<URLRequest> VuruzWWWConnectionDelegate::WillSendRequest(URLConnection&, std::unique_ptr<URLRequest> proposed,
@@ -267,27 +268,27 @@ void VuruzWWWConnectionDelegate::DidReceiveResponse(URLConnection&, const URLRes
 
 void VuruzWWWConnectionDelegate::DidReceiveData(URLConnection&, const uint8_t* bytes, size_t count)
 {
-    m_UData->ReceiveData(bytes, static_cast<int32_t>(count), static_cast<int32_t>(m_EstimatedLength));
+    m_UData->OnResponseData(bytes, static_cast<int32_t>(count), static_cast<int32_t>(m_EstimatedLength));
 }
 
 void VuruzWWWConnectionDelegate::DidFailWithError(URLConnection&, int code)
 {
-    m_UData->ReceiveError(code);
-    m_UData->Finished();
+    m_UData->OnConnectionFailed(code);
+    m_UData->OnConnectionFinished();
 }
 
 void VuruzWWWConnectionDelegate::DidFinishLoading(URLConnection&)
 {
-    m_UData->Finished();
+    m_UData->OnConnectionFinished();
 }
 
 void VuruzWWWConnectionDelegate::DidSendBodyData(URLConnection&, int64_t, int64_t totalBytesWritten, int64_t)
 {
-    m_UData->UploadProgress(totalBytesWritten);
+    m_UData->OnBodyBytesSent(totalBytesWritten);
     if (m_OutputStream)
     {
-        uint32_t length = 0;
-        const void* piece = m_UData->GetUploadData(kUploadPieceBytes, &length);
+        uint32_t length = kUploadPieceBytes;
+        const void* piece = m_UData->GetUploadChunk(&length);
         WriteBodyPiece(piece, length);
     }
 }
@@ -314,7 +315,7 @@ void VuruzWWWConnectionDelegate::WillSendRequestForAuthenticationChallenge(URLCo
             return;
         }
         const std::vector<uint8_t>* leaf = challenge.certificateChain.empty() ? nullptr : &challenge.certificateChain[0];
-        if (leaf != nullptr && m_UData->ValidateCertificate(leaf->data(), static_cast<uint32_t>(leaf->size())) != 0)
+        if (leaf != nullptr && m_UData->ValidateCertificateChain(leaf->data(), static_cast<uint32_t>(leaf->size())) != 0)
             challenge.UseCredentialForTrust();
         else
             challenge.Cancel();
@@ -356,4 +357,18 @@ void ShellWWWConnectionDestroy(VuruzWWWConnectionDelegate* connection)
 {
     connection->Cleanup();
     delete connection;
+}
+
+void InstallWWWConnectionServices()
+{
+    WebConnectionServices services = {};
+    services.create = [](WWWConnectionTransport* transport, const char* method, const HTTPHeaderList& headers, const char* url) -> void* {
+        return ShellWWWConnectionCreate(transport, method, headers, url);
+    };
+    services.start = [](void* connection, const void* body, uint32_t bodyLength, uint64_t timeoutSeconds, bool wantCertificateCallback) {
+        ShellWWWConnectionStart(static_cast<VuruzWWWConnectionDelegate*>(connection), body, bodyLength, timeoutSeconds, wantCertificateCallback);
+    };
+    services.abort = [](void* connection) { ShellWWWConnectionAbort(static_cast<VuruzWWWConnectionDelegate*>(connection)); };
+    services.destroy = [](void* connection) { ShellWWWConnectionDestroy(static_cast<VuruzWWWConnectionDelegate*>(connection)); };
+    SetWebConnectionServices(services);
 }

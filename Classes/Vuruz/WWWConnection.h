@@ -112,3 +112,5 @@ void ShellWWWConnectionStart(VuruzWWWConnectionDelegate* connection, const void*
                              bool wantCertificateCallback);
 void ShellWWWConnectionAbort(VuruzWWWConnectionDelegate* connection);
 void ShellWWWConnectionDestroy(VuruzWWWConnectionDelegate* connection);
+// Hands the engine's web requests these connections.
+void InstallWWWConnectionServices();

@@ -7,7 +7,9 @@
 #include <mbedtls/net_sockets.h>
 #include <mbedtls/ssl.h>
 #include <mbedtls/x509_crt.h>
+#include <arpa/inet.h>
 #include <netdb.h>
+#include <strings.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -15,6 +17,22 @@
 #include <unistd.h>
 #include "Platform/WebConnections/URLError.h"
 #include "Platform/WebConnections/WebTrustStore.h"
+
+namespace
+{
+std::atomic<bool> s_LoopbackOnly{false};
+
+bool IsLoopbackHost(const std::string& host)
+{
+    if (strcasecmp(host.c_str(), "localhost") == 0)
+        return true;
+    in_addr v4;
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6;
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+} // namespace
 
 struct WebChannel::TLSState
 {
@@ -63,8 +81,16 @@ int WebChannel::ErrorFromErrno() const
     return kURLErrorNetworkConnectionLost;
 }
 
+void WebChannel::SetLoopbackOnly(bool loopbackOnly)
+{
+    s_LoopbackOnly.store(loopbackOnly, std::memory_order_release);
+}
+
 int WebChannel::Connect(const std::string& host, int port, double timeoutSeconds)
 {
+    // Decided before any look-up, so that a loopback-only run never asks a name server.
+    if (s_LoopbackOnly.load(std::memory_order_acquire) && !IsLoopbackHost(host))
+        return kURLErrorCannotFindHost;
     addrinfo hints = {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -194,7 +220,12 @@ int WebChannel::StartTLS(const std::string& host)
          certificate = certificate->next)
         m_PeerChain.emplace_back(certificate->raw.p, certificate->raw.p + certificate->raw.len);
     const uint32_t flags = mbedtls_ssl_get_verify_result(&tls.ssl);
+    const WebServerTrustEvaluator evaluator = GetWebServerTrustEvaluator();
     if (m_PeerChain.empty())
+        m_TrustResult = URLAuthenticationChallenge::kTrustInvalid;
+    else if (evaluator != nullptr)
+        m_TrustResult = evaluator(m_PeerChain, host);
+    else if (m_PeerChain.empty())
         m_TrustResult = URLAuthenticationChallenge::kTrustInvalid;
     else if (flags == 0)
         m_TrustResult = URLAuthenticationChallenge::kTrustProceed;

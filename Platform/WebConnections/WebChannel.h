@@ -18,6 +18,10 @@ public:
     WebChannel();
     ~WebChannel();
 
+    // Tests and sandboxed runs: every host but "localhost" and the loopback addresses is one that
+    // cannot be found.
+    static void SetLoopbackOnly(bool loopbackOnly);
+
     // A URL error code (0 for success).
     int Connect(const std::string& host, int port, double timeoutSeconds);
     // The handshake; on success the chain and the trust result are set.

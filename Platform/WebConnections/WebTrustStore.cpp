@@ -1,5 +1,6 @@
 #include "Platform/WebConnections/WebTrustStore.h"
 #include <mbedtls/x509_crt.h>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -9,6 +10,7 @@ std::mutex s_Lock;
 std::vector<std::string> s_Added;
 // Debian's ca-certificates bundle.
 std::string s_BundlePath = "/etc/ssl/certs/ca-certificates.crt";
+std::atomic<WebServerTrustEvaluator> s_Evaluator{nullptr};
 }
 
 bool LoadWebTrustAnchors(mbedtls_x509_crt& chain)
@@ -43,4 +45,14 @@ void SetSystemCABundlePath(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(s_Lock);
     s_BundlePath = path;
+}
+
+void SetWebServerTrustEvaluator(WebServerTrustEvaluator evaluator)
+{
+    s_Evaluator.store(evaluator, std::memory_order_release);
+}
+
+WebServerTrustEvaluator GetWebServerTrustEvaluator()
+{
+    return s_Evaluator.load(std::memory_order_acquire);
 }

@@ -4,6 +4,7 @@
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/ScreenCapture/ScreenCapture.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
+#include "Modules/VuruzWebRequest/Public/VuruzWebRequestManager.h"
 #include "Modules/XR/XRModule.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
@@ -23,6 +24,7 @@ void InstallPlayerModules()
     InstallJSONSerializeModuleCallbacks();
     InstallIMGUIModuleCallbacks();
     InstallParticleSystemModuleCallbacks();
+    InstallVuruzWebRequestModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
     // Made by static registration and run every frame with no provider.

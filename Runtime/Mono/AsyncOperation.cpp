@@ -1,4 +1,5 @@
 #include "Runtime/Mono/AsyncOperation.h"
+#include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -79,6 +80,17 @@ void AsyncOperation::InvokeCompletionEvent()
         m_ManagedObject.Release();
     }
     Release();
+}
+
+ScriptingObjectPtr AsyncOperation::CreateManagedObject(ScriptingClassPtr klass)
+{
+    ScriptingObjectPtr managed = klass != nullptr ? scripting_object_new(klass) : nullptr;
+    if (managed == nullptr)
+        return nullptr;
+    AsyncOperation* self = this;
+    std::memcpy(reinterpret_cast<char*>(managed) + sizeof(ScriptingObject), &self, sizeof(self));
+    SetManagedObject(managed);
+    return managed;
 }
 
 void AsyncOperation::SetManagedObject(ScriptingObjectPtr managed)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ScriptingGCHandle.h"
 
 class Object;
@@ -46,6 +47,9 @@ public:
     // The managed AsyncOperation that stands for this operation, held strongly until completion so
     // that a script's completion handler stays reachable; setting a new one drops the old link.
     void SetManagedObject(ScriptingObjectPtr managed);
+    // A new object of the managed class (an AsyncOperation whose first field holds the native
+    // pointer) that stands for this operation from now on; null, and nothing bound, without one.
+    ScriptingObjectPtr CreateManagedObject(ScriptingClassPtr klass);
     void ReleaseManagedObject();
     ScriptingObjectPtr GetManagedObject() const { return m_ManagedObject.Resolve(); }
 

@@ -74,15 +74,9 @@ ScriptingObjectPtr CreateManagedOperation(AsyncOperation* operation)
 {
     if (operation == nullptr)
         return nullptr;
-    ScriptingClassPtr klass = GetCoreScriptingClasses().asyncOperation;
-    ScriptingObjectPtr managed = klass != nullptr ? scripting_object_new(klass) : nullptr;
+    ScriptingObjectPtr managed = operation->CreateManagedObject(GetCoreScriptingClasses().asyncOperation);
     if (managed == nullptr)
-    {
         operation->Release();
-        return nullptr;
-    }
-    std::memcpy(reinterpret_cast<char*>(managed) + sizeof(ScriptingObject), &operation, sizeof(operation));
-    operation->SetManagedObject(managed);
     return managed;
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "Classes/Vuruz/WWWConnectionTransport.h"
+#include "Platform/WebConnections/WWWConnectionTransport.h"
 
 // Writes down every call a connection makes, one line each, and serves an upload body in the
 // pieces asked for.
@@ -15,38 +15,39 @@ public:
     {
     }
 
-    void ReceiveStatus(int64_t status) override { Add("status " + std::to_string(status)); }
-    void ReceiveHeader(const char* name, const char* value) override { Add(std::string("header ") + name + ": " + value); }
-    void ReceiveContentLength(int32_t expectedLength) override { Add("length " + std::to_string(expectedLength)); }
-    void ReceiveData(const void* bytes, int32_t count, int32_t) override
+    void OnResponseStatus(int32_t status) override { Add("status " + std::to_string(status)); }
+    void OnResponseHeader(const char* name, const char* value) override { Add(std::string("header ") + name + ": " + value); }
+    void OnResponseHeadersDone(int32_t expectedLength) override { Add("length " + std::to_string(expectedLength)); }
+    void OnResponseData(const void* bytes, int32_t count, int32_t) override
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Body.append(static_cast<const char*>(bytes), static_cast<size_t>(count));
     }
-    void ReceiveError(int32_t code) override { Add("error " + std::to_string(code)); }
-    void Finished() override
+    void OnConnectionFailed(int32_t code) override { Add("error " + std::to_string(code)); }
+    void OnConnectionFinished() override
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Events.push_back("finished");
         m_Finished = true;
         m_Changed.notify_all();
     }
-    void UploadProgress(int64_t total) override { Add("progress " + std::to_string(total)); }
-    const void* GetUploadData(uint32_t capacity, uint32_t* length) override
+    void OnBodyBytesSent(int64_t total) override { Add("progress " + std::to_string(total)); }
+    const void* GetUploadChunk(uint32_t* length) override
     {
         std::lock_guard<std::mutex> lock(m_Lock);
+        const uint32_t capacity = *length;
         const size_t left = m_Upload.size() - m_UploadPosition;
         *length = static_cast<uint32_t>(left < capacity ? left : capacity);
         m_Events.push_back("upload " + std::to_string(*length));
         return *length > 0 ? m_Upload.data() + m_UploadPosition : nullptr;
     }
-    void ConsumeUploadData(uint32_t taken) override
+    void OnUploadChunkWritten(uint32_t taken) override
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_UploadPosition += taken;
         m_Events.push_back("consume " + std::to_string(taken));
     }
-    int ValidateCertificate(const void*, uint32_t length) override
+    int ValidateCertificateChain(const void*, uint32_t length) override
     {
         Add("certificate " + std::string(length > 0 ? "given" : "empty"));
         return m_AcceptCertificate ? 1 : 0;

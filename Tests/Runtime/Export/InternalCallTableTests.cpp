@@ -175,8 +175,7 @@ TEST_F(InternalCallTableTest, WrapperSignaturesComeFromTheSameRows)
 
 TEST_F(InternalCallTableTest, ACallWhoseSubsystemIsNotInThisBuildRaisesNotImplemented)
 {
-    const RaisedException raised = RaisedBy([] { Binding::Networking_CertificateHandler_Release::Call(nullptr); });
+    const RaisedException raised = RaisedBy([] { Binding::ParticleSystem_Play::Call(nullptr, false); });
     EXPECT_EQ(raised.klass, "System.NotImplementedException");
-    EXPECT_EQ(raised.message,
-              "The internal call VuruzEngine.Networking.CertificateHandler::Release is not available in this build.");
+    EXPECT_EQ(raised.message, "The internal call VuruzEngine.ParticleSystem::Play is not available in this build.");
 }

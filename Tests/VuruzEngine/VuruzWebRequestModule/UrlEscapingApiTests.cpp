@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/Export/WebRequest/WebRequestRedirect.h"
+#include "Modules/VuruzWebRequest/Public/RedirectHelper.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/VuruzWebRequestModule/VuruzWebRequest.h"
@@ -124,14 +124,14 @@ TEST_F(UrlEscapingApiTest, RedirectToResolvesAgainstTheAnsweringUrl)
 // The transport's view: an unparsable or missing Location is error 30, not an empty URL.
 TEST_F(RedirectResolutionTest, AnInvalidLocationIsTheInvalidRedirectError)
 {
-    std::string target = "unchanged";
-    EXPECT_EQ(0, ResolveWebRequestRedirect("http://example.com/a", "/b", target));
-    EXPECT_EQ("http://example.com/b", target);
+    core::string target = "unchanged";
+    EXPECT_EQ(0u, ResolveWebRequestRedirect("http://example.com/a", "/b", target));
+    EXPECT_STREQ("http://example.com/b", target.c_str());
     for (const char* location : {"", "http://", "http://bad host/"})
     {
         target = "unchanged";
-        EXPECT_EQ(30, ResolveWebRequestRedirect("http://example.com/a", location, target)) << location;
-        EXPECT_EQ("unchanged", target);
+        EXPECT_EQ(30u, ResolveWebRequestRedirect("http://example.com/a", location, target)) << location;
+        EXPECT_STREQ("unchanged", target.c_str());
     }
 }
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+#include "Runtime/Mono/AsyncOperation.h"
+
+class VuruzWebRequest;
+
+// What a script waits on for a sent request: done when the request is, and the completion event
+// lets the request go.
+class VuruzWebRequestAsyncOperation : public AsyncOperation
+{
+public:
+    explicit VuruzWebRequestAsyncOperation(VuruzWebRequest* request);
+
+    bool IsDone() const override;
+    float GetProgress() const override;
+    void InvokeCompletionEvent() override;
+    VuruzWebRequest* GetRequest() const { return m_Request; }
+
+protected:
+    ~VuruzWebRequestAsyncOperation() override;
+
+private:
+    VuruzWebRequest* m_Request;
+};
