@@ -39,6 +39,8 @@ uint32_t ContinuousBits(int mode)
 
 Collider::Collider(GameObject& gameObject) : m_GameObject(&gameObject), m_IgnoreList(kMemPhysics)
 {
+    static int32_t s_NextInstanceID = 1;
+    m_InstanceID = s_NextInstanceID++;
     LiveColliders().push_back(this);
 }
 
@@ -59,6 +61,16 @@ dynamic_array<Collider*> Collider::CollidersOf(const GameObject& gameObject)
         if (collider->m_GameObject == &gameObject)
             found.push_back(collider);
     return found;
+}
+
+Collider* Collider::FindByInstanceID(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    for (Collider* collider : LiveColliders())
+        if (collider->m_InstanceID == instanceID)
+            return collider;
+    return nullptr;
 }
 
 Transform& Collider::GetTransform() const

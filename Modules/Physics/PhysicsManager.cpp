@@ -93,7 +93,7 @@ constexpr TransferMetaFlags kClothToggleMetaFlags = 0x800000;
 
 
 PhysicsManager::PhysicsManager(MemLabelId label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode), m_Query(&m_NoCollisionQuery), m_PendingFences(kMemPhysics)
+    : GlobalGameManager(label, mode), m_Query(&m_KitQuery), m_PendingFences(kMemPhysics)
 {
     (void)s_PhysicsManagerHooksSet;
     std::fill(std::begin(m_LayerCollisionMatrix), std::end(m_LayerCollisionMatrix), 0xffffffffu);
@@ -267,7 +267,7 @@ bool PhysicsManager::IsValidPhysicsScene(const PhysicsSceneHandle& scene) const
 
 void PhysicsManager::SetPhysicsQuery(PhysicsQuery* query)
 {
-    m_Query = query != nullptr ? query : &m_NoCollisionQuery;
+    m_Query = query != nullptr ? query : &m_KitQuery;
 }
 
 // --- Stepping -----------------------------------------------------------------------------------
