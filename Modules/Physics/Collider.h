@@ -35,6 +35,8 @@ public:
     // never reused, and they resolve only through FindByInstanceID.
     int32_t GetInstanceID() const { return m_InstanceID; }
     static Collider* FindByInstanceID(int32_t instanceID);
+    // Whether the pointer still names a collider; reports outlive the colliders they name.
+    static bool IsLive(const Collider* collider);
     Transform& GetTransform() const;
     physx::PxShape* GetShape() const { return m_Shape; }
     bool IsEnabled() const { return m_Enabled; }

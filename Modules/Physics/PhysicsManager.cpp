@@ -332,6 +332,7 @@ void PhysicsManager::StepScene(PhysicsScene& sceneRef, float step)
 
     WriteBack(*scene);
     ClearWriteBackChanges();
+    scene->ProcessReports();
     scene->SetSimulating(false);
 }
 

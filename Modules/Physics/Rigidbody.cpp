@@ -12,6 +12,7 @@
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -312,14 +313,48 @@ void Rigidbody::Deactivate(DeactivateOperation operation)
     Vuruz::Component::Deactivate(operation);
     if (operation == kDeactivateGameObjectDestroyed)
     {
+        if (PhysicsScene* scene = m_InScene ? GetPhysicsManager().GetPhysicsSceneFromHandle(m_SceneHandle) : nullptr)
+            scene->DropTriggerPairsOfBody(*this);
         ReleaseActor(true);
         return;
     }
     GetPhysicsManager().SetRigidbodyTransformInterest(*this, false);
+    if (PhysicsScene* scene = m_InScene ? GetPhysicsManager().GetPhysicsSceneFromHandle(m_SceneHandle) : nullptr)
+        scene->DropTriggerPairsOfBody(*this);
     // Out of the scene but kept, so that velocities and settings survive re-activation.
     if (m_Actor != nullptr)
         CreateActor(false);
     m_DepthLink.Unlink();
+}
+
+uint32_t Rigidbody::ContactReportBits(uint32_t messageMask)
+{
+    const auto bit = [](const EngineMessage& message) { return 1u << (message.GetMessageID() & 31); };
+    if (messageMask & bit(EngineMessages::OnCollisionStay))
+        return 0x21c00;
+    if (messageMask & (bit(EngineMessages::OnCollisionEnter) | bit(EngineMessages::OnCollisionExit)))
+        return 0x21400;
+    return 0;
+}
+
+void Rigidbody::OnMessageMaskChanged(uint32_t newMask)
+{
+    if (m_Actor == nullptr)
+        return;
+    CompleteJobs();
+    if (m_InScene && (newMask & (1u << (EngineMessages::OnTriggerStay.GetMessageID() & 31))))
+        if (PhysicsScene* scene = GetPhysicsManager().GetPhysicsSceneFromHandle(m_SceneHandle))
+            scene->UpgradeTriggerPairsToStay(*this);
+    const uint32_t bits = ContactReportBits(newMask);
+    for (physx::PxShape* shape : m_Actor->shapes())
+    {
+        physx::PxFilterData data = shape->getSimulationFilterData();
+        const uint32_t word0 = (data.word0 & 0xff) | bits;
+        if (word0 == data.word0)
+            continue;
+        data.word0 = word0;
+        shape->setSimulationFilterData(data);
+    }
 }
 
 Transform* Rigidbody::GetTransformPtr() const

@@ -67,6 +67,8 @@ public:
     void ResetFields() override;
     // The actor leaves the scene with the game object's activity.
     void Deactivate(DeactivateOperation operation) override;
+    // The contact reports the shapes ask for follow the collision messages the objects handle.
+    void OnMessageMaskChanged(uint32_t newMask) override;
     DECLARE_OBJECT_TRANSFER()
 
     // --- Settings -------------------------------------------------------------------------------
@@ -123,6 +125,9 @@ public:
     void ApplyConstraints();
     // Bodies without a kit actor take their pending targets at the step.
     void ApplyKinematicTargets();
+
+    // Pair flags, shifted left by 8, that a game object of this message mask wants reported.
+    static uint32_t ContactReportBits(uint32_t messageMask);
 
     // --- Actor ----------------------------------------------------------------------------------
     // The kit actor, in the game object's physics scene when `inScene`; an existing actor is made

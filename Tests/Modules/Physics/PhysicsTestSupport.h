@@ -58,6 +58,9 @@ private:
 class PhysicsKitTest : public ::testing::Test
 {
 protected:
+    // Stand-in script handlers, registered before the handler is built.
+    virtual void RegisterMessageHandlers(MessageHandler&) {}
+
     void SetUp() override
     {
         RunStaticInitializers();
@@ -68,6 +71,7 @@ protected:
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();
         handler.SetRootType(&TypeRecords::Object);
+        RegisterMessageHandlers(handler);
         handler.Initialize();
         TypeManager::Get().CallInitializeClass();
         InitializeManagerContext();
