@@ -1,5 +1,6 @@
 #include "Modules/Audio/Public/AudioModule.h"
 #include "Modules/JSONSerialize/JSONSerializeModule.h"
+#include "Modules/Physics/PhysicsModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/ScreenCapture/ScreenCapture.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
@@ -14,6 +15,7 @@ void InstallPlayerModules()
 {
     InstallAnimationModuleCallbacks();
     InstallAudioModuleCallbacks();
+    InstallPhysicsModuleCallbacks();
     InstallPhysics2DModuleCallbacks();
     InstallTextRenderingModuleCallbacks();
     InstallUIModuleCallbacks();
