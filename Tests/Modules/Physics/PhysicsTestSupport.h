@@ -72,8 +72,9 @@ protected:
         MessageHandler& handler = GetMessageHandler();
         handler.SetRootType(&TypeRecords::Object);
         RegisterMessageHandlers(handler);
-        handler.Initialize();
+        // As the player starts: class start-ups register their handlers before the table is built.
         TypeManager::Get().CallInitializeClass();
+        handler.Initialize();
         InitializeManagerContext();
         GetPhysicsManager().ResetSettings();
         InitializePhysicsKit();
