@@ -79,8 +79,8 @@ World& TheWorld()
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();
         handler.SetRootType(&TypeRecords::Object);
-        handler.Initialize();
         TypeManager::Get().CallInitializeClass();
+        handler.Initialize();
         InitializeManagerContext();
         InitializePhysicsKit();
         World* made = new World();

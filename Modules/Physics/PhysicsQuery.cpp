@@ -75,6 +75,24 @@ public:
 private:
     dynamic_array<RaycastHit>& m_Hits;
 };
+
+// The cast all three queries share; false when the scene has no kit scene. The automatic transform
+// sync runs first either way.
+bool CastRay(const PhysicsSceneHandle& scene, const Ray& ray, float maxDistance, int32_t layerMask,
+             QueryTriggerInteraction queryTriggerInteraction, physx::PxQueryHitType kind, uint32_t queryFlags,
+             uint32_t hitFlags, physx::PxRaycastCallback& hits)
+{
+    GetPhysicsManager().AutoSyncTransforms();
+    physx::PxScene* kitScene = KitSceneOf(scene);
+    if (kitScene == nullptr)
+        return false;
+    CastFilter filter(kind, layerMask, queryTriggerInteraction);
+    const physx::PxQueryFilterData filterData(
+        physx::PxFilterData(), physx::eSTATIC | physx::eDYNAMIC | physx::ePREFILTER | physx::ePOSTFILTER | queryFlags);
+    kitScene->raycast(ToKit(ray.m_Origin), ToKit(ray.m_Direction), KitDistance(maxDistance), hits, hitFlags,
+                      filterData, &filter);
+    return true;
+}
 } // namespace
 
 PhysicsQuery::~PhysicsQuery() = default;
@@ -82,33 +100,19 @@ PhysicsQuery::~PhysicsQuery() = default;
 bool PhysicsQuery::RaycastTest(const PhysicsSceneHandle& scene, const Ray& ray, float maxDistance, int32_t layerMask,
                                QueryTriggerInteraction queryTriggerInteraction)
 {
-    physx::PxScene* kitScene = KitSceneOf(scene);
-    if (kitScene == nullptr)
-        return false;
-    GetPhysicsManager().AutoSyncTransforms();
-    CastFilter filter(physx::PxQueryHitType::eBLOCK, layerMask, queryTriggerInteraction);
-    const physx::PxQueryFilterData filterData(
-        physx::PxFilterData(), physx::eSTATIC | physx::eDYNAMIC | physx::ePREFILTER | physx::ePOSTFILTER | physx::eANY_HIT);
     physx::PxRaycastBuffer buffer;
-    kitScene->raycast(ToKit(ray.m_Origin), ToKit(ray.m_Direction), KitDistance(maxDistance), buffer, 0, filterData,
-                      &filter);
-    return buffer.hasBlock;
+    return CastRay(scene, ray, maxDistance, layerMask, queryTriggerInteraction, physx::PxQueryHitType::eBLOCK,
+                   physx::eANY_HIT, 0, buffer) &&
+           buffer.hasBlock;
 }
 
 bool PhysicsQuery::Raycast(const PhysicsSceneHandle& scene, const Ray& ray, float maxDistance, RaycastHit& hit,
                            int32_t layerMask, QueryTriggerInteraction queryTriggerInteraction)
 {
-    physx::PxScene* kitScene = KitSceneOf(scene);
-    if (kitScene == nullptr)
-        return false;
-    GetPhysicsManager().AutoSyncTransforms();
-    CastFilter filter(physx::PxQueryHitType::eBLOCK, layerMask, queryTriggerInteraction);
-    const physx::PxQueryFilterData filterData(
-        physx::PxFilterData(), physx::eSTATIC | physx::eDYNAMIC | physx::ePREFILTER | physx::ePOSTFILTER);
     physx::PxRaycastBuffer buffer;
-    kitScene->raycast(ToKit(ray.m_Origin), ToKit(ray.m_Direction), KitDistance(maxDistance), buffer, HitOutputFlags(),
-                      filterData, &filter);
-    if (!buffer.hasBlock)
+    if (!CastRay(scene, ray, maxDistance, layerMask, queryTriggerInteraction, physx::PxQueryHitType::eBLOCK, 0,
+                 HitOutputFlags(), buffer) ||
+        !buffer.hasBlock)
         return false;
     Convert(buffer.block, hit);
     return true;
@@ -117,19 +121,12 @@ bool PhysicsQuery::Raycast(const PhysicsSceneHandle& scene, const Ray& ray, floa
 void PhysicsQuery::RaycastAll(const PhysicsSceneHandle& scene, const Ray& ray, float maxDistance, int32_t layerMask,
                               QueryTriggerInteraction queryTriggerInteraction, dynamic_array<RaycastHit>& hits)
 {
-    GetPhysicsManager().AutoSyncTransforms();
-    physx::PxScene* kitScene = KitSceneOf(scene);
-    if (kitScene == nullptr)
-        return;
     dynamic_array<physx::PxRaycastHit> touches(kTouchBufferSize, kMemTempAlloc);
     dynamic_array<RaycastHit> found(kMemTempAlloc);
     found.reserve(kTouchBufferSize);
     RaycastCallback callback(touches.data(), found);
-    CastFilter filter(physx::PxQueryHitType::eTOUCH, layerMask, queryTriggerInteraction);
-    const physx::PxQueryFilterData filterData(
-        physx::PxFilterData(), physx::eSTATIC | physx::eDYNAMIC | physx::ePREFILTER | physx::ePOSTFILTER);
-    kitScene->raycast(ToKit(ray.m_Origin), ToKit(ray.m_Direction), KitDistance(maxDistance), callback,
-                      HitOutputFlags(), filterData, &filter);
+    CastRay(scene, ray, maxDistance, layerMask, queryTriggerInteraction, physx::PxQueryHitType::eTOUCH, 0,
+            HitOutputFlags(), callback);
     for (const RaycastHit& hit : found)
         hits.push_back(hit);
 }

@@ -2,13 +2,10 @@
 #include "Modules/Physics/CollisionScriptObject.h"
 #include "Modules/Physics/ContactRecord.h"
 #include "Modules/Physics/PhysicsManager.h"
-#include "Modules/Physics/PhysicsSDKContext.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/Export/InternalCallTable.h"
-#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+#include "Tests/Runtime/Export/Physics/ManagedPhysicsTestSupport.h"
 #include "VuruzEngine/PhysicsModule/Collision.h"
 #include "VuruzEngine/PhysicsModule/ContactPoint.h"
-#include "VuruzEngine/PhysicsModule/PhysicsModuleImage.h"
 
 namespace
 {
@@ -17,19 +14,14 @@ class CollisionScriptObjectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InstallInternalCallTable();
-        ASSERT_TRUE(EnsureScriptingTestRuntime());
-        ASSERT_NE(nullptr, CreateTestMonoManager(
-                               {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_PHYSICS_MODULE_IMAGE}, {0, 2, 2}));
-        InitializePhysicsKit();
+        StartManagedPhysics();
         m_Saved = GetPhysicsManager().GetSettings().m_ReuseCollisionCallbacks;
     }
     void TearDown() override
     {
         GetPhysicsManager().GetSettings().m_ReuseCollisionCallbacks = m_Saved;
         ReleaseCollisionScriptObjects();
-        CleanupPhysicsKit();
-        DestroyTestMonoManager();
+        StopManagedPhysics();
     }
 
     // Points whose normals and separations differ, so a shifted copy shows.
