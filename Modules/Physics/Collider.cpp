@@ -39,6 +39,8 @@ uint32_t ContinuousBits(int mode)
 
 Collider::Collider(GameObject& gameObject) : m_GameObject(&gameObject), m_IgnoreList(kMemPhysics)
 {
+    static int32_t s_NextInstanceID = 1;
+    m_InstanceID = s_NextInstanceID++;
     LiveColliders().push_back(this);
 }
 
@@ -59,6 +61,22 @@ dynamic_array<Collider*> Collider::CollidersOf(const GameObject& gameObject)
         if (collider->m_GameObject == &gameObject)
             found.push_back(collider);
     return found;
+}
+
+Collider* Collider::FindByInstanceID(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    for (Collider* collider : LiveColliders())
+        if (collider->m_InstanceID == instanceID)
+            return collider;
+    return nullptr;
+}
+
+bool Collider::IsLive(const Collider* collider)
+{
+    const dynamic_array<Collider*>& live = LiveColliders();
+    return collider != nullptr && std::find(live.begin(), live.end(), collider) != live.end();
 }
 
 Transform& Collider::GetTransform() const
@@ -143,11 +161,12 @@ void Collider::Create(const Rigidbody* leaveOut)
 
     const uintptr_t address = reinterpret_cast<uintptr_t>(this);
     const uint32_t layer = m_GameObject->GetLayer() & 0xff;
+    const uint32_t reports = body != nullptr ? Rigidbody::ContactReportBits(body->GetGameObject().GetMessageMask()) : 0;
     uint32_t word2 = 0;
     if (body != nullptr)
         word2 = ContinuousBits(body->GetCollisionDetectionMode()) |
                 (body->GetDetectCollisions() ? 0 : kCollisionsDisabledBit);
-    m_Shape->setSimulationFilterData(physx::PxFilterData(layer, static_cast<uint32_t>(address & 0xffffffffu), word2,
+    m_Shape->setSimulationFilterData(physx::PxFilterData(layer | reports, static_cast<uint32_t>(address & 0xffffffffu), word2,
                                                          static_cast<uint32_t>(uint64_t(address) >> 32)));
     m_Shape->setQueryFilterData(physx::PxFilterData(layer & 0x1f, 0, 0, 0));
 

@@ -31,6 +31,12 @@ public:
     Collider& operator=(const Collider&) = delete;
 
     GameObject& GetGameObject() const { return *m_GameObject; }
+    // Colliders are made in code and are no objects: their ids are their own, issued from 1 and
+    // never reused, and they resolve only through FindByInstanceID.
+    int32_t GetInstanceID() const { return m_InstanceID; }
+    static Collider* FindByInstanceID(int32_t instanceID);
+    // Whether the pointer still names a collider; reports outlive the colliders they name.
+    static bool IsLive(const Collider* collider);
     Transform& GetTransform() const;
     physx::PxShape* GetShape() const { return m_Shape; }
     bool IsEnabled() const { return m_Enabled; }
@@ -67,6 +73,7 @@ protected:
 
 private:
     GameObject* m_GameObject;
+    int32_t m_InstanceID;
     physx::PxShape* m_Shape = nullptr;
     physx::PxRigidActor* m_StaticActor = nullptr;
     dynamic_array<const Collider*> m_IgnoreList;

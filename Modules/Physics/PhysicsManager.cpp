@@ -57,9 +57,20 @@ Transform* TransformOf(const TransformAccess& access)
     return access.hierarchy->transforms[access.index];
 }
 
-// Bodies here have no parent bodies and colliders no compound shapes, so a new parent changes nothing
-// the kit holds; the systems are kept so that interest bits stay where later code expects them.
+// Colliders have no compound shapes, so a new parent changes nothing the kit holds; the system is
+// kept so that interest bits stay where later code expects them.
 void IgnoreParentChanges(const TransformAccess*, uint32_t) {}
+
+void FindNewParentBodies(const TransformAccess* accesses, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Transform* transform = TransformOf(accesses[i]);
+        GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
+        if (Rigidbody* body = gameObject != nullptr ? gameObject->QueryComponent<Rigidbody>() : nullptr)
+            body->FindParentBody();
+    }
+}
 
 bool CheckLayers(int layer1, int layer2)
 {
@@ -93,7 +104,7 @@ constexpr TransferMetaFlags kClothToggleMetaFlags = 0x800000;
 
 
 PhysicsManager::PhysicsManager(MemLabelId label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode), m_Query(&m_NoCollisionQuery), m_PendingFences(kMemPhysics)
+    : GlobalGameManager(label, mode), m_Query(&m_KitQuery), m_PendingFences(kMemPhysics)
 {
     (void)s_PhysicsManagerHooksSet;
     std::fill(std::begin(m_LayerCollisionMatrix), std::end(m_LayerCollisionMatrix), 0xffffffffu);
@@ -267,7 +278,7 @@ bool PhysicsManager::IsValidPhysicsScene(const PhysicsSceneHandle& scene) const
 
 void PhysicsManager::SetPhysicsQuery(PhysicsQuery* query)
 {
-    m_Query = query != nullptr ? query : &m_NoCollisionQuery;
+    m_Query = query != nullptr ? query : &m_KitQuery;
 }
 
 // --- Stepping -----------------------------------------------------------------------------------
@@ -332,6 +343,7 @@ void PhysicsManager::StepScene(PhysicsScene& sceneRef, float step)
 
     WriteBack(*scene);
     ClearWriteBackChanges();
+    scene->ProcessReports();
     scene->SetSimulating(false);
 }
 
@@ -344,9 +356,18 @@ void PhysicsManager::WriteBack(PhysicsScene& scene)
         {
             Rigidbody& body = *link->OwnerAs<Rigidbody>();
             physx::PxRigidActor* actor = body.GetActor();
-            // Sleeping bodies are the common case of a settled scene: no component look-up for them.
-            if (actor == nullptr || actor->isSleeping())
+            // Sleeping bodies are the common case of a settled scene: no component look-up for them,
+            // unless a parent body moves them.
+            if (actor == nullptr)
                 continue;
+            if (actor->isSleeping())
+            {
+                if (!body.HasParentBody())
+                    continue;
+                const Rigidbody* parent = body.GetParentBody();
+                if (parent == nullptr || parent->GetActor() == nullptr || parent->GetActor()->isSleeping())
+                    continue;
+            }
             Transform* transform = body.GetTransformPtr();
             if (transform == nullptr)
                 continue;
@@ -609,7 +630,7 @@ void PhysicsManager::RegisterChangeSystems()
         registry.m_ColliderHierarchySystem =
             dispatch->RegisterSystem("gColliderHierarchyChangeHandle", kHierarchyChangeParent, &IgnoreParentChanges);
         registry.m_RigidbodyHierarchySystem =
-            dispatch->RegisterSystem("gRigidbodyHierarchyChangeHandle", kHierarchyChangeParent, &IgnoreParentChanges);
+            dispatch->RegisterSystem("gRigidbodyHierarchyChangeHandle", kHierarchyChangeParent, &FindNewParentBodies);
     }
 }
 

@@ -91,8 +91,8 @@ public:
     bool IsValidPhysicsScene(const PhysicsSceneHandle& scene) const;
 
     PhysicsQuery& GetPhysicsQuery() { return *m_Query; }
-    // A collision world installs its query here (not owned); null restores the built-in one, which
-    // hits nothing.
+    // A stand-in query is installed here (not owned); null restores the built-in one, which casts
+    // into the kit scenes.
     void SetPhysicsQuery(PhysicsQuery* query);
 
     // --- Stepping -------------------------------------------------------------------------------
@@ -167,7 +167,7 @@ private:
     int32_t m_DefaultMaterial = 0;
     uint32_t m_LayerCollisionMatrix[kLayerCount];
     PhysicsListLink m_PendingMessages;
-    PhysicsQuery m_NoCollisionQuery;
+    PhysicsQuery m_KitQuery;
     PhysicsQuery* m_Query;
     dynamic_array<JobFence> m_PendingFences;
     bool m_ErrorReporting = true;

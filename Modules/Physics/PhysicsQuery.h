@@ -7,9 +7,9 @@
 
 struct PhysicsSceneHandle;
 
-// The physics manager's query interface. The scene has been checked by the caller. This build has
-// no collision world, so the base answers every query with no hit; a collision world derives from
-// it and installs itself in the manager.
+// The physics manager's query interface; the scene has been checked by the caller. The base casts
+// into the scene's kit scene through the shared cast filter; tests derive stand-ins and install them
+// in the manager.
 class PhysicsQuery
 {
 public:

@@ -1,6 +1,7 @@
 #include "Modules/Physics/PhysicsSDKContext.h"
 #include <strings.h>
 #include <string>
+#include "Modules/Physics/CollisionScriptObject.h"
 #include "Modules/Physics/MeshCooking.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsScene.h"
@@ -173,6 +174,7 @@ void CleanupPhysicsKit()
     registry.m_DefaultHandle = -1;
     registry.m_NextHandle = 0;
 
+    ReleaseCollisionScriptObjects();
     ReleaseKitObject(context.m_Cooking);
     physx::PxCloseExtensions();
     ReleaseKitObject(context.m_Physics);

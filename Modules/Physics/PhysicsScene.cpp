@@ -4,6 +4,7 @@
 #include "Modules/Physics/PhysicsSDKContext.h"
 #include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics/RigidbodyInterpolationNode.h"
+#include "Modules/Physics/SimulationCallbackReceiver.h"
 #include "Platform/PhysicsKit/PxMaterial.h"
 #include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
@@ -90,6 +91,8 @@ void PhysicsScene::Create(physx::PxPhysics& physics)
     m_KitScene = physics.createScene(desc);
     if (m_KitScene == nullptr)
         return;
+    m_Receiver = VZ_NEW(SimulationCallbackReceiver, m_Label)(*this);
+    m_KitScene->setSimulationEventCallback(m_Receiver);
 
     if (desc.broadPhaseType == physx::PxBroadPhaseType::eMBP && settings.m_WorldSubdivisions > 0)
     {
@@ -125,6 +128,13 @@ void PhysicsScene::Release()
         m_KitScene->release();
     }
     m_KitScene = nullptr;
+    if (m_Receiver != nullptr)
+        VZ_DELETE(m_Receiver, m_Label);
+    m_Receiver = nullptr;
+    m_ContactRecords.clear();
+    m_TriggerReports.clear();
+    m_StaySet = TriggerPairSet();
+    m_QuietSet = TriggerPairSet();
     // The nodes belong to their bodies; only the links go.
     while (!m_InterpolationList.IsEmpty())
         m_InterpolationList.m_Next->Unlink();

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <vector>
+#include "Modules/Physics/ContactRecord.h"
 #include "Modules/Physics/PhysicsListLink.h"
+#include "Modules/Physics/TriggerPairSet.h"
 #include "Platform/PhysicsKit/PxSimulationEvents.h"
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Jobs/JobFence.h"
@@ -13,6 +16,7 @@ class PxScene;
 class PxMaterial;
 }
 class Rigidbody;
+class SimulationCallbackReceiver;
 
 // The engine's record around one kit scene: its configuration from the physics settings, the body
 // lists the step walks, and the pose capture for interpolation.
@@ -42,6 +46,23 @@ public:
     PhysicsListLink& GetDepthList(int depth) { return m_DepthLists[depth]; }
     PhysicsListLink& GetInterpolationList() { return m_InterpolationList; }
 
+    // --- Reports (main thread) -----------------------------------------------------------------
+    // Filled by the receiver while the step's results are fetched.
+    ContactRecord& AppendContactRecord();
+    void AppendTriggerReport(const TriggerReport& report) { m_TriggerReports.push_back(report); }
+    // A pair with a removed shape: its live node in either set is flagged and its colliders given;
+    // false when neither set knew it.
+    bool ForgetTriggerPair(const physx::PxShape* trigger, const physx::PxShape* other, Collider*& triggerCollider,
+                           Collider*& otherCollider);
+    // The step's reports become script messages: triggers, trigger stays, then collisions.
+    void ProcessReports();
+    // The body's objects started handling "OnTriggerStay": its quiet pairs start getting it.
+    void UpgradeTriggerPairsToStay(const Rigidbody& body);
+    // The body goes inactive: its pairs go without an exit message.
+    void DropTriggerPairsOfBody(const Rigidbody& body);
+    SimulationCallbackReceiver* GetReceiver() const { return m_Receiver; }
+    size_t GetTriggerPairCount() const;
+
     bool IsSimulating() const { return m_Simulating; }
     void SetSimulating(bool simulating) { m_Simulating = simulating; }
     double GetLastStepTime() const { return m_LastStepTime; }
@@ -63,6 +84,13 @@ private:
     double m_LastStepTime = 0.0;
     float m_LastStepDuration = 0.0f;
     bool m_Simulating = false;
+
+    SimulationCallbackReceiver* m_Receiver = nullptr;
+    std::vector<ContactRecord> m_ContactRecords;
+    std::vector<TriggerReport> m_TriggerReports;
+    // Pairs whose objects handle "OnTriggerStay", and the others.
+    TriggerPairSet m_StaySet;
+    TriggerPairSet m_QuietSet;
 };
 
 // Decides for every new shape pair whether and how the two interact; runs on the kit's threads and

@@ -11,10 +11,14 @@
 #include "Platform/PhysicsKit/PxRigidBodyExt.h"
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Platform/PhysicsKit/PxShape.h"
+#include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
@@ -27,7 +31,28 @@ namespace
 {
 const bool s_RigidbodyHooksSet = SetNativeClassHooks(
     TypeRecords::Rigidbody, NativeClassHooks{&NativeObjectFactory<Rigidbody>, static_cast<int32_t>(sizeof(Rigidbody)),
-                                             nullptr, nullptr, nullptr});
+                                             &Rigidbody::InitializeClass, nullptr, nullptr});
+
+void OnAnimatorMoveBuiltin(Vuruz::Component* receiver, int32_t, const MessageData& data)
+{
+    if (RootMotionData* motion = static_cast<RootMotionData*>(data.GetPointer()))
+        static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*motion);
+}
+
+// The bodies right below `transform`: a child with a body is one, others are looked through.
+void CollectChildBodies(Transform& transform, dynamic_array<Rigidbody*>& bodies)
+{
+    for (size_t i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        Transform& child = transform.GetChild(i);
+        GameObject* gameObject = child.GetGameObjectPtr();
+        Rigidbody* body = gameObject != nullptr ? gameObject->QueryComponent<Rigidbody>() : nullptr;
+        if (body != nullptr)
+            bodies.push_back(body);
+        else
+            CollectChildBodies(child, bodies);
+    }
+}
 
 constexpr float kMinMass = 1e-7f;
 constexpr float kMaxMass = 1e9f;
@@ -216,6 +241,10 @@ void Rigidbody::AwakeFromLoad(AwakeFromLoadMode mode)
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr)
         return;
+    if ((mode & 0x23) == 0 && GetParentBody() == nullptr)
+        FindParentBody();
+    if (mode & 4)
+        RefindChildBodies(nullptr);
     const bool active = gameObject->IsActive();
     CreateActor(active);
     if (m_Actor == nullptr)
@@ -312,14 +341,122 @@ void Rigidbody::Deactivate(DeactivateOperation operation)
     Vuruz::Component::Deactivate(operation);
     if (operation == kDeactivateGameObjectDestroyed)
     {
+        if (PhysicsScene* scene = m_InScene ? GetPhysicsManager().GetPhysicsSceneFromHandle(m_SceneHandle) : nullptr)
+            scene->DropTriggerPairsOfBody(*this);
         ReleaseActor(true);
         return;
     }
     GetPhysicsManager().SetRigidbodyTransformInterest(*this, false);
+    if (PhysicsScene* scene = m_InScene ? GetPhysicsManager().GetPhysicsSceneFromHandle(m_SceneHandle) : nullptr)
+        scene->DropTriggerPairsOfBody(*this);
+    if (operation != 2)
+    {
+        RefindChildBodies(this);
+        m_ParentBody = 0;
+    }
     // Out of the scene but kept, so that velocities and settings survive re-activation.
     if (m_Actor != nullptr)
         CreateActor(false);
     m_DepthLink.Unlink();
+}
+
+void Rigidbody::InitializeClass()
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::Rigidbody, EngineMessages::OnAnimatorMoveBuiltin,
+                                                &OnAnimatorMoveBuiltin,
+                                                EngineMessages::OnAnimatorMoveBuiltin.GetParameterType());
+}
+
+void Rigidbody::ApplyRootMotion(RootMotionData& motion)
+{
+    if (m_Actor == nullptr || motion.didApply)
+        return;
+    if (m_IsKinematic)
+    {
+        GetPhysicsManager().AutoSyncTransforms();
+        const physx::PxVec3 p = m_Actor->getGlobalPose().p;
+        SetPositionWithFlags(Vector3f(p.x, p.y, p.z) + motion.deltaPosition, true, false);
+        SetRotationWithFlags(motion.targetRotation, true, false);
+    }
+    else
+    {
+        const Quaternionf rotation = GetRotation();
+        const Quaternionf inverse = Conjugate(rotation);
+        const float weight = motion.gravityWeight;
+        const TimeManager* time = GetTimeManagerPtr();
+        const Vector3f desired = motion.deltaPosition * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
+        const Vector3f localDesired = RotateVectorByQuat(inverse, desired);
+        const Vector3f localCurrent = RotateVectorByQuat(inverse, GetVelocity());
+        const Vector3f local(localDesired.x, weight * localCurrent.y + (1.0f - weight) * localDesired.y,
+                             localDesired.z);
+        if (!(m_Actor->getActorFlags() & physx::eDISABLE_GRAVITY))
+            AddForce(GetPhysicsManager().GetSettings().m_Gravity * -(1.0f - weight), kForce);
+        SetVelocity(RotateVectorByQuat(rotation, local));
+        MoveRotation(motion.targetRotation);
+    }
+    motion.didApply = true;
+}
+
+Rigidbody* Rigidbody::GetParentBody() const
+{
+    return m_ParentBody != 0 ? dynamic_cast<Rigidbody*>(InstanceIDToObject(m_ParentBody)) : nullptr;
+}
+
+void Rigidbody::FindParentBody(const Rigidbody* leaveOut)
+{
+    m_ParentBody = 0;
+    Transform* transform = GetGameObjectPtr() != nullptr ? GetTransformPtr() : nullptr;
+    for (Transform* up = transform != nullptr ? transform->GetParent() : nullptr; up != nullptr; up = up->GetParent())
+    {
+        GameObject* gameObject = up->GetGameObjectPtr();
+        Rigidbody* body = gameObject != nullptr ? gameObject->QueryComponent<Rigidbody>() : nullptr;
+        if (body != nullptr && body != leaveOut)
+        {
+            m_ParentBody = body->GetInstanceID();
+            return;
+        }
+    }
+}
+
+void Rigidbody::RefindChildBodies(const Rigidbody* leaveOut)
+{
+    Transform* transform = GetGameObjectPtr() != nullptr ? GetTransformPtr() : nullptr;
+    if (transform == nullptr)
+        return;
+    dynamic_array<Rigidbody*> bodies(kMemTempAlloc);
+    CollectChildBodies(*transform, bodies);
+    for (Rigidbody* body : bodies)
+        body->FindParentBody(leaveOut);
+}
+
+uint32_t Rigidbody::ContactReportBits(uint32_t messageMask)
+{
+    const auto bit = [](const EngineMessage& message) { return 1u << (message.GetMessageID() & 31); };
+    if (messageMask & bit(EngineMessages::OnCollisionStay))
+        return 0x21c00;
+    if (messageMask & (bit(EngineMessages::OnCollisionEnter) | bit(EngineMessages::OnCollisionExit)))
+        return 0x21400;
+    return 0;
+}
+
+void Rigidbody::OnMessageMaskChanged(uint32_t newMask)
+{
+    if (m_Actor == nullptr)
+        return;
+    CompleteJobs();
+    if (m_InScene && (newMask & (1u << (EngineMessages::OnTriggerStay.GetMessageID() & 31))))
+        if (PhysicsScene* scene = GetPhysicsManager().GetPhysicsSceneFromHandle(m_SceneHandle))
+            scene->UpgradeTriggerPairsToStay(*this);
+    const uint32_t bits = ContactReportBits(newMask);
+    for (physx::PxShape* shape : m_Actor->shapes())
+    {
+        physx::PxFilterData data = shape->getSimulationFilterData();
+        const uint32_t word0 = (data.word0 & 0xff) | bits;
+        if (word0 == data.word0)
+            continue;
+        data.word0 = word0;
+        shape->setSimulationFilterData(data);
+    }
 }
 
 Transform* Rigidbody::GetTransformPtr() const

@@ -14,6 +14,7 @@ struct PxTransform;
 }
 class Collider;
 class Transform;
+struct RootMotionData;
 
 // A rigid body in the 3D physics world. On a game object with the kit loaded it owns a dynamic kit
 // actor that the step moves and writes back; otherwise it keeps its pose, set directly or reached
@@ -60,6 +61,8 @@ public:
 
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
+    // The root-motion handler.
+    static void InitializeClass();
     // Joins the physics manager's step.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void MainThreadCleanup() override;
@@ -67,6 +70,8 @@ public:
     void ResetFields() override;
     // The actor leaves the scene with the game object's activity.
     void Deactivate(DeactivateOperation operation) override;
+    // The contact reports the shapes ask for follow the collision messages the objects handle.
+    void OnMessageMaskChanged(uint32_t newMask) override;
     DECLARE_OBJECT_TRANSFER()
 
     // --- Settings -------------------------------------------------------------------------------
@@ -124,6 +129,20 @@ public:
     // Bodies without a kit actor take their pending targets at the step.
     void ApplyKinematicTargets();
 
+    // The animator's root motion: a kinematic body is placed, a dynamic one given the velocity.
+    void ApplyRootMotion(RootMotionData& motion);
+
+    // The nearest body on an ancestor game object other than `leaveOut`, or null.
+    void FindParentBody(const Rigidbody* leaveOut = nullptr);
+    // Held by id: the parent may go first.
+    Rigidbody* GetParentBody() const;
+    bool HasParentBody() const { return m_ParentBody != 0; }
+    // Every body below this one's game object (a child with a body stops the descent) looks again.
+    void RefindChildBodies(const Rigidbody* leaveOut);
+
+    // Pair flags, shifted left by 8, that a game object of this message mask wants reported.
+    static uint32_t ContactReportBits(uint32_t messageMask);
+
     // --- Actor ----------------------------------------------------------------------------------
     // The kit actor, in the game object's physics scene when `inScene`; an existing actor is made
     // again with its state carried over.
@@ -177,6 +196,7 @@ private:
     bool m_HasTargetRotation;
     bool m_InPhysicsManager;
     physx::PxRigidActor* m_Actor;
+    int32_t m_ParentBody = 0;
     int32_t m_SceneHandle;
     PhysicsListLink m_DepthLink;
     RigidbodyInterpolationNode m_InterpolationNode;

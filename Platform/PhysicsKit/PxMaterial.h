@@ -30,7 +30,8 @@ public:
     float getRestitution() const { return m_Restitution; }
     PxCombineMode getFrictionCombineMode() const { return m_FrictionCombine; }
     PxCombineMode getRestitutionCombineMode() const { return m_RestitutionCombine; }
-    void release() { delete this; }
+    // The physics object forgets it, so that its own release does not free it again.
+    void release();
 
     static float combine(float a, PxCombineMode ma, float b, PxCombineMode mb);
 

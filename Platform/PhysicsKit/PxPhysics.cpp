@@ -1,4 +1,5 @@
 #include "Platform/PhysicsKit/PxPhysics.h"
+#include <algorithm>
 #include "Platform/PhysicsKit/CookedMeshFormat.h"
 #include "Platform/PhysicsKit/PxFoundation.h"
 #include "Platform/PhysicsKit/PxMaterial.h"
@@ -15,7 +16,7 @@ PxPhysics* gPhysics = nullptr;
 PxPhysics::~PxPhysics()
 {
     for (PxMaterial* material : m_Materials)
-        material->release();
+        delete material;
     if (gPhysics == this)
         gPhysics = nullptr;
 }
@@ -61,6 +62,19 @@ PxMaterial* PxPhysics::createMaterial(float staticFriction, float dynamicFrictio
 {
     m_Materials.push_back(new PxMaterial(staticFriction, dynamicFriction, restitution));
     return m_Materials.back();
+}
+
+// Here rather than with the material: only this file knows the physics object.
+void PxMaterial::release()
+{
+    if (gPhysics != nullptr)
+        gPhysics->forgetMaterial(this);
+    delete this;
+}
+
+void PxPhysics::forgetMaterial(const PxMaterial* material)
+{
+    m_Materials.erase(std::remove(m_Materials.begin(), m_Materials.end(), material), m_Materials.end());
 }
 
 uint32_t PxPhysics::getMaterials(PxMaterial** buffer, uint32_t size, uint32_t start) const

@@ -28,6 +28,8 @@ public:
     PxMaterial* createMaterial(float staticFriction, float dynamicFriction, float restitution);
     uint32_t getNbMaterials() const { return static_cast<uint32_t>(m_Materials.size()); }
     uint32_t getMaterials(PxMaterial** buffer, uint32_t size, uint32_t start = 0) const;
+    // Kit-internal: a material released on its own.
+    void forgetMaterial(const PxMaterial* material);
     // Null when the bytes are not cooked data of this kit.
     PxConvexMesh* createConvexMesh(PxInputStream& stream);
     PxTriangleMesh* createTriangleMesh(PxInputStream& stream);

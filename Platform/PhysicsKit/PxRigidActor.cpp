@@ -32,6 +32,8 @@ void PxRigidActor::release()
 void PxRigidActor::setGlobalPose(const PxTransform& pose, bool autowake)
 {
     m_Pose = pose;
+    if (m_Scene && !isDynamic())
+        m_Scene->invalidateStaticQueries();
     if (autowake && isDynamic())
         wakeUp();
 }
@@ -42,6 +44,8 @@ bool PxRigidActor::attachShape(PxShape& shape)
         return false;
     shape.setActor(this);
     m_Shapes.push_back(&shape);
+    if (m_Scene)
+        m_Scene->invalidateStaticQueries();
     return true;
 }
 
@@ -51,7 +55,10 @@ void PxRigidActor::detachShape(PxShape& shape)
     if (at == m_Shapes.end())
         return;
     if (m_Scene)
+    {
         m_Scene->onShapeRemoved(shape);
+        m_Scene->invalidateStaticQueries();
+    }
     m_Shapes.erase(at);
     shape.setActor(nullptr);
 }

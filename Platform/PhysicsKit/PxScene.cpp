@@ -55,6 +55,7 @@ void PxScene::release()
 
 void PxScene::addActor(PxRigidActor& actor)
 {
+    invalidateStaticQueries();
     if (actor.getScene())
     {
         PxReportError(eINVALID_OPERATION, __FILE__, __LINE__, "PxScene::addActor: the actor is already in a scene");
@@ -66,6 +67,7 @@ void PxScene::addActor(PxRigidActor& actor)
 
 void PxScene::removeActor(PxRigidActor& actor, bool wakeOnLostTouch)
 {
+    invalidateStaticQueries();
     auto at = std::find(m_Actors.begin(), m_Actors.end(), &actor);
     if (at == m_Actors.end())
         return;

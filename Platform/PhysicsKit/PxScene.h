@@ -3,6 +3,7 @@
 // fetchResults() waits for it and delivers the step's reports to the simulation-event callback on
 // the calling thread. Between the two, only the completion task may be waited on: actors, shapes
 // and queries belong to the step while it runs.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -13,6 +14,7 @@
 #include "Platform/PhysicsKit/PxTask.h"
 #include "Platform/PhysicsKit/PxTolerancesScale.h"
 #include "Platform/PhysicsKit/ContactGenerator.h"
+#include "Platform/PhysicsKit/QueryTree.h"
 
 namespace physx
 {
@@ -140,6 +142,9 @@ public:
 
     // Kit-internal.
     void onShapeRemoved(PxShape& shape);
+    // A static actor or one of its shapes moved or changed, or an actor came or went: the query
+    // tree is stale.
+    void invalidateStaticQueries() { m_StaticTreeValid.store(false, std::memory_order_release); }
     void runStep();
 
 private:
@@ -170,9 +175,13 @@ private:
     void filterPair(Pair& pair) const;
     void reportLost(Pair& pair, uint32_t removedFlags, bool toPending);
     void deliverReports();
+    // Candidates whose bounds pass `meets`, in actor order: statics through the tree, dynamic
+    // actors one by one.
+    void gatherCandidates(uint32_t queryFlags, QueryTree::BoundsTest meets, const void* context,
+                          std::vector<std::pair<uint32_t, uint32_t>>& out) const;
     template <typename Hit, typename Test>
     bool runQuery(PxHitCallback<Hit>& hits, const PxQueryFilterData& filterData, PxQueryFilterCallback* filterCall,
-                  Test test) const;
+                  QueryTree::BoundsTest meets, const void* context, Test test) const;
 
     PxVec3 m_Gravity;
     float m_BounceThreshold;
@@ -186,6 +195,11 @@ private:
     std::vector<PxRigidActor*> m_Actors;
     std::vector<bool> m_Regions;
     std::map<PairKey, Pair> m_Pairs;
+    // Queries may run on several threads at once; the first to find the tree stale rebuilds it.
+    mutable QueryTree m_StaticTree;
+    mutable std::vector<uint32_t> m_DynamicActors;  // indices in m_Actors, kept with the tree
+    mutable std::atomic<bool> m_StaticTreeValid{false};
+    mutable std::mutex m_StaticTreeMutex;
 
     // Reports made by the running step, and by removals between steps, until the next fetch.
     std::vector<ContactReport> m_ContactReports;

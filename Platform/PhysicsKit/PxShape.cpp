@@ -1,5 +1,7 @@
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Platform/PhysicsKit/PxConvexMesh.h"
+#include "Platform/PhysicsKit/PxRigidActor.h"
+#include "Platform/PhysicsKit/PxScene.h"
 #include "Platform/PhysicsKit/PxTriangleMesh.h"
 
 namespace physx
@@ -34,6 +36,15 @@ PxShape::~PxShape()
     Drop(m_Geometry);
 }
 
+namespace
+{
+void ShapeChanged(const PxRigidActor* actor)
+{
+    if (actor != nullptr && !actor->isDynamic() && actor->getScene() != nullptr)
+        actor->getScene()->invalidateStaticQueries();
+}
+}
+
 void PxShape::setGeometry(const PxGeometryHolder& geometry)
 {
     if (geometry.type != m_Geometry.type)
@@ -41,6 +52,19 @@ void PxShape::setGeometry(const PxGeometryHolder& geometry)
     Acquire(geometry);
     Drop(m_Geometry);
     m_Geometry = geometry;
+    ShapeChanged(m_Actor);
+}
+
+void PxShape::setLocalPose(const PxTransform& pose)
+{
+    m_LocalPose = pose;
+    ShapeChanged(m_Actor);
+}
+
+void PxShape::setFlags(uint32_t flags)
+{
+    m_Flags = flags;
+    ShapeChanged(m_Actor);
 }
 
 namespace

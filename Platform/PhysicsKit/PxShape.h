@@ -35,15 +35,15 @@ public:
     bool getTriangleMeshGeometry(PxTriangleMeshGeometry& out) const;
 
     const PxTransform& getLocalPose() const { return m_LocalPose; }
-    void setLocalPose(const PxTransform& pose) { m_LocalPose = pose; }
+    void setLocalPose(const PxTransform& pose);
     const PxFilterData& getSimulationFilterData() const { return m_SimulationFilter; }
     // A changed filter takes effect when the pair is next found: the scene re-filters the shape's pairs.
     void setSimulationFilterData(const PxFilterData& data);
     const PxFilterData& getQueryFilterData() const { return m_QueryFilter; }
     void setQueryFilterData(const PxFilterData& data) { m_QueryFilter = data; }
     uint32_t getFlags() const { return m_Flags; }
-    void setFlag(PxShapeFlag flag, bool value) { m_Flags = value ? (m_Flags | flag) : (m_Flags & ~uint32_t(flag)); }
-    void setFlags(uint32_t flags) { m_Flags = flags; }
+    void setFlag(PxShapeFlag flag, bool value) { setFlags(value ? (m_Flags | flag) : (m_Flags & ~uint32_t(flag))); }
+    void setFlags(uint32_t flags);
     bool isTrigger() const { return (m_Flags & eTRIGGER_SHAPE) != 0; }
     PxMaterial* getMaterial() const { return m_Material; }
     void setMaterial(PxMaterial& material) { m_Material = &material; }

@@ -1,6 +1,7 @@
 #include "Modules/Audio/Public/AudioModule.h"
 #include "Modules/IMGUI/IMGUIModuleLoad.h"
 #include "Modules/JSONSerialize/JSONSerializeModule.h"
+#include "Modules/Physics/PhysicsModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/ScreenCapture/ScreenCapture.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
@@ -17,6 +18,7 @@ void InstallPlayerModules()
 {
     InstallAnimationModuleCallbacks();
     InstallAudioModuleCallbacks();
+    InstallPhysicsModuleCallbacks();
     InstallPhysics2DModuleCallbacks();
     InstallTextRenderingModuleCallbacks();
     InstallUIModuleCallbacks();

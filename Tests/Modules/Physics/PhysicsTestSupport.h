@@ -58,6 +58,9 @@ private:
 class PhysicsKitTest : public ::testing::Test
 {
 protected:
+    // Stand-in script handlers, registered before the handler is built.
+    virtual void RegisterMessageHandlers(MessageHandler&) {}
+
     void SetUp() override
     {
         RunStaticInitializers();
@@ -68,8 +71,10 @@ protected:
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();
         handler.SetRootType(&TypeRecords::Object);
-        handler.Initialize();
+        RegisterMessageHandlers(handler);
+        // As the player starts: class start-ups register their handlers before the table is built.
         TypeManager::Get().CallInitializeClass();
+        handler.Initialize();
         InitializeManagerContext();
         GetPhysicsManager().ResetSettings();
         InitializePhysicsKit();

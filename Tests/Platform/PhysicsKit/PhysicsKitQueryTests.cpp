@@ -135,3 +135,28 @@ TEST(PhysicsKitQueries, BoxOverlapAndSphereSweep)
     EXPECT_NEAR(sweep.block.distance, 4.5f, 1e-3f);
     EXPECT_NEAR(sweep.block.normal.y, 1, 1e-4f);
 }
+
+// Static bounds are kept between queries: every change to a static actor must reach them.
+TEST(PhysicsKitQueries, StaticChangesReachTheNextQuery)
+{
+    KitWorld world;
+    PxRigidActor* box = world.addStatic({0, 0, 0}, PxBoxGeometry{{1, 1, 1}});
+    PxShape* shape = box->shapes()[0];
+    const auto hitsAt = [&](float x) {
+        PxRaycastBuffer hit;
+        return world.scene->raycast({x, 10, 0}, {0, -1, 0}, 100, hit);
+    };
+    ASSERT_TRUE(hitsAt(0));
+    box->setGlobalPose(PxTransform(PxVec3(5, 0, 0)));
+    EXPECT_FALSE(hitsAt(0));
+    EXPECT_TRUE(hitsAt(5));
+    shape->setLocalPose(PxTransform(PxVec3(-10, 0, 0)));
+    EXPECT_FALSE(hitsAt(5));
+    EXPECT_TRUE(hitsAt(-5));
+    shape->setGeometry(PxBoxGeometry{{3, 1, 1}});
+    EXPECT_TRUE(hitsAt(-2.5f));
+    world.scene->removeActor(*box);
+    EXPECT_FALSE(hitsAt(-5));
+    world.scene->addActor(*box);
+    EXPECT_TRUE(hitsAt(-5));
+}

@@ -15,6 +15,7 @@
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Modules/Physics/PhysicsTestQuery.h"
+#include "Tests/Runtime/Export/Physics/ManagedPhysicsTestSupport.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
@@ -32,18 +33,13 @@ class PhysicsBindingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InstallInternalCallTable();
-        ASSERT_TRUE(EnsureScriptingTestRuntime());
-        ASSERT_NE(nullptr, CreateTestMonoManager(
-                               {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_PHYSICS_MODULE_IMAGE}, {0, 2, 2}));
-        InitializePhysicsKit();
+        StartManagedPhysics();
     }
     void TearDown() override
     {
         for (Rigidbody* body : m_Bodies)
             DeleteObject(body);
-        CleanupPhysicsKit();
-        DestroyTestMonoManager();
+        StopManagedPhysics();
     }
 
     Rigidbody& NewBody()
