@@ -48,9 +48,12 @@ constexpr int32_t kGUILayoutFramesToKeep = 5;
 // Horizontal alignment taken from the anchor's column.
 constexpr int32_t kAlignmentFromAnchor = 3;
 
-std::u16string ToUTF16(const core::string& text)
+
+// The GUI runs on the main thread only, so one buffer serves every layout request without allocating.
+const std::u16string& ToUTF16Scratch(const core::string& text)
 {
-    std::u16string units(text.size(), u'\0');
+    static std::u16string units;
+    units.resize(text.size());
     size_t count = 0;
     if (!text.empty())
         ConvertUTF8toUTF16(text.data(), text.size(), reinterpret_cast<uint16_t*>(&units[0]), count);
@@ -134,7 +137,7 @@ TextRendering::TextMeshGenerator* GUIStyle::GetTextLayout(const Rectf& rect, con
         if (image.x > 0.0f)
             wrapWidth -= std::floor(image.x * Clamp01(std::min(wrapWidth / image.x, height / image.y)) + 0.5f);
     }
-    const std::u16string text = ToUTF16(content.text);
+    const std::u16string& text = ToUTF16Scratch(content.text);
     return engine->GetGenerator(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()), font,
                                 m_Alignment, kAlignmentFromAnchor, m_RichText != 0, true, ColorRGBA32(color), m_FontSize,
                                 wrapWidth, kGUITabSize, kGUILineSpacing, scale, static_cast<uint32_t>(m_FontStyle),
@@ -669,7 +672,7 @@ void GUIStyle::DrawSelection(GUIState& state, const Rectf& rect, const GUIConten
     if (a == b)
     {
         Vector2f p = at(a);
-        if (a == static_cast<int32_t>(ToUTF16(content.text).size()) && p.x >= rect.x + rect.width)
+        if (a == static_cast<int32_t>(ToUTF16Scratch(content.text).size()) && p.x >= rect.x + rect.width)
             p.x -= 1.0f;
         DrawGUITexture(Rectf{p.x, p.y, 1.0f, lineHeight}, white, ColorRGBA32(Multiply(caretColor, state.m_Color)),
                        material, -1);

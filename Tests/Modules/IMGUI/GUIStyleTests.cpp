@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
@@ -19,10 +22,10 @@
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Modules/IMGUI/IMGUITestSupport.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Modules/TextRendering/Public/Font.h"
 #include "Modules/TextRendering/Public/FontImpl.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Modules/TextRendering/Public/TextMeshGeneratorCache.h"
-#include "Platform/SystemFonts/SystemFonts.h"
-#include "Tests/Modules/TextRendering/FontTestSupport.h"
 
 namespace
 {
@@ -305,13 +308,13 @@ TEST_F(GUIStyleTest, RectIntersectKeepsEmptySizesAtZero)
 
 namespace
 {
-// The text engine running, with a DejaVu font as the GUI's default font.
+// The text engine running, with a DejaVu font as the GUI's default font: every glyph the tests use is
+// in it, so no system font is looked up.
 class GUIStyleTextTest : public GUIStyleTest
 {
 protected:
     void SetUp() override
     {
-        SetSystemFontFolder(TestFontFolder().c_str());
         GUIStyleTest::SetUp();
         // The glyph atlas needs a format the device can sample.
         ResetGraphicsCaps();
@@ -329,7 +332,9 @@ protected:
         font.m_FontSize = 16;
         TextRendering::FontImpl& impl = font.GetImpl();
         impl.m_ConvertCase = TextRendering::Font::kDynamicFont;
-        const std::vector<char> data = ReadTestFontFile("DejaVuSans.ttf");
+        std::ifstream in(VURUZ_DEJAVU_DIR "/DejaVuSans.ttf", std::ios::binary);
+        const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(data.empty());
         impl.m_FontData.assign(data.data(), data.data() + data.size());
         impl.m_FontNames.push_back(core::string("DejaVu Sans"));
         font.AwakeFromLoad(kAwakeFromLoadDidLoad);
@@ -342,7 +347,6 @@ protected:
         GUIStyleTest::TearDown();
         TextRendering::Font::CleanupClass();
         ResetGraphicsCaps();
-        SetSystemFontFolder(nullptr);
     }
     static GUIContent Text(const char* text)
     {
