@@ -65,14 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const VuruzEngine_Vector2 point{static_cast<float>(argument % 16) * 7.0f, static_cast<float>(argument / 16) * 9.0f};
         switch (step)
         {
-        case kInsertStep: TextEditor_Insert(editor, static_cast<uint16_t>(0xDBF0 + argument)); ++data; break;
-        case kPlaceStep: TextEditor_MoveCursorToPosition_Internal(editor, point, (argument & 1) != 0); ++data; break;
-        case kWordStep: TextEditor_SelectCurrentWord(editor); break;
-        case kParagraphStep: TextEditor_SelectCurrentParagraph(editor); break;
+        case kInsertStep: TextEditor_InsertChar(editor, static_cast<uint16_t>(0xDBF0 + argument)); ++data; break;
+        case kPlaceStep: TextEditor_MoveCursorToPointInternal(editor, point, (argument & 1) != 0); ++data; break;
+        case kWordStep: TextEditor_SelectWordAtCursor(editor); break;
+        case kParagraphStep: TextEditor_SelectParagraphAtCursor(editor); break;
         case kDragStep:
-            TextEditor_DblClickSnap(editor, argument & 1);
-            TextEditor_MouseDragSelectsWholeWords(editor, (argument & 2) != 0);
-            TextEditor_SelectToPosition(editor, point);
+            TextEditor_SetDragSnapping(editor, argument & 1);
+            TextEditor_SetWholeWordDragging(editor, (argument & 2) != 0);
+            TextEditor_SelectToPoint(editor, point);
             ++data;
             break;
         default: TextEditor_PerformOperation(editor, step); break;

@@ -659,7 +659,7 @@ int32_t TextEditor_KeyActionForTests(const char* key)
                : -1;
 }
 
-bool TextEditor_HandleKeyEvent(TextEditor* self, VuruzEngine_Event* event)
+bool TextEditor_HandleKeyDown(TextEditor* self, VuruzEngine_Event* event)
 {
     if (Statics()->s_KeyActions == nullptr)
         TextEditor_InitKeyActions(SystemInfo_get_operatingSystemFamily());
@@ -708,7 +708,7 @@ void TextEditor_ReplaceSelection(TextEditor* self, ScriptingString* replacement)
     ClearCursorPos(self);
 }
 
-void TextEditor_Insert(TextEditor* self, uint16_t character)
+void TextEditor_InsertChar(TextEditor* self, uint16_t character)
 {
     TextEditor_ReplaceSelection(self, StringFromUTF16(std::u16string(1, static_cast<char16_t>(character))));
 }
@@ -784,7 +784,12 @@ void TextEditor_DetectFocusChange(TextEditor* self)
         TextEditor_OnFocus(self);
 }
 
-void TextEditor_UpdateScrollOffsetIfNeeded(TextEditor* self, VuruzEngine_Event* event)
+void TextEditor_CheckFocusChange(TextEditor* self)
+{
+    TextEditor_DetectFocusChange(self);
+}
+
+void TextEditor_UpdateScrollOffsetForEvent(TextEditor* self, VuruzEngine_Event* event)
 {
     const int32_t type = Event_get_type(event);
     if (type != kEventRepaint && type != kEventLayout)
@@ -839,14 +844,14 @@ void TextEditor_UpdateScrollOffset(TextEditor* self)
     self->m_RevealCursor = false;
 }
 
-void TextEditor_MoveCursorToPosition(TextEditor* self, VuruzEngine_Vector2 cursorPosition)
+void TextEditor_MoveCursorToPoint(TextEditor* self, VuruzEngine_Vector2 cursorPosition)
 {
     VuruzEngine_Event* current = Event_get_current();
     const bool shift = current != nullptr && (Event_get_modifiers(current) & kModifierShift) != 0;
-    TextEditor_MoveCursorToPosition_Internal(self, cursorPosition, shift);
+    TextEditor_MoveCursorToPointInternal(self, cursorPosition, shift);
 }
 
-void TextEditor_MoveCursorToPosition_Internal(TextEditor* self, VuruzEngine_Vector2 cursorPosition, bool shift)
+void TextEditor_MoveCursorToPointInternal(TextEditor* self, VuruzEngine_Vector2 cursorPosition, bool shift)
 {
     const VuruzEngine_Vector2 point{cursorPosition.x + self->scrollOffset.x, cursorPosition.y + self->scrollOffset.y};
     TextEditor_set_selectIndex(self, CursorStringIndex(self, self->m_Position, point));
@@ -855,7 +860,7 @@ void TextEditor_MoveCursorToPosition_Internal(TextEditor* self, VuruzEngine_Vect
     TextEditor_DetectFocusChange(self);
 }
 
-void TextEditor_SelectToPosition(TextEditor* self, VuruzEngine_Vector2 cursorPosition)
+void TextEditor_SelectToPoint(TextEditor* self, VuruzEngine_Vector2 cursorPosition)
 {
     const VuruzEngine_Vector2 point{cursorPosition.x + self->scrollOffset.x, cursorPosition.y + self->scrollOffset.y};
     int32_t p = CursorStringIndex(self, self->m_Position, point);
@@ -887,7 +892,7 @@ void TextEditor_SelectToPosition(TextEditor* self, VuruzEngine_Vector2 cursorPos
     TextEditor_set_selectIndex(self, LineStartAtOrBefore(t, anchor) - 1);
 }
 
-void TextEditor_SelectCurrentWord(TextEditor* self)
+void TextEditor_SelectWordAtCursor(TextEditor* self)
 {
     const std::u16string t = Text(self);
     const int32_t cursor = self->m_CursorIndex;
@@ -898,7 +903,7 @@ void TextEditor_SelectCurrentWord(TextEditor* self)
     self->m_JustSelected = true;
 }
 
-void TextEditor_SelectCurrentParagraph(TextEditor* self)
+void TextEditor_SelectParagraphAtCursor(TextEditor* self)
 {
     ClearCursorPos(self);
     const std::u16string t = Text(self);
@@ -908,18 +913,18 @@ void TextEditor_SelectCurrentParagraph(TextEditor* self)
         TextEditor_set_selectIndex(self, LineStartAtOrBefore(t, self->m_SelectIndex - 1));
 }
 
-void TextEditor_DblClickSnap(TextEditor* self, uint8_t snapping)
+void TextEditor_SetDragSnapping(TextEditor* self, uint8_t snapping)
 {
     self->m_DragSnap = snapping;
 }
 
-void TextEditor_MouseDragSelectsWholeWords(TextEditor* self, bool on)
+void TextEditor_SetWholeWordDragging(TextEditor* self, bool on)
 {
     self->m_MouseDragSelectsWholeWords = on;
     self->m_DragAnchor = self->m_CursorIndex;
 }
 
-void TextEditor_DrawCursor(TextEditor* self, ScriptingString* newText)
+void TextEditor_DrawWithCursor(TextEditor* self, ScriptingString* newText)
 {
     GUIControlLinks& links = Links();
     ScriptingString* kept = links.contentText != nullptr && self->m_Content != nullptr ? links.contentText(self->m_Content)
@@ -1009,10 +1014,10 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_TextEditor, VUZ_IMGUI_MODULE_IMAGE, "VuruzEngine"
     VO2ROD_METHOD("get_hasSelection", TextEditor_get_hasSelection, "System.Boolean", "", prop);
     VO2ROD_METHOD("get_SelectedText", TextEditor_get_SelectedText, "System.String", "", prop);
     VO2ROD_METHOD("SaveBackup", TextEditor_SaveBackup, "System.Void", "", pub);
-    VO2ROD_METHOD("HandleKeyEvent", TextEditor_HandleKeyEvent, "System.Boolean", "VuruzEngine.Event", pub);
+    VO2ROD_METHOD("HandleKeyDown", TextEditor_HandleKeyDown, "System.Boolean", "VuruzEngine.Event", pub);
     VO2ROD_METHOD("DeleteSelection", TextEditor_DeleteSelection, "System.Boolean", "", pub);
     VO2ROD_METHOD("ReplaceSelection", TextEditor_ReplaceSelection, "System.Void", "System.String", pub);
-    VO2ROD_METHOD("Insert", TextEditor_Insert, "System.Void", "System.Char", pub);
+    VO2ROD_METHOD("InsertChar", TextEditor_InsertChar, "System.Void", "System.Char", pub);
     VO2ROD_METHOD("SelectAll", TextEditor_SelectAll, "System.Void", "", pub);
     VO2ROD_METHOD("SelectNone", TextEditor_SelectNone, "System.Void", "", pub);
     VO2ROD_METHOD("Cut", TextEditor_Cut, "System.Boolean", "", pub);
@@ -1021,11 +1026,18 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_TextEditor, VUZ_IMGUI_MODULE_IMAGE, "VuruzEngine"
     VO2ROD_METHOD("OnFocus", TextEditor_OnFocus, "System.Void", "", pub);
     VO2ROD_METHOD("OnLostFocus", TextEditor_OnLostFocus, "System.Void", "", pub);
     VO2ROD_METHOD("DetectFocusChange", TextEditor_DetectFocusChange, "System.Void", "", pub);
-    VO2ROD_METHOD("UpdateScrollOffsetIfNeeded", TextEditor_UpdateScrollOffsetIfNeeded, "System.Void", "VuruzEngine.Event", pub);
-    VO2ROD_METHOD("MoveCursorToPosition", TextEditor_MoveCursorToPosition, "System.Void", "VuruzEngine.Vector2", pub);
-    VO2ROD_METHOD("SelectToPosition", TextEditor_SelectToPosition, "System.Void", "VuruzEngine.Vector2", pub);
-    VO2ROD_METHOD("SelectCurrentWord", TextEditor_SelectCurrentWord, "System.Void", "", pub);
-    VO2ROD_METHOD("SelectCurrentParagraph", TextEditor_SelectCurrentParagraph, "System.Void", "", pub);
-    VO2ROD_METHOD("MouseDragSelectsWholeWords", TextEditor_MouseDragSelectsWholeWords, "System.Void", "System.Boolean", pub);
-    VO2ROD_METHOD("DrawCursor", TextEditor_DrawCursor, "System.Void", "System.String", pub);
+    VO2ROD_METHOD("CheckFocusChange", TextEditor_CheckFocusChange, "System.Void", "", pub);
+    VO2ROD_METHOD("SetDragSnapping", TextEditor_SetDragSnapping, "System.Void", "System.Byte", pub);
+    VO2ROD_METHOD("UpdateScrollOffset", TextEditor_UpdateScrollOffset, "System.Void", "", pub);
+    VO2ROD_METHOD("UpdateGraphicalCursorPositions", TextEditor_UpdateGraphicalCursorPositions, "System.Void", "", pub);
+    VO2ROD_METHOD("MoveCursorToPointInternal", TextEditor_MoveCursorToPointInternal, "System.Void",
+                  "VuruzEngine.Vector2,System.Boolean", pub);
+    VO2ROD_METHOD("PerformOperation", TextEditor_PerformOperation, "System.Boolean", "System.Int32", pub);
+    VO2ROD_METHOD("UpdateScrollOffsetForEvent", TextEditor_UpdateScrollOffsetForEvent, "System.Void", "VuruzEngine.Event", pub);
+    VO2ROD_METHOD("MoveCursorToPoint", TextEditor_MoveCursorToPoint, "System.Void", "VuruzEngine.Vector2", pub);
+    VO2ROD_METHOD("SelectToPoint", TextEditor_SelectToPoint, "System.Void", "VuruzEngine.Vector2", pub);
+    VO2ROD_METHOD("SelectWordAtCursor", TextEditor_SelectWordAtCursor, "System.Void", "", pub);
+    VO2ROD_METHOD("SelectParagraphAtCursor", TextEditor_SelectParagraphAtCursor, "System.Void", "", pub);
+    VO2ROD_METHOD("SetWholeWordDragging", TextEditor_SetWholeWordDragging, "System.Void", "System.Boolean", pub);
+    VO2ROD_METHOD("DrawWithCursor", TextEditor_DrawWithCursor, "System.Void", "System.String", pub);
 VO2ROD_CLASS_END()

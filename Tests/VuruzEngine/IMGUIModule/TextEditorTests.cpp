@@ -104,7 +104,7 @@ TEST_F(TextEditorTest, OperationsEditAndMoveByWordsLinesAndParagraphs)
 TEST_F(TextEditorTest, SelectLeftAfterAWordSelectionGrowsItToTheLeft)
 {
     Set(u"ab cd ef", 4, 4);
-    TextEditor_SelectCurrentWord(m_Editor);
+    TextEditor_SelectWordAtCursor(m_Editor);
     EXPECT_EQ(5, TextEditor_get_cursorIndex(m_Editor));
     EXPECT_EQ(3, TextEditor_get_selectIndex(m_Editor));
     TextEditor_PerformOperation(m_Editor, kSelectLeft);
@@ -179,10 +179,10 @@ TEST_F(TextEditorTest, KeyEventsRunTheirOperationWhateverTheCapsLock)
     Set(u"abc", 3, 3);
     VuruzEngine_Event* key = Event_FromKeyString(scripting_string_new("backspace"));
     Event_set_modifiers(key, Event_get_modifiers(key) | kModifierCapsLock);
-    EXPECT_TRUE(TextEditor_HandleKeyEvent(m_Editor, key));
+    EXPECT_TRUE(TextEditor_HandleKeyDown(m_Editor, key));
     EXPECT_EQ(u"ab", Text());
     EXPECT_NE(0, Event_get_modifiers(key) & kModifierCapsLock);
-    EXPECT_FALSE(TextEditor_HandleKeyEvent(m_Editor, Event_FromKeyString(scripting_string_new("f5"))));
+    EXPECT_FALSE(TextEditor_HandleKeyDown(m_Editor, Event_FromKeyString(scripting_string_new("f5"))));
     Event_Finalize(key);
 }
 
@@ -224,9 +224,9 @@ TEST_F(TextEditorTest, TypingAtTheEndScrollsTheCursorToThePaddedRightEdge)
 TEST_F(TextEditorTest, DraggingByParagraphsUpwardsSelectsToTheLineFeedBeforeTheAnchor)
 {
     Set(u"ab\ncd\nef", 7, 7);
-    TextEditor_DblClickSnap(m_Editor, 1);
-    TextEditor_MouseDragSelectsWholeWords(m_Editor, true);
-    TextEditor_SelectToPosition(m_Editor, VuruzEngine_Vector2{10, 5});
+    TextEditor_SetDragSnapping(m_Editor, 1);
+    TextEditor_SetWholeWordDragging(m_Editor, true);
+    TextEditor_SelectToPoint(m_Editor, VuruzEngine_Vector2{10, 5});
     EXPECT_EQ(0, TextEditor_get_cursorIndex(m_Editor));
     EXPECT_EQ(5, TextEditor_get_selectIndex(m_Editor));
 }
