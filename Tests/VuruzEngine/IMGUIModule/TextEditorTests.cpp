@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/VO2ROD/CorlibString.h"
+#include "Runtime/Input/InputManager.h"
+#include "Tests/Runtime/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "Tests/VuruzEngine/IMGUIModule/GUIControlTestLinks.h"
+#include "VuruzEngine/CoreModule/Input.h"
 #include "VuruzEngine/IMGUIModule/GUIUtility.h"
 #include "VuruzEngine/IMGUIModule/TextEditor.h"
 #include "VuruzEngine/IMGUIModule/TextEditorPasteLiterals.h"
@@ -229,5 +232,35 @@ TEST_F(TextEditorTest, DraggingByParagraphsUpwardsSelectsToTheLineFeedBeforeTheA
     TextEditor_SelectToPoint(m_Editor, VuruzEngine_Vector2{10, 5});
     EXPECT_EQ(0, TextEditor_get_cursorIndex(m_Editor));
     EXPECT_EQ(5, TextEditor_get_selectIndex(m_Editor));
+}
+struct DrawnSelection
+{
+    std::u16string text;
+    int32_t first = -1, last = -1;
+    bool composition = false;
+};
+
+TEST_F(TextEditorTest, ACompositionIsDrawnInPlaceOfTheSelectionAndTheTextStaysAsItWas)
+{
+    TestInputManagerScope input;
+    input.Get()->SetCompositionString(core::string("XY"));
+    static DrawnSelection drawn;
+    drawn = DrawnSelection();
+    GetGUIControlLinks().drawWithTextSelection = [](ScriptingObject*, VuruzEngine_Rect, ScriptingObject* content, int32_t,
+                                                    int32_t first, int32_t last, bool composition) {
+        drawn = DrawnSelection{StringToUTF16(GetGUIControlLinks().contentText(content)), first, last, composition};
+    };
+    Set(u"abcd", 1, 3);
+    m_Editor->scrollOffset = VuruzEngine_Vector2{4, 0};
+    TextEditor_DrawWithCursor(m_Editor, StringFromUTF16(u"abcd"));
+    EXPECT_EQ(u"aXYd", drawn.text);
+    EXPECT_EQ(1, drawn.first);
+    EXPECT_EQ(3, drawn.last);
+    EXPECT_TRUE(drawn.composition);
+    EXPECT_EQ(u"abcd", Text());
+    // The caret after the composition, moved by the scroll and down one line.
+    const VuruzEngine_Vector2 caret = Input_get_compositionCursorPos();
+    EXPECT_FLOAT_EQ(3 * GUIControlTestLinks::kCharWidth - 4, caret.x);
+    EXPECT_FLOAT_EQ(GUIControlTestLinks::kLineHeight, caret.y);
 }
 } // namespace
