@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include "Platform/VO2ROD/ManagedException.h"
 #include "Runtime/Input/GUIEvent.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "Tests/VuruzEngine/IMGUIModule/GUIControlTestLinks.h"
@@ -101,5 +102,20 @@ TEST_F(SliderHandlerTest, AHeldTrackPagesAtOnceAfterTheFirstDelayAndThenAtTheRep
 TEST_F(SliderHandlerTest, AReversedRangePagesWithTheNegatedStep)
 {
     EXPECT_FLOAT_EQ(5.0f - 1.8f, Run(kEventMouseDown, 105.0f, 5.0f, 2.0f, 10.0f, 0.0f));
+}
+TEST_F(SliderHandlerTest, AnotherStateObjectUnderTheIdIsAnInvalidCast)
+{
+    GUIControlTestLinks::Get().states[kID] = scripting_object_new(VO2ROD_CLASS(System_Object));
+    ScriptingObject* raised = nullptr;
+    try
+    {
+        Run(kEventMouseDown, 55.0f, 0.0f, 0.0f, 0.0f, 10.0f);
+    }
+    catch (const ManagedException& thrown)
+    {
+        raised = thrown.GetException();
+    }
+    ASSERT_NE(nullptr, raised);
+    EXPECT_EQ(VO2ROD_CLASS(System_InvalidCastException), scripting_object_get_class(raised));
 }
 } // namespace
