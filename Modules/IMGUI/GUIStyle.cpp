@@ -5,6 +5,15 @@
 #include "Modules/IMGUI/GUIResources.h"
 #include "Modules/IMGUI/GUIState.h"
 #include "Modules/TextRendering/Public/Font.h"
+#include "Modules/TextRendering/Public/ITextRendering.h"
+#include "Modules/TextRendering/Public/TextMeshGenerator.h"
+#include "Modules/TextRendering/Public/TextMeshGeneratorCache.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/IIMGUI.h"
 #include "Runtime/Camera/GUITexture.h"
@@ -31,8 +40,37 @@ float Clamp01(float value)
     return std::min(std::max(value, 0.0f), 1.0f);
 }
 
-// The GUI does not reach the text engine yet.
-constexpr bool kHasTextEngine = false;
+// The text engine's fixed layout parameters for GUI text: tab size, line spacing and the frames an
+// unused layout stays cached.
+constexpr float kGUITabSize = 16.0f;
+constexpr float kGUILineSpacing = 1.0f;
+constexpr int32_t kGUILayoutFramesToKeep = 5;
+// Horizontal alignment taken from the anchor's column.
+constexpr int32_t kAlignmentFromAnchor = 3;
+
+
+// The GUI runs on the main thread only, so one buffer serves every layout request without allocating.
+const std::u16string& ToUTF16Scratch(const core::string& text)
+{
+    static std::u16string units;
+    units.resize(text.size());
+    size_t count = 0;
+    if (!text.empty())
+        ConvertUTF8toUTF16(text.data(), text.size(), reinterpret_cast<uint16_t*>(&units[0]), count);
+    units.resize(count);
+    return units;
+}
+
+float SnapToGrid(float value, float scale)
+{
+    return std::floor(value * scale + 0.48f) / scale;
+}
+
+float CurrentTextScale()
+{
+    const GUIState* state = GetGUIState();
+    return state != nullptr ? state->m_PixelsPerPoint * state->m_CanvasGUIState.m_GUIClipState.GetScale() : 1.0f;
+}
 
 float RoundHalfUp(float value)
 {
@@ -75,6 +113,83 @@ Vector2f ImageSize(const GUIContent& content, int32_t imagePosition)
                             : Vector2f(0.0f, 0.0f);
 }
 } // namespace
+
+TextRendering::TextMeshGenerator* GUIStyle::GetTextLayout(const Rectf& rect, const GUIContent& content,
+                                                          const ColorRGBAf& color, bool wrap, float scale) const
+{
+    if (content.text.empty())
+        return nullptr;
+    TextRendering::ITextRendering* engine = GetTextRenderingModule();
+    TextRendering::Font* font = GetFont();
+    if (engine == nullptr || font == nullptr)
+        return nullptr;
+    float wrapWidth = 0.0f;
+    if (wrap && m_WordWrap != 0)
+    {
+        if (m_ImagePosition == kImageOnly)
+            return nullptr;
+        const Rectf padded = Inset(rect, GetPadding());
+        const float x = SnapToGrid(padded.x, scale);
+        wrapWidth = SnapToGrid(x + padded.width, scale) - x;
+        const float y = SnapToGrid(padded.y, scale);
+        const float height = SnapToGrid(y + padded.height, scale) - y;
+        const Vector2f image = m_ImagePosition == kImageLeft ? ImageSize(content, m_ImagePosition) : Vector2f(0, 0);
+        if (image.x > 0.0f)
+            wrapWidth -= std::floor(image.x * Clamp01(std::min(wrapWidth / image.x, height / image.y)) + 0.5f);
+    }
+    const std::u16string& text = ToUTF16Scratch(content.text);
+    return engine->GetGenerator(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()), font,
+                                m_Alignment, kAlignmentFromAnchor, m_RichText != 0, true, ColorRGBA32(color), m_FontSize,
+                                wrapWidth, kGUITabSize, kGUILineSpacing, scale, static_cast<uint32_t>(m_FontStyle),
+                                kGUILayoutFramesToKeep);
+}
+
+TextRendering::TextMeshGenerator* GUIStyle::GetMeasuringLayout(const Rectf& rect, const GUIContent& content) const
+{
+    ColorRGBAf color = m_States[kNormal].textColor;
+    if (const GUIState* state = GetGUIState())
+    {
+        color = Multiply(Multiply(color, state->m_Color), state->m_ContentColor);
+        if (state->m_Enabled == 0)
+            color.a *= 0.5f;
+    }
+    return GetTextLayout(rect, content, color, true, CurrentTextScale());
+}
+
+void GUIStyle::DrawText(const Rectf& textRect, const TextRendering::TextMeshGenerator& layout) const
+{
+    Material* material = GetGUITextMaterial();
+    if (material == nullptr)
+        return;
+    static const FastPropertyName colorName("_Color");
+    static const FastPropertyName mainTexName("_MainTex");
+    material->BuildProperties();
+    material->UnshareMaterialData();
+    // The colour is in the vertices; the material only brings the glyph texture.
+    material->SetColor(colorName, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    if (TextRendering::Font* font = GetFont())
+    {
+        Object* texture = InstanceIDToObject(font->GetTextureInstanceID());
+        if (texture != nullptr && texture->Is<Texture>())
+            material->SetTexture(mainTexName, static_cast<Texture*>(texture));
+    }
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f world = device.GetWorldMatrix();
+    Vector2f pixel;
+    const Vector2f anchor = SnapGUIPoint(TextRendering::GetContentAnchorPosition(layout, textRect), pixel);
+    Matrix4x4f placed;
+    placed.SetTranslate(Vector3f(anchor.x, anchor.y, 0.0f));
+    device.SetViewMatrix(placed);
+    const Shader* shader = material->GetShader();
+    const int subShader = shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
+    ShaderPassContext& context = GetDefaultPassContext();
+    for (int32_t pass = 0; pass < material->GetPassCount(); ++pass)
+        if (material->SetPass(pass, context, subShader, 0) != static_cast<uint32_t>(-1))
+            layout.Draw(device, 0);
+    device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
+}
 
 GUIStyle::GUIStyle()
 {
@@ -187,14 +302,22 @@ void GUIStyle::DrawBackground(GUIState& state, const Rectf& r, const GUIStyleSta
                    GetGUIClipMaterial(), -1);
 }
 
-void GUIStyle::DrawContent(GUIState& state, const Rectf& r, const GUIContent& content, const GUIStyleState&) const
+void GUIStyle::DrawContent(GUIState& state, const Rectf& r, const GUIContent& content, const GUIStyleState& look) const
 {
     ColorRGBAf imageColor = Multiply(state.m_Color, state.m_ContentColor);
+    ColorRGBAf textColor = Multiply(look.textColor, imageColor);
     if (state.m_Enabled == 0)
+    {
         imageColor.a *= 0.5f;
-    // Text goes through the text engine, which the GUI does not reach yet: text measures 0 and is
-    // not drawn, as without a text engine.
-    const Vector2f textSize(0.0f, 0.0f);
+        textColor.a *= 0.5f;
+    }
+    TextRendering::TextMeshGenerator* layout =
+        m_ImagePosition != kImageOnly
+            ? GetTextLayout(r, content, textColor, true,
+                            state.m_PixelsPerPoint * state.m_CanvasGUIState.m_GUIClipState.GetScale())
+            : nullptr;
+    const Vector2f textSize =
+        layout != nullptr ? Vector2f(layout->GetBounds().width, layout->GetBounds().height) : Vector2f(0.0f, 0.0f);
     Texture* image = m_ImagePosition != kTextOnly ? ResolveGUITexture(content.image) : nullptr;
     const Vector2f imageSize = ImageSize(content, m_ImagePosition);
     const Rectf contentRect = Aligned(Inset(r, GetPadding()));
@@ -215,6 +338,8 @@ void GUIStyle::DrawContent(GUIState& state, const Rectf& r, const GUIContent& co
     }
     else
         SetGUIClipTextureMatrix(visible);
+    if (layout != nullptr && placement.text.width != 0.0f)
+        DrawText(placement.text, *layout);
     if (image != nullptr && placement.image.width != 0.0f)
         DrawGUITexture(placement.image, image, 0, 0, 0, 0, ColorRGBA32(imageColor), GetGUIClipMaterial(), -1);
     if (clips)
@@ -312,7 +437,13 @@ Vector2f GUIStyle::CalcSizeWithConstraints(const GUIContent& content, const Vect
 {
     if (m_FixedWidth != 0.0f && m_FixedHeight != 0.0f)
         return Vector2f(m_FixedWidth, m_FixedHeight);
-    const float tw = 0.0f, th = 0.0f;
+    float tw = 0.0f, th = 0.0f;
+    if (m_ImagePosition != kImageOnly)
+        if (const TextRendering::TextMeshGenerator* layout = GetMeasuringLayout(Rectf{0, 0, 0, 0}, content))
+        {
+            tw = layout->GetBounds().width;
+            th = layout->GetBounds().height;
+        }
     Vector2f image = ImageSize(content, m_ImagePosition);
     float& iw = image.x;
     float& ih = image.y;
@@ -388,13 +519,14 @@ Vector2f GUIStyle::CalcSizeWithConstraints(const GUIContent& content, const Vect
     return size;
 }
 
-float GUIStyle::CalcHeight(const GUIContent& content, float) const
+float GUIStyle::CalcHeight(const GUIContent& content, float width) const
 {
     if (m_FixedHeight != 0.0f)
         return m_FixedHeight;
     Texture* image = ResolveGUITexture(content.image);
     const float ih = image != nullptr ? static_cast<float>(image->GetDataHeight()) : 0.0f;
-    const float th = 0.0f;
+    const TextRendering::TextMeshGenerator* layout = GetMeasuringLayout(Rectf{0, 0, width, 1000}, content);
+    const float th = layout != nullptr ? layout->GetBounds().height : 0.0f;
     float height = 0.0f;
     switch (m_ImagePosition)
     {
@@ -414,10 +546,17 @@ void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float& minWidth, float
         minWidth = maxWidth = m_FixedWidth;
         return;
     }
-    // Widths start from the unwrapped text, which needs the text engine; without it both are 0.
     minWidth = maxWidth = 0.0f;
-    if (!kHasTextEngine)
+    if (GetTextRenderingModule() == nullptr)
         return;
+    const GUIState* state = GetGUIState();
+    const TextRendering::TextMeshGenerator* layout = GetTextLayout(
+        Rectf{0, 0, 0, 0}, content, ColorRGBAf(1, 1, 1, 1), false, state != nullptr ? state->m_PixelsPerPoint : 1.0f);
+    if (layout != nullptr)
+    {
+        maxWidth = layout->GetBounds().width;
+        minWidth = m_WordWrap != 0 ? std::min(maxWidth, 32.0f) : maxWidth;
+    }
     if (Texture* image = ResolveGUITexture(content.image))
     {
         const float iw = static_cast<float>(image->GetDataWidth());
@@ -439,14 +578,22 @@ void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float& minWidth, float
     maxWidth += GetPadding().left + GetPadding().right;
 }
 
-Vector2f GUIStyle::GetCursorPixelPosition(const Rectf&, const GUIContent&, int32_t) const
+Vector2f GUIStyle::GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int32_t index) const
 {
-    return Vector2f(0.0f, 0.0f);
+    const TextRendering::TextMeshGenerator* layout = GetMeasuringLayout(rect, content);
+    if (layout == nullptr)
+        return Vector2f(0.0f, 0.0f);
+    const Vector2f p = GetTextRenderingModule()->GetCursorPosition(*layout, Inset(rect, GetPadding()), index);
+    return p + m_ContentOffset + m_ClipOffset;
 }
 
-int32_t GUIStyle::GetCursorStringIndex(const Rectf&, const GUIContent&, const Vector2f&) const
+int32_t GUIStyle::GetCursorStringIndex(const Rectf& rect, const GUIContent& content, const Vector2f& point) const
 {
-    return 0;
+    const TextRendering::TextMeshGenerator* layout = GetMeasuringLayout(rect, content);
+    if (layout == nullptr)
+        return 0;
+    return GetTextRenderingModule()->GetCursorIndex(*layout, Inset(rect, GetPadding()),
+                                                    point - m_ContentOffset - m_ClipOffset);
 }
 
 void GUIStyle::DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t index,
@@ -525,8 +672,7 @@ void GUIStyle::DrawSelection(GUIState& state, const Rectf& rect, const GUIConten
     if (a == b)
     {
         Vector2f p = at(a);
-        // Utf-8 bytes stand for the characters here: without a layout only the empty text has its end at 0.
-        if (a == static_cast<int32_t>(content.text.size()) && p.x >= rect.x + rect.width)
+        if (a == static_cast<int32_t>(ToUTF16Scratch(content.text).size()) && p.x >= rect.x + rect.width)
             p.x -= 1.0f;
         DrawGUITexture(Rectf{p.x, p.y, 1.0f, lineHeight}, white, ColorRGBA32(Multiply(caretColor, state.m_Color)),
                        material, -1);

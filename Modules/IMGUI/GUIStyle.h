@@ -13,6 +13,7 @@ class Texture;
 namespace TextRendering
 {
 class Font;
+class TextMeshGenerator;
 }
 struct GUIContent;
 struct GUIStyleDrawFlags;
@@ -100,6 +101,12 @@ public:
 
 private:
     Rectf DrawRect(const Rectf& rect) const;
+    // The cached layout of the content's text for the rectangle; null without text, font or text engine.
+    TextRendering::TextMeshGenerator* GetTextLayout(const Rectf& rect, const GUIContent& content,
+                                                    const ColorRGBAf& color, bool wrap, float scale) const;
+    // Measuring and the cursor lay out with the normal look's colour, so they share the draw's layout.
+    TextRendering::TextMeshGenerator* GetMeasuringLayout(const Rectf& rect, const GUIContent& content) const;
+    void DrawText(const Rectf& textRect, const TextRendering::TextMeshGenerator& layout) const;
     // The content rectangle the caret, selection and underline are cut to; sets the clip matrix for it.
     Rectf BeginTextMarks(GUIState& state, const Rectf& rect, bool offsetFirst) const;
     void EndTextMarks(GUIState& state) const;

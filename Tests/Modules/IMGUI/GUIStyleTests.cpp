@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
@@ -19,6 +22,10 @@
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Modules/IMGUI/IMGUITestSupport.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Modules/TextRendering/Public/Font.h"
+#include "Modules/TextRendering/Public/FontImpl.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Modules/TextRendering/Public/TextMeshGeneratorCache.h"
 
 namespace
 {
@@ -296,5 +303,107 @@ TEST_F(GUIStyleTest, RectIntersectKeepsEmptySizesAtZero)
     RectIntersect(b, Rectf{20, 20, 5, 5});
     EXPECT_EQ(0.0f, b.width);
     EXPECT_EQ(0.0f, b.height);
+}
+} // namespace
+
+namespace
+{
+// The text engine running, with a DejaVu font as the GUI's default font: every glyph the tests use is
+// in it, so no system font is looked up.
+class GUIStyleTextTest : public GUIStyleTest
+{
+protected:
+    void SetUp() override
+    {
+        GUIStyleTest::SetUp();
+        // The glyph atlas needs a format the device can sample.
+        ResetGraphicsCaps();
+        for (uint32_t& usage : GetGraphicsCapsForUpdate().formatUsage)
+            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
+        TextRendering::Font::InitializeClass();
+        TextRendering::TextMeshGeneratorCache::Start();
+        Object* object = Produce(TextRendering::Font::GetStaticType(), TextRendering::Font::GetStaticType(), 0,
+                                 kMemFont, kCreateObjectDefault);
+        object->ResetFields();
+        auto& font = static_cast<TextRendering::Font&>(*object);
+        Object* texture = Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemTexture, kCreateObjectDefault);
+        texture->ResetFields();
+        font.m_Texture = static_cast<Texture2D*>(texture);
+        font.m_FontSize = 16;
+        TextRendering::FontImpl& impl = font.GetImpl();
+        impl.m_ConvertCase = TextRendering::Font::kDynamicFont;
+        std::ifstream in(VURUZ_DEJAVU_DIR "/DejaVuSans.ttf", std::ios::binary);
+        const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(data.empty());
+        impl.m_FontData.assign(data.data(), data.data() + data.size());
+        impl.m_FontNames.push_back(core::string("DejaVu Sans"));
+        font.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        GUIStyle::SetDefaultFont(&font);
+    }
+    void TearDown() override
+    {
+        GUIStyle::SetDefaultFont(nullptr);
+        TextRendering::TextMeshGeneratorCache::Stop();
+        GUIStyleTest::TearDown();
+        TextRendering::Font::CleanupClass();
+        ResetGraphicsCaps();
+    }
+    static GUIContent Text(const char* text)
+    {
+        GUIContent content;
+        content.text = text;
+        return content;
+    }
+};
+
+TEST_F(GUIStyleTextTest, TextMeasuresWiderForMoreCharacters)
+{
+    GUIStyle style;
+    style.m_Offsets[GUIStyle::kPadding] = RectOffset{3, 4, 0, 0};
+    ASSERT_NE(nullptr, style.GetFont());
+    const Vector2f one = style.CalcSize(Text("W"));
+    const Vector2f two = style.CalcSize(Text("WW"));
+    EXPECT_GT(one.x, 7.0f);
+    EXPECT_GT(two.x, one.x);
+    EXPECT_GT(one.y, 0.0f);
+    float minWidth = 0, maxWidth = 0;
+    style.CalcMinMaxWidth(Text("WW"), minWidth, maxWidth);
+    EXPECT_FLOAT_EQ(two.x, maxWidth);
+    EXPECT_GT(style.CalcHeight(Text("W"), 100.0f), 0.0f);
+}
+
+TEST_F(GUIStyleTextTest, CursorPositionsAndIndicesRoundTrip)
+{
+    GUIStyle style;
+    style.m_Offsets[GUIStyle::kPadding] = RectOffset{5, 0, 2, 0};
+    const Rectf rect{10, 20, 200, 30};
+    const GUIContent text = Text("abc");
+    const Vector2f start = style.GetCursorPixelPosition(rect, text, 0);
+    EXPECT_FLOAT_EQ(15.0f, start.x);
+    EXPECT_FLOAT_EQ(22.0f, start.y);
+    Vector2f previous = start;
+    for (int32_t index = 1; index <= 3; ++index)
+    {
+        const Vector2f p = style.GetCursorPixelPosition(rect, text, index);
+        EXPECT_GT(p.x, previous.x) << index;
+        EXPECT_EQ(index, style.GetCursorStringIndex(rect, text, p + Vector2f(0.5f, 1.0f))) << index;
+        previous = p;
+    }
+    style.m_ContentOffset = Vector2f(4, 0);
+    EXPECT_FLOAT_EQ(19.0f, style.GetCursorPixelPosition(rect, text, 0).x);
+}
+
+TEST_F(GUIStyleTextTest, DrawnTextAddsOneDrawAfterTheBackground)
+{
+    const char* textShader = "Hidden/Internal-GUITextureClipText";
+    m_Mapper->AddShader(MakePlainTestShader(textShader, 1).GetInstanceID(), core::string(textShader));
+    GUIStyle style;
+    style.m_States[GUIStyle::kNormal].background = NewTexture(4, 4);
+    style.Draw(*m_State, Rectf{0, 0, 100, 20}, GUIContent(), GUIStyleDrawFlags{false, false, false, false});
+    const size_t background = VBO().draws.size();
+    style.Draw(*m_State, Rectf{0, 0, 100, 20}, Text("Hi"), GUIStyleDrawFlags{false, false, false, false});
+    ASSERT_EQ(2 * background + 1, VBO().draws.size());
+    // Two glyph quads.
+    EXPECT_EQ(8u, VBO().draws.back().vertexCount);
 }
 } // namespace
