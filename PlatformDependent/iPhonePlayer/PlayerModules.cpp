@@ -3,6 +3,8 @@
 #include "Modules/JSONSerialize/JSONSerializeModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/ScreenCapture/ScreenCapture.h"
+#include "Modules/TLS/TlsModule.h"
+#include "Modules/UNET/UNETManager.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
 #include "Modules/XR/XRModule.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
@@ -22,9 +24,12 @@ void InstallPlayerModules()
     InstallScreenCaptureModuleCallbacks();
     InstallJSONSerializeModuleCallbacks();
     InstallIMGUIModuleCallbacks();
+    InstallTlsModuleCallbacks();
     InstallParticleSystemModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
     // Made by static registration and run every frame with no provider.
     LinkXRModule();
+    // Never started; only its tear-down is registered.
+    LinkUNETModule();
 }
