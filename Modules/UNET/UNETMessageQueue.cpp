@@ -17,8 +17,8 @@ void FreeUnet(void* node)
 UNETMessageQueue::UNETMessageQueue() : UNETMessageQueue(&AllocateUnet, &FreeUnet) {}
 
 UNETMessageQueue::UNETMessageQueue(AllocateNode allocate, FreeNode free)
-    : m_ProducerLast(nullptr), m_ConsumerCopy(nullptr), m_FirstRecyclable(nullptr), m_Count(0), m_AllocatedNodes(0),
-      m_Allocate(allocate), m_Free(free), m_ConsumerPosition(nullptr), m_Padding()
+    : m_ProducerLast(nullptr), m_ConsumerCopy(nullptr), m_FirstRecyclable(nullptr), m_Pushed(0), m_AllocatedNodes(0),
+      m_Allocate(allocate), m_Free(free), m_ConsumerPosition(nullptr), m_Popped(0), m_Padding()
 {
     void* memory = m_Allocate(sizeof(Node), alignof(Node));
     if (memory == nullptr)
@@ -36,54 +36,13 @@ UNETMessageQueue::~UNETMessageQueue()
     Destroy();
 }
 
-UNETMessageQueue::Node* UNETMessageQueue::GetNode()
+UNETMessageQueue::Node* UNETMessageQueue::NewNode()
 {
-    if (m_FirstRecyclable == m_ConsumerCopy)
-    {
-        // Only now look at the consumer's line: most pushes find a recyclable node without it.
-        m_ConsumerCopy = m_ConsumerPosition.load(std::memory_order_acquire);
-        if (m_FirstRecyclable == m_ConsumerCopy)
-        {
-            void* memory = m_Allocate(sizeof(Node), alignof(Node));
-            if (memory == nullptr)
-                return nullptr;
-            ++m_AllocatedNodes;
-            return new (memory) Node();
-        }
-    }
-    Node* node = m_FirstRecyclable;
-    m_FirstRecyclable = node->next.load(std::memory_order_relaxed);
-    return node;
-}
-
-bool UNETMessageQueue::Push(void* value)
-{
-    if (m_ProducerLast == nullptr)
-        return false;
-    Node* node = GetNode();
-    if (node == nullptr)
-        return false;
-    node->next.store(nullptr, std::memory_order_relaxed);
-    node->value = value;
-    m_Count.fetch_add(1, std::memory_order_relaxed);
-    m_ProducerLast->next.store(node, std::memory_order_release);
-    m_ProducerLast = node;
-    return true;
-}
-
-void* UNETMessageQueue::Pop()
-{
-    Node* position = m_ConsumerPosition.load(std::memory_order_relaxed);
-    if (position == nullptr)
+    void* memory = m_Allocate(sizeof(Node), alignof(Node));
+    if (memory == nullptr)
         return nullptr;
-    Node* next = position->next.load(std::memory_order_acquire);
-    if (next == nullptr)
-        return nullptr;
-    void* value = next->value;
-    // The old stub becomes the producer's to reuse.
-    m_ConsumerPosition.store(next, std::memory_order_release);
-    m_Count.fetch_sub(1, std::memory_order_relaxed);
-    return value;
+    ++m_AllocatedNodes;
+    return new (memory) Node();
 }
 
 void UNETMessageQueue::Destroy()

@@ -3,7 +3,6 @@
 #include <mbedtls/cipher.h>
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/ecp.h>
-#include <mbedtls/entropy.h>
 #include <mbedtls/md.h>
 #include <mbedtls/pk.h>
 #include <mbedtls/pkcs5.h>
@@ -14,15 +13,24 @@
 
 namespace
 {
+// Seeded with fixed bytes: every run makes the same keys and certificates, so a check that depends
+// on their bytes (a wrong password's padding, a fuzz seed) behaves the same each time.
+int FixedEntropy(void* data, unsigned char* out, size_t length)
+{
+    unsigned& counter = *static_cast<unsigned*>(data);
+    for (size_t i = 0; i < length; ++i)
+        out[i] = static_cast<unsigned char>(counter++ * 167u + 13u);
+    return 0;
+}
+
 struct Random
 {
-    mbedtls_entropy_context entropy;
+    unsigned counter = 0;
     mbedtls_ctr_drbg_context drbg;
     Random()
     {
-        mbedtls_entropy_init(&entropy);
         mbedtls_ctr_drbg_init(&drbg);
-        if (mbedtls_ctr_drbg_seed(&drbg, mbedtls_entropy_func, &entropy, nullptr, 0) != 0)
+        if (mbedtls_ctr_drbg_seed(&drbg, &FixedEntropy, &counter, nullptr, 0) != 0)
             throw std::runtime_error("random seed");
     }
 };
@@ -162,9 +170,10 @@ std::vector<uint8_t> TestCertificates::EncryptPrivateKey(const std::vector<uint8
     // The EC key as PKCS#8 PrivateKeyInfo, the form the encrypted container holds.
     const std::vector<uint8_t> info = Tlv(0x30, Join({{0x02, 0x01, 0x00}, Tlv(0x30, Join({kOidEcPublicKey, kOidPrime256})),
                                                       Tlv(0x04, keyDer)}));
-    std::vector<uint8_t> salt(8), iv(8);
-    mbedtls_ctr_drbg_random(&Rng().drbg, salt.data(), salt.size());
-    mbedtls_ctr_drbg_random(&Rng().drbg, iv.data(), iv.size());
+    // Fixed, so that a wrong password fails the same way in every run: with 3DES, one wrong key in
+    // about 256 leaves a valid padding, and the reader then sees a format error instead.
+    const std::vector<uint8_t> salt = {0x53, 0x41, 0x4C, 0x54, 0x01, 0x02, 0x03, 0x04};
+    const std::vector<uint8_t> iv = {0x49, 0x56, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
     const unsigned iterations = 2048;
 
     unsigned char key[24];
