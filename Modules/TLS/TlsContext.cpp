@@ -11,28 +11,29 @@ constexpr uint32_t kNoCipherSuite = 0xFFFFFF;
 constexpr uint32_t kNoProtocol = 3;
 constexpr uint32_t kHighestProtocolIndex = 2;
 
+// What the connection sees of a stream callback: its count, the library's want code for "would
+// block", or a failure.
+int StreamResult(const TlsErrorState& state, size_t count, int wouldBlock)
+{
+    if (state.magic == kTlsErrorStateMagic && state.code == kTlsErrorWouldBlock)
+        return wouldBlock;
+    return TlsErrorStateUsable(&state) ? static_cast<int>(count) : -1;
+}
+
 int Send(void* data, const unsigned char* bytes, size_t length)
 {
-    TlsContext& context = *static_cast<TlsContext*>(data);
+    const TlsStreamCallbacks& stream = static_cast<TlsContext*>(data)->stream;
     TlsErrorState state = TlsErrorStateCreate();
-    const size_t written = context.stream.write(context.stream.userData, bytes, length, &state);
-    if (state.magic == kTlsErrorStateMagic && state.code == kTlsErrorWouldBlock)
-        return MBEDTLS_ERR_SSL_WANT_WRITE;
-    if (!TlsErrorStateUsable(&state))
-        return -1;
-    return static_cast<int>(written);
+    const size_t written = stream.write(stream.userData, bytes, length, &state);
+    return StreamResult(state, written, MBEDTLS_ERR_SSL_WANT_WRITE);
 }
 
 int Receive(void* data, unsigned char* bytes, size_t length)
 {
-    TlsContext& context = *static_cast<TlsContext*>(data);
+    const TlsStreamCallbacks& stream = static_cast<TlsContext*>(data)->stream;
     TlsErrorState state = TlsErrorStateCreate();
-    const size_t read = context.stream.read(context.stream.userData, bytes, length, &state);
-    if (state.magic == kTlsErrorStateMagic && state.code == kTlsErrorWouldBlock)
-        return MBEDTLS_ERR_SSL_WANT_READ;
-    if (!TlsErrorStateUsable(&state))
-        return -1;
-    return static_cast<int>(read);
+    const size_t read = stream.read(stream.userData, bytes, length, &state);
+    return StreamResult(state, read, MBEDTLS_ERR_SSL_WANT_READ);
 }
 
 // Only the peer's own certificate is judged; the chain above it is the verification's business.
