@@ -82,8 +82,8 @@ void TlsRandomGenerateBytes(uint8_t* buffer, size_t length, TlsErrorState* state
     }
     for (size_t done = 0; done < length;)
     {
-        const size_t piece = length - done < 1024 ? length - done : 1024;
-        const int result = mbedtls_ctr_drbg_random(&GetTlsRandom(), buffer + done, piece);
+        const size_t chunk = length - done < 1024 ? length - done : 1024;
+        const int result = mbedtls_ctr_drbg_random(&GetTlsRandom(), buffer + done, chunk);
         if (result == MBEDTLS_ERR_CTR_DRBG_ENTROPY_SOURCE_FAILED || result == MBEDTLS_ERR_CTR_DRBG_REQUEST_TOO_BIG)
         {
             TlsErrorStateRaise(state, kTlsErrorEntropySource);
@@ -94,6 +94,6 @@ void TlsRandomGenerateBytes(uint8_t* buffer, size_t length, TlsErrorState* state
             TlsErrorStateRaiseWithNumber(state, kTlsErrorInternal, result);
             return;
         }
-        done += piece;
+        done += chunk;
     }
 }
