@@ -4,6 +4,8 @@
 #include "Modules/Physics/PhysicsModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/ScreenCapture/ScreenCapture.h"
+#include "Modules/TLS/TlsModule.h"
+#include "Modules/UNET/UNETManager.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
 #include "Modules/VuruzWebRequest/Public/VuruzWebRequestManager.h"
 #include "Modules/XR/XRModule.h"
@@ -25,10 +27,13 @@ void InstallPlayerModules()
     InstallScreenCaptureModuleCallbacks();
     InstallJSONSerializeModuleCallbacks();
     InstallIMGUIModuleCallbacks();
+    InstallTlsModuleCallbacks();
     InstallParticleSystemModuleCallbacks();
     InstallVuruzWebRequestModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
     // Made by static registration and run every frame with no provider.
     LinkXRModule();
+    // Never started; only its tear-down is registered.
+    LinkUNETModule();
 }
