@@ -9,6 +9,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Modules/IMGUI/GUISkinStyleNames.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/IMGUIModule/Event.h"
 #include "VuruzEngine/IMGUIModule/GUIClip.h"
@@ -142,11 +143,6 @@ void ReserveHiddenScrollbar()
     GUIUtility_GetControlID(statics->s_SliderHash, kFocusPassive);
     GUIUtility_GetControlID(statics->s_RepeatButtonHash, kFocusPassive);
     GUIUtility_GetControlID(statics->s_RepeatButtonHash, kFocusPassive);
-}
-
-float Clamp(float value, float low, float high)
-{
-    return value < low ? low : (value > high ? high : value);
 }
 
 void InvokeWindowFunction(VuruzEngine_GUI_WindowFunction* func, int32_t id)
@@ -377,8 +373,8 @@ float GUI_ScrollbarControl(VuruzEngine_Rect position, float value, float size, f
     if (wasMouseUp && Type() == kEventUsed)
         Statics()->s_ScrollControlId = 0;
     if (leftValue < rightValue)
-        return Clamp(value, leftValue, rightValue - size);
-    return Clamp(value, rightValue, leftValue - size);
+        return Mathf_Clamp(value, leftValue, rightValue - size);
+    return Mathf_Clamp(value, rightValue, leftValue - size);
 }
 
 bool GUI_ScrollerRepeatButton(int32_t scrollerID, VuruzEngine_Rect rect, GUIStyleObject* style)
@@ -490,7 +486,7 @@ VuruzEngine_Vector2 GUI_BeginScrollView(VuruzEngine_Rect position, VuruzEngine_V
             {
                 ReserveHiddenScrollbar();
                 scrollPosition.x = horizontalScrollbar == none
-                                       ? Clamp(scrollPosition.x, 0.0f, std::max(viewRect.width - position.width, 0.0f))
+                                       ? Mathf_Clamp(scrollPosition.x, 0.0f, std::max(viewRect.width - position.width, 0.0f))
                                        : 0.0f;
             }
             if (needV && verticalScrollbar != none)
@@ -501,7 +497,7 @@ VuruzEngine_Vector2 GUI_BeginScrollView(VuruzEngine_Rect position, VuruzEngine_V
             {
                 ReserveHiddenScrollbar();
                 scrollPosition.y = verticalScrollbar == none
-                                       ? Clamp(scrollPosition.y, 0.0f, std::max(viewRect.height - position.height, 0.0f))
+                                       ? Mathf_Clamp(scrollPosition.y, 0.0f, std::max(viewRect.height - position.height, 0.0f))
                                        : 0.0f;
             }
             break;
@@ -526,9 +522,9 @@ void GUI_EndScrollView(bool handleScrollWheel)
     {
         const VuruzEngine_Vector2 delta = Event_get_delta(current);
         VuruzEngine_Vector2& scroll = state->scrollPosition;
-        scroll.x = Clamp(scroll.x + delta.x * kScrollWheelFactor, 0.0f, state->viewRect.width - state->visibleRect.width);
+        scroll.x = Mathf_Clamp(scroll.x + delta.x * kScrollWheelFactor, 0.0f, state->viewRect.width - state->visibleRect.width);
         scroll.y =
-            Clamp(scroll.y + delta.y * kScrollWheelFactor, 0.0f, state->viewRect.height - state->visibleRect.height);
+            Mathf_Clamp(scroll.y + delta.y * kScrollWheelFactor, 0.0f, state->viewRect.height - state->visibleRect.height);
         if (scroll.x < 0.0f)
             scroll.x = 0.0f;
         if (scroll.y < 0.0f)

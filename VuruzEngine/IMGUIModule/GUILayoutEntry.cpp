@@ -53,6 +53,17 @@ VuruzEngine_RectOffset* Margin(Entry* entry)
     return GUIStyle_get_margin(entry->m_Style);
 }
 
+void InitFields(Entry* self, float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+    self->rect = VuruzEngine_Rect{0.0f, 0.0f, 0.0f, 0.0f};
+    self->consideredForMargin = true;
+    self->m_Style = GUIStyle_get_none();
+    self->minWidth = minWidth;
+    self->maxWidth = maxWidth;
+    self->minHeight = minHeight;
+    self->maxHeight = maxHeight;
+}
+
 void Ctor(Entry* self, float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyleObject* style)
 {
     GUILayoutEntry_Init(self, minWidth, maxWidth, minHeight, maxHeight, style);
@@ -67,13 +78,7 @@ VuruzEngine_Rect GUILayoutEntry_kDummyRect()
 void GUILayoutEntry_Init(GUILayoutEntryObject* self, float minWidth, float maxWidth, float minHeight, float maxHeight,
                          GUIStyleObject* style)
 {
-    self->rect = VuruzEngine_Rect{0.0f, 0.0f, 0.0f, 0.0f};
-    self->consideredForMargin = true;
-    self->m_Style = GUIStyle_get_none();
-    self->minWidth = minWidth;
-    self->maxWidth = maxWidth;
-    self->minHeight = minHeight;
-    self->maxHeight = maxHeight;
+    InitFields(self, minWidth, maxWidth, minHeight, maxHeight);
     GUILayoutEntry_SetStyle(self, style != nullptr ? style : GUIStyle_get_none());
 }
 
@@ -81,13 +86,8 @@ GUILayoutEntryObject* GUILayoutEntry_New(float minWidth, float maxWidth, float m
                                          GUIStyleObject* style, ScriptingArray* options)
 {
     Entry* entry = vo2rod_collections::NewObject<Entry>(VO2ROD_CLASS(VuruzEngine_GUILayoutEntry));
-    entry->rect = VuruzEngine_Rect{0.0f, 0.0f, 0.0f, 0.0f};
-    entry->consideredForMargin = true;
-    entry->m_Style = GUIStyle_get_none();
-    entry->minWidth = minWidth;
-    entry->maxWidth = maxWidth;
-    entry->minHeight = minHeight;
-    entry->maxHeight = maxHeight;
+    // This form takes the style as given: a null one fails when its settings are read.
+    InitFields(entry, minWidth, maxWidth, minHeight, maxHeight);
     GUILayoutEntry_SetStyle(entry, style);
     GUILayoutEntry_ApplyOptions(entry, options);
     return entry;

@@ -6,6 +6,7 @@
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/Debug.h"
 #include "VuruzEngine/IMGUIModule/Event.h"
 #include "VuruzEngine/IMGUIModule/GUILayoutOption.h"
@@ -15,16 +16,6 @@ namespace
 {
 typedef GUILayoutGroupObject Group;
 typedef GUILayoutEntryObject Entry;
-
-float Clamp(float value, float low, float high)
-{
-    return value < low ? low : (value > high ? high : value);
-}
-
-float Lerp(float a, float b, float t)
-{
-    return a + (b - a) * Clamp(t, 0.0f, 1.0f);
-}
 
 float Round(float value)
 {
@@ -224,7 +215,7 @@ void PlaceChild(Entry* entry, const Axis& axis, float position, float size)
     if (entry->*axis.stretch != 0)
         axis.place(entry, position, size);
     else
-        axis.place(entry, position, Clamp(size, entry->*axis.minSize, entry->*axis.maxSize));
+        axis.place(entry, position, Mathf_Clamp(size, entry->*axis.minSize, entry->*axis.maxSize));
 }
 
 // The top-down pass. Across: every child gets the full size less margins and padding; along: the
@@ -279,7 +270,7 @@ void Place(Group* self, const Axis& axis, bool along, float position, float size
     }
     size -= self->spacing * static_cast<float>(count - 1);
     const float childMin = self->*axis.childMin, childMax = self->*axis.childMax;
-    const float t = childMin == childMax ? 0.0f : Clamp((size - childMin) / (childMax - childMin), 0.0f, 1.0f);
+    const float t = childMin == childMax ? 0.0f : Mathf_Clamp((size - childMin) / (childMax - childMin), 0.0f, 1.0f);
     const int32_t stretchCount = self->*axis.stretchCount;
     const float extra = size > childMax && stretchCount > 0 ? (size - childMax) / static_cast<float>(stretchCount) : 0.0f;
     int32_t last = 0;
@@ -288,7 +279,7 @@ void Place(Group* self, const Axis& axis, bool along, float position, float size
     {
         Entry* entry = GUILayoutGroup_EntryAt(self, i);
         const float entrySize =
-            Lerp(entry->*axis.minSize, entry->*axis.maxSize, t) + extra * static_cast<float>(entry->*axis.stretch);
+            Mathf_Lerp(entry->*axis.minSize, entry->*axis.maxSize, t) + extra * static_cast<float>(entry->*axis.stretch);
         if (entry->consideredForMargin)
         {
             const int32_t gap = std::max(last, first ? 0 : axis.marginStart(entry));

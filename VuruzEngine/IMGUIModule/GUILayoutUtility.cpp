@@ -7,6 +7,7 @@
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Debug.h"
+#include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/Screen.h"
 #include "VuruzEngine/IMGUIModule/Event.h"
 #include "VuruzEngine/IMGUIModule/GUILayoutOption.h"
@@ -111,11 +112,6 @@ Group* AsGroup(ScriptingObject* object)
 float ScreenPoints(int32_t pixels)
 {
     return static_cast<float>(pixels) / GUIUtility_get_pixelsPerPoint();
-}
-
-float Clamp(float value, float low, float high)
-{
-    return value < low ? low : (value > high ? high : value);
 }
 } // namespace
 
@@ -317,10 +313,10 @@ void GUILayoutUtility_LayoutSingleGroup(GUILayoutGroupObject* group)
     GUILayoutEntryObject& own = group->base;
     const float minWidth = own.minWidth, maxWidth = own.maxWidth;
     GUILayoutEntry_CalcWidth(&own);
-    GUILayoutEntry_SetHorizontal(&own, own.rect.x, Clamp(own.maxWidth, minWidth, maxWidth));
+    GUILayoutEntry_SetHorizontal(&own, own.rect.x, Mathf_Clamp(own.maxWidth, minWidth, maxWidth));
     const float minHeight = own.minHeight, maxHeight = own.maxHeight;
     GUILayoutEntry_CalcHeight(&own);
-    GUILayoutEntry_SetVertical(&own, own.rect.y, Clamp(own.maxHeight, minHeight, maxHeight));
+    GUILayoutEntry_SetVertical(&own, own.rect.y, Mathf_Clamp(own.maxHeight, minHeight, maxHeight));
 }
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_GUILayoutUtility, VUZ_IMGUI_MODULE_IMAGE, "VuruzEngine", "GUILayoutUtility",
