@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <functional>
+#include <vector>
 #include "Modules/IMGUI/ControlIDList.h"
 #include "Modules/IMGUI/GUIState.h"
 #include "Modules/IMGUI/GUIStyle.h"
@@ -48,17 +49,8 @@ protected:
         CreateGUIStateForDisplay(0);
         Event_Internal_MakeMasterEventCurrent(0);
         m_Event = reinterpret_cast<GUIEvent*>(Event_get_current()->m_Ptr);
-        // A skin as the engine makes one: its native object first, then the managed constructor.
-        m_SkinObject = Produce(&TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour, 0, kMemBaseObject,
-                               kCreateObjectDefault);
-        ASSERT_NE(nullptr, m_SkinObject);
-        ScriptingObject* skin = scripting_object_new(VO2ROD_CLASS(VuruzEngine_GUISkin));
-        BindScriptingWrapper(skin, m_SkinObject);
-        ScriptingExceptionPtr exception = nullptr;
-        scripting_method_invoke(scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_GUISkin), ".ctor", 0), skin,
-                                nullptr, &exception);
-        ASSERT_EQ(nullptr, exception);
-        m_Skin = reinterpret_cast<VuruzEngine_GUISkin*>(skin);
+        m_Skin = MakeSkin();
+        ASSERT_NE(nullptr, m_Skin);
         // As the enable message of a loaded skin would.
         GUISkin_Apply(m_Skin);
         m_Module.m_Skin = scripting_gchandle_new(&m_Skin->base.base.header, false);
@@ -68,13 +60,28 @@ protected:
         if (m_Module.m_Skin != 0)
             scripting_gchandle_free(m_Module.m_Skin);
         GUISkin_ClearRoots();
-        if (m_SkinObject != nullptr)
-            DestroySingleObject(m_SkinObject);
+        for (Object* object : m_SkinObjects)
+            DestroySingleObject(object);
         DestroyGUIStateForDisplay(0);
         SetIIMGUI(nullptr);
         FreeSharedGUIState();
     }
 
+    // A skin as the engine makes one: its native object first, then the managed constructor.
+    VuruzEngine_GUISkin* MakeSkin()
+    {
+        Object* native = Produce(&TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour, 0, kMemBaseObject,
+                                 kCreateObjectDefault);
+        if (native == nullptr)
+            return nullptr;
+        m_SkinObjects.push_back(native);
+        ScriptingObject* skin = scripting_object_new(VO2ROD_CLASS(VuruzEngine_GUISkin));
+        BindScriptingWrapper(skin, native);
+        ScriptingExceptionPtr exception = nullptr;
+        scripting_method_invoke(scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_GUISkin), ".ctor", 0), skin,
+                                nullptr, &exception);
+        return exception == nullptr ? reinterpret_cast<VuruzEngine_GUISkin*>(skin) : nullptr;
+    }
     GUIState& State() { return *GetGUIStateForDisplay(0); }
     static GUIStyle& Native(GUIStyleObject* style) { return *reinterpret_cast<GUIStyle*>(style->m_Ptr); }
     void SetMouse(float x, float y)
@@ -111,7 +118,7 @@ protected:
     SkinnedGUIModule m_Module;
     ControlIDList m_IDs;
     GUIEvent* m_Event = nullptr;
-    Object* m_SkinObject = nullptr;
+    std::vector<Object*> m_SkinObjects;
     VuruzEngine_GUISkin* m_Skin = nullptr;
     ScriptingObject* m_Thrown = nullptr;
 };
