@@ -238,6 +238,9 @@ VO2ROD_EXCEPTION_CLASS(System_Collections_Generic_KeyNotFoundException, "System.
                        "KeyNotFoundException", System_SystemException)
 VO2ROD_EXCEPTION_CLASS(System_Threading_SynchronizationLockException, "System.Threading",
                        "SynchronizationLockException", System_SystemException)
+// The wrapper reflective invocation puts around what the invoked method threw (its inner exception).
+VO2ROD_EXCEPTION_CLASS(System_Reflection_TargetInvocationException, "System.Reflection",
+                       "TargetInvocationException", System_Exception)
 VO2ROD_EXCEPTION_CLASS(System_RankException, "System", "RankException", System_SystemException)
 VO2ROD_EXCEPTION_CLASS(System_PlatformNotSupportedException, "System", "PlatformNotSupportedException",
                        System_NotSupportedException)

@@ -106,8 +106,20 @@ int32_t DateTime_get_Kind(System_DateTime* self)
     }
 }
 
+namespace
+{
+DateTimeUtcTicksSource s_UtcTicksSource = nullptr;
+}
+
+void DateTime_SetUtcTicksSource(DateTimeUtcTicksSource source)
+{
+    s_UtcTicksSource = source;
+}
+
 System_DateTime DateTime_get_UtcNow()
 {
+    if (s_UtcTicksSource != nullptr)
+        return Make(ClampTicks(s_UtcTicksSource()), kDateTimeKindUtc);
     timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
     const int64_t ticks = kDateTimeUnixEpochTicks + static_cast<int64_t>(now.tv_sec) * kDateTimeTicksPerSecond +

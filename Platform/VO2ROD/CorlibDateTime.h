@@ -44,8 +44,10 @@ void DateTime_ctor_parts(System_DateTime* self, int32_t year, int32_t month, int
                          int32_t minute, int32_t second, int32_t kind);
 int64_t DateTime_get_Ticks(System_DateTime* self);
 int32_t DateTime_get_Kind(System_DateTime* self);
-// The system clock, kind Utc.
+// The system clock, kind Utc; a test may set a source of UTC ticks instead (null restores the clock).
 System_DateTime DateTime_get_UtcNow();
+typedef int64_t (*DateTimeUtcTicksSource)();
+void DateTime_SetUtcTicksSource(DateTimeUtcTicksSource source);
 // The system clock moved into the C library's local time zone, kind Local.
 System_DateTime DateTime_get_Now();
 // The local time of a UTC tick count by the C library's time zone rules, kept within the range.

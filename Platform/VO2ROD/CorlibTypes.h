@@ -98,6 +98,7 @@ VO2ROD_EXCEPTION_STRUCT(System_InvalidCastException, System_Exception);
 VO2ROD_EXCEPTION_STRUCT(System_NotSupportedException, System_Exception);
 VO2ROD_EXCEPTION_STRUCT(System_NotImplementedException, System_Exception);
 VO2ROD_EXCEPTION_STRUCT(System_MemberAccessException, System_Exception);
+VO2ROD_EXCEPTION_STRUCT(System_Reflection_TargetInvocationException, System_Exception);
 VO2ROD_EXCEPTION_STRUCT(System_MissingMemberException, System_MemberAccessException);
 VO2ROD_EXCEPTION_STRUCT(System_MissingMethodException, System_MissingMemberException);
 VO2ROD_EXCEPTION_STRUCT(System_OutOfMemoryException, System_Exception);
