@@ -170,6 +170,8 @@ void BalanceScaleLevel_OnWeightDropped(Game_BalanceScaleLevel* self, VuruzEngine
 
 void BalanceScaleLevel_UpdateBeam(Game_BalanceScaleLevel* self)
 {
+    // A new tween every frame: a fresh one moves nothing on its first tick, so the older ones carry
+    // the beam and each lives its second out.
     Tweens_Rotate(Need(self->beam), VuruzEngine_Vector3{self->targetX, self->targetY, self->targetZ}, 1.0f);
     if (List_get_Count(Need(self->onTable)) != 0 || self->done)
         return;
