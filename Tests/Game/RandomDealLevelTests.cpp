@@ -7,6 +7,8 @@
 #include "Game/ConfettiBurstLevel.h"
 #include "Game/EmptyComponent.h"
 #include "Game/ManagedArrayItem.h"
+#include "Game/PieceScriptSteps.h"
+#include "Game/RandomOrderLevel.h"
 #include "Game/SceneListTypes.h"
 #include "Game/ShellGameLevel.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -261,5 +263,88 @@ TEST_F(ConfettiBurstLevelTest, EachCopyLandsInsideTheRangesBeforeTheClear)
         }
     EXPECT_EQ(12, inside);
     EXPECT_EQ(12, CountAndDestroyClones("Confetti"));
+}
+} // namespace
+
+namespace
+{
+// Five targets, each with its animator and its touch; the draws come from the test.
+class RandomOrderLevelTest : public PieceSceneFixture
+{
+protected:
+    ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_RandomOrderLevel); }
+    const char* LevelSceneName() const override { return "Level22"; }
+    void SetUp() override
+    {
+        PieceSceneFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        level = reinterpret_cast<Game_RandomOrderLevel*>(m_Level);
+        level->doneObject = Wrapper<VuruzEngine_GameObject>(NewGameObject("Done", false));
+        level->targetRotations = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Vector3), sizeof(VuruzEngine_Vector3), 5);
+        level->targetAnimators = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Animator), sizeof(void*), 5);
+        level->targetBehaviours = List_New<VuruzEngine_Behaviour*>();
+        for (int t = 0; t < 5; ++t)
+        {
+            ArrayItem<VuruzEngine_Vector3>(level->targetRotations, t) = VuruzEngine_Vector3{0.0f, 0.0f, 10.0f * t};
+            labels[t] = "target" + std::to_string(t);
+            ArrayItem<VuruzEngine_Animator*>(level->targetAnimators, t) = NewAnimator(labels[t].c_str());
+            List_Add(level->targetBehaviours,
+                     reinterpret_cast<VuruzEngine_Behaviour*>(
+                         AddScript<Game_EmptyComponent>(NewGameObject("Target"), VO2ROD_CLASS(Game_EmptyComponent))));
+        }
+        level->pointerOne = NewTransform("PointerOne", VuruzEngine_Vector3{0.0f, 0.0f, 0.0f});
+        level->pointerTwo = NewTransform("PointerTwo", VuruzEngine_Vector3{0.0f, 0.0f, 0.0f});
+        s_Asked.clear();
+    }
+    bool Enabled(int target) { return Behaviour_get_enabled(List_get_Item(level->targetBehaviours, target)); }
+    float PointedZ() { return Transform_get_eulerAngles(level->pointerOne).z; }
+
+    Game_RandomOrderLevel* level = nullptr;
+    std::string labels[5];
+    ScopedInternalCallSlot<Binding::Random_RandomRangeInt> draw{&ScriptedDraw};
+};
+
+TEST_F(RandomOrderLevelTest, FiveHitsInTheDrawnOrderClearTheLevelAndStillMarkTheLast)
+{
+    s_Draws = {2, 0, 0, 0, 0};
+    RandomOrderLevel_Start(level);
+    Step(20);
+    EXPECT_NEAR(20.0f, PointedZ(), 1e-3f);
+    for (int target : {2, 0, 1, 3})
+        RandomOrderLevel_Pick(level, target);
+    EXPECT_EQ((Lines{"0..5", "0..4", "0..3", "0..2", "0..1"}), s_Asked);
+    EXPECT_EQ(4, level->current);
+    Take();
+    RandomOrderLevel_Pick(level, 4);
+    EXPECT_TRUE(ActiveInHierarchy(level->doneObject));
+    EXPECT_FALSE(Enabled(4));
+    const Lines record = Take();
+    EXPECT_NE(record.end(), std::find(record.begin(), record.end(), "target4 bool Hit on"));
+    EXPECT_EQ(48, FramesUntil("event level_first_clear_Level22", 60));
+}
+
+TEST_F(RandomOrderLevelTest, AMissStartsANewOrderAndFreesTheTargetsHitSoFar)
+{
+    s_Draws = {2, 0, 0, 3};
+    RandomOrderLevel_Start(level);
+    RandomOrderLevel_Pick(level, 2);
+    RandomOrderLevel_Pick(level, 0);
+    EXPECT_FALSE(Enabled(2));
+    EXPECT_FALSE(Enabled(0));
+    Take();
+    ToolkitSounds();
+    RandomOrderLevel_Pick(level, 4);
+    EXPECT_EQ(3, level->current);
+    EXPECT_EQ(4, List_get_Count(level->remaining));
+    for (int t = 0; t < 5; ++t)
+        EXPECT_TRUE(Enabled(t)) << t;
+    Lines record = Take();
+    std::sort(record.begin(), record.end());
+    EXPECT_EQ((Lines{"stop OrderHit", "target0 bool Hit off", "target2 bool Hit off"}), record);
+    EXPECT_EQ((Lines{"stop OrderHit 0.5"}), ToolkitSounds());
+    Step(20);
+    EXPECT_NEAR(30.0f, PointedZ(), 1e-3f);
+    EXPECT_EQ(-1, FramesUntil("event level_first_clear_Level22", 60));
 }
 } // namespace
