@@ -8,8 +8,6 @@
 #include "Platform/Tweens/Ease.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/CorlibCollections.h"
-#include "VuruzEngine/CoreModule/Coroutines.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Quaternion.h"
@@ -24,19 +22,9 @@ enum ConfettiBurstLiteral
 };
 const LevelLiteralRow kConfettiBurstRows[] = {CONFETTI_BURST_LITERALS(LEVEL_LITERAL_ROW)};
 LevelLiteralTable g_Literals("ConfettiBurstLevel", kConfettiBurstRows);
-} // namespace
 
-namespace
-{
 const float kMoverDepth = -31.0f;
 const float kLongestGap = 0.05f;
-
-ScriptingObject* WaitFor(float seconds)
-{
-    auto* wait = vo2rod_collections::NewObject<VuruzEngine_WaitForSeconds>(VO2ROD_CLASS(VuruzEngine_WaitForSeconds));
-    WaitForSeconds_ctor(wait, seconds);
-    return &wait->base.header;
-}
 } // namespace
 
 void ConfettiBurstLevel_Launch(Game_ConfettiBurstLevel* self)
@@ -67,7 +55,7 @@ bool ConfettiSpawnRoutine_MoveNext(Game_ConfettiSpawnRoutine* self)
         const float y = Random_Range(owner->minY, owner->maxY);
         EngineObject_Instantiate(reinterpret_cast<VuruzEngine_Object*>(Need(owner->prefab)),
                                  VuruzEngine_Vector3{x, y, 0.0f}, Quaternion_get_identity());
-        self->base.current = WaitFor(Random_Range(0.0f, kLongestGap));
+        self->base.current = GameRoutine_WaitFor(Random_Range(0.0f, kLongestGap));
         return true;
     }
     self->base.state = -1;

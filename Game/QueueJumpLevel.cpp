@@ -7,8 +7,6 @@
 #include "Game/PieceScriptSteps.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/CorlibCollections.h"
-#include "VuruzEngine/CoreModule/Coroutines.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 #include "VuruzEngine/CoreModule/Object.h"
@@ -33,12 +31,6 @@ const int32_t kLastQueue = 2;
 
 typedef ManagedList<Game_QueueWalker*> Line;
 
-ScriptingObject* WaitFor(float seconds)
-{
-    auto* wait = vo2rod_collections::NewObject<VuruzEngine_WaitForSeconds>(VO2ROD_CLASS(VuruzEngine_WaitForSeconds));
-    WaitForSeconds_ctor(wait, seconds);
-    return &wait->base.header;
-}
 
 Line* CopyOf(Line* line)
 {
@@ -125,13 +117,13 @@ bool SpawnStep(Game_QueueJumpRoutine* self)
         character->queueIndex = b;
         if (ScriptingArray* kinds = KindsOf(owner, owner->queueNumber))
             QueueWalker_SetState(character, ArrayItem<int32_t>(kinds, b));
-        self->base.current = WaitFor(kSpacing);
+        self->base.current = GameRoutine_WaitFor(kSpacing);
         return true;
     }
     if (self->step == slots)
     {
         ++self->step;
-        self->base.current = WaitFor(kSettle);
+        self->base.current = GameRoutine_WaitFor(kSettle);
         return true;
     }
     QueueJumpLevel_EnableAll(owner);
@@ -152,7 +144,7 @@ bool RestoreStep(Game_QueueJumpRoutine* self)
         if (character->seated)
         {
             QueueWalker_Enter(character, c, Transform_get_position(Slot(owner, c)));
-            self->base.current = WaitFor(kSpacing);
+            self->base.current = GameRoutine_WaitFor(kSpacing);
             return true;
         }
         QueueWalker_MoveTo(character, c, SlotX(owner, c));

@@ -30,10 +30,7 @@ enum ShellGameLiteral
 };
 const LevelLiteralRow kShellGameRows[] = {SHELL_GAME_LITERALS(LEVEL_LITERAL_ROW)};
 LevelLiteralTable g_Literals("ShellGameLevel", kShellGameRows);
-} // namespace
 
-namespace
-{
 const int32_t kWinningTurns = 6;
 const float kMoveSeconds = 1.0f;
 const VuruzEngine_Vector3 kRewardEnd{5.937f, 4.135f, 0.0f};

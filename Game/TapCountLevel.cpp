@@ -17,10 +17,7 @@ enum TapCountLiteral
 };
 const LevelLiteralRow kTapCountRows[] = {TAP_COUNT_LITERALS(LEVEL_LITERAL_ROW)};
 LevelLiteralTable g_Literals("TapCountLevel", kTapCountRows);
-} // namespace
 
-namespace
-{
 const int32_t kTapsToArm = 40;
 
 void TapCountLevel_ctor(Game_TapCountLevel* self)
