@@ -30,6 +30,11 @@ std::vector<std::string> s_Asked;
 int32_t ScriptedDraw(int32_t min, int32_t max)
 {
     s_Asked.push_back(std::to_string(min) + ".." + std::to_string(max));
+    if (s_Draws.empty())
+    {
+        ADD_FAILURE() << "an unscripted draw " << min << ".." << max;
+        return min;
+    }
     const int32_t drawn = s_Draws.front();
     s_Draws.pop_front();
     return drawn;
@@ -177,7 +182,7 @@ TEST_F(ShellGameLevelTest, EverySeededDealPutsThreeItemsInTheRightContainer)
 TEST_F(ShellGameLevelTest, AWrongChoiceResetsTheTurnAndSixRightOnesClearTheLevelOnce)
 {
     ScopedInternalCallSlot<Binding::Random_RandomRangeInt> draw{&ScriptedDraw};
-    s_Draws = {2, 0, 0, 0, 0, 0};
+    s_Draws = {2, 0, 0, 0, 0, 0, 0};
     DealAndSettle();
     ShellGameLevel_Choose(level, 4);
     EXPECT_TRUE(ChoicesEnabled(false));
@@ -190,7 +195,7 @@ TEST_F(ShellGameLevelTest, AWrongChoiceResetsTheTurnAndSixRightOnesClearTheLevel
 
     for (int turn = 1; turn <= 6; ++turn)
     {
-        s_Draws = {1, 0, 0, 0, 0, 0};
+        s_Draws = {1, 0, 0, 0, 0, 0, 0};
         DealAndSettle();
         ShellGameLevel_Choose(level, 1);
         // The reward flies 1.5 s to its place, then the turn is won.
@@ -276,6 +281,7 @@ protected:
     const char* LevelSceneName() const override { return "Level22"; }
     void SetUp() override
     {
+        s_Draws = {0}; // the scene's own start
         PieceSceneFixture::SetUp();
         if (HasFatalFailure())
             return;
