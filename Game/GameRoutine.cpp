@@ -38,19 +38,21 @@ GameRoutine* GameRoutine_New(ScriptingClass* klass, float delay)
     return self;
 }
 
+ScriptingObject* GameRoutine_WaitFor(float seconds)
+{
+    auto* wait = vo2rod_collections::NewObject<VuruzEngine_WaitForSeconds>(VO2ROD_CLASS(VuruzEngine_WaitForSeconds));
+    WaitForSeconds_ctor(wait, seconds);
+    return &wait->base.header;
+}
+
 GameRoutineStep GameRoutine_Next(GameRoutine* self)
 {
     switch (self->state)
     {
         case kStateFirst:
-        {
-            auto* wait =
-                vo2rod_collections::NewObject<VuruzEngine_WaitForSeconds>(VO2ROD_CLASS(VuruzEngine_WaitForSeconds));
-            WaitForSeconds_ctor(wait, self->delay);
-            self->current = &wait->base.header;
+            self->current = GameRoutine_WaitFor(self->delay);
             self->state = kStateWaited;
             return kGameRoutineWait;
-        }
         case kStateWaited:
             self->state = kStateEnded;
             return kGameRoutineAct;

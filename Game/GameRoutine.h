@@ -23,6 +23,8 @@ enum GameRoutineStep
 
 // A new routine of the class, ready for its first step; the caller fills in what it acts on.
 GameRoutine* GameRoutine_New(ScriptingClass* klass, float delay);
+// A wait of the seconds of scaled game time, for a routine's current step.
+ScriptingObject* GameRoutine_WaitFor(float seconds);
 // Moves the state on and says what this step is.
 GameRoutineStep GameRoutine_Next(GameRoutine* self);
 // The enumerator interfaces and the members every routine has; the class adds its MoveNext.

@@ -356,8 +356,9 @@ void PieceSceneFixture::SetUp()
     s_Sounds.clear();
     s_Labels.clear();
     s_CatchCount = 0;
-    BuildScene("Level32", false, VO2ROD_CLASS(PieceTests_Level));
-    m_Main = reinterpret_cast<PieceTests_Level*>(m_Level);
+    BuildScene(LevelSceneName(), false, LevelClass());
+    if (LevelClass() == VO2ROD_CLASS(PieceTests_Level))
+        m_Main = reinterpret_cast<PieceTests_Level*>(m_Level);
     TweenManager::Get().Clear();
     Load(NewGameObject("Tween Runner"), VO2ROD_CLASS(Tweens_TweenRunner));
     SoundRecording_SetEnabled(true);

@@ -53,6 +53,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     void Step(int frames = 1);
+    // A level's own script in place of the recording one (m_Main then stays null), in its scene.
+    virtual ScriptingClassPtr LevelClass() const { return VO2ROD_CLASS(PieceTests_Level); }
+    virtual const char* LevelSceneName() const { return "Level32"; }
 
     template <typename T>
     T* AddScript(GameObject& gameObject, ScriptingClassPtr klass, bool enabled = true)
