@@ -101,6 +101,11 @@ void ListenToDropOn(VuruzEngine_GameObject* dragged, ScriptingObject* script, co
     ListenToDrop(Need(drag)->dropped, script, method);
 }
 
+VuruzEngine_Transform* TransformOfObject(VuruzEngine_GameObject* gameObject)
+{
+    return reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(Need(gameObject)));
+}
+
 ScriptingString* LiteralString(const LevelLiteralTable& table, size_t row)
 {
     return scripting_string_new(table.Text(row));

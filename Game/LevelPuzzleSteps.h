@@ -40,6 +40,9 @@ void RunDelayed(ScriptingObject* script, const char* method, float seconds);
 // Adds the script's method (Transform argument) to the drop event of the object's drag component.
 void ListenToDropOn(VuruzEngine_GameObject* dragged, ScriptingObject* script, const char* method);
 
+// The object's own transform.
+VuruzEngine_Transform* TransformOfObject(VuruzEngine_GameObject* gameObject);
+
 ScriptingString* LiteralString(const LevelLiteralTable& table, size_t row);
 // Sounds of the level's sound toolkit by the row's audio id: full volume, or (volume, delay, offset).
 void PlayLevelSound(const LevelLiteralTable& table, size_t row);

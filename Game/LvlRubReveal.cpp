@@ -53,7 +53,7 @@ void LvlRubReveal_Start(Game_LvlRubReveal* self)
 
 void LvlRubReveal_SpawnCanvas(Game_LvlRubReveal* self)
 {
-    auto* root = reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(Need(self->stageRoot)));
+    VuruzEngine_Transform* root = TransformOfObject(self->stageRoot);
     self->canvasInstance = reinterpret_cast<VuruzEngine_GameObject*>(
         EngineObject_Instantiate(reinterpret_cast<VuruzEngine_Object*>(Need(self->canvasPrefab)), root, false));
     auto* parts = Need(static_cast<Game_RevealCanvasParts*>(static_cast<void*>(GameObject_GetComponent(
