@@ -8,6 +8,7 @@
 #include "Game/PieceScriptSteps.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/Tweens/TweenShortcuts.h"
+#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Random.h"
@@ -92,6 +93,20 @@ int32_t DrawWithoutRepeat(ManagedList<int32_t>* remaining)
 void RunDelayed(ScriptingObject* script, const char* method, float seconds)
 {
     GameBootstrap_StartDelayedAction(GameBootstrap_Require(), DelayedAction_New(Need(script), method), seconds);
+}
+
+void AddStartHandler(Game_LevelSceneController* script, const char* method)
+{
+    auto* self = reinterpret_cast<ScriptingObject*>(Need(script));
+    script->onStarted = reinterpret_cast<Game_DelayedAction*>(ManagedDelegate::Combine(
+        reinterpret_cast<System_MulticastDelegate*>(script->onStarted), &DelayedAction_New(self, method)->base));
+}
+
+void RemoveStartHandler(Game_LevelSceneController* script, const char* method)
+{
+    auto* self = reinterpret_cast<ScriptingObject*>(Need(script));
+    script->onStarted = reinterpret_cast<Game_DelayedAction*>(ManagedDelegate::Remove(
+        reinterpret_cast<System_MulticastDelegate*>(script->onStarted), &DelayedAction_New(self, method)->base));
 }
 
 void ListenToDropOn(VuruzEngine_GameObject* dragged, ScriptingObject* script, const char* method)
