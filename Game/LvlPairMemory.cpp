@@ -27,6 +27,8 @@ int32_t CardCount(Game_LvlPairMemory* self)
 void LvlPairMemory_ctor(Game_LvlPairMemory* self)
 {
     self->mismatchDelay = 1.0f;
+    // The scene's list replaces it; made here, the list type is known before any scene names it.
+    self->cards = List_New<Game_MemoryCard*>();
 }
 
 void LvlPairMemory_TurnAllBack(Game_LvlPairMemory* self)
