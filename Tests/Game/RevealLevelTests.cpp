@@ -2,14 +2,23 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "Game/DragToTarget.h"
+#include "Game/LvlColourMix.h"
 #include "Game/LvlRubReveal.h"
+#include "VuruzEngine/ParticleSystemModule/ParticleSystem.h"
 #include "Game/PaintMaskCanvas.h"
 #include "Game/PieceScriptSteps.h"
 #include "Game/RevealCanvasParts.h"
 #include "Game/RevealProgressMeter.h"
 #include "Game/RevealSpriteSetup.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Game/PieceSceneFixture.h"
+#include "Tests/Runtime/Mono/BehaviourTestClasses.h"
+#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "VuruzEngine/CoreModule/MonoBehaviour.h"
+#include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 
 namespace
@@ -98,4 +107,92 @@ TEST_F(RubRevealTest, TheFourthStageClearsTheLevelSixSecondsAfterItsCoverFaded)
     EXPECT_TRUE(ActiveInHierarchy(level->successObject));
     EXPECT_GE(frames, 119) << frames;
     EXPECT_LE(frames, 121) << frames;
+}
+
+namespace
+{
+void IgnoreStartColor(ScriptingObject*, void*) {}
+void IgnorePlay(ScriptingObject*, ScriptingBool) {}
+
+// The colour level with its bowl, blob and picture; the splashes are bare particle systems whose
+// engine calls are answered here.
+class ColourMixTest : public PieceSceneFixture
+{
+protected:
+    ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_LvlColourMix); }
+    VuruzEngine_SpriteRenderer* NewView(const char* name, bool active)
+    {
+        VuruzEngine_SpriteRenderer* view = NewSprite(name);
+        SetActive(GameObjectOf(view), active);
+        return view;
+    }
+    void PrepareLevel() override
+    {
+        level = reinterpret_cast<Game_LvlColourMix*>(m_Level);
+        level->targets = scripting_array_new(VO2ROD_CLASS(System_Int32), sizeof(int32_t), 2);
+        *static_cast<int32_t*>(scripting_array_element_address(level->targets, sizeof(int32_t), 0)) = 4;
+        level->blob = NewView("Blob", false);
+        GameObject& blob = *static_cast<GameObject*>(GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObject*>(GameObjectOf(level->blob))));
+        drag = AddScript<Game_DragToTarget>(blob, VO2ROD_CLASS(Game_DragToTarget));
+        drag->target = NewTransform("Home", VuruzEngine_Vector3{5.0f, 0.0f, 0.0f});
+        level->picture = NewView("Picture", false);
+        level->swatch = NewView("Swatch", true);
+        GameObject& bowl = NewGameObject("Bowl");
+        level->bowlSlots = AddScript<Game_ChildSlots>(bowl, VO2ROD_CLASS(Game_ChildSlots));
+        level->bowlSlots->slots = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Transform), sizeof(void*), 0);
+        level->splashA = reinterpret_cast<VuruzEngine_ParticleSystem*>(NewBare(VO2ROD_CLASS(VuruzEngine_ParticleSystem), "splashA"));
+        level->splashB = reinterpret_cast<VuruzEngine_ParticleSystem*>(NewBare(VO2ROD_CLASS(VuruzEngine_ParticleSystem), "splashB"));
+        level->mixSplash = reinterpret_cast<VuruzEngine_ParticleSystem*>(NewBare(VO2ROD_CLASS(VuruzEngine_ParticleSystem), "mix"));
+        level->stirring = Wrapper<VuruzEngine_GameObject>(NewGameObject("Stirring", false));
+        level->idle = Wrapper<VuruzEngine_GameObject>(NewGameObject("Idle"));
+        level->successObject = Wrapper<VuruzEngine_GameObject>(NewGameObject("Success", false));
+        level->inputGate = AddScript<VuruzEngine_Behaviour>(bowl, VO2ROD_CLASS(BehaviourTests_Runner));
+        level->paintPrefabs = scripting_array_new(VO2ROD_CLASS(VuruzEngine_GameObject), sizeof(void*), 4);
+        for (uintptr_t i = 0; i < 4; ++i)
+            *static_cast<VuruzEngine_GameObject**>(scripting_array_element_address(level->paintPrefabs, sizeof(void*), i)) =
+                Wrapper<VuruzEngine_GameObject>(NewGameObject("Paint", false));
+        level->colours = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Color), sizeof(VuruzEngine_Color), 10);
+        picture = NewTransform("Canvas", VuruzEngine_Vector3{0.0f, 0.0f, 0.0f});
+    }
+    // Paints in, stirred, the blob painted onto the picture, and the painting's end.
+    void PaintWith(std::initializer_list<const char*> keys)
+    {
+        for (const char* key : keys)
+            LvlColourMix_AddPaint(level, scripting_string_new(key));
+        LvlColourMix_StartMix(level);
+        MonoBehaviour_StartCoroutine(&level->base.base, LvlColourMix_Mix(level));
+        Step(10);
+        ASSERT_TRUE(ActiveInHierarchy(GameObjectOf(level->blob)));
+        VuruzEvent1_Invoke(&drag->dropped->base, reinterpret_cast<ScriptingObject*>(picture));
+        EXPECT_FALSE(ActiveInHierarchy(GameObjectOf(level->blob)));
+        LvlColourMix_CheckResult(level);
+    }
+    ScopedInternalCallSlot<Binding::ParticleSystem_MainModule_SetStartColor> m_StartColor{&IgnoreStartColor};
+    ScopedInternalCallSlot<Binding::ParticleSystem_Play> m_Play{&IgnorePlay};
+    Game_LvlColourMix* level = nullptr;
+    Game_DragToTarget* drag = nullptr;
+    VuruzEngine_Transform* picture = nullptr;
+};
+} // namespace
+
+// A mismatch keeps the target and gives the used paint back; the last target's match clears the level
+// 1 s later and gives nothing back.
+TEST_F(ColourMixTest, AMismatchKeepsTheTargetAndTheLastMatchClearsWithoutRespawning)
+{
+    PaintWith({"A"});
+    EXPECT_EQ(4, level->currentTarget);
+    EXPECT_EQ(0, List_get_Count(level->usedPaints));
+    EXPECT_EQ(kColourMixNone, level->mixedColour);
+    EXPECT_TRUE(Behaviour_get_enabled(level->inputGate));
+
+    PaintWith({"C", "B", "A"});
+    EXPECT_EQ(1, level->targetPosition);
+    EXPECT_EQ(0, level->currentTarget);
+
+    PaintWith({"A"});
+    EXPECT_TRUE(ActiveInHierarchy(level->successObject));
+    EXPECT_EQ(1, List_get_Count(level->usedPaints));
+    const int frames = FramesUntil("event level_first_clear_Level32", 30);
+    EXPECT_GE(frames, 16) << frames;
+    EXPECT_LE(frames, 17) << frames;
 }
