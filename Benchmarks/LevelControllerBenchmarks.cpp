@@ -1,55 +1,48 @@
-// Level puzzle scripts in a frame: each in its scripted run against the same frame without game
-// scripts. The frame is a level scene's own work: 60 objects under scene tweens, ticked by the tween
-// runner, and the behaviour passes, on a clock of 1/60 s frames. The scripted runs: the balance's beam
-// (its per-frame tween and win test) and a landing reported by name every frame to the forty-tap level.
+// The level puzzle scripts in a frame: the scripts that look at every frame (the line-up's touch-end
+// test, the rub reveal's threshold, the echo level's idle timer) plus one scripted event each frame (a
+// slot-fit release, a face-front check over twelve tiles), against the same frame of 60 drifting 2D
+// bodies without game scripts.
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <vector>
+#include "Benchmarks/Support/GameBenchmarkScene.h"
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
-#include "Game/BalanceScaleLevel.h"
+#include "Game/DragToTarget.h"
 #include "Game/GameImage.h"
-#include "Game/LevelMainScript.h"
-#include "Game/SceneListTypes.h"
-#include "Game/TapCountLevel.h"
-#include "Platform/SoundToolkit/SoundToolkitImage.h"
-#include "Platform/Tweens/TweenRunner.h"
-#include "Platform/Tweens/TweenShortcuts.h"
-#include "Platform/Tweens/TweensImage.h"
-#include "Platform/VO2ROD/ClassDefinition.h"
+#include "Game/LvlEchoSequence.h"
+#include "Game/LvlLineUp.h"
+#include "Game/LvlRubReveal.h"
+#include "Game/LvlSlotFit4.h"
+#include "Game/LvlTileFace.h"
+#include "Game/PressToFront.h"
+#include "Modules/Physics2D/PhysicsManager2D.h"
+#include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/EngineMessage.h"
-#include "Runtime/BaseClasses/IsPlaying.h"
-#include "Runtime/BaseClasses/LateBehaviourManager.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Input/TimeSinceStartup.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/Transform.h"
 #include "VuruzEngine/CoreModule/Transform.h"
+#include "VuruzEngine/Physics2DModule/Physics2DModuleImage.h"
 
 namespace
 {
-constexpr int kSceneObjects = 60;
+constexpr int kBodyCount = 60;
+constexpr int kTileCount = 12;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 struct Scene
 {
-    TimeManager* time = nullptr;
-    Game_BalanceScaleLevel* balance = nullptr;
-    Game_TapCountLevel* taps = nullptr;
-    std::vector<MonoBehaviour*> levels; // one runs at a time, as one level scene is loaded
+    std::vector<MonoBehaviour*> controllers;
+    Game_LvlSlotFit4* slotFit = nullptr;
+    Game_LvlTileFace* tileFace = nullptr;
+    Game_PressToFront* piece = nullptr;
 };
 Scene s_Scene;
 const char* s_Failure = "scene start-up";
-double s_Now = 100.0;
-
-double Clock()
-{
-    return s_Now;
-}
 
 bool DropOutput(LogType, const char*, va_list)
 {
@@ -67,69 +60,92 @@ VuruzEngine_Transform* ManagedTransform(GameObject& gameObject)
     return reinterpret_cast<VuruzEngine_Transform*>(GetOrCreateScriptingWrapper(gameObject.QueryComponent<Transform>()));
 }
 
-void Frame()
+ScriptingArray* TransformArray(const std::vector<VuruzEngine_Transform*>& items)
 {
-    s_Now += 1.0 / 60.0;
-    s_Scene.time->Update();
-    GetBehaviourManager().Update();
-    GetLateBehaviourManager().Update();
+    ScriptingArray* array = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Transform), sizeof(void*), items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        *static_cast<VuruzEngine_Transform**>(scripting_array_element_address(array, sizeof(void*), i)) = items[i];
+    return array;
 }
 
-MonoBehaviour* Native(void* script)
+void Frame(bool events)
 {
-    return static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(static_cast<ScriptingObjectPtr>(script)));
+    PhysicsManager2D& physics = *GetPhysicsManager2D();
+    physics.Simulate(physics.GetDefaultPhysicsScene(), kFrameSeconds);
+    GetBehaviourManager().Update();
+    if (events)
+    {
+        LvlSlotFit4_OnPieceReleased(s_Scene.slotFit);
+        LvlTileFace_Check(s_Scene.tileFace);
+    }
 }
 
 void StartEngine()
 {
-    SetIsPlaying(true);
-    FinalizeEngineMessages();
-    Object* time = Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault);
-    time->ResetFields();
-    SetManagerPtrInContext(ManagerContext::kTimeManager, time);
-    SetTimeSinceStartupFunction(&Clock);
-    s_Scene.time = static_cast<TimeManager*>(time);
-    s_Scene.time->ResetTime(true);
-    s_Scene.time->Update();
+    StartBenchmarkGameFrame();
+    // A held finger: the line-up tests every frame and never sees the touch end.
+    PressBenchmarkFinger(kTouchBegan, MakeBenchmarkMainCamera()->WorldToScreenPoint(Vector3f(1.0f, 2.0f, 0.0f)));
 }
 
-// The scene's own objects, each with a long looping move.
-void AddSceneTweens()
+void AddBodies()
 {
-    GameObject& runner = CreateGameObject("Tween Runner", "Transform", nullptr);
-    Script<Tweens_TweenRunner>(runner, VO2ROD_CLASS(Tweens_TweenRunner));
-    for (int i = 0; i < kSceneObjects; ++i)
+    for (int i = 0; i < kBodyCount; ++i)
     {
-        GameObject& object = CreateGameObject("Decor", "Transform", nullptr);
-        Tweens_Move(ManagedTransform(object), VuruzEngine_Vector3{float(i), 5.0f, 0.0f}, 4.0f)->SetLoops(-1, kLoopYoyo);
+        GameObject& body = CreateGameObject("Body", "Transform", nullptr);
+        body.QueryComponent<Transform>()->SetPosition(Vector3f(float(i % 10) * 3.0f, float(i / 10) * 3.0f, 0.0f));
+        AddComponent(body, &TypeRecords::BoxCollider2D, nullptr, nullptr);
+        AddComponent(body, &TypeRecords::Rigidbody2D, nullptr, nullptr);
+        body.QueryComponent<Rigidbody2D>()->SetVelocity(Vector2f(0.0f, -0.1f));
     }
 }
 
-bool AddBalance()
+template <typename T>
+T* AddController(ScriptingClassPtr klass)
 {
-    GameObject& object = CreateGameObject("Balance", "Transform", nullptr);
-    s_Scene.balance = Script<Game_BalanceScaleLevel>(object, VO2ROD_CLASS(Game_BalanceScaleLevel));
-    if (s_Scene.balance == nullptr)
-        return false;
-    s_Scene.balance->beam = ManagedTransform(CreateGameObject("Beam", "Transform", nullptr));
-    s_Scene.balance->onPanA = List_New<VuruzEngine_GameObject*>();
-    s_Scene.balance->onPanB = List_New<VuruzEngine_GameObject*>();
-    s_Scene.balance->onTable = List_New<VuruzEngine_GameObject*>();
-    // A weight still on the table: the win test runs every frame and never wins.
-    List_Add(s_Scene.balance->onTable, reinterpret_cast<VuruzEngine_GameObject*>(GetOrCreateScriptingWrapper(&object)));
-    s_Scene.balance->targetZ = 0.36f;
-    s_Scene.levels.push_back(Native(s_Scene.balance));
-    return true;
+    GameObject& object = CreateGameObject("Level", "Transform", nullptr);
+    T* controller = Script<T>(object, klass);
+    if (controller != nullptr)
+        s_Scene.controllers.push_back(static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObject*>(controller))));
+    return controller;
 }
 
-bool AddTapCount()
+bool AddControllers()
 {
-    GameObject& object = CreateGameObject("Taps", "Transform", nullptr);
-    s_Scene.taps = Script<Game_TapCountLevel>(object, VO2ROD_CLASS(Game_TapCountLevel));
-    if (s_Scene.taps == nullptr)
+    auto* lineUp = AddController<Game_LvlLineUp>(VO2ROD_CLASS(Game_LvlLineUp));
+    auto* reveal = AddController<Game_LvlRubReveal>(VO2ROD_CLASS(Game_LvlRubReveal));
+    auto* echo = AddController<Game_LvlEchoSequence>(VO2ROD_CLASS(Game_LvlEchoSequence));
+    s_Scene.slotFit = AddController<Game_LvlSlotFit4>(VO2ROD_CLASS(Game_LvlSlotFit4));
+    s_Scene.tileFace = AddController<Game_LvlTileFace>(VO2ROD_CLASS(Game_LvlTileFace));
+    if (lineUp == nullptr || reveal == nullptr || echo == nullptr || s_Scene.slotFit == nullptr || s_Scene.tileFace == nullptr)
         return false;
-    s_Scene.levels.push_back(Native(s_Scene.taps));
-    return true;
+    std::vector<VuruzEngine_Transform*> points;
+    for (int i = 0; i < 3; ++i)
+        points.push_back(ManagedTransform(CreateGameObject("Point", "Transform", nullptr)));
+    lineUp->points = TransformArray(points);
+    lineUp->maxDistance = 1.0f;
+    reveal->percent = 50.0f;
+    echo->awaitingInput = true;
+    echo->idleTimeout = 1.0e9f;
+    // The slot fit's pressed piece, its name not among the four: a release counts and places nothing.
+    GameObject& pieceObject = CreateGameObject("Loose", "Transform", nullptr);
+    Script<Game_DragToTarget>(pieceObject, VO2ROD_CLASS(Game_DragToTarget));
+    s_Scene.piece = Script<Game_PressToFront>(pieceObject, VO2ROD_CLASS(Game_PressToFront));
+    std::vector<VuruzEngine_Transform*> pieces(4, ManagedTransform(pieceObject));
+    s_Scene.slotFit->pieces = TransformArray(pieces);
+    s_Scene.slotFit->slots = TransformArray(pieces);
+    s_Scene.slotFit->currentPiece = ManagedTransform(pieceObject);
+    // Every tile but the last faces front, so each check walks them all and clears nothing.
+    std::vector<VuruzEngine_Transform*> tiles;
+    for (int i = 0; i < kTileCount; ++i)
+    {
+        GameObject& tile = CreateGameObject("Tile", "Transform", nullptr);
+        tiles.push_back(ManagedTransform(tile));
+        if (i == kTileCount - 1)
+            Transform_set_eulerAngles(tiles.back(), VuruzEngine_Vector3{0.0f, 180.0f, 0.0f});
+    }
+    s_Scene.tileFace->tiles = TransformArray(tiles);
+    s_Scene.tileFace->keyPlaced = true;
+    return s_Scene.piece != nullptr;
 }
 
 bool EnsureScene()
@@ -137,70 +153,46 @@ bool EnsureScene()
     static const bool ready = []
     {
         SetPrintHook(&DropOutput);
-        if (const char* step = StartManagedBenchmarkRuntime({VUZ_TWEENS_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_GAME_IMAGE}))
+        if (const char* step = StartManagedBenchmarkRuntime({VUZ_PHYSICS2D_MODULE_IMAGE, VUZ_GAME_IMAGE}))
         {
             s_Failure = step;
             return false;
         }
         SetPrintHook(&DropOutput);
         StartEngine();
-        AddSceneTweens();
-        if (!AddBalance() || !AddTapCount())
+        AddBodies();
+        if (!AddControllers())
         {
+            SetPrintHook(nullptr);
             s_Failure = "level scripts";
             return false;
         }
-        Frame(); // every start step
+        // The first frame runs the start steps (which find no level data here and stop early).
+        Frame(false);
+        SetPrintHook(nullptr);
         return true;
     }();
     return ready;
 }
 
-// Only the level of the run takes part; none for the frame without game scripts.
-void RunLevel(MonoBehaviour* level)
-{
-    for (MonoBehaviour* each : s_Scene.levels)
-        each->SetEnabled(each == level);
-}
-
-void BM_FrameWithoutGameScripts(benchmark::State& state)
+// Argument 1: the level scripts run and take their events; 0: the same frame without them.
+void BM_LevelControllerFrame(benchmark::State& state)
 {
     if (!EnsureScene())
         return state.SkipWithError(s_Failure);
-    RunLevel(nullptr);
+    const bool scripted = state.range(0) != 0;
+    for (MonoBehaviour* controller : s_Scene.controllers)
+        controller->SetEnabled(scripted);
+    SetPrintHook(&DropOutput);
     for (auto _ : state)
-        Frame();
+        Frame(scripted);
+    SetPrintHook(nullptr);
+    for (MonoBehaviour* controller : s_Scene.controllers)
+        controller->SetEnabled(true);
+    if (scripted && s_Scene.piece->busy)
+        state.SkipWithError("a loose piece was placed");
 }
-BENCHMARK(BM_FrameWithoutGameScripts)->Unit(benchmark::kMicrosecond);
-
-void BM_BalanceBeamFrame(benchmark::State& state)
-{
-    if (!EnsureScene())
-        return state.SkipWithError(s_Failure);
-    RunLevel(Native(s_Scene.balance));
-    for (auto _ : state)
-        Frame();
-    if (std::fabs(Transform_get_eulerAngles(s_Scene.balance->beam).z - 0.36f) > 1e-3f)
-        state.SkipWithError("the beam did not follow its target");
-}
-BENCHMARK(BM_BalanceBeamFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_TapCountFrame(benchmark::State& state)
-{
-    if (!EnsureScene())
-        return state.SkipWithError(s_Failure);
-    RunLevel(Native(s_Scene.taps));
-    s_Scene.taps->taps = 0;
-    for (auto _ : state)
-    {
-        LevelMainScript_Call(&s_Scene.taps->base, "ItemLanded");
-        Frame();
-    }
-    if (s_Scene.taps->taps != static_cast<int32_t>(state.iterations()))
-        state.SkipWithError("a tap went missing");
-}
-BENCHMARK(BM_TapCountFrame)->Unit(benchmark::kMicrosecond);
-
+BENCHMARK(BM_LevelControllerFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -17,7 +17,6 @@
 #include "Game/HoldChargeButton.h"
 #include "Game/LevelMainScript.h"
 #include "Game/LevelScriptWiring.h"
-#include "Game/TouchSounds.h"
 #include "Game/TweenMoveOnCall.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
@@ -115,8 +114,6 @@ bool Fail(const char* step)
     return false;
 }
 
-void SilentSound(ScriptingString*) {}
-
 template <typename T>
 T* Script(GameObject& gameObject, ScriptingClassPtr klass)
 {
@@ -139,20 +136,7 @@ void HoldFinger(int32_t phase, const Vector3f& world)
 
 void StartEngine()
 {
-    SetIsPlaying(true);
-    FinalizeEngineMessages();
-    StartBenchmarkPhysics2D(false);
-    Object* input = Produce(&TypeRecords::InputManager, &TypeRecords::InputManager, 0, kMemManager, kCreateObjectDefault);
-    SetManagerPtrInContext(ManagerContext::kInputManager, input);
-    // The timers read the frame time.
-    Object* time = Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault);
-    time->ResetFields();
-    SetManagerPtrInContext(ManagerContext::kTimeManager, time);
-    static_cast<TimeManager*>(time)->ResetTime(true);
-    static_cast<TimeManager*>(time)->Update();
-    static_cast<TimeManager*>(time)->Update();
-    GetTouchSounds() = TouchSounds{&SilentSound, &SilentSound};
-
+    StartBenchmarkGameFrame();
     s_Scene.camera = MakeBenchmarkMainCamera();
     HoldFinger(kTouchBegan, Vector3f(1.0f, 2.0f, 0.0f));
 }

@@ -8,6 +8,7 @@
 #include "Game/PieceScriptSteps.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/Tweens/TweenShortcuts.h"
+#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Random.h"
@@ -94,11 +95,30 @@ void RunDelayed(ScriptingObject* script, const char* method, float seconds)
     GameBootstrap_StartDelayedAction(GameBootstrap_Require(), DelayedAction_New(Need(script), method), seconds);
 }
 
+void AddStartHandler(Game_LevelSceneController* script, const char* method)
+{
+    auto* self = reinterpret_cast<ScriptingObject*>(Need(script));
+    script->onStarted = reinterpret_cast<Game_DelayedAction*>(ManagedDelegate::Combine(
+        reinterpret_cast<System_MulticastDelegate*>(script->onStarted), &DelayedAction_New(self, method)->base));
+}
+
+void RemoveStartHandler(Game_LevelSceneController* script, const char* method)
+{
+    auto* self = reinterpret_cast<ScriptingObject*>(Need(script));
+    script->onStarted = reinterpret_cast<Game_DelayedAction*>(ManagedDelegate::Remove(
+        reinterpret_cast<System_MulticastDelegate*>(script->onStarted), &DelayedAction_New(self, method)->base));
+}
+
 void ListenToDropOn(VuruzEngine_GameObject* dragged, ScriptingObject* script, const char* method)
 {
     auto* drag = static_cast<Game_DragToTarget*>(static_cast<void*>(
         GameObject_GetComponent(Need(dragged), scripting_class_get_type_object(VO2ROD_CLASS(Game_DragToTarget)))));
     ListenToDrop(Need(drag)->dropped, script, method);
+}
+
+VuruzEngine_Transform* TransformOfObject(VuruzEngine_GameObject* gameObject)
+{
+    return reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(Need(gameObject)));
 }
 
 ScriptingString* LiteralString(const LevelLiteralTable& table, size_t row)

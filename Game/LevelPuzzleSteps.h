@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "Game/LevelLiterals.h"
+#include "Game/LevelSceneController.h"
 #include "Platform/Tweens/TweenAnimation.h"
 #include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -37,8 +38,15 @@ int32_t DrawWithoutRepeat(ManagedList<int32_t>* remaining);
 // Runs the script's parameterless method once after the seconds, on the bootstrap's routines, so a
 // stop-all on the script leaves it running.
 void RunDelayed(ScriptingObject* script, const char* method, float seconds);
+// The level-start handler: the script's parameterless method joins the level's started notification
+// while the script is enabled.
+void AddStartHandler(Game_LevelSceneController* script, const char* method);
+void RemoveStartHandler(Game_LevelSceneController* script, const char* method);
 // Adds the script's method (Transform argument) to the drop event of the object's drag component.
 void ListenToDropOn(VuruzEngine_GameObject* dragged, ScriptingObject* script, const char* method);
+
+// The object's own transform.
+VuruzEngine_Transform* TransformOfObject(VuruzEngine_GameObject* gameObject);
 
 ScriptingString* LiteralString(const LevelLiteralTable& table, size_t row);
 // Sounds of the level's sound toolkit by the row's audio id: full volume, or (volume, delay, offset).

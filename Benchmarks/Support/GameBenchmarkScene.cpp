@@ -1,11 +1,16 @@
 #include "Benchmarks/Support/GameBenchmarkScene.h"
+#include "Game/TouchSounds.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessage.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
@@ -14,7 +19,26 @@ namespace
 {
 constexpr uint16_t kMainCameraTag = 5;
 const int s_Finger = 0;
+
+void SilentSound(ScriptingString*) {}
 } // namespace
+
+void StartBenchmarkGameFrame()
+{
+    SetIsPlaying(true);
+    FinalizeEngineMessages();
+    StartBenchmarkPhysics2D(false);
+    Object* input = Produce(&TypeRecords::InputManager, &TypeRecords::InputManager, 0, kMemManager, kCreateObjectDefault);
+    SetManagerPtrInContext(ManagerContext::kInputManager, input);
+    // The timers read the frame time.
+    Object* time = Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault);
+    time->ResetFields();
+    SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+    static_cast<TimeManager*>(time)->ResetTime(true);
+    static_cast<TimeManager*>(time)->Update();
+    static_cast<TimeManager*>(time)->Update();
+    GetTouchSounds() = TouchSounds{&SilentSound, &SilentSound};
+}
 
 void StartBenchmarkPhysics2D(bool gravity)
 {

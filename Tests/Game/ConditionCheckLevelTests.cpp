@@ -24,7 +24,7 @@ class TapCountLevelTest : public PieceSceneFixture
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_TapCountLevel); }
-    const char* LevelSceneName() const override { return "Level30"; }
+    const char* LevelScene() const override { return "Level30"; }
     void SetUp() override
     {
         PieceSceneFixture::SetUp();
@@ -96,7 +96,7 @@ class FourReportsLevelTest : public PieceSceneFixture
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_FourReportsLevel); }
-    const char* LevelSceneName() const override { return "Level31"; }
+    const char* LevelScene() const override { return "Level31"; }
     void SetUp() override
     {
         PieceSceneFixture::SetUp();

@@ -22,7 +22,7 @@ class CatchCountLevelTest : public PieceSceneFixture
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_CatchCountLevel); }
-    const char* LevelSceneName() const override { return "Level12"; }
+    const char* LevelScene() const override { return "Level12"; }
     void SetUp() override
     {
         PieceSceneFixture::SetUp();
@@ -97,7 +97,7 @@ class PieceCountLevelTest : public PieceSceneFixture
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_PieceCountLevel); }
-    const char* LevelSceneName() const override { return "Level13"; }
+    const char* LevelScene() const override { return "Level13"; }
 };
 
 TEST_F(PieceCountLevelTest, TheSeventhPlacedPieceFinishesTheLevel)

@@ -356,17 +356,22 @@ void PieceSceneFixture::SetUp()
     s_Sounds.clear();
     s_Labels.clear();
     s_CatchCount = 0;
-    BuildScene(LevelSceneName(), false, LevelClass());
-    if (LevelClass() == VO2ROD_CLASS(PieceTests_Level))
-        m_Main = reinterpret_cast<PieceTests_Level*>(m_Level);
+    BuildScene(LevelScene(), false, LevelClass());
+    m_Main = LevelClass() == VO2ROD_CLASS(PieceTests_Level) ? reinterpret_cast<PieceTests_Level*>(m_Level) : nullptr;
     TweenManager::Get().Clear();
     Load(NewGameObject("Tween Runner"), VO2ROD_CLASS(Tweens_TweenRunner));
     SoundRecording_SetEnabled(true);
+    PrepareLevel();
     Step();
     TakeRecord();
     SoundRecording_Take();
     s_Toolkit.clear();
     s_SceneRecord.clear();
+}
+
+ScriptingClassPtr PieceSceneFixture::LevelClass() const
+{
+    return VO2ROD_CLASS(PieceTests_Level);
 }
 
 void PieceSceneFixture::TearDown()

@@ -53,9 +53,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
     void Step(int frames = 1);
-    // A level's own script in place of the recording one (m_Main then stays null), in its scene.
-    virtual ScriptingClassPtr LevelClass() const { return VO2ROD_CLASS(PieceTests_Level); }
-    virtual const char* LevelSceneName() const { return "Level32"; }
+    // A fixture of a real level script names its class and scene, and sets the script's scene
+    // references in PrepareLevel, before its start; m_Main is then null.
+    virtual ScriptingClassPtr LevelClass() const;
+    virtual const char* LevelScene() const { return "Level32"; }
+    virtual void PrepareLevel() {}
 
     template <typename T>
     T* AddScript(GameObject& gameObject, ScriptingClassPtr klass, bool enabled = true)

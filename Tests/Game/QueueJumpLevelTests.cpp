@@ -24,7 +24,7 @@ protected:
     static constexpr int kSlots = 5;
 
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_QueueJumpLevel); }
-    const char* LevelSceneName() const override { return "Level40"; }
+    const char* LevelScene() const override { return "Level40"; }
 
     void SetUp() override
     {

@@ -72,7 +72,7 @@ protected:
     static constexpr int kItems = 8;
 
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_ShellGameLevel); }
-    const char* LevelSceneName() const override { return "Level20"; }
+    const char* LevelScene() const override { return "Level20"; }
 
     void SetUp() override
     {
@@ -217,7 +217,7 @@ class ConfettiBurstLevelTest : public PieceSceneFixture
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_ConfettiBurstLevel); }
-    const char* LevelSceneName() const override { return "Level21"; }
+    const char* LevelScene() const override { return "Level21"; }
     void SetUp() override
     {
         PieceSceneFixture::SetUp();
@@ -278,7 +278,7 @@ class RandomOrderLevelTest : public PieceSceneFixture
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_RandomOrderLevel); }
-    const char* LevelSceneName() const override { return "Level22"; }
+    const char* LevelScene() const override { return "Level22"; }
     void SetUp() override
     {
         s_Draws = {0}; // the scene's own start

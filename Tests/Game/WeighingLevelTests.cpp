@@ -53,7 +53,7 @@ class BalanceScaleLevelTest : public PieceSceneFixture
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_BalanceScaleLevel); }
-    const char* LevelSceneName() const override { return "Level45"; }
+    const char* LevelScene() const override { return "Level45"; }
     void SetUp() override
     {
         PieceSceneFixture::SetUp();
@@ -173,7 +173,7 @@ class SumToTargetLevelTest : public PieceSceneFixture
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_SumToTargetLevel); }
-    const char* LevelSceneName() const override { return "Level46"; }
+    const char* LevelScene() const override { return "Level46"; }
     void SetUp() override
     {
         PieceSceneFixture::SetUp();
