@@ -2,7 +2,7 @@
 #include <string>
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Runtime/Input/InputManager.h"
-#include "Tests/Runtime/Input/TestInputManagerScope.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "Tests/VuruzEngine/IMGUIModule/GUIControlTestLinks.h"
