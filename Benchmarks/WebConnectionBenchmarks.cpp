@@ -15,7 +15,7 @@
 #include "Classes/Vuruz/WWWConnection.h"
 #include "Platform/WebConnections/WWWConnectionTransport.h"
 #include "Platform/Foundation/SystemLog.h"
-#include "Platform/WebConnections/WebTrustStore.h"
+#include "Platform/Security/SecTrustAnchors.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
 
 namespace
@@ -32,7 +32,7 @@ const TestCertificate& Certificate()
 {
     static const TestCertificate certificate = [] {
         TestCertificate made = TestCertificate::Make("127.0.0.1");
-        AddWebTrustAnchor(made.certificatePEM);
+        SecTrustAnchors::AddUserTrusted(made.certificatePEM);
         return made;
     }();
     return certificate;
@@ -156,13 +156,11 @@ static void BM_MbedTLSRecordRead_Reference(benchmark::State& state)
         mbedtls_ctr_drbg_context random;
         mbedtls_ssl_config config;
         mbedtls_ssl_context ssl;
-        mbedtls_x509_crt anchors;
+        const std::shared_ptr<const SecTrustAnchors::Set> anchors = SecTrustAnchors::Current();
         mbedtls_entropy_init(&entropy);
         mbedtls_ctr_drbg_init(&random);
         mbedtls_ssl_config_init(&config);
         mbedtls_ssl_init(&ssl);
-        mbedtls_x509_crt_init(&anchors);
-        LoadWebTrustAnchors(anchors);
         int fd = ConnectTo(server);
         size_t total = 0;
         bool ready = fd >= 0 && mbedtls_ctr_drbg_seed(&random, mbedtls_entropy_func, &entropy, nullptr, 0) == 0 &&
@@ -170,7 +168,7 @@ static void BM_MbedTLSRecordRead_Reference(benchmark::State& state)
         if (ready)
         {
             mbedtls_ssl_conf_rng(&config, mbedtls_ctr_drbg_random, &random);
-            mbedtls_ssl_conf_ca_chain(&config, &anchors, nullptr);
+            mbedtls_ssl_conf_ca_chain(&config, anchors->chain, nullptr);
             mbedtls_ssl_conf_authmode(&config, MBEDTLS_SSL_VERIFY_REQUIRED);
             ready = mbedtls_ssl_setup(&ssl, &config) == 0 && mbedtls_ssl_set_hostname(&ssl, "127.0.0.1") == 0;
         }
@@ -188,7 +186,6 @@ static void BM_MbedTLSRecordRead_Reference(benchmark::State& state)
             close(fd);
         mbedtls_ssl_free(&ssl);
         mbedtls_ssl_config_free(&config);
-        mbedtls_x509_crt_free(&anchors);
         mbedtls_ctr_drbg_free(&random);
         mbedtls_entropy_free(&entropy);
         if (total < kBodyBytes)

@@ -17,6 +17,7 @@
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Foundation/FoundationStandIns.h"
 #include "Platform/GameControllers/GameControllerFramework.h"
+#include "Platform/Security/SecTrustAnchors.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/RunLoop.h"
@@ -287,6 +288,15 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
             }
             options.audioWavFile = argv[++i];
         }
+        else if (std::strcmp(argument, "-ca-bundle") == 0)
+        {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+            {
+                options.error = "-ca-bundle needs the certificate bundle file";
+                return false;
+            }
+            options.caBundleFile = argv[++i];
+        }
         else if (IsEngineOptionForm(argument))
         {
             // An engine option; its values follow it and are the engine's too.
@@ -311,7 +321,7 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
 
 const char* GetLinuxPlayerUsage()
 {
-    return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [--touches FILE] [--touch LINE]...\n"
+    return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [-ca-bundle FILE] [--touches FILE] [--touch LINE]...\n"
            "              [--screenshot FRAME FILE]... [--presented FRAME FILE]... [--window]\n"
            "              [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
@@ -320,6 +330,8 @@ const char* GetLinuxPlayerUsage()
            "                  player runs until it is told to quit (a script quits, or Ctrl-C), as on the device\n"
            "  -audio-wav FILE the sound is mixed into FILE, a float WAV file, instead of a sound device\n"
            "                  (default: the audio kit's own output, silent without a device)\n"
+           "  -ca-bundle FILE HTTPS trusts the certificate authorities in FILE (PEM) as the system's\n"
+           "                  (default: /etc/ssl/certs/ca-certificates.crt)\n"
            "  --touches FILE  play the touch script FILE: one touch a line, \"FRAME FINGER PHASE X Y\", in frame\n"
            "                  FRAME (from 1) finger FINGER (0 to 127) reports PHASE (began, moved, stationary,\n"
            "                  ended or cancelled) at X Y in view points, origin at the bottom left; empty lines\n"
@@ -403,6 +415,8 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
         RunLoop::GetMain().SetClock(&s_HeadlessClock);
 
     SelectLinuxAudioOutput(options);
+    if (!options.caBundleFile.empty())
+        SecTrustAnchors::SetSystemBundlePath(options.caBundleFile);
     CallbackArray<>& engineReady = GetGlobalCallbacks().afterEngineInitNoGraphics;
     if (!engineReady.IsRegistered(&LogLoadedModules))
         engineReady.Register(&LogLoadedModules);

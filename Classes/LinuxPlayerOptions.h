@@ -30,6 +30,9 @@ struct LinuxPlayerOptions
     std::vector<Screenshot> screenshots;
     // From --presented FRAME FILE: frame FRAME as the main display presented it, written the same way.
     std::vector<Screenshot> presentedFrames;
+    // From -ca-bundle FILE: the PEM bundle of the system's certificate authorities that HTTPS is
+    // checked against; empty keeps the system's.
+    std::string caBundleFile;
     // From --window: the frames are shown in a desktop window whose left mouse button is one finger.
     bool window = false;
     std::string error;

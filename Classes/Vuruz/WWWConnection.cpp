@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 #include "Classes/ShellAssert.h"
+#include "Classes/Vuruz/WWWConnectionServerTrust.h"
 #include "Modules/VuruzWebRequest/Public/WebConnectionServices.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/WebConnections/BoundStreamPair.h"
@@ -371,4 +372,5 @@ void InstallWWWConnectionServices()
     services.abort = [](void* connection) { ShellWWWConnectionAbort(static_cast<VuruzWWWConnectionDelegate*>(connection)); };
     services.destroy = [](void* connection) { ShellWWWConnectionDestroy(static_cast<VuruzWWWConnectionDelegate*>(connection)); };
     SetWebConnectionServices(services);
+    InstallWWWServerTrust();
 }

@@ -168,7 +168,9 @@ bool URLConnection::DecideTrust(WebChannel& channel, const URLRequest& request, 
         error = kURLErrorUserCancelledAuthentication;
         return false;
     }
-    if (challenge.evaluatedTrust == URLAuthenticationChallenge::kTrustProceed)
+    // A system anchor leaves the verdict unspecified; that, too, is trusted.
+    if (challenge.evaluatedTrust == URLAuthenticationChallenge::kTrustProceed ||
+        challenge.evaluatedTrust == URLAuthenticationChallenge::kTrustUnspecified)
         return true;
     error = kURLErrorServerCertificateUntrusted;
     return false;

@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include "Platform/Security/SecTrustAnchors.h"
 #include "Platform/WebConnections/URLError.h"
 #include "Platform/WebConnections/WebTrustStore.h"
 
@@ -40,7 +41,7 @@ struct WebChannel::TLSState
     mbedtls_ctr_drbg_context random;
     mbedtls_ssl_config config;
     mbedtls_ssl_context ssl;
-    mbedtls_x509_crt anchors;
+    std::shared_ptr<const SecTrustAnchors::Set> anchors;
 
     TLSState()
     {
@@ -48,13 +49,11 @@ struct WebChannel::TLSState
         mbedtls_ctr_drbg_init(&random);
         mbedtls_ssl_config_init(&config);
         mbedtls_ssl_init(&ssl);
-        mbedtls_x509_crt_init(&anchors);
     }
     ~TLSState()
     {
         mbedtls_ssl_free(&ssl);
         mbedtls_ssl_config_free(&config);
-        mbedtls_x509_crt_free(&anchors);
         mbedtls_ctr_drbg_free(&random);
         mbedtls_entropy_free(&entropy);
     }
@@ -198,8 +197,8 @@ int WebChannel::StartTLS(const std::string& host)
     mbedtls_ssl_conf_rng(&tls.config, mbedtls_ctr_drbg_random, &tls.random);
     // The chain is always checked; the verdict is kept so that the owner, not the handshake, decides
     // on a chain that the anchors don't vouch for.
-    LoadWebTrustAnchors(tls.anchors);
-    mbedtls_ssl_conf_ca_chain(&tls.config, &tls.anchors, nullptr);
+    tls.anchors = SecTrustAnchors::Current();
+    mbedtls_ssl_conf_ca_chain(&tls.config, tls.anchors->chain, nullptr);
     mbedtls_ssl_conf_authmode(&tls.config, MBEDTLS_SSL_VERIFY_OPTIONAL);
     if (mbedtls_ssl_setup(&tls.ssl, &tls.config) != 0 || mbedtls_ssl_set_hostname(&tls.ssl, host.c_str()) != 0)
         return kURLErrorSecureConnectionFailed;

@@ -9,7 +9,7 @@
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/WebConnections/URLConnection.h"
 #include "Platform/WebConnections/URLError.h"
-#include "Platform/WebConnections/WebTrustStore.h"
+#include "Platform/Security/SecTrustAnchors.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
 #include "Tests/Classes/Vuruz/RecordingTransport.h"
 
@@ -316,11 +316,11 @@ protected:
     {
         s_Trusted = new TestCertificate(TestCertificate::Make("127.0.0.1"));
         s_Untrusted = new TestCertificate(TestCertificate::Make("127.0.0.1"));
-        ASSERT_TRUE(AddWebTrustAnchor(s_Trusted->certificatePEM));
+        ASSERT_TRUE(SecTrustAnchors::AddUserTrusted(s_Trusted->certificatePEM));
     }
     static void TearDownTestSuite()
     {
-        ClearAddedWebTrustAnchors();
+        SecTrustAnchors::ClearUserTrusted();
         delete s_Trusted;
         delete s_Untrusted;
     }

@@ -1,125 +1,20 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
-#include <csignal>
 #include <cstring>
 #include <cstdio>
-#include <fstream>
 #include <netinet/in.h>
-#include <sstream>
 #include <string>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include "Modules/TLS/TlsInterface.h"
 #include "Platform/Security/SecTrustAnchors.h"
+#include "Tests/Fixtures/Certificates/PythonHttpsServers.h"
 #include "Tests/Fixtures/Certificates/TestCertificates.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
 {
-// Another TLS stack on the other end: python3's http.server under its ssl module, one server per
-// certificate on 127.0.0.1, each on a port the system picks.
-const char kServerScript[] = R"(
-import http.server, ssl, sys, threading, os
-os.chdir(sys.argv[1])
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-servers = []
-for pair in sys.argv[2:]:
-    certificate, key = pair.split(',')
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Quiet)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(certificate, key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    servers.append(server)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-print(' '.join(str(s.server_address[1]) for s in servers), flush=True)
-sys.stdin.read()
-)";
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-class PythonHttpsServers
-{
-public:
-    explicit PythonHttpsServers(const std::vector<const TestIssued*>& identities)
-    {
-        m_Folder = NewTemporaryFolder("https");
-        WriteFile(m_Folder + "/server.py", kServerScript);
-        m_Body.resize(70000);
-        for (size_t i = 0; i < m_Body.size(); ++i)
-            m_Body[i] = static_cast<char>((i * 131) ^ (i >> 7));
-        WriteFile(m_Folder + "/body.bin", m_Body);
-        std::vector<std::string> arguments = {"python3", m_Folder + "/server.py", m_Folder};
-        for (size_t i = 0; i < identities.size(); ++i)
-        {
-            const std::string stem = m_Folder + "/identity" + std::to_string(i);
-            WriteFile(stem + ".crt", identities[i]->certificatePem);
-            WriteFile(stem + ".key", identities[i]->keyPem);
-            arguments.push_back(stem + ".crt," + stem + ".key");
-        }
-
-        int output[2], input[2];
-        if (pipe(output) != 0 || pipe(input) != 0)
-            return;
-        m_Pid = fork();
-        if (m_Pid == 0)
-        {
-            dup2(output[1], 1);
-            dup2(input[0], 0);
-            close(output[0]);
-            close(input[1]);
-            std::vector<char*> argv;
-            for (std::string& argument : arguments)
-                argv.push_back(&argument[0]);
-            argv.push_back(nullptr);
-            execvp("python3", argv.data());
-            _exit(127);
-        }
-        close(output[1]);
-        close(input[0]);
-        // Closing our end of its input ends the server.
-        m_Input = input[1];
-        FILE* stream = fdopen(output[0], "r");
-        char line[256] = {};
-        if (stream != nullptr && fgets(line, sizeof(line), stream) != nullptr)
-        {
-            std::istringstream ports(line);
-            int port;
-            while (ports >> port)
-                m_Ports.push_back(port);
-        }
-        if (stream != nullptr)
-            fclose(stream);
-    }
-
-    ~PythonHttpsServers()
-    {
-        if (m_Input >= 0)
-            close(m_Input);
-        if (m_Pid > 0)
-        {
-            kill(m_Pid, SIGTERM);
-            waitpid(m_Pid, nullptr, 0);
-        }
-    }
-
-    int Port(size_t index) const { return index < m_Ports.size() ? m_Ports[index] : 0; }
-    const std::string& Body() const { return m_Body; }
-
-private:
-    std::string m_Folder;
-    std::string m_Body;
-    std::vector<int> m_Ports;
-    pid_t m_Pid = -1;
-    int m_Input = -1;
-};
-
 // A blocking loopback socket behind the stream callbacks.
 struct SocketStream
 {
@@ -207,7 +102,7 @@ std::string BodyOf(const std::string& response)
 
 TEST(TlsAgainstAnotherStack, TrustedLeafVerifiesAndUntrustedOnesFail)
 {
-    PythonHttpsServers servers({&TestCertificates::Localhost(), &TestCertificates::SelfSigned(), &TestCertificates::Expired()});
+    PythonHttpsServers servers(NewTemporaryFolder("https"), {&TestCertificates::Localhost(), &TestCertificates::SelfSigned(), &TestCertificates::Expired()});
     ASSERT_NE(0, servers.Port(2)) << "python3 https servers did not start";
     ASSERT_TRUE(SecTrustAnchors::AddUserTrusted(TestCertificates::Authority().certificatePem));
 
