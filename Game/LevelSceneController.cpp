@@ -65,6 +65,9 @@ void LevelSceneController_Start(Game_LevelSceneController* self)
 
 void LevelSceneController_ClearLevelAfter(Game_LevelSceneController* self, float delay)
 {
+    if (self->clearRequested)
+        return;
+    self->clearRequested = true;
     MonoBehaviour_StartCoroutine(&self->base, &ClearRoutine_New(self, delay)->base.header);
 }
 
@@ -110,6 +113,7 @@ VO2ROD_CLASS_BEGIN(Game_LevelSceneController, VUZ_GAME_IMAGE, "", "LevelSceneCon
     VO2ROD_FIELD(title, "System.String", kFieldAttrPublic);
     VO2ROD_FIELD(clearText, "System.String", kFieldAttrPublic);
     VO2ROD_FIELD(onStarted, "DelayedAction", kFieldAttrPublic);
+    VO2ROD_FIELD(clearRequested, "System.Boolean", kFieldAttrPrivate);
     const uint32_t api = kMethodAttrPublic;
     VO2ROD_METHOD("Start", LevelSceneController_Start, "System.Void", "", kMethodAttrFamily);
     VO2ROD_METHOD("ClearLevelAfter", LevelSceneController_ClearLevelAfter, "System.Void", "System.Single", api);

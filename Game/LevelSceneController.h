@@ -17,12 +17,14 @@ struct Game_LevelSceneController
     ScriptingString* title;
     ScriptingString* clearText;
     Game_DelayedAction* onStarted; // may be null
+    bool clearRequested;
 };
 VO2ROD_DECLARE_CLASS(Game_LevelSceneController);
 VO2ROD_MANAGED_TYPE(Game_LevelSceneController*, "LevelSceneController", Game_LevelSceneController);
 
 void LevelSceneController_Start(Game_LevelSceneController* self);
-// The clear runs as a coroutine of the script, after the delay.
+// The clear runs as a coroutine of the script, after the delay. A scene clears its level once: a
+// later request (a solved check that repeats) does nothing, so no second result event or chapter step.
 void LevelSceneController_ClearLevelAfter(Game_LevelSceneController* self, float delay);
 // Still one wait later, never inside the caller.
 void LevelSceneController_ClearLevelNow(Game_LevelSceneController* self);
