@@ -1,23 +1,24 @@
 #include "Game/StrokeOrderController.h"
 #include "Game/GameImage.h"
+#include "Game/LevelPuzzleSteps.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/PieceScriptSteps.h"
 #include "Game/PointerInput.h"
 #include "Game/TouchQuery.h"
-#include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/Tweens/Ease.h"
 #include "Platform/Tweens/Tween.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 
-const StrokeOrderLiterals kStrokeOrderLiterals = {"stroke_dot", "stroke_solved",
-                                                   {"board_one", "board_two", "board_three"}, "boards_done"};
+namespace
+{
+const LevelLiteralRow kRows[] = {STROKE_ORDER_LITERALS(LEVEL_LITERAL_ROW)};
+} // namespace
+LevelLiteralTable g_StrokeOrderLiterals("StrokeOrderController", kRows);
 
 namespace
 {
-const StrokeOrderLiterals& kLiterals = kStrokeOrderLiterals;
-
 int32_t CountOf(Game_StrokeOrderController* self, int32_t line)
 {
     return line == 1 ? self->lineOneCount : self->lineTwoCount;
@@ -32,15 +33,16 @@ void FailStroke(Game_StrokeOrderController* self)
     self->strokeActive = false;
 }
 
-void PlayAllById(Game_StrokeOrderController* self, const char* id)
+void PlayAllById(Game_StrokeOrderController* self, size_t row)
 {
-    TweenAnimation_DOPlayAllById(Need(self->tweenDriver), scripting_string_new(id));
+    TweenAnimation_DOPlayAllById(Need(self->tweenDriver), LiteralString(g_StrokeOrderLiterals, row));
 }
 
 void SolveBoard(Game_StrokeOrderController* self)
 {
     SetActive(Need(self->successObject), true);
-    PlayAllById(self, kLiterals.stageTweens[self->stage < kStrokeBoards ? self->stage : kStrokeBoards - 1]);
+    const int32_t board = self->stage < kStrokeBoards ? self->stage : kStrokeBoards - 1;
+    PlayAllById(self, kStrokeFirstBoardTween + board);
 }
 
 void Slide(Game_StrokeOrderController* self, float x)
@@ -120,7 +122,7 @@ void StrokeOrderController_OnDotTouched(Game_StrokeOrderController* self, Game_S
         return FailStroke(self);
 
     SequenceItem_SetMarked(dot, true);
-    AudioController_Play(kLiterals.dotSound);
+    PlayLevelSound(g_StrokeOrderLiterals, kStrokeDotSound);
     self->lastDot = dot->number;
     const bool atEnd = self->ascending ? dot->number == CountOf(self, dot->group) : dot->number == 1;
     if (atEnd && dot->group == 1)
@@ -130,7 +132,7 @@ void StrokeOrderController_OnDotTouched(Game_StrokeOrderController* self, Game_S
     if (self->lineOneComplete && self->lineTwoComplete)
     {
         SolveBoard(self);
-        AudioController_Play(kLiterals.successSound, 1.0f, 1.0f, 0.0f);
+        PlayLevelSound(g_StrokeOrderLiterals, kStrokeSuccessSound, 1.0f, 1.0f, 0.0f);
     }
 }
 
@@ -148,7 +150,7 @@ void StrokeOrderController_AdvanceStage(Game_StrokeOrderController* self)
         ++self->stage;
     }
     else if (self->stage == 2)
-        PlayAllById(self, kLiterals.finalTween);
+        PlayAllById(self, kStrokeFinalTween);
     else
         ++self->stage;
 }

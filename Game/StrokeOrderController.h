@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Game/LevelLiterals.h"
 #include "Game/LevelSceneController.h"
 #include "Game/SequenceItem.h"
 #include "Platform/Tweens/TweenAnimation.h"
@@ -40,15 +41,19 @@ VO2ROD_DECLARE_CLASS(Game_StrokeOrderController);
 
 constexpr int32_t kStrokeBoards = 3;
 
-// The level's texts: audio ids and the tween ids of each solved board and of the last.
-struct StrokeOrderLiterals
+// The level's texts: audio ids, the tween ids of each solved board (in board order) and of the last.
+#define STROKE_ORDER_LITERALS(X)                                                                                  \
+    X(kStrokeDotSound, "dot sound", "stroke_dot")                                                                \
+    X(kStrokeSuccessSound, "success sound", "stroke_solved")                                                     \
+    X(kStrokeFirstBoardTween, "first board tween", "board_one")                                                  \
+    X(kStrokeSecondBoardTween, "second board tween", "board_two")                                                \
+    X(kStrokeThirdBoardTween, "third board tween", "board_three")                                                \
+    X(kStrokeFinalTween, "final tween", "boards_done")
+enum StrokeOrderLiteral
 {
-    const char* dotSound;
-    const char* successSound;
-    const char* stageTweens[kStrokeBoards];
-    const char* finalTween;
+    STROKE_ORDER_LITERALS(LEVEL_LITERAL_ID)
 };
-extern const StrokeOrderLiterals kStrokeOrderLiterals;
+extern LevelLiteralTable g_StrokeOrderLiterals;
 constexpr float kStrokeSlideX[] = {20.0f, 40.0f};
 constexpr float kStrokeSlideSeconds = 2.0f;
 constexpr float kStrokeSlideDelay = 1.0f;

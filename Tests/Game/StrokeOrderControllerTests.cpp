@@ -13,6 +13,11 @@ namespace
 {
 typedef std::vector<std::string> Lines;
 
+const char* Text(size_t row)
+{
+    return g_StrokeOrderLiterals.Text(row);
+}
+
 class StrokeOrderTest : public ControllerSceneFixture
 {
 protected:
@@ -28,7 +33,7 @@ protected:
         m_Controller->successObject = Managed(*m_Success);
         GameObject& driver = NewGameObject("Driver");
         m_Controller->tweenDriver = NewSceneTween(driver, "unused");
-        m_SolvedTween = NewSceneTween(NewGameObject("Solved"), kStrokeOrderLiterals.stageTweens[0]);
+        m_SolvedTween = NewSceneTween(NewGameObject("Solved"), Text(kStrokeFirstBoardTween));
         for (int32_t number = 1; number <= 5; ++number)
             m_Dots[0].push_back(NewDot(1, number));
         for (int32_t number = 1; number <= 3; ++number)
@@ -109,14 +114,14 @@ TEST_F(StrokeOrderTest, ADescendingStrokeCompletesTheLineLikeAnAscendingOne)
         StrokeOrderController_EndStroke(m_Controller);
         EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 4, 5}), Lit(1));
         EXPECT_FALSE(m_Success->IsActive());
-        EXPECT_EQ(Lines(5, kStrokeOrderLiterals.dotSound), Sounds());
+        EXPECT_EQ(Lines(5, Text(kStrokeDotSound)), Sounds());
 
         StrokeOrderController_BeginStroke(m_Controller);
         Draw(2, {3, 2, 1});
         EXPECT_TRUE(m_Success->IsActive());
         EXPECT_TRUE(Playing(m_SolvedTween));
-        EXPECT_EQ((Lines{kStrokeOrderLiterals.dotSound, kStrokeOrderLiterals.dotSound, kStrokeOrderLiterals.dotSound,
-                         std::string(kStrokeOrderLiterals.successSound) + " 1 1 0"}),
+        EXPECT_EQ((Lines{Text(kStrokeDotSound), Text(kStrokeDotSound), Text(kStrokeDotSound),
+                         std::string(Text(kStrokeSuccessSound)) + " 1 1 0"}),
                   Sounds());
         StrokeOrderController_EndStroke(m_Controller);
         EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 4, 5}), Lit(1));
@@ -171,7 +176,7 @@ TEST_F(StrokeOrderTest, TheStagesSlideTheBoardTwiceThenPlayTheFinalTweens)
 {
     VuruzEngine_Transform* board = NewTransform("Board");
     m_Controller->board = board;
-    Tweens_TweenAnimation* final = NewSceneTween(NewGameObject("Final"), kStrokeOrderLiterals.finalTween);
+    Tweens_TweenAnimation* final = NewSceneTween(NewGameObject("Final"), Text(kStrokeFinalTween));
     StrokeOrderController_BeginStroke(m_Controller);
     Draw(1, {1, 2, 3, 4, 5});
     StrokeOrderController_AdvanceStage(m_Controller);
