@@ -1,4 +1,5 @@
 #include "Tests/Game/ControllerSceneFixture.h"
+#include <map>
 #include <memory>
 #include <sstream>
 #include "Platform/SoundToolkit/SoundRecording.h"
@@ -29,8 +30,24 @@ void Play(ScriptingObjectPtr, int32_t hash, int32_t, float)
     LevelFlowFixture::Note("play " + std::to_string(hash));
 }
 
+// Integer parameters are kept per name (one animator's worth), so a script reads back what it set.
+std::map<std::string, int32_t> s_Integers;
+
+void SetInteger(ScriptingObjectPtr, ScriptingStringPtr name, int32_t value)
+{
+    s_Integers[Utf8(name)] = value;
+    LevelFlowFixture::Note("int " + Utf8(name) + " " + std::to_string(value));
+}
+
+int32_t GetInteger(ScriptingObjectPtr, ScriptingStringPtr name)
+{
+    return s_Integers[Utf8(name)];
+}
+
 struct Slots
 {
+    ScopedInternalCallSlot<Binding::Animator_SetIntegerString> setInteger{&SetInteger};
+    ScopedInternalCallSlot<Binding::Animator_GetIntegerString> getInteger{&GetInteger};
     ScopedInternalCallSlot<Binding::Animator_SetFloatString> setFloat{&SetFloat};
     ScopedInternalCallSlot<Binding::Animator_Play> play{&Play};
 };
@@ -43,6 +60,7 @@ void ControllerSceneFixture::SetUp()
     if (HasFatalFailure())
         return;
     s_Slots.reset(new Slots());
+    s_Integers.clear();
     SoundRecording_SetEnabled(true);
 }
 

@@ -8,7 +8,8 @@
 
 // A level scene (LevelFlowFixture) whose level script is the controller under test, with the tween
 // runner and the sound kit's recording. The level record also gets the animator floats ("float Name
-// 0.5") and state plays ("play <hash>") next to the flow's bools and triggers.
+// 0.5"), integers ("int Name 2", read back by name) and state plays ("play <hash>") next to the
+// flow's bools and triggers.
 class ControllerSceneFixture : public LevelFlowFixture
 {
 protected:
