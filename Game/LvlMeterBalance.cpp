@@ -5,6 +5,7 @@
 #include "Game/PieceScriptSteps.h"
 #include "Game/SceneLoader.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/ManagedException.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 #include "VuruzEngine/CoreModule/SpriteRenderer.h"
 
@@ -26,9 +27,16 @@ Band BandOf(float meter)
     return meter > 81.0f ? kBandHigh : meter > 50.0f ? kBandMiddle : kBandLow;
 }
 
-int32_t Uses(ManagedList<VuruzEngine_Sprite*>* sprites)
+int32_t Uses(ScriptingArray* sprites)
 {
-    return List_get_Count(Need(sprites));
+    return scripting_array_length32(Need(sprites));
+}
+
+VuruzEngine_Sprite* SpriteAt(ScriptingArray* sprites, int32_t index)
+{
+    if (index < 0 || index >= Uses(sprites))
+        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
+    return *static_cast<VuruzEngine_Sprite**>(scripting_array_element_address(sprites, sizeof(void*), index));
 }
 
 void DisableButtons(Game_LvlMeterBalance* self)
@@ -93,13 +101,13 @@ void LvlMeterBalance_UpdateCounters(Game_LvlMeterBalance* self)
 {
     const int32_t usesA = Uses(self->spritesA);
     SpriteRenderer_set_sprite(Need(self->counterA),
-                              self->usesA == usesA ? nullptr : List_get_Item(self->spritesA, self->usesA));
+                              self->usesA == usesA ? nullptr : SpriteAt(self->spritesA, self->usesA));
     const int32_t usesB = Uses(self->spritesB);
     SpriteRenderer_set_sprite(Need(self->counterB),
-                              self->usesB == usesB ? nullptr : List_get_Item(self->spritesB, self->usesB));
+                              self->usesB == usesB ? nullptr : SpriteAt(self->spritesB, self->usesB));
     // C's counter keeps its last sprite once every use is gone.
     if (self->usesC != Uses(self->spritesC))
-        SpriteRenderer_set_sprite(Need(self->counterC), List_get_Item(self->spritesC, self->usesC));
+        SpriteRenderer_set_sprite(Need(self->counterC), SpriteAt(self->spritesC, self->usesC));
 }
 
 void LvlMeterBalance_ReenableButtons(Game_LvlMeterBalance* self)
@@ -177,9 +185,9 @@ VO2ROD_CLASS_BEGIN(Game_LvlMeterBalance, VUZ_GAME_IMAGE, "", "LvlMeterBalance", 
     VO2ROD_FIELD(counterA, "VuruzEngine.SpriteRenderer", field);
     VO2ROD_FIELD(counterB, "VuruzEngine.SpriteRenderer", field);
     VO2ROD_FIELD(counterC, "VuruzEngine.SpriteRenderer", field);
-    VO2ROD_FIELD(spritesA, "System.Collections.Generic.List`1<VuruzEngine.Sprite>", field);
-    VO2ROD_FIELD(spritesB, "System.Collections.Generic.List`1<VuruzEngine.Sprite>", field);
-    VO2ROD_FIELD(spritesC, "System.Collections.Generic.List`1<VuruzEngine.Sprite>", field);
+    VO2ROD_FIELD(spritesA, "VuruzEngine.Sprite[]", field);
+    VO2ROD_FIELD(spritesB, "VuruzEngine.Sprite[]", field);
+    VO2ROD_FIELD(spritesC, "VuruzEngine.Sprite[]", field);
     VO2ROD_FIELD(buttonA, "VuruzEngine.Behaviour", field);
     VO2ROD_FIELD(buttonB, "VuruzEngine.Behaviour", field);
     VO2ROD_FIELD(buttonC, "VuruzEngine.Behaviour", field);

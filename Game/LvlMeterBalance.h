@@ -4,7 +4,6 @@
 #include "Game/LevelManager.h"
 #include "Game/LevelSceneController.h"
 #include "Game/SpineSkinSwitch.h"
-#include "Platform/VO2ROD/CorlibList.h"
 #include "VuruzEngine/AnimationModule/Animator.h"
 #include "VuruzEngine/CoreModule/SpriteRenderer.h"
 
@@ -25,10 +24,10 @@ struct Game_LvlMeterBalance
     VuruzEngine_SpriteRenderer* counterA;
     VuruzEngine_SpriteRenderer* counterB;
     VuruzEngine_SpriteRenderer* counterC;
-    // One sprite per use; the lengths are the numbers of uses.
-    ManagedList<VuruzEngine_Sprite*>* spritesA;
-    ManagedList<VuruzEngine_Sprite*>* spritesB;
-    ManagedList<VuruzEngine_Sprite*>* spritesC;
+    // Sprite[]: one sprite per use; the lengths are the numbers of uses.
+    ScriptingArray* spritesA;
+    ScriptingArray* spritesB;
+    ScriptingArray* spritesC;
     VuruzEngine_Behaviour* buttonA;
     VuruzEngine_Behaviour* buttonB;
     VuruzEngine_Behaviour* buttonC;

@@ -60,12 +60,9 @@ protected:
     {
         return AddScript<VuruzEngine_Behaviour>(NewGameObject(name), VO2ROD_CLASS(BehaviourTests_Runner));
     }
-    static ManagedList<VuruzEngine_Sprite*>* Uses(int32_t count)
+    static ScriptingArray* Uses(int32_t count)
     {
-        ManagedList<VuruzEngine_Sprite*>* list = List_New<VuruzEngine_Sprite*>(count);
-        for (int32_t i = 0; i < count; ++i)
-            List_Add<VuruzEngine_Sprite*>(list, nullptr);
-        return list;
+        return ObjectArray(VO2ROD_CLASS(VuruzEngine_Sprite), std::vector<void*>(count, nullptr));
     }
     // One press and the wait until the buttons are back (the evaluation runs on the way).
     Lines Press(int32_t type)
