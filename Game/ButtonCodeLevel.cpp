@@ -1,23 +1,15 @@
 #include "Game/ButtonCodeLevel.h"
 #include "Game/AnimatorBoolSwitch.h"
 #include "Game/GameImage.h"
+#include "Game/ManagedArrayItem.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/ObjectActivationRoutine.h"
 #include "Game/PieceScriptSteps.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ManagedException.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 
 namespace
 {
-template <typename T>
-T At(ScriptingArray* array, int32_t index)
-{
-    if (index < 0 || index >= scripting_array_length32(Need(array)))
-        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    return *static_cast<T*>(scripting_array_element_address(array, sizeof(T), index));
-}
-
 void SetActiveAfter(Game_ButtonCodeLevel* self, VuruzEngine_GameObject* target, bool active, float delay)
 {
     MonoBehaviour_StartCoroutine(&self->base.base, &ObjectActivationRoutine_New(target, active, delay)->base.header);
@@ -26,23 +18,23 @@ void SetActiveAfter(Game_ButtonCodeLevel* self, VuruzEngine_GameObject* target, 
 void EnableAll(ScriptingArray* behaviours, bool enabled)
 {
     for (int32_t i = 0, n = scripting_array_length32(Need(behaviours)); i < n; ++i)
-        SetEnabled(At<VuruzEngine_Behaviour*>(behaviours, i), enabled);
+        SetEnabled(ArrayItem<VuruzEngine_Behaviour*>(behaviours, i), enabled);
 }
 } // namespace
 
 void ButtonCodeLevel_EnterCode(Game_ButtonCodeLevel* self, int32_t code)
 {
-    if (code != At<int32_t>(self->expectedCodes, self->position))
+    if (code != ArrayItem<int32_t>(self->expectedCodes, self->position))
     {
         for (int32_t i = 0, n = scripting_array_length32(Need(self->buttons)); i < n; ++i)
-            AnimatorBoolSwitch_Off(Need(At<Game_AnimatorBoolSwitch*>(self->buttons, i)));
+            AnimatorBoolSwitch_Off(Need(ArrayItem<Game_AnimatorBoolSwitch*>(self->buttons, i)));
         for (int32_t i = 0, n = scripting_array_length32(Need(self->shownObjects)); i < n; ++i)
-            SetActiveAfter(self, At<VuruzEngine_GameObject*>(self->shownObjects, i), false, kButtonCodeHideDelay);
+            SetActiveAfter(self, ArrayItem<VuruzEngine_GameObject*>(self->shownObjects, i), false, kButtonCodeHideDelay);
         self->position = 0;
         return;
     }
-    AnimatorBoolSwitch_On(Need(At<Game_AnimatorBoolSwitch*>(self->buttons, self->position)));
-    SetActiveAfter(self, At<VuruzEngine_GameObject*>(self->shownObjects, self->position), true, 0.0f);
+    AnimatorBoolSwitch_On(Need(ArrayItem<Game_AnimatorBoolSwitch*>(self->buttons, self->position)));
+    SetActiveAfter(self, ArrayItem<VuruzEngine_GameObject*>(self->shownObjects, self->position), true, 0.0f);
     if (self->position++ != kButtonCodeLength - 1)
         return;
     EnableAll(self->buttonBehaviours, false);

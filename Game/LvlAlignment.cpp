@@ -1,8 +1,8 @@
 #include "Game/LvlAlignment.h"
 #include <cmath>
-#include <cstring>
 #include "Game/DragToTarget.h"
 #include "Game/GameImage.h"
+#include "Game/ManagedArrayItem.h"
 #include "Game/LevelPuzzleSteps.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/PieceScriptSteps.h"
@@ -11,7 +11,6 @@
 #include "Platform/Tweens/Tween.h"
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ManagedException.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
 namespace
@@ -50,13 +49,6 @@ void DisableSibling(VuruzEngine_Transform* owner, ScriptingClass* klass)
 {
     SetEnabled(Need(SiblingOf(Need(owner), klass)), false);
 }
-
-void ElementAt(ScriptingArray* array, int32_t index, size_t size, void* out)
-{
-    if (index < 0 || index >= scripting_array_length32(Need(array)))
-        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    std::memcpy(out, scripting_array_element_address(array, static_cast<uint32_t>(size), index), size);
-}
 } // namespace
 
 LevelLiteralTable g_LvlAlignmentLiterals("LvlAlignment", kRows);
@@ -84,9 +76,7 @@ void LvlAlignment_ApplyView(Game_LvlAlignment* self)
 
 void LvlAlignment_StepTo(Game_LvlAlignment* self)
 {
-    VuruzEngine_Vector3 position;
-    ElementAt(self->stepPositions, self->step, sizeof(position), &position);
-    Transform_set_localPosition(Need(self->stepper), position);
+    Transform_set_localPosition(Need(self->stepper), ArrayItem<VuruzEngine_Vector3>(self->stepPositions, self->step));
     if (self->step == kAlignmentMarkerStep)
         SetActive(GameObjectOf(Need(self->stepMarker)), true);
     PlayLevelSound(kTexts, kAlignmentStepSound);
@@ -98,9 +88,7 @@ void LvlAlignment_CheckStepPart(Game_LvlAlignment* self)
     ScriptingArray* list = Need(self->checkList);
     for (int32_t i = 0, n = scripting_array_length32(list); i < n; ++i)
     {
-        VuruzEngine_GameObject* each = nullptr;
-        ElementAt(list, i, sizeof(each), &each);
-        if (!ActiveInHierarchy(Need(each)))
+        if (!ActiveInHierarchy(Need(ArrayItem<VuruzEngine_GameObject*>(list, i))))
             return;
     }
     LvlAlignment_StepPartDone(self);

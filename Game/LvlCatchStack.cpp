@@ -1,11 +1,10 @@
 #include "Game/LvlCatchStack.h"
-#include <cstring>
 #include "Game/GameImage.h"
+#include "Game/ManagedArrayItem.h"
 #include "Game/LevelPuzzleSteps.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/PieceScriptSteps.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ManagedException.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Quaternion.h"
 #include "VuruzEngine/CoreModule/Random.h"
@@ -16,16 +15,6 @@ namespace
 {
 const LevelLiteralRow kRows[] = {LVL_CATCH_STACK_LITERALS(LEVEL_LITERAL_ROW)};
 const LevelLiteralTable& kTexts = g_LvlCatchStackLiterals;
-
-template <typename T>
-T At(ScriptingArray* array, int32_t index)
-{
-    if (index < 0 || index >= scripting_array_length32(Need(array)))
-        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    T value;
-    std::memcpy(&value, scripting_array_element_address(array, sizeof(T), index), sizeof(T));
-    return value;
-}
 
 void StepToTop(Game_LvlCatchStack* self)
 {
@@ -58,8 +47,8 @@ void LvlCatchStack_Update(Game_LvlCatchStack* self)
 void LvlCatchStack_Spawn(Game_LvlCatchStack* self)
 {
     const int32_t area = Random_Range(0, 2);
-    const VuruzEngine_Vector2 low = At<VuruzEngine_Vector2>(self->spawnAreas, area * 2);
-    const VuruzEngine_Vector2 high = At<VuruzEngine_Vector2>(self->spawnAreas, area * 2 + 1);
+    const VuruzEngine_Vector2 low = ArrayItem<VuruzEngine_Vector2>(self->spawnAreas, area * 2);
+    const VuruzEngine_Vector2 high = ArrayItem<VuruzEngine_Vector2>(self->spawnAreas, area * 2 + 1);
     const float x = Random_Range(low.x, high.x);
     const float y = Random_Range(low.y, high.y);
     EngineObject_Instantiate(reinterpret_cast<VuruzEngine_Object*>(Need(self->spawnPrefab)),
@@ -73,7 +62,7 @@ float LvlCatchStack_LandingHeight(Game_LvlCatchStack* self, VuruzEngine_Transfor
         return Random_Range(-4.0f, -4.1f);
     if (x < -7.3f)
         return Random_Range(-2.8f, -3.6f);
-    return Random_Range(At<VuruzEngine_Vector2>(self->landingRange, 0).y, At<VuruzEngine_Vector2>(self->landingRange, 1).y);
+    return Random_Range(ArrayItem<VuruzEngine_Vector2>(self->landingRange, 0).y, ArrayItem<VuruzEngine_Vector2>(self->landingRange, 1).y);
 }
 
 void LvlCatchStack_OnPlaced(Game_LvlCatchStack* self)
@@ -130,7 +119,7 @@ void LvlCatchStack_CascadeStep(Game_LvlCatchStack* self)
 {
     if (self->cascadeNext >= scripting_array_length32(Need(self->cascade)))
         return TweenAnimation_DOPlayBackwards(Need(self->cascadeEndTween));
-    SetLevelTrigger(Need(At<VuruzEngine_Animator*>(self->cascade, self->cascadeNext++)), kTexts, kCatchCascadeTrigger);
+    SetLevelTrigger(Need(ArrayItem<VuruzEngine_Animator*>(self->cascade, self->cascadeNext++)), kTexts, kCatchCascadeTrigger);
     RunAfter(&self->base.base, Random_Range(0.0f, kCascadeLongestWait), "CascadeStep");
 }
 

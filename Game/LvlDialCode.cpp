@@ -1,11 +1,11 @@
 #include "Game/LvlDialCode.h"
 #include "Game/GameImage.h"
+#include "Game/ManagedArrayItem.h"
 #include "Game/LevelPuzzleSteps.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/PieceScriptSteps.h"
 #include "Game/SpriteCycleTile.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ManagedException.h"
 
 namespace
 {
@@ -14,9 +14,7 @@ const LevelLiteralTable& kTexts = g_LvlDialCodeLiterals;
 
 Game_SpriteCycleTile* DialAt(ScriptingArray* dials, int32_t index)
 {
-    if (index >= scripting_array_length32(Need(dials)))
-        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    return Need(*static_cast<Game_SpriteCycleTile**>(scripting_array_element_address(dials, sizeof(void*), index)));
+    return Need(ArrayItem<Game_SpriteCycleTile*>(dials, index));
 }
 } // namespace
 
@@ -26,7 +24,7 @@ void LvlDialCode_CheckDials(Game_LvlDialCode* self)
 {
     ScriptingArray* expected = Need(self->expected);
     for (int32_t i = 0, n = scripting_array_length32(expected); i < n; ++i)
-        if (DialAt(self->dials, i)->index != *static_cast<int32_t*>(scripting_array_element_address(expected, sizeof(int32_t), i)))
+        if (DialAt(self->dials, i)->index != ArrayItem<int32_t>(expected, i))
             return;
     SetActive(Need(self->successObject), true);
     RunAfter(&self->base.base, kDialFinishDelay, "FinishDials");

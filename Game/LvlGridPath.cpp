@@ -1,5 +1,6 @@
 #include "Game/LvlGridPath.h"
 #include "Game/GameImage.h"
+#include "Game/ManagedArrayItem.h"
 #include "Game/LevelPuzzleSteps.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/Log.h"
@@ -26,7 +27,7 @@ ScriptingArray* TargetsOf(Game_LvlGridPath* self)
 
 VuruzEngine_Transform* CellAt(ScriptingArray* cells, int32_t index)
 {
-    return *static_cast<VuruzEngine_Transform**>(scripting_array_element_address(cells, sizeof(void*), index));
+    return ArrayItem<VuruzEngine_Transform*>(cells, index);
 }
 } // namespace
 

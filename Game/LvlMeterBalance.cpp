@@ -1,11 +1,11 @@
 #include "Game/LvlMeterBalance.h"
 #include "Game/GameImage.h"
+#include "Game/ManagedArrayItem.h"
 #include "Game/LevelPuzzleSteps.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/PieceScriptSteps.h"
 #include "Game/SceneLoader.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ManagedException.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 #include "VuruzEngine/CoreModule/SpriteRenderer.h"
 
@@ -34,9 +34,7 @@ int32_t Uses(ScriptingArray* sprites)
 
 VuruzEngine_Sprite* SpriteAt(ScriptingArray* sprites, int32_t index)
 {
-    if (index < 0 || index >= Uses(sprites))
-        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    return *static_cast<VuruzEngine_Sprite**>(scripting_array_element_address(sprites, sizeof(void*), index));
+    return ArrayItem<VuruzEngine_Sprite*>(sprites, index);
 }
 
 void DisableButtons(Game_LvlMeterBalance* self)

@@ -1,6 +1,6 @@
 #include "Game/LvlSortSides.h"
-#include <cstring>
 #include "Game/GameImage.h"
+#include "Game/ManagedArrayItem.h"
 #include "Game/LevelPuzzleSteps.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/PieceScriptSteps.h"
@@ -8,7 +8,6 @@
 #include "Platform/Tweens/TweenShortcuts.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
-#include "Platform/VO2ROD/ManagedException.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
@@ -22,24 +21,14 @@ constexpr float kMiddleBackSeconds = 0.5f;
 constexpr float kUnwindPause = 0.25f;
 constexpr float kFinaleScaleDelay = 0.05f;
 
-template <typename T>
-T At(ScriptingArray* array, int32_t index)
-{
-    if (index < 0 || index >= scripting_array_length32(Need(array)))
-        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    T value;
-    std::memcpy(&value, scripting_array_element_address(array, sizeof(T), index), sizeof(T));
-    return value;
-}
-
 VuruzEngine_Transform* ItemAt(Game_LvlSortSides* self, int32_t index)
 {
-    return Need(At<VuruzEngine_Transform*>(self->items, index));
+    return Need(ArrayItem<VuruzEngine_Transform*>(self->items, index));
 }
 
 void SetDrag(Game_LvlSortSides* self, int32_t index, bool enabled)
 {
-    SetEnabled(Need(At<VuruzEngine_Behaviour*>(self->itemDrags, index)), enabled);
+    SetEnabled(Need(ArrayItem<VuruzEngine_Behaviour*>(self->itemDrags, index)), enabled);
 }
 
 // Back to the middle; the current item can be dragged again once it is there.
@@ -91,10 +80,10 @@ void LvlSortSides_OnReleased(Game_LvlSortSides* self)
     }
     const bool right = x > kSortSideEdge;
     self->lastSide = right;
-    if (right == (At<int32_t>(self->expectedSide, self->index) == 1))
+    if (right == (ArrayItem<int32_t>(self->expectedSide, self->index) == 1))
     {
         SetDrag(self, self->index, false);
-        Tweens_TweenAnimation* tween = Need(At<Tweens_TweenAnimation*>(self->itemTweens, self->index));
+        Tweens_TweenAnimation* tween = Need(ArrayItem<Tweens_TweenAnimation*>(self->itemTweens, self->index));
         TweenAnimation_DOPlayForward(tween);
         List_Add(Need(self->sorted), self->index);
         if (self->index != scripting_array_length32(self->items) - 1)
@@ -114,7 +103,7 @@ void LvlSortSides_OnReleased(Game_LvlSortSides* self)
     for (int32_t i = 0; i < count; ++i)
     {
         const int32_t item = List_get_Item(self->sorted, i);
-        TweenAnimation_DOPlayBackwards(Need(At<Tweens_TweenAnimation*>(self->itemTweens, item)));
+        TweenAnimation_DOPlayBackwards(Need(ArrayItem<Tweens_TweenAnimation*>(self->itemTweens, item)));
         Tweens_MoveX(ItemAt(self, item), 0.0f, kBackSeconds);
     }
 }
@@ -143,7 +132,7 @@ void LvlSortSides_UnwindStep(Game_LvlSortSides* self)
     if (self->unwindNext < 1)
         return LvlSortSides_Finale(self);
     const int32_t i = self->unwindNext--;
-    TweenAnimation_DOPlayBackwards(Need(At<Tweens_TweenAnimation*>(self->itemTweens, i)));
+    TweenAnimation_DOPlayBackwards(Need(ArrayItem<Tweens_TweenAnimation*>(self->itemTweens, i)));
     Tweens_MoveX(ItemAt(self, i), 0.0f, kBackSeconds);
     RunAfter(&self->base.base, kUnwindPause, "UnwindStep");
 }

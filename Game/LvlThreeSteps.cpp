@@ -1,5 +1,6 @@
 #include "Game/LvlThreeSteps.h"
 #include "Game/GameImage.h"
+#include "Game/ManagedArrayItem.h"
 #include "Game/LevelPuzzleSteps.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/PieceScriptSteps.h"
@@ -49,7 +50,7 @@ void LvlThreeSteps_HideAllShowOne(Game_LvlThreeSteps* self)
 {
     ScriptingArray* list = Need(self->hideList);
     for (int32_t i = 0, n = scripting_array_length32(list); i < n; ++i)
-        SetActive(*static_cast<VuruzEngine_GameObject**>(scripting_array_element_address(list, sizeof(void*), i)), false);
+        SetActive(ArrayItem<VuruzEngine_GameObject*>(list, i), false);
     SetActive(Need(self->showObject), true);
 }
 

@@ -1,12 +1,12 @@
 #include "Game/PatternInputLevel.h"
 #include "Game/GameImage.h"
+#include "Game/ManagedArrayItem.h"
 #include "Game/LevelPuzzleSteps.h"
 #include "Game/LevelScriptWiring.h"
 #include "Game/OwnedColorTween.h"
 #include "Game/PieceScriptSteps.h"
 #include "Platform/Tweens/Ease.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ManagedException.h"
 
 namespace
 {
@@ -15,22 +15,12 @@ const LevelLiteralTable& kTexts = g_PatternInputLiterals;
 
 int32_t PatternAt(Game_PatternInputLevel* self, int32_t index)
 {
-    ScriptingArray* pattern = Need(self->pattern);
-    if (index < 0 || index >= scripting_array_length32(pattern))
-        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    return *static_cast<int32_t*>(scripting_array_element_address(pattern, sizeof(int32_t), index));
-}
-
-void* ElementOf(ScriptingArray* array, int32_t index)
-{
-    if (index < 0 || index >= scripting_array_length32(Need(array)))
-        RaiseCorlibException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    return *static_cast<void**>(scripting_array_element_address(array, sizeof(void*), index));
+    return ArrayItem<int32_t>(self->pattern, index);
 }
 
 void SetProgressLamp(Game_PatternInputLevel* self, int32_t index, bool lit)
 {
-    SetBool(Need(static_cast<VuruzEngine_Animator*>(ElementOf(self->progressAnimators, index))),
+    SetBool(Need(ArrayItem<VuruzEngine_Animator*>(self->progressAnimators, index)),
             kTexts.Text(kPatternProgressBool), lit);
 }
 
@@ -112,7 +102,7 @@ void PatternInputLevel_FinishShow(Game_PatternInputLevel* self)
         ->SetDelay(kPatternTintDelay)
         ->SetEase(kEaseInOutQuad);
     for (int32_t i = 0, n = scripting_array_length32(Need(self->behaviours)); i < n; ++i)
-        SetEnabled(ElementOf(self->behaviours, i), false);
+        SetEnabled(ArrayItem<VuruzEngine_Behaviour*>(self->behaviours, i), false);
     SetEnabled(Need(self->finishAnimator), true);
     SetLevelTrigger(self->finishAnimator, kTexts, kPatternFinishTrigger);
 }
