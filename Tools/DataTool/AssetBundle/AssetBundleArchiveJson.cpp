@@ -63,11 +63,12 @@ void Read(const rapidjson::Value& root, AssetBundleArchiveDescription& descripti
         {
             const std::string at = Index(Key(path, "assets"), i);
             const rapidjson::Value& value = (*assets)[i];
-            CheckKeys(value, at, {"path", "name", "text", "preload"});
+            CheckKeys(value, at, {"path", "name", "text", "preload", "container"});
             AssetBundleArchiveDescription::Asset asset;
             asset.path = String(Require(value, "path", at), Key(at, "path"));
             asset.name = OptionalString(value, "name", at);
             asset.text = OptionalString(value, "text", at);
+            asset.inContainer = OptionalBool(value, "container", at, true);
             if (const rapidjson::Value* preload = OptionalArray(value, "preload", at))
                 for (rapidjson::SizeType j = 0; j < preload->Size(); ++j)
                     asset.preload.push_back(Int((*preload)[j], Index(Key(at, "preload"), j)));

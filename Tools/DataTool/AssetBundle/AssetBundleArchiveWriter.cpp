@@ -142,7 +142,8 @@ bool FillBundle(AssetBundle& bundle, const AssetBundleArchiveDescription& descri
         }
         info.preloadSize = static_cast<int32_t>(asset.preload.size());
         info.asset = PPtr<Object>(assetID(i));
-        bundle.m_Container.insert(std::make_pair(core::string(asset.path.c_str()), info));
+        if (asset.inContainer)
+            bundle.m_Container.insert(std::make_pair(core::string(asset.path.c_str()), info));
     }
     if (description.mainAsset >= 0)
     {
@@ -151,7 +152,7 @@ bool FillBundle(AssetBundle& bundle, const AssetBundleArchiveDescription& descri
             error = "the main asset " + std::to_string(description.mainAsset) + " is not listed";
             return false;
         }
-        bundle.m_MainAsset = bundle.m_Container.find(core::string(description.assets[description.mainAsset].path.c_str()))->second;
+        bundle.m_MainAsset.asset = PPtr<Object>(assetID(size_t(description.mainAsset)));
     }
     bundle.m_IsStreamedSceneAssetBundle = !description.scenes.empty();
     for (const AssetBundleArchiveDescription::Scene& scene : description.scenes)
@@ -163,7 +164,9 @@ bool FillBundle(AssetBundle& bundle, const AssetBundleArchiveDescription& descri
     return true;
 }
 
-bool AddBundleObject(SerializedFileWriter& writer, const AssetBundleArchiveDescription& description, std::string& error)
+} // namespace
+
+bool MakeAssetBundleBody(const AssetBundleArchiveDescription& description, ObjectBody& body, std::string& error)
 {
     AssetBundle* bundle = Make<AssetBundle>();
     if (bundle == nullptr)
@@ -171,37 +174,43 @@ bool AddBundleObject(SerializedFileWriter& writer, const AssetBundleArchiveDescr
         error = "no AssetBundle could be made";
         return false;
     }
-    bool added = FillBundle(*bundle, description, error);
+    bool made = FillBundle(*bundle, description, error);
     std::map<int32_t, LocalSerializedObjectIdentifier> references;
     for (size_t i = 0; i < description.assets.size(); ++i)
     {
         const int64_t localID = kFirstAssetLocalID + int64_t(i);
         references[static_cast<int32_t>(localID)] = LocalSerializedObjectIdentifier{0, localID};
     }
-    if (added)
+    if (made)
     {
         StoredReferences stored(references);
         if (description.version >= 3)
-            added = writer.AddLiveObject(1, *bundle, &error);
+            body = MakeObjectBody(*bundle);
         else if (description.version == 2)
         {
             StoredBundleVersion2 legacy{bundle};
-            added = writer.AddObject(1, kAssetBundleClassID, MakeObjectBody(legacy, "AssetBundle"), &error);
+            body = MakeObjectBody(legacy, "AssetBundle");
         }
         else
         {
             StoredBundleVersion1 legacy;
             legacy.name = description.bundleName;
-            legacy.container.assign(bundle->m_Container.size(), {});
-            size_t i = 0;
             for (const auto& entry : bundle->m_Container)
-                legacy.container[i++] = std::make_pair(entry.first, entry.second.asset);
+                legacy.container.emplace_back(entry.first, entry.second.asset);
             legacy.mainAsset = bundle->m_MainAsset.asset;
-            added = writer.AddObject(1, kAssetBundleClassID, MakeObjectBody(legacy, "AssetBundle"), &error);
+            body = MakeObjectBody(legacy, "AssetBundle");
         }
     }
     DeleteObject(bundle);
-    return added;
+    return made;
+}
+
+namespace
+{
+bool AddBundleObject(SerializedFileWriter& writer, const AssetBundleArchiveDescription& description, std::string& error)
+{
+    ObjectBody body;
+    return MakeAssetBundleBody(description, body, error) && writer.AddObject(1, kAssetBundleClassID, body, &error);
 }
 
 bool WriteSceneFile(const AssetBundleArchiveDescription::Scene& scene, std::vector<uint8_t>& bytes, std::string& error)

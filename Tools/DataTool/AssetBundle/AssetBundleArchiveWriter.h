@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Tools/DataTool/SerializedFileWriter.h"
 
 // One bundle archive as the data tool writes it. Plain bundles: the file "CAB-<cab>" holds the
 // bundle object at local ID 1 and the assets (text assets) from local ID 2 on. Scene bundles: the
@@ -16,6 +17,8 @@ struct AssetBundleArchiveDescription
         std::string text;
         // Indices of other assets loaded with this one; they form its slice of the preload table.
         std::vector<int32_t> preload;
+        // False writes the asset without a container entry (a main asset the container leaves out).
+        bool inContainer = true;
     };
     struct Scene
     {
@@ -57,6 +60,10 @@ struct AssetBundleArchiveDescription
 // The name of the file holding the bundle object: "CAB-" and the cab text, else 32 hex digits
 // hashed from the bundle name, so the same description always gives the same archive.
 std::string AssetBundleCabFileName(const AssetBundleArchiveDescription& description);
+
+// The bundle object's stored body at the description's version; its references name the assets by
+// local ID in the bundle's file (file index 0).
+bool MakeAssetBundleBody(const AssetBundleArchiveDescription& description, ObjectBody& body, std::string& error);
 
 // Writes the archive at path through the engine's archive creator; crc is the CRC-32 of the
 // archive's uncompressed data, the value a load checks against. The class registry must be set up.
