@@ -111,7 +111,7 @@ template <class TransferFunction> void AssetBundle::TransferLayout(TransferFunct
         hashes.items.emplace_back(entry.key, entry.value);
     // The table's own order is not stable: sorted keys keep written files reproducible.
     std::sort(hashes.items.begin(), hashes.items.end(),
-              [](const SceneHashPair& a, const SceneHashPair& b) { return StringLessThan()(a.first, b.first); });
+              [](const SceneHashPair& a, const SceneHashPair& b) { return AssetPathLess()(a.first, b.first); });
     transfer.Transfer(hashes, "m_SceneHashes");
     if (reading)
     {
@@ -243,9 +243,15 @@ bool AssetBundle::ClampPreloadRange(const AssetInfo& info, int32_t& first, int32
 AssetBundle::Range AssetBundle::FindContainerEntries(const core::string& name) const
 {
     core::string key(name.c_str(), name.size(), kMemTempAlloc);
-    std::replace(key.begin(), key.end(), '\\', '/');
-    if ((m_PathFlags & kLowerCaseLookups) != 0)
-        key = ToLower(key);
+    const bool lower = (m_PathFlags & kLowerCaseLookups) != 0;
+    // One pass over the copy: separators and, for lower-case bundles, letters.
+    for (char& c : key)
+    {
+        if (c == '\\')
+            c = '/';
+        else if (lower && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
     const Range full = m_Container.equal_range(key);
     if (full.first != full.second || key.find('/') != core::string::npos)
         return full;

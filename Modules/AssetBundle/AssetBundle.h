@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -29,12 +30,24 @@ struct AssetInfo
     }
 };
 
+// The engine's text order (bytes unsigned, then the shorter first), inline: bundle look-ups compare
+// a key per tree level.
+struct AssetPathLess
+{
+    bool operator()(const core::string& a, const core::string& b) const
+    {
+        const size_t common = a.size() < b.size() ? a.size() : b.size();
+        const int order = common != 0 ? std::memcmp(a.data(), b.data(), common) : 0;
+        return order != 0 ? order < 0 : a.size() < b.size();
+    }
+};
+
 // The object that stands for one loaded bundle archive: what it offers under which paths, what each
 // asset needs loaded with it, its scenes and the bundles it depends on. It owns the mounted archive.
 class AssetBundle : public NamedObject
 {
 public:
-    typedef std::multimap<core::string, AssetInfo, StringLessThan> AssetMap;
+    typedef std::multimap<core::string, AssetInfo, AssetPathLess> AssetMap;
     typedef std::pair<AssetMap::const_iterator, AssetMap::const_iterator> Range;
 
     enum PathFlags : int32_t
