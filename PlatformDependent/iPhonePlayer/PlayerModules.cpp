@@ -1,3 +1,4 @@
+#include "Modules/AssetBundle/AssetBundleInterfaceImpl.h"
 #include "Modules/Audio/Public/AudioModule.h"
 #include "Modules/IMGUI/IMGUIModuleLoad.h"
 #include "Modules/JSONSerialize/JSONSerializeModule.h"
@@ -16,6 +17,7 @@
 void InstallPlayerModules()
 {
     InstallAnimationModuleCallbacks();
+    InstallAssetBundleModuleCallbacks();
     InstallAudioModuleCallbacks();
     InstallPhysics2DModuleCallbacks();
     InstallTextRenderingModuleCallbacks();
