@@ -66,45 +66,38 @@ Lookups& Shared()
     return lookups;
 }
 
-void BM_FindContainerEntriesFullPath(benchmark::State& state)
+// One look-up per iteration, cycling through the requests.
+template <class Key, class Find> void RunLookups(benchmark::State& state, const std::vector<Key>& keys, Find find)
 {
-    Lookups& lookups = Shared();
     size_t i = 0;
     for (auto _ : state)
     {
-        const AssetBundle::Range range = lookups.bundle->FindContainerEntries(lookups.paths[i]);
-        benchmark::DoNotOptimize(range.first);
-        i = i + 1 == lookups.paths.size() ? 0 : i + 1;
+        benchmark::DoNotOptimize(find(keys[i]));
+        i = i + 1 == keys.size() ? 0 : i + 1;
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+void BM_FindContainerEntriesFullPath(benchmark::State& state)
+{
+    const AssetBundle& bundle = *Shared().bundle;
+    RunLookups(state, Shared().paths, [&](const core::string& key) { return bundle.FindContainerEntries(key).first; });
 }
 BENCHMARK(BM_FindContainerEntriesFullPath);
 
 void BM_FindContainerEntriesShortName(benchmark::State& state)
 {
-    Lookups& lookups = Shared();
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        const AssetBundle::Range range = lookups.bundle->FindContainerEntries(lookups.shortNames[i]);
-        benchmark::DoNotOptimize(range.first);
-        i = i + 1 == lookups.shortNames.size() ? 0 : i + 1;
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    const AssetBundle& bundle = *Shared().bundle;
+    RunLookups(state, Shared().shortNames,
+               [&](const core::string& key) { return bundle.FindContainerEntries(key).first; });
 }
 BENCHMARK(BM_FindContainerEntriesShortName);
 
 void BM_StdMultimapEqualRange(benchmark::State& state)
 {
-    Lookups& lookups = Shared();
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        const auto range = lookups.reference.equal_range(lookups.referencePaths[i]);
-        benchmark::DoNotOptimize(range.first);
-        i = i + 1 == lookups.referencePaths.size() ? 0 : i + 1;
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    const std::multimap<std::string, AssetInfo>& reference = Shared().reference;
+    RunLookups(state, Shared().referencePaths,
+               [&](const std::string& key) { return reference.equal_range(key).first; });
 }
 BENCHMARK(BM_StdMultimapEqualRange);
 } // namespace
