@@ -1,3 +1,4 @@
+#include "Modules/AssetBundle/AssetBundleInterfaceImpl.h"
 #include "Modules/Audio/Public/AudioModule.h"
 #include "Modules/IMGUI/IMGUIModuleLoad.h"
 #include "Modules/JSONSerialize/JSONSerializeModule.h"
@@ -19,6 +20,7 @@
 void InstallPlayerModules()
 {
     InstallAnimationModuleCallbacks();
+    InstallAssetBundleModuleCallbacks();
     InstallAudioModuleCallbacks();
     InstallPhysicsModuleCallbacks();
     InstallPhysics2DModuleCallbacks();

@@ -1,4 +1,7 @@
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
+#include "Runtime/BaseClasses/IAssetBundle.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/PreloadManager/PreloadData.h"
 #include <set>
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -84,8 +87,17 @@ void LoadSceneOperation::ReadPreloadList(dynamic_array<int32_t>& preloadIDs)
     if (preload == nullptr)
         preload = persistentManager.ReadObjectThreaded(instanceID);
     // Anything else at that place is ignored: the scene then loads without a preload list.
-    if (preload != nullptr && preload->IsDerivedFrom(&TypeRecords::PreloadData))
-        loader->CopyPreloadDataInstanceIDs(*preload, preloadIDs);
+    if (preload == nullptr || !preload->IsDerivedFrom(&TypeRecords::PreloadData))
+        return;
+    loader->CopyPreloadDataInstanceIDs(*preload, preloadIDs);
+    // A scene read from a bundle also needs what its assets preload in the bundles it names.
+    IAssetBundle* bundles = GetIAssetBundle();
+    if (bundles == nullptr)
+        return;
+    std::vector<ConstantString> names;
+    for (const core::string& name : static_cast<const PreloadData*>(preload)->m_Dependencies)
+        names.emplace_back(name.c_str(), kMemTempAlloc);
+    bundles->CollectPreloadDependencies(names, preloadIDs, false);
 }
 
 void LoadSceneOperation::Perform()

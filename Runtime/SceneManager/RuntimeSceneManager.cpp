@@ -1,4 +1,6 @@
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/BaseClasses/IAssetBundle.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/SceneManager/SceneManagerStartup.h"
 #include <algorithm>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -215,22 +217,39 @@ RuntimeScene* RuntimeSceneManager::LoadScene(const core::string& scenePath, cons
     return scene;
 }
 
+namespace
+{
+bool ResolveSceneFromBundles(const char* name, LevelAndSharedAssetsNames& names)
+{
+    IAssetBundle* bundles = GetIAssetBundle();
+    core::string scenePath, levelFile, sharedAssetsFile;
+    if (bundles == nullptr || !bundles->ResolveScenePath(core::string(name), scenePath, levelFile, sharedAssetsFile))
+        return false;
+    names.scenePath = scenePath;
+    names.levelFile = levelFile;
+    names.sharedAssetsFile = sharedAssetsFile;
+    names.buildIndex = -1;
+    return true;
+}
+} // namespace
+
 bool RuntimeSceneManager::GetLevelAndSharedAssetsNames(const char* name, int32_t buildIndex,
                                                        LevelAndSharedAssetsNames& names)
 {
     names = LevelAndSharedAssetsNames();
     const BuildSettings* settings = GetBuildSettingsPtr();
-    if (settings == nullptr)
-        return false;
     int32_t index = buildIndex;
     if (buildIndex == -1)
     {
         if (name == nullptr || name[0] == '\0')
             return false;
-        index = settings->GetSceneIndex(core::string(name));
+        index = settings != nullptr ? settings->GetSceneIndex(core::string(name)) : -1;
+        // A scene the build settings lack may come from a loaded bundle.
         if (index < 0)
-            return false;
+            return ResolveSceneFromBundles(name, names);
     }
+    if (settings == nullptr)
+        return false;
     // Any index outside the scene list names no scene; reading there would run past the list.
     const int32_t count = static_cast<int32_t>(settings->scenes.size());
     if (index < 0 || index >= count)

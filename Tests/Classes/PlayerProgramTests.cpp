@@ -32,8 +32,8 @@ TEST_F(PlayerProgramTest, SampleBundleLoadsLevelZeroAndStepsFrames)
     EXPECT_EQ(1, CountOf(out, "-> applicationDidFinishLaunching()\n")) << out;
     EXPECT_EQ(1, CountOf(out, "-> applicationDidBecomeActive()\n")) << out;
     EXPECT_EQ(1, CountOf(out, "FrameCounter: Start")) << out;
-    EXPECT_EQ(1, CountOf(out, "Engine modules loaded: Animation Audio IMGUI ParticleSystem Physics Physics2D "
-                              "ScreenCapture TextRendering\n"))
+    EXPECT_EQ(1, CountOf(out, "Engine modules loaded: Animation AssetBundle Audio IMGUI ParticleSystem Physics "
+                              "Physics2D ScreenCapture TextRendering\n"))
         << out;
     const size_t start = out.find("FrameCounter: Start");
     size_t previous = start;
