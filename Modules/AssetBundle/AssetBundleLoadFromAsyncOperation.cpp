@@ -1,5 +1,7 @@
 #include "Modules/AssetBundle/AssetBundleLoadFromAsyncOperation.h"
+#include "Modules/AssetBundle/AssetBundle.h"
 #include "Modules/AssetBundle/AssetBundleArchiveNaming.h"
+#include "Modules/AssetBundle/AssetBundleManager.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Modules/AssetBundle/AssetBundleCompatibility.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -199,23 +201,15 @@ bool AssetBundleLoadFromAsyncOperation::CollectStreamPaths(std::vector<core::str
 {
     const dynamic_array<ArchiveStorageNode>& directory = m_Reader->GetDirectory();
     const core::string root = directory.empty() ? core::string() : GetArchiveMountFolder(directory[0].path);
+    // The file system keys the nodes by the prefix; unloading finds the streams by the folder.
     m_Reader->SetMountPrefix(root);
+    m_Reader->SetArchiveFolder(root);
     const core::string base = core::string("archive:/") + root;
     for (const ArchiveStorageNode& node : directory)
         if ((node.flags & kArchiveNodeSerializedFile) != 0)
             paths.push_back(AppendPathName(base, node.path));
     return !paths.empty();
 }
-
-namespace
-{
-void UnloadStreams(PersistentManager& manager, const std::vector<core::string>& paths)
-{
-    for (const core::string& path : paths)
-        if (manager.IsStreamLoaded(path))
-            manager.UnloadStream(path, true);
-}
-} // namespace
 
 bool AssetBundleLoadFromAsyncOperation::IntegrateReader()
 {
@@ -256,7 +250,7 @@ bool AssetBundleLoadFromAsyncOperation::IntegrateReader()
         {
             manager->Unlock(kMutexLock);
             SetError(kErrorIncompatible);
-            UnloadStreams(*manager, paths);
+            CloseArchiveStreams(paths);
             fileSystem.RemoveReader(m_Reader);
             return false;
         }
@@ -270,7 +264,7 @@ bool AssetBundleLoadFromAsyncOperation::IntegrateReader()
             {
                 manager->Unlock(kMutexLock);
                 SetError(kErrorIncompatible, message);
-                UnloadStreams(*manager, paths);
+                CloseArchiveStreams(paths);
                 fileSystem.RemoveReader(m_Reader);
                 return false;
             }
@@ -295,9 +289,43 @@ void AssetBundleLoadFromAsyncOperation::ReleaseWorkReference()
 
 bool AssetBundleLoadFromAsyncOperation::CreateAssetBundleObject(core::string_ref streamPath)
 {
-    // The bundle object arrives with the module's registry; until then nothing can take the reader.
-    CloseArchiveStreams(std::vector<core::string>(1, core::string(streamPath)));
-    AssetBundleFileSystem::Get().RemoveReader(m_Reader);
-    SetError(kErrorInternal);
-    return false;
+    PersistentManager& manager = GetPersistentManager();
+    const Vuruz::Type* bundleType = AssetBundle::GetStaticType();
+    int64_t localID = 0;
+    if (manager.GetSerializedClassAtPath(streamPath, 1) == bundleType)
+        localID = 1;
+    else if (manager.GetSerializedClassAtPath(streamPath, 2) == bundleType)
+        localID = 2;
+    AssetBundle* bundle = nullptr;
+    if (localID != 0)
+    {
+        Object* object = InstanceIDToObject(manager.GetInstanceIDFromPathAndLocalID(streamPath, localID));
+        if (object != nullptr && object->GetType() == bundleType)
+            bundle = static_cast<AssetBundle*>(object);
+    }
+    if (bundle == nullptr)
+    {
+        // An archive without a bundle object still mounts; the runtime check below refuses it.
+        bundle = static_cast<AssetBundle*>(Produce(bundleType, bundleType, 0, kMemBaseObject, kCreateObjectDefault));
+        bundle->Reset();
+        bundle->AwakeFromLoad(kAwakeFromLoadCreatedAtRunTime);
+        bundle->m_RuntimeCompatibility = 0;
+    }
+    bundle->m_ArchiveReader = m_Reader;
+    m_Reader = nullptr;
+    bundle->m_ArchivePath = m_Path;
+    bundle->m_ArchivePathIsCacheEntry = m_PathIsCacheEntry;
+    // The bundle owns the staged data from here.
+    m_Path = core::string();
+
+    core::string message;
+    if (m_ValidateCompatibility && !CheckRuntimeCompatibility(bundle->m_RuntimeCompatibility, m_DisplayName, message))
+    {
+        SetError(kErrorIncompatible, message);
+        UnloadAssetBundle(*bundle, true, true);
+        return false;
+    }
+    GetAssetBundleManager().RegisterAssetBundle(bundle);
+    m_AssetBundleInstanceID.store(bundle->GetInstanceID(), std::memory_order_seq_cst);
+    return true;
 }

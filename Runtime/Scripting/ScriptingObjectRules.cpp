@@ -9,7 +9,8 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
-#include "Runtime/Scripting/AssetBundleInterface.h"
+#include "Runtime/BaseClasses/IAssetBundle.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/SerializableManagedRef.h"
 #include "Runtime/Transform/Transform.h"
@@ -112,9 +113,9 @@ void UnloadAssetFromScripting(Object* object)
         ErrorStringObject("UnloadAsset can only be used on assets;", object->GetInstanceID());
         return;
     }
-    AssetBundleInterface* bundles = GetAssetBundleInterface();
+    const IAssetBundle* bundles = GetIAssetBundle();
     const bool refused = object->Is<GameObject>() ||
-                         (bundles != nullptr && bundles->IsAssetBundleType(object->GetType())) ||
+                         (bundles != nullptr && bundles->IsAssetBundleClass(object->GetType())) ||
                          (object->Is<Vuruz::Component>() && !IsScriptableObjectBehaviour(*object));
     if (refused)
     {

@@ -3,8 +3,10 @@
 void ReadWriteLock::ReadUnlock()
 {
     int64_t oldState = m_State.load(std::memory_order_relaxed);
+    // Acquire too: the last reader out hands the writer, through the semaphore, what every earlier
+    // reader released, not only its own reads.
     while (!m_State.compare_exchange_weak(oldState, oldState - (int64_t(1) << kReaderShift),
-                                          std::memory_order_release, std::memory_order_relaxed))
+                                          std::memory_order_acq_rel, std::memory_order_relaxed))
     {
     }
     if (ActiveReaders(oldState) == 1 && Writers(oldState) != 0)

@@ -1,7 +1,7 @@
 #include "Runtime/Export/AssetBundle/AssetBundleLoadFromMemory.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Export/AssetBundle/AssetBundleLoadFromMemoryOperation.h"
-#include "Runtime/Export/AssetBundle/IAssetBundle.h"
+#include "Runtime/BaseClasses/IAssetBundle.h"
 
 Object* AssetBundleLoadFromMemory(const dynamic_array<uint8_t>& bytes, uint32_t crc, core::string* error)
 {

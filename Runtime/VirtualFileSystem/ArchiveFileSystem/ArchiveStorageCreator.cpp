@@ -102,6 +102,14 @@ bool ArchiveStorageCreator::Begin(const char* path, int32_t mode)
     return IsBlockInfoFirst() || ReserveHeader();
 }
 
+void ArchiveStorageCreator::AdoptCompressor(ICompressor* compressor)
+{
+    DropStreamState();
+    if (m_Compressor != nullptr)
+        VZ_DELETE(m_Compressor, m_Label);
+    m_Compressor = compressor;
+}
+
 bool ArchiveStorageCreator::BeginBlock(bool streamed, int32_t compressionType, uint32_t level, uint32_t blockSize)
 {
     if (m_BlockOpen && !EndBlock(true))

@@ -39,6 +39,9 @@ public:
     // Ends the open block first. A streamed block is one stream of the compressor (LZ4 cannot
     // stream); a chunked block becomes one block record per blockSize uncompressed bytes.
     bool BeginBlock(bool streamed, int32_t compressionType, uint32_t level, uint32_t blockSize);
+    // For kinds the engine only reads, after Begin: blocks of the compressor's kind use it. It must
+    // come from VZ_NEW under the creator's label; the creator deletes it.
+    void AdoptCompressor(ICompressor* compressor);
     bool AddData(const void* data, size_t size);
     // Writes what is pending; final closes the block.
     bool EndBlock(bool final);

@@ -4,7 +4,8 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystem.h"
-#include "Runtime/VirtualFileSystem/ArchiveFileSystem/AssetBundleInterface.h"
+#include "Runtime/BaseClasses/IAssetBundle.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/VirtualFileSystem/FileEntry.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/LocalFileSystemHandler.h"
@@ -32,7 +33,12 @@ AssetBundleFileSystem& AssetBundleFileSystem::Get()
 {
     Mutex::AutoLock lock(s_InstanceMutex);
     if (s_Instance == nullptr)
-        s_Instance = VZ_NEW(AssetBundleFileSystem, kMemFile)(kMemFile, GetAssetBundleArchiveRoot());
+    {
+        // Without the module its bundles' nodes would still live under the standard root.
+        const IAssetBundle* module = GetIAssetBundle();
+        s_Instance = VZ_NEW(AssetBundleFileSystem, kMemFile)(kMemFile,
+                                                             module != nullptr ? module->GetArchivePrefix() : "archive:/");
+    }
     return *s_Instance;
 }
 

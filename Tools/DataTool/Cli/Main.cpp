@@ -10,11 +10,14 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
 #include "Tools/DataTool/Animation/AnimationClipJson.h"
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerJson.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
+#include "Tools/DataTool/AssetBundle/AssetBundleArchiveJson.h"
+#include "Tools/DataTool/AssetBundle/AssetBundleArchiveWriter.h"
 #include "Tools/DataTool/Bundle/BundleWriter.h"
 #include "Tools/DataTool/Cli/JsonDescription.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
@@ -452,6 +455,25 @@ int WriteBundleFolder(int argc, char** argv)
     return Finish(error.empty(), error);
 }
 
+// vuruzdata assetbundle <archive> <bundle.json>: a bundle archive; prints the CRC-32 a load checks.
+int WriteAssetBundleArchiveFile(int, char** argv)
+{
+    std::string text, error;
+    AssetBundleArchiveDescription description;
+    if (!ReadTextFile(argv[3], text))
+        return Finish(false, std::string("cannot read '") + argv[3] + "'");
+    if (!ReadAssetBundleArchiveJson(text, description, error))
+        return Finish(false, std::string(argv[3]) + ": " + error);
+    StartObjectUnit();
+    // The archive creator writes through the engine's file system.
+    CreateFileSystem(kMemFile);
+    uint32_t crc = 0;
+    if (!WriteAssetBundleArchive(argv[2], description, crc, error))
+        return Finish(false, error);
+    std::printf("%u\n", crc);
+    return 0;
+}
+
 // vuruzdata <description.json> <output file>: the serialized file the description gives.
 int WriteDescribedFile(int, char** argv)
 {
@@ -518,6 +540,11 @@ const Command kCommands[] = {
      R"("gameObjects": [{"name": "Counter", "components": [{"script": "PlayerSample.FrameCounter", )"
      R"("fields": {"quitAfterFrames": 0}}]}]}]})",
      1, 0, &WriteBundleFolder},
+    {"assetbundle", "<archive> <bundle.json>", "a \"VuruzFS\" bundle archive; prints its CRC-32",
+     "The file \"CAB-<cab>\" holds the bundle object at local ID 1 (\"version\" 1 to 3) and text assets from ID 2\n"
+     "on; \"scenes\" add \"BuildPlayer-<scene>\" and \"BuildPlayer-<scene>.sharedAssets\". \"compression\" is none,\n"
+     "lz4, lz4hc or lzma, in chunks of \"blockSize\" or \"streamed\". The CRC-32 is of the uncompressed data.",
+     kAssetBundleArchiveExample, 2, 2, &WriteAssetBundleArchiveFile},
     {"texture2d",
      "<output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>]\n"
      "                [--mipmaps] [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>]\n"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "Runtime/Export/AssetBundle/IAssetBundle.h"
+#include "Runtime/BaseClasses/IAssetBundle.h"
 
 class Object;
 
@@ -13,8 +13,15 @@ class Object;
 class ArchiveBundleLoader : public IAssetBundle
 {
 public:
-    ~ArchiveBundleLoader() override;
+    ~ArchiveBundleLoader();
     AssetBundleLoadFromMemoryOperation* CreateLoadFromMemoryOperation() override;
+    // Scenes, preloads and requests are not the bindings' business.
+    const char* GetArchivePrefix() const override { return "archive:/"; }
+    bool ResolveScenePath(const core::string&, core::string&, core::string&, core::string&) override { return false; }
+    void CollectPreloadDependencies(const std::vector<ConstantString>&, dynamic_array<int32_t>&, bool) override {}
+    void CollectRequestedIDs(dynamic_array<int32_t>&) override {}
+    bool IsAssetBundleClass(const Vuruz::Type*) const override { return false; }
+    bool AppendAssetPreloadIDs(Object*, const core::string&, dynamic_array<int32_t>&) override { return false; }
 
     int operationsMade = 0;
     uint32_t lastCRC = 0;

@@ -8,7 +8,8 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/AssetBundleFileSystem.h"
-#include "Runtime/VirtualFileSystem/ArchiveFileSystem/AssetBundleInterface.h"
+#include "Runtime/BaseClasses/IAssetBundle.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
@@ -19,12 +20,16 @@
 namespace
 {
 // Stands in for the asset-bundle module's interface object.
-class TestAssetBundleInterface : public AssetBundleInterfaceImpl
+class TestAssetBundleInterface : public IAssetBundle
 {
 public:
     explicit TestAssetBundleInterface(const char* root) : m_Root(root) {}
-    const char* GetArchiveRoot() const override { return m_Root; }
-    bool IsAssetBundleType(int32_t persistentTypeID) const override { return persistentTypeID == 142; }
+    const char* GetArchivePrefix() const override { return m_Root; }
+    bool ResolveScenePath(const core::string&, core::string&, core::string&, core::string&) override { return false; }
+    void CollectPreloadDependencies(const std::vector<ConstantString>&, dynamic_array<int32_t>&, bool) override {}
+    void CollectRequestedIDs(dynamic_array<int32_t>&) override {}
+    bool IsAssetBundleClass(const Vuruz::Type*) const override { return false; }
+    bool AppendAssetPreloadIDs(Object*, const core::string&, dynamic_array<int32_t>&) override { return false; }
 
 private:
     const char* m_Root;
@@ -268,12 +273,11 @@ TEST_F(AssetBundleFileSystemTest, TakesItsRootFromTheRegisteredModule)
 {
     AssetBundleFileSystem::Destroy();
     TestAssetBundleInterface module("bundles:/");
-    SetAssetBundleInterface(&module);
-    EXPECT_EQ(&module, GetAssetBundleInterface());
-    EXPECT_TRUE(GetAssetBundleInterface()->IsAssetBundleType(142));
+    SetIAssetBundle(&module);
+    EXPECT_EQ(&module, GetIAssetBundle());
     EXPECT_EQ("bundles:/", std::string(AssetBundleFileSystem::Get().GetRoot().c_str()));
     AssetBundleFileSystem::Destroy();
-    SetAssetBundleInterface(nullptr);
+    SetIAssetBundle(nullptr);
     EXPECT_EQ("archive:/", std::string(AssetBundleFileSystem::Get().GetRoot().c_str()));
 }
 } // namespace

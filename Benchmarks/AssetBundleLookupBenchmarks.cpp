@@ -1,0 +1,112 @@
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+#include "Modules/AssetBundle/AssetBundle.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+
+// A bundle's container of 10,000 paths looked up by name, beside the standard multimap's
+// equal_range on the same keys: the engine's look-up adds the separator and case folding of the
+// requested name, and a miss on full paths falls through to the name index.
+namespace
+{
+constexpr int kKeyCount = 10000;
+
+std::string PathOf(int i)
+{
+    char path[64];
+    std::snprintf(path, sizeof(path), "assets/folder%02d/asset_%05d.png", i % 50, i);
+    return path;
+}
+
+struct Lookups
+{
+    AssetBundle* bundle = nullptr;
+    std::multimap<std::string, AssetInfo> reference;
+    std::vector<core::string> paths;
+    std::vector<std::string> referencePaths;
+    std::vector<core::string> shortNames;
+
+    Lookups()
+    {
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        const Vuruz::Type* type = AssetBundle::GetStaticType();
+        bundle = static_cast<AssetBundle*>(Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault));
+        for (int i = 0; i < kKeyCount; ++i)
+        {
+            AssetInfo info;
+            info.asset = PPtr<Object>(2 * i + 2);
+            const std::string path = PathOf(i);
+            bundle->m_Container.insert(std::make_pair(core::string(path.c_str()), info));
+            reference.insert(std::make_pair(path, info));
+        }
+        bundle->RebuildLookupTables();
+        // Requests in a scattered order, so neither side walks the tree in key order.
+        for (int i = 0; i < kKeyCount; ++i)
+        {
+            const int k = (i * 7919) % kKeyCount;
+            paths.emplace_back(PathOf(k).c_str());
+            referencePaths.push_back(PathOf(k));
+            char name[32];
+            std::snprintf(name, sizeof(name), "asset_%05d", k);
+            shortNames.emplace_back(name);
+        }
+    }
+};
+
+Lookups& Shared()
+{
+    static Lookups lookups;
+    return lookups;
+}
+
+void BM_FindContainerEntriesFullPath(benchmark::State& state)
+{
+    Lookups& lookups = Shared();
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        const AssetBundle::Range range = lookups.bundle->FindContainerEntries(lookups.paths[i]);
+        benchmark::DoNotOptimize(range.first);
+        i = i + 1 == lookups.paths.size() ? 0 : i + 1;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_FindContainerEntriesFullPath);
+
+void BM_FindContainerEntriesShortName(benchmark::State& state)
+{
+    Lookups& lookups = Shared();
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        const AssetBundle::Range range = lookups.bundle->FindContainerEntries(lookups.shortNames[i]);
+        benchmark::DoNotOptimize(range.first);
+        i = i + 1 == lookups.shortNames.size() ? 0 : i + 1;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_FindContainerEntriesShortName);
+
+void BM_StdMultimapEqualRange(benchmark::State& state)
+{
+    Lookups& lookups = Shared();
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        const auto range = lookups.reference.equal_range(lookups.referencePaths[i]);
+        benchmark::DoNotOptimize(range.first);
+        i = i + 1 == lookups.referencePaths.size() ? 0 : i + 1;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_StdMultimapEqualRange);
+} // namespace
+
+BENCHMARK_MAIN();
