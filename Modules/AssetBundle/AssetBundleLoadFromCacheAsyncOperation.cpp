@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/BundleCache.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/CachingManager.h"
@@ -44,10 +45,17 @@ bool AssetBundleLoadFromCacheAsyncOperation::TryOpenFromCache()
     m_ExpectedCRC = 0;
     bool opened = OpenArchiveFile(archivePath, 0) == 0;
     m_ExpectedCRC = expected;
-    if (opened && expected != 0 && ComputeArchiveCRC() != expected)
+    if (opened && expected != 0)
     {
-        DestroyReader();
-        opened = false;
+        // The open gave its file back; the check reads through it again.
+        const bool readable = m_Reader->OpenFile(false);
+        const bool matches = readable && ComputeArchiveCRC() == expected;
+        m_Reader->ReleaseFile();
+        if (!matches)
+        {
+            DestroyReader();
+            opened = false;
+        }
     }
     if (!opened)
     {
