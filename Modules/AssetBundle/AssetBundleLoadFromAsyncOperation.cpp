@@ -183,10 +183,15 @@ bool AssetBundleLoadFromAsyncOperation::VerifyCRC()
     const uint32_t crc = ComputeArchiveCRC();
     if (crc == m_ExpectedCRC)
         return true;
+    SetCRCMismatch(crc);
+    return false;
+}
+
+void AssetBundleLoadFromAsyncOperation::SetCRCMismatch(uint32_t calculated)
+{
     SetError(kErrorInvalidCRC,
              FormatString("CRC Mismatch. Provided %x, calculated %x from data. Will not load AssetBundle '%s'",
-                          m_ExpectedCRC, crc, m_DisplayName.c_str()));
-    return false;
+                          m_ExpectedCRC, calculated, m_DisplayName.c_str()));
 }
 
 bool AssetBundleLoadFromAsyncOperation::HasSerializedFileNode(const dynamic_array<ArchiveStorageNode>& directory)

@@ -76,6 +76,8 @@ protected:
     void DestroyReader();
     // Over the open reader's whole uncompressed data.
     uint32_t ComputeArchiveCRC();
+    // Error 2 with both values, as the copied and the re-stored archives report it alike.
+    void SetCRCMismatch(uint32_t calculated);
     // The stream paths of the archive's serialized files, its mount folder set on the reader.
     bool CollectStreamPaths(std::vector<core::string>& paths);
 

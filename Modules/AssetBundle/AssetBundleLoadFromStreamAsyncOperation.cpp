@@ -1,7 +1,6 @@
 #include "Modules/AssetBundle/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Utilities/FileUtilities.h"
-#include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStreamConverter.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/BundleCache.h"
@@ -97,9 +96,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::CompleteConversion()
         }
         else if (crc != m_ExpectedCRC)
         {
-            SetError(kErrorInvalidCRC,
-                     FormatString("CRC Mismatch. Provided %x, calculated %x from data. Will not load AssetBundle '%s'",
-                                  m_ExpectedCRC, crc, m_DisplayName.c_str()));
+            SetCRCMismatch(crc);
             return false;
         }
         m_ExpectedCRC = 0;
