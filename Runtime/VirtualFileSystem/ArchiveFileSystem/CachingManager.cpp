@@ -24,6 +24,11 @@ CachingManager& CachingManager::Get()
     return *s_Manager;
 }
 
+CachingManager* CachingManager::GetIfCreated()
+{
+    return s_Manager;
+}
+
 void CachingManager::Shutdown()
 {
     if (s_Manager == nullptr)

@@ -19,6 +19,8 @@ public:
 
     // Created on first use.
     static CachingManager& Get();
+    // Null before the first Get: loads that never cache must not create the cache folders.
+    static CachingManager* GetIfCreated();
     static void Shutdown();
 
     CachingManager();
