@@ -46,7 +46,8 @@ struct GUIControlLinks
     // GUIStyle
     ScriptingObject* (*styleNone)() = &GUIControl_StyleNone;
     VuruzEngine_Vector2 (*cursorPixelPosition)(ScriptingObject* style, VuruzEngine_Rect position,
-                                               ScriptingObject* content, int32_t index) = &GUIControl_CursorPixelPosition;
+                                               ScriptingObject* content,
+                                               int32_t index) = &GUIControl_CursorPixelPosition;
     int32_t (*cursorStringIndex)(ScriptingObject* style, VuruzEngine_Rect position, ScriptingObject* content,
                                  VuruzEngine_Vector2 point) = &GUIControl_CursorStringIndex;
     float (*lineHeight)(ScriptingObject* style) = &GUIControl_LineHeight;
@@ -62,7 +63,8 @@ struct GUIControlLinks
     void (*drawControl)(ScriptingObject* style, VuruzEngine_Rect position, ScriptingObject* content, int32_t controlID,
                         bool on) = &GUIControl_DrawControl;
     void (*drawWithTextSelection)(ScriptingObject* style, VuruzEngine_Rect position, ScriptingObject* content,
-                                  int32_t controlID, int32_t first, int32_t last, bool composition) = &GUIControl_DrawWithTextSelection;
+                                  int32_t controlID, int32_t first, int32_t last,
+                                  bool composition) = &GUIControl_DrawWithTextSelection;
     void (*drawCursor)(ScriptingObject* style, VuruzEngine_Rect position, ScriptingObject* content, int32_t controlID,
                        int32_t index) = &GUIControl_DrawCursor;
     // GUIContent

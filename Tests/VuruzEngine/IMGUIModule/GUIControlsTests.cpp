@@ -132,7 +132,8 @@ TEST_F(GUIControlsTest, ATextFieldWithKeyboardControlTakesTypedKeysInOrder)
     const VuruzEngine_Rect field = {10.0f, 10.0f, 200.0f, 24.0f};
     constexpr int32_t kField = 77;
     VuruzEngine_GUIContent* content = GUIContent_New(scripting_string_new(""));
-    auto textField = [&] { GUI_TextFieldControl(field, kField, content, false, 3, GUISkin_GetSlot(m_Skin, kSkinTextField)); };
+    GUIStyleObject* style = GUISkin_GetSlot(m_Skin, kSkinTextField);
+    auto textField = [&] { GUI_TextFieldControl(field, kField, content, false, 3, style); };
     // A press takes keyboard control.
     SetMouse(200.0f, 20.0f);
     Pass(kGUIEventMouseDown, textField);
@@ -165,9 +166,10 @@ TEST_F(GUIControlsTest, ATextFieldWithKeyboardControlTakesTypedKeysInOrder)
         m_Event->m_Character = key.character;
         State().m_Changed = 0;
         Pass(kGUIEventKeyDown, textField);
-        EXPECT_EQ(std::u16string(key.text), StringToUTF16(content->m_Text)) << char(key.character) << (key.editing != nullptr ? key.editing : "");
-        EXPECT_EQ(key.changed, State().m_Changed != 0) << char(key.character) << (key.editing != nullptr ? key.editing : "");
-        EXPECT_EQ(key.changed, m_Event->m_Type == kGUIEventUsed) << char(key.character) << (key.editing != nullptr ? key.editing : "");
+        SCOPED_TRACE(key.editing != nullptr ? key.editing : std::string(1, char(key.character)));
+        EXPECT_EQ(std::u16string(key.text), StringToUTF16(content->m_Text));
+        EXPECT_EQ(key.changed, State().m_Changed != 0);
+        EXPECT_EQ(key.changed, m_Event->m_Type == kGUIEventUsed);
     }
 
     // Keys for another control leave the field alone.
