@@ -9,8 +9,10 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Modules/IMGUI/GUISkinStyleNames.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/CoreModule/Input.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/TouchScreenKeyboard.h"
 #include "VuruzEngine/IMGUIModule/Event.h"
 #include "VuruzEngine/IMGUIModule/GUIClip.h"
 #include "VuruzEngine/IMGUIModule/GUILayout.h"
@@ -19,6 +21,9 @@
 #include "VuruzEngine/IMGUIModule/GUIUtility.h"
 #include "VuruzEngine/IMGUIModule/IMGUIModuleImage.h"
 #include "VuruzEngine/IMGUIModule/ScrollViewState.h"
+#include "VuruzEngine/IMGUIModule/SliderHandler.h"
+#include "VuruzEngine/IMGUIModule/TextEditor.h"
+#include "VuruzEngine/TextRenderingModule/Font.h"
 
 struct VuruzEngine_GUI
 {
@@ -143,6 +148,172 @@ void ReserveHiddenScrollbar()
     GUIUtility_GetControlID(statics->s_SliderHash, kFocusPassive);
     GUIUtility_GetControlID(statics->s_RepeatButtonHash, kFocusPassive);
     GUIUtility_GetControlID(statics->s_RepeatButtonHash, kFocusPassive);
+}
+
+void Truncate(Content* content, int32_t maxLength)
+{
+    if (maxLength >= 0 && String_get_Length(content->m_Text) > maxLength)
+        content->m_Text = String_Substring2(content->m_Text, 0, maxLength);
+}
+
+bool Alive(ScriptingObject* object)
+{
+    return EngineObject_op_Implicit(reinterpret_cast<VuruzEngine_Object*>(object));
+}
+
+// Whether the field's font draws the character: the style's own font, else the skin's.
+bool FontHasCharacter(GUIStyleObject* style, uint16_t c)
+{
+    ScriptingObject* font = GUIStyle_get_font(style);
+    if (!Alive(font))
+        font = GUI_get_skin()->m_Font;
+    return Alive(font) && Font_HasCharacter(reinterpret_cast<VuruzEngine_Font*>(font), c);
+}
+
+void DesktopTextFieldEvent(Rect position, int32_t id, Content* content, bool multiline, int32_t maxLength,
+                           GUIStyleObject* style, TextEditor* editor)
+{
+    VuruzEngine_Event* current = Current();
+    bool change = false;
+    switch (Event_get_type(current))
+    {
+        case kEventMouseDown:
+            if (ContainsMouse(position))
+            {
+                GUIUtility_set_hotControl(id);
+                GUIUtility_set_keyboardControl(id);
+                editor->hasFocus = true;
+                TextEditor_MoveCursorToPoint(editor, Event_get_mousePosition(current));
+                VuruzEngine_GUISettings* settings = GUI_get_skin()->m_Settings;
+                const int32_t clicks = Event_get_clickCount(current);
+                if (clicks == 2 && settings->m_DoubleClickSelectsWord)
+                {
+                    TextEditor_SelectWordAtCursor(editor);
+                    TextEditor_SetDragSnapping(editor, kDragSnapWords);
+                    TextEditor_SetWholeWordDragging(editor, true);
+                }
+                if (clicks == 3 && settings->m_TripleClickSelectsLine)
+                {
+                    TextEditor_SelectParagraphAtCursor(editor);
+                    TextEditor_SetWholeWordDragging(editor, true);
+                    TextEditor_SetDragSnapping(editor, kDragSnapParagraphs);
+                }
+                Event_Use(current);
+            }
+            break;
+        case kEventMouseDrag:
+            if (GUIUtility_get_hotControl() == id)
+            {
+                if (Event_get_shift(current))
+                    TextEditor_MoveCursorToPoint(editor, Event_get_mousePosition(current));
+                else
+                    TextEditor_SelectToPoint(editor, Event_get_mousePosition(current));
+                Event_Use(current);
+            }
+            break;
+        case kEventMouseUp:
+            if (GUIUtility_get_hotControl() == id)
+            {
+                TextEditor_SetWholeWordDragging(editor, false);
+                GUIUtility_set_hotControl(0);
+                Event_Use(current);
+            }
+            break;
+        case kEventKeyDown:
+        {
+            if (GUIUtility_get_keyboardControl() != id)
+                return;
+            if (TextEditor_HandleKeyDown(editor, current))
+            {
+                Event_Use(current);
+                change = true;
+                content->m_Text = TextEditor_get_text(editor);
+                break;
+            }
+            const uint16_t c = Event_get_character(current);
+            if (Event_get_keyCode(current) == 9 || c == u'\t')
+                return;
+            if (c == u'\n' && !multiline && !Event_get_alt(current))
+                return;
+            if (c == u'\n' || FontHasCharacter(style, c))
+            {
+                TextEditor_InsertChar(editor, c);
+                change = true;
+            }
+            else if (c == 0)
+            {
+                if (String_get_Length(Input_get_compositionString()) > 0)
+                {
+                    TextEditor_ReplaceSelection(editor, StringEmpty());
+                    change = true;
+                }
+                Event_Use(current);
+            }
+            break;
+        }
+        case kEventRepaint:
+            if (GUIUtility_get_keyboardControl() == id)
+                TextEditor_DrawWithCursor(editor, content->m_Text);
+            else
+                GUIStyle_DrawControl(style, position, content, id, false);
+            break;
+        default:
+            break;
+    }
+    if (GUIUtility_get_keyboardControl() == id)
+        GUIUtility_set_textFieldInput(true);
+    if (change)
+    {
+        SetChanged();
+        content->m_Text = TextEditor_get_text(editor);
+        Truncate(content, maxLength);
+        Event_Use(current);
+    }
+}
+
+// The on-screen keyboard edits the text; it arrives at the next repaint.
+void TouchTextFieldEvent(Rect position, int32_t id, Content* content, bool multiline, int32_t maxLength,
+                         GUIStyleObject* style, ScriptingString* secureText, uint16_t maskChar, TextEditor* editor)
+{
+    VuruzEngine_Event* current = Current();
+    const int32_t type = Event_get_type(current);
+    if (type == kEventRepaint)
+    {
+        auto* keyboard = reinterpret_cast<VuruzEngine_TouchScreenKeyboard*>(editor->keyboard);
+        if (keyboard != nullptr)
+        {
+            content->m_Text = TouchScreenKeyboard_get_text(keyboard);
+            Truncate(content, maxLength);
+            if (TouchScreenKeyboard_get_status(keyboard) != 0)
+            {
+                editor->keyboard = nullptr;
+                SetChanged();
+            }
+        }
+        ScriptingString* kept = content->m_Text;
+        if (secureText != nullptr)
+            content->m_Text = GUI_MaskedText(kept, maskChar);
+        GUIStyle_DrawControl(style, position, content, id, false);
+        content->m_Text = kept;
+    }
+    else if (type == kEventMouseDown && ContainsMouse(position))
+    {
+        GUIUtility_set_hotControl(id);
+        VuruzEngine_GUI_StaticFields* statics = Statics();
+        if (statics->s_HotTextField != -1 && statics->s_HotTextField != id)
+        {
+            TextEditor* hot = reinterpret_cast<TextEditor*>(
+                GUIUtility_GetStateObject(VO2ROD_CLASS(VuruzEngine_TextEditor), statics->s_HotTextField));
+            hot->keyboard = nullptr;
+        }
+        statics->s_HotTextField = id;
+        if (GUIUtility_get_keyboardControl() != id)
+            GUIUtility_set_keyboardControl(id);
+        editor->keyboard = &TouchScreenKeyboard_Open(secureText != nullptr ? secureText : content->m_Text, 0, true,
+                                                    multiline, secureText != nullptr)
+                                ->header;
+        Event_Use(current);
+    }
 }
 
 void InvokeWindowFunction(VuruzEngine_GUI_WindowFunction* func, int32_t id)
@@ -280,32 +451,25 @@ bool GUI_RepeatButton(VuruzEngine_Rect position, VuruzEngine_GUIContent* content
     }
 }
 
-void GUI_TextFieldControl(VuruzEngine_Rect position, int32_t id, VuruzEngine_GUIContent* content, bool, int32_t maxLength,
-                          GUIStyleObject* style, ScriptingString* secureText, uint16_t maskChar)
+void GUI_TextFieldControl(VuruzEngine_Rect position, int32_t id, VuruzEngine_GUIContent* content, bool multiline,
+                          int32_t maxLength, GUIStyleObject* style, ScriptingString* secureText, uint16_t maskChar)
 {
     GUIUtility_CheckOnGUI();
-    if (maxLength >= 0 && String_get_Length(content->m_Text) > maxLength)
-        content->m_Text = String_Substring2(content->m_Text, 0, maxLength);
-    // The field's editing lives with the text editor; until it lands the field shows its text and
-    // takes focus on a press.
-    VuruzEngine_Event* current = Current();
-    const int32_t type = Event_get_type(current);
-    if (type == kEventRepaint)
-    {
-        ScriptingString* kept = content->m_Text;
-        if (secureText != nullptr)
-            content->m_Text = GUI_MaskedText(kept, maskChar);
-        GUIStyle_DrawControl(style, position, content, id, false);
-        content->m_Text = kept;
-    }
-    else if (type == kEventMouseDown && ContainsMouse(position))
-    {
-        GUIUtility_set_hotControl(id);
-        Statics()->s_HotTextField = id;
-        if (GUIUtility_get_keyboardControl() != id)
-            GUIUtility_set_keyboardControl(id);
-        Event_Use(current);
-    }
+    Truncate(content, maxLength);
+    TextEditor* editor =
+        reinterpret_cast<TextEditor*>(GUIUtility_GetStateObject(VO2ROD_CLASS(VuruzEngine_TextEditor), id));
+    TextEditor_set_text(editor, content->m_Text);
+    TextEditor_SaveBackup(editor);
+    TextEditor_SetPosition(editor, position);
+    editor->style = &style->header;
+    editor->multiline = multiline;
+    editor->controlID = id;
+    TextEditor_CheckFocusChange(editor);
+    if (TouchScreenKeyboard_get_isSupported())
+        TouchTextFieldEvent(position, id, content, multiline, maxLength, style, secureText, maskChar, editor);
+    else
+        DesktopTextFieldEvent(position, id, content, multiline, maxLength, style, editor);
+    TextEditor_UpdateScrollOffsetForEvent(editor, Current());
 }
 
 ScriptingString* GUI_MaskedText(ScriptingString* text, uint16_t maskChar)
@@ -317,13 +481,16 @@ ScriptingString* GUI_MaskedText(ScriptingString* text, uint16_t maskChar)
     return scripting_string_new_utf16(reinterpret_cast<const uint16_t*>(masked.data()), masked.size());
 }
 
-float GUI_Slider(VuruzEngine_Rect, float value, float, float, float, GUIStyleObject*, GUIStyleObject*, bool, int32_t id)
+float GUI_Slider(VuruzEngine_Rect position, float value, float size, float start, float end, GUIStyleObject* slider,
+                 GUIStyleObject* thumb, bool horiz, int32_t id)
 {
     GUIUtility_CheckOnGUI();
     if (id == 0)
-        GUIUtility_GetControlID(Statics()->s_SliderHash, kFocusPassive);
-    // Dragging belongs to the slider handler; without it the value stands.
-    return value;
+        id = GUIUtility_GetControlID(Statics()->s_SliderHash, kFocusPassive, position);
+    SliderHandler handler;
+    SliderHandler_ctor(&handler, position, value, size, start, end, slider != nullptr ? &slider->header : nullptr,
+                       thumb != nullptr ? &thumb->header : nullptr, horiz, id);
+    return SliderHandler_Handle(&handler);
 }
 
 float GUI_HorizontalScrollbar(VuruzEngine_Rect position, float value, float size, float leftValue, float rightValue,

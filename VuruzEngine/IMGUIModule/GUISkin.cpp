@@ -99,6 +99,9 @@ VuruzEngine_GUISkin* GUISkin_New()
 
 GUIStyleObject* GUISkin_GetSlot(VuruzEngine_GUISkin* self, GUISkinSlot slot)
 {
+    // GUI.skin is null for a pass whose default skin is missing.
+    if (self == nullptr)
+        vo2rod_collections::RaiseNullReference();
     return self->m_Styles[slot];
 }
 

@@ -335,8 +335,8 @@ VO2ROD_VALUETYPE_BEGIN(VuruzEngine_SliderHandler, VUZ_IMGUI_MODULE_IMAGE, "Vuruz
     VO2ROD_FIELD(size, "System.Single", kFieldAttrPrivate);
     VO2ROD_FIELD(start, "System.Single", kFieldAttrPrivate);
     VO2ROD_FIELD(end, "System.Single", kFieldAttrPrivate);
-    VO2ROD_FIELD(slider, "System.Object", kFieldAttrPrivate);
-    VO2ROD_FIELD(thumb, "System.Object", kFieldAttrPrivate);
+    VO2ROD_FIELD(slider, "VuruzEngine.GUIStyle", kFieldAttrPrivate);
+    VO2ROD_FIELD(thumb, "VuruzEngine.GUIStyle", kFieldAttrPrivate);
     VO2ROD_FIELD(horizontal, "System.Boolean", kFieldAttrPrivate);
     VO2ROD_FIELD(id, "System.Int32", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", SliderHandler_ctor, "System.Void",

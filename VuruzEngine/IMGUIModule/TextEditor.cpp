@@ -874,7 +874,7 @@ void TextEditor_SelectToPoint(TextEditor* self, VuruzEngine_Vector2 cursorPositi
     self->m_DragAnchor = ValidIndex(t, self->m_DragAnchor);
     const int32_t anchor = self->m_DragAnchor;
     const int32_t n = Length(t);
-    if (self->m_DragSnap == 0)
+    if (self->m_DragSnap == kDragSnapWords)
     {
         const bool down = p >= anchor;
         TextEditor_set_cursorIndex(self, EndOfClassification(t, p, down));
@@ -977,12 +977,12 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_TextEditor, VUZ_IMGUI_MODULE_IMAGE, "VuruzEngine"
                    kTypeAttrPublic)
     VO2ROD_FIELD(keyboard, "VuruzEngine.TouchScreenKeyboard", kFieldAttrPublic);
     VO2ROD_FIELD(controlID, "System.Int32", kFieldAttrPublic);
-    VO2ROD_FIELD(style, "System.Object", kFieldAttrPublic);
+    VO2ROD_FIELD(style, "VuruzEngine.GUIStyle", kFieldAttrPublic);
     VO2ROD_FIELD(multiline, "System.Boolean", kFieldAttrPublic);
     VO2ROD_FIELD(isPasswordField, "System.Boolean", kFieldAttrPublic);
     VO2ROD_FIELD(hasFocus, "System.Boolean", kFieldAttrPublic);
     VO2ROD_FIELD(scrollOffset, "VuruzEngine.Vector2", kFieldAttrPublic);
-    VO2ROD_FIELD(m_Content, "System.Object", kFieldAttrPrivate);
+    VO2ROD_FIELD(m_Content, "VuruzEngine.GUIContent", kFieldAttrPrivate);
     VO2ROD_FIELD(m_Position, "VuruzEngine.Rect", kFieldAttrPrivate);
     VO2ROD_FIELD(m_CursorIndex, "System.Int32", kFieldAttrPrivate);
     VO2ROD_FIELD(m_SelectIndex, "System.Int32", kFieldAttrPrivate);

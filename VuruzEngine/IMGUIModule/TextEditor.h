@@ -26,7 +26,7 @@ struct VuruzEngine_TextEditor
     VuruzEngine_Vector2 graphicalSelectCursorPos;
     bool m_MouseDragSelectsWholeWords;
     int32_t m_DragAnchor;
-    uint8_t m_DragSnap; // 0 words, 1 paragraphs
+    uint8_t m_DragSnap; // TextEditorDragSnap
     bool m_JustSelected;
     int32_t m_AltCursorPos; // -1: none
     ScriptingString* oldText;
@@ -35,6 +35,12 @@ struct VuruzEngine_TextEditor
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_TextEditor);
 typedef VuruzEngine_TextEditor TextEditor;
+
+enum TextEditorDragSnap : uint8_t
+{
+    kDragSnapWords,
+    kDragSnapParagraphs
+};
 
 // VuruzEngine.TextEditor.TextEditOperation values.
 enum TextEditOperation : int32_t

@@ -1,4 +1,8 @@
 #include "Platform/VO2ROD/CorlibDateTime.h"
+#include "Platform/VO2ROD/CorlibString.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
+#include "Tests/Fixtures/Text/DejaVuFontObject.h"
 #include "Tests/VuruzEngine/IMGUIModule/ManagedGUITestFixture.h"
 #include "VuruzEngine/IMGUIModule/GUI.h"
 #include "VuruzEngine/IMGUIModule/GUIExitException.h"
@@ -106,5 +110,115 @@ TEST_F(GUIControlsTest, AnExitSignalWrappedTwiceEndsThePassQuietlyAndAnythingEls
         scripting_raise_exception(scripting_object_new(VO2ROD_CLASS(System_InvalidOperationException)));
     }));
     EXPECT_TRUE(Pass(kGUIEventRepaint, [] { GUIUtility_ExitGUI(); }));
+}
+
+int32_t DesktopPlatform()
+{
+    return 2;
+}
+
+TEST_F(GUIControlsTest, ATextFieldWithKeyboardControlTakesTypedKeysInOrder)
+{
+    TestInputManagerScope input;
+    std::vector<int32_t> made;
+    TextRendering::Font* font = NewFontObject(16, true, made);
+    ASSERT_NE(nullptr, font);
+    // A desktop player edits in place; the device's own keyboard would bring the text at a repaint.
+    const auto devicePlatform = Binding::Application_get_platform::slot.exchange(&DesktopPlatform);
+    ScriptingObject* managedFont = scripting_object_new(VO2ROD_CLASS(VuruzEngine_Font));
+    BindScriptingWrapper(managedFont, font);
+    GUISkin_set_font(m_Skin, managedFont);
+
+    const VuruzEngine_Rect field = {10.0f, 10.0f, 200.0f, 24.0f};
+    constexpr int32_t kField = 77;
+    VuruzEngine_GUIContent* content = GUIContent_New(scripting_string_new(""));
+    GUIStyleObject* style = GUISkin_GetSlot(m_Skin, kSkinTextField);
+    auto textField = [&] { GUI_TextFieldControl(field, kField, content, false, 3, style); };
+    // A press takes keyboard control.
+    SetMouse(200.0f, 20.0f);
+    Pass(kGUIEventMouseDown, textField);
+    EXPECT_EQ(kField, State().GetKeyboardControl());
+
+    struct Key
+    {
+        const char* editing; // a key string, or null for a typed character
+        uint16_t character;
+        const char16_t* text;
+        bool changed;
+    };
+    // Editing keys go to the editor's key table; a line feed is refused by a single-line field, and the
+    // maximum length cuts what is typed beyond it.
+    const Key keys[] = {{nullptr, u'a', u"a", true},       {nullptr, u'b', u"ab", true},
+                        {"backspace", 0, u"a", true},      {nullptr, u'c', u"ac", true},
+                        {nullptr, u'\n', u"ac", false},    {nullptr, u'd', u"acd", true},
+                        {nullptr, u'e', u"acd", true}};
+    for (const Key& key : keys)
+    {
+        m_Event->m_KeyCode = 0;
+        m_Event->m_Modifiers = 0;
+        if (key.editing != nullptr)
+        {
+            const GUIEvent* pressed =
+                reinterpret_cast<GUIEvent*>(Event_FromKeyString(scripting_string_new(key.editing))->m_Ptr);
+            m_Event->m_KeyCode = pressed->m_KeyCode;
+            m_Event->m_Modifiers = pressed->m_Modifiers;
+        }
+        m_Event->m_Character = key.character;
+        State().m_Changed = 0;
+        Pass(kGUIEventKeyDown, textField);
+        SCOPED_TRACE(key.editing != nullptr ? key.editing : std::string(1, char(key.character)));
+        EXPECT_EQ(std::u16string(key.text), StringToUTF16(content->m_Text));
+        EXPECT_EQ(key.changed, State().m_Changed != 0);
+        EXPECT_EQ(key.changed, m_Event->m_Type == kGUIEventUsed);
+    }
+
+    // Keys for another control leave the field alone.
+    State().SetKeyboardControl(0);
+    m_Event->m_Character = 'z';
+    Pass(kGUIEventKeyDown, textField);
+    EXPECT_EQ(u"acd", StringToUTF16(content->m_Text));
+
+    Binding::Application_get_platform::slot.store(devicePlatform);
+    for (int32_t id : made)
+        DestroySingleObject(InstanceIDToObject(id));
+}
+
+TEST_F(GUIControlsTest, ASliderDragsItsValueFromWherePressedUntilReleased)
+{
+    // 110 wide track, 10 wide thumb, no padding, 0 to 10: 10 pixels per value.
+    GUIStyleObject* track = GUISkin_GetSlot(m_Skin, kSkinHorizontalSlider);
+    GUIStyleObject* thumb = GUISkin_GetSlot(m_Skin, kSkinHorizontalSliderThumb);
+    Native(track).m_Offsets[GUIStyle::kPadding] = RectOffset();
+    Native(thumb).m_Offsets[GUIStyle::kPadding] = RectOffset();
+    Native(thumb).m_FixedWidth = 10.0f;
+    const VuruzEngine_Rect rect = {20.0f, 0.0f, 110.0f, 20.0f};
+    float value = 1.0f;
+    auto slider = [&] { value = GUI_Slider(rect, value, 0.0f, 0.0f, 10.0f, track, thumb, true, 0); };
+
+    SetMouse(75.0f, 10.0f);
+    Pass(kGUIEventMouseDown, slider);
+    EXPECT_FLOAT_EQ(5.0f, value);
+    const int32_t id = State().GetHotControl();
+    EXPECT_NE(0, id);
+    EXPECT_NE(0, State().m_Changed);
+
+    struct Drag
+    {
+        float x, value;
+    };
+    const Drag drags[] = {{95.0f, 7.0f}, {70.0f, 4.5f}, {500.0f, 10.0f}, {-50.0f, 0.0f}};
+    for (const Drag& drag : drags)
+    {
+        SetMouse(drag.x, 10.0f);
+        Pass(kGUIEventMouseDrag, slider);
+        EXPECT_FLOAT_EQ(drag.value, value) << drag.x;
+        EXPECT_EQ(kGUIEventUsed, m_Event->m_Type);
+    }
+    Pass(kGUIEventMouseUp, slider);
+    EXPECT_EQ(0, State().GetHotControl());
+    // Released, a drag moves nothing.
+    SetMouse(95.0f, 10.0f);
+    Pass(kGUIEventMouseDrag, slider);
+    EXPECT_FLOAT_EQ(0.0f, value);
 }
 } // namespace
