@@ -1,3 +1,4 @@
+#include "Game/LevelScriptWiring.h"
 #include "Game/ChapterUnlockPresenter.h"
 #include <string>
 #include "Game/ChapterSelectPanel.h"
@@ -72,7 +73,7 @@ bool TakesTaps(Game_ChapterUnlockPresenter* self)
 
 System_Action* PanelShownHandler(Game_ChapterUnlockPresenter* self)
 {
-    return MenuPanel_Action(&self->base.base.base.base.header, "FadeIn");
+    return ActionOf(&self->base.base.base.base.header, "FadeIn");
 }
 } // namespace
 

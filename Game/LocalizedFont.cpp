@@ -1,3 +1,4 @@
+#include "Game/LevelScriptWiring.h"
 #include "Game/LocalizedFont.h"
 #include "Game/GameImage.h"
 #include "Game/LanguageSettingsPanel.h"
@@ -20,7 +21,7 @@ constexpr int32_t kJapaneseColumn = 5;
 
 System_Action* LocalizedFont_LanguageHandler(void* behaviour, const char* method)
 {
-    return MenuPanel_Action(static_cast<ScriptingObject*>(behaviour), method);
+    return ActionOf(static_cast<ScriptingObject*>(behaviour), method);
 }
 
 void LocalizedFont_OnEnable(LocalizedFont* self)

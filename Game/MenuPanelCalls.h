@@ -6,7 +6,5 @@
 // The menu's delayed steps and handlers: an operation of the behaviour itself, named as a delayed
 // action or an event handler names it.
 
-// A System.Action over a parameterless operation of target.
-System_Action* MenuPanel_Action(ScriptingObject* target, const char* operation);
 // Runs a parameterless operation on target after the delay, as one of the behaviour's coroutines.
 void MenuPanel_RunAfter(VuruzEngine_MonoBehaviour* host, ScriptingObject* target, const char* operation, float delay);
