@@ -34,13 +34,8 @@ template <typename Level>
 class AnalogLevelTest : public PieceSceneFixture
 {
 protected:
-    void SetUp() override
-    {
-        PieceSceneFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        level = reinterpret_cast<Level*>(m_Level);
-    }
+    // The controls are in place before the level's first frame.
+    void PrepareLevel() override { level = reinterpret_cast<Level*>(m_Level); }
     const char* LevelScene() const override { return "Level40"; }
     VuruzEngine_Transform* Knob(const char* name)
     {
@@ -76,11 +71,9 @@ class TwoKnobFocusLevelTest : public AnalogLevelTest<Game_TwoKnobFocusLevel>
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_TwoKnobFocusLevel); }
-    void SetUp() override
+    void PrepareLevel() override
     {
-        AnalogLevelTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        AnalogLevelTest::PrepareLevel();
         level->knobA = Knob("KnobA");
         level->knobB = Knob("KnobB");
         level->slider = Idle<Game_HeightGauge>("Slider", VO2ROD_CLASS(Game_HeightGauge));
@@ -153,11 +146,9 @@ class KnobAlphaLevelTest : public AnalogLevelTest<Game_KnobAlphaLevel>
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_KnobAlphaLevel); }
-    void SetUp() override
+    void PrepareLevel() override
     {
-        AnalogLevelTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        AnalogLevelTest::PrepareLevel();
         level->knobA = Knob("KnobA");
         level->knobB = Knob("KnobB");
         level->effectMaterial = NewEffectMaterial("Effect");
@@ -217,11 +208,9 @@ class CrankDriveLevelTest : public AnalogLevelTest<Game_CrankDriveLevel>
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_CrankDriveLevel); }
-    void SetUp() override
+    void PrepareLevel() override
     {
-        AnalogLevelTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        AnalogLevelTest::PrepareLevel();
         level->crank = Idle<Game_ClockHandDrag>("Crank", VO2ROD_CLASS(Game_ClockHandDrag));
         GameObject& driven = NewGameObject("Driven");
         AddComponent(driven, &TypeRecords::Animator, nullptr, nullptr);
@@ -296,11 +285,9 @@ class TimingBarLevelTest : public AnalogLevelTest<Game_TimingBarLevel>
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_TimingBarLevel); }
-    void SetUp() override
+    void PrepareLevel() override
     {
-        AnalogLevelTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        AnalogLevelTest::PrepareLevel();
         level->bar = NewTransform("Bar", VuruzEngine_Vector3{0.0f, 0.0f, 0.0f});
         level->windows = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Vector2), sizeof(VuruzEngine_Vector2), 4);
         level->markers = scripting_array_new(VO2ROD_CLASS(Game_TapReaction), sizeof(void*), 4);
@@ -385,11 +372,9 @@ class PullApartLevelTest : public AnalogLevelTest<Game_PullApartLevel>
 {
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_PullApartLevel); }
-    void SetUp() override
+    void PrepareLevel() override
     {
-        AnalogLevelTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        AnalogLevelTest::PrepareLevel();
         level->objectA = NewTransform("A", VuruzEngine_Vector3{-1.0f, 2.0f, 0.5f});
         level->objectB = NewTransform("B", VuruzEngine_Vector3{1.0f, -2.0f, 0.5f});
         level->lowerA = -5.0f;
