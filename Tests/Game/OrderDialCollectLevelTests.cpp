@@ -353,3 +353,23 @@ TEST_F(CollectAndCheckLevelTest, ATouchShowsTheCursorAtThePointerOnTheZeroPlane)
     EXPECT_FALSE(ActiveInHierarchy(level->cursor));
 }
 } // namespace
+
+namespace
+{
+// The gate's name is level data: renamed in the table, the scene's new name is the accepting one.
+TEST_F(CollectAndCheckLevelTest, ARenamedAcceptingGateIsTheOneThatConsumes)
+{
+    struct Restore
+    {
+        ~Restore() { g_CollectAndCheckLiterals.Restore(); }
+    } restore;
+    const std::string old = Accepting();
+    ASSERT_TRUE(g_CollectAndCheckLiterals.Rename("accepting gate name", "Basket"));
+    CollectAndCheckLevel_Collect(level, NewItem(0.0f));
+    Gate(old.c_str());
+    EXPECT_EQ(0, Lit());
+    CollectAndCheckLevel_Collect(level, NewItem(0.0f));
+    Gate("Basket");
+    EXPECT_EQ(1, Lit());
+}
+} // namespace
