@@ -606,7 +606,7 @@ void ReadPlayerSettings(const Value& json, const std::string& path, BundleDescri
 
 BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string& path)
 {
-    CheckKeys(json, path, {"splashLogo", "shaderProgramType", "defaultFont"});
+    CheckKeys(json, path, {"splashLogo", "shaderProgramType", "defaultFont", "guiSkin"});
     BundleBuiltinResources resources;
     resources.splashLogoPath = Key(path, "splashLogo");
     if (const Value* logo = Find(json, "splashLogo"))
@@ -616,6 +616,13 @@ BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string
         resources.defaultFont = Text(*font, resources.defaultFontPath);
     if (const Value* type = Find(json, "shaderProgramType"))
         resources.shaderProgramType = IntegerIn(*type, Key(path, "shaderProgramType"), 1, 255);
+    resources.guiSkinPath = Key(path, "guiSkin");
+    if (const Value* skin = Find(json, "guiSkin"))
+    {
+        if (!skin->IsBool())
+            throw JsonError(Key(path, "guiSkin"), "expected true or false");
+        resources.guiSkin = skin->GetBool();
+    }
     return resources;
 }
 

@@ -232,9 +232,13 @@ struct BundleScene
 // What "vuruz default resources" holds: {"splashLogo": "logo.png", "shaderProgramType": 4}. The logo
 // (a PNG named like a scene texture's image) becomes the splash screen's engine logo, texture and
 // sprite; with a program type the error and clear shaders go in with programs of that type. A
-// "defaultFont" (a TrueType file) becomes the dynamic "Arial.ttf" with its texture.
+// "defaultFont" (a TrueType file) becomes the dynamic "Arial.ttf" with its texture. "guiSkin": true
+// adds the immediate-mode GUI's default skin (its style slots empty) with its script, which needs
+// "VuruzEngine.IMGUIModule.dll" among the managed images.
 struct BundleBuiltinResources
 {
+    bool guiSkin = false;
+    std::string guiSkinPath;
     std::string splashLogo;
     std::string splashLogoPath;
     std::string defaultFont;

@@ -1348,6 +1348,46 @@ void WriteBootConfig(const BundleDescription& description, const fs::path& data)
         throw BundleError("cannot write '" + path.string() + "'");
 }
 
+// The built-in resource table's rows for the default skin and its script.
+constexpr int64_t kDefaultGUISkinLocalID = 11000;
+constexpr int64_t kGUISkinScriptLocalID = 12001;
+
+// The skin as its constructor leaves it (style slots empty), with its script beside it.
+void AddDefaultGUISkin(SerializedFileWriter& writer, const BundleDescription& description)
+{
+    const char* const image = "VuruzEngine.IMGUIModule.dll";
+    if (std::find(description.managedImages.begin(), description.managedImages.end(), image) ==
+        description.managedImages.end())
+        throw BundleError(description.builtinResources->guiSkinPath,
+                          "the skin needs the managed image " + std::string(image));
+    const MonoManager& manager = GetMonoManager();
+    const ScriptingClassPtr skinClass = manager.GetScriptingClass(image, "VuruzEngine", "GUISkin");
+    if (skinClass == nullptr)
+        throw BundleError(description.builtinResources->guiSkinPath, "no GUISkin class in " + std::string(image));
+    MadeObjects made;
+    MonoScript* script = CreateMonoScriptForClass(skinClass);
+    if (script == nullptr)
+        throw BundleError("no MonoScript could be made");
+    made.Add(*script);
+    script->SetName("GUISkin");
+    MonoBehaviour& skin = made.Add(Make<MonoBehaviour>());
+    SetScript(skin.GetManagedReference(), skin, script);
+    skin.SetName("GameSkin");
+    const ScriptingObjectPtr instance = skin.GetInstance();
+    if (instance == nullptr)
+        throw BundleError("no GUISkin instance could be made");
+    writer.scriptReferences.push_back(ScriptReferenceEntry{0, kGUISkinScriptLocalID});
+    const int16_t scriptIndex = static_cast<int16_t>(writer.scriptReferences.size() - 1);
+    std::map<int32_t, LocalSerializedObjectIdentifier> references;
+    references[script->GetInstanceID()] = LocalSerializedObjectIdentifier{0, kGUISkinScriptLocalID};
+    StoredReferences stored(references);
+    std::string error;
+    if (!writer.AddLiveObject(kGUISkinScriptLocalID, *script, &error) ||
+        !writer.AddObject(kDefaultGUISkinLocalID, skin.GetType()->GetPersistentTypeID(), MakeObjectBody(skin), &error,
+                          scriptIndex))
+        throw BundleError(error);
+}
+
 // "vuruz default resources", which the player maps its built-in resource table onto.
 void WriteBuiltinResources(const BundleDescription& description, const fs::path& data)
 {
@@ -1371,6 +1411,8 @@ void WriteBuiltinResources(const BundleDescription& description, const fs::path&
         if (!AddSplashScreenResources(writer, logo, &error))
             throw BundleError(error);
     }
+    if (resources.guiSkin)
+        AddDefaultGUISkin(writer, description);
     if (!resources.defaultFont.empty())
     {
         const std::string path = SourcePath(resources.defaultFont, description.sourceFolder);

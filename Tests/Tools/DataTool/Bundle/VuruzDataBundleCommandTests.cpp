@@ -772,6 +772,10 @@ TEST_F(VuruzDataBundleCommandTest, BadTexturesSpritesAndSpriteReferencesNameTheJ
          "error: $.builtinResources.shaderProgramType: expected an integer from 1 to 255\n"},
         {"\"scenes\"", "\"builtinResources\": { \"logo\": \"Box.png\" }, \"scenes\"",
          "error: $.builtinResources.logo: unknown key\n"},
+        {"\"scenes\"", "\"builtinResources\": { \"guiSkin\": 1 }, \"scenes\"",
+         "error: $.builtinResources.guiSkin: expected true or false\n"},
+        {"\"scenes\"", "\"builtinResources\": { \"guiSkin\": true }, \"scenes\"",
+         "error: $.builtinResources.guiSkin: the skin needs the managed image VuruzEngine.IMGUIModule.dll\n"},
     };
     for (const auto& c : cases)
     {
