@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "Game/DragToTarget.h"
+#include "Game/LevelLiterals.h"
 #include "Game/NameMatchLevel.h"
 #include "Game/PieceScriptSteps.h"
 #include "Game/SceneListTypes.h"
@@ -120,6 +121,10 @@ TEST_F(StepChainTest, AWrongFifthStepRestartsAndTheSixthRightStepFinishes)
 // Two sources and two others per name; the results are named after their match.
 class NameMatchTest : public PieceSceneFixture
 {
+public:
+    using PieceSceneFixture::Step;
+    using PieceSceneFixture::Take;
+
 protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_NameMatchLevel); }
     const char* LevelScene() const override { return "Level20"; }
@@ -152,6 +157,7 @@ protected:
         for (size_t row : {kNameMatchFirstSpecialResult, kNameMatchSecondSpecialResult})
             List_Add(level->results, Wrapper<VuruzEngine_GameObject>(NewGameObject(Text(row))));
     }
+public:
     static const char* Text(size_t row) { return g_NameMatchLiterals.Text(row); }
     // Dropped from the source of that index onto the target of that index.
     void Drop(const char* expected, int source, int target)
@@ -201,22 +207,51 @@ TEST_F(NameMatchTest, MatchesByNameShowResultsAndTwoOpenTheNextStage)
     EXPECT_EQ(0, level->matches);
 }
 
+// The level data names the special objects otherwise: the rows are renamed, not the code.
+class RenamedNameMatchTest : public NameMatchTest
+{
+protected:
+    void PrepareLevel() override
+    {
+        FindLevelLiterals("NameMatchLevel")->Rename("expected name that hides the first special result", "Comet");
+        FindLevelLiterals("NameMatchLevel")->Rename("first special result", "CometResult");
+        NameMatchTest::PrepareLevel();
+    }
+    void TearDown() override
+    {
+        FindLevelLiterals("NameMatchLevel")->Restore();
+        NameMatchTest::TearDown();
+    }
+};
+
 // In the third stage a match hides one of the special results instead, chosen by the expected name,
 // and plays the match sound.
+void ThirdStageHidesTheSpecialResultOfTheName(NameMatchTest& test)
+{
+    test.Step();
+    for (int i = 0; i < 6; ++i)
+        test.Drop("Owl", 3, 3); // the pair stays hidden: only the count goes on
+    Game_NameMatchLevel* level = test.level;
+    EXPECT_EQ(3, level->stage);
+    test.Take();
+    test.Drop(NameMatchTest::Text(kNameMatchFirstSpecialName), 2, 2);
+    EXPECT_FALSE(test.Shown(level->results, 4));
+    EXPECT_TRUE(test.Shown(level->results, 5));
+    EXPECT_FALSE(test.Shown(level->results, 2)); // no suffixed result in this stage
+    EXPECT_EQ(Lines{std::string("sound ") + NameMatchTest::Text(kNameMatchSound)}, test.Take());
+    test.Drop("Owl", 3, 3);
+    EXPECT_FALSE(test.Shown(level->results, 5));
+    EXPECT_EQ("00001", test.Stages());
+}
+
 TEST_F(NameMatchTest, TheThirdStageHidesTheSpecialResultOfTheName)
 {
-    Step();
-    for (int i = 0; i < 6; ++i)
-        Drop("Owl", 3, 3); // the pair stays hidden: only the count goes on
-    EXPECT_EQ(3, level->stage);
-    Take();
-    Drop(Text(kNameMatchFirstSpecialName), 2, 2);
-    EXPECT_FALSE(Shown(level->results, 4));
-    EXPECT_TRUE(Shown(level->results, 5));
-    EXPECT_FALSE(Shown(level->results, 2)); // no suffixed result in this stage
-    EXPECT_EQ(Lines{std::string("sound ") + Text(kNameMatchSound)}, Take());
-    Drop("Owl", 3, 3);
-    EXPECT_FALSE(Shown(level->results, 5));
-    EXPECT_EQ("00001", Stages());
+    ThirdStageHidesTheSpecialResultOfTheName(*this);
+}
+
+TEST_F(RenamedNameMatchTest, RenamedSpecialObjectsStillDecideTheThirdStage)
+{
+    EXPECT_STREQ("Comet", Text(kNameMatchFirstSpecialName));
+    ThirdStageHidesTheSpecialResultOfTheName(*this);
 }
 } // namespace
