@@ -7,8 +7,7 @@
 #include "UI/Core/GraphicModifiers.h"
 #include "UI/Core/UIComponentLookup.h"
 #include "UI/Widgets/MaskUtilities.h"
-#include "Runtime/Shaders/UIStencilPropertyNames.h"
-#include "VuruzEngine/CoreModule/Shader.h"
+#include "Typeset/ShaderUtilities.h"
 #include "Typeset/TypesetImage.h"
 #include "VuruzEngine/CoreModule/Camera.h"
 #include "VuruzEngine/CoreModule/Component.h"
@@ -30,30 +29,10 @@ constexpr int32_t kMadeHideFlags = 61;
 constexpr int32_t kCompareLessEqual = 4;
 constexpr int32_t kCompareAlways = 8;
 
-// TEMPORARY until the shader property table lands.
-enum
-{
-    kTextPropertyMainTex,
-    kTextPropertyWeightNormal,
-    kTextPropertyWeightBold,
-    kTextPropertyGradientScale,
-    kTextPropertyAtlasValueA,
-    kTextPropertyAtlasValueB,
-    kTextPropertyStencilID,
-    kTextPropertyStencilComp,
-};
-void TYP_ShaderUtilities_InitPropertyIDs() {}
-int32_t TYP_ShaderUtilities_PropertyID(int32_t position)
-{
-    static const char* const names[] = {"_MainTex", "_WeightNormal", "_WeightBold", "_GradientScale",
-                                        "_TextureWidth", "_TextureHeight", kUIStencilRefProperty, kUIStencilCompProperty};
-    return Shader_PropertyToID(scripting_string_new(names[position]));
-}
-
 // The atlas values that travel with a fallback atlas: gradient scale, two per-atlas values and the
 // regular and bold weights, in the order they are copied.
-const int32_t kAtlasFloats[] = {kTextPropertyGradientScale, kTextPropertyAtlasValueA, kTextPropertyAtlasValueB,
-                                kTextPropertyWeightNormal, kTextPropertyWeightBold};
+const int32_t kAtlasFloats[] = {kTYPShaderID_GradientScale, kTYPShaderID_AtlasWidth, kTYPShaderID_AtlasHeight,
+                                kTYPShaderID_WeightNormal, kTYPShaderID_WeightBold};
 
 Caches* State()
 {
@@ -63,7 +42,7 @@ Caches* State()
 
 int32_t Id(int32_t position)
 {
-    return TYP_ShaderUtilities_PropertyID(position);
+    return TYP_ShaderUtilities_ID(position);
 }
 
 VuruzEngine_Object* AsObject(void* object)
@@ -177,7 +156,7 @@ void Cctor()
 VuruzEngine_Material* TYP_MaterialManager_GetStencilMaterial(VuruzEngine_Material* baseMaterial, int32_t stencilID)
 {
     TYP_ShaderUtilities_InitPropertyIDs();
-    if (!Material_HasProperty(baseMaterial, Id(kTextPropertyStencilID)))
+    if (!Material_HasProperty(baseMaterial, Id(kTYPShaderID_StencilID)))
     {
         Debug_LogWarning(Message("The shader of " + NameOf(baseMaterial) +
                                  " has no stencil reference; the text is drawn unmasked."));
@@ -198,8 +177,8 @@ VuruzEngine_Material* TYP_MaterialManager_GetStencilMaterial(VuruzEngine_Materia
     EngineObject_set_hideFlags(AsObject(copy), kMadeHideFlags);
     Material_set_shaderKeywords(copy, Material_get_shaderKeywords(baseMaterial));
     TYP_ShaderUtilities_InitPropertyIDs();
-    Material_SetFloat(copy, Id(kTextPropertyStencilID), static_cast<float>(stencilID));
-    Material_SetFloat(copy, Id(kTextPropertyStencilComp), static_cast<float>(kCompareLessEqual));
+    Material_SetFloat(copy, Id(kTYPShaderID_StencilID), static_cast<float>(stencilID));
+    Material_SetFloat(copy, Id(kTYPShaderID_StencilComp), static_cast<float>(kCompareLessEqual));
     auto* record = vo2rod_collections::NewObject<StencilRecord>(VO2ROD_CLASS(Typeset_TYP_MaterialManager_StencilMaterial));
     record->baseMaterial = baseMaterial;
     record->stencilMaterial = copy;
@@ -233,8 +212,8 @@ VuruzEngine_Material* TYP_MaterialManager_GetBaseMaterial(VuruzEngine_Material* 
 
 VuruzEngine_Material* TYP_MaterialManager_SetStencilProperties(VuruzEngine_Material* material, int32_t stencilID)
 {
-    Material_SetFloat(material, Id(kTextPropertyStencilID), static_cast<float>(stencilID));
-    Material_SetFloat(material, Id(kTextPropertyStencilComp),
+    Material_SetFloat(material, Id(kTYPShaderID_StencilID), static_cast<float>(stencilID));
+    Material_SetFloat(material, Id(kTYPShaderID_StencilComp),
                       static_cast<float>(stencilID != 0 ? kCompareLessEqual : kCompareAlways));
     return material;
 }
@@ -337,7 +316,7 @@ VuruzEngine_Material* TYP_MaterialManager_GetFallbackMaterial(VuruzEngine_Materi
 {
     TYP_ShaderUtilities_InitPropertyIDs();
     Caches* caches = State();
-    VuruzEngine_Texture* atlas = Material_GetTexture(targetMaterial, Id(kTextPropertyMainTex));
+    VuruzEngine_Texture* atlas = Material_GetTexture(targetMaterial, Id(kTYPShaderID_MainTex));
     const int32_t sourceId = InstanceId(sourceMaterial);
     const int64_t key = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(sourceId)) << 32) |
                                              static_cast<uint32_t>(EngineObject_GetInstanceID(AsObject(atlas))));
@@ -345,12 +324,12 @@ VuruzEngine_Material* TYP_MaterialManager_GetFallbackMaterial(VuruzEngine_Materi
     if (Dictionary_TryGetValue(caches->m_FallbackMaterials, key, &found))
         return found->fallbackMaterial;
     VuruzEngine_Material* copy = nullptr;
-    const int32_t gradientScale = Id(kTextPropertyGradientScale);
+    const int32_t gradientScale = Id(kTYPShaderID_GradientScale);
     if (Material_HasProperty(sourceMaterial, gradientScale) && Material_HasProperty(targetMaterial, gradientScale))
     {
         copy = CopyOf(sourceMaterial);
         EngineObject_set_hideFlags(AsObject(copy), kMadeHideFlags);
-        Material_SetTexture(copy, Id(kTextPropertyMainTex), atlas);
+        Material_SetTexture(copy, Id(kTYPShaderID_MainTex), atlas);
         for (int32_t position : kAtlasFloats)
             Material_SetFloat(copy, Id(position), Material_GetFloat(targetMaterial, Id(position)));
     }
@@ -414,16 +393,16 @@ void TYP_MaterialManager_CleanupFallbackMaterials()
 
 void TYP_MaterialManager_CopyMaterialPresetProperties(VuruzEngine_Material* source, VuruzEngine_Material* destination)
 {
-    const int32_t gradientScale = Id(kTextPropertyGradientScale);
+    const int32_t gradientScale = Id(kTYPShaderID_GradientScale);
     if (!Material_HasProperty(source, gradientScale) || !Material_HasProperty(destination, gradientScale))
         return;
-    VuruzEngine_Texture* atlas = Material_GetTexture(destination, Id(kTextPropertyMainTex));
+    VuruzEngine_Texture* atlas = Material_GetTexture(destination, Id(kTYPShaderID_MainTex));
     float kept[std::size(kAtlasFloats)];
     for (size_t i = 0; i < std::size(kAtlasFloats); ++i)
         kept[i] = Material_GetFloat(destination, Id(kAtlasFloats[i]));
     Material_CopyPropertiesFromMaterial(destination, source);
     Material_set_shaderKeywords(destination, Material_get_shaderKeywords(source));
-    Material_SetTexture(destination, Id(kTextPropertyMainTex), atlas);
+    Material_SetTexture(destination, Id(kTYPShaderID_MainTex), atlas);
     for (size_t i = 0; i < std::size(kAtlasFloats); ++i)
         Material_SetFloat(destination, Id(kAtlasFloats[i]), kept[i]);
 }

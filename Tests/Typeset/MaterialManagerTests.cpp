@@ -35,7 +35,7 @@ protected:
                                                       {kUIStencilRefProperty, SerializedProperty::kFloat, 0, 0, 0, 0},
                                                       {kUIStencilCompProperty, SerializedProperty::kFloat, 8, 0, 0, 0}};
         if (distanceField)
-            for (const char* name : {"_GradientScale", "_WeightNormal", "_WeightBold", "_TextureWidth", "_TextureHeight"})
+            for (const char* name : {"_GradientScale", "_WeightNormal", "_WeightBold", "_AtlasWidth", "_AtlasHeight"})
                 properties.push_back({name, SerializedProperty::kFloat, gradientScale, 0, 0, 0});
         Shader& shader = MakePropertyTestShader(distanceField ? "Distance" : "Plain", properties);
         m_Objects.push_back(shader.GetInstanceID());
