@@ -100,6 +100,16 @@ int32_t FindStencilRecord(VuruzEngine_Material* stencilMaterial, bool byInstance
     return -1;
 }
 
+void AppendStencilRecord(VuruzEngine_Material* baseMaterial, VuruzEngine_Material* stencilMaterial, int32_t stencilID)
+{
+    auto* record = vo2rod_collections::NewObject<StencilRecord>(VO2ROD_CLASS(Typeset_TYP_MaterialManager_StencilMaterial));
+    record->baseMaterial = baseMaterial;
+    record->stencilMaterial = stencilMaterial;
+    record->useCount = 1;
+    record->stencilId = stencilID;
+    List_Add(State()->m_StencilMaterials, record);
+}
+
 FallbackRecord* FindFallbackRecord(VuruzEngine_Material* fallbackMaterial)
 {
     Caches* caches = State();
@@ -176,15 +186,9 @@ VuruzEngine_Material* TYP_MaterialManager_GetStencilMaterial(VuruzEngine_Materia
     VuruzEngine_Material* copy = CopyOf(baseMaterial);
     EngineObject_set_hideFlags(AsObject(copy), kMadeHideFlags);
     Material_set_shaderKeywords(copy, Material_get_shaderKeywords(baseMaterial));
-    TYP_ShaderUtilities_InitPropertyIDs();
     Material_SetFloat(copy, Id(kTYPShaderID_StencilID), static_cast<float>(stencilID));
     Material_SetFloat(copy, Id(kTYPShaderID_StencilComp), static_cast<float>(kCompareLessEqual));
-    auto* record = vo2rod_collections::NewObject<StencilRecord>(VO2ROD_CLASS(Typeset_TYP_MaterialManager_StencilMaterial));
-    record->baseMaterial = baseMaterial;
-    record->stencilMaterial = copy;
-    record->useCount = 1;
-    record->stencilId = stencilID;
-    List_Add(records, record);
+    AppendStencilRecord(baseMaterial, copy, stencilID);
     return copy;
 }
 
@@ -228,12 +232,7 @@ void TYP_MaterialManager_RegisterStencilMaterial(VuruzEngine_Material* baseMater
         ++List_get_Item(records, index)->useCount;
         return;
     }
-    auto* record = vo2rod_collections::NewObject<StencilRecord>(VO2ROD_CLASS(Typeset_TYP_MaterialManager_StencilMaterial));
-    record->baseMaterial = baseMaterial;
-    record->stencilMaterial = stencilMaterial;
-    record->useCount = 1;
-    record->stencilId = stencilID;
-    List_Add(records, record);
+    AppendStencilRecord(baseMaterial, stencilMaterial, stencilID);
 }
 
 void TYP_MaterialManager_RemoveStencilMaterial(VuruzEngine_Material* stencilMaterial)

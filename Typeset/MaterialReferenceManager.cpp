@@ -58,12 +58,8 @@ void MaterialReferenceManager_AddFontAsset(Typeset_TYP_FontAsset* fontAsset)
 
 void MaterialReferenceManager_AddSpriteAsset(Typeset_TYP_SpriteAsset* spriteAsset)
 {
-    Manager* self = Instance();
-    const Typeset_TYP_Asset& asset = spriteAsset->base;
-    if (Dictionary_ContainsKey(self->m_SpriteAssetReferenceLookup, asset.hashCode))
-        return;
-    Dictionary_Add(self->m_SpriteAssetReferenceLookup, asset.hashCode, spriteAsset);
-    Dictionary_Add(self->m_FontMaterialReferenceLookup, asset.hashCode, asset.material);
+    // Under its own hash, a hash of 0 stays 0.
+    MaterialReferenceManager_AddSpriteAsset(spriteAsset->base.hashCode, spriteAsset);
 }
 
 void MaterialReferenceManager_AddSpriteAsset(int32_t hashCode, Typeset_TYP_SpriteAsset* spriteAsset)
