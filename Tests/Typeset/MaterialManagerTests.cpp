@@ -34,6 +34,10 @@ protected:
         std::vector<TestShaderProperty> properties = {{"_MainTex", SerializedProperty::kTexture, 0, 0, 0, 0},
                                                       {kUIStencilRefProperty, SerializedProperty::kFloat, 0, 0, 0, 0},
                                                       {kUIStencilCompProperty, SerializedProperty::kFloat, 8, 0, 0, 0}};
+        // The rest of the managed UI's stencil state, which its masks write.
+        for (const char* name : {kUIStencilOpProperty, kUIStencilReadMaskProperty, kUIStencilWriteMaskProperty,
+                                 kUIColorMaskProperty})
+            properties.push_back({name, SerializedProperty::kFloat, 0, 0, 0, 0});
         if (distanceField)
             for (const char* name : {"_GradientScale", "_WeightNormal", "_WeightBold", "_AtlasWidth", "_AtlasHeight"})
                 properties.push_back({name, SerializedProperty::kFloat, gradientScale, 0, 0, 0});
@@ -179,6 +183,33 @@ TEST_F(MaterialManagerTest, FallbackCopiesAreSharedPerSourceAndAtlas)
     VuruzEngine_Material* copyOfTarget = TYP_MaterialManager_GetFallbackMaterial(plain, target);
     EXPECT_NE(fallback, copyOfTarget);
     EXPECT_EQ(9.0f, FloatOf(copyOfTarget, "_GradientScale")) << "a plain source gives a copy of the target";
+}
+
+TEST_F(MaterialManagerTest, APresetCopyKeepsTheDestinationsAtlasAndItsAtlasValues)
+{
+    VuruzEngine_Texture2D* atlas = NewTexture(4, 4);
+    VuruzEngine_Material* preset = WithAtlas(NewMaterial(true, 5.0f), NewTexture(4, 4));
+    Material_SetFloat(preset, scripting_string_new(kUIStencilRefProperty), 3.0f);
+    VuruzEngine_Material* destination = WithAtlas(NewMaterial(true, 9.0f), atlas);
+    TYP_MaterialManager_CopyMaterialPresetProperties(preset, destination);
+    EXPECT_EQ(3.0f, FloatOf(destination, kUIStencilRefProperty)) << "the preset's look";
+    for (const char* kept : {"_GradientScale", "_WeightNormal", "_WeightBold", "_AtlasWidth", "_AtlasHeight"})
+        EXPECT_EQ(9.0f, FloatOf(destination, kept)) << kept;
+    EXPECT_EQ(reinterpret_cast<VuruzEngine_Texture*>(atlas),
+              Material_GetTexture(destination, scripting_string_new("_MainTex")));
+}
+
+TEST_F(MaterialManagerTest, RenderingMaterialPassesThroughTheGraphicsModifiers)
+{
+    VuruzEngine_Material* font = NewMaterial(true);
+    GameObject* go = nullptr;
+    auto* graphic = reinterpret_cast<VuruzEngine_UI_MaskableGraphic*>(NewImage(nullptr, &go));
+    EXPECT_EQ(font, TYP_MaterialManager_GetMaterialForRendering(graphic, font)) << "no modifier";
+    EXPECT_EQ(nullptr, TYP_MaterialManager_GetMaterialForRendering(graphic, nullptr));
+    auto* mask = Add<VuruzEngine_UI_Mask>(*go, VO2ROD_CLASS(VuruzEngine_UI_Mask));
+    VuruzEngine_Material* masked = TYP_MaterialManager_GetMaterialForRendering(graphic, font);
+    EXPECT_NE(font, masked);
+    EXPECT_EQ(Mask_GetModifiedMaterial(mask, font), masked) << "the mask's shared stencil copy";
 }
 
 // Releases only queue the copy; the render events destroy what is still unheld.
