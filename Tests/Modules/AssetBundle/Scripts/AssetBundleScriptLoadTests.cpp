@@ -111,6 +111,11 @@ TEST_F(AssetBundleScriptLoadTest, ASecondLoadOfTheSameFilesIsRefusedAndTheFirstS
     const AssetBundle::Range found = first->FindContainerEntries("assets/a.txt");
     ASSERT_NE(found.first, found.second);
     EXPECT_NE(nullptr, found.first->second.asset.Dereference());
+
+    // Unloading gives the files up: the same bytes then load again.
+    m_Loaded.clear();
+    UnloadAssetBundle(*first, true, true);
+    EXPECT_NE(nullptr, Load(bytes));
 }
 
 TEST_F(AssetBundleScriptLoadTest, AnArchiveWithoutABundleObjectFailsTheRuntimeCheck)
