@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <dirent.h>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,19 +20,6 @@ namespace
 const char* const kURL = "http://127.0.0.1/bundle";
 const Hash128 kHash(0x0807060504030201ull, 0x100f0e0d0c0b0a09ull);
 const char* const kHashDigits = "0102030405060708090a0b0c0d0e0f10";
-
-std::set<std::string> FolderNames(const std::string& path)
-{
-    std::set<std::string> names;
-    if (DIR* folder = ::opendir(path.c_str()))
-    {
-        while (dirent* entry = ::readdir(folder))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        ::closedir(folder);
-    }
-    return names;
-}
 
 // The bundle cache in a library folder of the test, and archives of one serialized file.
 class BundleCacheScope
