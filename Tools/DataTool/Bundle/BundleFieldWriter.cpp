@@ -117,7 +117,38 @@ ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldVa
     throw BundleFieldError(value.path, "'" + value.text + "' has no " + scripting_class_get_name(klass));
 }
 
-void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleLookups& lookups);
+void StoreValue(char* at, const std::string& type, ScriptingClassPtr klass, const BundleFieldValue& value,
+                const BundleLookups& lookups);
+
+// An array field gets a new array of the listed elements; an array of numbers lists numbers.
+void StoreArray(char* at, ScriptingClassPtr arrayClass, const BundleFieldValue& value, const BundleLookups& lookups)
+{
+    ScriptingClassPtr element = scripting_class_get_element_class(arrayClass);
+    if (value.kind != BundleFieldValue::kList && value.kind != BundleFieldValue::kNumbers)
+        throw BundleFieldError(value.path, "expected an array");
+    std::vector<BundleFieldValue> items = value.fields;
+    if (value.kind == BundleFieldValue::kNumbers)
+        for (size_t i = 0; i < value.numbers.size(); ++i)
+        {
+            BundleFieldValue number;
+            number.kind = BundleFieldValue::kNumber;
+            number.number = value.numbers[i];
+            if (value.numbers[i] == static_cast<double>(static_cast<int64_t>(value.numbers[i])))
+            {
+                number.kind = BundleFieldValue::kInteger;
+                number.integer = static_cast<int64_t>(value.numbers[i]);
+            }
+            number.path = value.path + "[" + std::to_string(i) + "]";
+            items.push_back(number);
+        }
+    const uint32_t size = scripting_array_element_size(arrayClass);
+    ScriptingArrayPtr array = scripting_array_new(element, size, items.size());
+    Store<ScriptingArrayPtr>(at, array);
+    const std::string type = scripting_class_get_full_name(element);
+    for (size_t i = 0; i < items.size(); ++i)
+        StoreValue(static_cast<char*>(scripting_array_element_address(array, size, i)), type, element, items[i],
+                   lookups);
+}
 
 // A nested record's fields, into the record's memory; base is where its field offsets count from.
 void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& value, const BundleLookups& lookups)
@@ -131,14 +162,14 @@ void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& va
         if (member == nullptr)
             throw BundleFieldError(value.fields[i].path,
                                    std::string("no field of that name in ") + scripting_class_get_name(klass));
-        StoreValue(base + scripting_field_get_offset(member), member, value.fields[i], lookups);
+        StoreValue(base + scripting_field_get_offset(member), TypeName(member),
+                   scripting_class_from_type(scripting_field_get_type(member)), value.fields[i], lookups);
     }
 }
 
-void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleLookups& lookups)
+void StoreValue(char* at, const std::string& type, ScriptingClassPtr klass, const BundleFieldValue& value,
+                const BundleLookups& lookups)
 {
-    const std::string type = TypeName(field);
-    ScriptingClassPtr klass = scripting_class_from_type(scripting_field_get_type(field));
     if (type == "System.Int32" || (klass != nullptr && scripting_class_is_enum(klass)) || type == "VuruzEngine.LayerMask")
         Store<int32_t>(at, static_cast<int32_t>(IntegerIn(value, std::numeric_limits<int32_t>::min(),
                                                           std::numeric_limits<int32_t>::max())));
@@ -180,7 +211,9 @@ void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value
         static ScriptingClassPtr const s_EngineObject = scripting_class_from_full_name("VuruzEngine.Object");
         if (klass == nullptr)
             throw BundleFieldError(value.path, "no value can be given for a field of type " + type);
-        if (s_EngineObject != nullptr && scripting_class_is_subclass_of(klass, s_EngineObject))
+        if (scripting_class_get_element_class(klass) != nullptr)
+            StoreArray(at, klass, value, lookups);
+        else if (s_EngineObject != nullptr && scripting_class_is_subclass_of(klass, s_EngineObject))
             Store<ScriptingObjectPtr>(at, ReferencedObject(klass, value, lookups));
         else if (scripting_class_is_valuetype(klass))
             // Offsets inside a value type count from a boxed copy's start.
@@ -203,6 +236,6 @@ void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value
 void SetBundleFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value,
                          const BundleSceneLookup& find, const BundleAssetLookup& findAsset)
 {
-    StoreValue(reinterpret_cast<char*>(instance) + scripting_field_get_offset(field), field, value,
-               BundleLookups{find, findAsset});
+    StoreValue(reinterpret_cast<char*>(instance) + scripting_field_get_offset(field), TypeName(field),
+               scripting_class_from_type(scripting_field_get_type(field)), value, BundleLookups{find, findAsset});
 }
