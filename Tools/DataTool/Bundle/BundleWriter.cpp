@@ -51,6 +51,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -324,6 +325,8 @@ struct SceneFiles
     int32_t defaultFontID = 0;
     // Textures that scripts' fields name: the instance ID standing for each, and its index in textures.
     std::vector<std::pair<int32_t, size_t>> textureReferences;
+    // The same for sprites: the stand-in's instance ID and the sprite's index in sprites.
+    std::vector<std::pair<int32_t, size_t>> spriteReferences;
 
     bool HasSharedAssets() const
     {
@@ -855,8 +858,8 @@ std::string CurrentFieldName(ScriptingClassPtr klass, const std::string& name)
     return name;
 }
 
-// Fonts named "Arial.ttf" are the built-in default font, when the bundle has one; textures and audio
-// clips are the scene's by name. Neither is loaded in the tool: an object made here stands for it and the level
+// Fonts named "Arial.ttf" are the built-in default font, when the bundle has one; textures, sprites
+// and audio clips are the scene's by name. Neither is loaded in the tool: an object made here stands for it and the level
 // stores it as the reference.
 ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& name,
                                    const BundleDescription& description, SceneFiles& files, MadeObjects& made)
@@ -871,6 +874,18 @@ ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& n
                 Texture2D& texture = made.Add(Make<Texture2D>());
                 files.textureReferences.emplace_back(texture.GetInstanceID(), i);
                 return GetOrCreateScriptingWrapper(&texture);
+            }
+        return nullptr;
+    }
+    static ScriptingClassPtr const s_Sprite = scripting_class_from_full_name("VuruzEngine.Sprite");
+    if (s_Sprite != nullptr && scripting_class_is_subclass_of(s_Sprite, klass))
+    {
+        for (size_t i = 0; i < files.sprites.size(); ++i)
+            if (files.sprites[i].description.name == name)
+            {
+                Sprite& sprite = made.Add(Make<Sprite>());
+                files.spriteReferences.emplace_back(sprite.GetInstanceID(), i);
+                return GetOrCreateScriptingWrapper(&sprite);
             }
         return nullptr;
     }
@@ -1093,6 +1108,8 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
             references[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(i)};
         for (const auto& texture : files.textureReferences)
             references[texture.first] = LocalSerializedObjectIdentifier{1, files.TextureLocalID(texture.second)};
+        for (const auto& sprite : files.spriteReferences)
+            references[sprite.first] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(sprite.second)};
         for (size_t i = 0; i < files.scripts.size(); ++i)
             level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
     }
