@@ -1,7 +1,9 @@
 #include "Tools/DataTool/Bundle/BundleDescription.h"
 #include "Tools/DataTool/JsonReading.h"
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <stdexcept>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -72,9 +74,15 @@ BundleFieldValue FieldValue(const Value& json, const std::string& path)
     }
     else if (json.IsArray())
     {
-        value.kind = BundleFieldValue::kNumbers;
+        bool numbers = true;
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i)
-            value.numbers.push_back(JsonReading::Number(json[i], Index(path, i)));
+            numbers = numbers && json[i].IsNumber();
+        value.kind = numbers ? BundleFieldValue::kNumbers : BundleFieldValue::kList;
+        for (rapidjson::SizeType i = 0; i < json.Size(); ++i)
+            if (numbers)
+                value.numbers.push_back(JsonReading::Number(json[i], Index(path, i)));
+            else
+                value.fields.push_back(FieldValue(json[i], Index(path, i)));
     }
     else if (json.IsObject())
     {
@@ -638,6 +646,25 @@ BundleTextResource ReadTextResource(const Value& json, const std::string& path)
     return resource;
 }
 
+// A scene entry {"include": "Scenes/Menu.json"} holds the scene in a file of its own, named relative
+// to the description's folder; its faults start with that file's name.
+BundleScene ReadIncludedScene(const Value& json, const std::string& path, const std::string& sourceFolder)
+{
+    CheckKeys(json, path, {"include"});
+    const std::string name = Text(Require(json, "include", path), Key(path, "include"));
+    const std::string file = name.compare(0, 1, "/") == 0 ? name : sourceFolder + name;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in)
+        throw JsonError(Key(path, "include"), "cannot read '" + file + "'");
+    rapidjson::Document document;
+    document.Parse(text.str().c_str(), text.str().size());
+    if (document.HasParseError())
+        throw JsonError(name, JsonReading::ParseErrorText(document, JsonReading::ParseErrorWording::kNotValidJson));
+    return ReadScene(JsonObject(document, name + ":$"), name + ":$");
+}
+
 void ReadBundle(const Value& root, BundleDescription& description)
 {
     const std::string path = "$";
@@ -710,15 +737,26 @@ void ReadBundle(const Value& root, BundleDescription& description)
     if (scenes.Empty())
         throw JsonError(list, "expected at least one scene");
     for (rapidjson::SizeType i = 0; i < scenes.Size(); ++i)
-        description.scenes.push_back(ReadScene(scenes[i], Index(list, i)));
+    {
+        const bool included = scenes[i].IsObject() && Find(scenes[i], "include") != nullptr;
+        description.scenes.push_back(included ? ReadIncludedScene(scenes[i], Index(list, i), description.sourceFolder)
+                                              : ReadScene(scenes[i], Index(list, i)));
+    }
 }
 } // namespace
 
 bool ReadBundleDescription(const std::string& text, BundleDescription& description, std::string& error)
 {
+    return ReadBundleDescription(text, std::string(), description, error);
+}
+
+bool ReadBundleDescription(const std::string& text, const std::string& sourceFolder, BundleDescription& description,
+                           std::string& error)
+{
     return JsonReading::ReadDocument<std::runtime_error>(text, JsonReading::ParseErrorWording::kNotValidJson,
-                                                         [&description](const Value& root) {
+                                                         [&description, &sourceFolder](const Value& root) {
                                                              description = BundleDescription();
+                                                             description.sourceFolder = sourceFolder;
                                                              ReadBundle(root, description);
                                                          },
                                                          error);

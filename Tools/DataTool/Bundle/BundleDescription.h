@@ -14,7 +14,8 @@
 // scene path of a game object, "Canvas/Button", for fields of game objects and components, and for
 // fields of assets the name of a scene texture or "Arial.ttf", the built-in default font); an array
 // of numbers for colours (r, g, b, a), vectors, rectangles (x, y, width, height) and rotations; an
-// object for a nested record, by its fields' names.
+// object for a nested record, by its fields' names; any other array for an array field, one value per
+// element (an array of numbers also fills an array of numbers).
 struct BundleFieldValue
 {
     enum Kind
@@ -25,6 +26,7 @@ struct BundleFieldValue
         kText,
         kNumbers,
         kRecord,
+        kList,
     };
     Kind kind = kInteger;
     int64_t integer = 0;
@@ -32,7 +34,7 @@ struct BundleFieldValue
     bool boolean = false;
     std::string text;
     std::vector<double> numbers;
-    // A record's fields, in the JSON's order.
+    // A record's fields, in the JSON's order; a list's elements.
     std::vector<std::string> names;
     std::vector<BundleFieldValue> fields;
     // Where the value stands in the description, for messages.
@@ -282,13 +284,21 @@ struct BundleDescription
     std::optional<BundleBuiltinResources> builtinResources;
     // "resources": unset or empty, the bundle has no resource file and no resource manager.
     std::vector<BundleTextResource> resources;
-    // In build order: scene i becomes "level<i>".
+    // In build order: scene i becomes "level<i>". An entry {"include": "Scenes/Menu.json"} reads the
+    // scene from that file, named relative to the source folder.
     std::vector<BundleScene> scenes;
     // Where relative image names start (the description's folder, with its trailing slash); not part
     // of the JSON.
     std::string sourceFolder;
+    // Where names under "Generated/" are written and read (with its trailing slash); empty, they are
+    // sources like any other. Not part of the JSON.
+    std::string generatedFolder;
 };
 
 // Fills the description from its JSON text. False with a message that starts with the JSON path of
 // the bad value ("$.scenes[0].gameObjects[1].name: expected a string"); unknown keys are errors.
 bool ReadBundleDescription(const std::string& text, BundleDescription& description, std::string& error);
+// The same, with the folder (its trailing slash included) that included scenes and every other file
+// the description names are found in; it becomes the description's source folder.
+bool ReadBundleDescription(const std::string& text, const std::string& sourceFolder, BundleDescription& description,
+                           std::string& error);
