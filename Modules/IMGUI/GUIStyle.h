@@ -48,6 +48,10 @@ public:
 
     GUIStyle();
 
+    // Defined in GUIStyleTransfer.h; the field names are the stored format of style fields.
+    static const char* GetTypeString() { return "GUIStyle"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
     // Which of the eight looks a control shows; a look without a background is never chosen.
     int32_t SelectState(const GUIState& state, bool hover, bool active, bool on, bool keyboardFocus) const;
     void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyleDrawFlags& flags) const;

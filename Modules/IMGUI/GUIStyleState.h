@@ -8,4 +8,8 @@ struct GUIStyleState
 {
     int32_t background = 0; // texture instance id, 0 for none
     ColorRGBAf textColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+
+    // Defined in GUIStyleTransfer.h.
+    static const char* GetTypeString() { return "GUIStyleState"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };

@@ -2,6 +2,7 @@
 #include "Modules/IMGUI/GUIManager.h"
 #include "Modules/IMGUI/GUIResources.h"
 #include "Modules/IMGUI/GUIState.h"
+#include "Modules/IMGUI/GUIStyleFieldTransfer.h"
 #include "Modules/IMGUI/IMGUIModule.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
@@ -54,12 +55,14 @@ void IMGUIModuleLoad()
     GetGlobalCallbacks().afterScriptingManagerLoaded.Register(&MarkReloadDone);
     for (int32_t display = 0; display < kGUIDisplayCount; ++display)
         CreateGUIStateForDisplay(display);
+    InstallGUIStyleFieldTransfer();
 }
 
 void IMGUIModuleUnload()
 {
     if (s_Module == nullptr)
         return;
+    RemoveGUIStyleFieldTransfer();
     for (int32_t display = 0; display < kGUIDisplayCount; ++display)
         DestroyGUIStateForDisplay(display);
     GetGlobalCallbacks().beforeDomainUnload.Unregister(&MarkReloadStarted);

@@ -1,4 +1,5 @@
 #include "Platform/VO2ROD/ClassBuilder.h"
+#include <utility>
 #include "Platform/VO2ROD/ClassDefinition.h"
 
 void ClassBuilder::Field(const char* name, const char* typeName, uint32_t offset, uint32_t flags)
@@ -35,7 +36,13 @@ void ClassBuilder::FieldAttribute(const char* fullName)
 void ClassBuilder::MethodAttribute(const char* fullName)
 {
     if (!m_MethodAttributes.empty())
-        m_MethodAttributes.back().push_back(fullName);
+        m_MethodAttributes.back().push_back({fullName, {}});
+}
+
+void ClassBuilder::MethodAttribute(const char* fullName, std::vector<int32_t> intArray)
+{
+    if (!m_MethodAttributes.empty())
+        m_MethodAttributes.back().push_back({fullName, {true, std::move(intArray)}});
 }
 
 void ClassBuilder::GenericInstance(const char* definitionName, const char* argumentNames)

@@ -41,6 +41,8 @@ public:
     // The last attribute listed applies to the last field or method listed.
     void FieldAttribute(const char* fullName);
     void MethodAttribute(const char* fullName);
+    // An attribute whose constructor takes an int32 array (a params list).
+    void MethodAttribute(const char* fullName, std::vector<int32_t> intArray);
     void DeclaringType(const ScriptingClassDefinition* outer) { m_DeclaringType = outer; }
     void ClassConstructor(void (*function)()) { m_ClassConstructor = function; }
     void PrimitiveKind(uint8_t kind) { m_PrimitiveKind = kind; }
@@ -57,7 +59,12 @@ public:
     std::vector<FieldEntry> m_Fields;
     std::vector<std::vector<const char*>> m_FieldAttributes;
     std::vector<MethodEntry> m_Methods;
-    std::vector<std::vector<const char*>> m_MethodAttributes;
+    struct MethodAttributeEntry
+    {
+        const char* fullName;
+        ScriptingAttributeArguments arguments;
+    };
+    std::vector<std::vector<MethodAttributeEntry>> m_MethodAttributes;
     std::vector<const char*> m_Interfaces;
     std::vector<const char*> m_Attributes;
     const ScriptingClassDefinition* m_DeclaringType = nullptr;

@@ -262,8 +262,11 @@ bool ClassRegistry::LinkAll(std::string& error)
             method.invoker = entry.invoker;
             method.slot = -1;
             method.genericParameterCount = entry.genericParameterCount;
-            for (const char* attribute : builder.m_MethodAttributes[m])
-                method.attributes.push_back(resolveClass(attribute, klass));
+            for (const ClassBuilder::MethodAttributeEntry& attribute : builder.m_MethodAttributes[m])
+            {
+                method.attributes.push_back(resolveClass(attribute.fullName, klass));
+                method.attributeArguments.push_back(attribute.arguments);
+            }
             if (entry.genericArgumentNames != nullptr)
                 klass->inflatedMethods.push_back(method);
             else

@@ -29,22 +29,6 @@ ScriptingClass* RequireAttributeType(ScriptingObject* type)
     return klass;
 }
 
-// An attribute instance as the record describes it: its parameterless constructor, if any, runs.
-ScriptingObject* NewAttribute(ScriptingClass* klass)
-{
-    ScriptingObject* attribute = scripting_object_new(klass);
-    if (attribute == nullptr)
-        RaiseOutOfMemory();
-    if (const ScriptingMethod* ctor = klass->FindMethod(".ctor", 0))
-    {
-        ScriptingObject* exception = nullptr;
-        scripting_method_invoke(ctor, attribute, nullptr, &exception);
-        if (exception != nullptr)
-            scripting_raise_exception(exception);
-    }
-    return attribute;
-}
-
 bool Attribute_IsDefined(ScriptingObject* element, ScriptingObject* attributeType, bool inherit)
 {
     ScriptingClass* klass = ClassOfType(element, "element");
@@ -66,7 +50,7 @@ ScriptingObject* Attribute_GetCustomAttribute(ScriptingObject* element, Scriptin
             RaiseCorlibException("System.Reflection", "AmbiguousMatchException", message);
         RaiseCorlibException("System", "InvalidOperationException", message);
     }
-    return NewAttribute(found[0]);
+    return NewAttributeInstance(found[0], nullptr);
 }
 
 ScriptingArray* Attribute_GetCustomAttributes(ScriptingObject* element, ScriptingObject* attributeType, bool inherit)
@@ -76,7 +60,7 @@ ScriptingArray* Attribute_GetCustomAttributes(ScriptingObject* element, Scriptin
     CollectClassAttributes(klass, RequireAttributeType(attributeType), inherit, found);
     ScriptingArray* array = scripting_array_new(VO2ROD_CLASS(System_Attribute), sizeof(void*), found.size());
     for (size_t i = 0; i < found.size(); ++i)
-        reinterpret_cast<ScriptingObject**>(ScriptingArrayElements(array))[i] = NewAttribute(found[i]);
+        reinterpret_cast<ScriptingObject**>(ScriptingArrayElements(array))[i] = NewAttributeInstance(found[i], nullptr);
     return array;
 }
 
@@ -147,6 +131,35 @@ void CollectClassAttributes(ScriptingClass* klass, ScriptingClass* attributeClas
             out.push_back(attribute);
         }
     }
+}
+
+ScriptingObject* NewAttributeInstance(ScriptingClass* klass, const ScriptingAttributeArguments* arguments)
+{
+    ScriptingObject* attribute = scripting_object_new(klass);
+    if (attribute == nullptr)
+        RaiseOutOfMemory();
+    const bool intArray = arguments != nullptr && arguments->hasIntArray;
+    const ScriptingMethod* ctor = klass->FindMethod(".ctor", intArray ? 1 : 0);
+    if (ctor == nullptr)
+    {
+        if (intArray)
+            RaiseCorlibException("System", "MissingMethodException", "The attribute has no constructor for its arguments.");
+        return attribute;
+    }
+    ScriptingArray* values = nullptr;
+    void* argumentList[1] = {nullptr};
+    if (intArray)
+    {
+        values = scripting_array_new(VO2ROD_CLASS(System_Int32), sizeof(int32_t), arguments->intArray.size());
+        std::copy(arguments->intArray.begin(), arguments->intArray.end(),
+                  reinterpret_cast<int32_t*>(ScriptingArrayElements(values)));
+        argumentList[0] = values;
+    }
+    ScriptingObject* exception = nullptr;
+    scripting_method_invoke(ctor, attribute, intArray ? argumentList : nullptr, &exception);
+    if (exception != nullptr)
+        scripting_raise_exception(exception);
+    return attribute;
 }
 
 bool ClassHasAttribute(ScriptingClass* klass, ScriptingClass* attributeClass, bool inherit)

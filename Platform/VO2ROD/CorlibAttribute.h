@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 #include "Platform/VO2ROD/CorlibTypes.h"
+#include "Platform/VO2ROD/ScriptingMethod.h"
 
 // Attributes on class records are classes; their usage (whether subclasses inherit them, whether
 // one may be applied twice) belongs to the attribute class and is declared next to its record.
@@ -53,3 +54,7 @@ AttributeUsageEntry AttributeUsageOf(const ScriptingClass* attributeClass);
 void CollectClassAttributes(ScriptingClass* klass, ScriptingClass* attributeClass, bool inherit,
                             std::vector<ScriptingClass*>& out);
 bool ClassHasAttribute(ScriptingClass* klass, ScriptingClass* attributeClass, bool inherit);
+
+// An attribute instance: the constructor its arguments select runs (null arguments: the
+// parameterless one, if any); what the constructor throws is raised.
+ScriptingObject* NewAttributeInstance(ScriptingClass* klass, const ScriptingAttributeArguments* arguments);

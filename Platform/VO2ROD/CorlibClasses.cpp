@@ -1,5 +1,6 @@
 #include <string>
 #include "Platform/VO2ROD/CorlibObject.h"
+#include "Platform/VO2ROD/CorlibReflection.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ManagedException.h"
@@ -164,6 +165,7 @@ VO2ROD_CLASS_BEGIN(System_Type, VO2ROD_CORLIB, "System", "Type", VO2ROD_DEF(Syst
                    kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable)
     VO2ROD_METHOD("GetTypeFromHandle", Type_GetTypeFromHandle, "System.Type", "System.IntPtr",
                   kMethodAttrPublic | kMethodAttrStatic);
+    DescribeTypeReflectionMethods(builder);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(System_RuntimeType, VO2ROD_CORLIB, "System", "RuntimeType", VO2ROD_DEF(System_Type),
@@ -241,6 +243,9 @@ VO2ROD_EXCEPTION_CLASS(System_Threading_SynchronizationLockException, "System.Th
 // The wrapper reflective invocation puts around what the invoked method threw (its inner exception).
 VO2ROD_EXCEPTION_CLASS(System_Reflection_TargetInvocationException, "System.Reflection",
                        "TargetInvocationException", System_Exception)
+// Raised by reflection look-ups that find more than one match.
+VO2ROD_EXCEPTION_CLASS(System_Reflection_AmbiguousMatchException, "System.Reflection", "AmbiguousMatchException",
+                       System_SystemException)
 VO2ROD_EXCEPTION_CLASS(System_RankException, "System", "RankException", System_SystemException)
 VO2ROD_EXCEPTION_CLASS(System_PlatformNotSupportedException, "System", "PlatformNotSupportedException",
                        System_NotSupportedException)

@@ -23,6 +23,14 @@ enum ScriptingMethodAttributes : uint32_t
     kMethodAttrInternalCall = 0x1000,
 };
 
+// What an attribute's constructor is called with: nothing (the parameterless constructor), or one
+// int32 array (a params list, possibly empty).
+struct ScriptingAttributeArguments
+{
+    bool hasIntArray = false;
+    std::vector<int32_t> intArray;
+};
+
 // Calls the method's native function: receiver is the object, or the address of an unboxed value for
 // value-type methods; each argument is the address of its value, or the reference itself for
 // reference and by-reference parameters. Returns the result, boxed for value results.
@@ -40,6 +48,8 @@ struct ScriptingMethod
     // Index into the method table for virtual methods, -1 otherwise.
     int32_t slot;
     std::vector<ScriptingClass*> attributes;
+    // The constructor arguments of attributes[i], when it was given any.
+    std::vector<ScriptingAttributeArguments> attributeArguments;
 
     // Generic methods: the definition counts its type parameters and has no body; every
     // instantiation that is compiled in is a record of its own, pointing at its definition.

@@ -201,12 +201,18 @@ void GUISkin_ClearRoots()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_GUISkin, VUZ_IMGUI_MODULE_IMAGE, "VuruzEngine", "GUISkin",
                    VO2ROD_DEF(VuruzEngine_ScriptableObject), kTypeAttrPublic | kTypeAttrSealed | kTypeAttrSerializable)
+    // The font and the styles are what a stored skin holds.
     VO2ROD_FIELD(m_Font, "VuruzEngine.Font", kFieldAttrPrivate);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     for (size_t slot = 0; slot < kGUISkinStyleCount; ++slot)
+    {
         builder.Field(kGUISkinStyles[slot].field, "VuruzEngine.GUIStyle",
                       static_cast<uint32_t>(offsetof(ThisStruct, m_Styles) + slot * sizeof(GUIStyleObject*)),
                       kFieldAttrPrivate);
+        builder.FieldAttribute("VuruzEngine.SerializeField");
+    }
     VO2ROD_FIELD(m_CustomStyles, "VuruzEngine.GUIStyle[]", kFieldAttrPrivate);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_Settings, "VuruzEngine.GUISettings", kFieldAttrPrivate);
     builder.Field("m_Styles", "System.Collections.Generic.Dictionary`2<System.String,System.Object>",
                   static_cast<uint32_t>(offsetof(ThisStruct, m_Styles_ByName)), kFieldAttrPrivate | kFieldAttrNotSerialized);

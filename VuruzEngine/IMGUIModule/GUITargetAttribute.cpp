@@ -1,9 +1,7 @@
 #include "VuruzEngine/IMGUIModule/GUITargetAttribute.h"
-#include <string>
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/CorlibAttribute.h"
+#include "Platform/VO2ROD/CorlibReflection.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Platform/VO2ROD/ScriptingMethod.h"
 #include "VuruzEngine/IMGUIModule/IMGUIModuleImage.h"
 
 namespace
@@ -13,30 +11,30 @@ void Ctor(VuruzEngine_GUITargetAttribute* self)
 {
     self->displayMask = -1;
 }
+
+// One bit per listed display; numbers outside 0 to 31 name no display bit.
+void CtorDisplays(VuruzEngine_GUITargetAttribute* self, ScriptingArray* displays)
+{
+    int32_t mask = 0;
+    const int32_t* display = displays != nullptr ? reinterpret_cast<const int32_t*>(ScriptingArrayElements(displays)) : nullptr;
+    for (uintptr_t i = 0; displays != nullptr && i < displays->length; ++i)
+        if (display[i] >= 0 && display[i] < 32)
+            mask |= static_cast<int32_t>(1u << display[i]);
+    self->displayMask = mask;
+}
 } // namespace
 
 int32_t GUITargetAttribute_GetGUITargetAttrValue(ScriptingObject* type, ScriptingString* methodName)
 {
-    ScriptingClass* klass = scripting_class_from_type_object(type);
-    if (klass == nullptr || methodName == nullptr)
-        return -1;
-    const std::string name = scripting_string_to_utf8(methodName);
-    // Instance methods, public and not, inherited ones included.
-    bool isInstance = false;
-    ScriptingMethodPtr method =
-        scripting_class_get_method_from_name_ex(klass, name.c_str(), -1, kMethodFilterInstanceOnly, &isInstance);
+    System_Reflection_MethodInfo* method =
+        Type_GetMethod(type, methodName, kBindingInstance | kBindingPublic | kBindingNonPublic);
     if (method == nullptr)
         return -1;
-    for (ScriptingClass* attribute : method->attributes)
-    {
-        if (attribute != VO2ROD_CLASS(VuruzEngine_GUITargetAttribute))
-            continue;
-        ScriptingObject* exception = nullptr;
-        ScriptingObject* instance = scripting_object_new_and_construct(attribute, &exception);
-        if (exception != nullptr)
-            scripting_raise_exception(exception);
-        return reinterpret_cast<VuruzEngine_GUITargetAttribute*>(instance)->displayMask;
-    }
+    ScriptingArray* attributes = MethodInfo_GetCustomAttributes(method, true);
+    ScriptingObject* const* attribute = reinterpret_cast<ScriptingObject* const*>(ScriptingArrayElements(attributes));
+    for (uintptr_t i = 0; i < attributes->length; ++i)
+        if (attribute[i] != nullptr && attribute[i]->klass == VO2ROD_CLASS(VuruzEngine_GUITargetAttribute))
+            return reinterpret_cast<VuruzEngine_GUITargetAttribute*>(attribute[i])->displayMask;
     return -1;
 }
 
@@ -44,6 +42,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_GUITargetAttribute, VUZ_IMGUI_MODULE_IMAGE, "Vuru
                    VO2ROD_DEF(System_Attribute), kTypeAttrPublic)
     VO2ROD_FIELD(displayMask, "System.Int32", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", Ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD(".ctor", CtorDisplays, "System.Void", "System.Int32[]", kMethodAttrPublic | kMethodAttrSpecialName);
     VO2ROD_METHOD("GetGUITargetAttrValue", GUITargetAttribute_GetGUITargetAttrValue, "System.Int32",
                   "System.Type,System.String", kMethodAttrPrivate | kMethodAttrStatic);
 VO2ROD_CLASS_END()

@@ -19,6 +19,7 @@
 #include "Modules/Audio/Public/AudioListener.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/AudioSource.h"
+#include "Modules/IMGUI/GUIStyleFieldTransfer.h"
 #include "Modules/Physics2D/HingeJoint2D.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/Rigidbody.h"
@@ -65,6 +66,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Scripting/IMGUIScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -80,6 +82,7 @@
 #include "Tools/DataTool/Audio/AudioSettingsWriter.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Tools/DataTool/Bundle/DefaultGUISkinStyles.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/Lighting/SceneLightingWriter.h"
@@ -1382,7 +1385,7 @@ void WriteBootConfig(const BundleDescription& description, const fs::path& data)
 constexpr int64_t kDefaultGUISkinLocalID = 11000;
 constexpr int64_t kGUISkinScriptLocalID = 12001;
 
-// The skin as its constructor leaves it (style slots empty), with its script beside it.
+// The skin with the twenty built-in styles of our own look, with its script beside it.
 void AddDefaultGUISkin(SerializedFileWriter& writer, const BundleDescription& description)
 {
     const char* const image = "VuruzEngine.IMGUIModule.dll";
@@ -1406,6 +1409,11 @@ void AddDefaultGUISkin(SerializedFileWriter& writer, const BundleDescription& de
     const ScriptingObjectPtr instance = skin.GetInstance();
     if (instance == nullptr)
         throw BundleError("no GUISkin instance could be made");
+    const ScriptingClassPtr styleClass = GetIMGUIScriptingClasses().guiStyle;
+    if (styleClass == nullptr)
+        throw BundleError(description.builtinResources->guiSkinPath, "no GUIStyle class in " + std::string(image));
+    InstallGUIStyleFieldTransfer();
+    const DefaultGUISkinStyles styles(instance, styleClass);
     writer.scriptReferences.push_back(ScriptReferenceEntry{0, kGUISkinScriptLocalID});
     const int16_t scriptIndex = static_cast<int16_t>(writer.scriptReferences.size() - 1);
     std::map<int32_t, LocalSerializedObjectIdentifier> references;

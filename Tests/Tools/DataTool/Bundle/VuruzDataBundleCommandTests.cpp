@@ -14,6 +14,10 @@
 #include <vector>
 #include "Modules/TextRendering/Public/Font.h"
 #include "Modules/Audio/Public/AudioClip.h"
+#include "Modules/IMGUI/GUIResources.h"
+#include "Modules/IMGUI/GUISkinStyleNames.h"
+#include "Modules/IMGUI/GUIStyle.h"
+#include "Modules/IMGUI/IMGUIModuleLoad.h"
 #include "Modules/Audio/Public/AudioListener.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/AudioSource.h"
@@ -51,6 +55,7 @@
 #include "Runtime/UI/CanvasGeometryBuffers.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/UIStructs.h"
+#include "Runtime/Scripting/ScriptingObjectWithIntPtrField.h"
 #include "Runtime/Scripting/UIScriptingClasses.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -254,6 +259,40 @@ void PrintDefaultFont()
 
 // The GUI texture shader as the player finds it by name, and the materials the splash screen and the
 // GUI layer make from it.
+// The built-in styles of the default skin as the player loaded them: how many carry their table name,
+// and the button's look.
+void PrintDefaultSkinStyles()
+{
+    ScriptingObjectPtr skin = GetDefaultGUISkin();
+    if (skin == nullptr)
+        return;
+    int named = 0;
+    for (const GUISkinStyleSlot& slot : kGUISkinStyles)
+    {
+        ScriptingFieldPtr field = scripting_class_get_field_from_name(scripting_object_get_class(skin), slot.field);
+        ScriptingObjectPtr style = nullptr;
+        std::memcpy(&style, reinterpret_cast<char*>(skin) + scripting_field_get_offset(field), sizeof(style));
+        const GUIStyle* native =
+            style != nullptr ? static_cast<const GUIStyle*>(ScriptingObjectWithIntPtrField::GetPtr(style)) : nullptr;
+        if (native == nullptr || native->m_Name != slot.name)
+            continue;
+        ++named;
+        if (std::strcmp(slot.name, "button") != 0)
+            continue;
+        const RectOffset& padding = native->m_Offsets[GUIStyle::kPadding];
+        const ColorRGBAf& hover = native->m_States[GUIStyle::kHover].textColor;
+        std::printf("button padding %d %d %d %d, alignment %d, hover text %g %g %g %g\n", padding.left, padding.right,
+                    padding.top, padding.bottom, native->m_Alignment, hover.r, hover.g, hover.b, hover.a);
+    }
+    std::printf("styles named from the table: %d\n", named);
+    std::fflush(stdout);
+}
+
+void LoadGUIModule()
+{
+    IMGUIModuleLoad();
+}
+
 void PrintGUITextureShader()
 {
     ScriptMapper* mapper = GetScriptMapper();
@@ -737,6 +776,20 @@ TEST_F(VuruzDataBundleCommandTest, ASceneSpriteMaskDrawsWithTheBuiltInMaskShader
     EXPECT_NE(0, WriteBundle(Replace(masked, "\"sprite\": \"Box\", \"alphaCutoff\"",
                                      "\"sprite\": \"Crate\", \"alphaCutoff\"")));
     EXPECT_NE(std::string::npos, m_Errors.find("spriteMask.sprite: no sprite 'Crate' in the scene")) << m_Errors;
+}
+
+// The data tool's default skin carries the twenty built-in styles, named after the one style table,
+// and the player reads their values back.
+TEST_F(VuruzDataBundleCommandTest, TheDefaultSkinsStylesLoadWithTheirValues)
+{
+    const std::string description =
+        Replace(ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/GUIButton.json"), "\"shaderProgramType\": 4 }",
+                "\"shaderProgramType\": 4, \"guiSkin\": true }");
+    ASSERT_EQ(0, WriteBundle(description)) << m_Errors;
+    RunBundle(1, -1, &PrintDefaultSkinStyles, &LoadGUIModule);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "styles named from the table: 20\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "button padding 6 6 3 3, alignment 4, hover text 1 1 1 1\n")) << console;
 }
 
 // Faults of the sprite fixture's textures, sprites and renderer, and of built-in resources added to it,
