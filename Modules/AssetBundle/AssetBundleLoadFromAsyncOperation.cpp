@@ -1,5 +1,4 @@
 #include "Modules/AssetBundle/AssetBundleLoadFromAsyncOperation.h"
-#include <algorithm>
 #include "Modules/AssetBundle/AssetBundle.h"
 #include "Modules/AssetBundle/AssetBundleArchiveNaming.h"
 #include "Modules/AssetBundle/AssetBundleManager.h"
@@ -158,30 +157,19 @@ int32_t AssetBundleLoadFromAsyncOperation::OpenArchiveFile(core::string_ref path
 
 uint32_t AssetBundleLoadFromAsyncOperation::ComputeArchiveCRC()
 {
-    const dynamic_array<ArchiveStorageBlock>& blocks = m_Reader->GetBlocks();
-    // A block read whole is decoded straight into the buffer; a part of one is decoded into the
-    // reader's cache first and copied out. So the buffer holds the largest block, up to a bound:
-    // the archive may be far larger than what is worth holding at once.
-    uint64_t bufferSize = kCRCReadSize;
-    for (const ArchiveStorageBlock& block : blocks)
-        bufferSize = std::max<uint64_t>(bufferSize, std::min<uint64_t>(block.uncompressedSize, kCRCWholeBlockLimit));
-    dynamic_array<uint8_t> buffer(kMemTempAlloc);
-    buffer.resize_uninitialized(static_cast<size_t>(bufferSize));
     const uint64_t total = m_Reader->GetUncompressedSize();
+    // One reused buffer: the archive may be far larger than what is worth holding at once.
+    dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    buffer.resize_uninitialized(kCRCReadSize);
     uint32_t crc = Crc32Begin();
-    uint64_t position = 0;
-    for (size_t i = 0; i < blocks.size() && position < total; ++i)
+    for (uint64_t position = 0; position < total;)
     {
-        uint64_t left = std::min<uint64_t>(blocks[i].uncompressedSize, total - position);
-        while (left > 0)
-        {
-            uint64_t got = 0;
-            if (!m_Reader->Read(position, std::min(left, bufferSize), buffer.data(), got) || got == 0)
-                return Crc32End(crc);
-            Crc32Update(crc, buffer.data(), buffer.data() + got);
-            position += got;
-            left -= std::min(left, got);
-        }
+        const uint64_t wanted = total - position < kCRCReadSize ? total - position : kCRCReadSize;
+        uint64_t got = 0;
+        if (!m_Reader->Read(position, wanted, buffer.data(), got) || got == 0)
+            break;
+        Crc32Update(crc, buffer.data(), buffer.data() + got);
+        position += got;
     }
     return Crc32End(crc);
 }

@@ -32,8 +32,6 @@ public:
         kErrorRecompressionTarget = 11,
     };
     static constexpr uint32_t kCRCReadSize = 32768;
-    // Larger blocks (streamed ones may span the archive) are checked in parts.
-    static constexpr uint32_t kCRCWholeBlockLimit = 4u << 20;
 
     explicit AssetBundleLoadFromAsyncOperation(MemLabelId label);
 

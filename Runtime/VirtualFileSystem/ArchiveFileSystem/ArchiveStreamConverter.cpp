@@ -365,6 +365,11 @@ bool ArchiveStorageConverter::DecodeCurrentBlock(int32_t& result)
         return false;
     }
     result = kProcessFailed;
+    // Room is made only for stored bytes that can arrive: inside the size the header states, and
+    // once the input is complete, inside what came.
+    const uint64_t statedSize = m_Source.header.totalSize;
+    if ((statedSize != 0 && storedEnd > statedSize) || (m_InputComplete.load() && m_Input->GetDataSize() < storedEnd))
+        return false;
     const int32_t kind = BlockKind(block);
     // As the reader does: a whole block whose stored size equals its size was kept as it was,
     // whatever its kind says.
