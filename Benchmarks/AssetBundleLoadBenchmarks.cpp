@@ -1,6 +1,7 @@
 // A 16 MiB bundle of LZ4 blocks loaded from memory and unloaded, against decoding its blocks alone
 // with LZ4_decompress_safe (and with zlib's crc32 after, for the checked load); and the CRC check of a 16 MiB uncompressed archive against zlib's crc32
-// over the same data held in memory.
+// over the same data held in memory. Only the checked load decodes every block: it is the one to
+// hold against decoding and crc32; the unchecked load keeps the blocks as they are.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveHeaderReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageRecords.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/CompressionType.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/AssetBundle/AssetBundleArchiveWriter.h"
@@ -40,6 +42,7 @@ struct Fixture
     std::vector<std::vector<char>> blocks;
     std::vector<uint32_t> blockSizes;
     uint64_t lz4Uncompressed = 0;
+    uint64_t lz4Stored = 0;
     uint32_t lz4CRC = 0;
     std::string plainPath;
     uint32_t plainCRC = 0;
@@ -106,9 +109,20 @@ bool MakeFixture(Fixture& fixture)
         const uint8_t* next = fixture.lz4Bundle.data() + reader->GetDataStart();
         for (const ArchiveStorageBlock& block : reader->GetBlocks())
         {
+            // A block that did not shrink is stored as it is: loading it decodes nothing, and the
+            // comparison with LZ4 decoding would flatter the load.
+            if ((block.flags & kArchiveBlockCompressionMask) != kCompressionLz4 ||
+                block.compressedSize >= block.uncompressedSize)
+            {
+                std::fprintf(stderr, "the LZ4 bundle holds a stored block\n");
+                reader->ReleaseFile();
+                reader->Release();
+                return false;
+            }
             fixture.blocks.emplace_back(next, next + block.compressedSize);
             fixture.blockSizes.push_back(block.uncompressedSize);
             fixture.lz4Uncompressed += block.uncompressedSize;
+            fixture.lz4Stored += block.compressedSize;
             next += block.compressedSize;
         }
         reader->ReleaseFile();
@@ -150,6 +164,8 @@ void LoadAssetBundleFromMemoryLz4(benchmark::State& state)
         UnloadAssetBundle(static_cast<AssetBundle&>(*bundle), true, true);
     }
     state.SetBytesProcessed(state.iterations() * s_Fixture->lz4Uncompressed);
+    state.counters["stored_share"] =
+        static_cast<double>(s_Fixture->lz4Stored) / static_cast<double>(s_Fixture->lz4Uncompressed);
 }
 BENCHMARK(LoadAssetBundleFromMemoryLz4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

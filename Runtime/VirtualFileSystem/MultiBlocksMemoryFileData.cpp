@@ -115,7 +115,9 @@ uint64_t MultiBlocksMemoryFileData::WriteData(uint64_t position, uint64_t size, 
             m_Blocks[index] = AllocateBlock();
             if (m_Blocks[index] == nullptr)
                 break;
-            std::memset(m_Blocks[index], 0, static_cast<size_t>(m_BlockSize));
+            // Unwritten bytes read as zeros; a block this write fills needs no clearing first.
+            if (count != m_BlockSize)
+                std::memset(m_Blocks[index], 0, static_cast<size_t>(m_BlockSize));
         }
         std::memcpy(m_Blocks[index] + offset, in + done, count);
         done += count;

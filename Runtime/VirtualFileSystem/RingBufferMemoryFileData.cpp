@@ -110,52 +110,71 @@ uint64_t RingBufferMemoryFileData::WriteData(uint64_t, uint64_t size, const void
     return done;
 }
 
+bool RingBufferMemoryFileData::WaitForBlock(uint64_t position, const uint8_t*& block, uint64_t& offset,
+                                            uint64_t& available)
+{
+    for (;;)
+    {
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            if (position < m_DiscardedBytes)
+                return false;
+            const uint64_t end = m_DiscardedBytes + m_QueuedBytes;
+            const size_t index = static_cast<size_t>((position - m_DiscardedBytes) / kBlockSize);
+            if (position < end && index < m_Queue.size())
+            {
+                block = m_Queue[index];
+                offset = (position - m_DiscardedBytes) % kBlockSize;
+                available = std::min(kBlockSize - offset, end - position);
+                return true;
+            }
+        }
+        // A finished stream has nothing more to wait for.
+        if (!m_Blocking.load() || m_Finished.load())
+        {
+            // The writer may have queued the last bytes between our look and the flag.
+            if (m_Finished.load())
+            {
+                Mutex::AutoLock lock(m_QueueMutex);
+                if (position < m_DiscardedBytes + m_QueuedBytes)
+                    continue;
+            }
+            return false;
+        }
+        m_DataSemaphore.WaitForSignal();
+    }
+}
+
 uint64_t RingBufferMemoryFileData::ReadData(uint64_t position, uint64_t size, void* destination)
 {
     uint8_t* out = static_cast<uint8_t*>(destination);
     uint64_t done = 0;
     while (done < size)
     {
-        const uint64_t at = position + done;
         const uint8_t* block = nullptr;
+        uint64_t offset = 0;
         uint64_t available = 0;
-        {
-            Mutex::AutoLock lock(m_QueueMutex);
-            if (at < m_DiscardedBytes)
-                return done;
-            const uint64_t end = m_DiscardedBytes + m_QueuedBytes;
-            const size_t index = static_cast<size_t>((at - m_DiscardedBytes) / kBlockSize);
-            if (at < end && index < m_Queue.size())
-            {
-                block = m_Queue[index];
-                available = end - at;
-            }
-        }
-        if (block == nullptr)
-        {
-            // A finished stream has nothing more to wait for.
-            if (!m_Blocking.load() || m_Finished.load())
-            {
-                // The writer may have queued the last bytes between our look and the flag.
-                if (m_Finished.load())
-                {
-                    Mutex::AutoLock lock(m_QueueMutex);
-                    if (at < m_DiscardedBytes + m_QueuedBytes)
-                        continue;
-                }
-                return done;
-            }
-            m_DataSemaphore.WaitForSignal();
-            continue;
-        }
+        if (!WaitForBlock(position + done, block, offset, available))
+            break;
         // Queued blocks are never written again and only the reader discards them, so the copy
         // runs outside the lock.
-        const uint64_t offset = (at - m_DiscardedBytes) % kBlockSize;
-        const uint64_t count = std::min(std::min(kBlockSize - offset, available), size - done);
+        const uint64_t count = std::min(available, size - done);
         std::memcpy(out + done, block + offset, static_cast<size_t>(count));
         done += count;
     }
     return done;
+}
+
+uint64_t RingBufferMemoryFileData::ReadInPlace(uint64_t position, uint64_t size, const uint8_t*& data)
+{
+    data = nullptr;
+    const uint8_t* block = nullptr;
+    uint64_t offset = 0;
+    uint64_t available = 0;
+    if (size == 0 || !WaitForBlock(position, block, offset, available))
+        return 0;
+    data = block + offset;
+    return std::min(available, size);
 }
 
 uint64_t RingBufferMemoryFileData::GetDataSize()

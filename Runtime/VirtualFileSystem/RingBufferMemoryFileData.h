@@ -22,6 +22,9 @@ public:
     void UnlockData(void* data) override;
     // Short when blocking is off and the data has not arrived, and at the end of a finished stream.
     uint64_t ReadData(uint64_t position, uint64_t size, void* destination) override;
+    // The reader's view of the bytes at the position without copying them: at most up to the end of
+    // their block, valid until the reader discards that block. Waits as ReadData does.
+    uint64_t ReadInPlace(uint64_t position, uint64_t size, const uint8_t*& data);
     // The position is ignored: bytes go to the end of the stream. Short when blocking is off and
     // no block can be had, or when the stream is finished.
     uint64_t WriteData(uint64_t position, uint64_t size, const void* source) override;
@@ -50,6 +53,9 @@ protected:
 private:
     // Null when none can be had (or blocking was switched off while waiting).
     uint8_t* TakeWriteBlock();
+    // The queued block holding the position; false when it is discarded, or not there and not to
+    // be waited for.
+    bool WaitForBlock(uint64_t position, const uint8_t*& block, uint64_t& offset, uint64_t& available);
     void QueueWriteBlock(uint64_t bytes);
     void FreeBlockList(dynamic_array<uint8_t*>& blocks);
 

@@ -311,17 +311,16 @@ void ArchiveStorageConverter::DropBefore(uint64_t position)
 
 int32_t ArchiveStorageConverter::CopyStep()
 {
-    m_Buffer.resize_uninitialized(kCopySliceSize);
     while (m_Processed < m_End)
     {
+        // Written straight from the ring's block: the bytes pass through no buffer of ours.
         const uint64_t want = std::min<uint64_t>(m_End - m_Processed, kCopySliceSize);
-        uint64_t got = 0;
-        if (!m_InputAccessor.ReadAt(m_Processed, want, m_Buffer.data(), got))
-            return kProcessFailed;
+        const uint8_t* bytes = nullptr;
+        const uint64_t got = m_Input->ReadInPlace(m_Processed, want, bytes);
         if (got == 0)
             return m_InputComplete.load() ? kProcessFailed : kProcessNeedsData;
         uint64_t written = 0;
-        if (!m_CopyOutput->Write(got, m_Buffer.data(), written) || written != got)
+        if (!m_CopyOutput->Write(got, bytes, written) || written != got)
             return kProcessFailed;
         m_Processed += got;
         // Only what has been copied may go: the copy reads the header bytes too.
@@ -366,6 +365,11 @@ bool ArchiveStorageConverter::DecodeCurrentBlock(int32_t& result)
         return false;
     }
     result = kProcessFailed;
+    // Room is made only for stored bytes that can arrive: inside the size the header states, and
+    // once the input is complete, inside what came.
+    const uint64_t statedSize = m_Source.header.totalSize;
+    if ((statedSize != 0 && storedEnd > statedSize) || (m_InputComplete.load() && m_Input->GetDataSize() < storedEnd))
+        return false;
     const int32_t kind = BlockKind(block);
     // As the reader does: a whole block whose stored size equals its size was kept as it was,
     // whatever its kind says.

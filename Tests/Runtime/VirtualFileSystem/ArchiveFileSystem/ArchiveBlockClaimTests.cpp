@@ -66,13 +66,13 @@ private:
 };
 
 // The stream the converter re-stores, read back; false when the conversion failed.
-bool ConvertArchive(const ArchiveFuzzArchive& archive, std::string* converted = nullptr)
+bool ConvertArchive(const ArchiveFuzzArchive& archive, std::string* converted = nullptr, bool threaded = false)
 {
     TemporaryFolder folder;
     const std::string path = folder / "converted.bundle";
     ConvertListener listener(path);
     {
-        ArchiveStorageConverter converter(&listener, false);
+        ArchiveStorageConverter converter(&listener, threaded);
         uint32_t checksum = 0;
         if (converter.Feed(archive.bytes.data(), archive.bytes.size()) == ArchiveStorageConverter::kProcessFailed ||
             !converter.Finish(checksum))
@@ -150,6 +150,23 @@ TEST(ArchiveBlockClaims, StoredBytesBeyondTheFileFailTheReadWithoutBeingAllocate
     EXPECT_FALSE(reads.partOk);
     EXPECT_FALSE(reads.wholeOk);
     EXPECT_EQ(-1, log.ModeOf(kOutOfMemoryMessage));
+}
+
+TEST(ArchiveBlockClaims, StoredBytesBeyondTheStreamFailTheConversionWithoutBeingAllocated)
+{
+    // Stored at its size, so the block would be taken whole as it is; the worker must not make room
+    // for it before the bytes could have arrived.
+    const ArchiveFuzzArchive archive{
+        BuildFuzzFsArchive({{0xFFFFFF00u, 0xFFFFFF00u, kCompressionLz4}}, kPlain, kPlain.size(), false), 0,
+        std::string(), false};
+    for (const bool threaded : {false, true})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "in the feeding call");
+        const LogRecorder log;
+        const ScopedAddressSpaceCap cap;
+        EXPECT_FALSE(ConvertArchive(archive, nullptr, threaded));
+        EXPECT_EQ(-1, log.ModeOf(kOutOfMemoryMessage));
+    }
 }
 
 // An open archive is read through what it was opened as: its path may meanwhile name another file,
