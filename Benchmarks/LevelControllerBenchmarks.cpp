@@ -212,6 +212,16 @@ void* NewMaterial()
     return GetOrCreateScriptingWrapper(material);
 }
 
+// A script on the object of another, as the scene has a piece's helpers beside it.
+ScriptingObject* ScriptBeside(ScriptingObject* script, const char* klass)
+{
+    auto* native = static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(script));
+    ScriptingObject* beside = AddBenchmarkScript(native->GetGameObject(), Klass(klass));
+    if (beside != nullptr && s_Placing != nullptr)
+        s_Placing->push_back(static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(beside)));
+    return beside;
+}
+
 ScriptingArray* Scripts(const char* klass, int count)
 {
     std::vector<void*> items;
@@ -259,8 +269,7 @@ std::map<std::string, Run> Runs()
                                        auto* creature = *static_cast<ScriptingObject**>(scripting_array_element_address(creatures, sizeof(void*), i));
                                        if (!Set(catcher, "caughtObject", NewObject("Caught")) || !Set(catcher, "animator", Animator()) ||
                                            !Set(catcher, "collider", NewComponent("Collider", TypeRecords::BoxCollider2D)) ||
-                                           !Set(creature, "follow", NewScript("Follow", Klass("SmoothFollow"))) ||
-                                           !Set(Get<ScriptingObject*>(creature, "follow"), "target", NewTransform("Target")))
+                                           !Set(ScriptBeside(creature, "SmoothFollow"), "target", NewTransform("Target")))
                                            return false;
                                    }
                                    return Set(c, "catchers", catchers) && Set(c, "creatures", creatures);
