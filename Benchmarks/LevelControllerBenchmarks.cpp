@@ -686,6 +686,9 @@ bool EnsureScene()
             return false;
         }
         SetPrintHook(&DropOutput);
+        // As a shipped player logs: the scene has no sound bank, so each sound asked for is a warning.
+        SetStackTraceLogTypeOverride(kLogTypeWarning, kStackTraceLogNone);
+        SetStackTraceLogTypeOverride(kLogTypeLog, kStackTraceLogNone);
         StartBenchmarkGameFrame();
         MakeBenchmarkMainCamera();
         AddBenchmarkDriftingBodies(kBodyCount);
