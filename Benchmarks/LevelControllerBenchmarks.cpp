@@ -2,8 +2,9 @@
 // a level scene's own work: 60 drifting 2D bodies, the tween runner, the behaviour passes and the frame
 // clock. A scripted run enables one controller, with the few scene objects its frame and its event
 // need, and gives it one scene-wired event per frame, called by name as the scene's wiring does. One
-// row per controller class that registers a literal table; each row checks that its event did work
-// (a field that moves) and that nothing raised.
+// row per controller class that registers a literal table; each row fails when anything raised (a
+// controller short of an object stops before its work) and, where its event changes a field, when the
+// field did not move.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstring>
@@ -48,16 +49,35 @@ constexpr int kBodyCount = 60;
 // An event's argument, as the scene's wiring passes it.
 struct Argument
 {
-    enum Kind { kNone, kInt, kFloat, kText, kObject } kind = kNone;
+    enum Kind
+    {
+        kNone,
+        kInt,
+        kFloat,
+        kText,
+        kObject
+    } kind = kNone;
     int32_t number = 0;
     float real = 0.0f;
     const char* text = nullptr;
     void* object = nullptr;
 };
-Argument Int(int32_t value) { return {Argument::kInt, value, 0.0f, nullptr}; }
-Argument Float(float value) { return {Argument::kFloat, 0, value, nullptr}; }
-Argument Text(const char* value) { return {Argument::kText, 0, 0.0f, value}; }
-Argument Reference(void* value) { return {Argument::kObject, 0, 0.0f, nullptr, value}; }
+Argument Int(int32_t value)
+{
+    return {Argument::kInt, value, 0.0f, nullptr};
+}
+Argument Float(float value)
+{
+    return {Argument::kFloat, 0, value, nullptr};
+}
+Argument Text(const char* value)
+{
+    return {Argument::kText, 0, 0.0f, value};
+}
+Argument Reference(void* value)
+{
+    return {Argument::kObject, 0, 0.0f, nullptr, value};
+}
 
 // One controller's run: the events it takes in turn, one a frame, the field that shows the work and
 // the scene objects it needs.
@@ -110,8 +130,7 @@ bool CountRaised(LogType type, const char* format, va_list args)
 }
 
 // Scene values by field name, as the scene file sets them: the runs need no layout of each class.
-template <typename T>
-bool Set(ScriptingObject* controller, const char* field, T value)
+template <typename T> bool Set(ScriptingObject* controller, const char* field, T value)
 {
     const ScriptingField* found = scripting_class_get_field_from_name(scripting_object_get_class(controller), field);
     if (found == nullptr)
@@ -120,8 +139,7 @@ bool Set(ScriptingObject* controller, const char* field, T value)
     return true;
 }
 
-template <typename T>
-T Get(ScriptingObject* controller, const char* field)
+template <typename T> T Get(ScriptingObject* controller, const char* field)
 {
     T value{};
     const ScriptingField* found = scripting_class_get_field_from_name(scripting_object_get_class(controller), field);
@@ -189,8 +207,7 @@ ScriptingClassPtr Klass(const char* fullName)
     return scripting_class_from_full_name(fullName);
 }
 
-template <typename T>
-ScriptingArray* Values(const char* klass, const std::vector<T>& values)
+template <typename T> ScriptingArray* Values(const char* klass, const std::vector<T>& values)
 {
     ScriptingArray* array = scripting_array_new(Klass(klass), sizeof(T), values.size());
     for (size_t i = 0; i < values.size(); ++i)
@@ -230,8 +247,23 @@ ScriptingArray* Scripts(const char* klass, int count)
     return BenchmarkObjectArray(Klass(klass), items);
 }
 
-void* Animator() { return NewComponent("Animator", TypeRecords::Animator); }
-void* SpriteRenderer() { return NewComponent("Sprite", TypeRecords::SpriteRenderer); }
+void* Animator()
+{
+    return NewComponent("Animator", TypeRecords::Animator);
+}
+// Behaviours of no game script: animators.
+ManagedList<ScriptingObject*>* BehaviourList(int count)
+{
+    auto* list = List_New<ScriptingObject*>();
+    for (int i = 0; i < count; ++i)
+        List_Add(list, static_cast<ScriptingObject*>(Animator()));
+    return list;
+}
+
+void* SpriteRenderer()
+{
+    return NewComponent("Sprite", TypeRecords::SpriteRenderer);
+}
 
 // The runs, by controller class. Events repeat without finishing the level: checks that find the
 // puzzle unsolved, counters that climb, choices that alternate.
@@ -240,58 +272,73 @@ std::map<std::string, Run> Runs()
     const char* kGameObject = "VuruzEngine.GameObject";
     const char* kInt = "System.Int32";
     auto objects = [](const char* klass, int count) { return Objects(Klass(klass), count, &NewObject, "Part"); };
-    auto behaviours = [](int count) { return Objects(Klass("VuruzEngine.Behaviour"), count, [](const char*) { return Animator(); }, ""); };
-    auto transforms = [](int count) { return Objects(Klass("VuruzEngine.Transform"), count, [](const char* n) { return NewTransform(n); }, "Point"); };
+    auto behaviours = [](int count)
+    {
+        return Objects(
+            Klass("VuruzEngine.Behaviour"), count, [](const char*) { return Animator(); }, "");
+    };
+    auto transforms = [](int count)
+    {
+        return Objects(
+            Klass("VuruzEngine.Transform"), count, [](const char* n) { return NewTransform(n); }, "Point");
+    };
     std::map<std::string, Run> runs;
-    runs["BalanceScaleLevel"] = {
-        {{"SelectWeight", Text(Literal("BalanceScaleLevel", "heavy weight"))},
-         {"SelectWeight", Text(Literal("BalanceScaleLevel", "first light weight"))}},
-        "selected",
-        [=](ScriptingObject* c)
+    runs["BalanceScaleLevel"] = {{{"SelectWeight", Text(Literal("BalanceScaleLevel", "heavy weight"))},
+                                  {"SelectWeight", Text(Literal("BalanceScaleLevel", "first light weight"))}},
+                                 "selected",
+                                 [=](ScriptingObject* c)
+                                 {
+                                     // A weight still on the table: the beam follows and the win test runs every frame.
+                                     auto* table = List_New<VuruzEngine_GameObject*>();
+                                     List_Add(table, static_cast<VuruzEngine_GameObject*>(NewObject("Weight")));
+                                     return Set(c, "beam", NewTransform("Beam")) &&
+                                            Set(c, "weights", objects(kGameObject, 4)) &&
+                                            Set(c, "onPanA", List_New<VuruzEngine_GameObject*>()) &&
+                                            Set(c, "onPanB", List_New<VuruzEngine_GameObject*>()) &&
+                                            Set(c, "onTable", table) && Set(c, "targetZ", 0.36f);
+                                 },
+                                 nullptr};
+    runs["CatchCountLevel"] = {
+        {{"Caught", {}}, {"ResetCatches", {}}},
+        "catchCount",
+        [](ScriptingObject* c)
         {
-            // A weight still on the table: the beam follows and the win test runs every frame.
-            auto* table = List_New<VuruzEngine_GameObject*>();
-            List_Add(table, static_cast<VuruzEngine_GameObject*>(NewObject("Weight")));
-            return Set(c, "beam", NewTransform("Beam")) && Set(c, "weights", objects(kGameObject, 4)) &&
-                   Set(c, "onPanA", List_New<VuruzEngine_GameObject*>()) && Set(c, "onPanB", List_New<VuruzEngine_GameObject*>()) &&
-                   Set(c, "onTable", table) && Set(c, "targetZ", 0.36f);
+            ScriptingArray* catchers = Scripts("TapCatcher", 5);
+            ScriptingArray* creatures = Scripts("WanderingTarget", 5);
+            for (int i = 0; i < 5; ++i)
+            {
+                auto* catcher =
+                    *static_cast<ScriptingObject**>(scripting_array_element_address(catchers, sizeof(void*), i));
+                auto* creature =
+                    *static_cast<ScriptingObject**>(scripting_array_element_address(creatures, sizeof(void*), i));
+                if (!Set(catcher, "caughtObject", NewObject("Caught")) || !Set(catcher, "animator", Animator()) ||
+                    !Set(catcher, "collider", NewComponent("Collider", TypeRecords::BoxCollider2D)) ||
+                    !Set(ScriptBeside(creature, "SmoothFollow"), "target", NewTransform("Target")))
+                    return false;
+            }
+            return Set(c, "catchers", catchers) && Set(c, "creatures", creatures);
         },
         nullptr};
-    runs["CatchCountLevel"] = {{{"Caught", {}}, {"ResetCatches", {}}},
-                               "catchCount",
-                               [](ScriptingObject* c)
-                               {
-                                   ScriptingArray* catchers = Scripts("TapCatcher", 5);
-                                   ScriptingArray* creatures = Scripts("WanderingTarget", 5);
-                                   for (int i = 0; i < 5; ++i)
-                                   {
-                                       auto* catcher = *static_cast<ScriptingObject**>(scripting_array_element_address(catchers, sizeof(void*), i));
-                                       auto* creature = *static_cast<ScriptingObject**>(scripting_array_element_address(creatures, sizeof(void*), i));
-                                       if (!Set(catcher, "caughtObject", NewObject("Caught")) || !Set(catcher, "animator", Animator()) ||
-                                           !Set(catcher, "collider", NewComponent("Collider", TypeRecords::BoxCollider2D)) ||
-                                           !Set(ScriptBeside(creature, "SmoothFollow"), "target", NewTransform("Target")))
-                                           return false;
-                                   }
-                                   return Set(c, "catchers", catchers) && Set(c, "creatures", creatures);
-                               },
-                               nullptr};
     runs["CollectAndCheckLevel"] = {{{"ShowFeedback", {}}, {"HideFeedback", {}}},
                                     nullptr,
                                     [](ScriptingObject* c)
                                     {
-                                        return Set(c, "feedback", NewObject("Feedback")) && Set(c, "cursor", NewObject("Cursor")) &&
+                                        return Set(c, "feedback", NewObject("Feedback")) &&
+                                               Set(c, "cursor", NewObject("Cursor")) &&
                                                NewScript("Bootstrap", Klass("GameBootstrap")) != nullptr;
                                     },
                                     nullptr};
     runs["ConfettiBurstLevel"] = {{{"Launch", {}}},
                                   nullptr,
-                                  [](ScriptingObject* c) { return Set(c, "onLaunch", VuruzEvent_New()) && Set(c, "mover", Animator()); },
+                                  [](ScriptingObject* c)
+                                  { return Set(c, "onLaunch", VuruzEvent_New()) && Set(c, "mover", Animator()); },
                                   nullptr};
     runs["CrankDriveLevel"] = {{{"PlayCue", {}}},
                                nullptr,
                                [](ScriptingObject* c)
                                {
-                                   return Set(c, "crank", NewScript("Crank", Klass("ClockHandDrag"))) && Set(c, "animator", Animator()) &&
+                                   return Set(c, "crank", NewScript("Crank", Klass("ClockHandDrag"))) &&
+                                          Set(c, "animator", Animator()) &&
                                           Set(c, "tweenDriver", NewTween("Drive", "crank"));
                                },
                                nullptr};
@@ -301,17 +348,20 @@ std::map<std::string, Run> Runs()
                               {
                                   // The one dial is off its value: each check walks to it and stops.
                                   auto* dials = List_New<ScriptingObject*>();
-                                  List_Add(dials, static_cast<ScriptingObject*>(NewScript("Dial", Klass("SpriteCycleTile"))));
+                                  List_Add(dials,
+                                           static_cast<ScriptingObject*>(NewScript("Dial", Klass("SpriteCycleTile"))));
                                   return Set(c, "dials", dials) && Set(c, "expected", Values<int32_t>(kInt, {1}));
                               },
                               nullptr};
-    runs["DropAndSoundLevel"] = {{{"React", {}}}, nullptr, [](ScriptingObject* c) { return Set(c, "animator", Animator()); }, nullptr};
+    runs["DropAndSoundLevel"] = {
+        {{"React", {}}}, nullptr, [](ScriptingObject* c) { return Set(c, "animator", Animator()); }, nullptr};
     runs["KnobAlphaLevel"] = {{{"Check", {}}},
                               nullptr,
                               [](ScriptingObject* c)
                               {
                                   return Set(c, "effectMaterial", NewMaterial()) && Set(c, "faded", SpriteRenderer()) &&
-                                         Set(c, "knobA", NewTransform("KnobA")) && Set(c, "knobB", NewTransform("KnobB")) &&
+                                         Set(c, "knobA", NewTransform("KnobA")) &&
+                                         Set(c, "knobB", NewTransform("KnobB")) &&
                                          Set(c, "reactionAnimator", Animator());
                               },
                               nullptr};
@@ -319,9 +369,12 @@ std::map<std::string, Run> Runs()
                                      "locked",
                                      [=](ScriptingObject* c)
                                      {
-                                         return Set(c, "darkNotification", VuruzEvent_New()) && Set(c, "lightNotification", VuruzEvent_New()) &&
-                                                Set(c, "light", NewComponent("Light", TypeRecords::Light)) && Set(c, "darkOverlay", NewObject("Dark")) &&
-                                                Set(c, "pieces", List_New<ScriptingObject*>()) && Set(c, "expected", Values<int32_t>(kInt, {})) &&
+                                         return Set(c, "darkNotification", VuruzEvent_New()) &&
+                                                Set(c, "lightNotification", VuruzEvent_New()) &&
+                                                Set(c, "light", NewComponent("Light", TypeRecords::Light)) &&
+                                                Set(c, "darkOverlay", NewObject("Dark")) &&
+                                                Set(c, "pieces", List_New<ScriptingObject*>()) &&
+                                                Set(c, "expected", Values<int32_t>(kInt, {})) &&
                                                 Set(c, "winObject", NewObject("Win")) && Set(c, "animator", Animator());
                                      },
                                      nullptr};
@@ -338,75 +391,108 @@ std::map<std::string, Run> Runs()
     runs["LvlCatchStack"] = {{{"Hold", {}}, {"Settle", {}}},
                              "hold",
                              [](ScriptingObject* c)
-                             { return Set(c, "climber", NewTransform("Climber", 0.0f, -100.0f)) && Set(c, "spawning", true) && Set(c, "spawnInterval", 1.0e9f); },
+                             {
+                                 return Set(c, "climber", NewTransform("Climber", 0.0f, -100.0f)) &&
+                                        Set(c, "spawning", true) && Set(c, "spawnInterval", 1.0e9f);
+                             },
                              nullptr};
-    runs["LvlColourMix"] = {{{"ShowTarget", {}}},
-                            nullptr,
-                            [=](ScriptingObject* c)
-                            {
-                                return Set(c, "swatch", SpriteRenderer()) && Set(c, "targets", Values<int32_t>(kInt, {1, 2})) &&
-                                       Set(c, "colours", Values<VuruzEngine_Color>("VuruzEngine.Color", std::vector<VuruzEngine_Color>(10)));
-                            },
-                            nullptr};
-    runs["LvlDelivery"] = {{{"SetKey", Text("First")}, {"OnDropped", Reference(NewTransform("Nowhere"))}, {"SetKey", Text("Second")},
+    runs["LvlColourMix"] = {
+        {{"ShowTarget", {}}},
+        nullptr,
+        [=](ScriptingObject* c)
+        {
+            return Set(c, "swatch", SpriteRenderer()) && Set(c, "targets", Values<int32_t>(kInt, {1, 2})) &&
+                   Set(c, "colours",
+                       Values<VuruzEngine_Color>("VuruzEngine.Color", std::vector<VuruzEngine_Color>(10)));
+        },
+        nullptr};
+    runs["LvlDelivery"] = {{{"SetKey", Text("First")},
+                            {"OnDropped", Reference(NewTransform("Nowhere"))},
+                            {"SetKey", Text("Second")},
                             {"OnDropped", Reference(NewTransform("Nowhere"))}},
                            "currentKey",
                            [=](ScriptingObject* c)
                            {
-                               return Set(c, "results", objects(kGameObject, 5)) && Set(c, "items", objects(kGameObject, 5)) &&
-                                      Set(c, "targets", behaviours(5));
+                               return Set(c, "results", objects(kGameObject, 5)) &&
+                                      Set(c, "items", objects(kGameObject, 5)) && Set(c, "targets", behaviours(5));
                            },
                            nullptr};
     runs["LvlDialCode"] = {{{"CheckDials", {}}},
                            nullptr,
                            [=](ScriptingObject* c)
                            {
-                               return Set(c, "dials", Objects(Klass("SpriteCycleTile"), 1, [](const char*) { return NewScript("Dial", Klass("SpriteCycleTile")); }, "")) &&
+                               return Set(c, "dials",
+                                          Objects(
+                                              Klass("SpriteCycleTile"), 1,
+                                              [](const char*) { return NewScript("Dial", Klass("SpriteCycleTile")); },
+                                              "")) &&
                                       Set(c, "expected", Values<int32_t>(kInt, {1}));
                            },
                            nullptr};
-    runs["LvlEchoSequence"] = {{{"ResetIdle", {}}},
-                               nullptr,
-                               [](ScriptingObject* c) { return Set(c, "awaitingInput", true) && Set(c, "idleTimeout", 1.0e9f); },
-                               // Reset by the event, raised by the frame: one frame's time on the timer.
-                               [](ScriptingObject* c) { return Get<float>(c, "idleTimer") > 0.0f && Get<float>(c, "idleTimer") < 0.1f; }};
+    runs["LvlEchoSequence"] = {
+        {{"ResetIdle", {}}},
+        nullptr,
+        [](ScriptingObject* c) { return Set(c, "awaitingInput", true) && Set(c, "idleTimeout", 1.0e9f); },
+        // Reset by the event, raised by the frame: one frame's time on the timer.
+        [](ScriptingObject* c) { return Get<float>(c, "idleTimer") > 0.0f && Get<float>(c, "idleTimer") < 0.1f; }};
     runs["LvlFiveTaps"] = {{{"Tap", {}}},
                            "count",
-                           [](ScriptingObject* c) { return Set(c, "feedback", NewObject("Feedback")) && Set(c, "animator", Animator()); },
+                           [](ScriptingObject* c)
+                           { return Set(c, "feedback", NewObject("Feedback")) && Set(c, "animator", Animator()); },
                            nullptr};
-    runs["LvlGridPath"] = {{{"Deselect", {}}}, nullptr, [=](ScriptingObject* c) { return Set(c, "stage", 1) && Set(c, "targetCells1", transforms(1)); }, nullptr};
-    runs["LvlLineUp"] = {{}, nullptr, [=](ScriptingObject* c) { return Set(c, "points", transforms(3)) && Set(c, "maxDistance", 1.0f); }, nullptr};
+    runs["LvlGridPath"] = {{{"Deselect", {}}},
+                           nullptr,
+                           [=](ScriptingObject* c)
+                           { return Set(c, "stage", 1) && Set(c, "targetCells1", transforms(1)); },
+                           nullptr};
+    runs["LvlLineUp"] = {{},
+                         nullptr,
+                         [=](ScriptingObject* c)
+                         { return Set(c, "points", transforms(3)) && Set(c, "maxDistance", 1.0f); },
+                         nullptr};
     runs["LvlMajorityRounds"] = {{{"ChooseOne", {}}, {"ChooseZero", {}}},
                                  "choice",
                                  [](ScriptingObject* c)
                                  {
-                                     return Set(c, "choiceAnimator", Animator()) && Set(c, "progressAnimator", Animator()) &&
+                                     return Set(c, "choiceAnimator", Animator()) &&
+                                            Set(c, "progressAnimator", Animator()) &&
                                             Set(c, "choicePanel", NewObject("Panel"));
                                  },
                                  nullptr};
     runs["LvlMeet"] = {{{"Check", {}}},
                        nullptr,
-                       [](ScriptingObject* c) { return Set(c, "first", NewTransform("First")) && Set(c, "second", NewTransform("Second", 5.0f, 0.0f)); },
+                       [](ScriptingObject* c) {
+                           return Set(c, "first", NewTransform("First")) &&
+                                  Set(c, "second", NewTransform("Second", 5.0f, 0.0f));
+                       },
                        nullptr};
     runs["LvlMeterBalance"] = {{{"UpdateCounters", {}}},
                                nullptr,
                                [=](ScriptingObject* c)
                                {
-                                   return Set(c, "counterA", SpriteRenderer()) && Set(c, "counterB", SpriteRenderer()) &&
-                                          Set(c, "counterC", SpriteRenderer()) && Set(c, "spritesA", objects("VuruzEngine.Sprite", 0)) &&
-                                          Set(c, "spritesB", objects("VuruzEngine.Sprite", 0)) && Set(c, "spritesC", objects("VuruzEngine.Sprite", 0));
+                                   return Set(c, "counterA", SpriteRenderer()) &&
+                                          Set(c, "counterB", SpriteRenderer()) &&
+                                          Set(c, "counterC", SpriteRenderer()) &&
+                                          Set(c, "spritesA", objects("VuruzEngine.Sprite", 0)) &&
+                                          Set(c, "spritesB", objects("VuruzEngine.Sprite", 0)) &&
+                                          Set(c, "spritesC", objects("VuruzEngine.Sprite", 0));
                                },
                                nullptr};
-    runs["LvlPairMemory"] = {{{"LockAll", {}}, {"UnlockAll", {}}}, nullptr, [](ScriptingObject* c) { return Set(c, "cards", List_New<ScriptingObject*>()); }, nullptr};
-    runs["LvlPointedItem"] = {{{"OnItemTapped", Int(-1)}},
-                              "current",
-                              [=](ScriptingObject* c)
-                              {
-                                  return Set(c, "remaining", List_New<int32_t>()) && Set(c, "itemButtons", behaviours(5)) &&
-                                         Set(c, "pointerA", NewTransform("Pointer")) && Set(c, "pointerB", NewTransform("Pointer")) &&
-                                         Set(c, "itemAngles", Values<VuruzEngine_Vector3>("VuruzEngine.Vector3", std::vector<VuruzEngine_Vector3>(5)));
-                              },
-                              nullptr};
+    runs["LvlPairMemory"] = {{{"LockAll", {}}, {"UnlockAll", {}}},
+                             nullptr,
+                             [](ScriptingObject* c) { return Set(c, "cards", List_New<ScriptingObject*>()); },
+                             nullptr};
+    runs["LvlPointedItem"] = {
+        {{"OnItemTapped", Int(-1)}},
+        "current",
+        [=](ScriptingObject* c)
+        {
+            return Set(c, "remaining", List_New<int32_t>()) && Set(c, "itemButtons", behaviours(5)) &&
+                   Set(c, "pointerA", NewTransform("Pointer")) && Set(c, "pointerB", NewTransform("Pointer")) &&
+                   Set(c, "itemAngles",
+                       Values<VuruzEngine_Vector3>("VuruzEngine.Vector3", std::vector<VuruzEngine_Vector3>(5)));
+        },
+        nullptr};
     runs["LvlRubReveal"] = {{{"OnProgress", Float(0.3f)}, {"OnProgress", Float(0.5f)}}, "percent", nullptr, nullptr};
     runs["LvlSlotFit4"] = {{{"OnPieceReleased", {}}},
                            nullptr,
@@ -422,21 +508,31 @@ std::map<std::string, Run> Runs()
                                       Set(c, "currentPiece", BenchmarkManagedTransform(piece));
                            },
                            nullptr};
-    runs["LvlSlotFit6"] = {{{"ShowObject", {}}}, nullptr, [](ScriptingObject* c) { return Set(c, "shownObject", NewObject("Shown")); }, nullptr};
-    runs["LvlSortSides"] = {{{"DisableAll", {}}, {"EnableAll", {}}}, nullptr, [=](ScriptingObject* c) { return Set(c, "itemDrags", behaviours(3)); }, nullptr};
-    runs["LvlStagedRenderers"] = {{{"CheckStage", {}}},
-                                  nullptr,
-                                  [](ScriptingObject* c)
-                                  {
-                                      // One renderer of the stage still hidden: each check finds the stage open.
-                                      void* renderer = SpriteRenderer();
-                                      static_cast<Behaviour*>(GetCachedPtrFromScriptingWrapper(static_cast<ScriptingObject*>(renderer)))->SetEnabled(false);
-                                      return Set(c, "stage", 1) && Set(c, "rendererSet1", BenchmarkObjectArray(Klass("VuruzEngine.Renderer"), {renderer}));
-                                  },
-                                  nullptr};
+    runs["LvlSlotFit6"] = {{{"ShowObject", {}}},
+                           nullptr,
+                           [](ScriptingObject* c) { return Set(c, "shownObject", NewObject("Shown")); },
+                           nullptr};
+    runs["LvlSortSides"] = {{{"DisableAll", {}}, {"EnableAll", {}}},
+                            nullptr,
+                            [=](ScriptingObject* c) { return Set(c, "itemDrags", behaviours(3)); },
+                            nullptr};
+    runs["LvlStagedRenderers"] = {
+        {{"CheckStage", {}}},
+        nullptr,
+        [](ScriptingObject* c)
+        {
+            // One renderer of the stage still hidden: each check finds the stage open.
+            void* renderer = SpriteRenderer();
+            static_cast<Behaviour*>(GetCachedPtrFromScriptingWrapper(static_cast<ScriptingObject*>(renderer)))
+                ->SetEnabled(false);
+            return Set(c, "stage", 1) &&
+                   Set(c, "rendererSet1", BenchmarkObjectArray(Klass("VuruzEngine.Renderer"), {renderer}));
+        },
+        nullptr};
     runs["LvlStepAlong"] = {{{"SwapObjects", {}}},
                             nullptr,
-                            [](ScriptingObject* c) { return Set(c, "objectA", NewObject("A")) && Set(c, "objectB", NewObject("B")); },
+                            [](ScriptingObject* c)
+                            { return Set(c, "objectA", NewObject("A")) && Set(c, "objectB", NewObject("B")); },
                             nullptr};
     runs["LvlTapReveal"] = {{{"PlayOwn", {}}},
                             nullptr,
@@ -444,10 +540,14 @@ std::map<std::string, Run> Runs()
                             {
                                 GameObject& tapped = NewNative("D");
                                 AddComponent(tapped, &TypeRecords::Animator, nullptr, nullptr);
-                                return Set(c, "finishTween", NewTween("Finish", "finish")) && Set(c, "objectD", GetOrCreateScriptingWrapper(&tapped));
+                                return Set(c, "finishTween", NewTween("Finish", "finish")) &&
+                                       Set(c, "objectD", GetOrCreateScriptingWrapper(&tapped));
                             },
                             nullptr};
-    runs["LvlThreeSteps"] = {{{"Tap", {}}, {"StepEnded", {}}}, "busy", [](ScriptingObject* c) { return Set(c, "animator", Animator()); }, nullptr};
+    runs["LvlThreeSteps"] = {{{"Tap", {}}, {"StepEnded", {}}},
+                             "busy",
+                             [](ScriptingObject* c) { return Set(c, "animator", Animator()); },
+                             nullptr};
     runs["LvlTileFace"] = {{{"PlayFlipSound", {}}, {"Check", {}}},
                            "flipSoundPlayed",
                            [](ScriptingObject* c)
@@ -458,9 +558,11 @@ std::map<std::string, Run> Runs()
                                {
                                    tiles.push_back(NewTransform("Tile"));
                                    if (i == 11)
-                                       Transform_set_eulerAngles(static_cast<VuruzEngine_Transform*>(tiles.back()), VuruzEngine_Vector3{0.0f, 180.0f, 0.0f});
+                                       Transform_set_eulerAngles(static_cast<VuruzEngine_Transform*>(tiles.back()),
+                                                                 VuruzEngine_Vector3{0.0f, 180.0f, 0.0f});
                                }
-                               return Set(c, "tiles", BenchmarkObjectArray(Klass("VuruzEngine.Transform"), tiles)) && Set(c, "keyPlaced", true);
+                               return Set(c, "tiles", BenchmarkObjectArray(Klass("VuruzEngine.Transform"), tiles)) &&
+                                      Set(c, "keyPlaced", true);
                            },
                            nullptr};
     runs["LvlTwelveChoice"] = {{{"Choose", Int(1)}, {"Choose", Int(2)}},
@@ -468,32 +570,44 @@ std::map<std::string, Run> Runs()
                                [=](ScriptingObject* c)
                                {
                                    return Set(c, "optionButtons", behaviours(2)) &&
-                                          Set(c, "optionTweens", Objects(Klass("Tweens.TweenAnimation"), 2, [](const char*) { return NewTween("Option", "option"); }, ""));
+                                          Set(c, "optionTweens",
+                                              Objects(
+                                                  Klass("Tweens.TweenAnimation"), 2,
+                                                  [](const char*) { return NewTween("Option", "option"); }, ""));
                                },
                                nullptr};
     runs["LvlTwoChoiceSequence"] = {{{"CountTap", {}}},
                                     "tapCount",
-                                    [](ScriptingObject* c) { return Set(c, "swapShown", NewObject("Shown")) && Set(c, "swapHidden", NewObject("Hidden")); },
+                                    [](ScriptingObject* c) {
+                                        return Set(c, "swapShown", NewObject("Shown")) &&
+                                               Set(c, "swapHidden", NewObject("Hidden"));
+                                    },
                                     nullptr};
-    runs["NameMatchLevel"] = {{{"SetExpectedName", Text("First")}, {"SetExpectedName", Text("Second")}}, "expectedName", nullptr, nullptr};
+    runs["NameMatchLevel"] = {
+        {{"SetExpectedName", Text("First")}, {"SetExpectedName", Text("Second")}}, "expectedName", nullptr, nullptr};
     // Inputs 0, 1, 0, 1 against a pattern of ones: the progress climbs to 1 and falls back.
-    runs["PatternInputLevel"] = {{{"InputFirst", {}}, {"InputSecond", {}}},
-                                 "progress",
-                                 [=](ScriptingObject* c)
-                                 {
-                                     return Set(c, "pattern", Values<int32_t>(kInt, {1, 1, 1, 1})) && Set(c, "inputAnimator", Animator()) &&
-                                            Set(c, "windowLength", 4) && Set(c, "window", List_New<int32_t>()) && Set(c, "entered", List_New<int32_t>()) &&
-                                            Set(c, "progressAnimators", Objects(Klass("VuruzEngine.Animator"), 4, [](const char*) { return Animator(); }, ""));
-                                 },
-                                 nullptr};
+    runs["PatternInputLevel"] = {
+        {{"InputFirst", {}}, {"InputSecond", {}}},
+        "progress",
+        [=](ScriptingObject* c)
+        {
+            return Set(c, "pattern", Values<int32_t>(kInt, {1, 1, 1, 1})) && Set(c, "inputAnimator", Animator()) &&
+                   Set(c, "windowLength", 4) && Set(c, "window", List_New<int32_t>()) &&
+                   Set(c, "entered", List_New<int32_t>()) &&
+                   Set(c, "progressAnimators",
+                       Objects(
+                           Klass("VuruzEngine.Animator"), 4, [](const char*) { return Animator(); }, ""));
+        },
+        nullptr};
     runs["QueueJumpLevel"] = {{{"EnableAll", {}}, {"DisableAll", {}}},
                               nullptr,
                               [](ScriptingObject* c)
                               {
                                   auto* line = List_New<ScriptingObject*>();
                                   for (int i = 0; i < 4; ++i)
-                                                                        {
-                                      auto* walker = static_cast<ScriptingObject*>(NewScript("Walker", Klass("QueueWalker")));
+                                  {
+                                      auto* walker =
+                                          static_cast<ScriptingObject*>(NewScript("Walker", Klass("QueueWalker")));
                                       List_Add(line, walker);
                                       if (!Set(walker, "tapBehaviour", Animator()))
                                           return false;
@@ -502,21 +616,26 @@ std::map<std::string, Run> Runs()
                               },
                               nullptr};
     // The racks are short of pieces: each check reads both and stops.
-    auto racks = [](ScriptingObject* c) { return Set(c, "rackOne", NewScript("Rack", Klass("NamedSlotRack"))) && Set(c, "rackTwo", NewScript("Rack", Klass("NamedSlotRack"))); };
+    auto racks = [](ScriptingObject* c)
+    {
+        return Set(c, "rackOne", NewScript("Rack", Klass("NamedSlotRack"))) &&
+               Set(c, "rackTwo", NewScript("Rack", Klass("NamedSlotRack")));
+    };
     runs["RackCheckLevel"] = {{{"CheckRacks", {}}}, nullptr, racks, nullptr};
-    runs["RandomOrderLevel"] = {{{"Pick", Int(-1)}},
-                                "current",
-                                [=](ScriptingObject* c)
-                                {
-                                    auto* targets = List_New<ScriptingObject*>();
-                                    for (int i = 0; i < 5; ++i)
-                                        List_Add(targets, static_cast<ScriptingObject*>(Animator()));
-                                    return Set(c, "targetBehaviours", targets) && Set(c, "remaining", List_New<int32_t>()) &&
-                                           Set(c, "targetAnimators", Objects(Klass("VuruzEngine.Animator"), 5, [](const char*) { return Animator(); }, "")) &&
-                                           Set(c, "targetRotations", Values<VuruzEngine_Vector3>("VuruzEngine.Vector3", std::vector<VuruzEngine_Vector3>(5))) &&
-                                           Set(c, "pointerOne", NewTransform("Pointer")) && Set(c, "pointerTwo", NewTransform("Pointer"));
-                                },
-                                nullptr};
+    runs["RandomOrderLevel"] = {
+        {{"Pick", Int(-1)}},
+        "current",
+        [=](ScriptingObject* c)
+        {
+            return Set(c, "targetBehaviours", BehaviourList(5)) && Set(c, "remaining", List_New<int32_t>()) &&
+                   Set(c, "targetAnimators",
+                       Objects(
+                           Klass("VuruzEngine.Animator"), 5, [](const char*) { return Animator(); }, "")) &&
+                   Set(c, "targetRotations",
+                       Values<VuruzEngine_Vector3>("VuruzEngine.Vector3", std::vector<VuruzEngine_Vector3>(5))) &&
+                   Set(c, "pointerOne", NewTransform("Pointer")) && Set(c, "pointerTwo", NewTransform("Pointer"));
+        },
+        nullptr};
     runs["RandomRevealLevel"] = {{{"Report", {}}}, "reports", nullptr, nullptr};
     runs["ShellGameLevel"] = {{{"EnableChoices", {}}, {"DisableChoices", {}}},
                               nullptr,
@@ -524,42 +643,50 @@ std::map<std::string, Run> Runs()
                               nullptr};
     runs["SixChoiceColourLevel"] = {{{"EnableAll", {}}, {"DisableAll", {}}},
                                     nullptr,
-                                    [](ScriptingObject* c)
-                                    {
-                                        auto* list = List_New<ScriptingObject*>();
-                                        for (int i = 0; i < 6; ++i)
-                                            List_Add(list, static_cast<ScriptingObject*>(Animator()));
-                                        return Set(c, "behaviours", list);
-                                    },
+                                    [](ScriptingObject* c) { return Set(c, "behaviours", BehaviourList(6)); },
                                     nullptr};
-    runs["StepChainLevel"] = {{{"CorrectStep", {}}, {"WrongStep", {}}},
-                              "step",
-                              [=](ScriptingObject* c)
-                              {
-                                  return Set(c, "stepItems", Objects(Klass("ChainStepItem"), 6, [](const char*)
-                                                                     {
-                                                                         void* item = NewScript("Step", Klass("ChainStepItem"));
-                                                                         Set(static_cast<ScriptingObject*>(item), "place", NewTransform("Place"));
-                                                                         return item;
-                                                                     }, "")) &&
-                                         Set(c, "stepBehaviours", behaviours(6)) && Set(c, "finishItems", List_New<ScriptingObject*>());
-                              },
-                              nullptr};
+    runs["StepChainLevel"] = {
+        {{"CorrectStep", {}}, {"WrongStep", {}}},
+        "step",
+        [=](ScriptingObject* c)
+        {
+            return Set(c, "stepItems",
+                       Objects(
+                           Klass("ChainStepItem"), 6,
+                           [](const char*)
+                           {
+                               void* item = NewScript("Step", Klass("ChainStepItem"));
+                               Set(static_cast<ScriptingObject*>(item), "place", NewTransform("Place"));
+                               return item;
+                           },
+                           "")) &&
+                   Set(c, "stepBehaviours", behaviours(6)) && Set(c, "finishItems", List_New<ScriptingObject*>());
+        },
+        nullptr};
     runs["StrokeOrderController"] = {{{"BeginStroke", {}}, {"EndStroke", {}}}, "strokeActive", nullptr, nullptr};
     runs["SumToTargetLevel"] = {{{"AddIngredient", Int(1)}},
                                 "total",
-                                [=](ScriptingObject* c) { return Set(c, "added", List_New<ScriptingObject*>()) && Set(c, "ingredientPrefabs", objects(kGameObject, 4)); },
+                                [=](ScriptingObject* c) {
+                                    return Set(c, "added", List_New<ScriptingObject*>()) &&
+                                           Set(c, "ingredientPrefabs", objects(kGameObject, 4));
+                                },
                                 nullptr};
     runs["TapCountLevel"] = {{{"ItemLanded", {}}}, "taps", nullptr, nullptr};
-    runs["TwinTriggerForceLevel"] = {{{"ArmFirst", {}}, {"Disarm", {}}}, "first", [=](ScriptingObject* c) { return Set(c, "behaviours", behaviours(2)); }, nullptr};
+    runs["TwinTriggerForceLevel"] = {{{"ArmFirst", {}}, {"Disarm", {}}},
+                                     "first",
+                                     [=](ScriptingObject* c) { return Set(c, "behaviours", behaviours(2)); },
+                                     nullptr};
     runs["TwoCounterLevel"] = {{{"CheckRacks", {}}}, nullptr, racks, nullptr};
     runs["TwoKnobFocusLevel"] = {{{"Check", {}}},
                                  nullptr,
                                  [](ScriptingObject* c)
                                  {
-                                     return Set(c, "reactionAnimator", Animator()) && Set(c, "slider", NewScript("Slider", Klass("HeightGauge"))) &&
-                                            Set(c, "effectMaterial", NewMaterial()) && Set(c, "sliderMaterial", NewMaterial()) &&
-                                            Set(c, "knobA", NewTransform("KnobA")) && Set(c, "knobB", NewTransform("KnobB"));
+                                     return Set(c, "reactionAnimator", Animator()) &&
+                                            Set(c, "slider", NewScript("Slider", Klass("HeightGauge"))) &&
+                                            Set(c, "effectMaterial", NewMaterial()) &&
+                                            Set(c, "sliderMaterial", NewMaterial()) &&
+                                            Set(c, "knobA", NewTransform("KnobA")) &&
+                                            Set(c, "knobB", NewTransform("KnobB"));
                                  },
                                  nullptr};
     return runs;
@@ -569,12 +696,13 @@ bool Invoke(Row& row, size_t event)
 {
     ScriptingExceptionPtr exception = nullptr;
     void* arguments[] = {row.argumentValues[event]};
-    scripting_method_invoke(row.methods[event], row.controller, row.argumentValues[event] != nullptr ? arguments : nullptr,
-                            &exception);
+    scripting_method_invoke(row.methods[event], row.controller,
+                            row.argumentValues[event] != nullptr ? arguments : nullptr, &exception);
     if (exception != nullptr && s_Raised++ == 0)
     {
         ScriptingObject* thrown = reinterpret_cast<ScriptingObject*>(exception);
-        s_FirstRaised = std::string(scripting_class_get_name(scripting_object_get_class(thrown))) + " in " + row.run.events[event].first;
+        s_FirstRaised = std::string(scripting_class_get_name(scripting_object_get_class(thrown))) + " in " +
+                        row.run.events[event].first;
         if (auto* message = Get<ScriptingString*>(thrown, "_message"))
             s_FirstRaised += ": " + std::string(scripting_string_to_utf8(message));
     }
@@ -597,7 +725,8 @@ const char* Prepare(Row& row)
     {
         const Argument& argument = row.run.events[i].second;
         const ScriptingMethod* method = scripting_class_get_method_from_name_ex(
-            klass, row.run.events[i].first, argument.kind == Argument::kNone ? 0 : 1, kMethodFilterInstanceOnly, nullptr);
+            klass, row.run.events[i].first, argument.kind == Argument::kNone ? 0 : 1, kMethodFilterInstanceOnly,
+            nullptr);
         if (method == nullptr)
             return "an event the class lacks";
         row.methods.push_back(method);
@@ -761,7 +890,8 @@ int RegisterRows()
 {
     if (!EnsureScene())
     {
-        benchmark::RegisterBenchmark("BM_ControllerFrame", [](benchmark::State& state) { state.SkipWithError(s_Failure); });
+        benchmark::RegisterBenchmark("BM_ControllerFrame",
+                                     [](benchmark::State& state) { state.SkipWithError(s_Failure); });
         return 0;
     }
     for (size_t i = 0; i < s_Rows.size(); ++i)
