@@ -11,8 +11,11 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Input/TouchTable.h"
+#include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
@@ -20,7 +23,14 @@ namespace
 constexpr uint16_t kMainCameraTag = 5;
 const int s_Finger = 0;
 
+double s_Now = 100.0;
+
 void SilentSound(ScriptingString*) {}
+
+double FrameClock()
+{
+    return s_Now;
+}
 } // namespace
 
 void StartBenchmarkGameFrame()
@@ -77,4 +87,41 @@ void PressBenchmarkFinger(int32_t phase, const Vector3f& screen)
     event.tapCount = 1;
     GetTouchTable().AddEvent(event);
     GetTouchTable().Commit();
+}
+
+void StepBenchmarkFrameClock()
+{
+    static const bool installed = []
+    {
+        SetTimeSinceStartupFunction(&FrameClock);
+        return true;
+    }();
+    (void)installed;
+    s_Now += 1.0 / 60.0;
+    GetTimeManager().Update();
+}
+
+void AddBenchmarkDriftingBodies(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        GameObject& body = CreateGameObject("Body", "Transform", nullptr);
+        body.QueryComponent<Transform>()->SetPosition(Vector3f(float(i % 10) * 3.0f, float(i / 10) * 3.0f, 0.0f));
+        AddComponent(body, &TypeRecords::BoxCollider2D, nullptr, nullptr);
+        AddComponent(body, &TypeRecords::Rigidbody2D, nullptr, nullptr);
+        body.QueryComponent<Rigidbody2D>()->SetVelocity(Vector2f(0.0f, -0.1f));
+    }
+}
+
+VuruzEngine_Transform* BenchmarkManagedTransform(GameObject& gameObject)
+{
+    return reinterpret_cast<VuruzEngine_Transform*>(GetOrCreateScriptingWrapper(gameObject.QueryComponent<Transform>()));
+}
+
+ScriptingArray* BenchmarkObjectArray(ScriptingClassPtr klass, const std::vector<void*>& objects)
+{
+    ScriptingArray* array = scripting_array_new(klass, sizeof(void*), objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        *static_cast<void**>(scripting_array_element_address(array, sizeof(void*), i)) = objects[i];
+    return array;
 }
