@@ -9,7 +9,6 @@ class CrashReportingSettings : public BaseConnectSettings
 public:
     CrashReportingSettings();
     ~CrashReportingSettings() override;
-    void SetOwner(VuruzConnectSettings* owner) override;
     // The upload base stays.
     void Reset() override;
 

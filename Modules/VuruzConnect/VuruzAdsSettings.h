@@ -8,9 +8,7 @@ class VuruzAdsSettings : public BaseConnectSettings
 public:
     VuruzAdsSettings();
     ~VuruzAdsSettings() override;
-    void SetOwner(VuruzConnectSettings* owner) override;
     void Reset() override;
-    void SetEnabled(bool enabled) override;
 
     bool m_InitializeOnStartup;
     bool m_TestMode;

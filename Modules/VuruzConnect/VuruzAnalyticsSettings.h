@@ -7,7 +7,6 @@ class VuruzAnalyticsSettings : public BaseConnectSettings
 public:
     VuruzAnalyticsSettings();
     ~VuruzAnalyticsSettings() override;
-    void SetOwner(VuruzConnectSettings* owner) override;
     void Reset() override;
     // Turning analytics off turns purchasing off.
     void SetEnabled(bool enabled) override;

@@ -53,3 +53,6 @@ VuruzPurchasingSettings& GetVuruzPurchasingSettings();
 VuruzAnalyticsSettings& GetVuruzAnalyticsSettings();
 VuruzAdsSettings& GetVuruzAdsSettings();
 PerformanceReportingSettings& GetPerformanceReportingSettings();
+
+// Keeps the class's registration in a program that names nothing else of it (the player).
+void LinkVuruzConnectSettingsClass();

@@ -7,7 +7,6 @@ class VuruzPurchasingSettings : public BaseConnectSettings
 public:
     VuruzPurchasingSettings();
     ~VuruzPurchasingSettings() override;
-    void SetOwner(VuruzConnectSettings* owner) override;
     void Reset() override;
     // Turning purchasing on turns analytics on.
     void SetEnabled(bool enabled) override;

@@ -14,9 +14,7 @@ public:
     PersistentValues();
     ~PersistentValues() override;
 
-    void Reset() override;
-    void Transfer(JSONRead& reader) override;
-    void Transfer(JSONWrite& writer) override;
+    using BasePersistentValues::Transfer;
 
     void ToJson(core::string& output);
     // False, changing nothing, for empty text or text that is not one JSON object.

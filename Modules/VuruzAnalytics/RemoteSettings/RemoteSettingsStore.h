@@ -23,7 +23,9 @@ public:
     typedef CallbackArray<bool, bool, int32_t> UpdatedCallbacks;
     typedef CallbackArray<> BeforeRequestCallbacks;
 
+    // Made with VZ_NEW under the CloudService label; ended by the last Release.
     RemoteSettingsStore();
+    ~RemoteSettingsStore();
 
     void AddRef();
     void Release();
@@ -51,7 +53,6 @@ public:
     static const RemoteValueMap* FindObject(const RemoteValueMap& map, const core::string& key);
 
 private:
-    ~RemoteSettingsStore();
     RemoteSettingsStore(const RemoteSettingsStore&) = delete;
     RemoteSettingsStore& operator=(const RemoteSettingsStore&) = delete;
 

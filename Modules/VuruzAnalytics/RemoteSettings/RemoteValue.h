@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <map>
 #include "Runtime/Utilities/CoreString.h"
-#include "Runtime/Utilities/DynamicArray.h"
+#include <vector>
 
 class RemoteValue;
 typedef std::map<core::string, RemoteValue> RemoteValueMap;
+// A std::vector: the engine array moves its elements bitwise, which a map member does not survive.
+typedef std::vector<RemoteValue> RemoteValueArray;
 
 // One value of the remote configuration, typed as the JSON held it.
 class RemoteValue
@@ -27,8 +29,8 @@ public:
 
     RemoteValue();
     ~RemoteValue();
-    RemoteValue(const RemoteValue& other);
-    RemoteValue& operator=(const RemoteValue& other);
+    RemoteValue(const RemoteValue& other) = default;
+    RemoteValue& operator=(const RemoteValue& other) = default;
 
     Kind GetKind() const { return m_Kind; }
     int32_t GetInt32() const { return static_cast<int32_t>(m_Scalar.i64); }
@@ -37,7 +39,7 @@ public:
     double GetDouble() const { return m_Scalar.d; }
     bool GetBool() const { return m_Scalar.b; }
     const core::string& GetText() const { return m_Text; }
-    const dynamic_array<RemoteValue>& GetItems() const { return m_Items; }
+    const RemoteValueArray& GetItems() const { return m_Items; }
     const RemoteValueMap& GetMembers() const { return m_Members; }
 
     void SetNull();
@@ -48,7 +50,7 @@ public:
     void SetBool(bool value);
     void SetText(const core::string& text);
     // Makes the value an array of that many items; added items are null, surplus ones destroyed.
-    dynamic_array<RemoteValue>& SetArray(size_t count);
+    RemoteValueArray& SetArray(size_t count);
     RemoteValueMap& SetObject();
 
 private:
@@ -61,6 +63,6 @@ private:
         bool b;
     } m_Scalar;
     core::string m_Text;
-    dynamic_array<RemoteValue> m_Items;
+    RemoteValueArray m_Items;
     RemoteValueMap m_Members;
 };
