@@ -1,7 +1,6 @@
 #include "Modules/VuruzAnalytics/Public/Events/SerializeAnalyticsEvent.h"
 #include "Modules/JSONSerialize/JsonWrite.h"
 #include "Modules/VuruzAnalytics/Public/Events/BaseAnalyticsEvent.h"
-#include "Runtime/Utilities/Format.h"
 
 namespace VuruzEngine
 {
@@ -14,10 +13,20 @@ core::string SerializeAnalyticsEvent(BaseAnalyticsEvent& event, core::string& ou
     core::string type;
     if (version != 0)
     {
+        // Joined by hand: a formatted print costs as much as the rest of a small record.
+        char digits[12];
+        char* end = digits + sizeof(digits);
+        char* at = end;
+        for (uint32_t rest = version; rest != 0; rest /= 10)
+            *--at = static_cast<char>('0' + rest % 10);
         if (prefix != nullptr)
-            type = FormatString("%s.%s.v%u", prefix, event.GetName().c_str(), version);
-        else
-            type = FormatString("%s.v%u", event.GetName().c_str(), version);
+        {
+            type += prefix;
+            type += ".";
+        }
+        type += event.GetName();
+        type += ".v";
+        type.append(at, static_cast<size_t>(end - at));
         writer.Transfer(type, "type");
         JSONWrite::Field message;
         writer.BeginField(message, 0);
