@@ -56,6 +56,8 @@ public:
     int ParseErrorCode() const { return static_cast<int>(m_Document.GetParseError()); }
     uint32_t GetFlags() const { return m_Flags; }
     const JsonValue* GetCurrentNode() const { return m_Node; }
+    // For readers of their own shapes (maps keyed by member name); the caller restores it.
+    void SetCurrentNode(const JsonValue* node) { m_Node = node; }
     const char* GetTypeName() const { return m_TypeName; }
     bool FieldWasRead() const { return m_FieldFound; }
     void DeclareVersion(int32_t version) { m_Version = version; }

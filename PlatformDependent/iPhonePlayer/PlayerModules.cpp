@@ -8,6 +8,7 @@
 #include "Modules/TLS/TlsModule.h"
 #include "Modules/UNET/UNETManager.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
+#include "Modules/VuruzConnect/VuruzConnectSettings.h"
 #include "Modules/VuruzWebRequest/Public/VuruzWebRequestManager.h"
 #include "Modules/XR/XRModule.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
@@ -32,6 +33,8 @@ void InstallPlayerModules()
     InstallTlsModuleCallbacks();
     InstallParticleSystemModuleCallbacks();
     InstallVuruzWebRequestModuleCallbacks();
+    // Read from "globalgamemanagers" into its slot; the services ask it when they start.
+    LinkVuruzConnectSettingsClass();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
     // Made by static registration and run every frame with no provider.

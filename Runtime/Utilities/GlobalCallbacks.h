@@ -62,7 +62,7 @@ struct GlobalCallbacks
     CallbackArray<> unused30;                                                         // 30
     CallbackArray<> unused31;                                                         // 31
     CallbackArray<> audioConfigurationChanged;                                        // 32
-    CallbackArray<int32_t, uint64_t, uint64_t, uint64_t, bool> analyticsSessionEvent; // 33 session state
+    CallbackArray<int32_t, uint64_t, uint64_t, uint64_t, int32_t> analyticsSessionEvent; // 33 session state
     CallbackArray<bool> playerPauseChanged;                                           // 34 deep pause
     CallbackArray<> unused35;                                                         // 35
     CallbackArray<> lowMemory;                                                        // 36

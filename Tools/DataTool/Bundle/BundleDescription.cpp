@@ -4,6 +4,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <limits>
 #include <stdexcept>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -665,11 +666,44 @@ BundleScene ReadIncludedScene(const Value& json, const std::string& path, const 
     return ReadScene(JsonObject(document, name + ":$"), name + ":$");
 }
 
+bool Boolean(const Value& value, const std::string& path)
+{
+    if (!value.IsBool())
+        throw JsonError(path, "expected true or false");
+    return value.GetBool();
+}
+
+BundleConnectSettings ReadConnectSettings(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"enabled", "testMode", "testInitMode", "eventOldUrl", "eventUrl", "configUrl", "analytics",
+                           "purchasing", "ads", "crashReporting", "crashReportingUrl", "performanceReporting"});
+    BundleConnectSettings settings;
+    const std::pair<const char*, bool*> flags[] = {
+        {"enabled", &settings.enabled},       {"testMode", &settings.testMode},
+        {"analytics", &settings.analytics},   {"purchasing", &settings.purchasing},
+        {"ads", &settings.ads},               {"crashReporting", &settings.crashReporting},
+        {"performanceReporting", &settings.performanceReporting}};
+    for (const auto& flag : flags)
+        if (const Value* value = Find(json, flag.first))
+            *flag.second = Boolean(*value, Key(path, flag.first));
+    const std::pair<const char*, std::string*> texts[] = {{"eventOldUrl", &settings.eventOldUrl},
+                                                          {"eventUrl", &settings.eventUrl},
+                                                          {"configUrl", &settings.configUrl},
+                                                          {"crashReportingUrl", &settings.crashReportingUrl}};
+    for (const auto& text : texts)
+        if (const Value* value = Find(json, text.first))
+            *text.second = Text(*value, Key(path, text.first));
+    if (const Value* mode = Find(json, "testInitMode"))
+        settings.testInitMode = IntegerIn(*mode, Key(path, "testInitMode"), std::numeric_limits<int32_t>::min(),
+                                          std::numeric_limits<int32_t>::max());
+    return settings;
+}
+
 void ReadBundle(const Value& root, BundleDescription& description)
 {
     const std::string path = "$";
     CheckKeys(root, path,
-              {"graphicsAPIs", "playerSettings", "qualitySettings", "audioSettings", "physics2DSettings", "physicsSettings", "bootConfig",
+              {"graphicsAPIs", "playerSettings", "qualitySettings", "audioSettings", "physics2DSettings", "physicsSettings", "connectSettings", "bootConfig",
                "managedImages", "builtinResources", "resources", "scenes"});
 
     const std::string apis = Key(path, "graphicsAPIs");
@@ -704,6 +738,8 @@ void ReadBundle(const Value& root, BundleDescription& description)
     if (const Value* settings = Find(root, "physicsSettings"))
         description.physicsSettings =
             ReadSettings(*settings, Key(path, "physicsSettings"), BundleSettingTable::kPhysicsManager);
+    if (const Value* settings = Find(root, "connectSettings"))
+        description.connectSettings = ReadConnectSettings(*settings, Key(path, "connectSettings"));
     if (const Value* lines = Find(root, "bootConfig"))
     {
         const std::string at = Key(path, "bootConfig");

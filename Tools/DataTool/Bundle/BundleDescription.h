@@ -258,6 +258,24 @@ struct BundleTextResource
     std::string path;
 };
 
+// "connectSettings": the connected services' switches and addresses.
+struct BundleConnectSettings
+{
+    bool enabled = false;
+    bool testMode = false;
+    int32_t testInitMode = 0;
+    std::string eventOldUrl;
+    std::string eventUrl;
+    std::string configUrl;
+    bool analytics = false;
+    // Set the way the settings set it, so that it turns analytics on.
+    bool purchasing = false;
+    bool ads = false;
+    bool crashReporting = false;
+    std::string crashReportingUrl;
+    bool performanceReporting = false;
+};
+
 // The readable source of a player bundle. Unset settings keep the managers' reset values.
 struct BundleDescription
 {
@@ -275,6 +293,8 @@ struct BundleDescription
     std::vector<BundleSetting> physics2DSettings;
     // "physicsSettings": the 3D physics settings' fields ("gravity" [x, y, z], "autoSimulation").
     std::vector<BundleSetting> physicsSettings;
+    // Unset: "globalgamemanagers" holds no connect settings, and every service is off.
+    std::optional<BundleConnectSettings> connectSettings;
     // Unset: no boot.config.
     std::optional<std::vector<std::string>> bootConfig;
     // The game's managed images, in the order scripts are looked up in.

@@ -24,6 +24,7 @@
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/VuruzConnect/VuruzConnectSettings.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/CapsuleCollider2D.h"
 #include "Modules/Physics2D/Public/CircleCollider2D.h"
@@ -1287,6 +1288,26 @@ void WriteTextResources(const BundleDescription& description, const fs::path& da
     WriteFile(writer, data / kTextResourceFileName);
 }
 
+// Purchasing goes through its setter, which reaches analytics through the settings' slot.
+void ApplyConnectSettings(VuruzConnectSettings& connect, const BundleConnectSettings& described)
+{
+    connect.m_Enabled = described.enabled;
+    connect.m_TestMode = described.testMode;
+    connect.m_TestInitMode = described.testInitMode;
+    connect.m_EventOldUrl = described.eventOldUrl.c_str();
+    connect.m_EventUrl = described.eventUrl.c_str();
+    connect.m_ConfigUrl = described.configUrl.c_str();
+    connect.m_CrashReportingSettings.m_EventUrl = described.crashReportingUrl.c_str();
+    connect.m_CrashReportingSettings.StoreEnabled(described.crashReporting);
+    connect.m_VuruzAnalyticsSettings.StoreEnabled(described.analytics);
+    connect.m_VuruzAdsSettings.StoreEnabled(described.ads);
+    connect.m_PerformanceReportingSettings.StoreEnabled(described.performanceReporting);
+    Object* previous = GetManagerPtrFromContext(ManagerContext::kVuruzConnectSettings);
+    SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, &connect);
+    connect.m_VuruzPurchasingSettings.SetEnabled(described.purchasing);
+    SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, previous);
+}
+
 void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
                    const std::vector<SceneFiles>& scenes, int32_t spriteMaterialID, const fs::path& data)
 {
@@ -1357,6 +1378,14 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
         if (!AddAudioManagerSettings(writer, audio, 2, &error) || !AddPhysics2DSettings(writer, physics, 4, &error) ||
             !AddPhysicsManager(writer, physics3D, PhysicsManager::kClassVersion, &error))
             throw BundleError(error);
+        if (description.connectSettings.has_value())
+        {
+            VuruzConnectSettings& connect = made.Add(Make<VuruzConnectSettings>());
+            ApplyConnectSettings(connect, *description.connectSettings);
+            if (!writer.AddObject(ManagerContext::kVuruzConnectSettings + 1,
+                                  TypeRecords::VuruzConnectSettings.GetPersistentTypeID(), MakeObjectBody(connect), &error))
+                throw BundleError(error);
+        }
     }
     WriteFile(writer, data / "globalgamemanagers");
 

@@ -28,6 +28,7 @@
 #include "Modules/Physics2D/Public/CircleCollider2D.h"
 #include "Modules/Physics2D/Public/PolygonCollider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
+#include "Modules/VuruzConnect/VuruzConnectSettings.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -490,6 +491,58 @@ TEST_F(VuruzDataBundleCommandTest, SampleBundleRunsItsScriptEveryFrame)
     EXPECT_NE(std::string::npos, console.find("frame 3: run\n")) << console;
     EXPECT_FALSE(IsFileCreated((DataPath() + "/boot.config").c_str()));
     EXPECT_NE(std::string::npos, console.find("settings: splash 0, orientation 0, APIs 11 16\n")) << console;
+}
+
+namespace
+{
+void PrintConnectSettings()
+{
+    const VuruzConnectSettings* connect = GetVuruzConnectSettingsPtr();
+    if (connect == nullptr)
+    {
+        std::printf("connect settings: none\n");
+        return;
+    }
+    std::printf("connect settings: enabled %d, init mode %d, config %s, events %s, old events %s, analytics %d, "
+                "purchasing %d, performance %d, crash %d %s\n",
+                connect->m_Enabled ? 1 : 0, connect->m_TestInitMode, connect->m_ConfigUrl.c_str(),
+                connect->m_EventUrl.c_str(), connect->m_EventOldUrl.c_str(),
+                connect->m_VuruzAnalyticsSettings.GetEnabled() ? 1 : 0,
+                connect->m_VuruzPurchasingSettings.GetEnabled() ? 1 : 0,
+                connect->m_PerformanceReportingSettings.GetEnabled() ? 1 : 0,
+                connect->m_CrashReportingSettings.GetEnabled() ? 1 : 0,
+                connect->m_CrashReportingSettings.m_EventUrl.c_str());
+}
+} // namespace
+
+// The described connect settings fill the player's settings slot; purchasing turns analytics on as
+// the settings' own setter does, and performance reporting, never named, stays off. Without the section
+// the slot stays empty.
+TEST_F(VuruzDataBundleCommandTest, ConnectSettingsFillThePlayersSlot)
+{
+    const std::string described = Replace(SampleDescription(), "\"scenes\"",
+                                          "\"connectSettings\": { \"enabled\": true, \"testInitMode\": 2, "
+                                          "\"configUrl\": \"http://127.0.0.1:9/config\", \"eventUrl\": \"http://127.0.0.1:9/e\", "
+                                          "\"purchasing\": true, \"crashReporting\": true, "
+                                          "\"crashReportingUrl\": \"http://127.0.0.1:9/crash\" },\n  \"scenes\"");
+    ASSERT_EQ(0, WriteBundle(described)) << m_Errors;
+    const std::string managers = ReadFile(DataPath() + "/globalgamemanagers");
+    // The address as the settings store strings: a 32-bit length, the bytes, padding to four.
+    const std::string url = "http://127.0.0.1:9/config";
+    const std::string config = std::string(1, static_cast<char>(url.size())) + std::string(3, '\0') + url +
+                               std::string((4 - url.size() % 4) % 4, '\0');
+    EXPECT_NE(managers.find(config), std::string::npos);
+    RunBundle(1, -1, &PrintConnectSettings);
+    std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "connect settings: enabled 1, init mode 2, config http://127.0.0.1:9/config, events "
+                                  "http://127.0.0.1:9/e, old events , analytics 1, purchasing 1, performance 0, crash 1 "
+                                  "http://127.0.0.1:9/crash\n"))
+        << console;
+
+    ASSERT_EQ(0, WriteBundle(SampleDescription())) << m_Errors;
+    RunBundle(1, -1, &PrintConnectSettings);
+    console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "connect settings: none\n")) << console;
 }
 
 // The described field value reaches the script: it quits through the managed Application.Quit at the

@@ -1,0 +1,10 @@
+#include "Modules/VuruzConnect/PerformanceReportingSettings.h"
+
+PerformanceReportingSettings::PerformanceReportingSettings() = default;
+
+PerformanceReportingSettings::~PerformanceReportingSettings() = default;
+
+void PerformanceReportingSettings::Reset()
+{
+    m_Enabled = false;
+}
