@@ -50,7 +50,7 @@ void TextEventList_Raise(Typeset_TextEventList* self, Args... args)
         // end the walk; when there is none yet, the one read after the call picks up callbacks
         // appended during it. A successor removed meanwhile is not called.
         CallbackNode* successor = LinkedListNode_get_Next(node);
-        void* arguments[] = {EventArgumentSlot(args)...};
+        void* arguments[sizeof...(Args) + 1] = {EventArgumentSlot(args)...};
         ScriptingObject* exception = nullptr;
         ManagedDelegate::Invoke(reinterpret_cast<System_MulticastDelegate*>(node->item), arguments, &exception);
         if (exception != nullptr)
@@ -61,6 +61,7 @@ void TextEventList_Raise(Typeset_TextEventList* self, Args... args)
     }
 }
 
+template void TextEventList_Raise<>(Typeset_TextEventList*);
 template void TextEventList_Raise<bool>(Typeset_TextEventList*, bool);
 template void TextEventList_Raise<ScriptingObject*>(Typeset_TextEventList*, ScriptingObject*);
 template void TextEventList_Raise<bool, ScriptingObject*>(Typeset_TextEventList*, bool, ScriptingObject*);
@@ -111,6 +112,12 @@ VUZ_ACTION_INSTANCE(System_Action_3_Object_Object_Object, "Action`3", "System.Ob
         VO2ROD_METHOD("Raise", raise, "System.Void", parameterTypes, kMethodAttrPublic);                        \
     VO2ROD_CLASS_END()
 
+// Without arguments the list is not generic.
+VO2ROD_DEFINE_CLASS_(Typeset_TextEventList_Void, Typeset_TextEventList, VUZ_TYPESET_IMAGE, "Typeset", "TextEventList",
+                     VO2ROD_DEF(System_Object), kTypeAttrPublic, 0u, static_cast<uint32_t>(sizeof(Typeset_TextEventList)))
+    DescribeTextEventList(builder, "System.Action");
+    VO2ROD_METHOD("Raise", TextEventList_Raise<>, "System.Void", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
 VUZ_TEXT_EVENT_LIST_INSTANCE(Typeset_TextEventList_Boolean, "TextEventList`1", "System.Boolean",
                              "System.Action`1<System.Boolean>", (TextEventList_Raise<bool>), "System.Boolean")
 VUZ_TEXT_EVENT_LIST_INSTANCE(Typeset_TextEventList_Object, "TextEventList`1", "System.Object",

@@ -14,7 +14,8 @@ struct Typeset_TextEventList
     ManagedDictionary<ScriptingObject*, ScriptingObject*>* m_Lookup; // callback -> its node
 };
 
-// One flag; one reference; a flag and a reference; two references; three references.
+// No argument; one flag; one reference; a flag and a reference; two references; three references.
+VO2ROD_DECLARE_CLASS(Typeset_TextEventList_Void);
 VO2ROD_DECLARE_CLASS(Typeset_TextEventList_Boolean);
 VO2ROD_DECLARE_CLASS(Typeset_TextEventList_Object);
 VO2ROD_DECLARE_CLASS(Typeset_TextEventList_Boolean_Object);
@@ -35,6 +36,7 @@ void TextEventList_Remove(Typeset_TextEventList* self, System_MulticastDelegate*
 template <typename... Args>
 void TextEventList_Raise(Typeset_TextEventList* self, Args... args);
 
+extern template void TextEventList_Raise<>(Typeset_TextEventList*);
 extern template void TextEventList_Raise<bool>(Typeset_TextEventList*, bool);
 extern template void TextEventList_Raise<ScriptingObject*>(Typeset_TextEventList*, ScriptingObject*);
 extern template void TextEventList_Raise<bool, ScriptingObject*>(Typeset_TextEventList*, bool, ScriptingObject*);

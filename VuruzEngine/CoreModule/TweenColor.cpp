@@ -1,11 +1,11 @@
 #include "VuruzEngine/CoreModule/TweenColor.h"
 
-bool ColorTween_HasTarget(const VuruzEngine_UI_CoroutineTween_ColorTween& tween)
+bool ColorTween_HasTarget(const ColorTweenFields& tween)
 {
     return tween.m_Target != nullptr;
 }
 
-void ColorTween_TweenValue(const VuruzEngine_UI_CoroutineTween_ColorTween& tween, float fraction)
+void ColorTween_TweenValue(const ColorTweenFields& tween, float fraction)
 {
     if (!ColorTween_HasTarget(tween))
         return;
@@ -21,12 +21,25 @@ void ColorTween_TweenValue(const VuruzEngine_UI_CoroutineTween_ColorTween& tween
     VuruzEvent1_Invoke(tween.m_Target, color);
 }
 
+namespace
+{
+template <typename S>
+void DescribeColorTweenFields(ClassBuilder& builder)
+{
+    VO2ROD_FIELD_OF(S, m_Target, "VuruzEngine.Events.VuruzEvent`1<VuruzEngine.Color>", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_StartColor, "VuruzEngine.Color", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_TargetColor, "VuruzEngine.Color", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_TweenMode, "System.Int32", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_Duration, "System.Single", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_IgnoreTimeScale, "System.Boolean", kFieldAttrPrivate);
+}
+} // namespace
+
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_UI_CoroutineTween_ColorTween, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
                        "ColorTween", kTypeAttrNotPublic)
-    VO2ROD_FIELD(m_Target, "VuruzEngine.Events.VuruzEvent`1<VuruzEngine.Color>", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_StartColor, "VuruzEngine.Color", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_TargetColor, "VuruzEngine.Color", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_TweenMode, "System.Int32", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Duration, "System.Single", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_IgnoreTimeScale, "System.Boolean", kFieldAttrPrivate);
+    DescribeColorTweenFields<ThisStruct>(builder);
+VO2ROD_CLASS_END()
+
+VO2ROD_VALUETYPE_BEGIN(Typeset_ColorTween, "Typeset.dll", "Typeset", "ColorTween", kTypeAttrNotPublic)
+    DescribeColorTweenFields<ThisStruct>(builder);
 VO2ROD_CLASS_END()

@@ -4,7 +4,8 @@
 #include "VuruzEngine/CoreModule/ValueTypeListTraits.h"
 #include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 
-// The managed UI's colour tween value type: a graphic's colour or alpha cross-fade.
+// The colour tween value type: a graphic's colour or alpha cross-fade. The managed UI and the text
+// engine each keep a type of their own with the same fields, so both derive one field block.
 enum ColorTweenMode : int32_t
 {
     kColorTweenAll = 0,
@@ -12,7 +13,7 @@ enum ColorTweenMode : int32_t
     kColorTweenAlpha = 2,
 };
 
-struct VuruzEngine_UI_CoroutineTween_ColorTween
+struct ColorTweenFields
 {
     VuruzEngine_Events_VuruzEvent_1<VuruzEngine_Color>* m_Target;
     VuruzEngine_Color m_StartColor;
@@ -21,9 +22,18 @@ struct VuruzEngine_UI_CoroutineTween_ColorTween
     float m_Duration;
     bool m_IgnoreTimeScale;
 };
+
+struct VuruzEngine_UI_CoroutineTween_ColorTween : ColorTweenFields
+{
+};
 VO2ROD_DECLARE_CLASS(VuruzEngine_UI_CoroutineTween_ColorTween);
 
-bool ColorTween_HasTarget(const VuruzEngine_UI_CoroutineTween_ColorTween& tween);
-// Interpolates start to target and invokes the target event; the RGB mode keeps the start's alpha,
-// the alpha mode the start's colour channels. Nothing without a target.
-void ColorTween_TweenValue(const VuruzEngine_UI_CoroutineTween_ColorTween& tween, float fraction);
+struct Typeset_ColorTween : ColorTweenFields
+{
+};
+VO2ROD_DECLARE_CLASS(Typeset_ColorTween);
+
+bool ColorTween_HasTarget(const ColorTweenFields& tween);
+// Interpolates start to target (the fraction clamped to 0..1) and invokes the target event; the RGB
+// mode keeps the start's alpha, the alpha mode the start's colour channels. Nothing without a target.
+void ColorTween_TweenValue(const ColorTweenFields& tween, float fraction);

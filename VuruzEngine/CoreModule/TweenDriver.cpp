@@ -21,20 +21,33 @@ VO2ROD_DECLARE_CLASS(TweenDriver_UI_ColorTween);
 VO2ROD_DECLARE_CLASS(TweenRoutine_UI_ColorTween);
 VO2ROD_DECLARE_CLASS(TweenDriver_UI_FloatTween);
 VO2ROD_DECLARE_CLASS(TweenRoutine_UI_FloatTween);
+VO2ROD_DECLARE_CLASS(TweenDriver_Typeset_ColorTween);
+VO2ROD_DECLARE_CLASS(TweenRoutine_Typeset_ColorTween);
 VO2ROD_DECLARE_CLASS(TweenDriver_Typeset_FloatTween);
 VO2ROD_DECLARE_CLASS(TweenRoutine_Typeset_FloatTween);
 
-template <>
-struct TweenOps<VuruzEngine_UI_CoroutineTween_ColorTween>
+template <bool disposeEnds>
+struct ColorTweenOps
 {
-    typedef VuruzEngine_UI_CoroutineTween_ColorTween T;
-    static bool HasTarget(const T& tween) { return ColorTween_HasTarget(tween); }
-    static float Duration(const T& tween) { return tween.m_Duration; }
-    static bool UsesUnscaledTime(const T& tween) { return tween.m_IgnoreTimeScale; }
-    static void TweenValue(const T& tween, float fraction) { ColorTween_TweenValue(tween, fraction); }
-    static constexpr bool kDisposeEndsRoutine = true;
+    static bool HasTarget(const ColorTweenFields& tween) { return ColorTween_HasTarget(tween); }
+    static float Duration(const ColorTweenFields& tween) { return tween.m_Duration; }
+    static bool UsesUnscaledTime(const ColorTweenFields& tween) { return tween.m_IgnoreTimeScale; }
+    static void TweenValue(const ColorTweenFields& tween, float fraction) { ColorTween_TweenValue(tween, fraction); }
+    static constexpr bool kDisposeEndsRoutine = disposeEnds;
+};
+
+template <>
+struct TweenOps<VuruzEngine_UI_CoroutineTween_ColorTween> : ColorTweenOps<true>
+{
     static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenDriver_UI_ColorTween); }
     static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_UI_ColorTween); }
+};
+
+template <>
+struct TweenOps<Typeset_ColorTween> : ColorTweenOps<false>
+{
+    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenDriver_Typeset_ColorTween); }
+    static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_Typeset_ColorTween); }
 };
 
 template <typename T, bool disposeEnds>
@@ -216,6 +229,8 @@ typedef TweenDriverOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorDriver;
 typedef TweenRoutineOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorRoutine;
 typedef TweenDriverOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatDriver;
 typedef TweenRoutineOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatRoutine;
+typedef TweenDriverOf<Typeset_ColorTween> TypesetColorDriver;
+typedef TweenRoutineOf<Typeset_ColorTween> TypesetColorRoutine;
 typedef TweenDriverOf<Typeset_FloatTween> TypesetFloatDriver;
 typedef TweenRoutineOf<Typeset_FloatTween> TypesetFloatRoutine;
 } // namespace
@@ -230,6 +245,8 @@ VUZ_TWEEN_INSTANCE(UI_ColorTween, UIColorDriver, UIColorRoutine, "VuruzEngine.UI
                    "VuruzEngine.UI.CoroutineTween.ColorTween")
 VUZ_TWEEN_INSTANCE(UI_FloatTween, UIFloatDriver, UIFloatRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
                    "VuruzEngine.UI.CoroutineTween.FloatTween")
+VUZ_TWEEN_INSTANCE(Typeset_ColorTween, TypesetColorDriver, TypesetColorRoutine, "Typeset.dll", "Typeset",
+                   "Typeset.ColorTween")
 VUZ_TWEEN_INSTANCE(Typeset_FloatTween, TypesetFloatDriver, TypesetFloatRoutine, "Typeset.dll", "Typeset",
                    "Typeset.FloatTween")
 #undef VUZ_TWEEN_INSTANCE
@@ -247,5 +264,6 @@ VUZ_TWEEN_INSTANCE(Typeset_FloatTween, TypesetFloatDriver, TypesetFloatRoutine, 
     template void TweenRoutine_Dispose<T>(TweenRoutineOf<T>*);
 VUZ_TWEEN_FUNCTIONS(VuruzEngine_UI_CoroutineTween_ColorTween)
 VUZ_TWEEN_FUNCTIONS(VuruzEngine_UI_CoroutineTween_FloatTween)
+VUZ_TWEEN_FUNCTIONS(Typeset_ColorTween)
 VUZ_TWEEN_FUNCTIONS(Typeset_FloatTween)
 #undef VUZ_TWEEN_FUNCTIONS
