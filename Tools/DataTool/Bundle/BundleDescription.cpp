@@ -72,9 +72,16 @@ BundleFieldValue FieldValue(const Value& json, const std::string& path)
     }
     else if (json.IsArray())
     {
-        value.kind = BundleFieldValue::kNumbers;
+        bool numbers = true;
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i)
-            value.numbers.push_back(JsonReading::Number(json[i], Index(path, i)));
+            numbers = numbers && json[i].IsNumber();
+        value.kind = numbers ? BundleFieldValue::kNumbers : BundleFieldValue::kList;
+        for (rapidjson::SizeType i = 0; i < json.Size(); ++i)
+        {
+            if (numbers)
+                value.numbers.push_back(JsonReading::Number(json[i], Index(path, i)));
+            value.items.push_back(FieldValue(json[i], Index(path, i)));
+        }
     }
     else if (json.IsObject())
     {
@@ -86,7 +93,7 @@ BundleFieldValue FieldValue(const Value& json, const std::string& path)
         }
     }
     else
-        throw JsonError(path, "expected a number, true or false, a string, an array of numbers or an object");
+        throw JsonError(path, "expected a number, true or false, a string, an array or an object");
     return value;
 }
 

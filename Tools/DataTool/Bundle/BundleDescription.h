@@ -14,7 +14,8 @@
 // scene path of a game object, "Canvas/Button", for fields of game objects and components, and for
 // fields of assets the name of a scene texture or "Arial.ttf", the built-in default font); an array
 // of numbers for colours (r, g, b, a), vectors, rectangles (x, y, width, height) and rotations; an
-// object for a nested record, by its fields' names.
+// object for a nested record, by its fields' names; an array for the elements of a list or array field
+// (of numbers, kept as numbers, or of any other values).
 struct BundleFieldValue
 {
     enum Kind
@@ -25,6 +26,7 @@ struct BundleFieldValue
         kText,
         kNumbers,
         kRecord,
+        kList,
     };
     Kind kind = kInteger;
     int64_t integer = 0;
@@ -35,6 +37,8 @@ struct BundleFieldValue
     // A record's fields, in the JSON's order.
     std::vector<std::string> names;
     std::vector<BundleFieldValue> fields;
+    // An array's elements (numbers too, as integers where the JSON had them).
+    std::vector<BundleFieldValue> items;
     // Where the value stands in the description, for messages.
     std::string path;
 };

@@ -3,14 +3,16 @@
 #include <cstring>
 #include <limits>
 #include "Platform/VO2ROD/ScriptingField.h"
+#include "Platform/VO2ROD/ScriptingType.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Scripting/ScriptingLookup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 
 namespace
 {
-std::string TypeName(ScriptingFieldPtr field)
+std::string TypeName(ScriptingTypePtr fieldType)
 {
-    char* const name = scripting_type_get_name(scripting_field_get_type(field));
+    char* const name = scripting_type_get_name(fieldType);
     const std::string type = name != nullptr ? name : "";
     std::free(name);
     return type;
@@ -36,6 +38,26 @@ double Number(const BundleFieldValue& value)
 template <class T> void Store(char* at, T value)
 {
     std::memcpy(at, &value, sizeof(T));
+}
+
+// The integer types other than Int32 and Int64, stored in their width.
+struct IntegerType
+{
+    const char* type;
+    int64_t low;
+    int64_t high;
+    size_t size;
+};
+const IntegerType kIntegerTypes[] = {
+    {"System.Byte", 0, 0xFF, 1},          {"System.SByte", -0x80, 0x7F, 1},   {"System.Int16", -0x8000, 0x7FFF, 2},
+    {"System.UInt16", 0, 0xFFFF, 2},      {"System.UInt32", 0, 0xFFFFFFFF, 4},
+};
+
+void StoreInteger(char* at, const IntegerType& integer, const BundleFieldValue& value)
+{
+    // Little-endian: the low bytes of the value are the narrower integer.
+    const int64_t stored = IntegerIn(value, integer.low, integer.high);
+    std::memcpy(at, &stored, integer.size);
 }
 
 // The engine's plain float records: colours, vectors, rectangles (x, y, width, height), rotations.
@@ -117,7 +139,7 @@ ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldVa
     throw BundleFieldError(value.path, "'" + value.text + "' has no " + scripting_class_get_name(klass));
 }
 
-void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleLookups& lookups);
+void StoreValue(char* at, ScriptingTypePtr fieldType, const BundleFieldValue& value, const BundleLookups& lookups);
 
 // A nested record's fields, into the record's memory; base is where its field offsets count from.
 void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& value, const BundleLookups& lookups)
@@ -131,14 +153,54 @@ void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& va
         if (member == nullptr)
             throw BundleFieldError(value.fields[i].path,
                                    std::string("no field of that name in ") + scripting_class_get_name(klass));
-        StoreValue(base + scripting_field_get_offset(member), member, value.fields[i], lookups);
+        StoreValue(base + scripting_field_get_offset(member), scripting_field_get_type(member), value.fields[i],
+                   lookups);
     }
 }
 
-void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleLookups& lookups)
+// A new array of the described elements; a list (made when the field has none) takes it as its items.
+void StoreElements(char* at, ScriptingClassPtr klass, bool isArray, const BundleFieldValue& value,
+                   const BundleLookups& lookups)
 {
-    const std::string type = TypeName(field);
-    ScriptingClassPtr klass = scripting_class_from_type(scripting_field_get_type(field));
+    ScriptingFieldPtr items = isArray ? nullptr : GetGenericListItemsField(klass);
+    ScriptingClassPtr arrayClass = isArray ? klass : scripting_class_from_type(scripting_field_get_type(items));
+    ScriptingClassPtr elementClass = scripting_class_get_element_class(arrayClass);
+    if (value.kind != BundleFieldValue::kList && value.kind != BundleFieldValue::kNumbers)
+        throw BundleFieldError(value.path, "expected an array");
+    const std::vector<BundleFieldValue>& elements = value.items;
+    const uint32_t elementSize = scripting_class_is_valuetype(elementClass)
+                                     ? scripting_class_value_size(elementClass)
+                                     : static_cast<uint32_t>(sizeof(ScriptingObjectPtr));
+    ScriptingArrayPtr array = scripting_array_new(elementClass, elementSize, elements.size());
+    for (size_t i = 0; i < elements.size(); ++i)
+        StoreValue(static_cast<char*>(scripting_array_element_address(array, elementSize, i)),
+                   scripting_class_get_type(elementClass), elements[i], lookups);
+    if (isArray)
+        return Store<ScriptingArrayPtr>(at, array);
+    ScriptingObjectPtr list = nullptr;
+    std::memcpy(&list, at, sizeof(list));
+    if (list == nullptr)
+    {
+        list = scripting_object_new_and_construct(klass, nullptr);
+        Store<ScriptingObjectPtr>(at, list);
+    }
+    // The element count is the 32-bit field after the item array.
+    char* const itemsAt = reinterpret_cast<char*>(list) + scripting_field_get_offset(items);
+    Store<ScriptingArrayPtr>(itemsAt, array);
+    Store<int32_t>(itemsAt + sizeof(ScriptingArrayPtr), static_cast<int32_t>(elements.size()));
+}
+
+void StoreValue(char* at, ScriptingTypePtr fieldType, const BundleFieldValue& value, const BundleLookups& lookups)
+{
+    const std::string type = TypeName(fieldType);
+    ScriptingClassPtr klass = scripting_class_from_type(fieldType);
+    if (scripting_type_get_type(fieldType) == kTypeKindSZArray)
+        return StoreElements(at, klass, true, value, lookups);
+    if (klass != nullptr && IsGenericListClass(klass))
+        return StoreElements(at, klass, false, value, lookups);
+    for (const IntegerType& integer : kIntegerTypes)
+        if (type == integer.type)
+            return StoreInteger(at, integer, value);
     if (type == "System.Int32" || (klass != nullptr && scripting_class_is_enum(klass)) || type == "VuruzEngine.LayerMask")
         Store<int32_t>(at, static_cast<int32_t>(IntegerIn(value, std::numeric_limits<int32_t>::min(),
                                                           std::numeric_limits<int32_t>::max())));
@@ -203,6 +265,6 @@ void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value
 void SetBundleFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value,
                          const BundleSceneLookup& find, const BundleAssetLookup& findAsset)
 {
-    StoreValue(reinterpret_cast<char*>(instance) + scripting_field_get_offset(field), field, value,
-               BundleLookups{find, findAsset});
+    StoreValue(reinterpret_cast<char*>(instance) + scripting_field_get_offset(field), scripting_field_get_type(field),
+               value, BundleLookups{find, findAsset});
 }
