@@ -67,6 +67,8 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/UIStencilPropertyNames.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
@@ -92,6 +94,8 @@
 #include "Tools/DataTool/SoundBankWriter.h"
 #include "Tools/DataTool/Bundle/BundleFieldWriter.h"
 #include "Tools/DataTool/Fonts/FontWriter.h"
+#include "Tools/DataTool/Bundle/BakedFontFields.h"
+#include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
 #include "Tools/DataTool/TextAssets/TextAssetWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
@@ -239,16 +243,18 @@ void WriteFile(SerializedFileWriter& writer, const fs::path& path)
 
 // --- Scripts ----------------------------------------------------------------------------------------
 
-ScriptingClassPtr FindScriptClass(const BundleDescription& description, const BundleComponent& component)
+// A managed class by its full name, among the bundle's images in order; path names the value in messages.
+ScriptingClassPtr FindScriptClass(const BundleDescription& description, const std::string& fullName,
+                                  const std::string& path)
 {
-    const size_t dot = component.script.rfind('.');
-    const std::string nameSpace = dot == std::string::npos ? std::string() : component.script.substr(0, dot);
-    const std::string name = dot == std::string::npos ? component.script : component.script.substr(dot + 1);
+    const size_t dot = fullName.rfind('.');
+    const std::string nameSpace = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+    const std::string name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
     const MonoManager& manager = GetMonoManager();
     for (const std::string& image : description.managedImages)
         if (ScriptingClassPtr klass = manager.GetScriptingClass(image.c_str(), nameSpace.c_str(), name.c_str()))
             return klass;
-    throw BundleError(component.path + ".script", "no class " + component.script + " in the managed images");
+    throw BundleError(path, "no class " + fullName + " in the managed images");
 }
 
 ScriptingFieldPtr FindField(ScriptingClassPtr klass, const char* name)
@@ -774,7 +780,7 @@ PendingScriptFields AddScriptComponent(const BundleDescription& description, con
                                        GameObject& gameObject, SceneFiles& files, MadeObjects& made,
                                        int64_t& nextLocalID)
 {
-    const ScriptingClassPtr klass = FindScriptClass(description, component);
+    const ScriptingClassPtr klass = FindScriptClass(description, component.script, component.path + ".script");
     int16_t scriptIndex = -1;
     MonoScript& script = ScriptOfScene(files, made, klass, scriptIndex);
     if (script.GetScriptType() != kScriptTypeMonoBehaviourDerived)
@@ -1207,13 +1213,156 @@ core::string StoredResourcePath(const std::string& path)
     return stored;
 }
 
-// Fills the resource manager with one entry per text resource; its references stand for the assets of
-// the resource file.
+// What "resources.assets" holds after its texts: the script assets, then the baked fonts' atlases and
+// materials. Nothing of it loads in the tool: the atlas and material are written from descriptions, and
+// objects made here stand for them in the fields. Their scripts join the first scene's, whose shared
+// assets load whole with it: an asset loaded alone from the resources cannot load its script on the way.
+struct ResourceFiles
+{
+    std::vector<MonoBehaviour*> assets;
+    // Each asset's script among the first scene's.
+    std::vector<int16_t> assetScripts;
+    std::vector<Texture2DDescription> atlases;
+    std::vector<MaterialDescription> materials;
+    // The stand-ins' instance IDs, one per atlas and per material.
+    std::vector<int32_t> atlasIDs;
+    std::vector<int32_t> materialIDs;
+
+    static int64_t AssetLocalID(size_t index, size_t texts) { return static_cast<int64_t>(texts + index) + 1; }
+    int64_t AtlasLocalID(size_t index, size_t texts) const { return AssetLocalID(assets.size() + index, texts); }
+    int64_t MaterialLocalID(size_t index, size_t texts) const { return AtlasLocalID(atlases.size() + index, texts); }
+};
+
+bool HasResources(const BundleDescription& description)
+{
+    return !description.resources.empty() || !description.scriptResources.empty();
+}
+
+std::string LastPart(const std::string& resourcePath)
+{
+    const size_t slash = resourcePath.find_last_of("/\\");
+    return slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
+}
+
+// The text engine's material property names, as its shaders and material code read them.
+const char* TextMaterialProperty(const char* token)
+{
+#define TYP_SHADER_PROPERTY(position, name, text) {#name, text},
+    static const std::pair<const char*, const char*> s_Properties[] = {
+#include "Typeset/ShaderPropertyList.inc"
+    };
+    for (const auto& property : s_Properties)
+        if (std::strcmp(property.first, token) == 0)
+            return property.second;
+    throw BundleError(std::string("no text material property ") + token);
+}
+
+// A text font baked into an Alpha8 atlas and its material; the asset's fields from the bake.
+std::vector<std::pair<std::string, BundleFieldValue>> BakeResourceFont(const BundleScriptResource& resource,
+                                                                      const std::string& name,
+                                                                      const std::string& sourceFolder,
+                                                                      ResourceFiles& files, MadeObjects& made)
+{
+    FontBakeDescription font = *resource.font;
+    if (!font.file.empty())
+        font.file = SourcePath(font.file, sourceFolder);
+    BakedFontAtlas baked;
+    std::string error;
+    if (!BakeFontAtlas(font, baked, error))
+        throw BundleError(resource.path + ".font", error);
+    Texture2DDescription atlas;
+    atlas.name = name + " Atlas";
+    atlas.width = baked.width;
+    atlas.height = baked.height;
+    atlas.format = kTexFormatAlpha8;
+    atlas.pixels = std::move(baked.pixels);
+    MaterialDescription material;
+    material.name = name + " Material";
+    MaterialDescription::TexEnv mainTexture;
+    mainTexture.texture = LocalSerializedObjectIdentifier{0, 0};
+    material.texEnvs.emplace_back(TextMaterialProperty("MainTex"), mainTexture);
+    if (font.distanceField)
+        material.floats.emplace_back(TextMaterialProperty("GradientScale"), baked.gradientScale);
+    files.atlasIDs.push_back(made.Add(Make<Texture2D>()).GetInstanceID());
+    files.materialIDs.push_back(made.Add(Make<Material>()).GetInstanceID());
+    auto fields = BakedFontAssetFields(baked, atlas.name, material.name, resource.path + ".font");
+    files.atlases.push_back(std::move(atlas));
+    files.materials.push_back(std::move(material));
+    return fields;
+}
+
+// The script assets of the resources, each with its script, their fields set once all exist so that
+// they may name each other.
+ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFiles& firstScene, MadeObjects& made)
+{
+    ResourceFiles files;
+    std::vector<std::vector<std::pair<std::string, BundleFieldValue>>> fields;
+    for (const BundleScriptResource& resource : description.scriptResources)
+    {
+        const ScriptingClassPtr klass = FindScriptClass(description, resource.script, resource.path + ".script");
+        int16_t index = -1;
+        MonoScript& script = ScriptOfScene(firstScene, made, klass, index);
+        if (script.GetScriptType() != kScriptTypeScriptableObjectDerived)
+            throw BundleError(resource.path + ".script", resource.script + " is not a ScriptableObject");
+        MonoBehaviour& asset = made.Add(Make<MonoBehaviour>());
+        SetScript(asset.GetManagedReference(), asset, &script);
+        const std::string name = LastPart(resource.resourcePath);
+        asset.SetName(name.c_str());
+        if (asset.GetInstance() == nullptr)
+            throw BundleError(resource.path + ".script", "no instance of " + resource.script + " could be made");
+        files.assets.push_back(&asset);
+        files.assetScripts.push_back(index);
+        fields.push_back(resource.font ? BakeResourceFont(resource, name, description.sourceFolder, files, made)
+                                       : std::vector<std::pair<std::string, BundleFieldValue>>());
+        fields.back().insert(fields.back().end(), resource.fields.begin(), resource.fields.end());
+    }
+    static ScriptingClassPtr const s_Texture2D = scripting_class_from_full_name("VuruzEngine.Texture2D");
+    static ScriptingClassPtr const s_Material = scripting_class_from_full_name("VuruzEngine.Material");
+    const BundleAssetLookup findAsset = [&files](ScriptingClassPtr klass, const std::string& name) -> ScriptingObjectPtr {
+        for (MonoBehaviour* asset : files.assets)
+            if (name == asset->GetName() &&
+                scripting_class_is_subclass_of(scripting_object_get_class(asset->GetInstance()), klass))
+                return asset->GetInstance();
+        for (size_t i = 0; i < files.atlases.size(); ++i)
+        {
+            if (files.atlases[i].name == name && scripting_class_is_subclass_of(s_Texture2D, klass))
+                return GetOrCreateScriptingWrapper(InstanceIDToObjectMap::find(files.atlasIDs[i]));
+            if (files.materials[i].name == name && scripting_class_is_subclass_of(s_Material, klass))
+                return GetOrCreateScriptingWrapper(InstanceIDToObjectMap::find(files.materialIDs[i]));
+        }
+        return nullptr;
+    };
+    const BundleSceneLookup noScene = [](const std::string&) -> GameObject* { return nullptr; };
+    for (size_t i = 0; i < files.assets.size(); ++i)
+    {
+        const ScriptingClassPtr klass = firstScene.scripts[files.assetScripts[i]]->GetClass();
+        const std::vector<std::string> stored = SerializedFieldNames(*files.assets[i]);
+        for (const auto& entry : fields[i])
+        {
+            ScriptingFieldPtr field = FindField(klass, entry.first.c_str());
+            if (field == nullptr || std::find(stored.begin(), stored.end(), entry.first) == stored.end())
+                throw BundleError(entry.second.path,
+                                  "no serialized field of that name in " + description.scriptResources[i].script);
+            try
+            {
+                SetBundleFieldValue(files.assets[i]->GetInstance(), field, entry.second, noScene, findAsset);
+            }
+            catch (const BundleFieldError& failure)
+            {
+                throw BundleError(failure.what());
+            }
+        }
+    }
+    return files;
+}
+
+// Fills the resource manager with one entry per resource, and lists the resources' scripts with the
+// scripting manager; its references stand for the assets of the resource file.
 void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDescription& description,
-                            SerializedFileWriter& writer,
+                            const ResourceFiles& resourceFiles, SerializedFileWriter& writer,
                             std::map<int32_t, LocalSerializedObjectIdentifier>& references)
 {
-    if (description.resources.empty())
+    if (!HasResources(description))
         return;
     ResourceManager* resources = managers.GetResourceManager();
     if (resources == nullptr)
@@ -1221,22 +1370,27 @@ void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDesc
     writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, kTextResourceFileName});
     const int32_t fileIndex = static_cast<int32_t>(writer.externals.size());
     ResourceManager::Container container;
-    for (size_t i = 0; i < description.resources.size(); ++i)
-    {
+    const size_t texts = description.resources.size();
+    const auto add = [&](const std::string& path, int64_t localID) {
         const int32_t standIn = AllocateRuntimeID();
-        references[standIn] = LocalSerializedObjectIdentifier{fileIndex, TextResourceLocalID(i)};
-        container.insert(
-            std::make_pair(StoredResourcePath(description.resources[i].resourcePath), PPtr<Object>(standIn)));
-    }
+        references[standIn] = LocalSerializedObjectIdentifier{fileIndex, localID};
+        container.insert(std::make_pair(StoredResourcePath(path), PPtr<Object>(standIn)));
+    };
+    for (size_t i = 0; i < texts; ++i)
+        add(description.resources[i].resourcePath, TextResourceLocalID(i));
+    for (size_t i = 0; i < description.scriptResources.size(); ++i)
+        add(description.scriptResources[i].resourcePath, resourceFiles.AssetLocalID(i, texts));
     resources->SetContainer(container);
 }
 
-void WriteTextResources(const BundleDescription& description, const fs::path& data)
+void WriteTextResources(const BundleDescription& description, const ResourceFiles& files,
+                        const SceneFiles& firstScene, const fs::path& data)
 {
-    if (description.resources.empty())
+    if (!HasResources(description))
         return;
     SerializedFileWriter writer;
-    for (size_t i = 0; i < description.resources.size(); ++i)
+    const size_t texts = description.resources.size();
+    for (size_t i = 0; i < texts; ++i)
     {
         const BundleTextResource& resource = description.resources[i];
         const std::string path = SourcePath(resource.text, description.sourceFolder);
@@ -1244,18 +1398,50 @@ void WriteTextResources(const BundleDescription& description, const fs::path& da
         if (!in)
             throw BundleError(resource.path, "cannot read '" + path + "'");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t slash = resource.resourcePath.find_last_of("/\\");
-        const std::string name =
-            slash == std::string::npos ? resource.resourcePath : resource.resourcePath.substr(slash + 1);
         std::string error;
-        if (!AddTextAsset(writer, TextResourceLocalID(i), name, text, &error))
+        if (!AddTextAsset(writer, TextResourceLocalID(i), LastPart(resource.resourcePath), text, &error))
+            throw BundleError(error);
+    }
+    std::map<int32_t, LocalSerializedObjectIdentifier> own;
+    if (!files.assets.empty())
+    {
+        writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, firstScene.sharedAssetsName});
+        for (size_t i = 0; i < firstScene.scripts.size(); ++i)
+        {
+            own[firstScene.scripts[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
+            writer.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
+        }
+    }
+    for (size_t i = 0; i < files.assets.size(); ++i)
+        own[files.assets[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{0, files.AssetLocalID(i, texts)};
+    for (size_t i = 0; i < files.atlases.size(); ++i)
+    {
+        own[files.atlasIDs[i]] = LocalSerializedObjectIdentifier{0, files.AtlasLocalID(i, texts)};
+        own[files.materialIDs[i]] = LocalSerializedObjectIdentifier{0, files.MaterialLocalID(i, texts)};
+    }
+    std::string error;
+    {
+        StoredReferences stored(own);
+        // Script assets of different classes have different trees: each script its own type.
+        for (size_t i = 0; i < files.assets.size(); ++i)
+            if (!writer.AddObject(files.AssetLocalID(i, texts), files.assets[i]->GetType()->GetPersistentTypeID(),
+                                  MakeObjectBody(*files.assets[i]), &error, files.assetScripts[i]))
+                throw BundleError(error);
+    }
+    for (size_t i = 0; i < files.atlases.size(); ++i)
+    {
+        MaterialDescription material = files.materials[i];
+        material.texEnvs.front().second.texture = LocalSerializedObjectIdentifier{0, files.AtlasLocalID(i, texts)};
+        if (!AddTexture2DObject(writer, files.AtlasLocalID(i, texts), files.atlases[i], &error) ||
+            !AddMaterialObject(writer, files.MaterialLocalID(i, texts), material, &error))
             throw BundleError(error);
     }
     WriteFile(writer, data / kTextResourceFileName);
 }
 
 void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
-                   const std::vector<SceneFiles>& scenes, int32_t spriteMaterialID, const fs::path& data)
+                   const std::vector<SceneFiles>& scenes, const ResourceFiles& resourceFiles, int32_t spriteMaterialID,
+                   const fs::path& data)
 {
     // The scripting manager lists every script; each lives in its scene's shared-assets file.
     SerializedFileWriter writer;
@@ -1306,7 +1492,7 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
             references[scene.scripts[i]->GetInstanceID()] =
                 LocalSerializedObjectIdentifier{fileIndex, SharedLocalID(i)};
     }
-    AddTextResourceEntries(managers, description, writer, references);
+    AddTextResourceEntries(managers, description, resourceFiles, writer, references);
     {
         StoredReferences stored(references);
         std::string error;
@@ -1411,11 +1597,12 @@ void WriteData(const BundleDescription& description, const fs::path& data)
     std::vector<SceneFiles> scenes;
     for (size_t i = 0; i < description.scenes.size(); ++i)
         scenes.push_back(MakeScene(description, description.scenes[i], i, spriteMaterialID, made));
+    const ResourceFiles resourceFiles = MakeScriptResources(description, scenes.front(), made);
     for (size_t i = 0; i < scenes.size(); ++i)
         WriteScene(scenes[i], i, data);
-    WriteManagers(managers, description, scenes, spriteMaterialID, data);
+    WriteManagers(managers, description, scenes, resourceFiles, spriteMaterialID, data);
     WriteBuiltinResources(description, data);
-    WriteTextResources(description, data);
+    WriteTextResources(description, resourceFiles, scenes.front(), data);
     WriteBootConfig(description, data);
 }
 } // namespace
