@@ -96,6 +96,8 @@
 #include "Tools/DataTool/Fonts/FontWriter.h"
 #include "Tools/DataTool/Bundle/BakedFontFields.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
+#include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
+#include "Tools/DataTool/Shaders/TypesetShaderSources.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
 #include "Tools/DataTool/TextAssets/TextAssetWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
@@ -1231,6 +1233,15 @@ struct ResourceFiles
     static int64_t AssetLocalID(size_t index, size_t texts) { return static_cast<int64_t>(texts + index) + 1; }
     int64_t AtlasLocalID(size_t index, size_t texts) const { return AssetLocalID(assets.size() + index, texts); }
     int64_t MaterialLocalID(size_t index, size_t texts) const { return AtlasLocalID(atlases.size() + index, texts); }
+    // The text shaders follow, one of each kind, when there are script assets.
+    int64_t ShaderLocalID(size_t kind, size_t texts) const { return MaterialLocalID(materials.size() + kind, texts); }
+    bool HasShaders() const { return !assets.empty(); }
+    // Their materials' shader kinds, one per material.
+    std::vector<TypesetShaderKind> materialShaders;
+    // Each asset's baked atlas and material by index; -1 when it has none.
+    std::vector<int32_t> assetMaterials;
+    // The other script assets each one's fields name, by index.
+    std::vector<std::vector<size_t>> assetReferences;
 };
 
 bool HasResources(const BundleDescription& description)
@@ -1283,6 +1294,7 @@ std::vector<std::pair<std::string, BundleFieldValue>> BakeResourceFont(const Bun
     material.texEnvs.emplace_back(TextMaterialProperty("MainTex"), mainTexture);
     if (font.distanceField)
         material.floats.emplace_back(TextMaterialProperty("GradientScale"), baked.gradientScale);
+    files.materialShaders.push_back(font.distanceField ? kTypesetDistanceFieldShader : kTypesetBitmapShader);
     files.atlasIDs.push_back(made.Add(Make<Texture2D>()).GetInstanceID());
     files.materialIDs.push_back(made.Add(Make<Material>()).GetInstanceID());
     auto fields = BakedFontAssetFields(baked, atlas.name, material.name, resource.path + ".font");
@@ -1314,15 +1326,22 @@ ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFil
         files.assetScripts.push_back(index);
         fields.push_back(resource.font ? BakeResourceFont(resource, name, description.sourceFolder, files, made)
                                        : std::vector<std::pair<std::string, BundleFieldValue>>());
+        files.assetMaterials.push_back(resource.font ? static_cast<int32_t>(files.materials.size()) - 1 : -1);
         fields.back().insert(fields.back().end(), resource.fields.begin(), resource.fields.end());
     }
     static ScriptingClassPtr const s_Texture2D = scripting_class_from_full_name("VuruzEngine.Texture2D");
     static ScriptingClassPtr const s_Material = scripting_class_from_full_name("VuruzEngine.Material");
-    const BundleAssetLookup findAsset = [&files](ScriptingClassPtr klass, const std::string& name) -> ScriptingObjectPtr {
-        for (MonoBehaviour* asset : files.assets)
-            if (name == asset->GetName() &&
-                scripting_class_is_subclass_of(scripting_object_get_class(asset->GetInstance()), klass))
-                return asset->GetInstance();
+    files.assetReferences.resize(files.assets.size());
+    size_t filling = 0;
+    const BundleAssetLookup findAsset = [&files, &filling](ScriptingClassPtr klass,
+                                                           const std::string& name) -> ScriptingObjectPtr {
+        for (size_t i = 0; i < files.assets.size(); ++i)
+            if (name == files.assets[i]->GetName() &&
+                scripting_class_is_subclass_of(scripting_object_get_class(files.assets[i]->GetInstance()), klass))
+            {
+                files.assetReferences[filling].push_back(i);
+                return files.assets[i]->GetInstance();
+            }
         for (size_t i = 0; i < files.atlases.size(); ++i)
         {
             if (files.atlases[i].name == name && scripting_class_is_subclass_of(s_Texture2D, klass))
@@ -1335,6 +1354,7 @@ ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFil
     const BundleSceneLookup noScene = [](const std::string&) -> GameObject* { return nullptr; };
     for (size_t i = 0; i < files.assets.size(); ++i)
     {
+        filling = i;
         const ScriptingClassPtr klass = firstScene.scripts[files.assetScripts[i]]->GetClass();
         const std::vector<std::string> stored = SerializedFieldNames(*files.assets[i]);
         for (const auto& entry : fields[i])
@@ -1371,16 +1391,54 @@ void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDesc
     const int32_t fileIndex = static_cast<int32_t>(writer.externals.size());
     ResourceManager::Container container;
     const size_t texts = description.resources.size();
-    const auto add = [&](const std::string& path, int64_t localID) {
+    const auto standInFor = [&](int64_t localID) {
         const int32_t standIn = AllocateRuntimeID();
         references[standIn] = LocalSerializedObjectIdentifier{fileIndex, localID};
-        container.insert(std::make_pair(StoredResourcePath(path), PPtr<Object>(standIn)));
+        return standIn;
     };
     for (size_t i = 0; i < texts; ++i)
-        add(description.resources[i].resourcePath, TextResourceLocalID(i));
+        container.insert(std::make_pair(StoredResourcePath(description.resources[i].resourcePath),
+                                        PPtr<Object>(standInFor(TextResourceLocalID(i)))));
+    // The text shaders are found by name.
+    ScriptMapper* mapper = static_cast<ScriptMapper*>(managers.GetScriptMapper());
+    const char* const shaderNames[kTypesetShaderKindCount] = {kTypesetDistanceFieldShaderName, kTypesetBitmapShaderName,
+                                                              kTypesetSpriteShaderName};
+    int32_t shaders[kTypesetShaderKindCount] = {};
+    for (size_t kind = 0; resourceFiles.HasShaders() && kind < kTypesetShaderKindCount; ++kind)
+    {
+        if (mapper == nullptr)
+            throw BundleError("no ScriptMapper could be made");
+        shaders[kind] = standInFor(resourceFiles.ShaderLocalID(kind, texts));
+        mapper->AddShader(shaders[kind], core::string(shaderNames[kind]));
+    }
+    // An asset loads what it names first: one object loaded alone cannot load another on the way. A
+    // baked font names its shader, atlas and material; other assets by its fields.
+    std::vector<int32_t> assets;
     for (size_t i = 0; i < description.scriptResources.size(); ++i)
-        add(description.scriptResources[i].resourcePath, resourceFiles.AssetLocalID(i, texts));
+    {
+        assets.push_back(standInFor(resourceFiles.AssetLocalID(i, texts)));
+        container.insert(std::make_pair(StoredResourcePath(description.scriptResources[i].resourcePath),
+                                        PPtr<Object>(assets.back())));
+    }
+    dynamic_array<ResourceManager_Dependency> dependencies(kMemTempAlloc);
+    for (size_t i = 0; i < assets.size(); ++i)
+    {
+        ResourceManager_Dependency dependency;
+        dependency.m_Object = PPtr<Object>(assets[i]);
+        if (const int32_t material = resourceFiles.assetMaterials[i]; material >= 0)
+        {
+            dependency.m_Dependencies.push_back(PPtr<Object>(shaders[resourceFiles.materialShaders[material]]));
+            dependency.m_Dependencies.push_back(PPtr<Object>(standInFor(resourceFiles.AtlasLocalID(material, texts))));
+            dependency.m_Dependencies.push_back(
+                PPtr<Object>(standInFor(resourceFiles.MaterialLocalID(material, texts))));
+        }
+        for (size_t named : resourceFiles.assetReferences[i])
+            dependency.m_Dependencies.push_back(PPtr<Object>(assets[named]));
+        if (!dependency.m_Dependencies.empty())
+            dependencies.push_back(dependency);
+    }
     resources->SetContainer(container);
+    resources->SetDependentAssets(dependencies);
 }
 
 void WriteTextResources(const BundleDescription& description, const ResourceFiles& files,
@@ -1432,8 +1490,16 @@ void WriteTextResources(const BundleDescription& description, const ResourceFile
     {
         MaterialDescription material = files.materials[i];
         material.texEnvs.front().second.texture = LocalSerializedObjectIdentifier{0, files.AtlasLocalID(i, texts)};
+        material.shader = LocalSerializedObjectIdentifier{0, files.ShaderLocalID(files.materialShaders[i], texts)};
         if (!AddTexture2DObject(writer, files.AtlasLocalID(i, texts), files.atlases[i], &error) ||
             !AddMaterialObject(writer, files.MaterialLocalID(i, texts), material, &error))
+            throw BundleError(error);
+    }
+    for (size_t kind = 0; files.HasShaders() && kind < kTypesetShaderKindCount; ++kind)
+    {
+        SerializedShaderObject shader;
+        if (!MakeTypesetShader(static_cast<TypesetShaderKind>(kind), shader, error) ||
+            !AddShaderObject(writer, files.ShaderLocalID(kind, texts), shader, &error))
             throw BundleError(error);
     }
     WriteFile(writer, data / kTextResourceFileName);

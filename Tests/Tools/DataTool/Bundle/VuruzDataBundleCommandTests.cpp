@@ -2202,12 +2202,17 @@ std::string TypesetResources(const std::string& fontFile)
   "scenes")";
 }
 
+// As a resource load should: the asset's dependencies first, then the asset.
 Typeset_TYP_FontAsset* LoadedFontAsset(const char* path)
 {
-    const ResourceManager::range found = GetResourceManager()->GetPathRange(core::string(path));
+    ResourceManager* resources = GetResourceManager();
+    const ResourceManager::range found = resources->GetPathRange(core::string(path));
     for (auto entry = found.first; entry != found.second; ++entry)
+    {
+        resources->PreloadDependencies(entry->second.GetInstanceID());
         if (Object* object = entry->second; object != nullptr && object->Is<MonoBehaviour>())
             return reinterpret_cast<Typeset_TYP_FontAsset*>(static_cast<MonoBehaviour*>(object)->GetInstance());
+    }
     return nullptr;
 }
 
@@ -2253,6 +2258,14 @@ void PrintTypesetFonts()
     if (h == nullptr || bitmapH == nullptr)
         return (void)std::printf("no H\n");
     const auto within = [](float a, float b) { return std::fabs(a - b) <= 1.0f; };
+    // The materials draw with the text shaders the player finds by name.
+    Material* material = static_cast<Material*>(
+        GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(field->base.material)));
+    const Object* sprite = GetScriptMapper()->FindShader(core::string("Typeset/Sprite"));
+    std::printf("material shader %s, gradient scale %g, sprite shader %d\n",
+                material != nullptr && material->GetShader() != nullptr ? material->GetShader()->GetShaderName() : "none",
+                material != nullptr ? material->GetSavedProperties().m_Floats.at(FastPropertyName("_GradientScale")) : 0.0f,
+                sprite != nullptr && sprite->Is<Shader>() ? 1 : 0);
     std::printf("H boxes agree %d\n", within(h->base.width, bitmapH->base.width) &&
                                           within(h->base.height, bitmapH->base.height) &&
                                           within(h->base.xOffset, bitmapH->base.xOffset) &&
@@ -2273,6 +2286,9 @@ TEST_F(VuruzDataBundleCommandTest, BakedTextFontsLoadFromTheResources)
     EXPECT_EQ(1, CountOf(console, "falls back on the bitmap font 1, e acute 1\n")) << console;
     EXPECT_EQ(1, CountOf(console, "O ring 1 1, centre 1, corners 1 1 1 1\n")) << console;
     EXPECT_EQ(1, CountOf(console, "H boxes agree 1\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "material shader Typeset/Distance Field, gradient scale 6, sprite shader 1\n"))
+        << console;
+    EXPECT_EQ(0, CountOf(console, "Recursive Serialization")) << "each asset's dependencies load first: " << console;
 }
 
 TEST_F(VuruzDataBundleCommandTest, ATruncatedFontFailsNamingItAndWritesNothing)
