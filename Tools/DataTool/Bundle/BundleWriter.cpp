@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -1412,7 +1413,7 @@ void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDesc
         mapper->AddShader(shaders[kind], core::string(shaderNames[kind]));
     }
     // An asset loads what it names first: one object loaded alone cannot load another on the way. A
-    // baked font names its shader, atlas and material; other assets by its fields.
+    // baked font names its shader, atlas and material; any asset names others by its fields.
     std::vector<int32_t> assets;
     for (size_t i = 0; i < description.scriptResources.size(); ++i)
     {
@@ -1420,20 +1421,32 @@ void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDesc
         container.insert(std::make_pair(StoredResourcePath(description.scriptResources[i].resourcePath),
                                         PPtr<Object>(assets.back())));
     }
+    // The engine loads an asset's list in order, each entry before what that entry lists: the list is
+    // the whole closure, everything after what it names.
+    std::vector<std::vector<int32_t>> bakedObjects(assets.size());
+    for (size_t i = 0; i < assets.size(); ++i)
+        if (const int32_t material = resourceFiles.assetMaterials[i]; material >= 0)
+            bakedObjects[i] = {shaders[resourceFiles.materialShaders[material]],
+                               standInFor(resourceFiles.AtlasLocalID(material, texts)),
+                               standInFor(resourceFiles.MaterialLocalID(material, texts))};
     dynamic_array<ResourceManager_Dependency> dependencies(kMemTempAlloc);
     for (size_t i = 0; i < assets.size(); ++i)
     {
         ResourceManager_Dependency dependency;
         dependency.m_Object = PPtr<Object>(assets[i]);
-        if (const int32_t material = resourceFiles.assetMaterials[i]; material >= 0)
-        {
-            dependency.m_Dependencies.push_back(PPtr<Object>(shaders[resourceFiles.materialShaders[material]]));
-            dependency.m_Dependencies.push_back(PPtr<Object>(standInFor(resourceFiles.AtlasLocalID(material, texts))));
-            dependency.m_Dependencies.push_back(
-                PPtr<Object>(standInFor(resourceFiles.MaterialLocalID(material, texts))));
-        }
-        for (size_t named : resourceFiles.assetReferences[i])
-            dependency.m_Dependencies.push_back(PPtr<Object>(assets[named]));
+        std::vector<bool> visited(assets.size(), false);
+        const std::function<void(size_t)> visit = [&](size_t at) {
+            visited[at] = true;
+            for (size_t named : resourceFiles.assetReferences[at])
+                if (!visited[named])
+                {
+                    visit(named);
+                    dependency.m_Dependencies.push_back(PPtr<Object>(assets[named]));
+                }
+            for (int32_t object : bakedObjects[at])
+                dependency.m_Dependencies.push_back(PPtr<Object>(object));
+        };
+        visit(i);
         if (!dependency.m_Dependencies.empty())
             dependencies.push_back(dependency);
     }

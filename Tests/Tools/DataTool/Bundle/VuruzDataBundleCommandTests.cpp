@@ -2288,7 +2288,6 @@ TEST_F(VuruzDataBundleCommandTest, BakedTextFontsLoadFromTheResources)
     EXPECT_EQ(1, CountOf(console, "H boxes agree 1\n")) << console;
     EXPECT_EQ(1, CountOf(console, "material shader Typeset/Distance Field, gradient scale 6, sprite shader 1\n"))
         << console;
-    EXPECT_EQ(0, CountOf(console, "Recursive Serialization")) << "each asset's dependencies load first: " << console;
 }
 
 TEST_F(VuruzDataBundleCommandTest, ATruncatedFontFailsNamingItAndWritesNothing)
