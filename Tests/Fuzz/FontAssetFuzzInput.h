@@ -11,13 +11,10 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Export/InternalCallTable.h"
-#include "Runtime/File/BlockMemoryCacheWriter.h"
-#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
-#include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Tests/Fuzz/FuzzSetUp.h"
+#include "Tests/Fuzz/ManagedFieldBytes.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Tools/DataTool/SerializedFileWriter.h"
 #include "Typeset/FaceMetrics.h"
 #include "Typeset/FontAsset.h"
 #include "Typeset/FontGlyph.h"
@@ -52,11 +49,5 @@ inline bool StartFontAssetFuzzRuntime()
 // The asset's stored fields as the binary writer stores them.
 inline std::vector<uint8_t> WriteFontAssetFieldsForFuzz(Typeset_TYP_FontAsset* font)
 {
-    const ScriptingObjectPtr instance = reinterpret_cast<ScriptingObjectPtr>(font);
-    BlockMemoryCacheWriter stream(kMemTempAlloc);
-    BinaryStreamWriteTransfer write;
-    write.GetCachedWriter().InitWrite(&stream);
-    TransferManagedFields(write, instance, scripting_object_get_class(instance), nullptr);
-    write.GetCachedWriter().CompleteWriting();
-    return CollectWrittenBytes(stream);
+    return WriteManagedFieldBytes(reinterpret_cast<ScriptingObjectPtr>(font));
 }

@@ -7,27 +7,12 @@
 // must end inside the data, and a code found must be one the answering asset holds.
 #include <cstdlib>
 #include <vector>
-#include "Runtime/File/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Tests/Fuzz/FontAssetFuzzInput.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
 #include "Typeset/FontSearch.h"
 
 namespace
 {
-void ReadInto(Typeset_TYP_FontAsset* font, const uint8_t* data, size_t size)
-{
-    std::vector<uint8_t> bytes(data, data + size);
-    bytes.resize(size + 1);
-    uint8_t* block = bytes.data();
-    MemoryCacherReadBlocks cacher(&block, static_cast<int32_t>(size), static_cast<int64_t>(bytes.size()));
-    BinaryStreamReadTransfer read;
-    read.GetCachedReader().Init(&cacher, 0, size);
-    const ScriptingObjectPtr instance = reinterpret_cast<ScriptingObjectPtr>(font);
-    TransferManagedFields(read, instance, scripting_object_get_class(instance), nullptr);
-    read.GetCachedReader().End();
-}
-
 Typeset_TYP_FontAsset* Asset()
 {
     static Typeset_TYP_FontAsset* s_Assets[3] = {};
@@ -69,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     first->characterDictionary = nullptr;
     first->kerningDictionary = nullptr;
     first->fallbackFontAssets = nullptr;
-    ReadInto(first, data + 1, size - 1);
+    ReadManagedFieldBytes(reinterpret_cast<ScriptingObjectPtr>(first), data + 1, size - 1);
     Wire(first, second, data[0]);
     TYP_FontAsset_ReadFontDefinition(first);
     for (int32_t code : {0, 9, 10, 13, 32, 65, 72, 160, 8203, 0x10000, -1})
