@@ -69,7 +69,6 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/UIStencilPropertyNames.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
@@ -1259,13 +1258,8 @@ std::string LastPart(const std::string& resourcePath)
 // The text engine's material property names, as its shaders and material code read them.
 const char* TextMaterialProperty(const char* token)
 {
-#define TYP_SHADER_PROPERTY(position, name, text) {#name, text},
-    static const std::pair<const char*, const char*> s_Properties[] = {
-#include "Typeset/ShaderPropertyList.inc"
-    };
-    for (const auto& property : s_Properties)
-        if (std::strcmp(property.first, token) == 0)
-            return property.second;
+    if (const char* name = TypesetListedName(token))
+        return name;
     throw BundleError(std::string("no text material property ") + token);
 }
 

@@ -9,10 +9,7 @@ const char* const kTypesetDistanceFieldShaderName = "Typeset/Distance Field";
 const char* const kTypesetBitmapShaderName = "Typeset/Bitmap";
 const char* const kTypesetSpriteShaderName = kTYPSpriteShaderName;
 
-namespace
-{
-// The text engine's property and state names by their tokens in its list.
-const char* ListedName(const char* token)
+const char* TypesetListedName(const char* token)
 {
 #define TYP_SHADER_PROPERTY(position, name, text) {#name, text},
 #define TYP_SHADER_NAME(position, name, text) {#name, text},
@@ -25,6 +22,8 @@ const char* ListedName(const char* token)
     return nullptr;
 }
 
+namespace
+{
 // A property the shader declares: its token in the list, its type and its default.
 struct ShaderProperty
 {
@@ -178,7 +177,7 @@ const std::string& Program(TypesetShaderKind kind)
 
 std::string PropertyJson(const ShaderProperty& property)
 {
-    const std::string name = ListedName(property.token);
+    const std::string name = TypesetListedName(property.token);
     if (std::strcmp(property.type, "texture") == 0)
         return R"({"name": ")" + name + R"(", "type": "texture", "texture": ")" + property.value + "\"}";
     return R"({"name": ")" + name + R"(", "type": ")" + property.type + R"(", "default": )" + property.value + "}";
@@ -201,7 +200,7 @@ std::string ShaderJson(TypesetShaderKind kind)
     else if (kind == kTypesetBitmapShader)
         AppendProperties(properties, kBitmapProperties);
     const auto state = [](const char* key, const char* token)
-    { return std::string(", \"") + key + "\": \"" + ListedName(token) + "\""; };
+    { return std::string(", \"") + key + "\": \"" + TypesetListedName(token) + "\""; };
     return std::string(R"({"name": ")") + names[kind] + R"(", "properties": [)" + properties + R"(],
   "subShaders": [{"tags": {"Queue": "Transparent", "RenderType": "Transparent"},
     "passes": [{"state": {"zWrite": 0, "srcBlend": 5, "destBlend": 10)" +

@@ -18,6 +18,10 @@ enum TypesetShaderKind
     kTypesetShaderKindCount,
 };
 
+// The text engine's material property or state name by its token in the list ("GradientScale" gives
+// "_GradientScale"); null for a token the list lacks.
+const char* TypesetListedName(const char* token);
+
 // False with the reader's message, which only a fault in the sources can cause.
 bool MakeTypesetShader(TypesetShaderKind kind, SerializedShaderObject& shader, std::string& error);
 // The program text of the shader, both stages under VERTEX and FRAGMENT.
