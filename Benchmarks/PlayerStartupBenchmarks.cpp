@@ -4,7 +4,6 @@
 // (the rendering API choice), then the device's context made current with the main display's surface.
 // "engine_ms" is the player's time less that reference, per iteration; the counters are medians.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -14,10 +13,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/PlayerLogWatch.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
-
-extern char** environ;
 
 namespace
 {
@@ -65,48 +63,19 @@ const char* PlayerProgram()
 
 bool RunPlayer(PlayerPhases& phases)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const std::string bundle = SampleBundleFolder();
-    const char* program = PlayerProgram();
-    char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(bundle.c_str()),
-                               const_cast<char*>("-frames"), const_cast<char*>("1"), nullptr};
-    const Clock::time_point start = Clock::now();
-    pid_t child = 0;
-    const bool spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-
-    std::string pending;
-    char buffer[4096];
-    ssize_t got = 0;
-    while (spawned && (got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
-    {
-        pending.append(buffer, static_cast<size_t>(got));
-        size_t end = 0;
-        while ((end = pending.find('\n')) != std::string::npos)
-        {
-            const std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (phases.modulesLoaded < 0.0 && line.find("Engine modules loaded") != std::string::npos)
-                phases.modulesLoaded = MillisecondsSince(start);
-            else if (phases.engineVersion < 0.0 && line.find("Initialize engine version") != std::string::npos)
-                phases.engineVersion = MillisecondsSince(start);
-            else if (phases.firstStart < 0.0 && line.find("FrameCounter: Start") != std::string::npos)
-                phases.firstStart = MillisecondsSince(start);
-        }
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (spawned)
-        waitpid(child, &status, 0);
-    return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0 && phases.firstStart >= 0.0;
+    const bool exited = RunWatchingLog(PlayerProgram(), {SampleBundleFolder(), "-frames", "1"},
+                                       [&phases](const std::string& line, double elapsed) {
+                                           if (phases.modulesLoaded < 0.0 &&
+                                               line.find("Engine modules loaded") != std::string::npos)
+                                               phases.modulesLoaded = elapsed;
+                                           else if (phases.engineVersion < 0.0 &&
+                                                    line.find("Initialize engine version") != std::string::npos)
+                                               phases.engineVersion = elapsed;
+                                           else if (phases.firstStart < 0.0 &&
+                                                    line.find("FrameCounter: Start") != std::string::npos)
+                                               phases.firstStart = elapsed;
+                                       });
+    return exited && phases.firstStart >= 0.0;
 }
 
 // In a forked child, so the display opens and the GL library loads cold, as in a starting player.

@@ -16,6 +16,7 @@ struct Game_GrabDragPiece
     VuruzEngine_Vector3 homeLocal; // at start
 };
 VO2ROD_DECLARE_CLASS(Game_GrabDragPiece);
+VO2ROD_MANAGED_TYPE(Game_GrabDragPiece*, "GrabDragPiece", Game_GrabDragPiece);
 
 void GrabDragPiece_Start(Game_GrabDragPiece* self);
 void GrabDragPiece_Grab(Game_GrabDragPiece* self);

@@ -18,6 +18,7 @@ struct Game_SpriteCycleTile
     int32_t index;
 };
 VO2ROD_DECLARE_CLASS(Game_SpriteCycleTile);
+VO2ROD_MANAGED_TYPE(Game_SpriteCycleTile*, "SpriteCycleTile", Game_SpriteCycleTile);
 
 extern const char* const kSpriteListField;
 extern const char* const kTileStepTrigger;

@@ -16,11 +16,6 @@ int32_t TYP_Asset_InstanceID(const void* asset)
     return EngineObject_GetInstanceID(static_cast<VuruzEngine_Object*>(const_cast<void*>(asset)));
 }
 
-bool TYP_Asset_Alive(const void* asset)
-{
-    return EngineObject_op_Implicit(static_cast<VuruzEngine_Object*>(const_cast<void*>(asset)));
-}
-
 VO2ROD_CLASS_BEGIN(Typeset_TYP_Asset, VUZ_TYPESET_IMAGE, "Typeset", "TYP_Asset", VO2ROD_DEF(VuruzEngine_ScriptableObject),
                    kTypeAttrPublic | kTypeAttrSerializable)
     VO2ROD_FIELD(hashCode, "System.Int32", kFieldAttrPublic);

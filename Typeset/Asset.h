@@ -17,5 +17,9 @@ VO2ROD_DECLARE_CLASS(Typeset_TYP_Asset);
 void TYP_Asset_ctor(Typeset_TYP_Asset* self);
 // Instance id of an asset (0 for null), for the visited lists of the searches.
 int32_t TYP_Asset_InstanceID(const void* asset);
-// Engine equality: a destroyed asset counts as null.
-bool TYP_Asset_Alive(const void* asset);
+// Engine equality: a destroyed asset (no native object left) counts as null. Inline, because the
+// glyph search asks it of every font it visits.
+inline bool TYP_Asset_Alive(const void* asset)
+{
+    return asset != nullptr && static_cast<const VuruzEngine_Object*>(asset)->m_CachedPtr != 0;
+}

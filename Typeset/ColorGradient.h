@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibGeneric.h"
 #include "VuruzEngine/CoreModule/Color.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
@@ -20,6 +21,7 @@ struct Typeset_TYP_ColorGradient_StaticFields
     VuruzEngine_Color k_DefaultColor;
 };
 VO2ROD_DECLARE_CLASS(Typeset_TYP_ColorGradient);
+VO2ROD_MANAGED_TYPE(Typeset_TYP_ColorGradient*, "Typeset.TYP_ColorGradient", Typeset_TYP_ColorGradient);
 
 // Four corners, the only mode the constructors set.
 constexpr int32_t kColorGradientFourCornersGradient = 3;

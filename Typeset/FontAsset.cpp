@@ -186,6 +186,25 @@ bool HasInChain(Font* font, int32_t code, bool searchFallbacks, std::vector<cons
     return found;
 }
 
+// The units of the text that are not keys, each added to the list when there is one; without a list
+// the count stops at the first.
+int32_t MissingUnits(TYP_GlyphDictionary* table, ScriptingString* text, ManagedList<System_Char>* missing)
+{
+    const uint16_t* units = scripting_string_chars(text);
+    const int32_t length = scripting_string_length(text);
+    int32_t count = 0;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        if (Dictionary_ContainsKey(table, static_cast<int32_t>(units[i])))
+            continue;
+        ++count;
+        if (missing == nullptr)
+            break;
+        List_Add(missing, System_Char{units[i]});
+    }
+    return count;
+}
+
 ScriptingArray* NewWeights()
 {
     return scripting_array_new(VO2ROD_CLASS(Typeset_TYP_FontWeights), sizeof(Typeset_TYP_FontWeights), kWeightCount);
@@ -326,14 +345,7 @@ bool TYP_FontAsset_ContainsCharacter(Typeset_TYP_FontAsset* self, int32_t code, 
 
 bool TYP_FontAsset_ContainsCharacters(Typeset_TYP_FontAsset* self, ScriptingString* text)
 {
-    if (self->characterDictionary == nullptr)
-        return false;
-    const uint16_t* units = scripting_string_chars(text);
-    const int32_t length = scripting_string_length(text);
-    for (int32_t i = 0; i < length; ++i)
-        if (!Dictionary_ContainsKey(self->characterDictionary, static_cast<int32_t>(units[i])))
-            return false;
-    return true;
+    return self->characterDictionary != nullptr && MissingUnits(self->characterDictionary, text, nullptr) == 0;
 }
 
 bool TYP_FontAsset_ContainsCharacters(Typeset_TYP_FontAsset* self, ScriptingString* text,
@@ -343,12 +355,7 @@ bool TYP_FontAsset_ContainsCharacters(Typeset_TYP_FontAsset* self, ScriptingStri
     if (self->characterDictionary == nullptr)
         return false;
     *missing = List_New<System_Char>();
-    const uint16_t* units = scripting_string_chars(text);
-    const int32_t length = scripting_string_length(text);
-    for (int32_t i = 0; i < length; ++i)
-        if (!Dictionary_ContainsKey(self->characterDictionary, static_cast<int32_t>(units[i])))
-            List_Add(*missing, System_Char{units[i]});
-    return List_get_Count(*missing) == 0;
+    return MissingUnits(self->characterDictionary, text, *missing) == 0;
 }
 
 ScriptingString* TYP_FontAsset_GetCharactersAsString(Typeset_TYP_FontAsset* font)

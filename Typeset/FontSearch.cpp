@@ -23,7 +23,8 @@ ManagedList<int32_t>* Visited()
     return statics->visitedFontIds;
 }
 
-Font* Search(Font* font, int32_t code, Glyph** glyph)
+// The visited list is passed down so that a search resolves the class statics once.
+Font* Search(Font* font, int32_t code, Glyph** glyph, ManagedList<int32_t>* visited)
 {
     *glyph = nullptr;
     if (!TYP_Asset_Alive(font))
@@ -40,7 +41,6 @@ Font* Search(Font* font, int32_t code, Glyph** glyph)
     if (fallbacks == nullptr)
         return nullptr;
     const int32_t count = List_get_Count(fallbacks);
-    ManagedList<int32_t>* visited = Visited();
     for (int32_t i = 0; i < count && *glyph == nullptr; ++i)
     {
         Font* fallback = List_get_Item(fallbacks, i);
@@ -50,7 +50,7 @@ Font* Search(Font* font, int32_t code, Glyph** glyph)
         if (List_Contains(visited, id))
             continue;
         List_Add(visited, id);
-        if (Font* found = Search(fallback, code, glyph))
+        if (Font* found = Search(fallback, code, glyph, visited))
             return found;
     }
     return nullptr;
@@ -59,8 +59,9 @@ Font* Search(Font* font, int32_t code, Glyph** glyph)
 
 Typeset_TYP_FontAsset* TYP_FontSearch_FindGlyph(Typeset_TYP_FontAsset* font, int32_t code, Typeset_TYP_FontGlyph** glyph)
 {
-    List_Clear(Visited());
-    return Search(font, code, glyph);
+    ManagedList<int32_t>* visited = Visited();
+    List_Clear(visited);
+    return Search(font, code, glyph, visited);
 }
 
 Typeset_TYP_FontAsset* TYP_FontSearch_FindGlyphInList(ManagedList<Typeset_TYP_FontAsset*>* fonts, int32_t code,
@@ -69,9 +70,10 @@ Typeset_TYP_FontAsset* TYP_FontSearch_FindGlyphInList(ManagedList<Typeset_TYP_Fo
     *glyph = nullptr;
     if (fonts == nullptr)
         return nullptr;
+    ManagedList<int32_t>* visited = Visited();
     const int32_t count = List_get_Count(fonts);
     for (int32_t i = 0; i < count; ++i)
-        if (Font* found = Search(List_get_Item(fonts, i), code, glyph))
+        if (Font* found = Search(List_get_Item(fonts, i), code, glyph, visited))
             return found;
     return nullptr;
 }

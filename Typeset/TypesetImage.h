@@ -1,4 +1,4 @@
 #pragma once
 
-// The image name of the text engine's managed classes.
-#define VUZ_TYPESET_IMAGE "Typeset.dll"
+// The text engine's classes share the image the core module's generic families already name.
+#include "VuruzEngine/CoreModule/TypesetImage.h"

@@ -334,7 +334,12 @@ void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects, bool un
     DestroyObjectFromInstanceID(bundle.GetInstanceID(), unmap);
     if (persistent != nullptr)
         for (const core::string& path : serializedFiles)
+        {
             persistent->ForgetInstanceIDsOfFile(path);
+            // An open stream would refuse the same bundle's next load as already loaded.
+            if (persistent->IsStreamLoaded(path))
+                persistent->UnloadStream(path, true);
+        }
     AssetBundleFileSystem::Get().RemoveReader(reader);
     reader->Release();
 

@@ -1,6 +1,7 @@
 #include "Modules/AssetBundle/AssetBundleInterfaceImpl.h"
 #include "Modules/AssetBundle/AssetBundle.h"
 #include "Modules/AssetBundle/AssetBundleManager.h"
+#include "Modules/AssetBundle/AssetBundleMemoryLoadAdapter.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/StaticModuleRegistration.h"
@@ -50,6 +51,11 @@ bool AssetBundleInterfaceImpl::AppendAssetPreloadIDs(Object* object, const core:
     for (auto entry = range.first; entry != range.second; ++entry)
         bundle.AppendAssetPreloadIDs(entry->second.asset.GetInstanceID(), ids);
     return range.first != range.second;
+}
+
+AssetBundleLoadFromMemoryOperation* AssetBundleInterfaceImpl::CreateLoadFromMemoryOperation()
+{
+    return new AssetBundleMemoryLoadAdapter();
 }
 
 void InitializeAssetBundleModule()

@@ -13,6 +13,7 @@ public:
     void CollectRequestedIDs(dynamic_array<int32_t>& ids) override;
     bool IsAssetBundleClass(const Vuruz::Type* type) const override;
     bool AppendAssetPreloadIDs(Object* bundle, const core::string& name, dynamic_array<int32_t>& ids) override;
+    AssetBundleLoadFromMemoryOperation* CreateLoadFromMemoryOperation() override;
 };
 
 // Installs the interface at module initialisation and takes it back at clean-up.

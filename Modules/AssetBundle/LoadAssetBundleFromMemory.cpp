@@ -3,7 +3,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 
-Object* LoadAssetBundleFromMemory(const void* data, size_t size, uint32_t crc)
+Object* LoadAssetBundleFromMemory(const void* data, size_t size, uint32_t crc, core::string* error)
 {
     if (data == nullptr || size == 0)
         return nullptr;
@@ -12,6 +12,8 @@ Object* LoadAssetBundleFromMemory(const void* data, size_t size, uint32_t crc)
     operation->SetExpectedCRC(crc);
     operation->LoadSynchronously(data, size);
     const int32_t id = operation->GetAssetBundleInstanceID();
+    if (error != nullptr)
+        *error = operation->GetErrorMessage();
     Object* bundle = id != 0 ? InstanceIDToObject(id) : nullptr;
     operation->Release();
     return bundle;

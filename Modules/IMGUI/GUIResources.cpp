@@ -25,6 +25,8 @@ int32_t s_TextMaterial = 0;
 // Instance ids, re-resolved on every use so that a reloaded resource is picked up.
 int32_t s_DefaultSkin = 0;
 int32_t s_BuiltinFont = 0;
+// Every GUI event asks for the skin: a missing one is reported once, until it is found again.
+bool s_MissingSkinReported = false;
 
 template <typename T> T* Resolve(int32_t instanceID, const Vuruz::Type* type)
 {
@@ -83,9 +85,12 @@ ScriptingObjectPtr GetDefaultGUISkin()
     }
     if (skin == nullptr)
     {
-        ErrorString("Failed to find default skin in editor resources!");
+        if (!s_MissingSkinReported)
+            ErrorString("Failed to find default skin in editor resources!");
+        s_MissingSkinReported = true;
         return nullptr;
     }
+    s_MissingSkinReported = false;
     return skin->GetCachedScriptingObject();
 }
 
@@ -107,4 +112,5 @@ void ForgetGUIResources()
     s_ClipTexture = nullptr;
     s_ClipMaterial = 0;
     s_TextMaterial = 0;
+    s_MissingSkinReported = false;
 }

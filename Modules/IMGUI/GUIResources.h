@@ -16,7 +16,8 @@ Texture2D* GetGUIClipTexture();
 // Null while its shader is missing.
 Material* GetGUIClipMaterial();
 Material* GetGUITextMaterial();
-// The built-in skin's managed object; logs an error and gives null when the skin is missing.
+// The built-in skin's managed object; null when the skin is missing, which is logged as an error once
+// (again after the skin was found or the resources were forgotten).
 ScriptingObjectPtr GetDefaultGUISkin();
 // The engine's default font, looked up again whenever the kept one stops resolving; null when missing.
 TextRendering::Font* GetBuiltinGUIFont();

@@ -1,89 +1,88 @@
 #include "Platform/VO2ROD/CorlibChar.h"
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
-// A block of case pairs: upper units [upperFirst, upperFirst + count) map to lower + offset, or, when
-// alternating, each even unit is upper and the following odd unit its lower.
-struct CaseBlock
+enum CharClassBits : uint8_t
 {
-    uint16_t upperFirst;
-    uint16_t count;
-    int16_t toLower;
-    bool alternating;
+    kCharLetter = 1,
+    kCharUpper = 2,
+    kCharLower = 4,
+    kCharDigit = 8,
 };
 
-constexpr CaseBlock kBlocks[] = {
-    {0x0041, 26, 32, false},  {0x00C0, 23, 32, false}, {0x00D8, 7, 32, false}, {0x0100, 0x38, 1, true},
-    {0x0139, 0x10, 1, true},  {0x014A, 0x2E, 1, true}, {0x0391, 17, 32, false}, {0x03A3, 9, 32, false},
-    {0x0410, 32, 32, false},  {0x0400, 16, 80, false},
+struct CharClassRange
+{
+    uint16_t first;
+    uint16_t last;
+    uint8_t bits;
 };
 
-bool InAlternatingPair(const CaseBlock& block, uint16_t c, bool upper)
+struct CharCaseRun
 {
-    const uint16_t first = block.upperFirst;
-    if (c < first || c >= first + block.count)
-        return false;
-    return ((c - first) % 2 == 0) == upper;
+    uint16_t first;
+    uint16_t last;
+    int32_t delta;
+    uint16_t stride;
+};
+
+#include "Platform/VO2ROD/CorlibCharTables.inc"
+
+// The entry with the greatest first unit at or below c, or null.
+template <typename Entry, size_t N> const Entry* EntryAtOrBelow(const Entry (&table)[N], uint16_t c)
+{
+    const Entry* after =
+        std::upper_bound(std::begin(table), std::end(table), c, [](uint16_t unit, const Entry& e) { return unit < e.first; });
+    return after == std::begin(table) ? nullptr : after - 1;
 }
 
-// The block whose upper (or lower) range holds the unit, or null.
-const CaseBlock* BlockOf(uint16_t c, bool upper)
+uint8_t ClassBits(uint16_t c)
 {
-    for (const CaseBlock& block : kBlocks)
-    {
-        if (block.alternating)
-        {
-            if (InAlternatingPair(block, c, upper))
-                return &block;
-            continue;
-        }
-        const int32_t first = upper ? block.upperFirst : block.upperFirst + block.toLower;
-        if (c >= first && c < first + block.count)
-            return &block;
-    }
-    return nullptr;
+    const CharClassRange* range = EntryAtOrBelow(kCharClassRanges, c);
+    return range != nullptr && c <= range->last ? range->bits : 0;
 }
 
-// Letters without a simple case partner here.
-bool IsLowerOnly(uint16_t c)
+template <size_t N> uint16_t Mapped(const CharCaseRun (&runs)[N], uint16_t c)
 {
-    return c == 0x00B5 || c == 0x00DF || c == 0x00FF || c == 0x0138 || c == 0x0149 || c == 0x03C2 ||
-           (c >= 0x03AC && c <= 0x03B0);
-}
-
-bool IsUpperOnly(uint16_t c)
-{
-    return c == 0x0386 || (c >= 0x0388 && c <= 0x038F && c != 0x038B && c != 0x038D);
+    const CharCaseRun* run = EntryAtOrBelow(runs, c);
+    if (run == nullptr || c > run->last || (c - run->first) % run->stride != 0)
+        return c;
+    return static_cast<uint16_t>(c + run->delta);
 }
 } // namespace
 
+bool Char_IsLetter(uint16_t c)
+{
+    return (ClassBits(c) & kCharLetter) != 0;
+}
+
 bool Char_IsUpper(uint16_t c)
 {
-    return BlockOf(c, true) != nullptr || IsUpperOnly(c);
+    return (ClassBits(c) & kCharUpper) != 0;
 }
 
 bool Char_IsLower(uint16_t c)
 {
-    return BlockOf(c, false) != nullptr || IsLowerOnly(c);
+    return (ClassBits(c) & kCharLower) != 0;
 }
 
-bool Char_IsLetter(uint16_t c)
+bool Char_IsDigit(uint16_t c)
 {
-    return Char_IsUpper(c) || Char_IsLower(c) || c == 0x00AA || c == 0x00BA;
+    return (ClassBits(c) & kCharDigit) != 0;
+}
+
+bool Char_IsLetterOrDigit(uint16_t c)
+{
+    return (ClassBits(c) & (kCharLetter | kCharDigit)) != 0;
 }
 
 uint16_t Char_ToUpper(uint16_t c)
 {
-    const CaseBlock* block = BlockOf(c, false);
-    if (block == nullptr)
-        return c;
-    return static_cast<uint16_t>(block->alternating ? c - 1 : c - block->toLower);
+    return Mapped(kCharToUpper, c);
 }
 
 uint16_t Char_ToLower(uint16_t c)
 {
-    const CaseBlock* block = BlockOf(c, true);
-    if (block == nullptr)
-        return c;
-    return static_cast<uint16_t>(block->alternating ? c + 1 : c + block->toLower);
+    return Mapped(kCharToLower, c);
 }

@@ -75,11 +75,17 @@ Object* ResolveTyped(int32_t instanceID, const Vuruz::Type* type, bool threaded)
 template <class ReadTransfer> void ReadResolved(Object*& target, const Vuruz::Type* type, ReadTransfer& transfer)
 {
     const int32_t instanceID = ReadInstanceID(transfer);
+    // A null reference asks nothing of the persistent manager: inside a file read it would be refused.
+    if (instanceID == 0)
+    {
+        target = nullptr;
+        return;
+    }
     const TransferInstructionFlags flags = transfer.GetFlags();
     // Inside a file read a dereference would be refused as recursive (a component read before its
     // game object would lose the link): the target is produced now and read later in this load.
     const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
-    if (StoresFileLocalIdentifiers(flags) && hooks.preallocateObject != nullptr && instanceID != 0)
+    if (StoresFileLocalIdentifiers(flags) && hooks.preallocateObject != nullptr)
     {
         Object* object = hooks.preallocateObject(instanceID);
         target = object != nullptr && object->IsDerivedFrom(type) ? object : nullptr;

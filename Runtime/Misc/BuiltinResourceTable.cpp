@@ -90,6 +90,28 @@ const BuiltinResourceRow kBuiltinResourceRows[] = {
     {&TypeRecords::MonoScript, 13313, "TileBase"},
 };
 
+// Rows that are script instances, with the script row they refer to. A load cannot load the script
+// it refers to, so the script is loaded first.
+struct ScriptedResourceRow
+{
+    const char* name;
+    const char* scriptName;
+};
+
+const ScriptedResourceRow kScriptedResourceRows[] = {
+    {"GameSkin/GameSkin.guiskin", "GUISkin"},
+};
+
+const char* ScriptOfResource(const Vuruz::Type* type, const char* name)
+{
+    if (type != &TypeRecords::MonoBehaviour)
+        return nullptr;
+    for (const ScriptedResourceRow& row : kScriptedResourceRows)
+        if (std::strcmp(row.name, name) == 0)
+            return row.scriptName;
+    return nullptr;
+}
+
 LazyStatic<BuiltinResourceTable> s_BuiltinResourceTable(kMemResource, "Resource", "BuiltinResourceTable");
 
 bool IsLookedUpBeforeReady(const core::string& name)
@@ -145,6 +167,10 @@ Object* BuiltinResourceTable::GetResource(const Vuruz::Type* type, const core::s
     if (!m_Ready && !IsLookedUpBeforeReady(name))
         return nullptr;
     const BuiltinResourceEntry* row = FindRow(type, name.c_str());
+    if (row != nullptr && InstanceIDToObjectMap::find(row->instanceID) == nullptr)
+        if (const char* scriptName = ScriptOfResource(row->type, row->name))
+            if (const BuiltinResourceEntry* script = FindRow(&TypeRecords::MonoScript, scriptName))
+                (void)InstanceIDToObject(script->instanceID);
     Object* object = row != nullptr ? InstanceIDToObject(row->instanceID) : nullptr;
     if (object != nullptr && type != nullptr && object->IsDerivedFrom(type))
         return object;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Game/ChainItem.h"
+#include "Game/ChainFinishItem.h"
 #include "Game/ChainStepItem.h"
 #include "Game/EmptyComponent.h"
 #include "Game/PieceScriptSteps.h"
@@ -17,51 +17,51 @@ class ChainItemTest : public PieceSceneFixture
 {
 };
 
-// The finish only sets the trigger; the reset puts back mark, component and flag, also when asked
-// twice.
+// The finish sets the trigger; the reset puts back the extra object, behaviour and flag, also when
+// asked twice.
 TEST_F(ChainItemTest, FinishSetsTheTriggerAndResetPutsTheItemBack)
 {
     GameObject& itemObject = NewGameObject("Item");
-    auto* item = AddScript<Game_ChainItem>(itemObject, VO2ROD_CLASS(Game_ChainItem));
+    auto* item = AddScript<Game_ChainFinishItem>(itemObject, VO2ROD_CLASS(Game_ChainFinishItem));
     item->animator = NewAnimator("chain");
-    item->mark = Wrapper<VuruzEngine_GameObject>(NewGameObject("Mark"));
-    item->component = reinterpret_cast<VuruzEngine_Behaviour*>(
+    item->extraObject = Wrapper<VuruzEngine_GameObject>(NewGameObject("Mark"));
+    item->behaviour = reinterpret_cast<VuruzEngine_Behaviour*>(
         AddScript<Game_EmptyComponent>(itemObject, VO2ROD_CLASS(Game_EmptyComponent), false));
-    item->flag = true;
+    item->done = true;
     Take();
 
-    ChainItem_Finish(item);
-    EXPECT_EQ((Lines{std::string("chain trigger ") + kChainItemFinishTrigger}), Take());
-    EXPECT_TRUE(ActiveInHierarchy(item->mark));
-    EXPECT_TRUE(item->flag);
+    ChainFinishItem_Finish(item);
+    EXPECT_EQ((Lines{std::string("chain trigger ") + kChainFinishTrigger}), Take());
+    EXPECT_TRUE(ActiveInHierarchy(item->extraObject));
+    EXPECT_TRUE(item->done);
 
     for (int i = 0; i < 2; ++i)
     {
-        ChainItem_Reset(item);
-        EXPECT_FALSE(ActiveInHierarchy(item->mark));
-        EXPECT_TRUE(Behaviour_get_enabled(item->component));
-        EXPECT_FALSE(item->flag);
+        ChainFinishItem_ResetItem(item);
+        EXPECT_FALSE(ActiveInHierarchy(item->extraObject));
+        EXPECT_TRUE(Behaviour_get_enabled(item->behaviour));
+        EXPECT_FALSE(item->done);
     }
     EXPECT_TRUE(Take().empty());
 }
 
-// Begin shows the item at its place, reset hides it at home; a hidden item begins again.
+// Starting shows the item at its place, a reset hides it where it stood; a hidden item starts again.
 TEST_F(ChainItemTest, AStepItemComesOutAtItsPlaceAndGoesHomeHidden)
 {
     GameObject& itemObject = NewGameObject("Step", false);
     auto* item = AddScript<Game_ChainStepItem>(itemObject, VO2ROD_CLASS(Game_ChainStepItem));
-    item->home = NewTransform("Home", VuruzEngine_Vector3{-4.0f, 1.0f, 0.0f});
+    Transform_set_position(TransformOf(item), VuruzEngine_Vector3{-4.0f, 1.0f, 0.0f});
     item->place = NewTransform("Place", VuruzEngine_Vector3{2.0f, 3.0f, 0.0f});
     VuruzEngine_GameObject* shown = Wrapper<VuruzEngine_GameObject>(itemObject);
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);
-        ChainStepItem_Begin(item);
+        ChainStepItem_StartStep(item);
         EXPECT_TRUE(ActiveInHierarchy(shown));
         EXPECT_EQ(2.0f, Transform_get_position(TransformOf(item)).x);
         EXPECT_EQ(3.0f, Transform_get_position(TransformOf(item)).y);
         Step();
-        ChainStepItem_Reset(item);
+        ChainStepItem_ResetStep(item);
         EXPECT_FALSE(ActiveInHierarchy(shown));
         EXPECT_EQ(-4.0f, Transform_get_position(TransformOf(item)).x);
         EXPECT_EQ(1.0f, Transform_get_position(TransformOf(item)).y);

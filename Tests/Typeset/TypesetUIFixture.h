@@ -2,7 +2,9 @@
 #include <vector>
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibList.h"
+#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/UI/Widgets/WidgetTestFixture.h"
+#include "Typeset/TypesetImage.h"
 #include "VuruzEngine/CoreModule/Object.h"
 
 // The text engine's managed classes over an overlay canvas in play mode, as the text components
@@ -10,6 +12,17 @@
 class TypesetUITest : public UIWidgetTestBase
 {
 protected:
+    void SetUp() override
+    {
+        UIWidgetTestBase::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The UI's set-up with the text image added, so that text assets get their native side.
+        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
+                                                  "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
+                                                  "VuruzEngine.UI.dll", VUZ_TYPESET_IMAGE},
+                                                 {0, 2, 2, 2, 0, 0}));
+    }
     template <typename T> static ScriptingArray* ArrayOf(const std::vector<T>& values)
     {
         ScriptingArray* array = vo2rod_collections::NewArray<T>(static_cast<int32_t>(values.size()));

@@ -1,4 +1,4 @@
 #pragma once
 
-// The text engine's managed assembly. Its generic families live here until the engine itself lands.
+// The text engine's managed assembly: its generic families live in the core module, its classes in Typeset/.
 #define VUZ_TYPESET_IMAGE "Typeset.dll"

@@ -116,7 +116,7 @@ int32_t ClassOf(const std::u16string& t, int32_t i)
     const uint16_t c = t[i];
     if (IsWhiteSpaceUnit(c))
         return kWhiteSpace;
-    if (Char_IsLetter(c) || (c >= '0' && c <= '9') || c == '\'')
+    if (Char_IsLetterOrDigit(c) || c == '\'')
         return kLetterLike;
     return kSymbol;
 }

@@ -1,10 +1,5 @@
 #include "Tests/Fixtures/Typeset/TypesetTestFixture.h"
 #include <cctype>
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/EngineMessages.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/ResourceManagerHooks.h"
 #include "Tests/Fixtures/Typeset/SyntheticFonts.h"
@@ -45,17 +40,10 @@ struct TypesetTestAccess
 
 void TypesetTest::SetUp()
 {
-    InstallInternalCallTable();
-    ASSERT_TRUE(EnsureScriptingTestRuntime());
-    static const bool s_ClassesInitialized = []
-    {
-        FinalizeEngineMessages();
-        TypeManager::Get().CallInitializeClass();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        return true;
-    }();
-    (void)s_ClassesInitialized;
+    UITest::SetUp();
+    if (HasFatalFailure())
+        return;
+    // Again, knowing the managed UI and the text engine.
     ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
                                               "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
                                               "VuruzEngine.UI.dll", VUZ_TYPESET_IMAGE},
@@ -75,7 +63,7 @@ void TypesetTest::TearDown()
     SetResourceManagerHooks(ResourceManagerHooks{});
     s_Current = nullptr;
     DestroyTestObjects(m_Made);
-    DestroyTestMonoManager();
+    UITest::TearDown();
     SetGfxDevice(nullptr);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Runtime/Export/UI/UITestFixture.h"
 
-// The managed runtime with the UI and text images, the internal-call table and the engine's class
-// set-ups and a recording graphics device (so textures and materials can be made), with a resource container of the test's own (AddResource) and every text-engine singleton
+// The managed UI's test base (runtime, internal calls, class set-ups, screen, canvases) with the UI
+// and text images and a recording graphics device (so textures and materials can be made), with a resource container of the test's own (AddResource) and every text-engine singleton
 // reset before and after each test. Engine objects listed in m_Made are destroyed at the end.
-class TypesetTest : public ::testing::Test
+class TypesetTest : public UITest
 {
 protected:
     void SetUp() override;

@@ -1,4 +1,5 @@
 #include "Tests/Modules/AssetBundle/BundleArchiveTestSupport.h"
+#include <dirent.h>
 #include <zlib.h>  // the reference the engine CRC must agree with
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveHeaderReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
@@ -74,4 +75,17 @@ uint32_t TestCrc32(const std::string& bytes)
 {
     return static_cast<uint32_t>(
         crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+std::set<std::string> FolderNames(const std::string& path)
+{
+    std::set<std::string> names;
+    if (DIR* folder = ::opendir(path.c_str()))
+    {
+        while (dirent* entry = ::readdir(folder))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.insert(entry->d_name);
+        ::closedir(folder);
+    }
+    return names;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,3 +20,5 @@ std::string MakeTestArchive(const std::string& folder, const std::vector<TestArc
 uint32_t TestCrc32(const std::string& bytes);
 // The data stream of the nodes, as the archive's CRC covers it.
 std::string TestArchiveData(const std::vector<TestArchiveNode>& nodes);
+// The names in a folder of the disk, without "." and ".."; none when it is missing.
+std::set<std::string> FolderNames(const std::string& path);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <set>
 #include <string>
@@ -20,19 +19,6 @@ namespace
 const int64_t kNow = 1800000000;
 const uint8_t kHash[kBundleHashSize] = {0xde, 0xad, 0xbe, 0xef, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 const char* const kHashDigits = "deadbeef0102030405060708090a0b0c";
-
-std::set<std::string> FolderNames(const std::string& path)
-{
-    std::set<std::string> names;
-    if (DIR* folder = ::opendir(path.c_str()))
-    {
-        while (dirent* entry = ::readdir(folder))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        ::closedir(folder);
-    }
-    return names;
-}
 
 class BundleCacheStagingTest : public ::testing::Test
 {

@@ -51,14 +51,24 @@ TEST_F(IMGUIModuleLoadTest, LoadingInstallsTheModuleOnceAndUnloadingTakesEveryth
     EXPECT_EQ(0, GetSharedGUIState().m_ReloadInProgress);
 }
 
+// Every GUI event asks for the skin; the error is logged once, and again after the resources were forgotten.
 TEST_F(IMGUIModuleLoadTest, AMissingDefaultSkinIsAnErrorAndNull)
 {
+    ForgetGUIResources();
     TestLogRecorder log;
+    const auto errors = [&log]
+    {
+        size_t count = 0;
+        for (const TestLogRecorder::Entry& entry : log.Entries())
+            count += entry.message == "Failed to find default skin in editor resources!" ? 1 : 0;
+        return count;
+    };
     EXPECT_EQ(nullptr, GetDefaultGUISkin());
-    size_t errors = 0;
-    for (const TestLogRecorder::Entry& entry : log.Entries())
-        errors += entry.message == "Failed to find default skin in editor resources!" ? 1 : 0;
-    EXPECT_EQ(1u, errors);
+    EXPECT_EQ(nullptr, GetDefaultGUISkin());
+    EXPECT_EQ(1u, errors());
+    ForgetGUIResources();
+    EXPECT_EQ(nullptr, GetDefaultGUISkin());
+    EXPECT_EQ(2u, errors());
 }
 
 // Scrollbars find their parts by name plus suffix: the table's part names must be exactly that.

@@ -13,11 +13,13 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Input/GUIEvent.h"
+#include "Runtime/Scripting/IMGUIScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/IMGUIModule/Event.h"
 #include "VuruzEngine/IMGUIModule/GUISkin.h"
 #include "VuruzEngine/IMGUIModule/GUIUtility.h"
+#include "VuruzEngine/IMGUIModule/IMGUIModuleImage.h"
 
 // The GUI module whose built-in skin is the one the test made, with line heights and the cursor
 // flash time set by the test.
@@ -44,6 +46,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureCoreModuleTestRuntime());
+        // The engine finds the GUI's entry points by name in the module's image, as the player does.
+        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_IMGUI_MODULE_IMAGE},
+                                                 {0, 2, 0}));
+        ASSERT_NE(nullptr, GetIMGUIScriptingClasses().guiUtility_TakeCapture);
+        ASSERT_NE(nullptr, GetIMGUIScriptingClasses().guiUtility_RemoveCapture);
         FreeSharedGUIState();
         SetIIMGUI(&m_Module);
         CreateGUIStateForDisplay(0);
@@ -65,6 +72,7 @@ protected:
         DestroyGUIStateForDisplay(0);
         SetIIMGUI(nullptr);
         FreeSharedGUIState();
+        DestroyTestMonoManager();
     }
 
     // A skin as the engine makes one: its native object first, then the managed constructor.

@@ -83,7 +83,7 @@ BundleFieldValue Glyphs(const std::vector<BakedGlyph>& glyphs, const std::string
         record.Add("x", glyph.x).Add("y", glyph.y).Add("width", glyph.width).Add("height", glyph.height);
         record.Add("xOffset", glyph.xOffset).Add("yOffset", glyph.yOffset).Add("xAdvance", glyph.xAdvance);
         record.Add("scale", 1.0);
-        list.items.push_back(record.Value());
+        list.fields.push_back(record.Value());
     }
     return list;
 }
@@ -99,7 +99,7 @@ BundleFieldValue KerningTable(const std::vector<BakedKerningPair>& pairs, const 
         pair.Add("m_FirstGlyphAdjustments",
                  Record(pair.Path("m_FirstGlyphAdjustments")).Add("xAdvance", pairs[i].xAdvance).Value());
         pair.Add("m_SecondGlyph", Integer(pairs[i].second, pair.Path("m_SecondGlyph")));
-        list.items.push_back(pair.Value());
+        list.fields.push_back(pair.Value());
     }
     return table.Add("kerningPairs", list).Value();
 }
@@ -112,7 +112,7 @@ std::vector<std::pair<std::string, BundleFieldValue>> BakedFontAssetFields(const
 {
     BundleFieldValue characterSet = List(path + ".characterSet");
     for (const BakedGlyph& glyph : baked.glyphs)
-        characterSet.items.push_back(Integer(glyph.id, characterSet.path));
+        characterSet.fields.push_back(Integer(glyph.id, characterSet.path));
     return {{"faceInfo", FaceMetrics(baked.face, path + ".faceInfo")},
             {"glyphList", Glyphs(baked.glyphs, path + ".glyphList")},
             {"characterSet", characterSet},

@@ -2,7 +2,9 @@
 #include "Tools/DataTool/JsonReading.h"
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <stdexcept>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -78,11 +80,10 @@ BundleFieldValue FieldValue(const Value& json, const std::string& path)
             numbers = numbers && json[i].IsNumber();
         value.kind = numbers ? BundleFieldValue::kNumbers : BundleFieldValue::kList;
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i)
-        {
             if (numbers)
                 value.numbers.push_back(JsonReading::Number(json[i], Index(path, i)));
-            value.items.push_back(FieldValue(json[i], Index(path, i)));
-        }
+            else
+                value.fields.push_back(FieldValue(json[i], Index(path, i)));
     }
     else if (json.IsObject())
     {
@@ -618,7 +619,7 @@ void ReadPlayerSettings(const Value& json, const std::string& path, BundleDescri
 
 BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string& path)
 {
-    CheckKeys(json, path, {"splashLogo", "shaderProgramType", "defaultFont"});
+    CheckKeys(json, path, {"splashLogo", "shaderProgramType", "defaultFont", "guiSkin"});
     BundleBuiltinResources resources;
     resources.splashLogoPath = Key(path, "splashLogo");
     if (const Value* logo = Find(json, "splashLogo"))
@@ -628,6 +629,13 @@ BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string
         resources.defaultFont = Text(*font, resources.defaultFontPath);
     if (const Value* type = Find(json, "shaderProgramType"))
         resources.shaderProgramType = IntegerIn(*type, Key(path, "shaderProgramType"), 1, 255);
+    resources.guiSkinPath = Key(path, "guiSkin");
+    if (const Value* skin = Find(json, "guiSkin"))
+    {
+        if (!skin->IsBool())
+            throw JsonError(Key(path, "guiSkin"), "expected true or false");
+        resources.guiSkin = skin->GetBool();
+    }
     return resources;
 }
 
@@ -712,6 +720,25 @@ BundleScriptResource ReadScriptResource(const Value& json, const std::string& pa
     return resource;
 }
 
+// A scene entry {"include": "Scenes/Menu.json"} holds the scene in a file of its own, named relative
+// to the description's folder; its faults start with that file's name.
+BundleScene ReadIncludedScene(const Value& json, const std::string& path, const std::string& sourceFolder)
+{
+    CheckKeys(json, path, {"include"});
+    const std::string name = Text(Require(json, "include", path), Key(path, "include"));
+    const std::string file = name.compare(0, 1, "/") == 0 ? name : sourceFolder + name;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in)
+        throw JsonError(Key(path, "include"), "cannot read '" + file + "'");
+    rapidjson::Document document;
+    document.Parse(text.str().c_str(), text.str().size());
+    if (document.HasParseError())
+        throw JsonError(name, JsonReading::ParseErrorText(document, JsonReading::ParseErrorWording::kNotValidJson));
+    return ReadScene(JsonObject(document, name + ":$"), name + ":$");
+}
+
 void ReadBundle(const Value& root, BundleDescription& description)
 {
     const std::string path = "$";
@@ -789,15 +816,26 @@ void ReadBundle(const Value& root, BundleDescription& description)
     if (scenes.Empty())
         throw JsonError(list, "expected at least one scene");
     for (rapidjson::SizeType i = 0; i < scenes.Size(); ++i)
-        description.scenes.push_back(ReadScene(scenes[i], Index(list, i)));
+    {
+        const bool included = scenes[i].IsObject() && Find(scenes[i], "include") != nullptr;
+        description.scenes.push_back(included ? ReadIncludedScene(scenes[i], Index(list, i), description.sourceFolder)
+                                              : ReadScene(scenes[i], Index(list, i)));
+    }
 }
 } // namespace
 
 bool ReadBundleDescription(const std::string& text, BundleDescription& description, std::string& error)
 {
+    return ReadBundleDescription(text, std::string(), description, error);
+}
+
+bool ReadBundleDescription(const std::string& text, const std::string& sourceFolder, BundleDescription& description,
+                           std::string& error)
+{
     return JsonReading::ReadDocument<std::runtime_error>(text, JsonReading::ParseErrorWording::kNotValidJson,
-                                                         [&description](const Value& root) {
+                                                         [&description, &sourceFolder](const Value& root) {
                                                              description = BundleDescription();
+                                                             description.sourceFolder = sourceFolder;
                                                              ReadBundle(root, description);
                                                          },
                                                          error);

@@ -15,8 +15,8 @@
 // scene path of a game object, "Canvas/Button", for fields of game objects and components, and for
 // fields of assets the name of a scene texture or "Arial.ttf", the built-in default font); an array
 // of numbers for colours (r, g, b, a), vectors, rectangles (x, y, width, height) and rotations; an
-// object for a nested record, by its fields' names; an array for the elements of a list or array field
-// (of numbers, kept as numbers, or of any other values).
+// object for a nested record, by its fields' names; any other array for an array field, one value per
+// element (an array of numbers also fills an array of numbers).
 struct BundleFieldValue
 {
     enum Kind
@@ -35,11 +35,9 @@ struct BundleFieldValue
     bool boolean = false;
     std::string text;
     std::vector<double> numbers;
-    // A record's fields, in the JSON's order.
+    // A record's fields, in the JSON's order; a list's elements.
     std::vector<std::string> names;
     std::vector<BundleFieldValue> fields;
-    // An array's elements (numbers too, as integers where the JSON had them).
-    std::vector<BundleFieldValue> items;
     // Where the value stands in the description, for messages.
     std::string path;
 };
@@ -237,9 +235,13 @@ struct BundleScene
 // What "vuruz default resources" holds: {"splashLogo": "logo.png", "shaderProgramType": 4}. The logo
 // (a PNG named like a scene texture's image) becomes the splash screen's engine logo, texture and
 // sprite; with a program type the error and clear shaders go in with programs of that type. A
-// "defaultFont" (a TrueType file) becomes the dynamic "Arial.ttf" with its texture.
+// "defaultFont" (a TrueType file) becomes the dynamic "Arial.ttf" with its texture. "guiSkin": true
+// adds the immediate-mode GUI's default skin (its style slots empty) with its script, which needs
+// "VuruzEngine.IMGUIModule.dll" among the managed images.
 struct BundleBuiltinResources
 {
+    bool guiSkin = false;
+    std::string guiSkinPath;
     std::string splashLogo;
     std::string splashLogoPath;
     std::string defaultFont;
@@ -302,13 +304,21 @@ struct BundleDescription
     std::vector<BundleTextResource> resources;
     // The entries of "resources" with a "script".
     std::vector<BundleScriptResource> scriptResources;
-    // In build order: scene i becomes "level<i>".
+    // In build order: scene i becomes "level<i>". An entry {"include": "Scenes/Menu.json"} reads the
+    // scene from that file, named relative to the source folder.
     std::vector<BundleScene> scenes;
     // Where relative image names start (the description's folder, with its trailing slash); not part
     // of the JSON.
     std::string sourceFolder;
+    // Where names under "Generated/" are written and read (with its trailing slash); empty, they are
+    // sources like any other. Not part of the JSON.
+    std::string generatedFolder;
 };
 
 // Fills the description from its JSON text. False with a message that starts with the JSON path of
 // the bad value ("$.scenes[0].gameObjects[1].name: expected a string"); unknown keys are errors.
 bool ReadBundleDescription(const std::string& text, BundleDescription& description, std::string& error);
+// The same, with the folder (its trailing slash included) that included scenes and every other file
+// the description names are found in; it becomes the description's source folder.
+bool ReadBundleDescription(const std::string& text, const std::string& sourceFolder, BundleDescription& description,
+                           std::string& error);

@@ -2,17 +2,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 #include "Platform/VO2ROD/ScriptingField.h"
-#include "Platform/VO2ROD/ScriptingType.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Scripting/ScriptingLookup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 
 namespace
 {
-std::string TypeName(ScriptingTypePtr fieldType)
+std::string TypeName(ScriptingFieldPtr field)
 {
-    char* const name = scripting_type_get_name(fieldType);
+    char* const name = scripting_type_get_name(scripting_field_get_type(field));
     const std::string type = name != nullptr ? name : "";
     std::free(name);
     return type;
@@ -40,7 +39,7 @@ template <class T> void Store(char* at, T value)
     std::memcpy(at, &value, sizeof(T));
 }
 
-// The integer types other than Int32 and Int64, stored in their width.
+// The integer types besides Int32 and Int64, each stored in its width.
 struct IntegerType
 {
     const char* type;
@@ -49,13 +48,13 @@ struct IntegerType
     size_t size;
 };
 const IntegerType kIntegerTypes[] = {
-    {"System.Byte", 0, 0xFF, 1},          {"System.SByte", -0x80, 0x7F, 1},   {"System.Int16", -0x8000, 0x7FFF, 2},
-    {"System.UInt16", 0, 0xFFFF, 2},      {"System.UInt32", 0, 0xFFFFFFFF, 4},
+    {"System.Byte", 0, 0xFF, 1},     {"System.SByte", -0x80, 0x7F, 1}, {"System.Int16", -0x8000, 0x7FFF, 2},
+    {"System.UInt16", 0, 0xFFFF, 2}, {"System.UInt32", 0, 0xFFFFFFFF, 4},
 };
 
 void StoreInteger(char* at, const IntegerType& integer, const BundleFieldValue& value)
 {
-    // Little-endian: the low bytes of the value are the narrower integer.
+    // Little-endian: the value's low bytes are the narrower integer.
     const int64_t stored = IntegerIn(value, integer.low, integer.high);
     std::memcpy(at, &stored, integer.size);
 }
@@ -124,9 +123,26 @@ ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldVa
     const BundleSceneLookup& find = lookups.find;
     if (value.kind != BundleFieldValue::kText)
         throw BundleFieldError(value.path, "expected the scene path of a game object");
-    GameObject* gameObject = find(value.text);
+    // "Menu:ChapterMenu" names the component of that class on the object, for fields any object fits.
+    const size_t colon = value.text.find(':');
+    const std::string at = value.text.substr(0, colon);
+    GameObject* gameObject = find(at);
     if (gameObject == nullptr)
-        throw BundleFieldError(value.path, "no game object at '" + value.text + "' in the scene");
+        throw BundleFieldError(value.path, "no game object at '" + at + "' in the scene");
+    if (colon != std::string::npos)
+    {
+        const std::string className = value.text.substr(colon + 1);
+        for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            ScriptingObjectPtr component = GetOrCreateScriptingWrapper(&gameObject->GetComponentAtIndex(i));
+            ScriptingClassPtr own = component != nullptr ? scripting_object_get_class(component) : nullptr;
+            if (own != nullptr && (className == scripting_class_get_name(own) ||
+                                   className == scripting_class_get_full_name(own)) &&
+                scripting_class_is_subclass_of(own, klass))
+                return component;
+        }
+        throw BundleFieldError(value.path, "'" + at + "' has no " + className);
+    }
     ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(gameObject);
     if (scripting_class_is_subclass_of(scripting_object_get_class(wrapper), klass))
         return wrapper;
@@ -139,7 +155,63 @@ ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldVa
     throw BundleFieldError(value.path, "'" + value.text + "' has no " + scripting_class_get_name(klass));
 }
 
-void StoreValue(char* at, ScriptingTypePtr fieldType, const BundleFieldValue& value, const BundleLookups& lookups);
+void StoreValue(char* at, const std::string& type, ScriptingClassPtr klass, const BundleFieldValue& value,
+                const BundleLookups& lookups);
+
+// The listed elements of an array or list value; an array of numbers lists numbers.
+std::vector<BundleFieldValue> Elements(const BundleFieldValue& value)
+{
+    if (value.kind != BundleFieldValue::kList && value.kind != BundleFieldValue::kNumbers)
+        throw BundleFieldError(value.path, "expected an array");
+    std::vector<BundleFieldValue> items = value.fields;
+    for (size_t i = 0; i < value.numbers.size(); ++i)
+    {
+        BundleFieldValue number;
+        number.path = value.path + "[" + std::to_string(i) + "]";
+        number.kind = BundleFieldValue::kNumber;
+        number.number = value.numbers[i];
+        if (value.numbers[i] == static_cast<double>(static_cast<int64_t>(value.numbers[i])))
+        {
+            number.kind = BundleFieldValue::kInteger;
+            number.integer = static_cast<int64_t>(value.numbers[i]);
+        }
+        items.push_back(number);
+    }
+    return items;
+}
+
+// A new array of the arrayClass holding the value's elements.
+ScriptingArrayPtr NewArray(ScriptingClassPtr arrayClass, const BundleFieldValue& value, const BundleLookups& lookups)
+{
+    ScriptingClassPtr element = scripting_class_get_element_class(arrayClass);
+    const std::vector<BundleFieldValue> items = Elements(value);
+    const uint32_t size = scripting_array_element_size(arrayClass);
+    ScriptingArrayPtr array = scripting_array_new(element, size, items.size());
+    const std::string type = scripting_class_get_full_name(element);
+    for (size_t i = 0; i < items.size(); ++i)
+        StoreValue(static_cast<char*>(scripting_array_element_address(array, size, i)), type, element, items[i],
+                   lookups);
+    return array;
+}
+
+bool IsList(ScriptingClassPtr klass)
+{
+    return scripting_class_get_generic_argument_count(klass) == 1 &&
+           std::strcmp(scripting_class_get_name(klass), "List`1") == 0 &&
+           std::strcmp(scripting_class_get_namespace(klass), "System.Collections.Generic") == 0;
+}
+
+// A list gets a new list over a new array of its elements; the list's layout (items at 16, size at 24)
+// is the one the engine reads.
+ScriptingObjectPtr NewList(ScriptingClassPtr listClass, const BundleFieldValue& value, const BundleLookups& lookups)
+{
+    ScriptingClassPtr arrayClass = scripting_array_class_get(scripting_class_get_generic_argument(listClass, 0), 1);
+    ScriptingArrayPtr array = NewArray(arrayClass, value, lookups);
+    ScriptingObjectPtr list = scripting_object_new_and_construct(listClass, nullptr);
+    Store<ScriptingArrayPtr>(reinterpret_cast<char*>(list) + 16, array);
+    Store<int32_t>(reinterpret_cast<char*>(list) + 24, scripting_array_length32(array));
+    return list;
+}
 
 // A nested record's fields, into the record's memory; base is where its field offsets count from.
 void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& value, const BundleLookups& lookups)
@@ -153,54 +225,14 @@ void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& va
         if (member == nullptr)
             throw BundleFieldError(value.fields[i].path,
                                    std::string("no field of that name in ") + scripting_class_get_name(klass));
-        StoreValue(base + scripting_field_get_offset(member), scripting_field_get_type(member), value.fields[i],
-                   lookups);
+        StoreValue(base + scripting_field_get_offset(member), TypeName(member),
+                   scripting_class_from_type(scripting_field_get_type(member)), value.fields[i], lookups);
     }
 }
 
-// A new array of the described elements; a list (made when the field has none) takes it as its items.
-void StoreElements(char* at, ScriptingClassPtr klass, bool isArray, const BundleFieldValue& value,
-                   const BundleLookups& lookups)
+void StoreValue(char* at, const std::string& type, ScriptingClassPtr klass, const BundleFieldValue& value,
+                const BundleLookups& lookups)
 {
-    ScriptingFieldPtr items = isArray ? nullptr : GetGenericListItemsField(klass);
-    ScriptingClassPtr arrayClass = isArray ? klass : scripting_class_from_type(scripting_field_get_type(items));
-    ScriptingClassPtr elementClass = scripting_class_get_element_class(arrayClass);
-    if (value.kind != BundleFieldValue::kList && value.kind != BundleFieldValue::kNumbers)
-        throw BundleFieldError(value.path, "expected an array");
-    const std::vector<BundleFieldValue>& elements = value.items;
-    const uint32_t elementSize = scripting_class_is_valuetype(elementClass)
-                                     ? scripting_class_value_size(elementClass)
-                                     : static_cast<uint32_t>(sizeof(ScriptingObjectPtr));
-    ScriptingArrayPtr array = scripting_array_new(elementClass, elementSize, elements.size());
-    for (size_t i = 0; i < elements.size(); ++i)
-        StoreValue(static_cast<char*>(scripting_array_element_address(array, elementSize, i)),
-                   scripting_class_get_type(elementClass), elements[i], lookups);
-    if (isArray)
-        return Store<ScriptingArrayPtr>(at, array);
-    ScriptingObjectPtr list = nullptr;
-    std::memcpy(&list, at, sizeof(list));
-    if (list == nullptr)
-    {
-        list = scripting_object_new_and_construct(klass, nullptr);
-        Store<ScriptingObjectPtr>(at, list);
-    }
-    // The element count is the 32-bit field after the item array.
-    char* const itemsAt = reinterpret_cast<char*>(list) + scripting_field_get_offset(items);
-    Store<ScriptingArrayPtr>(itemsAt, array);
-    Store<int32_t>(itemsAt + sizeof(ScriptingArrayPtr), static_cast<int32_t>(elements.size()));
-}
-
-void StoreValue(char* at, ScriptingTypePtr fieldType, const BundleFieldValue& value, const BundleLookups& lookups)
-{
-    const std::string type = TypeName(fieldType);
-    ScriptingClassPtr klass = scripting_class_from_type(fieldType);
-    if (scripting_type_get_type(fieldType) == kTypeKindSZArray)
-        return StoreElements(at, klass, true, value, lookups);
-    if (klass != nullptr && IsGenericListClass(klass))
-        return StoreElements(at, klass, false, value, lookups);
-    for (const IntegerType& integer : kIntegerTypes)
-        if (type == integer.type)
-            return StoreInteger(at, integer, value);
     if (type == "System.Int32" || (klass != nullptr && scripting_class_is_enum(klass)) || type == "VuruzEngine.LayerMask")
         Store<int32_t>(at, static_cast<int32_t>(IntegerIn(value, std::numeric_limits<int32_t>::min(),
                                                           std::numeric_limits<int32_t>::max())));
@@ -236,13 +268,20 @@ void StoreValue(char* at, ScriptingTypePtr fieldType, const BundleFieldValue& va
     }
     else
     {
+        for (const IntegerType& integer : kIntegerTypes)
+            if (type == integer.type)
+                return StoreInteger(at, integer, value);
         for (const FloatRecord& record : kFloatRecords)
             if (type == record.type)
                 return StoreFloats(at, value, record.count);
         static ScriptingClassPtr const s_EngineObject = scripting_class_from_full_name("VuruzEngine.Object");
         if (klass == nullptr)
             throw BundleFieldError(value.path, "no value can be given for a field of type " + type);
-        if (s_EngineObject != nullptr && scripting_class_is_subclass_of(klass, s_EngineObject))
+        if (scripting_class_get_element_class(klass) != nullptr)
+            Store<ScriptingArrayPtr>(at, NewArray(klass, value, lookups));
+        else if (IsList(klass))
+            Store<ScriptingObjectPtr>(at, NewList(klass, value, lookups));
+        else if (s_EngineObject != nullptr && scripting_class_is_subclass_of(klass, s_EngineObject))
             Store<ScriptingObjectPtr>(at, ReferencedObject(klass, value, lookups));
         else if (scripting_class_is_valuetype(klass))
             // Offsets inside a value type count from a boxed copy's start.
@@ -265,6 +304,6 @@ void StoreValue(char* at, ScriptingTypePtr fieldType, const BundleFieldValue& va
 void SetBundleFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value,
                          const BundleSceneLookup& find, const BundleAssetLookup& findAsset)
 {
-    StoreValue(reinterpret_cast<char*>(instance) + scripting_field_get_offset(field), scripting_field_get_type(field),
-               value, BundleLookups{find, findAsset});
+    StoreValue(reinterpret_cast<char*>(instance) + scripting_field_get_offset(field), TypeName(field),
+               scripting_class_from_type(scripting_field_get_type(field)), value, BundleLookups{find, findAsset});
 }

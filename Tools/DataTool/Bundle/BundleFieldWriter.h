@@ -21,7 +21,8 @@ typedef std::function<ScriptingObjectPtr(ScriptingClassPtr klass, const std::str
 
 // Sets the described value on the managed instance of a script (the field's offset is into the
 // object); the behaviour's transfer then stores it. Fields of game objects and components take a scene
-// path and hold the game object or its first component of the field's class; fields of assets take
-// the asset's name.
+// path and hold the game object or its first component of the field's class ("Menu:ChapterMenu"
+// picks the component of that class, for fields of any object such as a listener's target); fields
+// of assets take the asset's name; array and list fields take an array of such values.
 void SetBundleFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value,
                          const BundleSceneLookup& find, const BundleAssetLookup& findAsset = BundleAssetLookup());

@@ -52,6 +52,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -93,6 +94,7 @@
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "Tools/DataTool/SoundBankWriter.h"
 #include "Tools/DataTool/Bundle/BundleFieldWriter.h"
+#include "Tools/DataTool/Bundle/PlaceholderAssets.h"
 #include "Tools/DataTool/Fonts/FontWriter.h"
 #include "Tools/DataTool/Bundle/BakedFontFields.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
@@ -331,6 +333,8 @@ struct SceneFiles
     int32_t defaultFontID = 0;
     // Textures that scripts' fields name: the instance ID standing for each, and its index in textures.
     std::vector<std::pair<int32_t, size_t>> textureReferences;
+    // The same for sprites: the stand-in's instance ID and the sprite's index in sprites.
+    std::vector<std::pair<int32_t, size_t>> spriteReferences;
 
     bool HasSharedAssets() const
     {
@@ -451,13 +455,17 @@ void AddSpriteMask(const BundleComponent& component, GameObject& gameObject, Sce
     files.levelObjects.push_back(LevelObject{&mask, nextLocalID++, -1});
 }
 
-// A file the description names, relative to its folder unless absolute.
-std::string SourcePath(const std::string& name, const std::string& sourceFolder)
+// A file the description names, relative to its folder unless absolute; generated files come from
+// the generated folder when there is one.
+std::string SourcePath(const std::string& name, const BundleDescription& description)
 {
-    return name.compare(0, 1, "/") == 0 ? name : sourceFolder + name;
+    const std::string generated = kGeneratedPrefix;
+    if (!description.generatedFolder.empty() && name.compare(0, generated.size(), generated) == 0)
+        return description.generatedFolder + name.substr(generated.size());
+    return name.compare(0, 1, "/") == 0 ? name : description.sourceFolder + name;
 }
 
-void MakeTexturesAndSprites(const BundleScene& scene, const std::string& sourceFolder, SceneFiles& files)
+void MakeTexturesAndSprites(const BundleScene& scene, const BundleDescription& description, SceneFiles& files)
 {
     std::vector<std::string> textureNames;
     for (const BundleTexture& described : scene.textures)
@@ -467,7 +475,7 @@ void MakeTexturesAndSprites(const BundleScene& scene, const std::string& sourceF
         Texture2DDescription texture;
         texture.name = described.name;
         std::string error;
-        if (!ReadPNGIntoDescription(SourcePath(described.image, sourceFolder), texture, error))
+        if (!ReadPNGIntoDescription(SourcePath(described.image, description), texture, error))
             throw BundleError(described.path + ".image", error);
         textureNames.push_back(described.name);
         files.textures.push_back(std::move(texture));
@@ -858,8 +866,8 @@ std::string CurrentFieldName(ScriptingClassPtr klass, const std::string& name)
     return name;
 }
 
-// Fonts named "Arial.ttf" are the built-in default font, when the bundle has one; textures are the
-// scene's by name. Neither is loaded in the tool: an object made here stands for it and the level
+// Fonts named "Arial.ttf" are the built-in default font, when the bundle has one; textures, sprites
+// and audio clips are the scene's by name. Neither is loaded in the tool: an object made here stands for it and the level
 // stores it as the reference.
 ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& name,
                                    const BundleDescription& description, SceneFiles& files, MadeObjects& made)
@@ -875,6 +883,26 @@ ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& n
                 files.textureReferences.emplace_back(texture.GetInstanceID(), i);
                 return GetOrCreateScriptingWrapper(&texture);
             }
+        return nullptr;
+    }
+    static ScriptingClassPtr const s_Sprite = scripting_class_from_full_name("VuruzEngine.Sprite");
+    if (s_Sprite != nullptr && scripting_class_is_subclass_of(s_Sprite, klass))
+    {
+        for (size_t i = 0; i < files.sprites.size(); ++i)
+            if (files.sprites[i].description.name == name)
+            {
+                Sprite& sprite = made.Add(Make<Sprite>());
+                files.spriteReferences.emplace_back(sprite.GetInstanceID(), i);
+                return GetOrCreateScriptingWrapper(&sprite);
+            }
+        return nullptr;
+    }
+    static ScriptingClassPtr const s_AudioClip = scripting_class_from_full_name("VuruzEngine.AudioClip");
+    if (s_AudioClip != nullptr && scripting_class_is_subclass_of(s_AudioClip, klass))
+    {
+        for (size_t i = 0; i < files.audioClips.size(); ++i)
+            if (files.audioClipNames[i] == name)
+                return GetOrCreateScriptingWrapper(files.audioClips[i]);
         return nullptr;
     }
     const bool hasDefaultFont = description.builtinResources && !description.builtinResources->defaultFont.empty();
@@ -1015,7 +1043,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
 
 // The scene's audio clips, each with its sound as a one-entry sound bank at the next aligned offset of
 // the scene's resource file.
-void MakeAudioClips(const BundleScene& scene, const std::string& sourceFolder, SceneFiles& files, MadeObjects& made)
+void MakeAudioClips(const BundleScene& scene, const BundleDescription& description, SceneFiles& files, MadeObjects& made)
 {
     uint64_t end = 0;
     for (const BundleAudioClip& described : scene.audioClips)
@@ -1023,7 +1051,7 @@ void MakeAudioClips(const BundleScene& scene, const std::string& sourceFolder, S
         if (std::find(files.audioClipNames.begin(), files.audioClipNames.end(), described.name) !=
             files.audioClipNames.end())
             throw BundleError(described.path + ".name", "a second audio clip named '" + described.name + "'");
-        const std::string file = SourcePath(described.sound, sourceFolder);
+        const std::string file = SourcePath(described.sound, description);
         std::ifstream input(file, std::ios::binary);
         if (!input)
             throw BundleError(described.path + ".sound", "cannot read '" + file + "'");
@@ -1059,9 +1087,9 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
     files.sharedAssetsName = "sharedassets" + std::to_string(index) + ".assets";
     files.resourceName = "sharedassets" + std::to_string(index) + ".resource";
     // Sprites first: clips may switch to them.
-    MakeTexturesAndSprites(scene, description.sourceFolder, files);
+    MakeTexturesAndSprites(scene, description, files);
     MakeSceneAssets(scene, files, made);
-    MakeAudioClips(scene, description.sourceFolder, files, made);
+    MakeAudioClips(scene, description, files, made);
     int64_t nextLocalID = 1;
     std::vector<SceneGameObject> gameObjects;
     if (scene.lighting)
@@ -1088,6 +1116,8 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
             references[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(i)};
         for (const auto& texture : files.textureReferences)
             references[texture.first] = LocalSerializedObjectIdentifier{1, files.TextureLocalID(texture.second)};
+        for (const auto& sprite : files.spriteReferences)
+            references[sprite.first] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(sprite.second)};
         for (size_t i = 0; i < files.scripts.size(); ++i)
             level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
     }
@@ -1458,7 +1488,7 @@ void WriteTextResources(const BundleDescription& description, const ResourceFile
     for (size_t i = 0; i < texts; ++i)
     {
         const BundleTextResource& resource = description.resources[i];
-        const std::string path = SourcePath(resource.text, description.sourceFolder);
+        const std::string path = SourcePath(resource.text, description);
         std::ifstream in(path, std::ios::binary);
         if (!in)
             throw BundleError(resource.path, "cannot read '" + path + "'");
@@ -1607,6 +1637,46 @@ void WriteBootConfig(const BundleDescription& description, const fs::path& data)
         throw BundleError("cannot write '" + path.string() + "'");
 }
 
+// The built-in resource table's rows for the default skin and its script.
+constexpr int64_t kDefaultGUISkinLocalID = 11000;
+constexpr int64_t kGUISkinScriptLocalID = 12001;
+
+// The skin as its constructor leaves it (style slots empty), with its script beside it.
+void AddDefaultGUISkin(SerializedFileWriter& writer, const BundleDescription& description)
+{
+    const char* const image = "VuruzEngine.IMGUIModule.dll";
+    if (std::find(description.managedImages.begin(), description.managedImages.end(), image) ==
+        description.managedImages.end())
+        throw BundleError(description.builtinResources->guiSkinPath,
+                          "the skin needs the managed image " + std::string(image));
+    const MonoManager& manager = GetMonoManager();
+    const ScriptingClassPtr skinClass = manager.GetScriptingClass(image, "VuruzEngine", "GUISkin");
+    if (skinClass == nullptr)
+        throw BundleError(description.builtinResources->guiSkinPath, "no GUISkin class in " + std::string(image));
+    MadeObjects made;
+    MonoScript* script = CreateMonoScriptForClass(skinClass);
+    if (script == nullptr)
+        throw BundleError("no MonoScript could be made");
+    made.Add(*script);
+    script->SetName("GUISkin");
+    MonoBehaviour& skin = made.Add(Make<MonoBehaviour>());
+    SetScript(skin.GetManagedReference(), skin, script);
+    skin.SetName("GameSkin");
+    const ScriptingObjectPtr instance = skin.GetInstance();
+    if (instance == nullptr)
+        throw BundleError("no GUISkin instance could be made");
+    writer.scriptReferences.push_back(ScriptReferenceEntry{0, kGUISkinScriptLocalID});
+    const int16_t scriptIndex = static_cast<int16_t>(writer.scriptReferences.size() - 1);
+    std::map<int32_t, LocalSerializedObjectIdentifier> references;
+    references[script->GetInstanceID()] = LocalSerializedObjectIdentifier{0, kGUISkinScriptLocalID};
+    StoredReferences stored(references);
+    std::string error;
+    if (!writer.AddLiveObject(kGUISkinScriptLocalID, *script, &error) ||
+        !writer.AddObject(kDefaultGUISkinLocalID, skin.GetType()->GetPersistentTypeID(), MakeObjectBody(skin), &error,
+                          scriptIndex))
+        throw BundleError(error);
+}
+
 // "vuruz default resources", which the player maps its built-in resource table onto.
 void WriteBuiltinResources(const BundleDescription& description, const fs::path& data)
 {
@@ -1625,14 +1695,16 @@ void WriteBuiltinResources(const BundleDescription& description, const fs::path&
     if (!resources.splashLogo.empty())
     {
         Texture2DDescription logo;
-        if (!ReadPNGIntoDescription(SourcePath(resources.splashLogo, description.sourceFolder), logo, error))
+        if (!ReadPNGIntoDescription(SourcePath(resources.splashLogo, description), logo, error))
             throw BundleError(resources.splashLogoPath, error);
         if (!AddSplashScreenResources(writer, logo, &error))
             throw BundleError(error);
     }
+    if (resources.guiSkin)
+        AddDefaultGUISkin(writer, description);
     if (!resources.defaultFont.empty())
     {
-        const std::string path = SourcePath(resources.defaultFont, description.sourceFolder);
+        const std::string path = SourcePath(resources.defaultFont, description);
         std::ifstream in(path, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (bytes.empty())

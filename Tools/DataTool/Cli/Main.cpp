@@ -19,6 +19,7 @@
 #include "Tools/DataTool/AssetBundle/AssetBundleArchiveJson.h"
 #include "Tools/DataTool/AssetBundle/AssetBundleArchiveWriter.h"
 #include "Tools/DataTool/Bundle/BundleWriter.h"
+#include "Tools/DataTool/Bundle/PlaceholderAssets.h"
 #include "Tools/DataTool/Cli/JsonDescription.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
@@ -419,15 +420,20 @@ int WriteLayeredTexture(int argc, char** argv)
     return Finish(written, error);
 }
 
-// vuruzdata bundle [--force] <bundle folder> <bundle.json>: the bundle's whole "Data" folder.
+// vuruzdata bundle [--force] [--generated <folder>] <bundle folder> <bundle.json>: the bundle's whole
+// "Data" folder; with a generated folder, the placeholder files the description names under
+// "Generated/" are first drawn there.
 int WriteBundleFolder(int argc, char** argv)
 {
     std::vector<std::string> operands;
     bool force = false;
+    std::string generated;
     for (int i = 2; i < argc; ++i)
     {
         if (std::string(argv[i]) == "--force")
             force = true;
+        else if (std::string(argv[i]) == "--generated" && i + 1 < argc)
+            generated = std::string(argv[++i]) + "/";
         else
             operands.push_back(argv[i]);
     }
@@ -438,15 +444,15 @@ int WriteBundleFolder(int argc, char** argv)
         error = "expected a bundle folder and one bundle description";
     else if (!ReadTextFile(description.c_str(), text))
         error = "cannot read '" + description + "'";
-    else if (ReadBundleDescription(text, bundle, error))
+    else if (ReadBundleDescription(text, description.substr(0, description.find_last_of('/') + 1), bundle, error))
     {
-        const size_t slash = description.find_last_of('/');
-        bundle.sourceFolder = slash == std::string::npos ? std::string() : description.substr(0, slash + 1);
+        bundle.generatedFolder = generated;
         // The engine's start-up inside the tool reports every class this build lacks; the bundle's
         // own faults come back as the message below.
         FILE* quiet = std::fopen("/dev/null", "w");
         SetLogOutputStream(quiet);
-        WriteBundle(operands[0], bundle, force, error);
+        if (generated.empty() || WritePlaceholderAssets(bundle, error))
+            WriteBundle(operands[0], bundle, force, error);
         SetLogOutputStream(nullptr);
         if (quiet != nullptr)
             std::fclose(quiet);
@@ -532,10 +538,13 @@ const Command kCommands[] = {
      R"({"name": "Custom/Flat", "subShaders": [{"passes": [{"programs": )"
      R"({"vertex": [{"file": "flat.vert"}], "fragment": [{"file": "flat.frag"}]}}]}]})",
      2, 0, &WriteShader},
-    {"bundle", "[--force] <bundle folder> <bundle.json>", "a player's whole Data folder from a bundle description",
+    {"bundle", "[--force] [--generated <folder>] <bundle folder> <bundle.json>",
+     "a player's whole Data folder from a bundle description",
      "Writes <bundle folder>/Data beside the earlier one and swaps it in whole. A bundle folder that holds\n"
      "anything but an earlier bundle of this tool's is refused; --force replaces its Data folder and keeps\n"
-     "the rest. Files the description names are relative to its folder.",
+     "the rest. Files the description names are relative to its folder; a scene entry {\"include\": <file>}\n"
+     "reads the scene from that file. With --generated, images and sounds named \"Generated/...\" are drawn\n"
+     "into that folder first and read from there.",
      R"({"graphicsAPIs": [11], "managedImages": ["PlayerSample.dll"], "scenes": [{"path": "Assets/Scenes/Main.vuruz", )"
      R"("gameObjects": [{"name": "Counter", "components": [{"script": "PlayerSample.FrameCounter", )"
      R"("fields": {"quitAfterFrames": 0}}]}]}]})",

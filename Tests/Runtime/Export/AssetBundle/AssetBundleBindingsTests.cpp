@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Export/AssetBundle/DownloadHandlerAssetBundle.h"
+#include "Modules/VuruzWebRequestAssetBundle/Public/DownloadHandlerAssetBundle.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
@@ -14,6 +14,7 @@
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/BundleCacheTestSupport.h"
 
 namespace
 {
@@ -63,6 +64,7 @@ protected:
             InternalCalls::Networking_DownloadHandlerAssetBundle_CreateCached_Injected(
                 self, CreateScriptingString(core::string("http://host/a.bundle")), nullptr, const_cast<Hash128*>(&hash),
                 77));
+        handler->OnStart();
         handler->ReceiveData(bytes.data(), bytes.size() / 2);
         handler->ReceiveData(bytes.data() + bytes.size() / 2, bytes.size() - bytes.size() / 2);
         handler->CompleteContent();
@@ -71,6 +73,8 @@ protected:
 
     ArchiveBundleLoader m_Loader;
     TemporaryFolder m_Folder;
+    // Downloads stage in a bundle cache of the test's own.
+    FakeLibraryFolder m_Library{m_Folder.Path()};
 };
 
 TEST_F(AssetBundleBindingsTest, NoBytesGiveNullWithoutALoad)
@@ -106,40 +110,36 @@ TEST_F(AssetBundleBindingsTest, WithoutTheModuleNothingLoads)
     EXPECT_EQ(nullptr, InternalCalls::AssetBundle_LoadFromMemory_Internal(ManagedBytes(Bundle("CAB-x")), 0));
 }
 
-TEST_F(AssetBundleBindingsTest, TheDownloadedBundleIsLoadedOnceAndThenCached)
+TEST_F(AssetBundleBindingsTest, TheBindingMakesAWebRequestDownloadHandlerOfTheManagedObject)
 {
-    DownloadHandlerAssetBundle* handler = Downloaded(Bundle("CAB-dl"));
-    EXPECT_EQ("http://host/a.bundle", std::string(handler->GetURL().c_str()));
-    EXPECT_EQ("", std::string(handler->GetName().c_str()));
-    EXPECT_EQ(Hash128(1, 2), handler->GetHash());
-    EXPECT_NE(nullptr, handler->GetManagedObject());
-    EXPECT_EQ(DownloadHandlerAssetBundle::kStateDownloaded, handler->GetState());
-    NativePointerWrapper self(handler);
-
-    ScriptingObjectPtr first = InternalCalls::Networking_DownloadHandlerAssetBundle_get_assetBundle(self.Get());
-    ScriptingObjectPtr second = InternalCalls::Networking_DownloadHandlerAssetBundle_get_assetBundle(self.Get());
-    EXPECT_EQ("CAB-dl", NameOf(first));
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(77u, m_Loader.lastCRC);
-    EXPECT_EQ(1, m_Loader.operationsMade);
-    EXPECT_EQ(DownloadHandlerAssetBundle::kStateBundleTaken, handler->GetState());
-    DownloadHandlerAssetBundle::Destroy(handler);
+    const Hash128 hash(1, 2);
+    ScriptingObjectPtr self = reinterpret_cast<ScriptingObjectPtr>(CreateScriptingString(core::string("self")));
+    DownloadHandler* handler = reinterpret_cast<DownloadHandlerAssetBundle*>(
+        InternalCalls::Networking_DownloadHandlerAssetBundle_CreateCached_Injected(
+            self, CreateScriptingString(core::string("http://host/a.bundle")), nullptr, const_cast<Hash128*>(&hash), 77));
+    EXPECT_EQ(self, handler->GetManagedObject());
+    EXPECT_EQ(nullptr, handler->GetData());
+    EXPECT_EQ(0.0f, handler->GetProgress());
+    NativePointerWrapper wrapper(handler);
+    // The managed release goes through the web module's handler base.
+    InternalCalls::Networking_DownloadHandler_Release(wrapper.Get());
 }
 
 TEST_F(AssetBundleBindingsTest, AFailedDownloadPostsItsErrorOnceThenAnswersNullSilently)
 {
     std::vector<uint8_t> corrupt = Bundle("CAB-bad");
     corrupt.resize(8);
+    TestLogRecorder log;
     DownloadHandlerAssetBundle* handler = Downloaded(corrupt);
     NativePointerWrapper self(handler);
-    TestLogRecorder log;
     EXPECT_EQ(nullptr, InternalCalls::Networking_DownloadHandlerAssetBundle_get_assetBundle(self.Get()));
     EXPECT_EQ(nullptr, InternalCalls::Networking_DownloadHandlerAssetBundle_get_assetBundle(self.Get()));
-    EXPECT_EQ((std::vector<std::string>{"Error while getting Asset Bundle: the data is not an archive"}),
+    EXPECT_EQ((std::vector<std::string>{"Error while downloading Asset Bundle: Failed to decompress data for the "
+                                        "AssetBundle 'http://host/a.bundle'."}),
               log.Messages());
     EXPECT_EQ(DownloadHandlerAssetBundle::kStateFailed, handler->GetState());
-    EXPECT_EQ(1, m_Loader.operationsMade);
-    DownloadHandlerAssetBundle::Destroy(handler);
+    EXPECT_EQ(0, m_Loader.operationsMade);
+    handler->Release();
 }
 
 TEST_F(AssetBundleBindingsTest, BeforeTheDownloadEndsThereIsNoBundleAndNoLoad)
@@ -151,7 +151,7 @@ TEST_F(AssetBundleBindingsTest, BeforeTheDownloadEndsThereIsNoBundleAndNoLoad)
     NativePointerWrapper self(handler);
     EXPECT_EQ(nullptr, InternalCalls::Networking_DownloadHandlerAssetBundle_get_assetBundle(self.Get()));
     EXPECT_EQ(0, m_Loader.operationsMade);
-    DownloadHandlerAssetBundle::Destroy(handler);
+    handler->Release();
 
     NativePointerWrapper released(nullptr);
     const RaisedException raised =

@@ -8,13 +8,10 @@
 #include <string>
 #include <thread>
 #include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
-#include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/PlayerStartup.h"
-#include "Runtime/SceneManager/RuntimeSceneManager.h"
-#include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
 
 namespace
 {
@@ -53,8 +50,6 @@ TEST(QueuedMessageBundleTest, AMessageQueuedFromAnotherThreadArrivesInTheNextFra
     const std::string command =
         std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + bundle + "' '" + input + "' > /dev/null 2> '" + errors + "'";
     ASSERT_EQ(0, std::system(command.c_str())) << ReadText(errors);
-    const std::string data = bundle + "/Data";
-    const std::string managed = data + "/Managed";
     const std::string console = folder / "console.txt";
     const std::string home = folder.Path();
     EXPECT_EXIT(
@@ -62,15 +57,9 @@ TEST(QueuedMessageBundleTest, AMessageQueuedFromAnotherThreadArrivesInTheNextFra
             if (std::freopen(console.c_str(), "w", stdout) == nullptr)
                 _exit(3);
             setenv("HOME", home.c_str(), 1);
-            RuntimeInitialize();
-            SetCurrentDirectory(data.c_str());
-            const char* const argv[] = {"player"};
-            InstallInternalCallTable();
-            if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
-                !PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()) || !PlayerInitEngineGraphics())
+            if (!StartBundleInProcess(bundle))
                 _exit(1);
             GetPlayerFrameServices().processWebSendMessages = &ProcessQueuedSendMessages;
-            LoadFirstSceneIfAllowed(false);
             for (int frame = 1; frame <= 3; ++frame)
             {
                 if (frame == 2)

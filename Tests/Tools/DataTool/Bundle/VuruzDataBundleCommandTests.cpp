@@ -80,6 +80,7 @@
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -774,6 +775,10 @@ TEST_F(VuruzDataBundleCommandTest, BadTexturesSpritesAndSpriteReferencesNameTheJ
          "error: $.builtinResources.shaderProgramType: expected an integer from 1 to 255\n"},
         {"\"scenes\"", "\"builtinResources\": { \"logo\": \"Box.png\" }, \"scenes\"",
          "error: $.builtinResources.logo: unknown key\n"},
+        {"\"scenes\"", "\"builtinResources\": { \"guiSkin\": 1 }, \"scenes\"",
+         "error: $.builtinResources.guiSkin: expected true or false\n"},
+        {"\"scenes\"", "\"builtinResources\": { \"guiSkin\": true }, \"scenes\"",
+         "error: $.builtinResources.guiSkin: the skin needs the managed image VuruzEngine.IMGUIModule.dll\n"},
     };
     for (const auto& c : cases)
     {
@@ -957,15 +962,6 @@ TEST_F(VuruzDataBundleCommandTest, AFolderWithOtherFilesIsRefusedUnlessForced)
 
 namespace
 {
-// What the player's subsystems set up for animators: the animation module loads before the classes
-// start, the Director's steps run in the loop and the world plays.
-void PrepareAnimation()
-{
-    InstallAnimationModuleCallbacks();
-    GetDirectorManager().InstallPlayerLoopSteps();
-    SetIsPlaying(true);
-}
-
 // "box <sprite> of <texture> at <x>" for the scene's one sprite renderer.
 void PrintAnimatedBox()
 {
@@ -1000,7 +996,7 @@ TEST_F(VuruzDataBundleCommandTest, TheAnimatedSpriteBundleSwitchesTheBoxsSpriteO
     {
         SCOPED_TRACE(c.triggerFrame);
         ASSERT_EQ(0, WriteBundle(Replace(animated, "\"triggerFrame\": 4", c.triggerFrame))) << m_Errors;
-        RunBundle(6, -1, &PrintAnimatedBox, &PrepareAnimation);
+        RunBundle(6, -1, &PrintAnimatedBox, &PrepareAnimationAsThePlayerDoes);
         const std::string console = ReadFile(ConsoleFile());
         EXPECT_NE(std::string::npos, console.find(c.expected)) << console;
     }

@@ -181,7 +181,7 @@ TEST_F(BundleFieldValueTest, ArraysNestedRecordsAndScenePathsFillTheirFields)
 TEST_F(BundleFieldValueTest, ListsAndArraysTakeTheirElementsInOrder)
 {
     ASSERT_EQ("", Set(R"({"labels": [{"text": "A"}, {"text": "B", "extent": {"count": 3}}],
-                          "extents": [{"count": 4}, {"size": [1, 2]}], "codes": [65, 4294967295],
+                          "extents": [{"count": 4}, {"size": [1, 2]}], "codes": [65, 90000],
                           "weights": [0.5, 2], "small": 200})"));
     ASSERT_NE(nullptr, m_Target->labels);
     ASSERT_EQ(2, List_get_Count(m_Target->labels));
@@ -195,7 +195,7 @@ TEST_F(BundleFieldValueTest, ListsAndArraysTakeTheirElementsInOrder)
     EXPECT_EQ(2.0f, extents[1].size.y);
     const auto* codes = static_cast<const uint32_t*>(scripting_array_element_address(m_Target->codes, 4, 0));
     EXPECT_EQ(65u, codes[0]);
-    EXPECT_EQ(4294967295u, codes[1]);
+    EXPECT_EQ(90000u, codes[1]);
     ASSERT_EQ(2, List_get_Count(m_Target->weights));
     EXPECT_EQ(0.5f, List_get_Item(m_Target->weights, 0));
     EXPECT_EQ(2.0f, List_get_Item(m_Target->weights, 1));

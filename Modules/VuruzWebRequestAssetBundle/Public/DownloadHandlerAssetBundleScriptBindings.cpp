@@ -1,5 +1,5 @@
 #include <cstring>
-#include "Runtime/Export/AssetBundle/DownloadHandlerAssetBundle.h"
+#include "Modules/VuruzWebRequestAssetBundle/Public/DownloadHandlerAssetBundle.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/ScriptingBackend/ScriptingStringArgument.h"
 #include "Runtime/Scripting/BindingArguments.h"

@@ -1,0 +1,57 @@
+#include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Modules/Audio/Public/AudioModule.h"
+#include "Modules/JSONSerialize/JSONSerializeModule.h"
+#include "Modules/Physics2D/PhysicsManager2D.h"
+#include "Modules/TextRendering/Public/TextRenderingModule.h"
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
+#include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/UI/UIModule.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+
+void PrepareAnimationAsThePlayerDoes()
+{
+    InstallAnimationModuleCallbacks();
+    GetDirectorManager().InstallPlayerLoopSteps();
+    SetIsPlaying(true);
+}
+
+void PrepareGameModulesAsThePlayerDoes()
+{
+    PrepareAnimationAsThePlayerDoes();
+    InstallJSONSerializeModuleCallbacks();
+    InstallAudioModuleCallbacks();
+    InstallPhysics2DModuleCallbacks();
+    InstallTextRenderingModuleCallbacks();
+    InstallUIModuleCallbacks();
+}
+
+bool StartBundleInProcess(const std::string& bundle, bool recordingDevice)
+{
+    const std::string data = bundle + "/Data";
+    const std::string managed = data + "/Managed";
+    RuntimeInitialize();
+    // The scene loader opens "level0" and its shared assets by their plain names.
+    SetCurrentDirectory(data.c_str());
+    const char* const argv[] = {"player"};
+    InstallInternalCallTable();
+    if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
+        !PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()))
+        return false;
+    if (recordingDevice)
+    {
+        RecordingGfxDevice* device = new RecordingGfxDevice();
+        device->SetDynamicVBOFactory(&CountingDynamicVBO::Create);
+        SetRealGfxDevice(device);
+        SetGfxDevice(device);
+    }
+    if (!PlayerInitEngineGraphics())
+        return false;
+    LoadFirstSceneIfAllowed(false);
+    return true;
+}

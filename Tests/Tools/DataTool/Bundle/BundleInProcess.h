@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// What the player's subsystems set up for animators: the animation module loads before the classes
+// start, the Director's steps run in the loop and the world plays. Before the engine starts.
+void PrepareAnimationAsThePlayerDoes();
+// The same, and the modules a game's scenes use besides: JSON tables, audio, 2D physics, text and UI.
+void PrepareGameModulesAsThePlayerDoes();
+
+// Starts the bundle's engine in this process the way the player does (scripting over the bundle's
+// metadata, the engine without and then with graphics) and queues the first scene's load; false
+// when a start-up step fails. For a child process: the engine runs once per process. With a
+// recording device, graphics start on the recording test device instead of none.
+bool StartBundleInProcess(const std::string& bundle, bool recordingDevice = false);

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <rapidjson/document.h>
+#include "Game/LanguageSettingsPanel.h"
+#include "Game/LocalizedText.h"
+#include "Game/TranslationTable.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/SceneManager/RuntimeSceneManager.h"
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "UI/Text/Text.h"
+
+// The game's own bundle, written from Content/ as scripts/run writes it, started in a child process
+// the way the player starts it.
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream input(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+}
+
+// Writes the game's bundle into the folder ("bundle", with its generated files in "generated");
+// the tool's exit status, with what it printed on standard error.
+int WriteGameBundle(const TemporaryFolder& folder, const std::string& name, std::string& errors)
+{
+    const std::string errorFile = folder / (name + "-errors.txt");
+    const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle --generated '" +
+                                (folder / (name + "-generated")) + "' '" + (folder / name) + "' '" +
+                                VURUZ_GAME_CONTENT + "' > /dev/null 2> '" + errorFile + "'";
+    const int status = std::system(command.c_str());
+    errors = ReadText(errorFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The game's delays run on real time: each frame takes a sixtieth of a second, as on the device.
+void StepFrame()
+{
+    PlayerLoop();
+    usleep(1000000 / 60);
+}
+
+std::string ActiveSceneName()
+{
+    RuntimeScene* scene = GetSceneManager().GetActiveScene();
+    return scene != nullptr ? scene->GetName().c_str() : "";
+}
+
+// The text of the scene's LocalizedText label for the key.
+std::string LabelOf(const char* key)
+{
+    dynamic_array<Object*> found(kMemTempAlloc);
+    Object::FindObjectsOfType(MonoBehaviour::GetStaticType(), found, true);
+    for (Object* object : found)
+    {
+        ScriptingObjectPtr instance = static_cast<MonoBehaviour*>(object)->GetInstance();
+        if (instance == nullptr || scripting_object_get_class(instance) != VO2ROD_CLASS(LocalizedText))
+            continue;
+        auto* text = reinterpret_cast<LocalizedText*>(instance);
+        if (scripting_string_to_utf8(text->key) == key && text->base.label != nullptr)
+            return scripting_string_to_utf8(Text_get_text(text->base.label));
+    }
+    return "(no label)";
+}
+
+// The translation table's text of the key in the language's column, as the content holds it.
+std::string TranslationOf(const char* key, const char* language)
+{
+    rapidjson::Document rows;
+    rows.Parse(ReadText(fs::path(VURUZ_GAME_CONTENT).parent_path() / "Tables/AllTranslation.json").c_str());
+    for (const auto& row : rows.GetArray())
+        if (std::string(row["key"].GetString()) == key)
+            return row[language].GetString();
+    return "(no row)";
+}
+
+class GameContentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string errors;
+        ASSERT_EQ(0, WriteGameBundle(m_Folder, "bundle", errors)) << errors;
+    }
+
+    // Boots the bundle in a child, steps frames until the chapter menu is the active scene (at most
+    // 600) and ten more for its scripts to start; then, with the language column given (-1 keeps
+    // it), prints the chapter menu title's text. The child's console goes to Console().
+    void BootToChapterMenu(int32_t language = -1)
+    {
+        const std::string bundle = m_Folder / "bundle";
+        const std::string console = Console();
+        const std::string home = m_Folder.Path();
+        EXPECT_EXIT(
+            {
+                if (std::freopen(console.c_str(), "w", stdout) == nullptr)
+                    _exit(3);
+                setenv("HOME", home.c_str(), 1);
+                PrepareGameModulesAsThePlayerDoes();
+                if (!StartBundleInProcess(bundle, true))
+                    _exit(1);
+                int frame = 1;
+                for (; frame <= 600 && ActiveSceneName() != "ChapterMenu"; ++frame)
+                    StepFrame();
+                std::printf("\nscene %s after %d frames\n", ActiveSceneName().c_str(), frame - 1);
+                for (int more = 0; more < 10; ++more)
+                    StepFrame();
+                if (language >= 0)
+                {
+                    // As the language panel does: set the column, then tell every text.
+                    TranslationTable_SetLanguage(TranslationTable_get_Instance(), language);
+                    LanguageSettingsPanel_RaiseLanguageChanged();
+                }
+                std::printf("\ntitle: %s\n", LabelOf("menu_title").c_str());
+                std::fflush(stdout);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    std::string Console() const { return m_Folder / "console.txt"; }
+
+    TemporaryFolder m_Folder;
+};
+} // namespace
+
+TEST_F(GameContentTest, TheBundleBootsToTheChapterMenuWithEveryGameTypeFoundAndNoException)
+{
+    BootToChapterMenu();
+    const std::string console = ReadText(Console());
+    EXPECT_NE(std::string::npos, console.find("\nscene ChapterMenu after ")) << console;
+    size_t lines = 0;
+    std::string line;
+    for (std::istringstream in(console); std::getline(in, line); ++lines)
+    {
+        // The engine's own images lack types no game class needs; every other image is the game's.
+        if (line.find("Unable to find type") != std::string::npos)
+        {
+            EXPECT_NE(std::string::npos, line.find("[VuruzEngine.")) << line;
+        }
+        else if (line.find("Unable to find") == std::string::npos)
+        {
+            EXPECT_EQ(std::string::npos, line.find("Exception")) << line;
+        }
+    }
+    EXPECT_GT(lines, 0u);
+}
+
+TEST_F(GameContentTest, TheChapterMenuTitleHoldsItsRowInTheChosenLanguage)
+{
+    const struct
+    {
+        int32_t column;
+        const char* language;
+    } kCases[] = {{5, "ja"}, {2, "en"}, {7, "ru"}};
+    for (const auto& row : kCases)
+    {
+        BootToChapterMenu(row.column);
+        const std::string console = ReadText(Console());
+        EXPECT_NE(std::string::npos, console.find("\ntitle: " + TranslationOf("menu_title", row.language) + "\n"))
+            << row.language << "\n" << console;
+    }
+}
+
+TEST_F(GameContentTest, WritingTheBundleTwiceGivesTheSameBytes)
+{
+    std::string errors;
+    ASSERT_EQ(0, WriteGameBundle(m_Folder, "again", errors)) << errors;
+    const std::pair<std::string, std::string> folders[] = {{"bundle", "again"}, {"bundle-generated", "again-generated"}};
+    for (const auto& pair : folders)
+    {
+        std::vector<std::string> first, second;
+        for (const auto& entry : fs::recursive_directory_iterator(m_Folder / pair.first))
+            if (entry.is_regular_file())
+                first.push_back(fs::relative(entry.path(), m_Folder / pair.first).string());
+        for (const auto& entry : fs::recursive_directory_iterator(m_Folder / pair.second))
+            if (entry.is_regular_file())
+                second.push_back(fs::relative(entry.path(), m_Folder / pair.second).string());
+        std::sort(first.begin(), first.end());
+        std::sort(second.begin(), second.end());
+        ASSERT_EQ(first, second);
+        EXPECT_LT(5u, first.size());
+        for (const std::string& file : first)
+            EXPECT_TRUE(ReadText(fs::path(m_Folder / pair.first) / file) ==
+                        ReadText(fs::path(m_Folder / pair.second) / file))
+                << file;
+    }
+}
