@@ -1296,12 +1296,12 @@ const char* TextMaterialProperty(const char* token)
 // A text font baked into an Alpha8 atlas and its material; the asset's fields from the bake.
 std::vector<std::pair<std::string, BundleFieldValue>> BakeResourceFont(const BundleScriptResource& resource,
                                                                       const std::string& name,
-                                                                      const std::string& sourceFolder,
+                                                                      const BundleDescription& description,
                                                                       ResourceFiles& files, MadeObjects& made)
 {
     FontBakeDescription font = *resource.font;
     if (!font.file.empty())
-        font.file = SourcePath(font.file, sourceFolder);
+        font.file = SourcePath(font.file, description);
     BakedFontAtlas baked;
     std::string error;
     if (!BakeFontAtlas(font, baked, error))
@@ -1349,7 +1349,7 @@ ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFil
             throw BundleError(resource.path + ".script", "no instance of " + resource.script + " could be made");
         files.assets.push_back(&asset);
         files.assetScripts.push_back(index);
-        fields.push_back(resource.font ? BakeResourceFont(resource, name, description.sourceFolder, files, made)
+        fields.push_back(resource.font ? BakeResourceFont(resource, name, description, files, made)
                                        : std::vector<std::pair<std::string, BundleFieldValue>>());
         files.assetMaterials.push_back(resource.font ? static_cast<int32_t>(files.materials.size()) - 1 : -1);
         fields.back().insert(fields.back().end(), resource.fields.begin(), resource.fields.end());
