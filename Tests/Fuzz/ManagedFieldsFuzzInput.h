@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Tests/Fuzz/FuzzSetUp.h"
+#include "Tests/Fuzz/ManagedFieldBytes.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -47,10 +48,5 @@ inline ScriptingClassPtr ManagedFieldsFuzzClass(uint8_t index)
 // The instance's fields as the binary writer stores them.
 inline std::vector<uint8_t> WriteManagedFieldsForFuzz(ScriptingObjectPtr instance)
 {
-    BlockMemoryCacheWriter stream(kMemTempAlloc);
-    BinaryStreamWriteTransfer write;
-    write.GetCachedWriter().InitWrite(&stream);
-    TransferManagedFields(write, instance, scripting_object_get_class(instance), nullptr);
-    write.GetCachedWriter().CompleteWriting();
-    return CollectWrittenBytes(stream);
+    return WriteManagedFieldBytes(instance);
 }

@@ -23,17 +23,6 @@ void CheckLength(ScriptingArrayPtr array, size_t dataSize)
         std::abort();
 }
 
-void ReadInto(ScriptingObjectPtr instance, const uint8_t* data, size_t size)
-{
-    std::vector<uint8_t> bytes(data, data + size);
-    bytes.resize(size + 1);
-    uint8_t* block = bytes.data();
-    MemoryCacherReadBlocks cacher(&block, static_cast<int32_t>(size), static_cast<int64_t>(bytes.size()));
-    BinaryStreamReadTransfer read;
-    read.GetCachedReader().Init(&cacher, 0, size);
-    TransferManagedFields(read, instance, scripting_object_get_class(instance), nullptr);
-    read.GetCachedReader().End();
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -44,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ScriptingClassPtr klass = ManagedFieldsFuzzClass(data[0]);
     const size_t dataSize = size - 1;
     ScriptingObjectPtr instance = scripting_object_new(klass);
-    ReadInto(instance, data + 1, dataSize);
+    ReadManagedFieldBytes(instance, data + 1, dataSize);
 
     if (klass == VO2ROD_CLASS(FieldTests_Rows))
     {

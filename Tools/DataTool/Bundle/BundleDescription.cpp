@@ -1,5 +1,6 @@
 #include "Tools/DataTool/Bundle/BundleDescription.h"
 #include "Tools/DataTool/JsonReading.h"
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -95,8 +96,21 @@ BundleFieldValue FieldValue(const Value& json, const std::string& path)
         }
     }
     else
-        throw JsonError(path, "expected a number, true or false, a string, an array of numbers or an object");
+        throw JsonError(path, "expected a number, true or false, a string, an array or an object");
     return value;
+}
+
+std::vector<std::pair<std::string, BundleFieldValue>> ReadFields(const Value& json, const std::string& path)
+{
+    std::vector<std::pair<std::string, BundleFieldValue>> fields;
+    if (!json.IsObject())
+        throw JsonError(path, "expected an object");
+    for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member)
+    {
+        const std::string name(member->name.GetString(), member->name.GetStringLength());
+        fields.emplace_back(name, FieldValue(member->value, Key(path, name.c_str())));
+    }
+    return fields;
 }
 
 void ReadNumberArray(const Value& value, const std::string& at, float* numbers, size_t count)
@@ -118,16 +132,7 @@ void ReadScriptComponent(const Value& json, const std::string& path, BundleCompo
     component.kind = BundleComponent::kScript;
     component.script = Text(Require(json, "script", path), Key(path, "script"));
     if (const Value* fields = Find(json, "fields"))
-    {
-        const std::string at = Key(path, "fields");
-        if (!fields->IsObject())
-            throw JsonError(at, "expected an object");
-        for (auto member = fields->MemberBegin(); member != fields->MemberEnd(); ++member)
-        {
-            const std::string name(member->name.GetString(), member->name.GetStringLength());
-            component.fields.emplace_back(name, FieldValue(member->value, Key(at, name.c_str())));
-        }
-    }
+        component.fields = ReadFields(*fields, Key(path, "fields"));
 }
 
 const Value& JsonObject(const Value& value, const std::string& path)
@@ -647,6 +652,75 @@ BundleTextResource ReadTextResource(const Value& json, const std::string& path)
     return resource;
 }
 
+// The characters as UTF-8 text, each code once.
+std::vector<uint32_t> Characters(const std::string& text, const std::string& path)
+{
+    std::vector<uint32_t> codes;
+    for (size_t at = 0; at < text.size();)
+    {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || at + length > text.size())
+            throw JsonError(path, "expected UTF-8 text");
+        uint32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (size_t i = 1; i < length; ++i)
+            code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+        at += length;
+    }
+    return codes;
+}
+
+FontBakeDescription ReadFontBake(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"file", "family", "size", "atlas", "padding", "renderMode", "characters"});
+    FontBakeDescription font;
+    const Value* file = Find(json, "file");
+    const Value* family = Find(json, "family");
+    if ((file == nullptr) == (family == nullptr))
+        throw JsonError(path, "expected a \"file\" or a \"family\"");
+    if (file != nullptr)
+        font.file = Text(*file, Key(path, "file"));
+    else
+        font.family = Text(*family, Key(path, "family"));
+    font.pointSize = IntegerIn(Require(json, "size", path), Key(path, "size"), 1, 1024);
+    if (const Value* atlas = Find(json, "atlas"))
+    {
+        const std::string at = Key(path, "atlas");
+        if (!atlas->IsArray() || atlas->Size() != 2)
+            throw JsonError(at, "expected [width, height]");
+        font.atlasWidth = IntegerIn((*atlas)[0], Index(at, 0), 1, 8192);
+        font.atlasHeight = IntegerIn((*atlas)[1], Index(at, 1), 1, 8192);
+    }
+    if (const Value* padding = Find(json, "padding"))
+        font.padding = IntegerIn(*padding, Key(path, "padding"), 0, 64);
+    if (const Value* mode = Find(json, "renderMode"))
+    {
+        const std::string name = Text(*mode, Key(path, "renderMode"));
+        if (name != "sdf" && name != "bitmap")
+            throw JsonError(Key(path, "renderMode"), "expected \"sdf\" or \"bitmap\"");
+        font.distanceField = name == "sdf";
+    }
+    font.characters = Characters(Text(Require(json, "characters", path), Key(path, "characters")),
+                                 Key(path, "characters"));
+    return font;
+}
+
+BundleScriptResource ReadScriptResource(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"path", "script", "fields", "font"});
+    BundleScriptResource resource;
+    resource.path = path;
+    resource.resourcePath = Text(Require(json, "path", path), Key(path, "path"));
+    resource.script = Text(Require(json, "script", path), Key(path, "script"));
+    if (const Value* fields = Find(json, "fields"))
+        resource.fields = ReadFields(*fields, Key(path, "fields"));
+    if (const Value* font = Find(json, "font"))
+        resource.font = ReadFontBake(*font, Key(path, "font"));
+    return resource;
+}
+
 // A scene entry {"include": "Scenes/Menu.json"} holds the scene in a file of its own, named relative
 // to the description's folder; its faults start with that file's name.
 BundleScene ReadIncludedScene(const Value& json, const std::string& path, const std::string& sourceFolder)
@@ -765,7 +839,12 @@ void ReadBundle(const Value& root, BundleDescription& description)
     {
         const std::string at = Key(path, "resources");
         for (rapidjson::SizeType i = 0; i < Array(*resources, at).Size(); ++i)
-            description.resources.push_back(ReadTextResource((*resources)[i], Index(at, i)));
+        {
+            if ((*resources)[i].IsObject() && Find((*resources)[i], "script") != nullptr)
+                description.scriptResources.push_back(ReadScriptResource((*resources)[i], Index(at, i)));
+            else
+                description.resources.push_back(ReadTextResource((*resources)[i], Index(at, i)));
+        }
     }
 
     const std::string list = Key(path, "scenes");

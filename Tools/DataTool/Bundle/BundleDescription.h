@@ -8,6 +8,7 @@
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 #include "Tools/DataTool/Bundle/BundleSettings.h"
+#include "Tools/DataTool/Fonts/FontAtlasBaker.h"
 
 // A value given for a script's serialized field, as the JSON had it; the writer checks it against
 // the field's type once the class is known. Numbers, true or false, and strings (a string is also the
@@ -276,6 +277,23 @@ struct BundleConnectSettings
     bool performanceReporting = false;
 };
 
+// A script asset the game loads by resource path, {"path": "Typeset Settings", "script":
+// "Typeset.TYP_Settings", "fields": {...}}: a scriptable object named after the path's last part in
+// "resources.assets", after the texts. Its fields of asset types name the other script resources, and
+// a baked font's atlas and material, by their names. A text font asset may be baked from
+// "font": {"file": "DejaVuSans.ttf" (or "family": "DejaVu Sans"), "size": 48, "atlas": [512, 512],
+// "padding": 5, "renderMode": "sdf" (or "bitmap"), "characters": " !\"#"}; its face metrics, glyphs,
+// kerning, atlas texture ("<name> Atlas") and material ("<name> Material") are filled in before the
+// described fields.
+struct BundleScriptResource
+{
+    std::string resourcePath;
+    std::string script;
+    std::vector<std::pair<std::string, BundleFieldValue>> fields;
+    std::optional<FontBakeDescription> font;
+    std::string path;
+};
+
 // The readable source of a player bundle. Unset settings keep the managers' reset values.
 struct BundleDescription
 {
@@ -304,6 +322,8 @@ struct BundleDescription
     std::optional<BundleBuiltinResources> builtinResources;
     // "resources": unset or empty, the bundle has no resource file and no resource manager.
     std::vector<BundleTextResource> resources;
+    // The entries of "resources" with a "script".
+    std::vector<BundleScriptResource> scriptResources;
     // In build order: scene i becomes "level<i>". An entry {"include": "Scenes/Menu.json"} reads the
     // scene from that file, named relative to the source folder.
     std::vector<BundleScene> scenes;

@@ -39,6 +39,26 @@ template <class T> void Store(char* at, T value)
     std::memcpy(at, &value, sizeof(T));
 }
 
+// The integer types besides Int32 and Int64, each stored in its width.
+struct IntegerType
+{
+    const char* type;
+    int64_t low;
+    int64_t high;
+    size_t size;
+};
+const IntegerType kIntegerTypes[] = {
+    {"System.Byte", 0, 0xFF, 1},     {"System.SByte", -0x80, 0x7F, 1}, {"System.Int16", -0x8000, 0x7FFF, 2},
+    {"System.UInt16", 0, 0xFFFF, 2}, {"System.UInt32", 0, 0xFFFFFFFF, 4},
+};
+
+void StoreInteger(char* at, const IntegerType& integer, const BundleFieldValue& value)
+{
+    // Little-endian: the value's low bytes are the narrower integer.
+    const int64_t stored = IntegerIn(value, integer.low, integer.high);
+    std::memcpy(at, &stored, integer.size);
+}
+
 // The engine's plain float records: colours, vectors, rectangles (x, y, width, height), rotations.
 struct FloatRecord
 {
@@ -248,6 +268,9 @@ void StoreValue(char* at, const std::string& type, ScriptingClassPtr klass, cons
     }
     else
     {
+        for (const IntegerType& integer : kIntegerTypes)
+            if (type == integer.type)
+                return StoreInteger(at, integer, value);
         for (const FloatRecord& record : kFloatRecords)
             if (type == record.type)
                 return StoreFloats(at, value, record.count);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -71,6 +72,7 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
@@ -98,6 +100,10 @@
 #include "Tools/DataTool/Bundle/BundleFieldWriter.h"
 #include "Tools/DataTool/Bundle/PlaceholderAssets.h"
 #include "Tools/DataTool/Fonts/FontWriter.h"
+#include "Tools/DataTool/Bundle/BakedFontFields.h"
+#include "Tools/DataTool/Materials/MaterialWriter.h"
+#include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
+#include "Tools/DataTool/Shaders/TypesetShaderSources.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
 #include "Tools/DataTool/TextAssets/TextAssetWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
@@ -245,16 +251,18 @@ void WriteFile(SerializedFileWriter& writer, const fs::path& path)
 
 // --- Scripts ----------------------------------------------------------------------------------------
 
-ScriptingClassPtr FindScriptClass(const BundleDescription& description, const BundleComponent& component)
+// A managed class by its full name, among the bundle's images in order; path names the value in messages.
+ScriptingClassPtr FindScriptClass(const BundleDescription& description, const std::string& fullName,
+                                  const std::string& path)
 {
-    const size_t dot = component.script.rfind('.');
-    const std::string nameSpace = dot == std::string::npos ? std::string() : component.script.substr(0, dot);
-    const std::string name = dot == std::string::npos ? component.script : component.script.substr(dot + 1);
+    const size_t dot = fullName.rfind('.');
+    const std::string nameSpace = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+    const std::string name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
     const MonoManager& manager = GetMonoManager();
     for (const std::string& image : description.managedImages)
         if (ScriptingClassPtr klass = manager.GetScriptingClass(image.c_str(), nameSpace.c_str(), name.c_str()))
             return klass;
-    throw BundleError(component.path + ".script", "no class " + component.script + " in the managed images");
+    throw BundleError(path, "no class " + fullName + " in the managed images");
 }
 
 ScriptingFieldPtr FindField(ScriptingClassPtr klass, const char* name)
@@ -786,7 +794,7 @@ PendingScriptFields AddScriptComponent(const BundleDescription& description, con
                                        GameObject& gameObject, SceneFiles& files, MadeObjects& made,
                                        int64_t& nextLocalID)
 {
-    const ScriptingClassPtr klass = FindScriptClass(description, component);
+    const ScriptingClassPtr klass = FindScriptClass(description, component.script, component.path + ".script");
     int16_t scriptIndex = -1;
     MonoScript& script = ScriptOfScene(files, made, klass, scriptIndex);
     if (script.GetScriptType() != kScriptTypeMonoBehaviourDerived)
@@ -1241,13 +1249,169 @@ core::string StoredResourcePath(const std::string& path)
     return stored;
 }
 
-// Fills the resource manager with one entry per text resource; its references stand for the assets of
-// the resource file.
+// What "resources.assets" holds after its texts: the script assets, then the baked fonts' atlases and
+// materials. Nothing of it loads in the tool: the atlas and material are written from descriptions, and
+// objects made here stand for them in the fields. Their scripts join the first scene's, whose shared
+// assets load whole with it: an asset loaded alone from the resources cannot load its script on the way.
+struct ResourceFiles
+{
+    std::vector<MonoBehaviour*> assets;
+    // Each asset's script among the first scene's.
+    std::vector<int16_t> assetScripts;
+    std::vector<Texture2DDescription> atlases;
+    std::vector<MaterialDescription> materials;
+    // The stand-ins' instance IDs, one per atlas and per material.
+    std::vector<int32_t> atlasIDs;
+    std::vector<int32_t> materialIDs;
+
+    static int64_t AssetLocalID(size_t index, size_t texts) { return static_cast<int64_t>(texts + index) + 1; }
+    int64_t AtlasLocalID(size_t index, size_t texts) const { return AssetLocalID(assets.size() + index, texts); }
+    int64_t MaterialLocalID(size_t index, size_t texts) const { return AtlasLocalID(atlases.size() + index, texts); }
+    // The text shaders follow, one of each kind, when there are script assets.
+    int64_t ShaderLocalID(size_t kind, size_t texts) const { return MaterialLocalID(materials.size() + kind, texts); }
+    bool HasShaders() const { return !assets.empty(); }
+    // Their materials' shader kinds, one per material.
+    std::vector<TypesetShaderKind> materialShaders;
+    // Each asset's baked atlas and material by index; -1 when it has none.
+    std::vector<int32_t> assetMaterials;
+    // The other script assets each one's fields name, by index.
+    std::vector<std::vector<size_t>> assetReferences;
+};
+
+bool HasResources(const BundleDescription& description)
+{
+    return !description.resources.empty() || !description.scriptResources.empty();
+}
+
+std::string LastPart(const std::string& resourcePath)
+{
+    const size_t slash = resourcePath.find_last_of("/\\");
+    return slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
+}
+
+// The text engine's material property names, as its shaders and material code read them.
+const char* TextMaterialProperty(const char* token)
+{
+    if (const char* name = TypesetListedName(token))
+        return name;
+    throw BundleError(std::string("no text material property ") + token);
+}
+
+// A text font baked into an Alpha8 atlas and its material; the asset's fields from the bake.
+std::vector<std::pair<std::string, BundleFieldValue>> BakeResourceFont(const BundleScriptResource& resource,
+                                                                      const std::string& name,
+                                                                      const BundleDescription& description,
+                                                                      ResourceFiles& files, MadeObjects& made)
+{
+    FontBakeDescription font = *resource.font;
+    if (!font.file.empty())
+        font.file = SourcePath(font.file, description);
+    BakedFontAtlas baked;
+    std::string error;
+    if (!BakeFontAtlas(font, baked, error))
+        throw BundleError(resource.path + ".font", error);
+    Texture2DDescription atlas;
+    atlas.name = name + " Atlas";
+    atlas.width = baked.width;
+    atlas.height = baked.height;
+    atlas.format = kTexFormatAlpha8;
+    atlas.pixels = std::move(baked.pixels);
+    MaterialDescription material;
+    material.name = name + " Material";
+    MaterialDescription::TexEnv mainTexture;
+    mainTexture.texture = LocalSerializedObjectIdentifier{0, 0};
+    material.texEnvs.emplace_back(TextMaterialProperty("MainTex"), mainTexture);
+    if (font.distanceField)
+        material.floats.emplace_back(TextMaterialProperty("GradientScale"), baked.gradientScale);
+    files.materialShaders.push_back(font.distanceField ? kTypesetDistanceFieldShader : kTypesetBitmapShader);
+    files.atlasIDs.push_back(made.Add(Make<Texture2D>()).GetInstanceID());
+    files.materialIDs.push_back(made.Add(Make<Material>()).GetInstanceID());
+    auto fields = BakedFontAssetFields(baked, atlas.name, material.name, resource.path + ".font");
+    files.atlases.push_back(std::move(atlas));
+    files.materials.push_back(std::move(material));
+    return fields;
+}
+
+// The script assets of the resources, each with its script, their fields set once all exist so that
+// they may name each other.
+ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFiles& firstScene, MadeObjects& made)
+{
+    ResourceFiles files;
+    std::vector<std::vector<std::pair<std::string, BundleFieldValue>>> fields;
+    for (const BundleScriptResource& resource : description.scriptResources)
+    {
+        const ScriptingClassPtr klass = FindScriptClass(description, resource.script, resource.path + ".script");
+        int16_t index = -1;
+        MonoScript& script = ScriptOfScene(firstScene, made, klass, index);
+        if (script.GetScriptType() != kScriptTypeScriptableObjectDerived)
+            throw BundleError(resource.path + ".script", resource.script + " is not a ScriptableObject");
+        MonoBehaviour& asset = made.Add(Make<MonoBehaviour>());
+        SetScript(asset.GetManagedReference(), asset, &script);
+        const std::string name = LastPart(resource.resourcePath);
+        asset.SetName(name.c_str());
+        if (asset.GetInstance() == nullptr)
+            throw BundleError(resource.path + ".script", "no instance of " + resource.script + " could be made");
+        files.assets.push_back(&asset);
+        files.assetScripts.push_back(index);
+        fields.push_back(resource.font ? BakeResourceFont(resource, name, description, files, made)
+                                       : std::vector<std::pair<std::string, BundleFieldValue>>());
+        files.assetMaterials.push_back(resource.font ? static_cast<int32_t>(files.materials.size()) - 1 : -1);
+        fields.back().insert(fields.back().end(), resource.fields.begin(), resource.fields.end());
+    }
+    static ScriptingClassPtr const s_Texture2D = scripting_class_from_full_name("VuruzEngine.Texture2D");
+    static ScriptingClassPtr const s_Material = scripting_class_from_full_name("VuruzEngine.Material");
+    files.assetReferences.resize(files.assets.size());
+    size_t filling = 0;
+    const BundleAssetLookup findAsset = [&files, &filling](ScriptingClassPtr klass,
+                                                           const std::string& name) -> ScriptingObjectPtr {
+        for (size_t i = 0; i < files.assets.size(); ++i)
+            if (name == files.assets[i]->GetName() &&
+                scripting_class_is_subclass_of(scripting_object_get_class(files.assets[i]->GetInstance()), klass))
+            {
+                files.assetReferences[filling].push_back(i);
+                return files.assets[i]->GetInstance();
+            }
+        for (size_t i = 0; i < files.atlases.size(); ++i)
+        {
+            if (files.atlases[i].name == name && scripting_class_is_subclass_of(s_Texture2D, klass))
+                return GetOrCreateScriptingWrapper(InstanceIDToObjectMap::find(files.atlasIDs[i]));
+            if (files.materials[i].name == name && scripting_class_is_subclass_of(s_Material, klass))
+                return GetOrCreateScriptingWrapper(InstanceIDToObjectMap::find(files.materialIDs[i]));
+        }
+        return nullptr;
+    };
+    const BundleSceneLookup noScene = [](const std::string&) -> GameObject* { return nullptr; };
+    for (size_t i = 0; i < files.assets.size(); ++i)
+    {
+        filling = i;
+        const ScriptingClassPtr klass = firstScene.scripts[files.assetScripts[i]]->GetClass();
+        const std::vector<std::string> stored = SerializedFieldNames(*files.assets[i]);
+        for (const auto& entry : fields[i])
+        {
+            ScriptingFieldPtr field = FindField(klass, entry.first.c_str());
+            if (field == nullptr || std::find(stored.begin(), stored.end(), entry.first) == stored.end())
+                throw BundleError(entry.second.path,
+                                  "no serialized field of that name in " + description.scriptResources[i].script);
+            try
+            {
+                SetBundleFieldValue(files.assets[i]->GetInstance(), field, entry.second, noScene, findAsset);
+            }
+            catch (const BundleFieldError& failure)
+            {
+                throw BundleError(failure.what());
+            }
+        }
+    }
+    return files;
+}
+
+// Fills the resource manager with one entry per resource, and lists the resources' scripts with the
+// scripting manager; its references stand for the assets of the resource file.
 void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDescription& description,
-                            SerializedFileWriter& writer,
+                            const ResourceFiles& resourceFiles, SerializedFileWriter& writer,
                             std::map<int32_t, LocalSerializedObjectIdentifier>& references)
 {
-    if (description.resources.empty())
+    if (!HasResources(description))
         return;
     ResourceManager* resources = managers.GetResourceManager();
     if (resources == nullptr)
@@ -1255,22 +1419,77 @@ void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDesc
     writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, kTextResourceFileName});
     const int32_t fileIndex = static_cast<int32_t>(writer.externals.size());
     ResourceManager::Container container;
-    for (size_t i = 0; i < description.resources.size(); ++i)
-    {
+    const size_t texts = description.resources.size();
+    const auto standInFor = [&](int64_t localID) {
         const int32_t standIn = AllocateRuntimeID();
-        references[standIn] = LocalSerializedObjectIdentifier{fileIndex, TextResourceLocalID(i)};
-        container.insert(
-            std::make_pair(StoredResourcePath(description.resources[i].resourcePath), PPtr<Object>(standIn)));
+        references[standIn] = LocalSerializedObjectIdentifier{fileIndex, localID};
+        return standIn;
+    };
+    for (size_t i = 0; i < texts; ++i)
+        container.insert(std::make_pair(StoredResourcePath(description.resources[i].resourcePath),
+                                        PPtr<Object>(standInFor(TextResourceLocalID(i)))));
+    // The text shaders are found by name.
+    ScriptMapper* mapper = static_cast<ScriptMapper*>(managers.GetScriptMapper());
+    const char* const shaderNames[kTypesetShaderKindCount] = {kTypesetDistanceFieldShaderName, kTypesetBitmapShaderName,
+                                                              kTypesetSpriteShaderName};
+    int32_t shaders[kTypesetShaderKindCount] = {};
+    for (size_t kind = 0; resourceFiles.HasShaders() && kind < kTypesetShaderKindCount; ++kind)
+    {
+        if (mapper == nullptr)
+            throw BundleError("no ScriptMapper could be made");
+        shaders[kind] = standInFor(resourceFiles.ShaderLocalID(kind, texts));
+        mapper->AddShader(shaders[kind], core::string(shaderNames[kind]));
+    }
+    // An asset loads what it names first: one object loaded alone cannot load another on the way. A
+    // baked font names its shader, atlas and material; any asset names others by its fields.
+    std::vector<int32_t> assets;
+    for (size_t i = 0; i < description.scriptResources.size(); ++i)
+    {
+        assets.push_back(standInFor(resourceFiles.AssetLocalID(i, texts)));
+        container.insert(std::make_pair(StoredResourcePath(description.scriptResources[i].resourcePath),
+                                        PPtr<Object>(assets.back())));
+    }
+    // The engine loads an asset's list in order, each entry before what that entry lists: the list is
+    // the whole closure, everything after what it names.
+    std::vector<std::vector<int32_t>> bakedObjects(assets.size());
+    for (size_t i = 0; i < assets.size(); ++i)
+        if (const int32_t material = resourceFiles.assetMaterials[i]; material >= 0)
+            bakedObjects[i] = {shaders[resourceFiles.materialShaders[material]],
+                               standInFor(resourceFiles.AtlasLocalID(material, texts)),
+                               standInFor(resourceFiles.MaterialLocalID(material, texts))};
+    dynamic_array<ResourceManager_Dependency> dependencies(kMemTempAlloc);
+    for (size_t i = 0; i < assets.size(); ++i)
+    {
+        ResourceManager_Dependency dependency;
+        dependency.m_Object = PPtr<Object>(assets[i]);
+        std::vector<bool> visited(assets.size(), false);
+        const std::function<void(size_t)> visit = [&](size_t at) {
+            visited[at] = true;
+            for (size_t named : resourceFiles.assetReferences[at])
+                if (!visited[named])
+                {
+                    visit(named);
+                    dependency.m_Dependencies.push_back(PPtr<Object>(assets[named]));
+                }
+            for (int32_t object : bakedObjects[at])
+                dependency.m_Dependencies.push_back(PPtr<Object>(object));
+        };
+        visit(i);
+        if (!dependency.m_Dependencies.empty())
+            dependencies.push_back(dependency);
     }
     resources->SetContainer(container);
+    resources->SetDependentAssets(dependencies);
 }
 
-void WriteTextResources(const BundleDescription& description, const fs::path& data)
+void WriteTextResources(const BundleDescription& description, const ResourceFiles& files,
+                        const SceneFiles& firstScene, const fs::path& data)
 {
-    if (description.resources.empty())
+    if (!HasResources(description))
         return;
     SerializedFileWriter writer;
-    for (size_t i = 0; i < description.resources.size(); ++i)
+    const size_t texts = description.resources.size();
+    for (size_t i = 0; i < texts; ++i)
     {
         const BundleTextResource& resource = description.resources[i];
         const std::string path = SourcePath(resource.text, description);
@@ -1278,11 +1497,50 @@ void WriteTextResources(const BundleDescription& description, const fs::path& da
         if (!in)
             throw BundleError(resource.path, "cannot read '" + path + "'");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t slash = resource.resourcePath.find_last_of("/\\");
-        const std::string name =
-            slash == std::string::npos ? resource.resourcePath : resource.resourcePath.substr(slash + 1);
         std::string error;
-        if (!AddTextAsset(writer, TextResourceLocalID(i), name, text, &error))
+        if (!AddTextAsset(writer, TextResourceLocalID(i), LastPart(resource.resourcePath), text, &error))
+            throw BundleError(error);
+    }
+    std::map<int32_t, LocalSerializedObjectIdentifier> own;
+    if (!files.assets.empty())
+    {
+        writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, firstScene.sharedAssetsName});
+        for (size_t i = 0; i < firstScene.scripts.size(); ++i)
+        {
+            own[firstScene.scripts[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
+            writer.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
+        }
+    }
+    for (size_t i = 0; i < files.assets.size(); ++i)
+        own[files.assets[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{0, files.AssetLocalID(i, texts)};
+    for (size_t i = 0; i < files.atlases.size(); ++i)
+    {
+        own[files.atlasIDs[i]] = LocalSerializedObjectIdentifier{0, files.AtlasLocalID(i, texts)};
+        own[files.materialIDs[i]] = LocalSerializedObjectIdentifier{0, files.MaterialLocalID(i, texts)};
+    }
+    std::string error;
+    {
+        StoredReferences stored(own);
+        // Script assets of different classes have different trees: each script its own type.
+        for (size_t i = 0; i < files.assets.size(); ++i)
+            if (!writer.AddObject(files.AssetLocalID(i, texts), files.assets[i]->GetType()->GetPersistentTypeID(),
+                                  MakeObjectBody(*files.assets[i]), &error, files.assetScripts[i]))
+                throw BundleError(error);
+    }
+    for (size_t i = 0; i < files.atlases.size(); ++i)
+    {
+        MaterialDescription material = files.materials[i];
+        material.texEnvs.front().second.texture = LocalSerializedObjectIdentifier{0, files.AtlasLocalID(i, texts)};
+        material.shader = LocalSerializedObjectIdentifier{0, files.ShaderLocalID(files.materialShaders[i], texts)};
+        if (!AddTexture2DObject(writer, files.AtlasLocalID(i, texts), files.atlases[i], &error) ||
+            !AddMaterialObject(writer, files.MaterialLocalID(i, texts), material, &error))
+            throw BundleError(error);
+    }
+    for (size_t kind = 0; files.HasShaders() && kind < kTypesetShaderKindCount; ++kind)
+    {
+        SerializedShaderObject shader;
+        if (!MakeTypesetShader(static_cast<TypesetShaderKind>(kind), shader, error) ||
+            !AddShaderObject(writer, files.ShaderLocalID(kind, texts), shader, &error))
             throw BundleError(error);
     }
     WriteFile(writer, data / kTextResourceFileName);
@@ -1309,7 +1567,8 @@ void ApplyConnectSettings(VuruzConnectSettings& connect, const BundleConnectSett
 }
 
 void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
-                   const std::vector<SceneFiles>& scenes, int32_t spriteMaterialID, const fs::path& data)
+                   const std::vector<SceneFiles>& scenes, const ResourceFiles& resourceFiles, int32_t spriteMaterialID,
+                   const fs::path& data)
 {
     // The scripting manager lists every script; each lives in its scene's shared-assets file.
     SerializedFileWriter writer;
@@ -1360,7 +1619,7 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
             references[scene.scripts[i]->GetInstanceID()] =
                 LocalSerializedObjectIdentifier{fileIndex, SharedLocalID(i)};
     }
-    AddTextResourceEntries(managers, description, writer, references);
+    AddTextResourceEntries(managers, description, resourceFiles, writer, references);
     {
         StoredReferences stored(references);
         std::string error;
@@ -1520,11 +1779,12 @@ void WriteData(const BundleDescription& description, const fs::path& data)
     std::vector<SceneFiles> scenes;
     for (size_t i = 0; i < description.scenes.size(); ++i)
         scenes.push_back(MakeScene(description, description.scenes[i], i, spriteMaterialID, made));
+    const ResourceFiles resourceFiles = MakeScriptResources(description, scenes.front(), made);
     for (size_t i = 0; i < scenes.size(); ++i)
         WriteScene(scenes[i], i, data);
-    WriteManagers(managers, description, scenes, spriteMaterialID, data);
+    WriteManagers(managers, description, scenes, resourceFiles, spriteMaterialID, data);
     WriteBuiltinResources(description, data);
-    WriteTextResources(description, data);
+    WriteTextResources(description, resourceFiles, scenes.front(), data);
     WriteBootConfig(description, data);
 }
 } // namespace

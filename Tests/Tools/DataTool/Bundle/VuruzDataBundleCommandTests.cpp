@@ -89,6 +89,8 @@
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Typeset/FontAsset.h"
 #include "Runtime/Shaders/UIStencilPropertyNames.h"
 #include "UI/Effects/RawImage.h"
 #include "UI/Effects/Shadow.h"
@@ -2283,4 +2285,123 @@ TEST_F(VuruzDataBundleCommandTest, BadParticleSystemDescriptionsNameTheJsonPath)
         EXPECT_EQ(1, WriteBundle(Replace(kSparksScene, c.from, c.to)));
         EXPECT_EQ(c.message, m_Errors);
     }
+}
+
+namespace
+{
+// A distance-field and a bitmap font baked from the same face, the first falling back on the second,
+// and a style sheet beside them.
+std::string TypesetResources(const std::string& fontFile)
+{
+    const std::string font = std::string(R"({"file": ")") + fontFile + R"(", "size": 48, "atlas": [512, 512], "padding": 5, )";
+    return R"("resources": [{"path": "Fonts & Materials/DejaVu Sans SDF", "script": "Typeset.TYP_FontAsset",
+                             "font": )" + font + R"("renderMode": "sdf", "characters": " HOé"},
+                             "fields": {"fallbackFontAssets": ["DejaVu Sans Bitmap"], "tabSize": 4}},
+                            {"path": "Fonts & Materials/DejaVu Sans Bitmap", "script": "Typeset.TYP_FontAsset",
+                             "font": )" + font + R"("renderMode": "bitmap", "characters": "HO"}},
+                            {"path": "Style Sheets/Default Style Sheet", "script": "Typeset.TYP_StyleSheet",
+                             "fields": {"styleList": [{"name": "Title", "openingDefinition": "<b>"}]}}],
+  "scenes")";
+}
+
+// As a resource load should: the asset's dependencies first, then the asset.
+Typeset_TYP_FontAsset* LoadedFontAsset(const char* path)
+{
+    ResourceManager* resources = GetResourceManager();
+    const ResourceManager::range found = resources->GetPathRange(core::string(path));
+    for (auto entry = found.first; entry != found.second; ++entry)
+    {
+        resources->PreloadDependencies(entry->second.GetInstanceID());
+        if (Object* object = entry->second; object != nullptr && object->Is<MonoBehaviour>())
+            return reinterpret_cast<Typeset_TYP_FontAsset*>(static_cast<MonoBehaviour*>(object)->GetInstance());
+    }
+    return nullptr;
+}
+
+Typeset_TYP_FontGlyph* GlyphOf(Typeset_TYP_FontAsset* font, int32_t code)
+{
+    Typeset_TYP_FontGlyph* glyph = nullptr;
+    return Dictionary_TryGetValue(TYP_FontAsset_get_characterDictionary(font), code, &glyph) ? glyph : nullptr;
+}
+
+// The atlas's alpha at glyph-record coordinates, which count rows from the top.
+int AtlasAt(Typeset_TYP_FontAsset* font, float x, float y)
+{
+    const Texture2D* atlas = static_cast<Texture2D*>(GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(font->atlas)));
+    const int row = atlas->GetDataHeight() - 1 - static_cast<int>(y);
+    return static_cast<int>(atlas->GetPixel(0, static_cast<int>(x), row).a * 255.0f + 0.5f);
+}
+
+void PrintTypesetFonts()
+{
+    Typeset_TYP_FontAsset* field = LoadedFontAsset("Fonts & Materials/DejaVu Sans SDF");
+    Typeset_TYP_FontAsset* bitmap = LoadedFontAsset("Fonts & Materials/DejaVu Sans Bitmap");
+    if (field == nullptr || bitmap == nullptr || field->faceInfo == nullptr || field->atlas == nullptr)
+        return (void)std::printf("fonts missing\n");
+    std::printf("padding %g, tab size %d, family %s\n", field->faceInfo->atlasPadding, field->tabSize,
+                scripting_string_to_utf8(field->faceInfo->familyName).c_str());
+    const bool fallsBack = List_get_Count(field->fallbackFontAssets) == 1 &&
+                           List_get_Item(field->fallbackFontAssets, 0) == bitmap;
+    std::printf("falls back on the bitmap font %d, e acute %d\n", fallsBack ? 1 : 0,
+                GlyphOf(field, 0xE9) != nullptr ? 1 : 0);
+    const Typeset_TYP_FontGlyph* o = GlyphOf(field, 'O');
+    if (o == nullptr)
+        return (void)std::printf("no O\n");
+    const Typeset_TYP_TextElement& box = o->base;
+    const float middle = box.y + box.height / 2;
+    std::printf("O ring %d %d, centre %d, corners %d %d %d %d\n", AtlasAt(field, box.x + box.width * 0.06f, middle) > 128,
+                AtlasAt(field, box.x + box.width * 0.94f, middle) > 128, AtlasAt(field, box.x + box.width / 2, middle) < 128,
+                AtlasAt(field, box.x + 0.5f, box.y + 0.5f) < 128,
+                AtlasAt(field, box.x + box.width - 0.5f, box.y + 0.5f) < 128,
+                AtlasAt(field, box.x + 0.5f, box.y + box.height - 0.5f) < 128,
+                AtlasAt(field, box.x + box.width - 0.5f, box.y + box.height - 0.5f) < 128);
+    const Typeset_TYP_FontGlyph* h = GlyphOf(field, 'H');
+    const Typeset_TYP_FontGlyph* bitmapH = GlyphOf(bitmap, 'H');
+    if (h == nullptr || bitmapH == nullptr)
+        return (void)std::printf("no H\n");
+    const auto within = [](float a, float b) { return std::fabs(a - b) <= 1.0f; };
+    // The materials draw with the text shaders the player finds by name.
+    Material* material = static_cast<Material*>(
+        GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(field->base.material)));
+    const Object* sprite = GetScriptMapper()->FindShader(core::string("Typeset/Sprite"));
+    std::printf("material shader %s, gradient scale %g, sprite shader %d\n",
+                material != nullptr && material->GetShader() != nullptr ? material->GetShader()->GetShaderName() : "none",
+                material != nullptr ? material->GetSavedProperties().m_Floats.at(FastPropertyName("_GradientScale")) : 0.0f,
+                sprite != nullptr && sprite->Is<Shader>() ? 1 : 0);
+    std::printf("H boxes agree %d\n", within(h->base.width, bitmapH->base.width) &&
+                                          within(h->base.height, bitmapH->base.height) &&
+                                          within(h->base.xOffset, bitmapH->base.xOffset) &&
+                                          within(h->base.yOffset, bitmapH->base.yOffset));
+}
+} // namespace
+
+// Baked text fonts and other script assets go into "resources.assets" by their paths: the atlas
+// holds the distance field the records point at, and references between the assets hold.
+TEST_F(VuruzDataBundleCommandTest, BakedTextFontsLoadFromTheResources)
+{
+    const std::string withFonts = Replace(Replace(SampleDescription(), "\"scenes\"", TypesetResources(kDejaVuSans)),
+                                          "\"PlayerSample.dll\"", "\"PlayerSample.dll\", \"Typeset.dll\"");
+    ASSERT_EQ(0, WriteBundle(withFonts)) << m_Errors;
+    RunBundle(1, -1, &PrintTypesetFonts);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "padding 5, tab size 4, family DejaVu Sans\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "falls back on the bitmap font 1, e acute 1\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "O ring 1 1, centre 1, corners 1 1 1 1\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "H boxes agree 1\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "material shader Typeset/Distance Field, gradient scale 6, sprite shader 1\n"))
+        << console;
+}
+
+TEST_F(VuruzDataBundleCommandTest, ATruncatedFontFailsNamingItAndWritesNothing)
+{
+    std::ifstream in(kDejaVuSans, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(bytes.size() / 3);
+    const std::string truncated = m_Folder / "Truncated.ttf";
+    std::ofstream(truncated, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::string withFont = Replace(Replace(SampleDescription(), "\"scenes\"", TypesetResources(truncated)),
+                                         "\"PlayerSample.dll\"", "\"PlayerSample.dll\", \"Typeset.dll\"");
+    EXPECT_EQ(1, WriteBundle(withFont));
+    EXPECT_EQ(1, CountOf(m_Errors, "error: $.resources[0].font: font '" + truncated + "': ")) << m_Errors;
+    EXPECT_FALSE(fs::exists(DataPath())) << "nothing is written";
 }

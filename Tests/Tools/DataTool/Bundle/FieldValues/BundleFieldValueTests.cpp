@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -35,6 +36,8 @@ struct BundleFieldTests_Label
     ScriptingString* text;
     BundleFieldTests_Extent extent;
 };
+VO2ROD_DECLARE_CLASS(BundleFieldTests_Label);
+VO2ROD_MANAGED_TYPE(BundleFieldTests_Label*, "BundleFieldTests.Label", BundleFieldTests_Label);
 struct BundleFieldTests_Target
 {
     VuruzEngine_MonoBehaviour base;
@@ -45,6 +48,11 @@ struct BundleFieldTests_Target
     BundleFieldTests_Label* label;
     VuruzEngine_GameObject* other;
     VuruzEngine_Transform* otherTransform;
+    ManagedList<BundleFieldTests_Label*>* labels;
+    ScriptingArray* extents; // Extent[]
+    ScriptingArray* codes; // uint[]
+    ManagedList<float>* weights;
+    uint8_t small;
 };
 
 VO2ROD_VALUETYPE_BEGIN(BundleFieldTests_Extent, VUZ_BUNDLE_FIELD_TEST_IMAGE, "BundleFieldTests", "Extent",
@@ -68,6 +76,13 @@ VO2ROD_CLASS_BEGIN(BundleFieldTests_Target, VUZ_BUNDLE_FIELD_TEST_IMAGE, "Bundle
     VO2ROD_FIELD(label, "BundleFieldTests.Label", kFieldAttrPublic);
     VO2ROD_FIELD(other, "VuruzEngine.GameObject", kFieldAttrPublic);
     VO2ROD_FIELD(otherTransform, "VuruzEngine.Transform", kFieldAttrPublic);
+    (void)ListRecords<BundleFieldTests_Label*>::ListClass();
+    (void)ListRecords<float>::ListClass();
+    VO2ROD_FIELD(labels, "System.Collections.Generic.List`1<BundleFieldTests.Label>", kFieldAttrPublic);
+    VO2ROD_FIELD(extents, "BundleFieldTests.Extent[]", kFieldAttrPublic);
+    VO2ROD_FIELD(codes, "System.UInt32[]", kFieldAttrPublic);
+    VO2ROD_FIELD(weights, "System.Collections.Generic.List`1<System.Single>", kFieldAttrPublic);
+    VO2ROD_FIELD(small, "System.Byte", kFieldAttrPublic);
 VO2ROD_CLASS_END()
 
 namespace
@@ -163,6 +178,32 @@ TEST_F(BundleFieldValueTest, ArraysNestedRecordsAndScenePathsFillTheirFields)
         << "a component field takes the game object's component of its class";
 }
 
+TEST_F(BundleFieldValueTest, ListsAndArraysTakeTheirElementsInOrder)
+{
+    ASSERT_EQ("", Set(R"({"labels": [{"text": "A"}, {"text": "B", "extent": {"count": 3}}],
+                          "extents": [{"count": 4}, {"size": [1, 2]}], "codes": [65, 90000],
+                          "weights": [0.5, 2], "small": 200})"));
+    ASSERT_NE(nullptr, m_Target->labels);
+    ASSERT_EQ(2, List_get_Count(m_Target->labels));
+    EXPECT_EQ("B", scripting_string_to_utf8(List_get_Item(m_Target->labels, 1)->text));
+    EXPECT_EQ(3, List_get_Item(m_Target->labels, 1)->extent.count);
+    ASSERT_NE(nullptr, m_Target->extents);
+    ASSERT_EQ(2, scripting_array_length32(m_Target->extents));
+    const auto* extents = static_cast<const BundleFieldTests_Extent*>(
+        scripting_array_element_address(m_Target->extents, sizeof(BundleFieldTests_Extent), 0));
+    EXPECT_EQ(4, extents[0].count);
+    EXPECT_EQ(2.0f, extents[1].size.y);
+    const auto* codes = static_cast<const uint32_t*>(scripting_array_element_address(m_Target->codes, 4, 0));
+    EXPECT_EQ(65u, codes[0]);
+    EXPECT_EQ(90000u, codes[1]);
+    ASSERT_EQ(2, List_get_Count(m_Target->weights));
+    EXPECT_EQ(0.5f, List_get_Item(m_Target->weights, 0));
+    EXPECT_EQ(2.0f, List_get_Item(m_Target->weights, 1));
+    EXPECT_EQ(200, m_Target->small);
+    ASSERT_EQ("", Set(R"({"labels": []})"));
+    EXPECT_EQ(0, List_get_Count(m_Target->labels)) << "a given list replaces the elements";
+}
+
 TEST_F(BundleFieldValueTest, AValueThatDoesNotFitItsFieldNamesItsPath)
 {
     const struct
@@ -176,6 +217,10 @@ TEST_F(BundleFieldValueTest, AValueThatDoesNotFitItsFieldNamesItsPath)
         {R"({"label": {"extent": {"count": 1.5}}})", "fields.label.extent.count: expected an integer from"},
         {R"({"other": "Root/Missing"})", "fields.other: no game object at 'Root/Missing' in the scene"},
         {R"({"other": 3})", "fields.other: expected the scene path of a game object"},
+        {R"({"labels": {"text": "A"}})", "fields.labels: expected an array"},
+        {R"({"labels": [{"text": "A"}, 5]})", "fields.labels[1]: expected an object with the fields of Label"},
+        {R"({"codes": [1, -1]})", "fields.codes[1]: expected an integer from 0 to 4294967295"},
+        {R"({"small": 256})", "fields.small: expected an integer from 0 to 255"},
     };
     for (const auto& c : cases)
         EXPECT_NE(std::string::npos, Set(c.fields).find(c.error)) << c.fields << " gave " << Set(c.fields);
