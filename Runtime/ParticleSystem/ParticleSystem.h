@@ -136,6 +136,9 @@ public:
     static void EndUpdateAll();
     static void UpdateAll();
     static void DistributeRaycastBudget();
+    // With the frame's budget for systems that share it.
+    static void DistributeRaycastBudget(int32_t frameBudget);
+    int32_t GetRaycastBudget() const { return m_RaycastBudget; }
     static void ApplyCollisionForces();
     static float GetStepSize(bool fixedSteps, bool unscaled, float dt);
     // The job body: updates and frees the record.

@@ -217,7 +217,9 @@ void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpda
     }
     if (properties & kSubEmitterInheritRotation)
     {
-        inherited.rotation = Vector3f(particles.rotation[0][i], particles.rotation[1][i], particles.rotation[2][i]);
+        inherited.rotation = particles.uses3DRotation
+                                 ? Vector3f(particles.rotation[0][i], particles.rotation[1][i], particles.rotation[2][i])
+                                 : Vector3f(0.0f, 0.0f, particles.rotation[2][i]);
         if (particles.usesAxisOfRotation)
             inherited.axisOfRotation =
                 Vector3f(particles.axisOfRotation[0][i], particles.axisOfRotation[1][i], particles.axisOfRotation[2][i]);

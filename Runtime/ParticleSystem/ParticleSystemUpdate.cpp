@@ -201,6 +201,12 @@ void ParticleSystem::ApplyStopAction()
 
 void ParticleSystem::DistributeRaycastBudget()
 {
+    QualitySettings* quality = GetQualitySettingsPtr();
+    DistributeRaycastBudget(quality != nullptr ? quality->GetCurrent().particleRaycastBudget : QualitySetting().particleRaycastBudget);
+}
+
+void ParticleSystem::DistributeRaycastBudget(int32_t frameBudget)
+{
     ParticleSystemManager* manager = GetParticleSystemManagerPtr();
     if (manager == nullptr)
         return;
@@ -232,8 +238,7 @@ void ParticleSystem::DistributeRaycastBudget()
     }
     if (sharing.empty())
         return;
-    QualitySettings* quality = GetQualitySettingsPtr();
-    int64_t budget = quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 4;
+    int64_t budget = frameBudget;
     const int64_t share = std::max<int64_t>(budget / static_cast<int64_t>(sharing.size()), 0);
     for (ParticleSystem* system : sharing)
     {

@@ -49,9 +49,9 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, ParticleRandS
             particles.position[axis][i] = origin[axis];
             particles.velocity[axis][i] = forward[axis];
             particles.animatedVelocity[axis][i] = 0.0f;
-            particles.startSize[axis][i] = size[axis];
-            particles.rotation[axis][i] = rotation[axis];
         }
+        particles.startSize[0][i] = size.x;
+        particles.rotation[2][i] = rotation.z;
         particles.agePercent[i] = 0.0f;
         particles.invStartLifetime[i] = invLifetime;
         particles.color[i] = color;
@@ -59,18 +59,29 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, ParticleRandS
     }
     for (size_t i = first; i < fill; ++i)
     {
+        // Only the axes the store keeps: x and y of rotations with 3D rotation, y and z of sizes with 3D size.
+        const int rotationFrom = particles.uses3DRotation ? 0 : 2;
+        const int sizeTo = particles.uses3DSize ? 3 : 1;
         for (int axis = 0; axis < 3; ++axis)
         {
-            if (particles.usesAngularVelocity)
-                particles.angularVelocity[axis][i] = 0.0f;
+            if (axis >= rotationFrom)
+            {
+                particles.rotation[axis][i] = rotation[axis];
+                if (particles.usesAngularVelocity)
+                    particles.angularVelocity[axis][i] = 0.0f;
+            }
+            if (axis < sizeTo)
+            {
+                particles.startSize[axis][i] = size[axis];
+                if (particles.usesCurrentSize)
+                    particles.currentSize[axis][i] = size[axis];
+            }
             if (particles.usesEmitterVelocity)
                 particles.emitterVelocity[axis][i] = 0.0f;
             if (particles.usesNoiseSum)
                 particles.noiseSum[axis][i] = 0.0f;
             if (particles.usesNoiseImpulse)
                 particles.noiseImpulse[axis][i] = 0.0f;
-            if (particles.usesCurrentSize)
-                particles.currentSize[axis][i] = size[axis];
         }
         if (particles.usesAxisOfRotation)
         {
