@@ -30,7 +30,10 @@ protected:
             Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
         m_Time->ResetFields();
         SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
-        // The frame after a reset does not advance.
+        // The frame after a reset does not advance, and the one after it takes a start-up step: from
+        // then on frames follow the clock.
+        m_Time->Update();
+        s_Now += 0.02;
         m_Time->Update();
     }
     void TearDown() override
