@@ -28,8 +28,15 @@ protected:
         m_PreviousTime = GetManagerFromContext(ManagerContext::kTimeManager);
         m_Time = static_cast<TimeManager*>(
             Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
-        m_Time->ResetFields();
         SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
+        ResetClock();
+    }
+
+    // Game time from 0 again, so that runs see the same frame deltas to the last bit.
+    void ResetClock()
+    {
+        s_Now = 1.0;
+        m_Time->ResetFields();
         // The frame after a reset does not advance, and the one after it takes a start-up step: from
         // then on frames follow the clock.
         m_Time->Update();
