@@ -90,12 +90,13 @@ Vuruz::Component* RendererOf(const Vuruz::Component& component)
     return gameObject != nullptr ? gameObject->QueryComponentByType(&TypeRecords::ParticleSystemRenderer) : nullptr;
 }
 
-double GameTime()
+} // namespace
+
+double ParticleSystem::GetGameTime()
 {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetCurTime() : 0.0;
 }
-} // namespace
 
 ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
     : Vuruz::Component(label, mode), m_Particles(nullptr), m_ReadOnlyState(nullptr), m_State(nullptr),
@@ -290,7 +291,7 @@ void ParticleSystem::Deactivate(DeactivateOperation operation)
     SyncJobs(true);
     m_State->needRestart = true;
     m_State->stopEmitting = true;
-    m_State->stopTime = GameTime();
+    m_State->stopTime = GetGameTime();
     Clear();
     RemoveFromManager();
     SetTransformInterest(false);
@@ -451,7 +452,7 @@ void ParticleSystem::Cull()
     if (!::IsPlaying())
         return;
     m_State->culled = true;
-    m_State->cullTime = GameTime();
+    m_State->cullTime = GetGameTime();
     RemoveFromManager();
 }
 

@@ -128,6 +128,9 @@ public:
 
     static void OnHierarchyChanged(const TransformAccess* accesses, uint32_t count);
 
+    // The time manager's current game time; 0 without one.
+    static double GetGameTime();
+
     // The frame: the begin step of PreLateUpdate, the end step of PostLateUpdate, and both at once
     // after a scene load.
     static void BeginUpdateAllStep();

@@ -18,12 +18,6 @@
 
 namespace
 {
-double Now()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetCurTime() : 0.0;
-}
-
 float FixedTimestep()
 {
     TimeManager* time = GetTimeManagerPtr();
@@ -148,7 +142,7 @@ void ParticleSystem::Simulate(uint32_t flags, float time)
         ApplyRandomSeed();
         state.needRestart = true;
         state.stopEmitting = true;
-        state.stopTime = Now();
+        state.stopTime = GetGameTime();
         Clear();
         Play(false);
         const bool shortRun = time == 0.0f || !settings.looping;
@@ -164,7 +158,7 @@ void ParticleSystem::Simulate(uint32_t flags, float time)
         {
             state.needRestart = true;
             state.stopEmitting = true;
-            state.stopTime = Now();
+            state.stopTime = GetGameTime();
             Clear();
             paused = false;
         }
@@ -272,7 +266,7 @@ void ParticleSystem::StopEmittingAtEnd(bool keepIfAlive)
     ParticleSystemState& state = *m_State;
     state.needRestart = true;
     state.stopEmitting = true;
-    state.stopTime = Now();
+    state.stopTime = GetGameTime();
     if (!keepIfAlive || (GetParticleCount() == 0 && state.deferredEmissions.empty()))
         Clear();
 }
@@ -293,7 +287,7 @@ bool ParticleSystem::CanDropTransformInterest() const
 {
     const ParticleSystemState& state = *m_State;
     if (state.culled)
-        return !IsAliveWhileCulled(Now()) || state.playState == kParticleSystemStopped;
+        return !IsAliveWhileCulled(GetGameTime()) || state.playState == kParticleSystemStopped;
     return state.playState == kParticleSystemStopped;
 }
 
@@ -305,7 +299,7 @@ void ParticleSystem::ResumeFromCulling()
     state.culled = false;
     if (state.playState != kParticleSystemPlaying)
         return;
-    const double now = Now();
+    const double now = GetGameTime();
     if (!IsAliveWhileCulled(now))
     {
         state.needRestart = true;

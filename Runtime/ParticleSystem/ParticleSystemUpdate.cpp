@@ -38,12 +38,6 @@ Transform* OwnTransform(const ParticleSystem& system)
     return gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
 }
 
-double CurrentGameTime()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetCurTime() : 0.0;
-}
-
 bool QueriesWorld(const ParticleSystemModules& modules)
 {
     return modules.collision.GetEnabled() && modules.collision.type == 1;
@@ -133,7 +127,7 @@ void ParticleSystem::BeginUpdateAll(float multiplier)
             roots.push_back(system);
     DistributeRaycastBudget();
     manager->SyncGeometryJobs();
-    const double now = CurrentGameTime();
+    const double now = GetGameTime();
 
     std::optional<JobBatchDispatcher> dispatcher;
     if (JobQueueIsCreated())
