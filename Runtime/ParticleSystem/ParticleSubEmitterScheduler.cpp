@@ -1,6 +1,6 @@
 #include "Runtime/ParticleSystem/ParticleSubEmitterScheduler.h"
 #include <algorithm>
-#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/ParticleSystem/ParticleUpdateDataPool.h"
 #include "Runtime/BaseClasses/IPhysics.h"
 #include "Runtime/BaseClasses/IPhysics2D.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
@@ -14,16 +14,15 @@
 
 namespace
 {
-void FreeUpdateData(ParticleSystemUpdateData* data)
+void DestroyUpdateData(ParticleSystemUpdateData* data)
 {
     data->~ParticleSystemUpdateData();
-    VZ_FREE(kMemTempJobAlloc, data);
 }
 } // namespace
 
-ParticleSubEmitterScheduler::ParticleSubEmitterScheduler(JobBatchDispatcher* dispatcher, double now, float deltaTime,
-                                                         float unscaledDeltaTime)
-    : m_Dispatcher(dispatcher), m_Now(now), m_DeltaTime(deltaTime), m_UnscaledDeltaTime(unscaledDeltaTime),
+ParticleSubEmitterScheduler::ParticleSubEmitterScheduler(JobBatchDispatcher* dispatcher, ParticleUpdateDataPool& pool,
+                                                         double now, float deltaTime, float unscaledDeltaTime)
+    : m_Dispatcher(dispatcher), m_Pool(pool), m_Now(now), m_DeltaTime(deltaTime), m_UnscaledDeltaTime(unscaledDeltaTime),
       m_Records(kMemTempAlloc), m_Path(kMemTempAlloc), m_Superseded(kMemTempAlloc), m_PhysicsFences(kMemTempAlloc)
 {
 }
@@ -31,7 +30,7 @@ ParticleSubEmitterScheduler::ParticleSubEmitterScheduler(JobBatchDispatcher* dis
 ParticleSubEmitterScheduler::~ParticleSubEmitterScheduler()
 {
     for (ParticleSystemUpdateData* data : m_Superseded)
-        FreeUpdateData(data);
+        DestroyUpdateData(data);
 }
 
 bool ParticleSubEmitterScheduler::OnPath(const ParticleSystem* system) const
@@ -60,7 +59,7 @@ void ParticleSubEmitterScheduler::Collect(ParticleSystemUpdateData& data, int32_
         // Scheduled under an earlier root, its job may still run: its state is not ours to prepare yet.
         if (sub->m_UpdateJobPending && !sub->m_UpdateJobFence.IsEmpty())
             SyncFenceNoClear(sub->m_UpdateJobFence);
-        ParticleSystemUpdateData* subData = VZ_NEW_ALIGNED(ParticleSystemUpdateData, kMemTempJobAlloc, 8)(*sub, delta);
+        ParticleSystemUpdateData* subData = m_Pool.Acquire(*sub, delta);
         sub->PrepareUpdate(*subData);
         if (found < m_Records.size() && m_Records[found].data != nullptr)
         {

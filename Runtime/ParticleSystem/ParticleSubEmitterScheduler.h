@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class JobBatchDispatcher;
+class ParticleUpdateDataPool;
 class ParticleSystem;
 struct ParticleSystemSubEmitterEntry;
 struct ParticleSystemUpdateData;
@@ -13,7 +14,8 @@ struct ParticleSystemUpdateData;
 struct ParticleSubEmitterScheduler
 {
     // Without a dispatcher (no job queue) the updates run at once, in schedule order.
-    ParticleSubEmitterScheduler(JobBatchDispatcher* dispatcher, double now, float deltaTime, float unscaledDeltaTime);
+    ParticleSubEmitterScheduler(JobBatchDispatcher* dispatcher, ParticleUpdateDataPool& pool, double now,
+                                float deltaTime, float unscaledDeltaTime);
     ~ParticleSubEmitterScheduler();
     ParticleSubEmitterScheduler(const ParticleSubEmitterScheduler&) = delete;
     ParticleSubEmitterScheduler& operator=(const ParticleSubEmitterScheduler&) = delete;
@@ -40,6 +42,7 @@ private:
     bool OnPath(const ParticleSystem* system) const;
 
     JobBatchDispatcher* m_Dispatcher;
+    ParticleUpdateDataPool& m_Pool;
     double m_Now;
     float m_DeltaTime;
     float m_UnscaledDeltaTime;

@@ -168,48 +168,43 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
     const float speed = m_ReadOnlyState->simulationSpeed;
     const float back = speed > 0.0f ? span / speed : 0.0f;
     const size_t size = particles.count();
-    for (size_t group = first; group < size; group += 4)
+    const size_t slots = size - first;
+    dynamic_array<float> scratch(kMemTempAlloc);
+    scratch.resize_uninitialized(3 * slots);
+    float* __restrict fraction = scratch.data();
+    float* __restrict age = fraction + slots;
+    float* __restrict birth = age + slots;
+    for (size_t k = 0; k < slots; ++k)
     {
-        float birth[4];
-        float age[4];
-        float fraction[4];
-        for (size_t j = 0; j < 4; ++j)
-        {
-            const size_t k = group + j - first;
-            const float h = k < spreadCount ? spacing * (carry + static_cast<float>(k)) : 0.0f;
-            fraction[j] = std::min(std::max(h, 0.000001f), 1.0f);
-            age[j] = span * fraction[j];
-            birth[j] = std::min(std::max(endTime + fraction[j] * (startTime - endTime), 0.0f), 1.0f);
-        }
-        const size_t groupEnd = std::min(group + 4, size);
-        ApplyStartSpeed(group, groupEnd, inheritedVelocity, birth, true, worldSpace);
-        const size_t liveEnd = std::min(group + 4, end);
-        if (group < liveEnd)
-            UpdateModulesStage1(data, group, liveEnd, age, false);
-        for (size_t i = group; i < groupEnd; ++i)
-        {
-            const float g = age[i - group];
-            const float h = fraction[i - group];
-            particles.agePercent[i] =
-                std::min(particles.agePercent[i] + g * 100.0f * particles.invStartLifetime[i], kAgeJustDead);
-            const float modifier = particles.usesSpeedModifier ? particles.speedModifier[i] : 1.0f;
-            for (int axis = 0; axis < 3; ++axis)
-                particles.position[axis][i] +=
-                    -back * (extraSteps + h) * inheritedVelocity[axis] +
-                    (particles.velocity[axis][i] + particles.animatedVelocity[axis][i]) * modifier * g;
-            if (particles.usesAngularVelocity)
-            {
-                particles.rotation[2][i] += particles.angularVelocity[2][i] * g;
-                if (particles.uses3DRotation)
-                {
-                    particles.rotation[0][i] += particles.angularVelocity[0][i] * g;
-                    particles.rotation[1][i] += particles.angularVelocity[1][i] * g;
-                }
-            }
-        }
-        if (sizesEachStep && group < liveEnd)
-            UpdateSizes(group, liveEnd);
+        const float h = k < spreadCount ? spacing * (carry + static_cast<float>(k)) : 0.0f;
+        fraction[k] = std::min(std::max(h, 0.000001f), 1.0f);
+        age[k] = span * fraction[k];
+        birth[k] = std::min(std::max(endTime + fraction[k] * (startTime - endTime), 0.0f), 1.0f);
     }
+    ApplyStartSpeed(first, size, inheritedVelocity, birth, true, worldSpace);
+    if (first < end)
+        UpdateModulesStage1(data, first, end, age, false);
+    float* __restrict ages = particles.agePercent.data() + first;
+    const float* __restrict inverse = particles.invStartLifetime.data() + first;
+    for (size_t k = 0; k < slots; ++k)
+        ages[k] = std::min(ages[k] + age[k] * 100.0f * inverse[k], kAgeJustDead);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        float* __restrict position = particles.position[axis].data() + first;
+        const float* __restrict velocity = particles.velocity[axis].data() + first;
+        const float* __restrict animated = particles.animatedVelocity[axis].data() + first;
+        const float* modifier = particles.usesSpeedModifier ? particles.speedModifier.data() + first : nullptr;
+        const float inherited = -back * inheritedVelocity[axis];
+        for (size_t k = 0; k < slots; ++k)
+            position[k] += inherited * (extraSteps + fraction[k]) +
+                           (velocity[k] + animated[k]) * (modifier != nullptr ? modifier[k] : 1.0f) * age[k];
+    }
+    if (particles.usesAngularVelocity)
+        for (int axis = particles.uses3DRotation ? 0 : 2; axis < 3; ++axis)
+            for (size_t k = 0; k < slots; ++k)
+                particles.rotation[axis][first + k] += particles.angularVelocity[axis][first + k] * age[k];
+    if (sizesEachStep && first < end)
+        UpdateSizes(first, end);
     // Born older than its lifetime: dead at birth and not counted.
     const ParticleDeathHook hook = DeathHookFor(data);
     size_t live = end;
@@ -231,9 +226,11 @@ void ParticleSystem::ApplyStartSpeed(size_t first, size_t end, const Vector3f& e
     if (applyStartSpeed)
     {
         const MinMaxCurve& startSpeed = modules.initial.startSpeed;
+        // A constant needs no draw.
+        const bool draws = startSpeed.GetMode() != kMinMaxCurveScalar && startSpeed.GetMode() != kMinMaxCurveCurve;
         for (size_t i = first; i < end; ++i)
         {
-            const float r = RandomFromSeed(particles.randomSeed[i] + kStartSpeedRandomOffset);
+            const float r = draws ? RandomFromSeed(particles.randomSeed[i] + kStartSpeedRandomOffset) : 0.0f;
             const float speed = startSpeed.Evaluate(birthTimes[i - first], r);
             for (int axis = 0; axis < 3; ++axis)
                 particles.velocity[axis][i] *= speed;

@@ -125,6 +125,8 @@ void ParticleSystem::BeginUpdateAll(float multiplier)
     for (ParticleSystem* system : manager->systems)
         if (!system->m_State->isSubEmitterChild)
             roots.push_back(system);
+    // Every job of the last frame has been waited for: its records can be handed out again.
+    manager->updateData.Reset();
     DistributeRaycastBudget();
     manager->SyncGeometryJobs();
     const double now = GetGameTime();
@@ -132,13 +134,13 @@ void ParticleSystem::BeginUpdateAll(float multiplier)
     std::optional<JobBatchDispatcher> dispatcher;
     if (JobQueueIsCreated())
         dispatcher.emplace(0, 100);
-    ParticleSubEmitterScheduler scheduler(dispatcher ? &*dispatcher : nullptr, now, d, u);
+    ParticleSubEmitterScheduler scheduler(dispatcher ? &*dispatcher : nullptr, manager->updateData, now, d, u);
     for (ParticleSystem* root : roots)
     {
         float delta = root->m_ReadOnlyState->useUnscaledTime ? u : d;
         if (root->m_State->playState != kParticleSystemPlaying)
             delta = 0.0f;
-        ParticleSystemUpdateData* data = VZ_NEW_ALIGNED(ParticleSystemUpdateData, kMemTempJobAlloc, 8)(*root, delta);
+        ParticleSystemUpdateData* data = manager->updateData.Acquire(*root, delta);
         root->PrepareUpdate(*data);
         scheduler.ScheduleTree(*root, data);
     }
@@ -271,8 +273,8 @@ void ParticleSystem::UpdateJob(void* userData)
 {
     ParticleSystemUpdateData* data = static_cast<ParticleSystemUpdateData*>(userData);
     Update(*data, ::IsPlaying() ? 0u : static_cast<uint32_t>(kParticleUpdateFixedSteps), data->system->m_RaycastBudget);
+    // The record's memory belongs to the frame's pool.
     data->~ParticleSystemUpdateData();
-    VZ_FREE(kMemTempJobAlloc, data);
 }
 
 void ParticleSystem::Update(ParticleSystemUpdateData& data, uint32_t flags, int32_t raycastBudget)
@@ -348,24 +350,46 @@ void ParticleSystem::UpdateLifetimes(ParticleSystemUpdateData& data, size_t firs
     const float loopFrom = settings.ringBufferLoopRange.x * 100.0f;
     const float loopTo = settings.ringBufferLoopRange.y * 100.0f;
     const size_t count = particles.count();
-    for (size_t i = first; i < count; ++i)
+    float* __restrict age = particles.agePercent.data();
+    const float* __restrict inverse = particles.invStartLifetime.data();
+    const float cap = mode == 1 ? kAgeJustAlive : kAgeJustDead;
+    const float scale = step * 100.0f;
+    // Any age above 100 sends the kill pass over the range; most steps kill nobody.
+    float oldest = 0.0f;
+    if (mode == 2)
+        for (size_t i = first; i < count; ++i)
+        {
+            float a = age[i] + scale * inverse[i];
+            if (i < limit && a >= loopTo)
+                a -= loopTo - loopFrom;
+            age[i] = std::min(a, cap);
+            oldest = std::max(oldest, age[i]);
+        }
+    else
+        for (size_t i = first; i < count; ++i)
+        {
+            age[i] = std::min(age[i] + scale * inverse[i], cap);
+            oldest = std::max(oldest, age[i]);
+        }
+    for (int axis = 0; axis < 3; ++axis)
     {
-        float age = particles.agePercent[i] + step * 100.0f * particles.invStartLifetime[i];
-        if (mode == 2 && i < limit && age >= loopTo)
-            age -= loopTo - loopFrom;
-        particles.agePercent[i] = std::min(age, mode == 1 ? kAgeJustAlive : kAgeJustDead);
-    }
-    for (size_t i = first; i < count; ++i)
-    {
-        const float modifier = particles.usesSpeedModifier ? particles.speedModifier[i] : 1.0f;
-        for (int axis = 0; axis < 3; ++axis)
-            particles.position[axis][i] +=
-                (particles.velocity[axis][i] + particles.animatedVelocity[axis][i]) * modifier * step;
+        float* __restrict position = particles.position[axis].data();
+        const float* __restrict velocity = particles.velocity[axis].data();
+        const float* __restrict animated = particles.animatedVelocity[axis].data();
+        if (particles.usesSpeedModifier)
+        {
+            const float* __restrict modifier = particles.speedModifier.data();
+            for (size_t i = first; i < count; ++i)
+                position[i] += (velocity[i] + animated[i]) * modifier[i] * step;
+        }
+        else
+            for (size_t i = first; i < count; ++i)
+                position[i] += (velocity[i] + animated[i]) * step;
     }
     const ParticleDeathHook hook{&TriggerDeathSubEmitters, &data};
-    if (mode == 0)
+    if (oldest > 100.0f && mode == 0)
         KillRange(particles, first, first, killCounter, &hook);
-    else if (mode == 2)
+    else if (oldest > 100.0f && mode == 2)
         KillRange(particles, std::max(first, limit & ~size_t(3)), std::max(first, limit), killCounter, &hook);
     if (particles.usesAngularVelocity)
         for (size_t i = first; i < particles.count(); ++i)
