@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
+#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -27,6 +28,8 @@ struct Engine
     Engine()
     {
         StartFuzzTypeSystem();
+        // As in a running player: a system without time to simulate is not stepped.
+        SetIsPlaying(true);
         CreateJobQueue("Job", "Worker", 4);
     }
 };

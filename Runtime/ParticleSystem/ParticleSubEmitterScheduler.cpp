@@ -79,6 +79,12 @@ void ParticleSubEmitterScheduler::Collect(ParticleSystemUpdateData& data, int32_
 
 void ParticleSubEmitterScheduler::ScheduleTree(ParticleSystem& root, ParticleSystemUpdateData* rootData)
 {
+    // Most systems have no sub-emitters: their tree is the root alone.
+    if (rootData->subEmitterCount == 0)
+    {
+        Schedule(Record{&root, rootData, nullptr, 0, nullptr}, true);
+        return;
+    }
     m_Records.clear();
     m_Records.push_back(Record{&root, rootData, nullptr, 0, nullptr});
     m_Path.clear();
@@ -86,47 +92,48 @@ void ParticleSubEmitterScheduler::ScheduleTree(ParticleSystem& root, ParticleSys
     Collect(*rootData, 0);
     m_Path.clear();
     for (size_t r = 0; r < m_Records.size(); ++r)
-    {
-        const Record record = m_Records[r];
-        if (record.data == nullptr)
-            continue;
-        ParticleSystem& system = *record.system;
-        if (r != 0)
-        {
-            system.PrepareForEmit();
-            system.m_State->stopEmitting = true;
-            system.m_State->stopTime = m_Now;
-        }
-        for (size_t i = 0; i < record.data->subEmitterCount; ++i)
-        {
-            ParticleSystem* sub = record.data->subEmitters[i].system;
-            if (sub == nullptr || !sub->m_UpdateJobPending)
-                continue;
-            ErrorStringObject("Sub-emitters must be children of the system that spawns them", system.GetInstanceID());
-            sub->m_UpdateJobPending = false;
-            if (!sub->m_UpdateJobFence.IsEmpty())
-                SyncFence(sub->m_UpdateJobFence);
-        }
-        const ParticleSystemModules& modules = *system.m_Modules;
-        if (modules.trigger.GetEnabled() || (modules.collision.GetEnabled() && modules.collision.type == 1))
-        {
-            if (m_PhysicsFences.empty())
-            {
-                if (IPhysics2D* physics2D = GetIPhysics2D())
-                    physics2D->AutoSyncTransforms();
-                if (IPhysics* physics = GetIPhysics())
-                    physics->AutoSyncTransforms();
-            }
-            m_PhysicsFences.push_back(&system.m_UpdateJobFence);
-        }
-        system.m_UpdateJobPending = true;
-        if (m_Dispatcher != nullptr)
-            m_Dispatcher->ScheduleJob(system.m_UpdateJobFence, &ParticleSystem::UpdateJob, record.data,
-                                      record.dependency != nullptr ? *record.dependency : JobFence());
-        else
-            ParticleSystem::UpdateJob(record.data);
-    }
+        if (m_Records[r].data != nullptr)
+            Schedule(m_Records[r], r == 0);
     m_Records.clear();
+}
+
+void ParticleSubEmitterScheduler::Schedule(const Record& record, bool isRoot)
+{
+    ParticleSystem& system = *record.system;
+    if (!isRoot)
+    {
+        system.PrepareForEmit();
+        system.m_State->stopEmitting = true;
+        system.m_State->stopTime = m_Now;
+    }
+    for (size_t i = 0; i < record.data->subEmitterCount; ++i)
+    {
+        ParticleSystem* sub = record.data->subEmitters[i].system;
+        if (sub == nullptr || !sub->m_UpdateJobPending)
+            continue;
+        ErrorStringObject("Sub-emitters must be children of the system that spawns them", system.GetInstanceID());
+        sub->m_UpdateJobPending = false;
+        if (!sub->m_UpdateJobFence.IsEmpty())
+            SyncFence(sub->m_UpdateJobFence);
+    }
+    const ParticleSystemModules& modules = *system.m_Modules;
+    if (modules.trigger.GetEnabled() || (modules.collision.GetEnabled() && modules.collision.type == 1))
+    {
+        if (m_PhysicsFences.empty())
+        {
+            if (IPhysics2D* physics2D = GetIPhysics2D())
+                physics2D->AutoSyncTransforms();
+            if (IPhysics* physics = GetIPhysics())
+                physics->AutoSyncTransforms();
+        }
+        m_PhysicsFences.push_back(&system.m_UpdateJobFence);
+    }
+    system.m_UpdateJobPending = true;
+    if (m_Dispatcher != nullptr)
+        m_Dispatcher->ScheduleJob(system.m_UpdateJobFence, &ParticleSystem::UpdateJob, record.data,
+                                  record.dependency != nullptr ? *record.dependency : JobFence());
+    else
+        ParticleSystem::UpdateJob(record.data);
 }
 
 void ParticleSubEmitterScheduler::WaitForPhysicsQueries()

@@ -39,6 +39,7 @@ private:
     };
 
     void Collect(ParticleSystemUpdateData& data, int32_t depth);
+    void Schedule(const Record& record, bool isRoot);
     bool OnPath(const ParticleSystem* system) const;
 
     JobBatchDispatcher* m_Dispatcher;

@@ -93,6 +93,8 @@ void ParticleSystem::GetSubEmitterSystems(dynamic_array<ParticleSystem*>& system
 
 void ParticleSystem::MarkSubEmitterChildren()
 {
+    if (!m_Modules->sub.GetEnabled())
+        return;
     dynamic_array<const ParticleSystem*> path(kMemTempAlloc);
     MarkChildren(*this, path);
 }

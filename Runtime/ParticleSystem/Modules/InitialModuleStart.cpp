@@ -42,58 +42,49 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, ParticleRandS
     const float invLifetime = lifetime > 0.0f ? 1.0f / lifetime : 1e30f;
     // The store's last group is written whole, so four-wide loops read real values in the fillers.
     const size_t fill = std::min((end + 3) & ~size_t(3), particles.capacity());
-    for (size_t i = first; i < fill; ++i)
+    if (fill <= first)
+        return;
+    const auto set = [first, fill](auto& array, auto value) { std::fill(array.data() + first, array.data() + fill, value); };
+    for (int axis = 0; axis < 3; ++axis)
     {
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            particles.position[axis][i] = origin[axis];
-            particles.velocity[axis][i] = forward[axis];
-            particles.animatedVelocity[axis][i] = 0.0f;
-        }
-        particles.startSize[0][i] = size.x;
-        particles.rotation[2][i] = rotation.z;
-        particles.agePercent[i] = 0.0f;
-        particles.invStartLifetime[i] = invLifetime;
-        particles.color[i] = color;
-        particles.randomSeed[i] = i < end ? NextParticleRandom(random) : particles.randomSeed[i - 1];
-    }
-    for (size_t i = first; i < fill; ++i)
-    {
+        set(particles.position[axis], origin[axis]);
+        set(particles.velocity[axis], forward[axis]);
+        set(particles.animatedVelocity[axis], 0.0f);
         // Only the axes the store keeps: x and y of rotations with 3D rotation, y and z of sizes with 3D size.
-        const int rotationFrom = particles.uses3DRotation ? 0 : 2;
-        const int sizeTo = particles.uses3DSize ? 3 : 1;
-        for (int axis = 0; axis < 3; ++axis)
+        if (axis == 2 || particles.uses3DRotation)
         {
-            if (axis >= rotationFrom)
-            {
-                particles.rotation[axis][i] = rotation[axis];
-                if (particles.usesAngularVelocity)
-                    particles.angularVelocity[axis][i] = 0.0f;
-            }
-            if (axis < sizeTo)
-            {
-                particles.startSize[axis][i] = size[axis];
-                if (particles.usesCurrentSize)
-                    particles.currentSize[axis][i] = size[axis];
-            }
-            if (particles.usesEmitterVelocity)
-                particles.emitterVelocity[axis][i] = 0.0f;
-            if (particles.usesNoiseSum)
-                particles.noiseSum[axis][i] = 0.0f;
-            if (particles.usesNoiseImpulse)
-                particles.noiseImpulse[axis][i] = 0.0f;
+            set(particles.rotation[axis], rotation[axis]);
+            if (particles.usesAngularVelocity)
+                set(particles.angularVelocity[axis], 0.0f);
         }
+        if (axis == 0 || particles.uses3DSize)
+        {
+            set(particles.startSize[axis], size[axis]);
+            if (particles.usesCurrentSize)
+                set(particles.currentSize[axis], size[axis]);
+        }
+        if (particles.usesEmitterVelocity)
+            set(particles.emitterVelocity[axis], 0.0f);
+        if (particles.usesNoiseSum)
+            set(particles.noiseSum[axis], 0.0f);
+        if (particles.usesNoiseImpulse)
+            set(particles.noiseImpulse[axis], 0.0f);
         if (particles.usesAxisOfRotation)
-        {
-            const Vector3f axis = inherited != nullptr ? inherited->axisOfRotation : Vector3f(0.0f, 0.0f, 1.0f);
-            for (int a = 0; a < 3; ++a)
-                particles.axisOfRotation[a][i] = axis[a];
-        }
-        if (particles.usesSpeedModifier)
-            particles.speedModifier[i] = 1.0f;
-        for (int a = 0; a < particles.emitAccumulatorCount; ++a)
-            particles.emitAccumulator[a][i] = 0.0f;
+            set(particles.axisOfRotation[axis],
+                inherited != nullptr ? inherited->axisOfRotation[axis] : (axis == 2 ? 1.0f : 0.0f));
     }
+    set(particles.agePercent, 0.0f);
+    set(particles.invStartLifetime, invLifetime);
+    set(particles.color, color);
+    if (particles.usesSpeedModifier)
+        set(particles.speedModifier, 1.0f);
+    for (int a = 0; a < particles.emitAccumulatorCount; ++a)
+        set(particles.emitAccumulator[a], 0.0f);
+    uint32_t* seeds = particles.randomSeed.data();
+    for (size_t i = first; i < end; ++i)
+        seeds[i] = NextParticleRandom(random);
+    for (size_t i = std::max(end, first + 1); i < fill; ++i)
+        seeds[i] = seeds[i - 1];
     if (particles.usesLights)
         for (size_t i = first; i < end; ++i)
             particles.hasLight.Set(i, false);
