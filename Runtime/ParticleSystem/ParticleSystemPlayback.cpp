@@ -475,12 +475,7 @@ void ParticleSystem::EmitWithParams(const ParticleSystemEmitParams& params, int3
     ShapeModule& shape = m_Modules->shape;
     if ((!params.positionSet || params.applyShapeToPosition) && shape.GetEnabled())
     {
-        ShapeEmissionFrame frame;
-        frame.axis[0] = emitter.GetAxisX();
-        frame.axis[1] = emitter.GetAxisY();
-        frame.axis[2] = emitter.GetAxisZ();
-        frame.origin = emitter.GetPosition();
-        PlaceParticles(shape, state, particles, ShapeEmissionTiming{0.0f, 0.0f}, frame, first,
+        PlaceParticles(shape, state, particles, ShapeEmissionTiming{0.0f, 0.0f}, MakeShapeEmissionFrame(emitter), first,
                        !params.axisOfRotationSet, count);
         if (params.velocitySet)
             for (size_t i = first; i < first + count; ++i)

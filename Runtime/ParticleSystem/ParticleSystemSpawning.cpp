@@ -157,12 +157,8 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
     {
         const ShapeEmissionTiming timing = spreadCount > 0 ? ShapeEmissionTiming{spacing, carry}
                                                            : ShapeEmissionTiming{0.0f, 0.0f};
-        ShapeEmissionFrame frame;
-        frame.axis[0] = emitter.GetAxisX();
-        frame.axis[1] = emitter.GetAxisY();
-        frame.axis[2] = emitter.GetAxisZ();
-        frame.origin = emitter.GetPosition();
-        PlaceParticles(modules.shape, *m_State, particles, timing, frame, first, withShape, count);
+        PlaceParticles(modules.shape, *m_State, particles, timing, MakeShapeEmissionFrame(emitter), first, withShape,
+                       count);
     }
     const bool sizesEachStep = NeedsSizesEachStep();
     const float speed = m_ReadOnlyState->simulationSpeed;

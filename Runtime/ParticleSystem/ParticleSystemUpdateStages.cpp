@@ -64,6 +64,16 @@ uint8_t ToLinearChannel(uint8_t value)
 }
 } // namespace
 
+ShapeEmissionFrame MakeShapeEmissionFrame(const Matrix4x4f& emitter)
+{
+    ShapeEmissionFrame frame;
+    frame.axis[0] = emitter.GetAxisX();
+    frame.axis[1] = emitter.GetAxisY();
+    frame.axis[2] = emitter.GetAxisZ();
+    frame.origin = emitter.GetPosition();
+    return frame;
+}
+
 float ConsumeStartDelay(float& delay, float step)
 {
     if (delay <= 0.0f)
@@ -220,12 +230,8 @@ void EmitQueued(ParticleSystemUpdateData& data)
     particles.resize(created);
     if (modules.shape.GetEnabled())
     {
-        ShapeEmissionFrame frame;
-        frame.axis[0] = emitter.GetAxisX();
-        frame.axis[1] = emitter.GetAxisY();
-        frame.axis[2] = emitter.GetAxisZ();
-        frame.origin = emitter.GetPosition();
-        PlaceParticles(modules.shape, state, particles, ShapeEmissionTiming{0.0f, 0.0f}, frame, 0, true, created);
+        PlaceParticles(modules.shape, state, particles, ShapeEmissionTiming{0.0f, 0.0f}, MakeShapeEmissionFrame(emitter),
+                       0, true, created);
     }
 
     const size_t padded = (created + 3) & ~size_t(3);

@@ -2,7 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
+class Matrix4x4f;
 class ParticleSystemModules;
+struct ShapeEmissionFrame;
 class ParticleSystemParticleArrays;
 struct ColorRGBA32;
 struct ParticleSystemUpdateData;
@@ -14,6 +16,9 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
 // Stage 2 reacts to where the particles got to: collisions, triggers, lights, trails, sizes, and
 // the sub-emitters.
 void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t end, float step);
+
+// The shape placement's frame of an emitter matrix: its three axes and its origin.
+ShapeEmissionFrame MakeShapeEmissionFrame(const Matrix4x4f& emitter);
 
 // Takes a step out of a start delay: what is left of the step once the delay has absorbed its share.
 float ConsumeStartDelay(float& delay, float step);
