@@ -13,6 +13,8 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
@@ -88,12 +90,13 @@ Vuruz::Component* RendererOf(const Vuruz::Component& component)
     return gameObject != nullptr ? gameObject->QueryComponentByType(&TypeRecords::ParticleSystemRenderer) : nullptr;
 }
 
-double GameTime()
+} // namespace
+
+double ParticleSystem::GetGameTime()
 {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetCurTime() : 0.0;
 }
-} // namespace
 
 ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
     : Vuruz::Component(label, mode), m_Particles(nullptr), m_ReadOnlyState(nullptr), m_State(nullptr),
@@ -183,12 +186,24 @@ void ParticleSystem::InitializeClass()
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::ParticleSystem, EngineMessages::OnDidModifyMesh,
                                                 &OnDidModifyMesh, nullptr);
     CreateParticleSystemPropertyBinding();
+    PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
+    slots[kPlayerLoopSystem_PreLateUpdate_ParticleSystemBeginUpdateAll] = &ParticleSystem::BeginUpdateAllStep;
+    slots[kPlayerLoopSystem_PostLateUpdate_ParticleSystemEndUpdateAll] = &ParticleSystem::EndUpdateAll;
+    CallbackArray<>& sceneCleanup = GetGlobalCallbacks().afterReplacedScenesUnloaded;
+    if (!sceneCleanup.IsRegistered(&ParticleSystem::UpdateAll))
+        sceneCleanup.Register(&ParticleSystem::UpdateAll);
     s_ClassStarted = true;
 }
 
 void ParticleSystem::CleanupClass()
 {
     s_ClassStarted = false;
+    PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
+    if (slots[kPlayerLoopSystem_PreLateUpdate_ParticleSystemBeginUpdateAll] == &ParticleSystem::BeginUpdateAllStep)
+        slots[kPlayerLoopSystem_PreLateUpdate_ParticleSystemBeginUpdateAll] = nullptr;
+    if (slots[kPlayerLoopSystem_PostLateUpdate_ParticleSystemEndUpdateAll] == &ParticleSystem::EndUpdateAll)
+        slots[kPlayerLoopSystem_PostLateUpdate_ParticleSystemEndUpdateAll] = nullptr;
+    GetGlobalCallbacks().afterReplacedScenesUnloaded.Unregister(&ParticleSystem::UpdateAll);
     // Geometry jobs may still read particles: their fences are waited on before the nodes go.
     if (ParticleSystemManager* manager = GetParticleSystemManagerPtr())
         manager->SyncGeometryJobs();
@@ -239,6 +254,8 @@ void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
     m_State->proceduralDisabled = false;
     m_State->emittedWith3DRotation = false;
     m_State->emittedWith3DSize = false;
+    if (::IsPlaying() && m_ReadOnlyState->playOnAwake)
+        Play(true);
     if (GetParticleCount() != 0 || IsPlaying())
         AddToManager();
 }
@@ -274,7 +291,8 @@ void ParticleSystem::Deactivate(DeactivateOperation operation)
     SyncJobs(true);
     m_State->needRestart = true;
     m_State->stopEmitting = true;
-    m_State->stopTime = GameTime();
+    m_State->stopTime = GetGameTime();
+    Clear();
     RemoveFromManager();
     SetTransformInterest(false);
 }
@@ -292,6 +310,12 @@ void ParticleSystem::SyncJobs(bool includeGeometryJobs)
         m_UpdateJobPending = false;
         if (!m_UpdateJobFence.IsEmpty())
             SyncFence(m_UpdateJobFence);
+        TimeManager* time = GetTimeManagerPtr();
+        const float delta = time == nullptr              ? 0.0f
+                            : m_ReadOnlyState->useUnscaledTime ? time->GetUnscaledDeltaTime()
+                                                               : time->GetDeltaTime();
+        if (delta != 0.0f)
+            AfterUpdate();
     }
     if (includeGeometryJobs)
         if (ParticleSystemManager* manager = GetParticleSystemManagerPtr())
@@ -428,16 +452,8 @@ void ParticleSystem::Cull()
     if (!::IsPlaying())
         return;
     m_State->culled = true;
-    m_State->cullTime = GameTime();
+    m_State->cullTime = GetGameTime();
     RemoveFromManager();
-}
-
-void ParticleSystem::ResumeFromCulling()
-{
-    if (!m_State->culled)
-        return;
-    m_State->culled = false;
-    AddToManager();
 }
 
 float ParticleSystem::GetStartDelay() const

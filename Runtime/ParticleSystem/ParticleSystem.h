@@ -4,13 +4,44 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Jobs/JobFence.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/DynamicArray.h"
 
 class MinMaxCurve;
 class ParticleSystemModules;
+class Transform;
+struct ParticleSystemEmissionState;
+struct ParticleSystemEmitParams;
+struct ParticleSystemParticle;
+struct ParticleSystemUpdateData;
+struct ParticleSubEmitterRequest;
 class ParticleSystemParticleArrays;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
 struct TransformAccess;
+
+// Bits of the update flags.
+enum ParticleSystemUpdateFlags : uint32_t
+{
+    kParticleUpdateFixedSteps = 1,
+    kParticleUpdateProceduralFastForward = 2,
+};
+
+// Bits of the simulate flags.
+enum ParticleSystemSimulateFlags : uint32_t
+{
+    kParticleSimulateFixedSteps = 1,
+    kParticleSimulateRestart = 2,
+};
+
+// Where the emitter's cached transform comes from.
+enum ParticleTransformKind : int32_t
+{
+    kParticleTransformOwn = 0,
+    kParticleTransformShapeRenderer = 1,
+    kParticleTransformCustomSpace = 2,
+};
 
 // Emits and simulates particles for the renderer on its game object. The particle store and the
 // modules are shared with the geometry jobs, which may outlive the component: the store's share
@@ -97,10 +128,84 @@ public:
 
     static void OnHierarchyChanged(const TransformAccess* accesses, uint32_t count);
 
+    // The time manager's current game time; 0 without one.
+    static double GetGameTime();
+
+    // The frame: the begin step of PreLateUpdate, the end step of PostLateUpdate, and both at once
+    // after a scene load.
+    static void BeginUpdateAllStep();
+    static void UpdateTransforms();
+    static void BeginUpdateAll(float multiplier);
+    static void EndUpdateAll();
+    static void UpdateAll();
+    static void DistributeRaycastBudget();
+    // With the frame's budget for systems that share it.
+    static void DistributeRaycastBudget(int32_t frameBudget);
+    int32_t GetRaycastBudget() const { return m_RaycastBudget; }
+    static void ApplyCollisionForces();
+    static float GetStepSize(bool fixedSteps, bool unscaled, float dt);
+    // The job body: updates and frees the record.
+    static void UpdateJob(void* updateData);
+    static void Update(ParticleSystemUpdateData& data, uint32_t flags, int32_t raycastBudget);
+    void UpdateImmediate(uint32_t flags, float time);
+    void PrepareUpdate(ParticleSystemUpdateData& data);
+    void AfterUpdate();
+    bool NeedsSizesEachStep() const;
+    void UpdateSizes(size_t first, size_t end);
+    static void UpdateSubStep(ParticleSystemUpdateData& data, size_t first, size_t end, size_t* killCounter,
+                              float step, bool withShape = false);
+    static void UpdateLifetimes(ParticleSystemUpdateData& data, size_t first, float step, size_t* killCounter);
+    void CacheTransform(int32_t kind, Transform* own, Transform* other);
+    // The kind of transform the cache is refreshed from, and that transform when asked for.
+    int32_t GetSimulationSpaceTransform(Transform** other) const;
+    void RefreshTransformCache();
+
+    // Playback.
+    void Play(bool allowPrewarm = true);
+    void Simulate(uint32_t flags, float time);
+    void Prewarm();
+    bool ComputePrewarmTime(float& simulationLength, float time);
+    float GetSubEmitterLifetime(float time) const;
+    void Clear();
+    void ClearParticles();
+    void StopEmittingAtEnd(bool keepIfAlive);
+    bool IsAliveWhileCulled(double time) const;
+    bool CanDropTransformInterest() const;
+    void PrepareForEmit();
+    void Emit(int32_t count);
+    void EmitParticle(const ParticleSystemParticle& particle);
+    void EmitWithParams(const ParticleSystemEmitParams& params, int32_t count);
+    void ReserveEstimatedParticles();
+    size_t EstimateMaxParticles() const;
+    // Plays the systems of a hierarchy, leaving sub-emitters of systems above them to their parents.
+    static void PlayHierarchy(Transform& transform, bool withChildren);
+
+    // Spawning.
+    size_t AddNewParticles(size_t& count, size_t& firstFree);
+    void InitializeNewParticles(ParticleSystemUpdateData& data, ParticleSystemEmissionState& emission, bool worldSpace,
+                                const Vector3f& inheritedVelocity, const Matrix4x4f& emitter, size_t first,
+                                float startTime, float span, float extraSteps, float endTime, size_t spreadCount,
+                                size_t& count, bool withShape);
+    void PlaceNewParticles(ParticleSystemUpdateData& data, size_t first, size_t firstFree, size_t count,
+                           int32_t limit);
+    void EmitAtTime(ParticleSystemUpdateData& data, size_t spreadCount, size_t count, float time, float span,
+                    float extraSteps);
+    void ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity, const float* birthTimes,
+                         bool applyStartSpeed, bool worldSpace);
+    void EnsureParticleArrays();
+    void EmitFromSubEmitter(ParticleSystemUpdateData* data, const ParticleSubEmitterRequest& request);
+
+    // Sub-emitters.
+    void MarkSubEmitterChildren();
+    // The valid sub-emitter systems of the sub-emitter module, in list order.
+    void GetSubEmitterSystems(dynamic_array<ParticleSystem*>& systems) const;
+
 private:
     template <class TransferFunction> void TransferSettings(TransferFunction& transfer);
     void AfterRead(int32_t cullingModeBefore, int32_t moveWithTransformBefore, int32_t scalingModeBefore);
     void ReseedModules();
+    void ApplyStopAction();
+    friend struct ParticleSubEmitterScheduler;
 
     ParticleSystemParticleArrays* m_Particles;
     ParticleSystemReadOnlyState* m_ReadOnlyState;

@@ -65,12 +65,7 @@ void ParticleSystemManager::PushGeometryJobFence(const JobFence& fence)
 
 uint32_t ParticleSystemManager::NextRandomSeed()
 {
-    const uint32_t t = random.x ^ (random.x << 11);
-    random.x = random.y;
-    random.y = random.z;
-    random.z = random.w;
-    random.w = random.w ^ (random.w >> 19) ^ t ^ (t >> 8);
-    return random.w;
+    return NextParticleRandom(random);
 }
 
 ParticleSystemManager* GetParticleSystemManagerPtr()

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
+#include "Runtime/ParticleSystem/ParticleUpdateDataPool.h"
 #include "Runtime/Threads/AtomicStack.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
@@ -37,6 +38,8 @@ public:
     uint64_t geometryCPUFence;
     AtomicStack geometryJobFences;
     ParticleRandState random;
+    // The records of the frame's update jobs.
+    ParticleUpdateDataPool updateData;
 };
 
 // Null before the class has started up.

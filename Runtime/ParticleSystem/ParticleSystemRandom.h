@@ -18,6 +18,23 @@ inline ParticleRandState MakeParticleRandState(uint32_t seed)
     return state;
 }
 
+// One xorshift128 step; the new w is the output.
+inline uint32_t NextParticleRandom(ParticleRandState& state)
+{
+    const uint32_t t = state.x ^ (state.x << 11);
+    state.x = state.y;
+    state.y = state.z;
+    state.z = state.w;
+    state.w = state.w ^ (state.w >> 19) ^ t ^ (t >> 8);
+    return state.w;
+}
+
+// The low 23 bits of a random word as a float in [0, 1).
+inline float ParticleRandomUnit(uint32_t word)
+{
+    return static_cast<float>(word & 0x7FFFFFu) * (1.0f / 8388608.0f);
+}
+
 // The per-particle random value of a seed word: the first output of an xorshift128 generator whose
 // four words come from the seed, scaled to [0, 1) from its low 23 bits. Every use adds its own
 // constant to the particle's seed, so a particle's choices repeat for the same seed.
@@ -25,8 +42,7 @@ inline float RandomFromSeed(uint32_t seed)
 {
     const ParticleRandState state = MakeParticleRandState(seed);
     const uint32_t t = state.x ^ (state.x << 11);
-    const uint32_t r = state.w ^ (state.w >> 19) ^ t ^ (t >> 8);
-    return static_cast<float>(r & 0x7FFFFFu) * (1.0f / 8388608.0f);
+    return ParticleRandomUnit(state.w ^ (state.w >> 19) ^ t ^ (t >> 8));
 }
 
 // The modules' four-wide generators start with the same words in all four slots.

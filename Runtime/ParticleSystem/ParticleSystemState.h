@@ -15,13 +15,17 @@ enum ParticleSystemPlayState : int32_t
     kParticleSystemPaused = 2,
 };
 
-// A batch of new particles recorded while a procedural system is fast-forwarded.
+// A batch of new particles recorded while a procedural system is fast-forwarded: the cycle time at
+// the end of its sub-step, the seconds simulated since, the emission carry after it, the seconds
+// between two rate particles, its count and how many of those came from the rate.
 struct ParticleSystemEmissionBatch
 {
     float time;
-    float t0;
-    float t1;
+    float age;
+    float remainder;
+    float spacing;
     uint32_t count;
+    uint64_t rateCount;
 };
 
 // A push on a rigid body from the collision module, handed to physics after the update.

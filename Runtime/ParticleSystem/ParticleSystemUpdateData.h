@@ -25,6 +25,15 @@ enum ParticleSubEmitterKind
     kSubEmitterKindCount = 5,
 };
 
+// One sub-emitter of a kind as the parent's update fires it: the entry of the child array that names
+// the system and its update data, and what the module's list says of it.
+struct ParticleSubEmitterEmitEntry
+{
+    size_t child;
+    uint32_t properties;
+    float emitProbability;
+};
+
 // A force field as the external-forces module samples it during the job.
 struct ParticleForceFieldRecord
 {
@@ -42,6 +51,8 @@ struct ParticleSystemUpdateData
 
     // Allocates the child array (under TempJobAlloc); an earlier one is freed.
     void AllocateSubEmitters(size_t count);
+    // The child array and the per-kind lists from the system's sub-emitter module.
+    void PrepareSubEmitters();
 
     ParticleSystem* system;
     ParticleSystemReadOnlyState* readOnlyState;
@@ -49,7 +60,7 @@ struct ParticleSystemUpdateData
     float deltaTime;
     ParticleSystemSubEmitterEntry* subEmitters;
     size_t subEmitterCount;
-    dynamic_array<ParticleSystem*> subEmittersByKind[kSubEmitterKindCount];
+    dynamic_array<ParticleSubEmitterEmitEntry> subEmittersByKind[kSubEmitterKindCount];
     dynamic_array<ParticleForceFieldRecord> forceFields;
     double forceFieldTime;
     uint32_t forceFieldWords[2];

@@ -13,6 +13,10 @@ CollisionModule::CollisionModule(MemLabelId label)
 void CollisionModule::ResetToDefaults()
 {
     enabled = false;
+    type = 0;
+    collisionMode = 0;
+    quality = 0;
+    collisionMessages = false;
     m_Dampen.Reset(kMinMaxCurveScalar, 0.0f);
     m_Bounce.Reset(kMinMaxCurveScalar, 1.0f);
     m_EnergyLossOnCollision.Reset(kMinMaxCurveScalar, 0.0f);

@@ -13,6 +13,13 @@ public:
     void ResetToDefaults() override;
     static const char* GetTypeString() { return "CollisionModule"; }
 
+    // 0 the module's own planes, 1 the physics world.
+    int32_t type;
+    // 0 3D, 1 2D.
+    int32_t collisionMode;
+    // 0 high, 1 medium, 2 low: how world queries share the frame's budget.
+    int32_t quality;
+    bool collisionMessages;
     MinMaxCurve m_Dampen;
     MinMaxCurve m_Bounce;
     MinMaxCurve m_EnergyLossOnCollision;

@@ -1,9 +1,17 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
+
+class Matrix4x4f;
+class ParticleSystemParticleArrays;
+struct ParticleInheritedBlock;
+struct ParticleRandState;
+struct ParticleSystemEmitParams;
+struct ParticleSystemParticle;
 
 // The start values of new particles and the particle limit.
 class InitialModule : public ParticleSystemModule
@@ -12,6 +20,17 @@ public:
     explicit InitialModule(MemLabelId label = kMemParticles);
     void ResetToDefaults() override;
     static const char* GetTypeString() { return "InitialModule"; }
+
+    // The start values of the new particles [first, end): the emitter origin, its forward axis as the
+    // direction, the constant lifetime, size and colour, a seed each from the emission's generator.
+    void Start(ParticleSystemParticleArrays& particles, ParticleRandState& random, const Matrix4x4f& emitter,
+               size_t first, size_t end) const;
+    // The fields of an emit request the script left unset.
+    void FillEmitParams(ParticleSystemParticle* records, size_t count, const ParticleSystemEmitParams& params,
+                        ParticleRandState& random, const Matrix4x4f& emitter) const;
+
+    // What a sub-emitter batch inherits of its parent particle while it is written; null otherwise.
+    const ParticleInheritedBlock* inherited = nullptr;
 
     MinMaxCurve startLifetime;
     MinMaxCurve startSpeed;

@@ -1,0 +1,308 @@
+#include "Runtime/ParticleSystem/ParticleSystemUpdateStages.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "Runtime/Math/ColorRGBA32.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModulePlacement.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemBounds.h"
+#include "Runtime/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
+
+namespace
+{
+// The start-speed draw of a queued particle, as the fast-forward has always made it.
+float QueuedStartSpeedRandom(uint32_t seed)
+{
+    const uint32_t s = seed + 2527743459u;
+    const uint32_t w = 1790253981u * s + 1900727103u;
+    const uint32_t t = s ^ (s << 11);
+    const uint32_t value = w ^ (w >> 19) ^ t ^ (t >> 8);
+    return static_cast<float>(value & 0x7FFFFFu) * 1.1920930e-7f;
+}
+
+// The gravity the initial module pulls with; the physics world's once 3D physics is there.
+Vector3f ParticleGravity(const ParticleSystemModules& modules)
+{
+    const float modifier = modules.initial.gravityModifier.GetScalar();
+    return modifier == 0.0f ? Vector3f(0.0f, 0.0f, 0.0f) : Vector3f(0.0f, -9.81f, 0.0f) * modifier;
+}
+
+float Log2Approximation(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, 4);
+    const float e = static_cast<float>(static_cast<int32_t>((bits >> 23) & 0xFF) - 127);
+    const uint32_t mantissaBits = (bits & 0x7FFFFFu) | 0x3F800000u;
+    float m;
+    std::memcpy(&m, &mantissaBits, 4);
+    m -= 1.0f;
+    return e + m * 1.4379071f + m * m * (m * 0.19438113f - 0.6322882f);
+}
+
+float Exp2Approximation(float z)
+{
+    const float whole = std::floor(z);
+    const float f = z - whole;
+    return std::ldexp(1.0f + f * 0.6822701f + f * f * 0.31772992f, static_cast<int>(whole));
+}
+
+uint8_t ToLinearChannel(uint8_t value)
+{
+    const float c = value / 255.0f;
+    float linear;
+    if (c <= 0.04045f)
+        linear = c / 12.92f;
+    else
+        linear = Exp2Approximation(std::max(2.4f * Log2Approximation((c + 0.055f) / 1.055f), -127.0f));
+    linear = std::min(std::max(linear, 0.0f), 1.0f);
+    return static_cast<uint8_t>(linear * 255.0f + 0.5f);
+}
+} // namespace
+
+ShapeEmissionFrame MakeShapeEmissionFrame(const Matrix4x4f& emitter)
+{
+    ShapeEmissionFrame frame;
+    frame.axis[0] = emitter.GetAxisX();
+    frame.axis[1] = emitter.GetAxisY();
+    frame.axis[2] = emitter.GetAxisZ();
+    frame.origin = emitter.GetPosition();
+    return frame;
+}
+
+float ConsumeStartDelay(float& delay, float step)
+{
+    if (delay <= 0.0f)
+        return step;
+    delay -= step;
+    const float left = delay > -0.0f ? 0.0f : -delay;
+    delay = std::max(delay, 0.0f);
+    return left;
+}
+
+void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t end, const float* steps, bool withShape)
+{
+    ParticleSystemModules& modules = data.system->GetModules();
+    if (withShape && modules.shape.GetEnabled())
+        modules.shape.UpdatePhases(data.state->playbackTime, data.readOnlyState->lengthInSec, steps[0]);
+    // The module stages join here as their modules arrive.
+    (void)first;
+    (void)end;
+}
+
+void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t end, float step)
+{
+    ParticleSystem& system = *data.system;
+    end = std::min(end, system.GetParticles().count());
+    (void)step;
+    if (first < end && system.NeedsSizesEachStep())
+        system.UpdateSizes(first, end);
+}
+
+void RunTimeSteps(ParticleSystemUpdateData& data, uint32_t flags, float step)
+{
+    ParticleSystem& system = *data.system;
+    ParticleSystemState& state = *data.state;
+    const ParticleSystemReadOnlyState& settings = *data.readOnlyState;
+    const ParticleSystemModules& modules = system.GetModules();
+    const bool fixedSteps = (flags & kParticleUpdateFixedSteps) != 0;
+    const bool fastForward = (flags & kParticleUpdateProceduralFastForward) != 0;
+    const float length = settings.lengthInSec;
+    const float entryPlayback = state.playbackTime;
+    float h = step;
+    while (state.timeToSimulate >= (fixedSteps ? h : 1e-6f))
+    {
+        // Large debts are paid in long sub-steps.
+        const float owed = state.timeToSimulate;
+        if (owed > 10.0f)
+            h = h > 1.0f ? h : std::min(length, 1.0f);
+        else if (owed > 5.0f)
+            h = h > 0.2f ? h : std::min(length, 0.2f);
+        else
+            h = std::min(owed, step);
+
+        const float t0 = state.playbackTime + (h >= length ? 1e-6f : 0.0f);
+        if (state.delayRemaining < h)
+        {
+            state.playbackTime += h - state.delayRemaining;
+            if (settings.looping)
+            {
+                if (state.playbackTime > length)
+                {
+                    state.playbackTime -= length;
+                    ++state.loopCount;
+                }
+            }
+            else
+                state.playbackTime = std::min(state.playbackTime, length);
+        }
+        const float t1 = state.playbackTime;
+        if (!settings.looping && state.playbackTime >= length && !state.stopEmitting)
+            system.StopEmittingAtEnd(true);
+
+        if (fastForward)
+            for (ParticleSystemEmissionBatch& batch : state.deferredEmissions)
+                batch.age += h;
+        else
+            ParticleSystem::UpdateSubStep(data, 0, system.GetParticles().count(), nullptr, h, true);
+
+        if (!state.stopEmitting)
+        {
+            float e = h;
+            if (entryPlayback == 0.0f)
+                e = ConsumeStartDelay(state.delayRemaining, e);
+            if (e > 0.0f && modules.emission.GetEnabled())
+            {
+                uint64_t rateCount = 0;
+                const uint64_t total = EmissionModule::CountOverTime(modules.emission.m_Data, state.emissionState,
+                                                                     t0, t1, length, rateCount);
+                if (fastForward)
+                    QueueEmission(data, rateCount, total, t1, e);
+                else
+                    system.EmitAtTime(data, static_cast<size_t>(rateCount), static_cast<size_t>(total), t1, e,
+                                      std::max(owed / h - 1.0f, 0.0f));
+            }
+        }
+        state.timeToSimulate -= h;
+        // Force fields look at the bounds between sub-steps.
+        if (!fastForward && state.timeToSimulate >= h && modules.externalForces.GetEnabled())
+            UpdateParticleSystemBounds(system);
+    }
+    if (!system.NeedsSizesEachStep())
+        system.UpdateSizes(0, system.GetParticles().count());
+}
+
+void QueueEmission(ParticleSystemUpdateData& data, uint64_t rateCount, uint64_t count, float time, float duration)
+{
+    if (count == 0)
+        return;
+    ParticleSystemState& state = *data.state;
+    uint64_t queued = 0;
+    for (const ParticleSystemEmissionBatch& batch : state.deferredEmissions)
+        queued += batch.count;
+    uint64_t total = queued + count;
+    if (data.readOnlyState->ringBufferMode == 0)
+        total = std::min<uint64_t>(total, static_cast<uint64_t>(
+                                              std::max(data.system->GetModules().initial.maxNumParticles, 0)));
+    if (total <= queued)
+        return;
+    state.deferredEmissions.push_back(ParticleSystemEmissionBatch{time, 0.0f, state.emissionState.fractionalCarry,
+                                                                  state.emissionState.lastSpacing * duration,
+                                                                  static_cast<uint32_t>(total - queued), rateCount});
+}
+
+void EmitQueued(ParticleSystemUpdateData& data)
+{
+    ParticleSystemState& state = *data.state;
+    if (state.deferredEmissions.empty())
+        return;
+    ParticleSystem& system = *data.system;
+    ParticleSystemParticleArrays& particles = system.GetParticles();
+    ParticleSystemModules& modules = system.GetModules();
+    const ParticleSystemReadOnlyState& settings = *data.readOnlyState;
+
+    Vector3f gravity = ParticleGravity(modules);
+    if (settings.moveWithTransform != kSimulationSpaceWorld)
+        gravity = state.worldToLocal.MultiplyVector3(gravity);
+
+    size_t total = 0;
+    for (const ParticleSystemEmissionBatch& batch : state.deferredEmissions)
+        total += batch.count;
+    const size_t reserve = (total + 34) & ~size_t(31);
+    if (particles.capacity() < reserve)
+        particles.reserve(reserve);
+    particles.resize(total);
+
+    const Matrix4x4f emitter = settings.moveWithTransform == kSimulationSpaceLocal ? Matrix4x4f::identity
+                                                                                     : state.emitterToSimulation;
+    dynamic_array<size_t> starts(kMemTempAlloc);
+    size_t created = 0;
+    for (const ParticleSystemEmissionBatch& batch : state.deferredEmissions)
+    {
+        starts.push_back(created);
+        modules.initial.Start(particles, state.emissionState.random, emitter, created, created + batch.count);
+        created += batch.count;
+    }
+    particles.resize(created);
+    if (modules.shape.GetEnabled())
+    {
+        PlaceParticles(modules.shape, state, particles, ShapeEmissionTiming{0.0f, 0.0f}, MakeShapeEmissionFrame(emitter),
+                       0, true, created);
+    }
+
+    const size_t padded = (created + 3) & ~size_t(3);
+    dynamic_array<float> times(kMemTempAlloc);
+    dynamic_array<float> ages(kMemTempAlloc);
+    times.resize_uninitialized(padded);
+    ages.resize_uninitialized(padded);
+    for (size_t r = 0; r < state.deferredEmissions.size(); ++r)
+    {
+        const ParticleSystemEmissionBatch& batch = state.deferredEmissions[r];
+        for (uint32_t j = 0; j < batch.count; ++j)
+        {
+            const float spread = batch.remainder + static_cast<float>(j);
+            times[starts[r] + j] = batch.time / settings.lengthInSec;
+            ages[starts[r] + j] = batch.age + (spread < static_cast<float>(batch.rateCount) ? spread * batch.spacing : 0.0f);
+        }
+    }
+    for (size_t i = created; i < padded; ++i)
+    {
+        times[i] = times[created - 1];
+        ages[i] = ages[created - 1];
+    }
+    // The emitted records are spent.
+    state.deferredEmissions.clear();
+
+    const MinMaxCurve& startSpeed = modules.initial.startSpeed;
+    for (size_t i = 0; i < created; ++i)
+    {
+        const float speed = startSpeed.Evaluate(times[i], QueuedStartSpeedRandom(particles.randomSeed[i]));
+        const float age = ages[i];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float direction = particles.velocity[axis][i];
+            particles.position[axis][i] += 0.5f * gravity[axis] * age * age + age * speed * direction;
+            particles.velocity[axis][i] = speed * direction + gravity[axis] * age;
+        }
+        particles.agePercent[i] = age * 100.0f * particles.invStartLifetime[i];
+    }
+    const ParticleDeathHook hook{&TriggerDeathSubEmitters, &data};
+    size_t live = created;
+    for (size_t group = 0; group < live;)
+    {
+        bool killed = false;
+        for (size_t i = std::min(group + 4, live); i-- > group;)
+            if (particles.agePercent[i] > 100.0f)
+            {
+                particles.killParticle(i, live, &hook);
+                killed = true;
+            }
+        if (!killed)
+            group += 4;
+    }
+    particles.resize(live);
+    system.UpdateSizes(0, live);
+}
+
+void ComputeRenderColors(const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
+                         ColorRGBA32* output, float* frames, bool linear)
+{
+    (void)modules;
+    (void)frames;
+    const size_t count = particles.count();
+    const size_t padded = std::min((count + 3) & ~size_t(3), particles.color.capacity());
+    std::copy(particles.color.data(), particles.color.data() + padded, output);
+    // The colour, colour-by-speed and texture-sheet modules join here as they arrive.
+    if (!linear)
+        return;
+    for (size_t i = 0; i < padded; ++i)
+    {
+        output[i].r = ToLinearChannel(output[i].r);
+        output[i].g = ToLinearChannel(output[i].g);
+        output[i].b = ToLinearChannel(output[i].b);
+    }
+}
