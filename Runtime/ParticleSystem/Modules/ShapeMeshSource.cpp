@@ -104,8 +104,10 @@ void ShapeModule::ResolveSource()
     {
         if (IsReadable(*m_CachedMesh))
         {
+            // Only a module bound to its system has someone to hear the mesh's messages.
             m_MeshUserNode.RemoveFromList();
-            m_CachedMesh->AddObjectUser(m_MeshUserNode);
+            if (m_MeshUserNode.GetData() != nullptr)
+                m_CachedMesh->AddObjectUser(m_MeshUserNode);
             const int32_t last = static_cast<int32_t>(m_CachedMesh->GetSubMeshCount()) - 1;
             m_MeshMaterialIndex = std::max(std::min(std::max(m_MeshMaterialIndex, 0), last), 0);
         }
