@@ -69,12 +69,16 @@ float Unit(Rand4& random, int lane)
     return float(random.w[lane] & 0x7FFFFFu) * 1.1920930e-7f;
 }
 
-// The same draws and writes one particle at a time through the standard library's functions.
+// The same draws, shapes and transforms one particle at a time through the standard library's functions.
 void Reference(benchmark::State& state, bool sphere)
 {
     ParticleSystemParticleArrays particles(kMemParticles);
     FillStore(particles);
     Rand4 random(0);
+    ShapeModule module;
+    float shape[3][4];
+    BuildShapeMatrix(module, Vector3f(1, 1, 1), shape);
+    const float frame[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const float inner = 0.125f, angleSin = std::sin(0.436f), angleCos = std::cos(0.436f);
     for (auto _ : state)
     {
@@ -115,11 +119,21 @@ void Reference(benchmark::State& state, bool sphere)
                     d[1] = p[1] * angleSin;
                     d[2] = angleCos;
                 }
-                const float inverse = 1.0f / std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                // The shape matrix and the emission frame, as the placement applies them.
+                float shaped[3], turned[3];
+                for (int r = 0; r < 3; ++r)
+                {
+                    shaped[r] = shape[r][0] * p[0] + shape[r][1] * p[1] + shape[r][2] * p[2] + shape[r][3];
+                    turned[r] = shape[r][0] * d[0] + shape[r][1] * d[1] + shape[r][2] * d[2];
+                }
+                const float inverse =
+                    1.0f / std::sqrt(turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2]);
                 for (int k = 0; k < 3; ++k)
                 {
-                    particles.position[k][j + i] += p[k];
-                    particles.velocity[k][j + i] = d[k] * inverse;
+                    particles.position[k][j + i] +=
+                        frame[0][k] * shaped[0] + frame[1][k] * shaped[1] + frame[2][k] * shaped[2];
+                    particles.velocity[k][j + i] =
+                        (frame[0][k] * turned[0] + frame[1][k] * turned[1] + frame[2][k] * turned[2]) * inverse;
                 }
             }
         }

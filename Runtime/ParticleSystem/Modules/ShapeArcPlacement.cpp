@@ -104,79 +104,87 @@ struct ArcShape
     void Fill(Rand4& random, const float theta[4], ShapeBlock& p, ShapeBlock& d, float u[4], float v[4]) const
     {
         float s[4], c[4];
-        SinCos4(theta, s, c);
+        {
+            math::float4 sine;
+            math::Store4(c, SinCos(math::Load4(theta), sine));
+            math::Store4(s, sine);
+        }
         switch (type)
         {
             case kShapeSphere:
             case kShapeHemisphere:
             {
-                float uz[4], ur[4];
-                DrawUnit(random, uz);
-                DrawUnit(random, ur);
-                for (int i = 0; i < 4; ++i)
-                {
-                    const float zDraw = type == kShapeHemisphere ? 0.5f + 0.5f * uz[i] : uz[i];
-                    const float z = 2.0f * zDraw - 1.0f;
-                    const float w = std::sqrt(std::fmax(1.0f - z * z, 0.0f));
-                    d.x[i] = w * c[i];
-                    d.y[i] = w * s[i];
-                    d.z[i] = z;
-                    const float m = cubedInner * ur[i] + (1.0f - ur[i]);
-                    const float f = m > 0.0f ? radius * CubeRoot(m) : 0.0f;
-                    p.x[i] = f * d.x[i];
-                    p.y[i] = f * d.y[i];
-                    p.z[i] = f * d.z[i];
-                    u[i] = theta[i] / kTwoPi;
-                    v[i] = zDraw;
-                }
+                using namespace math;
+                const float4 uz = DrawUnit4(random), ur = DrawUnit4(random);
+                const float4 zDraw = type == kShapeHemisphere ? Splat(0.5f) + Splat(0.5f) * uz : uz;
+                const float4 z = Splat(2.0f) * zDraw - Splat(1.0f);
+                const float4 w = Sqrt(Splat(1.0f) - z * z);
+                const float4 sine = Load4(s), cosine = Load4(c);
+                const float4 dx = w * cosine, dy = w * sine;
+                const float4 m = Splat(cubedInner) * ur + (Splat(1.0f) - ur);
+                const float4 positive = CmpGT(m, Splat(0.0f));
+                const float4 f = Select(positive, Splat(radius) * CubeRoot(Select(positive, m, Splat(1.0f))), Splat(0.0f));
+                Store4(d.x, dx);
+                Store4(d.y, dy);
+                Store4(d.z, z);
+                Store4(p.x, f * dx);
+                Store4(p.y, f * dy);
+                Store4(p.z, f * z);
+                Store4(u, Load4(theta) * Splat(1.0f / kTwoPi));
+                Store4(v, zDraw);
                 break;
             }
             case kShapeCone:
+            {
+                using namespace math;
+                const float4 ur = DrawUnit4(random);
+                const float4 area = Splat(innerFactor) * ur + (Splat(1.0f) - ur);
+                const float4 root = Sqrt(area);
+                const float4 sine = Load4(s), cosine = Load4(c);
+                float4 bx = root * cosine, by = root * sine;
+                Store4(u, area * cosine * Splat(0.5f) + Splat(0.5f));
+                Store4(v, area * sine * Splat(0.5f) + Splat(0.5f));
+                Store4(p.x, Splat(radius) * bx);
+                Store4(p.y, Splat(radius) * by);
+                Store4(p.z, Splat(0.0f));
+                if (coneRandomDirection > 0.0f)
+                {
+                    const float4 psi = Splat(6.2831855f) * DrawUnit4(random);
+                    const float4 uSigma = DrawUnit4(random);
+                    const float4 sigma = Sqrt(Splat(0.001f) * uSigma + (Splat(1.0f) - uSigma));
+                    float4 psiSine;
+                    const float4 psiCosine = SinCos(psi, psiSine);
+                    const float4 a = Splat(coneRandomDirection);
+                    bx = bx + a * (sigma * psiCosine - bx);
+                    by = by + a * (sigma * psiSine - by);
+                }
+                Store4(d.x, bx * Splat(sinAngle));
+                Store4(d.y, by * Splat(sinAngle));
+                Store4(d.z, Splat(cosAngle));
+                break;
+            }
             case kShapeConeVolume:
             {
-                float ur[4], second[4], third[4];
+                float ur[4], second[4];
                 DrawUnit(random, ur);
-                const bool volume = type == kShapeConeVolume;
-                const bool scatter = !volume && coneRandomDirection > 0.0f;
-                if (volume)
-                    DrawUnit(random, second);
-                float ps[4] = {0, 0, 0, 0}, pc[4] = {1, 1, 1, 1};
-                if (scatter)
-                {
-                    DrawUnit(random, second);
-                    DrawUnit(random, third);
-                    float psi[4];
-                    for (int i = 0; i < 4; ++i)
-                        psi[i] = 6.2831855f * second[i];
-                    SinCos4(psi, ps, pc);
-                }
+                DrawUnit(random, second);
+                float area[4], root[4];
+                for (int i = 0; i < 4; ++i)
+                    area[i] = innerFactor * ur[i] + (1.0f - ur[i]);
+                Sqrt4(area, root);
                 for (int i = 0; i < 4; ++i)
                 {
-                    const float sq = innerFactor * ur[i] + (1.0f - ur[i]);
-                    const float r = std::sqrt(sq);
-                    float bx = r * c[i], by = r * s[i];
-                    u[i] = sq * c[i] * 0.5f + 0.5f;
-                    v[i] = sq * s[i] * 0.5f + 0.5f;
-                    p.x[i] = radius * bx;
-                    p.y[i] = radius * by;
-                    p.z[i] = 0.0f;
-                    if (scatter)
-                    {
-                        const float sigma = std::sqrt(0.001f * third[i] + (1.0f - third[i]));
-                        bx += coneRandomDirection * (sigma * pc[i] - bx);
-                        by += coneRandomDirection * (sigma * ps[i] - by);
-                    }
+                    const float bx = root[i] * c[i], by = root[i] * s[i];
+                    u[i] = area[i] * c[i] * 0.5f + 0.5f;
+                    v[i] = area[i] * s[i] * 0.5f + 0.5f;
                     d.x[i] = bx * sinAngle;
                     d.y[i] = by * sinAngle;
                     d.z[i] = cosAngle;
-                    if (volume)
-                    {
-                        const float l2 = d.x[i] * d.x[i] + d.y[i] * d.y[i] + d.z[i] * d.z[i];
-                        const float scale = l2 > 1e-30f ? length * second[i] / std::sqrt(l2) : 0.0f;
-                        p.x[i] += scale * d.x[i];
-                        p.y[i] += scale * d.y[i];
-                        p.z[i] += scale * d.z[i];
-                    }
+                    const float l2 = d.x[i] * d.x[i] + d.y[i] * d.y[i] + d.z[i] * d.z[i];
+                    const float scale = l2 > 1e-30f ? length * second[i] / std::sqrt(l2) : 0.0f;
+                    p.x[i] = radius * bx + scale * d.x[i];
+                    p.y[i] = radius * by + scale * d.y[i];
+                    p.z[i] = scale * d.z[i];
                 }
                 break;
             }
@@ -185,9 +193,13 @@ struct ArcShape
                 float ur[4];
                 DrawUnit(random, ur);
                 const float inner = (1.0f - thickness) * (1.0f - thickness);
+                float area[4], root[4];
+                for (int i = 0; i < 4; ++i)
+                    area[i] = inner + (1.0f - inner) * ur[i];
+                Sqrt4(area, root);
                 for (int i = 0; i < 4; ++i)
                 {
-                    const float r = std::sqrt(inner + (1.0f - inner) * ur[i]);
+                    const float r = root[i];
                     p.x[i] = radius * r * c[i];
                     p.y[i] = radius * r * s[i];
                     p.z[i] = 0.0f;

@@ -25,23 +25,24 @@ void MoveTowards(ShapeBlock& d, const ShapeBlock& target, float amount)
 
 void NormalizeOrForward(ShapeBlock& d)
 {
-    for (int i = 0; i < 4; ++i)
-    {
-        const float lengthSquared = d.x[i] * d.x[i] + d.y[i] * d.y[i] + d.z[i] * d.z[i];
-        if (lengthSquared > 1e-30f)
-        {
-            const float inverse = 1.0f / std::sqrt(lengthSquared);
-            d.x[i] *= inverse;
-            d.y[i] *= inverse;
-            d.z[i] *= inverse;
-        }
-        else
-        {
-            d.x[i] = 0.0f;
-            d.y[i] = 0.0f;
-            d.z[i] = 1.0f;
-        }
-    }
+    using namespace math;
+    const float4 x = Load4(d.x), y = Load4(d.y), z = Load4(d.z);
+    const float4 lengthSquared = x * x + y * y + z * z;
+    const float4 usable = CmpGT(lengthSquared, Splat(1e-30f));
+    const float4 inverse = ReciprocalSqrt(Select(usable, lengthSquared, Splat(1.0f)));
+    Store4(d.x, Select(usable, x * inverse, Splat(0.0f)));
+    Store4(d.y, Select(usable, y * inverse, Splat(0.0f)));
+    Store4(d.z, Select(usable, z * inverse, Splat(1.0f)));
+}
+
+void ForwardWhereZero(ShapeBlock& d)
+{
+    using namespace math;
+    const float4 x = Load4(d.x), y = Load4(d.y), z = Load4(d.z);
+    const float4 usable = CmpGT(x * x + y * y + z * z, Splat(1e-30f));
+    Store4(d.x, Select(usable, x, Splat(0.0f)));
+    Store4(d.y, Select(usable, y, Splat(0.0f)));
+    Store4(d.z, Select(usable, z, Splat(1.0f)));
 }
 
 // Two draws: a unit vector uniform over the sphere.
@@ -63,12 +64,6 @@ ShapeBlock RandomUnitVectors(Rand4& random)
         v.z[i] = z;
     }
     return v;
-}
-
-void Rotate(const float m[3][3], float x, float y, float z, float out[3])
-{
-    for (int r = 0; r < 3; ++r)
-        out[r] = m[0][r] * x + m[1][r] * y + m[2][r] * z;
 }
 
 // Box (5): a point in the unit cube.
@@ -201,6 +196,11 @@ ShapeBatchContext MakeShapeBatchContext(ShapeModule& module, ParticleSystemParti
         context.frame[c][2] = frame.axis[c].z;
     }
     BuildShapeMatrix(module, state.shapeScale, context.matrix);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            context.placement[r][c] = context.frame[0][r] * context.matrix[0][c] +
+                                      context.frame[1][r] * context.matrix[1][c] +
+                                      context.frame[2][r] * context.matrix[2][c];
     context.randomDirectionAmount = module.randomDirectionAmount;
     context.sphericalDirectionAmount = module.sphericalDirectionAmount;
     context.randomPositionAmount = module.randomPositionAmount;
@@ -214,23 +214,26 @@ ShapeBatchContext MakeShapeBatchContext(ShapeModule& module, ParticleSystemParti
 
 void RandomArcValue(Rand4& random, float range, float step, float out[4])
 {
-    float u[4];
-    DrawUnit(random, u);
+    using namespace math;
+    const float4 u = DrawUnit4(random);
     if (step > 0.0f)
-    {
-        const float steps = std::ceil(range / step);
-        for (int i = 0; i < 4; ++i)
-            out[i] = step * Floor(u[i] * steps);
-    }
+        Store4(out, Splat(step) * shape4::Floor(u * Splat(std::ceil(range / step))));
     else
-        for (int i = 0; i < 4; ++i)
-            out[i] = range * u[i];
+        Store4(out, Splat(range) * u);
 }
 
 void FinishBatch(const ShapeBatchContext& context, size_t first, ShapeBlock& p, ShapeBlock& d,
                  float randomDirectionAmount)
 {
-    NormalizeOrForward(d);
+    ParticleSystemParticleArrays& particles = *context.particles;
+    const bool alignRotation = context.alignToDirection && particles.uses3DRotation;
+    const bool deriveAxis = context.deriveAxis && particles.usesAxisOfRotation;
+    if (randomDirectionAmount > 0.0f || context.sphericalDirectionAmount > 0.0f || alignRotation || deriveAxis)
+        NormalizeOrForward(d);
+    else
+        // Nothing reads the shape-space length, and the direction is normalised after the shape
+        // matrix: only a zero direction needs its stand-in.
+        ForwardWhereZero(d);
     if (randomDirectionAmount > 0.0f)
         MoveTowards(d, RandomUnitVectors(*context.random), randomDirectionAmount);
     if (context.sphericalDirectionAmount > 0.0f)
@@ -250,42 +253,53 @@ void FinishBatch(const ShapeBatchContext& context, size_t first, ShapeBlock& p, 
         }
     }
 
-    ParticleSystemParticleArrays& particles = *context.particles;
     const float(*m)[4] = context.matrix;
-    const size_t end = particles.count();
-    for (int i = 0; i < 4 && first + i < end; ++i)
+    const float(*f)[3] = context.frame;
+    // Four-wide transforms; the stores below only touch particles that exist.
+    using namespace math;
+    const float4 px = Load4(p.x), py = Load4(p.y), pz = Load4(p.z);
+    const float4 dx = Load4(d.x), dy = Load4(d.y), dz = Load4(d.z);
+    const float(*fm)[4] = context.placement;
+    float4 direction[3];
+    float moved[3][4], velocity[3][4];
+    for (int r = 0; r < 3; ++r)
     {
-        const size_t index = first + i;
-        float shaped[3], moved[3];
-        for (int r = 0; r < 3; ++r)
-            shaped[r] = m[r][0] * p.x[i] + m[r][1] * p.y[i] + m[r][2] * p.z[i] + m[r][3];
-        Rotate(context.frame, shaped[0], shaped[1], shaped[2], moved);
-        for (int r = 0; r < 3; ++r)
-            particles.position[r][index] += moved[r];
-
-        float direction[3];
-        for (int r = 0; r < 3; ++r)
-            direction[r] = m[r][0] * d.x[i] + m[r][1] * d.y[i] + m[r][2] * d.z[i];
-        const float lengthSquared =
-            direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2];
-        if (lengthSquared > 1e-30f)
+        Store4(moved[r], Splat(fm[r][0]) * px + Splat(fm[r][1]) * py + Splat(fm[r][2]) * pz + Splat(fm[r][3]));
+        direction[r] = Splat(m[r][0]) * dx + Splat(m[r][1]) * dy + Splat(m[r][2]) * dz;
+    }
+    const float4 lengthSquared =
+        direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2];
+    const float4 usable = CmpGT(lengthSquared, Splat(1e-30f));
+    const float4 inverse = ReciprocalSqrt(Select(usable, lengthSquared, Splat(1.0f)));
+    direction[0] = Select(usable, direction[0] * inverse, Splat(0.0f));
+    direction[1] = Select(usable, direction[1] * inverse, Splat(0.0f));
+    direction[2] = Select(usable, direction[2] * inverse, Splat(1.0f));
+    for (int r = 0; r < 3; ++r)
+    {
+        Store4(velocity[r],
+               Splat(f[0][r]) * direction[0] + Splat(f[1][r]) * direction[1] + Splat(f[2][r]) * direction[2]);
+    }
+    const size_t end = particles.count();
+    const size_t lanes = end - first < 4 ? end - first : 4;
+    for (int r = 0; r < 3; ++r)
+    {
+        float* position = particles.position[r].data() + first;
+        float* speed = particles.velocity[r].data() + first;
+        if (lanes == 4)
         {
-            const float inverse = 1.0f / std::sqrt(lengthSquared);
-            for (float& component : direction)
-                component *= inverse;
+            Store4(position, Load4(position) + Load4(moved[r]));
+            Store4(speed, Load4(velocity[r]));
+            continue;
         }
-        else
+        for (size_t i = 0; i < lanes; ++i)
         {
-            direction[0] = 0.0f;
-            direction[1] = 0.0f;
-            direction[2] = 1.0f;
+            position[i] += moved[r][i];
+            speed[i] = velocity[r][i];
         }
-        float velocity[3];
-        Rotate(context.frame, direction[0], direction[1], direction[2], velocity);
-        for (int r = 0; r < 3; ++r)
-            particles.velocity[r][index] = velocity[r];
+    }
 
-        if (context.alignToDirection && particles.uses3DRotation)
+    if (alignRotation)
+        for (size_t i = 0; i < lanes; ++i)
         {
             const float x = d.x[i], y = d.y[i], z = d.z[i];
             const float h2 = x * x + z * z;
@@ -296,16 +310,17 @@ void FinishBatch(const ShapeBatchContext& context, size_t first, ShapeBlock& p, 
                 sigma = -x / h;
                 kappa = z / h;
             }
-            particles.rotation[0][index] += Atan2(-y, kappa * z - sigma * x);
-            particles.rotation[1][index] += Atan2(-sigma, -kappa);
+            particles.rotation[0][first + i] += Atan2(-y, kappa * z - sigma * x);
+            particles.rotation[1][first + i] += Atan2(-sigma, -kappa);
         }
-        if (context.deriveAxis && particles.usesAxisOfRotation)
+    if (deriveAxis)
+        for (size_t i = 0; i < lanes; ++i)
         {
             float ax = -d.y[i], ay = d.x[i];
             if (ax * ax + ay * ay <= 0.01f)
             {
-                ax = -moved[1];
-                ay = moved[0];
+                ax = -moved[1][i];
+                ay = moved[0][i];
             }
             const float axisSquared = ax * ax + ay * ay;
             if (axisSquared <= 0.01f)
@@ -319,11 +334,10 @@ void FinishBatch(const ShapeBatchContext& context, size_t first, ShapeBlock& p, 
                 ax *= inverse;
                 ay *= inverse;
             }
-            particles.axisOfRotation[0][index] = ax;
-            particles.axisOfRotation[1][index] = ay;
-            particles.axisOfRotation[2][index] = 0.0f;
+            particles.axisOfRotation[0][first + i] = ax;
+            particles.axisOfRotation[1][first + i] = ay;
+            particles.axisOfRotation[2][first + i] = 0.0f;
         }
-    }
 }
 
 void PlaceParticles(ShapeModule& module, ParticleSystemState& state, ParticleSystemParticleArrays& particles,

@@ -53,6 +53,8 @@ struct ShapeBatchContext
     float frame[3][3];
     // Shape matrix, row r, column 3 the translation.
     float matrix[3][4];
+    // The frame times the shape matrix: shape points straight into simulation space.
+    float placement[3][4];
     float randomDirectionAmount;
     float sphericalDirectionAmount;
     float randomPositionAmount;
