@@ -96,16 +96,15 @@ inline float CubeRoot(float m)
     return (f * f * 0.31772992f + f * 0.6822701f + 1.0f) * power;
 }
 
-// Floor by truncation with a correction of one.
+// The lane-by-lane forms stay defined for any input (phases come from curves, which may be NaN).
 inline float Floor(float x)
 {
-    const float t = static_cast<float>(static_cast<int32_t>(x));
-    return t > x ? t - 1.0f : t;
+    return std::floor(x);
 }
 
 inline float Truncate(float x)
 {
-    return static_cast<float>(static_cast<int32_t>(x));
+    return std::trunc(x);
 }
 
 // x times its refined reciprocal square root, exactly 0 for 0 (and for negative inputs).
@@ -199,6 +198,6 @@ inline void Sqrt4(const float in[4], float out[4])
 
 inline float Clamp01(float x)
 {
-    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+    return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;
 }
 } // namespace shape4
