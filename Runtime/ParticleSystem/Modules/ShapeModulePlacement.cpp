@@ -66,16 +66,20 @@ ShapeBlock RandomUnitVectors(Rand4& random)
     return v;
 }
 
-// Box (5): a point in the unit cube.
-void PlaceBox(const ShapeBatchContext& context)
+// Box (5): a point in the unit cube; rectangle (18): in the unit square, and it never writes
+// rotation axes.
+void PlaceBoxVolume(ShapeBatchContext context, bool flat)
 {
+    if (flat)
+        context.deriveAxis = false;
     ParticleSystemParticleArrays& particles = *context.particles;
     for (size_t j = context.startIndex; j < particles.count(); j += 4)
     {
-        float u1[4], u2[4], u3[4];
+        float u1[4], u2[4], u3[4] = {0.5f, 0.5f, 0.5f, 0.5f};
         DrawUnit(*context.random, u1);
         DrawUnit(*context.random, u2);
-        DrawUnit(*context.random, u3);
+        if (!flat)
+            DrawUnit(*context.random, u3);
         ShapeBlock p, d;
         for (int i = 0; i < 4; ++i)
         {
@@ -133,31 +137,6 @@ void PlaceBoxSurface(const ShapeBatchContext& context, const Vector3f& thickness
     }
 }
 
-// Rectangle (18): a point in the unit square; it never writes rotation axes.
-void PlaceRectangle(ShapeBatchContext context)
-{
-    context.deriveAxis = false;
-    ParticleSystemParticleArrays& particles = *context.particles;
-    for (size_t j = context.startIndex; j < particles.count(); j += 4)
-    {
-        float u1[4], u2[4];
-        DrawUnit(*context.random, u1);
-        DrawUnit(*context.random, u2);
-        ShapeBlock p, d;
-        for (int i = 0; i < 4; ++i)
-        {
-            p.x[i] = u1[i] - 0.5f;
-            p.y[i] = u2[i] - 0.5f;
-            p.z[i] = 0.0f;
-            d.x[i] = 0.0f;
-            d.y[i] = 0.0f;
-            d.z[i] = 1.0f;
-        }
-        FinishBatch(context, j, p, d, context.randomDirectionAmount);
-        if (context.texture != nullptr)
-            context.texture->TintAndKill(particles, j, u1, u2);
-    }
-}
 } // namespace
 
 void BuildShapeMatrix(const ShapeModule& module, const Vector3f& shapeScale, float matrix[3][4])
@@ -355,7 +334,7 @@ void PlaceParticles(ShapeModule& module, ParticleSystemState& state, ParticleSys
     switch (module.type)
     {
         case kShapeBox:
-            PlaceBox(context);
+            PlaceBoxVolume(context, false);
             break;
         case kShapeBoxShell:
             PlaceBoxSurface(context, module.boxThickness, false);
@@ -364,7 +343,7 @@ void PlaceParticles(ShapeModule& module, ParticleSystemState& state, ParticleSys
             PlaceBoxSurface(context, module.boxThickness, true);
             break;
         case kShapeRectangle:
-            PlaceRectangle(context);
+            PlaceBoxVolume(context, true);
             break;
         case kShapeSphere:
         case kShapeHemisphere:
