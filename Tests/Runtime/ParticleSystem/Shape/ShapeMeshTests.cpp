@@ -10,6 +10,13 @@ namespace
 {
 const std::vector<Vector3f> kLine3 = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
 
+void OnMesh(ShapeModule& module, const Mesh& mesh, int32_t spawnMode)
+{
+    module.type = kShapeMesh;
+    module.m_Mesh.SetInstanceID(mesh.GetInstanceID());
+    module.m_MeshSpawn.mode = spawnMode;
+}
+
 std::vector<float> Xs(const ParticleSystemParticleArrays& particles, size_t first = 0)
 {
     std::vector<float> xs;
@@ -93,9 +100,7 @@ TEST_F(ShapeObjectTest, VertexLoopWalksTheVerticesAndCarriesOn)
 {
     Mesh& mesh = NewMesh(kLine3, kPrimitiveTriangles, {0, 1, 2});
     ShapeModule module;
-    module.type = kShapeMesh;
-    module.m_Mesh.SetInstanceID(mesh.GetInstanceID());
-    module.m_MeshSpawn.mode = 1;
+    OnMesh(module, mesh, 1);
     module.PrepareForUpdate(nullptr);
     ParticleSystemParticleArrays particles(kMemParticles);
     Place(module, particles, 7);
@@ -118,10 +123,8 @@ TEST_F(ShapeObjectTest, EdgeLoopOnATriangleRunsAroundItsEdges)
 {
     Mesh& mesh = NewMesh({{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, kPrimitiveTriangles, {0, 1, 2});
     ShapeModule module;
-    module.type = kShapeMesh;
+    OnMesh(module, mesh, 1);
     module.placementMode = 1;
-    module.m_Mesh.SetInstanceID(mesh.GetInstanceID());
-    module.m_MeshSpawn.mode = 1;
     module.m_MeshSpawnPhase = ShapeModule::Phase{0.5f, 0.5f};
     module.PrepareForUpdate(nullptr);
     ParticleSystemParticleArrays particles(kMemParticles);
@@ -137,8 +140,7 @@ TEST_F(ShapeObjectTest, NonReadableMeshWarnsOnceAndKeepsItsReference)
     mesh.SetName("Rock");
     mesh.SetIsReadable(false);
     ShapeModule module;
-    module.type = kShapeMesh;
-    module.m_Mesh.SetInstanceID(mesh.GetInstanceID());
+    OnMesh(module, mesh, 0);
     for (int update = 0; update < 3; ++update)
     {
         module.PrepareForUpdate(nullptr);
@@ -157,9 +159,8 @@ TEST_F(ShapeObjectTest, ZeroAreaWarnsAtEveryUpdateOfSurfacePlacement)
 {
     Mesh& mesh = NewMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, kPrimitiveTriangles, {0, 1, 2});
     ShapeModule module;
-    module.type = kShapeMesh;
+    OnMesh(module, mesh, 0);
     module.placementMode = 2;
-    module.m_Mesh.SetInstanceID(mesh.GetInstanceID());
     for (int update = 0; update < 2; ++update)
     {
         module.PrepareForUpdate(nullptr);
@@ -169,7 +170,7 @@ TEST_F(ShapeObjectTest, ZeroAreaWarnsAtEveryUpdateOfSurfacePlacement)
     module.placementMode = 0;
     module.PrepareForUpdate(nullptr);
     module.ReleaseAfterUpdate();
-    EXPECT_EQ(2u, CountLogged("zero surface area"));
+    EXPECT_EQ(2u, CountLogged("Particle System is trying to spawn on a mesh with zero surface area"));
 }
 
 TEST_F(ShapeObjectTest, VertexColoursTintAndTransparentOnesEnd)
@@ -180,10 +181,8 @@ TEST_F(ShapeObjectTest, VertexColoursTintAndTransparentOnesEnd)
     for (bool useColours : {true, false})
     {
         ShapeModule module;
-        module.type = kShapeMesh;
+        OnMesh(module, mesh, 1);
         module.m_UseMeshColors = useColours;
-        module.m_Mesh.SetInstanceID(mesh.GetInstanceID());
-        module.m_MeshSpawn.mode = 1;
         module.PrepareForUpdate(nullptr);
         ParticleSystemParticleArrays particles(kMemParticles);
         Place(module, particles, 3);
@@ -198,9 +197,7 @@ TEST_F(ShapeObjectTest, SkinnedVerticesFollowTheirBonesAndSkipUnknownOnes)
 {
     Mesh& mesh = NewMesh(kLine3, kPrimitiveTriangles, {0, 1, 2});
     ShapeModule module;
-    module.type = kShapeMesh;
-    module.m_Mesh.SetInstanceID(mesh.GetInstanceID());
-    module.m_MeshSpawn.mode = 1;
+    OnMesh(module, mesh, 1);
     module.m_MeshNormalOffset = 0.5f;
     module.PrepareForUpdate(nullptr);
     SkinMeshInfo* skin = CreateSkinMeshInfo(1, 0);
