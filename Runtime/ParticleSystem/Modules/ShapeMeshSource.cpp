@@ -57,12 +57,6 @@ Sprite* SourceSprite(const ShapeModule& module)
     return nullptr;
 }
 
-bool IsMeshType(int32_t type)
-{
-    return type == kShapeMesh || type == kShapeMeshRenderer || type == kShapeSkinnedMeshRenderer ||
-           type == kShapeSprite || type == kShapeSpriteRenderer;
-}
-
 void SetBounds(ShapeModule& module, const AABB& bounds)
 {
     module.m_CachedMeshCenter = bounds.center;
@@ -225,7 +219,7 @@ void ShapeModule::RefreshTexture()
 
 void ShapeModule::PrepareForUpdate(Object* system)
 {
-    if (IsMeshType(type) && m_AcquiredGeometry == nullptr)
+    if (IsMeshShapeType(type) && m_AcquiredGeometry == nullptr)
     {
         bool valid = m_UseMeshMaterialIndex == m_CachedUseMeshMaterialIndex &&
                      m_MeshMaterialIndex == m_CachedMeshMaterialIndex && m_UseMeshColors == m_CachedUseMeshColors;

@@ -44,6 +44,13 @@ enum ShapeType : int32_t
     kShapeTypeCount
 };
 
+// Mesh, mesh renderer, skinned mesh renderer, sprite and sprite renderer: the shapes with geometry.
+inline bool IsMeshShapeType(int32_t type)
+{
+    return type == kShapeMesh || type == kShapeMeshRenderer || type == kShapeSkinnedMeshRenderer ||
+           type == kShapeSprite || type == kShapeSpriteRenderer;
+}
+
 // The rotation of the shape's own transform from its Euler angles in degrees: about z, then x, then y.
 Quaternionf ShapeRotationFromEuler(const Vector3f& degrees);
 

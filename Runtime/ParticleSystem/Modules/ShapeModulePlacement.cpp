@@ -354,15 +354,9 @@ void PlaceParticles(ShapeModule& module, ParticleSystemState& state, ParticleSys
         case kShapeDonut:
             PlaceArcShape(module, context);
             break;
-        case kShapeMesh:
-        case kShapeMeshRenderer:
-        case kShapeSkinnedMeshRenderer:
-        case kShapeSprite:
-        case kShapeSpriteRenderer:
-            if (PlaceMeshShape(module, context))
-                module.m_SequentialEmissionCount += static_cast<uint32_t>(count);
-            break;
         default:
+            if (IsMeshShapeType(module.type) && PlaceMeshShape(module, context))
+                module.m_SequentialEmissionCount += static_cast<uint32_t>(count);
             break;
     }
 }
