@@ -41,8 +41,10 @@ void OnDidModifyMeshDelete(Vuruz::Component* receiver, int32_t, const MessageDat
 
 void OnDidModifyMesh(Vuruz::Component* receiver, int32_t, const MessageData&)
 {
-    // The cached mesh data is rebuilt when the next update resolves the shape again.
-    static_cast<ParticleSystem*>(receiver)->GetModules().shape.OnMeshDeleted();
+    // The update job reads the emission elements; it ends before they are rebuilt.
+    ParticleSystem* system = static_cast<ParticleSystem*>(receiver);
+    system->SyncJobs(false);
+    system->GetModules().shape.BuildEmissionElements();
 }
 
 void InitializeParticleSystemClass()

@@ -61,8 +61,8 @@ Quaternionf ShapeRotationFromEuler(const Vector3f& degrees)
 
 ShapeModule::ShapeModule(MemLabelId label)
     : radius(true, label), arc(true, label), m_MeshSpawn(false, label), m_TotalEmissionWeight(0.0f),
-      m_EmissionElements(label), m_EmissionBuckets(label), m_MaterialColors(label), m_TexturePixels(label),
-      m_MeshUserNode(nullptr)
+      m_AcquiredGeometry(nullptr), m_EmissionElements(label), m_EmissionBuckets(label), m_MaterialColors(label),
+      m_TexturePixels(label), m_MeshUserNode(nullptr), m_SkinningSnapshot(nullptr)
 {
     SeedRand4Alike(m_Random, 0);
     ResetToDefaults();
@@ -70,6 +70,7 @@ ShapeModule::ShapeModule(MemLabelId label)
 
 ShapeModule::~ShapeModule()
 {
+    ReleaseAfterUpdate();
     m_MeshUserNode.RemoveFromList();
 }
 
@@ -114,8 +115,8 @@ void ShapeModule::ResetToDefaults()
     m_CachedMeshMaterialIndex = 0;
     m_CachedUseMeshMaterialIndex = false;
     m_CachedUseMeshColors = false;
-    m_AcquiredGeometry = nullptr;
-    m_SkinningSnapshot = nullptr;
+    ReleaseAfterUpdate();
+    m_RefusedMeshID = 0;
     ZeroPhases();
 }
 
@@ -131,6 +132,7 @@ void ShapeModule::AwakeFromLoad(Object* system, uint32_t randomSeed)
 {
     m_MeshUserNode.RemoveFromList();
     m_MeshUserNode.SetData(system);
+    ResolveSource();
     ResetSeed(randomSeed);
 }
 

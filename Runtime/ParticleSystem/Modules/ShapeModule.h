@@ -7,6 +7,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/ParticleSystem/MultiModeParameter.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeEmissionElements.h"
 #include "Runtime/ParticleSystem/ShapeSourceReference.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
@@ -14,6 +15,8 @@ class Object;
 class Mesh;
 class Sprite;
 class Texture2D;
+class SharedMeshData;
+struct SkinMeshInfo;
 
 enum ShapeType : int32_t
 {
@@ -40,6 +43,13 @@ enum ShapeType : int32_t
     kShapeSpriteRenderer = 20,
     kShapeTypeCount
 };
+
+// Mesh, mesh renderer, skinned mesh renderer, sprite and sprite renderer: the shapes with geometry.
+inline bool IsMeshShapeType(int32_t type)
+{
+    return type == kShapeMesh || type == kShapeMeshRenderer || type == kShapeSkinnedMeshRenderer ||
+           type == kShapeSprite || type == kShapeSpriteRenderer;
+}
 
 // The rotation of the shape's own transform from its Euler angles in degrees: about z, then x, then y.
 Quaternionf ShapeRotationFromEuler(const Vector3f& degrees);
@@ -71,6 +81,19 @@ public:
     // Grows the box by the shape's extent, mapped by the shape transform and scaled per axis by
     // shapeScale, then by the travel of particles leaving it at speeds whose distances span d0 to d1.
     void CalculateBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f& shapeScale, float d0, float d1) const;
+
+    // Finds the mesh or sprite of the current type, caches it with its bounds and rebuilds the
+    // emission elements. A mesh that is not readable is warned about and skipped, its reference kept.
+    void ResolveSource();
+    // Main thread, before every update while enabled: holds the source's geometry for the update,
+    // refreshes the material colours and the texture copy. system is the warnings' context.
+    void PrepareForUpdate(Object* system);
+    // Drops what PrepareForUpdate holds; any thread, at the end of the update.
+    void ReleaseAfterUpdate();
+    // Also the handler of a change of the cached mesh.
+    void BuildEmissionElements();
+    void UpdateMaterialColors();
+    void RefreshTexture();
 
     // A phase: the value at the end of the current step and at its start.
     struct Phase
@@ -124,14 +147,16 @@ public:
     int32_t m_CachedMeshMaterialIndex;
     bool m_CachedUseMeshMaterialIndex;
     bool m_CachedUseMeshColors;
-    void* m_AcquiredGeometry;
-    dynamic_array<float> m_EmissionElements;
-    dynamic_array<uint32_t> m_EmissionBuckets;
+    SharedMeshData* m_AcquiredGeometry;
+    dynamic_array<ShapeEmissionElement> m_EmissionElements;
+    dynamic_array<ShapeEmissionBucket> m_EmissionBuckets;
     dynamic_array<uint32_t> m_MaterialColors;
     dynamic_array<uint32_t> m_TexturePixels;
     // Its data is the system that receives the mesh's messages.
     ListNode<Object> m_MeshUserNode;
-    void* m_SkinningSnapshot;
+    SkinMeshInfo* m_SkinningSnapshot;
+    // The mesh last refused as not readable, warned about once.
+    int32_t m_RefusedMeshID;
     Rand4 m_Random;
     Phase m_RadiusPhase;
     Phase m_ArcPhase;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 #include <zlib.h>
 #include <atomic>
 #include <chrono>
@@ -84,10 +85,14 @@ int32_t ZlibHash(const char* text)
 
 TEST_F(ParticleSystemPropertyBindingTest, ClassStartUpRegistersTheBindingForParticleSystems)
 {
-    ASSERT_EQ(1u, m_Animation.registrations.size());
-    EXPECT_EQ(ParticleSystem::GetStaticType(), m_Animation.registrations[0].type);
-    EXPECT_EQ(27, m_Animation.registrations[0].kind);
-    EXPECT_EQ(m_Binding, m_Animation.registrations[0].binding);
+    // The renderers the shape reads register bindings of their own; the system registers exactly one.
+    std::vector<size_t> ours;
+    for (size_t i = 0; i < m_Animation.registrations.size(); ++i)
+        if (m_Animation.registrations[i].type == ParticleSystem::GetStaticType())
+            ours.push_back(i);
+    ASSERT_EQ(1u, ours.size());
+    EXPECT_EQ(27, m_Animation.registrations[ours[0]].kind);
+    EXPECT_EQ(m_Binding, m_Animation.registrations[ours[0]].binding);
 }
 
 TEST_F(ParticleSystemPropertyBindingTest, AttributeIsTheCrcOfTheText)
