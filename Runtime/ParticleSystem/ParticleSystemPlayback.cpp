@@ -364,7 +364,11 @@ void ParticleSystem::Emit(int32_t count)
     RefreshTransformCache();
     const size_t before = GetParticleCount();
     ParticleSystemUpdateData data(*this, 0.0f);
+    ShapeModule& shape = m_Modules->shape;
+    if (shape.GetEnabled())
+        shape.PrepareForUpdate(this);
     EmitAtTime(data, 0, static_cast<size_t>(count), state.playbackTime, 0.0f, 0.0f);
+    shape.ReleaseAfterUpdate();
     if (!NeedsSizesEachStep())
         UpdateSizes(before & ~size_t(3), GetParticleCount());
     saved.Restore(state);

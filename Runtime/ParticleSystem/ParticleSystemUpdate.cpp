@@ -273,6 +273,7 @@ void ParticleSystem::UpdateJob(void* userData)
 {
     ParticleSystemUpdateData* data = static_cast<ParticleSystemUpdateData*>(userData);
     Update(*data, ::IsPlaying() ? 0u : static_cast<uint32_t>(kParticleUpdateFixedSteps), data->system->m_RaycastBudget);
+    data->system->m_Modules->shape.ReleaseAfterUpdate();
     // The record's memory belongs to the frame's pool.
     data->~ParticleSystemUpdateData();
 }
@@ -320,13 +321,16 @@ void ParticleSystem::UpdateImmediate(uint32_t flags, float time)
     ParticleSystemUpdateData data(*this, time);
     PrepareUpdate(data);
     Update(data, flags, m_RaycastBudget);
+    m_Modules->shape.ReleaseAfterUpdate();
     AfterUpdate();
 }
 
 void ParticleSystem::PrepareUpdate(ParticleSystemUpdateData& data)
 {
-    // The rigid body, external forces, collision queries, mesh shapes and lights prepare here as
-    // their modules arrive.
+    // The rigid body, external forces, collision queries and lights prepare here as their modules
+    // arrive. A mesh or sprite shape holds its geometry until the update lets it go.
+    if (m_Modules->shape.GetEnabled())
+        m_Modules->shape.PrepareForUpdate(this);
     if (m_Modules->sub.GetEnabled())
         data.PrepareSubEmitters();
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/ParticleSystem/ParticleSystemEmitParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -228,4 +229,37 @@ TEST_F(ParticleSystemUpdateTest, WorldCollisionBudgetIsSharedByQualityAndParticl
     EXPECT_EQ(3, systems[0]->GetRaycastBudget());
     EXPECT_EQ(7, systems[1]->GetRaycastBudget());
     EXPECT_EQ(9, systems[2]->GetRaycastBudget());
+}
+
+// A mesh shape places only on geometry it holds, which the frame's update and a script's emission
+// take for the call and let go after it.
+TEST_F(ParticleSystemUpdateTest, AMeshShapePlacesOnItsVerticesInFramesAndScriptEmissions)
+{
+    Mesh& mesh = *static_cast<Mesh*>(
+        Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh.ResetFields();
+    const std::vector<Vector3f> vertices = {{10, 0, 0}, {11, 0, 0}, {12, 0, 0}};
+    const uint32_t indices[] = {0, 1, 2};
+    mesh.SetVertices(vertices.data(), 3);
+    mesh.SetIndicesFromScript(0, kPrimitiveTriangles, indices, 3, true, 0);
+    mesh.SetIsReadable(true);
+
+    ParticleSystem& system = NewEmitter("on mesh");
+    ShapeModule& shape = system.GetModules().shape;
+    shape.SetEnabled(true);
+    shape.type = kShapeMesh;
+    shape.m_Mesh.SetInstanceID(mesh.GetInstanceID());
+    shape.m_MeshSpawn.mode = 1;
+    system.GetModules().emission.m_Data.rateOverTime.Reset(kMinMaxCurveScalar, 50.0f);
+    system.Play();
+    for (int i = 0; i < 3; ++i)
+        Frame(0.1f);
+    const size_t fromFrames = system.GetParticleCount();
+    ASSERT_GT(fromFrames, 0u);
+    system.Emit(3);
+    ASSERT_EQ(fromFrames + 3, system.GetParticleCount());
+    const ParticleFloatArray& x = system.GetParticles().position[0];
+    for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_TRUE(x[i] == 10.0f || x[i] == 11.0f || x[i] == 12.0f) << i << ": " << x[i];
+    DeleteObject(&mesh);
 }
