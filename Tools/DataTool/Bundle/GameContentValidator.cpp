@@ -18,6 +18,7 @@ struct SceneNames
 {
     std::string scene;
     std::set<std::string> objects;
+    std::set<std::string> paths;
     std::set<std::string> texts;
     std::set<std::string> tweenIds;
     std::set<std::string> parameters;
@@ -41,8 +42,11 @@ void CollectTexts(const BundleFieldValue& value, std::set<std::string>& texts)
         CollectTexts(field, texts);
 }
 
-void CollectObject(const BundleGameObject& object, SceneNames& names, std::set<std::string>& soundIds)
+void CollectObject(const BundleGameObject& object, const std::string& parent, SceneNames& names,
+                   std::set<std::string>& soundIds)
 {
+    const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
+    names.paths.insert(path);
     static ScriptingClassPtr const s_Level = scripting_class_from_full_name("LevelSceneController");
     names.objects.insert(object.name);
     for (const BundleComponent& component : object.components)
@@ -66,7 +70,7 @@ void CollectObject(const BundleGameObject& object, SceneNames& names, std::set<s
         }
     }
     for (const BundleGameObject& child : object.children)
-        CollectObject(child, names, soundIds);
+        CollectObject(child, path, names, soundIds);
 }
 
 bool RoleHas(const std::string& role, const char* word)
@@ -96,7 +100,8 @@ bool Offers(const SceneNames& scene, const SceneNames& first, const std::set<std
         return scene.parameters.count(text) != 0;
     }
     kind = "object";
-    return scene.objects.count(text) != 0 || scene.texts.count(text) != 0;
+    // A key may also be a text the scene's wiring passes on (a listener's argument).
+    return scene.objects.count(text) != 0 || (RoleHas(role, "key") && scene.texts.count(text) != 0);
 }
 
 bool HoldsSceneObject(ScriptingClassPtr klass)
@@ -107,33 +112,52 @@ bool HoldsSceneObject(ScriptingClassPtr klass)
            (scripting_class_is_subclass_of(klass, s_Component) || scripting_class_is_subclass_of(klass, s_GameObject));
 }
 
-// The script's public fields of game objects and components the scene leaves unset.
-void CheckReferences(const std::string& scene, const std::string& path, const BundleComponent& component,
+// The script's serialized fields (public or marked) of game objects and components the scene leaves unset (checked in
+// levels only) or sets to a path no object of the scene has.
+void CheckReferences(const SceneNames& names, const std::string& path, const BundleComponent& component,
                      std::vector<std::string>& problems)
 {
+    const std::string& scene = names.scene;
     ScriptingClassPtr klass = scripting_class_from_full_name(component.script.c_str());
     if (klass == nullptr)
     {
         problems.push_back(scene + ": " + path + " has the script " + component.script + ", which the game lacks");
         return;
     }
-    std::set<std::string> given;
+    // The engine's own components leave their optional references out (a first selected control).
+    const bool engineScript = component.script.compare(0, 12, "VuruzEngine.") == 0;
+    std::map<std::string, const BundleFieldValue*> given;
     for (const auto& field : component.fields)
-        given.insert(field.first);
+        given[field.first] = &field.second;
     for (ScriptingClassPtr owner = klass; owner != nullptr; owner = scripting_class_get_parent(owner))
     {
         std::vector<ScriptingFieldPtr> fields;
         scripting_class_get_fields(owner, fields);
         for (ScriptingFieldPtr field : fields)
         {
+            static ScriptingClassPtr const s_SerializeField =
+                scripting_class_from_full_name("VuruzEngine.SerializeField");
             const uint32_t flags = scripting_field_get_flags(field);
-            if ((flags & kFieldAttrPublic) != kFieldAttrPublic || (flags & kFieldAttrStatic) != 0 ||
-                (flags & kFieldAttrNotSerialized) != 0)
+            const bool shown =
+                (flags & kFieldAttrPublic) == kFieldAttrPublic ||
+                (s_SerializeField != nullptr && scripting_field_has_attribute(owner, field, s_SerializeField));
+            if (!shown || (flags & kFieldAttrStatic) != 0 || (flags & kFieldAttrNotSerialized) != 0)
                 continue;
             const char* name = scripting_field_get_name(field);
-            if (given.count(name) == 0 && HoldsSceneObject(scripting_class_from_type(scripting_field_get_type(field))))
-                problems.push_back(scene + ": " + path + " (" + component.script + ") leaves its reference '" + name +
-                                   "' unset");
+            if (!HoldsSceneObject(scripting_class_from_type(scripting_field_get_type(field))))
+                continue;
+            const auto value = given.find(name);
+            const std::string at = scene + ": " + path + " (" + component.script + ")";
+            if (value == given.end())
+            {
+                if (names.level && !engineScript)
+                    problems.push_back(at + " leaves its reference '" + name + "' unset");
+                continue;
+            }
+            const std::string target = value->second->text.substr(0, value->second->text.find(':'));
+            if (value->second->kind == BundleFieldValue::kText && names.paths.count(target) == 0)
+                problems.push_back(at + " sets its reference '" + name + "' to the object '" + target +
+                                   "', which the scene lacks");
         }
     }
 }
@@ -147,8 +171,7 @@ void CheckScripts(const SceneNames& names, const SceneNames& first, const std::s
     {
         if (component.kind != BundleComponent::kScript)
             continue;
-        if (names.level)
-            CheckReferences(names.scene, path, component, problems);
+        CheckReferences(names, path, component, problems);
         const auto table = tables.find(component.script);
         if (table == tables.end())
             continue;
@@ -260,7 +283,7 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
         scenes[i].scene = SceneName(scene.path);
         sceneNames.insert(scenes[i].scene);
         for (const BundleGameObject& object : scene.gameObjects)
-            CollectObject(object, scenes[i], soundIds);
+            CollectObject(object, "", scenes[i], soundIds);
         for (const BundleAnimatorController& controller : scene.animatorControllers)
             for (const auto& parameter : controller.description.parameters)
                 scenes[i].parameters.insert(parameter.name);

@@ -13,11 +13,12 @@ struct ScriptLiteralTable
 };
 
 // Checks a game's content before it is built, one line per problem (empty when sound):
-// - every literal of a script in a scene is there: an object name an object of the scene has, a sound
+// - every literal of a script in a scene is there: an object name an object of the scene has (a key
+//   may instead be a text the scene's fields hold), a sound
 //   id of the audio table, a tween id of one of the scene's tweens (or the first scene's, which stay),
 //   a trigger or parameter of one of the scene's animator controllers; messages (prefix, suffix) are
 //   free text;
-// - in a level's scene (one with a LevelSceneController), every public field of a script that holds a
+// - in a level's scene (one with a LevelSceneController), every serialized field of a script that holds a
 //   scene object (game object or component) is set: level scripts assume so, while the menus' skip
 //   the panels a scene leaves out;
 // - the level table's rows have one scene each, a scene of the build, and no row comes after level 53;

@@ -21,6 +21,7 @@
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
 #include "UI/Text/Text.h"
+#include "VuruzEngine/CoreModule/SceneManager.h"
 
 // The game's own bundle, written from Content/ as scripts/run writes it, started in a child process
 // the way the player starts it.
@@ -58,6 +59,28 @@ std::string ActiveSceneName()
 {
     RuntimeScene* scene = GetSceneManager().GetActiveScene();
     return scene != nullptr ? scene->GetName().c_str() : "";
+}
+
+int32_t ActiveSceneIndex()
+{
+    RuntimeScene* scene = GetSceneManager().GetActiveScene();
+    return scene != nullptr ? scene->GetBuildIndex() : -1;
+}
+
+// The console's lines that tell of an exception, or of a type the game uses going missing (the
+// engine's own images lack types no game class needs).
+std::vector<std::string> FaultLines(const std::string& console)
+{
+    std::vector<std::string> faults;
+    std::string line;
+    for (std::istringstream in(console); std::getline(in, line);)
+    {
+        const bool missingType = line.find("Unable to find type") != std::string::npos;
+        if (missingType ? line.find("[VuruzEngine.") == std::string::npos
+                        : line.find("Unable to find") == std::string::npos && line.find("Exception") != std::string::npos)
+            faults.push_back(line);
+    }
+    return faults;
 }
 
 // The text of the scene's LocalizedText label for the key.
@@ -142,21 +165,7 @@ TEST_F(GameContentTest, TheBundleBootsToTheChapterMenuWithEveryGameTypeFoundAndN
     BootToChapterMenu();
     const std::string console = ReadText(Console());
     EXPECT_NE(std::string::npos, console.find("\nscene ChapterMenu after ")) << console;
-    size_t lines = 0;
-    std::string line;
-    for (std::istringstream in(console); std::getline(in, line); ++lines)
-    {
-        // The engine's own images lack types no game class needs; every other image is the game's.
-        if (line.find("Unable to find type") != std::string::npos)
-        {
-            EXPECT_NE(std::string::npos, line.find("[VuruzEngine.")) << line;
-        }
-        else if (line.find("Unable to find") == std::string::npos)
-        {
-            EXPECT_EQ(std::string::npos, line.find("Exception")) << line;
-        }
-    }
-    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(console));
 }
 
 TEST_F(GameContentTest, TheChapterMenuTitleHoldsItsRowInTheChosenLanguage)
@@ -199,3 +208,49 @@ TEST_F(GameContentTest, WritingTheBundleTwiceGivesTheSameBytes)
                 << file;
     }
 }
+
+namespace
+{
+const int32_t kSceneCount = 58;
+
+// One scene of the build: the player boots the first scene, whose kept objects every scene relies
+// on, then loads the scene by its build index and runs ten frames with it.
+class GameSceneLoadTest : public GameContentTest, public ::testing::WithParamInterface<int32_t>
+{
+};
+} // namespace
+
+TEST_P(GameSceneLoadTest, TheSceneLoadsAndRunsTenFramesWithoutAnException)
+{
+    const int32_t index = GetParam();
+    const std::string bundle = m_Folder / "bundle";
+    const std::string console = Console();
+    const std::string home = m_Folder.Path();
+    EXPECT_EXIT(
+        {
+            if (std::freopen(console.c_str(), "w", stdout) == nullptr)
+                _exit(3);
+            setenv("HOME", home.c_str(), 1);
+            PrepareGameModulesAsThePlayerDoes();
+            if (!StartBundleInProcess(bundle, true))
+                _exit(1);
+            StepFrame();
+            if (index > 0)
+                SceneManager_LoadSceneByIndex(index);
+            for (int frame = 0; frame < 60 && ActiveSceneIndex() != index; ++frame)
+                StepFrame();
+            const bool loaded = ActiveSceneIndex() == index;
+            for (int frame = 0; frame < 10; ++frame)
+                StepFrame();
+            std::printf("\nloaded %s, active %d after ten frames\n", loaded ? "yes" : "no", ActiveSceneIndex());
+            std::fflush(stdout);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string text = ReadText(console);
+    EXPECT_NE(std::string::npos, text.find("\nloaded yes, active " + std::to_string(index) + " after ten frames\n"))
+        << text;
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(text)) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, GameSceneLoadTest, ::testing::Range(0, kSceneCount));
