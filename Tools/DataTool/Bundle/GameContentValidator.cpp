@@ -162,6 +162,34 @@ void CheckReferences(const SceneNames& names, const std::string& path, const Bun
     }
 }
 
+// The field of a record by name; null when it has none.
+const BundleFieldValue* Member(const BundleFieldValue& record, const char* name)
+{
+    for (size_t i = 0; i < record.names.size(); ++i)
+        if (record.names[i] == name)
+            return &record.fields[i];
+    return nullptr;
+}
+
+// Every wired call ("Puzzle:LvlMeet" and a method) names a method its target's class has.
+void CheckListeners(const SceneNames& names, const std::string& path, const BundleFieldValue& value,
+                    std::vector<std::string>& problems)
+{
+    for (const BundleFieldValue& field : value.fields)
+        CheckListeners(names, path, field, problems);
+    const BundleFieldValue* target = value.kind == BundleFieldValue::kRecord ? Member(value, "m_Target") : nullptr;
+    const BundleFieldValue* method = value.kind == BundleFieldValue::kRecord ? Member(value, "m_MethodName") : nullptr;
+    if (target == nullptr || method == nullptr)
+        return;
+    const size_t colon = target->text.find(':');
+    if (colon == std::string::npos)
+        return;
+    ScriptingClassPtr klass = scripting_class_from_full_name(target->text.substr(colon + 1).c_str());
+    if (klass != nullptr && scripting_class_get_method_from_name(klass, method->text.c_str(), -1) == nullptr)
+        problems.push_back(names.scene + ": " + path + " calls " + target->text + "." + method->text +
+                           ", which its class lacks");
+}
+
 void CheckScripts(const SceneNames& names, const SceneNames& first, const std::set<std::string>& soundIds,
                   const std::map<std::string, const ScriptLiteralTable*>& tables, const BundleGameObject& object,
                   const std::string& parent, std::vector<std::string>& problems)
@@ -172,6 +200,8 @@ void CheckScripts(const SceneNames& names, const SceneNames& first, const std::s
         if (component.kind != BundleComponent::kScript)
             continue;
         CheckReferences(names, path, component, problems);
+        for (const auto& field : component.fields)
+            CheckListeners(names, path, field.second, problems);
         const auto table = tables.find(component.script);
         if (table == tables.end())
             continue;

@@ -76,8 +76,9 @@ std::vector<std::string> FaultLines(const std::string& console)
     for (std::istringstream in(console); std::getline(in, line);)
     {
         const bool missingType = line.find("Unable to find type") != std::string::npos;
+        const bool exception = line.find("Exception") != std::string::npos;
         if (missingType ? line.find("[VuruzEngine.") == std::string::npos
-                        : line.find("Unable to find") == std::string::npos && line.find("Exception") != std::string::npos)
+                        : exception && line.find("Unable to find") == std::string::npos)
             faults.push_back(line);
     }
     return faults;

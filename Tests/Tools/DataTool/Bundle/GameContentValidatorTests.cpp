@@ -31,8 +31,8 @@ void WriteText(const std::string& path, const std::string& text)
 int Validate(const std::string& description, const TemporaryFolder& folder, std::string& errors)
 {
     const std::string errorFile = folder / "errors.txt";
-    const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " validate '" + description +
-                                "' > /dev/null 2> '" + errorFile + "'";
+    const std::string command =
+        std::string(VURUZ_DATATOOL_PROGRAM) + " validate '" + description + "' > /dev/null 2> '" + errorFile + "'";
     const int status = std::system(command.c_str());
     errors = ReadText(errorFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -92,27 +92,27 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
          [](const std::string& content) { RemoveObject(content + "/Scenes/Level22.json", "PieceSun"); },
          "Level22: Puzzle (LvlSlotFit4) names the object 'PieceSun' (piece 1), which the scene lacks"},
         {"a tween id is not on any tween",
-         [](const std::string& content) {
-             Replace(content + "/Scenes/Level15.json", "\"id\": \"LineUpGlow\"", "\"id\": \"Other\"");
-         },
+         [](const std::string& content)
+         { Replace(content + "/Scenes/Level15.json", "\"id\": \"LineUpGlow\"", "\"id\": \"Other\""); },
          "Level15: Puzzle (LvlLineUp) names the tween id 'LineUpGlow' (tween id one), which the scene lacks"},
         {"a reference is left out",
-         [](const std::string& content) {
-             Replace(content + "/Scenes/Level1.json", "\"moving\": \"Mover\",", "");
-         },
+         [](const std::string& content) { Replace(content + "/Scenes/Level1.json", "\"moving\": \"Mover\",", ""); },
          "Level1: Puzzle (TapCountLevel) leaves its reference 'moving' unset"},
         {"a reference names no object",
-         [](const std::string& content) {
-             Replace(content + "/Scenes/Level1.json", "\"moving\": \"Mover\"", "\"moving\": \"Nowhere\"");
-         },
+         [](const std::string& content)
+         { Replace(content + "/Scenes/Level1.json", "\"moving\": \"Mover\"", "\"moving\": \"Nowhere\""); },
          "Level1: Puzzle (TapCountLevel) sets its reference 'moving' to the object 'Nowhere', which the scene lacks"},
+        {"a wired call names no method",
+         [](const std::string& content)
+         { Replace(content + "/Scenes/Level1.json", "\"m_MethodName\": \"Tap\"", "\"m_MethodName\": \"Tapp\""); },
+         "Level1: Target calls Puzzle:TapCountLevel.Tapp, which its class lacks"},
         {"a translation row has one part",
-         [](const std::string& content) {
-             Replace(content + "/Tables/AllTranslation.json", "\"en\": \"Puzzle 7#Solved!\"", "\"en\": \"Puzzle 7\"");
-         },
+         [](const std::string& content)
+         { Replace(content + "/Tables/AllTranslation.json", "\"en\": \"Puzzle 7#Solved!\"", "\"en\": \"Puzzle 7\""); },
          "AllTranslation: row \"7\" column en is not \"title#clear text\": 'Puzzle 7'"},
         {"a row comes after the last level",
-         [](const std::string& content) {
+         [](const std::string& content)
+         {
              Replace(content + "/Tables/AllPictureData.json", "\"chapter4_music\"}\n]",
                      "\"chapter4_music\"},\n  {\"sceneName\": \"LevelCard\", \"levelId\": 54, \"chapter\": 4}\n]");
          },
