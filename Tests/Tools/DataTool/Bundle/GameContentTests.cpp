@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -126,6 +127,26 @@ protected:
     // it), prints the chapter menu title's text. The child's console goes to Console().
     void BootToChapterMenu(int32_t language = -1)
     {
+        RunGameInChild([language] {
+            int frame = 1;
+            for (; frame <= 600 && ActiveSceneName() != "ChapterMenu"; ++frame)
+                StepFrame();
+            std::printf("\nscene %s after %d frames\n", ActiveSceneName().c_str(), frame - 1);
+            for (int more = 0; more < 10; ++more)
+                StepFrame();
+            if (language >= 0)
+            {
+                // As the language panel does: set the column, then tell every text.
+                TranslationTable_SetLanguage(TranslationTable_get_Instance(), language);
+                LanguageSettingsPanel_RaiseLanguageChanged();
+            }
+            std::printf("\ntitle: %s\n", LabelOf("menu_title").c_str());
+        });
+    }
+    // Starts the bundle in a child the way the player does and runs the steps there; the child's
+    // console goes to Console().
+    void RunGameInChild(const std::function<void()>& steps)
+    {
         const std::string bundle = m_Folder / "bundle";
         const std::string console = Console();
         const std::string home = m_Folder.Path();
@@ -137,19 +158,7 @@ protected:
                 PrepareGameModulesAsThePlayerDoes();
                 if (!StartBundleInProcess(bundle, true))
                     _exit(1);
-                int frame = 1;
-                for (; frame <= 600 && ActiveSceneName() != "ChapterMenu"; ++frame)
-                    StepFrame();
-                std::printf("\nscene %s after %d frames\n", ActiveSceneName().c_str(), frame - 1);
-                for (int more = 0; more < 10; ++more)
-                    StepFrame();
-                if (language >= 0)
-                {
-                    // As the language panel does: set the column, then tell every text.
-                    TranslationTable_SetLanguage(TranslationTable_get_Instance(), language);
-                    LanguageSettingsPanel_RaiseLanguageChanged();
-                }
-                std::printf("\ntitle: %s\n", LabelOf("menu_title").c_str());
+                steps();
                 std::fflush(stdout);
                 _exit(0);
             },
@@ -224,31 +233,18 @@ class GameSceneLoadTest : public GameContentTest, public ::testing::WithParamInt
 TEST_P(GameSceneLoadTest, TheSceneLoadsAndRunsTenFramesWithoutAnException)
 {
     const int32_t index = GetParam();
-    const std::string bundle = m_Folder / "bundle";
-    const std::string console = Console();
-    const std::string home = m_Folder.Path();
-    EXPECT_EXIT(
-        {
-            if (std::freopen(console.c_str(), "w", stdout) == nullptr)
-                _exit(3);
-            setenv("HOME", home.c_str(), 1);
-            PrepareGameModulesAsThePlayerDoes();
-            if (!StartBundleInProcess(bundle, true))
-                _exit(1);
+    RunGameInChild([index] {
+        StepFrame();
+        if (index > 0)
+            SceneManager_LoadSceneByIndex(index);
+        for (int frame = 0; frame < 60 && ActiveSceneIndex() != index; ++frame)
             StepFrame();
-            if (index > 0)
-                SceneManager_LoadSceneByIndex(index);
-            for (int frame = 0; frame < 60 && ActiveSceneIndex() != index; ++frame)
-                StepFrame();
-            const bool loaded = ActiveSceneIndex() == index;
-            for (int frame = 0; frame < 10; ++frame)
-                StepFrame();
-            std::printf("\nloaded %s, active %d after ten frames\n", loaded ? "yes" : "no", ActiveSceneIndex());
-            std::fflush(stdout);
-            _exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    const std::string text = ReadText(console);
+        const bool loaded = ActiveSceneIndex() == index;
+        for (int frame = 0; frame < 10; ++frame)
+            StepFrame();
+        std::printf("\nloaded %s, active %d after ten frames\n", loaded ? "yes" : "no", ActiveSceneIndex());
+    });
+    const std::string text = ReadText(Console());
     EXPECT_NE(std::string::npos, text.find("\nloaded yes, active " + std::to_string(index) + " after ten frames\n"))
         << text;
     EXPECT_EQ(std::vector<std::string>(), FaultLines(text)) << text;
