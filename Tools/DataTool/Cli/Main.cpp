@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "Game/LevelLiterals.h"
+#include "Platform/VO2ROD/ClassRegistry.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -19,6 +21,7 @@
 #include "Tools/DataTool/AssetBundle/AssetBundleArchiveJson.h"
 #include "Tools/DataTool/AssetBundle/AssetBundleArchiveWriter.h"
 #include "Tools/DataTool/Bundle/BundleWriter.h"
+#include "Tools/DataTool/Bundle/GameContentValidator.h"
 #include "Tools/DataTool/Bundle/PlaceholderAssets.h"
 #include "Tools/DataTool/Cli/JsonDescription.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
@@ -461,6 +464,33 @@ int WriteBundleFolder(int argc, char** argv)
     return Finish(error.empty(), error);
 }
 
+// vuruzdata validate <bundle.json>: the game's content checked against the scripts compiled in here;
+// every problem on its own line on standard error.
+int ValidateContent(int, char** argv)
+{
+    const std::string path = argv[2];
+    std::string text, error;
+    BundleDescription bundle;
+    if (!ReadTextFile(path.c_str(), text))
+        return Finish(false, "cannot read '" + path + "'");
+    if (!ReadBundleDescription(text, path.substr(0, path.find_last_of('/') + 1), bundle, error))
+        return Finish(false, error);
+    if (!ClassRegistry::Get().Link(error))
+        return Finish(false, error);
+    std::vector<ScriptLiteralTable> literals;
+    for (const LevelLiteralTable* table : LevelLiteralTables())
+    {
+        literals.push_back({table->Owner(), {}});
+        for (size_t row = 0; row < table->Count(); ++row)
+            literals.back().rows.emplace_back(table->Role(row), table->Text(row));
+    }
+    const std::vector<std::string> problems = ValidateGameContent(bundle, literals);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    std::printf("%zu problems\n", problems.size());
+    return problems.empty() ? 0 : 1;
+}
+
 // vuruzdata assetbundle <archive> <bundle.json>: a bundle archive; prints the CRC-32 a load checks.
 int WriteAssetBundleArchiveFile(int, char** argv)
 {
@@ -549,6 +579,11 @@ const Command kCommands[] = {
      R"("gameObjects": [{"name": "Counter", "components": [{"script": "PlayerSample.FrameCounter", )"
      R"("fields": {"quitAfterFrames": 0}}]}]}]})",
      1, 0, &WriteBundleFolder},
+    {"validate", "<bundle.json>", "nothing: checks a game's content and lists its problems",
+     "Every literal of every level script is in its scene, every scene reference of a level's scripts is set,\n"
+     "the level table has one scene per row and nothing after level 53, and the translation rows 1 to 53\n"
+     "hold \"title#clear text\" in all ten languages. Exit status 1 when any problem is found.",
+     nullptr, 1, 1, &ValidateContent},
     {"assetbundle", "<archive> <bundle.json>", "a \"VuruzFS\" bundle archive; prints its CRC-32",
      "The file \"CAB-<cab>\" holds the bundle object at local ID 1 (\"version\" 1 to 3) and text assets from ID 2\n"
      "on; \"scenes\" add \"BuildPlayer-<scene>\" and \"BuildPlayer-<scene>.sharedAssets\". \"compression\" is none,\n"

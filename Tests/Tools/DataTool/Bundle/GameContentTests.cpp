@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
 #include "UI/Text/Text.h"
+#include "VuruzEngine/CoreModule/SceneManager.h"
 
 // The game's own bundle, written from Content/ as scripts/run writes it, started in a child process
 // the way the player starts it.
@@ -58,6 +60,29 @@ std::string ActiveSceneName()
 {
     RuntimeScene* scene = GetSceneManager().GetActiveScene();
     return scene != nullptr ? scene->GetName().c_str() : "";
+}
+
+int32_t ActiveSceneIndex()
+{
+    RuntimeScene* scene = GetSceneManager().GetActiveScene();
+    return scene != nullptr ? scene->GetBuildIndex() : -1;
+}
+
+// The console's lines that tell of an exception, or of a type the game uses going missing (the
+// engine's own images lack types no game class needs).
+std::vector<std::string> FaultLines(const std::string& console)
+{
+    std::vector<std::string> faults;
+    std::string line;
+    for (std::istringstream in(console); std::getline(in, line);)
+    {
+        const bool missingType = line.find("Unable to find type") != std::string::npos;
+        const bool exception = line.find("Exception") != std::string::npos;
+        if (missingType ? line.find("[VuruzEngine.") == std::string::npos
+                        : exception && line.find("Unable to find") == std::string::npos)
+            faults.push_back(line);
+    }
+    return faults;
 }
 
 // The text of the scene's LocalizedText label for the key.
@@ -102,6 +127,26 @@ protected:
     // it), prints the chapter menu title's text. The child's console goes to Console().
     void BootToChapterMenu(int32_t language = -1)
     {
+        RunGameInChild([language] {
+            int frame = 1;
+            for (; frame <= 600 && ActiveSceneName() != "ChapterMenu"; ++frame)
+                StepFrame();
+            std::printf("\nscene %s after %d frames\n", ActiveSceneName().c_str(), frame - 1);
+            for (int more = 0; more < 10; ++more)
+                StepFrame();
+            if (language >= 0)
+            {
+                // As the language panel does: set the column, then tell every text.
+                TranslationTable_SetLanguage(TranslationTable_get_Instance(), language);
+                LanguageSettingsPanel_RaiseLanguageChanged();
+            }
+            std::printf("\ntitle: %s\n", LabelOf("menu_title").c_str());
+        });
+    }
+    // Starts the bundle in a child the way the player does and runs the steps there; the child's
+    // console goes to Console().
+    void RunGameInChild(const std::function<void()>& steps)
+    {
         const std::string bundle = m_Folder / "bundle";
         const std::string console = Console();
         const std::string home = m_Folder.Path();
@@ -113,19 +158,7 @@ protected:
                 PrepareGameModulesAsThePlayerDoes();
                 if (!StartBundleInProcess(bundle, true))
                     _exit(1);
-                int frame = 1;
-                for (; frame <= 600 && ActiveSceneName() != "ChapterMenu"; ++frame)
-                    StepFrame();
-                std::printf("\nscene %s after %d frames\n", ActiveSceneName().c_str(), frame - 1);
-                for (int more = 0; more < 10; ++more)
-                    StepFrame();
-                if (language >= 0)
-                {
-                    // As the language panel does: set the column, then tell every text.
-                    TranslationTable_SetLanguage(TranslationTable_get_Instance(), language);
-                    LanguageSettingsPanel_RaiseLanguageChanged();
-                }
-                std::printf("\ntitle: %s\n", LabelOf("menu_title").c_str());
+                steps();
                 std::fflush(stdout);
                 _exit(0);
             },
@@ -142,21 +175,7 @@ TEST_F(GameContentTest, TheBundleBootsToTheChapterMenuWithEveryGameTypeFoundAndN
     BootToChapterMenu();
     const std::string console = ReadText(Console());
     EXPECT_NE(std::string::npos, console.find("\nscene ChapterMenu after ")) << console;
-    size_t lines = 0;
-    std::string line;
-    for (std::istringstream in(console); std::getline(in, line); ++lines)
-    {
-        // The engine's own images lack types no game class needs; every other image is the game's.
-        if (line.find("Unable to find type") != std::string::npos)
-        {
-            EXPECT_NE(std::string::npos, line.find("[VuruzEngine.")) << line;
-        }
-        else if (line.find("Unable to find") == std::string::npos)
-        {
-            EXPECT_EQ(std::string::npos, line.find("Exception")) << line;
-        }
-    }
-    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(console));
 }
 
 TEST_F(GameContentTest, TheChapterMenuTitleHoldsItsRowInTheChosenLanguage)
@@ -199,3 +218,36 @@ TEST_F(GameContentTest, WritingTheBundleTwiceGivesTheSameBytes)
                 << file;
     }
 }
+
+namespace
+{
+const int32_t kSceneCount = 58;
+
+// One scene of the build: the player boots the first scene, whose kept objects every scene relies
+// on, then loads the scene by its build index and runs ten frames with it.
+class GameSceneLoadTest : public GameContentTest, public ::testing::WithParamInterface<int32_t>
+{
+};
+} // namespace
+
+TEST_P(GameSceneLoadTest, TheSceneLoadsAndRunsTenFramesWithoutAnException)
+{
+    const int32_t index = GetParam();
+    RunGameInChild([index] {
+        StepFrame();
+        if (index > 0)
+            SceneManager_LoadSceneByIndex(index);
+        for (int frame = 0; frame < 60 && ActiveSceneIndex() != index; ++frame)
+            StepFrame();
+        const bool loaded = ActiveSceneIndex() == index;
+        for (int frame = 0; frame < 10; ++frame)
+            StepFrame();
+        std::printf("\nloaded %s, active %d after ten frames\n", loaded ? "yes" : "no", ActiveSceneIndex());
+    });
+    const std::string text = ReadText(Console());
+    EXPECT_NE(std::string::npos, text.find("\nloaded yes, active " + std::to_string(index) + " after ten frames\n"))
+        << text;
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(text)) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, GameSceneLoadTest, ::testing::Range(0, kSceneCount));

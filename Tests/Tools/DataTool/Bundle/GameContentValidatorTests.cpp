@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+
+// vuruzdata validate on the game's content, and on copies with one fault each.
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream input(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The validator's exit status on the description, with what it printed on standard error.
+int Validate(const std::string& description, const TemporaryFolder& folder, std::string& errors)
+{
+    const std::string errorFile = folder / "errors.txt";
+    const std::string command =
+        std::string(VURUZ_DATATOOL_PROGRAM) + " validate '" + description + "' > /dev/null 2> '" + errorFile + "'";
+    const int status = std::system(command.c_str());
+    errors = ReadText(errorFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Replaces the first occurrence; the test fails when the text is not there.
+void Replace(const std::string& path, const std::string& from, const std::string& to)
+{
+    std::string text = ReadText(path);
+    const size_t at = text.find(from);
+    ASSERT_NE(std::string::npos, at) << from << " in " << path;
+    WriteText(path, text.replace(at, from.size(), to));
+}
+
+// Takes the top-level game object of that name out of the scene file.
+void RemoveObject(const std::string& path, const std::string& name)
+{
+    rapidjson::Document scene;
+    scene.Parse(ReadText(path).c_str());
+    ASSERT_FALSE(scene.HasParseError()) << path;
+    rapidjson::Value& objects = scene["gameObjects"];
+    bool removed = false;
+    for (auto object = objects.Begin(); object != objects.End() && !removed; ++object)
+        if (std::string((*object)["name"].GetString()) == name)
+        {
+            objects.Erase(object);
+            removed = true;
+        }
+    ASSERT_TRUE(removed) << name << " in " << path;
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    scene.Accept(writer);
+    WriteText(path, buffer.GetString());
+}
+} // namespace
+
+TEST(GameContentValidatorTest, TheGameContentHasNoProblems)
+{
+    TemporaryFolder folder;
+    std::string errors;
+    EXPECT_EQ(0, Validate(VURUZ_GAME_CONTENT, folder, errors)) << errors;
+    EXPECT_EQ("", errors);
+}
+
+TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
+{
+    const struct
+    {
+        const char* fault;
+        std::function<void(const std::string& content)> make;
+        const char* message;
+    } kCases[] = {
+        {"an object a controller names is gone",
+         [](const std::string& content) { RemoveObject(content + "/Scenes/Level2.json", "WeightHeavy"); },
+         "Level2: Puzzle (BalanceScaleLevel) names the object 'WeightHeavy' (heavy weight), which the scene lacks"},
+        {"a piece a slot level names is gone",
+         [](const std::string& content) { RemoveObject(content + "/Scenes/Level22.json", "PieceSun"); },
+         "Level22: Puzzle (LvlSlotFit4) names the object 'PieceSun' (piece 1), which the scene lacks"},
+        {"a tween id is not on any tween",
+         [](const std::string& content)
+         { Replace(content + "/Scenes/Level15.json", "\"id\": \"LineUpGlow\"", "\"id\": \"Other\""); },
+         "Level15: Puzzle (LvlLineUp) names the tween id 'LineUpGlow' (tween id one), which the scene lacks"},
+        {"a reference is left out",
+         [](const std::string& content) { Replace(content + "/Scenes/Level1.json", "\"moving\": \"Mover\",", ""); },
+         "Level1: Puzzle (TapCountLevel) leaves its reference 'moving' unset"},
+        {"a reference names no object",
+         [](const std::string& content)
+         { Replace(content + "/Scenes/Level1.json", "\"moving\": \"Mover\"", "\"moving\": \"Nowhere\""); },
+         "Level1: Puzzle (TapCountLevel) sets its reference 'moving' to the object 'Nowhere', which the scene lacks"},
+        {"a wired call names no method",
+         [](const std::string& content)
+         { Replace(content + "/Scenes/Level1.json", "\"m_MethodName\": \"Tap\"", "\"m_MethodName\": \"Tapp\""); },
+         "Level1: Target calls Puzzle:TapCountLevel.Tapp, which its class lacks"},
+        {"a translation row has one part",
+         [](const std::string& content)
+         { Replace(content + "/Tables/AllTranslation.json", "\"en\": \"Puzzle 7#Solved!\"", "\"en\": \"Puzzle 7\""); },
+         "AllTranslation: row \"7\" column en is not \"title#clear text\": 'Puzzle 7'"},
+        {"a row comes after the last level",
+         [](const std::string& content)
+         {
+             Replace(content + "/Tables/AllPictureData.json", "\"chapter4_music\"}\n]",
+                     "\"chapter4_music\"},\n  {\"sceneName\": \"LevelCard\", \"levelId\": 54, \"chapter\": 4}\n]");
+         },
+         "AllPictureData: row of level 54 comes after level 53's"},
+        {"two rows share a scene",
+         [](const std::string& content) {
+             Replace(content + "/Tables/AllPictureData.json", "\"sceneName\": \"Level3\"", "\"sceneName\": \"Level2\"");
+         },
+         "AllPictureData: row of level 3 names the scene Level2 another row has"},
+    };
+    for (const auto& row : kCases)
+    {
+        TemporaryFolder folder;
+        const std::string content = folder / "Content";
+        fs::copy(fs::path(VURUZ_GAME_CONTENT).parent_path(), content, fs::copy_options::recursive);
+        row.make(content);
+        std::string errors;
+        EXPECT_EQ(1, Validate(content + "/Game.json", folder, errors)) << row.fault << "\n" << errors;
+        EXPECT_EQ(std::string(row.message) + "\n", errors) << row.fault;
+    }
+}
