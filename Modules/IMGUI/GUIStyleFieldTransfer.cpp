@@ -1,6 +1,10 @@
 #include "Modules/IMGUI/GUIStyleFieldTransfer.h"
+#include <type_traits>
 #include <vector>
+#include "Modules/IMGUI/GUIStyleJsonForm.h"
 #include "Modules/IMGUI/GUIStyleTransfer.h"
+#include "Modules/JSONSerialize/JsonRead.h"
+#include "Modules/JSONSerialize/JsonWrite.h"
 #include "Platform/VO2ROD/ManagedObjects.h"
 #include "Runtime/Scripting/IMGUIScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
@@ -65,12 +69,44 @@ void AfterRead(ScriptingObjectPtr style)
         LogScriptingException(exception, 0);
 }
 
+// How one transfer moves a style and a list of styles, and whether it found them. The engine's own
+// readers visit every member and start from what the field holds; the JSON reader may find nothing,
+// and starts from a default record, so members the text lacks take the default.
+template <class T> constexpr bool StartsFromField()
+{
+    return !std::is_same<T, JSONRead>::value;
+}
+template <class T> bool StyleFound(T&)
+{
+    return true;
+}
+bool StyleFound(JSONRead& reader)
+{
+    return reader.FieldWasRead();
+}
+template <class T> void TransferStyle(T& transfer, GUIStyle& value, const SerializationCommand& command)
+{
+    transfer.Transfer(value, command.desc.name, command.desc.metaFlags);
+}
+void TransferStyle(JSONWrite& writer, GUIStyle& value, const SerializationCommand& command)
+{
+    WriteGUIStyleJson(writer, value, command.desc.name, command.desc.metaFlags);
+}
+template <class T> void TransferStyles(T& transfer, std::vector<GUIStyle>& values, const SerializationCommand& command)
+{
+    transfer.Transfer(values, command.desc.name, command.desc.metaFlags);
+}
+void TransferStyles(JSONWrite& writer, std::vector<GUIStyle>& values, const SerializationCommand& command)
+{
+    WriteGUIStylesJson(writer, values, command.desc.name, command.desc.metaFlags);
+}
+
 template <class T, Direction D> void StyleSingle(const SerializationCommand& command, TransferCommandContext& context)
 {
     T& transfer = *static_cast<T*>(context.transfer);
-    GUIStyle value = StyleOf(GetScriptingFieldObject(context, command.desc.offset));
-    transfer.Transfer(value, command.desc.name, command.desc.metaFlags);
-    if (D == Direction::kLook)
+    GUIStyle value = StartsFromField<T>() ? StyleOf(GetScriptingFieldObject(context, command.desc.offset)) : GUIStyle();
+    TransferStyle(transfer, value, command);
+    if (D == Direction::kLook || !StyleFound(transfer))
         return;
     char* at = GetManagedFieldAddress(context, command.desc.offset);
     if (at == nullptr)
@@ -91,18 +127,18 @@ template <class T, Direction D> void StyleArray(const SerializationCommand& comm
     T& transfer = *static_cast<T*>(context.transfer);
     ManagedArraySlot* slot = context.arraySlot;
     std::vector<GUIStyle> values;
-    if (slot != nullptr && slot->array != nullptr && slot->count > 0)
+    if (StartsFromField<T>() && slot != nullptr && slot->array != nullptr && slot->count > 0)
     {
         const int32_t length = scripting_array_length32(slot->array);
         const int32_t count = slot->count < length ? slot->count : length;
         for (int32_t i = 0; i < count; ++i)
             values.push_back(StyleOf(Elements(slot->array)[i]));
     }
-    transfer.Transfer(values, command.desc.name, command.desc.metaFlags);
-    if (D == Direction::kLook || slot == nullptr || context.ownerAddress == nullptr)
+    TransferStyles(transfer, values, command);
+    if (D == Direction::kLook || !StyleFound(transfer) || slot == nullptr || context.ownerAddress == nullptr)
         return;
-    ScriptingArrayPtr array = ArrayForCount(*slot, command.desc.valueClass, sizeof(ScriptingObjectPtr),
-                                            static_cast<int32_t>(values.size()));
+    ScriptingArrayPtr array =
+        ArrayForCount(*slot, command.desc.valueClass, sizeof(ScriptingObjectPtr), static_cast<int32_t>(values.size()));
     if (array == nullptr)
         return;
     for (size_t i = 0; i < values.size(); ++i)
@@ -138,6 +174,10 @@ void AddRows()
     AddRow<ConvertingReadTransfer, Direction::kRead>(kManagedTransferConvertingRead, styleClass);
     AddRow<TypeTreeGenerateTransfer, Direction::kLook>(kManagedTransferTypeTreeGenerate, styleClass);
     AddRow<PPtrRemapTransfer, Direction::kRemap>(kManagedTransferPPtrRemap, styleClass);
+    // The JSON tables exist only with their module; it loads before this one, so it makes them earlier
+    // in the same call.
+    AddRow<JSONRead, Direction::kRead>(kManagedTransferJsonRead, styleClass);
+    AddRow<JSONWrite, Direction::kLook>(kManagedTransferJsonWrite, styleClass);
 }
 } // namespace
 

@@ -18,8 +18,8 @@
 
 // The rows both JSON kinds register, in the one order they share: F names each row's commands
 // (Plain<T> and Number<T> give single, array and fixed-buffer functions, Wrapper<T> the engine
-// values held by managed objects, Text the strings). GUI styles would follow with the immediate-mode
-// GUI module, which this build does not have.
+// values held by managed objects, Text the strings). GUI style rows come last, from the GUI module
+// once both tables exist: it owns the style record, and without it style fields are skipped.
 template <class F> void AddJsonTableRows(ManagedTableRows& rows, const CoreScriptingClasses& core)
 {
 #define VZ_ROW(klass, kind, flags) rows.Add(klass, kind::Single, kind::Array, kind::Fixed, flags)

@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
+#include "Tests/Modules/JSONSerialize/JsonCommandText.h"
 #include "Tests/Modules/JSONSerialize/JsonTableTestClasses.h"
 #include "Tests/Modules/JSONSerialize/JsonTransferTestTearDown.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestFixture.h"
@@ -79,18 +80,9 @@ protected:
         return result;
     }
 
-    // The object's fields as the write kind's list prints them.
     static std::string ToJson(ScriptingObjectPtr object, uint32_t flags = 0)
     {
-        JSONWrite writer(flags);
-        SerializationCommandList list;
-        ScriptingClassPtr klass = scripting_object_get_class(object);
-        EXPECT_TRUE(BuildSerializationCommandsForKind(kManagedTransferJsonWrite, klass, list));
-        TransferCommandContext context = {1, object, klass, -1, nullptr, nullptr, nullptr, &writer, nullptr};
-        RunSerializationCommands(list, writer, context);
-        core::string text;
-        EXPECT_TRUE(writer.OutputToString(text));
-        return text.c_str();
+        return WriteWithJsonCommands(object, flags);
     }
 };
 
