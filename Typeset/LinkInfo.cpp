@@ -41,8 +41,8 @@ ScriptingString* TYP_LinkInfo_GetLinkId(Typeset_TYP_LinkInfo* self)
     if (!TYP_Asset_Alive(self->textComponent) || self->linkId == nullptr)
         return scripting_string_new("");
     const int32_t length = std::min(std::max(self->linkIdLength, 0), scripting_array_length32(self->linkId));
-    return scripting_string_new_utf16(reinterpret_cast<const uint16_t*>(vo2rod_collections::Elements<System_Char>(self->linkId)),
-                                      static_cast<size_t>(length));
+    const System_Char* units = vo2rod_collections::Elements<System_Char>(self->linkId);
+    return scripting_string_new_utf16(reinterpret_cast<const uint16_t*>(units), static_cast<size_t>(length));
 }
 
 

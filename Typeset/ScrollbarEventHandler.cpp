@@ -16,7 +16,8 @@ void TYP_ScrollbarEventHandler_ctor(Typeset_TYP_ScrollbarEventHandler* self)
     self->isSelected = false;
 }
 
-void TYP_ScrollbarEventHandler_OnSelect(Typeset_TYP_ScrollbarEventHandler* self, VuruzEngine_EventSystems_BaseEventData*)
+void TYP_ScrollbarEventHandler_OnSelect(Typeset_TYP_ScrollbarEventHandler* self,
+                                        VuruzEngine_EventSystems_BaseEventData*)
 {
     Say("Scrollbar selected.");
     self->isSelected = true;
@@ -42,11 +43,12 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_ScrollbarEventHandler, VUZ_TYPESET_IMAGE, "Typese
     builder.Interface("VuruzEngine.EventSystems.IDeselectHandler");
     VO2ROD_FIELD(isSelected, "System.Boolean", kFieldAttrPublic);
     const uint32_t handler = kMethodAttrPublic | kMethodAttrVirtual | kMethodAttrNewSlot;
-    VO2ROD_METHOD(".ctor", TYP_ScrollbarEventHandler_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD(".ctor", TYP_ScrollbarEventHandler_ctor, "System.Void", "",
+                  kMethodAttrPublic | kMethodAttrSpecialName);
     VO2ROD_METHOD("OnPointerClick", TYP_ScrollbarEventHandler_OnPointerClick, "System.Void",
                   "VuruzEngine.EventSystems.PointerEventData", handler);
-    VO2ROD_METHOD("OnSelect", TYP_ScrollbarEventHandler_OnSelect, "System.Void", "VuruzEngine.EventSystems.BaseEventData",
-                  handler);
+    VO2ROD_METHOD("OnSelect", TYP_ScrollbarEventHandler_OnSelect, "System.Void",
+                  "VuruzEngine.EventSystems.BaseEventData", handler);
     VO2ROD_METHOD("OnDeselect", TYP_ScrollbarEventHandler_OnDeselect, "System.Void",
                   "VuruzEngine.EventSystems.BaseEventData", handler);
 VO2ROD_CLASS_END()

@@ -331,7 +331,8 @@ void TYP_Text_DrawTextHighlight(Typeset_TYP_Text* self, Vector3 start, Vector3 e
     const Typeset_TYP_TextElement* g = &*self->m_cached_Underline_Glyph;
     const Typeset_TYP_FaceMetrics* face = self->m_font->faceInfo;
     // The centre of the underline glyph is solid, whatever the atlas holds around it.
-    const Vector2 centre{(g->x + g->width * 0.5f) / face->atlasWidth, 1.0f - (g->y + g->height * 0.5f) / face->atlasHeight};
+    const Vector2 centre{(g->x + g->width * 0.5f) / face->atlasWidth,
+                         1.0f - (g->y + g->height * 0.5f) / face->atlasHeight};
     const Color32 colour = CappedAlpha(self, highlightColor);
     Vector3* vertices = vo2rod_collections::Elements<Vector3>(mesh.vertices);
     Vector2* uvs = vo2rod_collections::Elements<Vector2>(mesh.uvs);

@@ -374,9 +374,10 @@ TEST_F(TextVerticesTest, AWeightPicksItsHundredsEntryAndOneOutsideTheTableNone)
         int32_t weight, style, fontStyle;
         Typeset_TYP_FontAsset* expected;
     };
-    const Row rows[] = {{700, 0, 0, faces[14]},         {750, 0, 0, faces[14]},     {700, kFontStyleItalic, 0, faces[15]},
-                        {99, 0, kFontStyleItalic, faces[1]}, {999, 0, 0, faces[18]}, {1000, 0, 0, nullptr},
-                        {-1, 0, 0, nullptr}};
+    const Row rows[] = {
+        {700, 0, 0, faces[14]},        {750, 0, 0, faces[14]},  {700, kFontStyleItalic, 0, faces[15]},
+        {99, 0, kFontStyleItalic, faces[1]}, {999, 0, 0, faces[18]}, {1000, 0, 0, nullptr}, {-1, 0, 0, nullptr},
+    };
     for (const Row& row : rows)
     {
         m_Text->m_style = row.style;
