@@ -3,11 +3,8 @@
 #include <vector>
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Tests/Fixtures/Typeset/SyntheticFonts.h"
-#include "Tests/Fixtures/Typeset/TypesetTestFixture.h"
-#include "Tests/Platform/VO2ROD/TestClasses.h" // VUZ_TEST_IMAGE
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
-#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Typeset/TypesetImage.h"
+#include "Tests/Typeset/TextObjectFixture.h"
 #include "Typeset/ColorGradient.h"
 #include "Typeset/FontWeights.h"
 #include "Typeset/MeshInfo.h"
@@ -18,24 +15,6 @@
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextVertices.h"
 #include "VuruzEngine/CoreModule/ResourcesGeneric.h"
-
-namespace
-{
-// The text object is abstract; the passes under test need nothing of a component's own.
-struct TypesetVertexTests_Text
-{
-    Typeset_TYP_Text base;
-};
-void TestText_ctor(TypesetVertexTests_Text* self)
-{
-    TYP_Text_ctor(&self->base);
-}
-} // namespace
-
-VO2ROD_CLASS_BEGIN(TypesetVertexTests_Text, VUZ_TEST_IMAGE, "TypesetVertexTests", "Text", VO2ROD_DEF(Typeset_TYP_Text),
-                   kTypeAttrPublic)
-    VO2ROD_METHOD(".ctor", TestText_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
-VO2ROD_CLASS_END()
 
 namespace
 {
@@ -54,25 +33,17 @@ std::string Show(C32 c)
            std::to_string(c.a) + ")";
 }
 
-class TextVerticesTest : public TypesetTest
+class TextVerticesTest : public TextObjectTest
 {
 protected:
     void SetUp() override
     {
-        TypesetTest::SetUp();
+        TextObjectTest::SetUp();
         if (HasFatalFailure())
             return;
-        // Again, with the image of the test text, so that it can be a component.
-        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
-                                                  "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
-                                                  "VuruzEngine.UI.dll", VUZ_TYPESET_IMAGE, VUZ_TEST_IMAGE},
-                                                 {0, 2, 2, 2, 0, 0, 0}));
-        UI::Canvas& canvas = NewCanvas("Canvas", 0);
-        GameObject& go = NewUIObject("Text", "CanvasRenderer", &canvas.GetGameObject());
-        m_Text = reinterpret_cast<Typeset_TYP_Text*>(AddScript(go, VO2ROD_CLASS(TypesetVertexTests_Text)));
-        ASSERT_NE(nullptr, m_Text);
+        m_Text = NewText();
         m_Text->m_textInfo = TYP_TextInfo_New();
-        m_Font = MakeSyntheticFont("Body", m_Made);
+        m_Font = MakeSyntheticFont("Body", m_Objects);
         m_Text->m_font = m_Font;
         m_Text->m_currentFontAsset = m_Font;
     }
@@ -81,12 +52,12 @@ protected:
     void GiveMesh(int32_t quads, bool isVolumetric)
     {
         TYP_MeshInfo_ctor(&Mesh0(), nullptr, quads, isVolumetric);
-        TrackTestObject(Mesh0().mesh, m_Made);
+        TrackTestObject(Mesh0().mesh, m_Objects);
     }
     Typeset_TYP_ColorGradient* Gradient(Color tl, Color tr, Color bl, Color br)
     {
         Typeset_TYP_ColorGradient* g = ScriptableObject_CreateInstance<Typeset_TYP_ColorGradient>();
-        TrackTestObject(g, m_Made);
+        TrackTestObject(g, m_Objects);
         g->topLeft = tl;
         g->topRight = tr;
         g->bottomLeft = bl;
@@ -246,7 +217,7 @@ TEST_F(TextVerticesTest, ASpriteTakesTheVertexColourOnlyWhenTintedAndItsSheetCoo
 {
     // The synthetic font's atlas stands in for a sprite sheet of 128 x 128.
     Typeset_TYP_SpriteAsset* sheet = ScriptableObject_CreateInstance<Typeset_TYP_SpriteAsset>();
-    TrackTestObject(sheet, m_Made);
+    TrackTestObject(sheet, m_Objects);
     sheet->spriteSheet = reinterpret_cast<VuruzEngine_Texture*>(m_Font->atlas);
     m_Text->m_currentSpriteAsset = sheet;
     m_Text->m_cached_TextElement = Element(32, 64, 16, 32);
@@ -365,7 +336,7 @@ TEST_F(TextVerticesTest, AWeightPicksItsHundredsEntryAndOneOutsideTheTableNone)
     for (int32_t i = 0; i < 20; ++i)
     {
         faces.push_back(TYP_FontAsset_New());
-        TrackTestObject(faces.back(), m_Made);
+        TrackTestObject(faces.back(), m_Objects);
     }
     for (int32_t e = 0; e < 10; ++e)
         weights[e] = Typeset_TYP_FontWeights{faces[e * 2], faces[e * 2 + 1]};
