@@ -73,6 +73,30 @@ bool WarnWithoutUnderlineGlyph(Typeset_TYP_Text* self)
     return true;
 }
 
+// The four vertex streams of a mesh, written in place.
+struct Streams
+{
+    Vector3* vertices;
+    Vector2* uvs;
+    Vector2* uvs2;
+    Color32* colors;
+
+    explicit Streams(MeshInfo& mesh)
+        : vertices(vo2rod_collections::Elements<Vector3>(mesh.vertices)),
+          uvs(vo2rod_collections::Elements<Vector2>(mesh.uvs)),
+          uvs2(vo2rod_collections::Elements<Vector2>(mesh.uvs2)),
+          colors(vo2rod_collections::Elements<Color32>(mesh.colors))
+    {
+    }
+    void Put(int32_t at, Vector3 position, Vector2 uv, Vector2 uv2, Color32 color) const
+    {
+        vertices[at] = position;
+        uvs[at] = uv;
+        uvs2[at] = uv2;
+        colors[at] = color;
+    }
+};
+
 void EnsureRoom(MeshInfo& mesh, int32_t needed)
 {
     const int32_t length = mesh.vertices != nullptr ? static_cast<int32_t>(mesh.vertices->length) : 0;
@@ -192,17 +216,9 @@ int32_t WriteQuad(Typeset_TYP_Text* self, int32_t i, MeshInfo** meshOut)
     info.vertexIndex = k;
     const Typeset_TYP_Vertex* corners[4] = {&info.vertex_BL, &info.vertex_TL, &info.vertex_TR,
                                             &info.vertex_BR};
-    Vector3* vertices = vo2rod_collections::Elements<Vector3>(mesh.vertices);
-    Vector2* uvs = vo2rod_collections::Elements<Vector2>(mesh.uvs);
-    Vector2* uvs2 = vo2rod_collections::Elements<Vector2>(mesh.uvs2);
-    Color32* colors = vo2rod_collections::Elements<Color32>(mesh.colors);
+    const Streams streams(mesh);
     for (int32_t n = 0; n < 4; ++n)
-    {
-        vertices[k + n] = corners[n]->position;
-        uvs[k + n] = corners[n]->uv;
-        uvs2[k + n] = corners[n]->uv2;
-        colors[k + n] = corners[n]->color;
-    }
+        streams.Put(k + n, corners[n]->position, corners[n]->uv, corners[n]->uv2, corners[n]->color);
     mesh.vertexCount = k + 4;
     *meshOut = &mesh;
     return k;
@@ -222,18 +238,14 @@ void TYP_Text_FillCharacterVertexBuffers(Typeset_TYP_Text* self, int32_t i, int3
     if (!isVolumetric)
         return;
     const float depth = self->m_fontSize * self->m_fontScale;
-    Vector3* vertices = vo2rod_collections::Elements<Vector3>(mesh->vertices);
-    Vector2* uvs = vo2rod_collections::Elements<Vector2>(mesh->uvs);
-    Vector2* uvs2 = vo2rod_collections::Elements<Vector2>(mesh->uvs2);
-    Color32* colors = vo2rod_collections::Elements<Color32>(mesh->colors);
+    const Streams streams(*mesh);
+    // The back face shows pale yellow, so the extrusion reads apart from the front.
+    const Color32 back{255, 255, 128, 255};
     for (int32_t n = 0; n < 4; ++n)
     {
-        const Vector3 front = vertices[k + n];
-        vertices[k + 4 + n] = Vector3{front.x, front.y, front.z + depth};
-        uvs[k + 4 + n] = uvs[k + n];
-        uvs2[k + 4 + n] = uvs2[k + n];
-        // The back face shows pale yellow, so the extrusion reads apart from the front.
-        colors[k + 4 + n] = Color32{255, 255, 128, 255};
+        const Vector3 front = streams.vertices[k + n];
+        streams.Put(k + 4 + n, Vector3{front.x, front.y, front.z + depth}, streams.uvs[k + n], streams.uvs2[k + n],
+                    back);
     }
     mesh->vertexCount = k + 8;
 }
@@ -305,17 +317,9 @@ void TYP_Text_DrawUnderlineMesh(Typeset_TYP_Text* self, Vector3 start, Vector3 e
         {TYP_Text_PackUV(1.0f, 1.0f), scale}, {TYP_Text_PackUV(1.0f, 0.0f), scale}};
 
     const Color32 colour = CappedAlpha(self, underlineColor);
-    Vector3* vertices = vo2rod_collections::Elements<Vector3>(mesh.vertices);
-    Vector2* uvs = vo2rod_collections::Elements<Vector2>(mesh.uvs);
-    Vector2* uvs2 = vo2rod_collections::Elements<Vector2>(mesh.uvs2);
-    Color32* colors = vo2rod_collections::Elements<Color32>(mesh.colors);
+    const Streams streams(mesh);
     for (int32_t n = 0; n < 12; ++n)
-    {
-        vertices[at + n] = v[n];
-        uvs[at + n] = uv[n];
-        uvs2[at + n] = uv2[n];
-        colors[at + n] = colour;
-    }
+        streams.Put(at + n, v[n], uv[n], uv2[n], colour);
     *index = at + 12;
 }
 
@@ -334,17 +338,9 @@ void TYP_Text_DrawTextHighlight(Typeset_TYP_Text* self, Vector3 start, Vector3 e
     const Vector2 centre{(g->x + g->width * 0.5f) / face->atlasWidth,
                          1.0f - (g->y + g->height * 0.5f) / face->atlasHeight};
     const Color32 colour = CappedAlpha(self, highlightColor);
-    Vector3* vertices = vo2rod_collections::Elements<Vector3>(mesh.vertices);
-    Vector2* uvs = vo2rod_collections::Elements<Vector2>(mesh.uvs);
-    Vector2* uvs2 = vo2rod_collections::Elements<Vector2>(mesh.uvs2);
-    Color32* colors = vo2rod_collections::Elements<Color32>(mesh.colors);
+    const Streams streams(mesh);
     for (int32_t n = 0; n < 4; ++n)
-    {
-        vertices[at + n] = v[n];
-        uvs[at + n] = centre;
-        uvs2[at + n] = Vector2{0.0f, 1.0f};
-        colors[at + n] = colour;
-    }
+        streams.Put(at + n, v[n], centre, Vector2{0.0f, 1.0f}, colour);
     *index = at + 4;
 }
 
