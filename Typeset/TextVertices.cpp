@@ -97,11 +97,18 @@ struct Streams
     }
 };
 
-void EnsureRoom(MeshInfo& mesh, int32_t needed)
+int32_t LengthOf(const MeshInfo& mesh)
 {
-    const int32_t length = mesh.vertices != nullptr ? static_cast<int32_t>(mesh.vertices->length) : 0;
-    if (needed > length)
-        TYP_MeshInfo_ResizeMeshInfo(&mesh, needed / 4);
+    return mesh.vertices != nullptr ? scripting_array_length32(mesh.vertices) : 0;
+}
+
+// Rounded up to whole quads; false when the mesh cannot hold them even grown (it stops at the limit
+// of 16-bit indices), so that nothing is written past its buffers.
+bool EnsureRoom(MeshInfo& mesh, int32_t needed)
+{
+    if (needed > LengthOf(mesh))
+        TYP_MeshInfo_ResizeMeshInfo(&mesh, (needed + 3) / 4);
+    return needed <= LengthOf(mesh);
 }
 } // namespace
 
@@ -263,7 +270,8 @@ void TYP_Text_DrawUnderlineMesh(Typeset_TYP_Text* self, Vector3 start, Vector3 e
         return;
     MeshInfo& mesh = Mesh(self, 0);
     const int32_t at = *index;
-    EnsureRoom(mesh, at + 12);
+    if (!EnsureRoom(mesh, at + 12))
+        return;
     const float y = std::min(start.y, end.y);
     start.y = y;
     end.y = y;
@@ -330,7 +338,8 @@ void TYP_Text_DrawTextHighlight(Typeset_TYP_Text* self, Vector3 start, Vector3 e
         return;
     MeshInfo& mesh = Mesh(self, 0);
     const int32_t at = *index;
-    EnsureRoom(mesh, at + 4);
+    if (!EnsureRoom(mesh, at + 4))
+        return;
     const Vector3 v[4] = {start, {start.x, end.y, 0.0f}, end, {end.x, start.y, 0.0f}};
     const Typeset_TYP_TextElement* g = &*self->m_cached_Underline_Glyph;
     const Typeset_TYP_FaceMetrics* face = self->m_font->faceInfo;

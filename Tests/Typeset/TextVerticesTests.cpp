@@ -289,6 +289,19 @@ TEST_F(TextVerticesTest, AShortUnderlineGrowsTheMeshAndItsCapsMeetOverAnEmptyMid
         EXPECT_TRUE(Same(C32{10, 20, 30, 90}, Buffer<C32>(mesh.colors)[n])) << n;
 }
 
+TEST_F(TextVerticesTest, ADecorationPastTheLastQuadTheMeshCanHoldIsDropped)
+{
+    GiveMesh(16383, false); // the most quads 16-bit indices reach
+    TYP_Text_CacheSpecialGlyphs(m_Text, m_Font);
+    const int32_t full = 16383 * 4;
+    int32_t index = full - 4;
+    TYP_Text_DrawUnderlineMesh(m_Text, V3{0, 0, 0}, V3{50, 0, 0}, &index, 1, 1, 1, 1, C32{255, 255, 255, 255});
+    EXPECT_EQ(full - 4, index);
+    TYP_Text_DrawTextHighlight(m_Text, V3{0, 0, 0}, V3{50, 10, 0}, &index, C32{255, 255, 255, 255});
+    EXPECT_EQ(full, index) << "the last quad still takes a highlight";
+    EXPECT_EQ(full, scripting_array_length32(Mesh0().vertices));
+}
+
 TEST_F(TextVerticesTest, AHighlightIsOneQuadSamplingTheUnderlineGlyphCentre)
 {
     GiveMesh(1, false);
