@@ -272,6 +272,8 @@ struct Typeset_TYP_Text
     Typeset_WordWrapState m_SavedLineState;
     int32_t m_textElementType;
     Typeset_TYP_TextElement* m_cached_TextElement;
+    bool m_isSDFShader; // the current material draws a distance field
+    bool m_tintSprite;  // the sprite tag asked for the vertex colour
 };
 struct Typeset_TYP_Text_StaticFields
 {
