@@ -81,6 +81,7 @@ public:
     static const char* GetTypeString() { return "MinMaxCurve"; }
     // Defined in MinMaxCurveTransfer.h.
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> static void TransferField(MinMaxCurve& curve, TransferFunction& transfer, const char* name);
 
 private:
     // Cold: callers' loops then keep their values in registers around the call.

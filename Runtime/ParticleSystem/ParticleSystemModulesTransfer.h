@@ -1,5 +1,7 @@
 #pragma once
+#include "Runtime/ParticleSystem/Modules/ClampVelocityModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 
 // Each record's field and type name is its class name. The file keeps the trail after the lights,

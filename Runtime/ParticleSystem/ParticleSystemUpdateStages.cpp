@@ -84,14 +84,19 @@ float ConsumeStartDelay(float& delay, float step)
     return left;
 }
 
-void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t end, const float* steps, bool withShape)
+void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t end, const float* steps, bool withShape,
+                         bool perParticleSteps)
 {
     ParticleSystemModules& modules = data.system->GetModules();
     if (withShape && modules.shape.GetEnabled())
         modules.shape.UpdatePhases(data.state->playbackTime, data.readOnlyState->lengthInSec, steps[0]);
-    // The module stages join here as their modules arrive.
-    (void)first;
-    (void)end;
+    end = std::min(end, data.system->GetParticles().count());
+    if (first >= end)
+        return;
+    ParticleSystemParticleArrays& particles = data.system->GetParticles();
+    const size_t stride = perParticleSteps ? 4 : 0;
+    if (modules.clampVelocity.GetEnabled())
+        modules.clampVelocity.Update(*data.readOnlyState, *data.state, particles, first, end, steps, stride);
 }
 
 void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t end, float step)
