@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/CurveValueRange.h"
 #include "Runtime/ParticleSystem/PiecewisePolyCurve.h"
 #include "Runtime/ParticleSystem/TwoSegmentPolyCurve.h"
@@ -13,6 +14,16 @@ enum MinMaxCurveState : uint16_t
     kMinMaxCurveCurve = 1,
     kMinMaxCurveTwoCurves = 2,
     kMinMaxCurveTwoScalars = 3,
+};
+
+// The evaluation loops' variants, chosen once per loop by MinMaxCurve::GetEvaluateForm.
+enum MinMaxCurveForm
+{
+    kMinMaxFormTwoScalars,
+    kMinMaxFormScalar,
+    kMinMaxFormTwoPolyCurves,
+    kMinMaxFormPolyCurve,
+    kMinMaxFormGeneral,
 };
 
 // One curve with its two-segment form, allocated on demand.
@@ -66,6 +77,17 @@ public:
             return m_MaxBlock->polyCurve.Evaluate(t);
         return EvaluateOtherModes(t, random);
     }
+
+    // The variant a loop runs for this curve: two constants and a constant first, then the
+    // polynomial forms when valid, else the keyframe curves.
+    MinMaxCurveForm GetEvaluateForm() const;
+    // Four elements: times are read by the curve forms, seeds plus offset give the random picks
+    // of the two-value forms. The form must be GetEvaluateForm's; defined in MinMaxCurveEvaluate4.h.
+    template <MinMaxCurveForm kForm> Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const;
+    // Any form, dispatched on every call.
+    Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const;
+    // The keyframe curves without caches, times the scalar; random picks between them in mode 2.
+    Lane4f EvaluateGeneral4(Lane4f times, Lane4f random) const;
 
     // The values the setting can take over the whole range; a constant's range includes 0.
     ValueRange FindMinMax() const;
