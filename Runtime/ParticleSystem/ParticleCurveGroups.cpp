@@ -2,26 +2,10 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
 {
-// The bits 0x34000001: the draw of 23 set bits is exactly 1.
-const float kRandomUnit = 1.1920930e-7f;
-
-Lane4f Polynomial4(const TwoSegmentPolyCurve& curve, Lane4f t)
-{
-    const Lane4f split = Lane4Splat(curve.splitTime);
-    const Lane4i late = t > split;
-    const Lane4f x = Lane4Select(late, t - split, t);
-    const float* a = curve.segments[0];
-    const float* b = curve.segments[1];
-    const Lane4f c0 = Lane4Select(late, Lane4Splat(b[0]), Lane4Splat(a[0]));
-    const Lane4f c1 = Lane4Select(late, Lane4Splat(b[1]), Lane4Splat(a[1]));
-    const Lane4f c2 = Lane4Select(late, Lane4Splat(b[2]), Lane4Splat(a[2]));
-    const Lane4f c3 = Lane4Select(late, Lane4Splat(b[3]), Lane4Splat(a[3]));
-    return c3 + x * (c2 + x * (c1 + x * c0));
-}
-
 Lane4u XorShiftOutput(Lane4u first, Lane4u last)
 {
     const Lane4u t = first ^ (first << 11);
@@ -30,65 +14,49 @@ Lane4u XorShiftOutput(Lane4u first, Lane4u last)
 
 Lane4f RandomUnit4(Lane4u word)
 {
-    return Lane4ToFloat(word & Lane4Splat(0x7FFFFFu)) * Lane4Splat(kRandomUnit);
+    return Lane4ToFloat(word & Lane4Splat(0x7FFFFFu)) * SeedRandomMultiplier();
 }
 } // namespace
 
-ParticleCurveForm ChooseCurveForm(const MinMaxCurve& curve)
-{
-    const uint16_t mode = curve.GetMode();
-    if (mode == kMinMaxCurveTwoScalars)
-        return kCurveFormTwoConstants;
-    if (mode == kMinMaxCurveScalar)
-        return kCurveFormConstant;
-    if (!curve.IsPolynomialValid() || curve.GetMaxPolyCurve() == nullptr)
-        return kCurveFormGeneral;
-    if (mode == kMinMaxCurveTwoCurves)
-        return curve.GetMinPolyCurve() != nullptr ? kCurveFormTwoPolynomials : kCurveFormGeneral;
-    return kCurveFormPolynomial;
-}
-
-void EvaluateCurveGroups(const MinMaxCurve& curve, ParticleCurveForm form, const float* t, const float* r,
+void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const float* t, const float* r,
                          float* out, size_t count)
 {
-    const float scalar = curve.GetScalar();
     switch (form)
     {
-        case kCurveFormConstant:
+        case kMinMaxFormScalar:
             for (size_t i = 0; i < count; i += 4)
-                Lane4Store(out + i, Lane4Splat(scalar));
+                Lane4Store(out + i, Lane4Splat(curve.GetScalar()));
             return;
-        case kCurveFormTwoConstants:
+        case kMinMaxFormTwoScalars:
         {
             const Lane4f low = Lane4Splat(curve.GetMinScalar());
-            const Lane4f span = Lane4Splat(scalar) - low;
+            const Lane4f span = Lane4Splat(curve.GetScalar() - curve.GetMinScalar());
             for (size_t i = 0; i < count; i += 4)
                 Lane4Store(out + i, low + Lane4Load(r + i) * span);
             return;
         }
-        case kCurveFormPolynomial:
+        case kMinMaxFormPolyCurve:
         {
             const TwoSegmentPolyCurve& high = *curve.GetMaxPolyCurve();
             for (size_t i = 0; i < count; i += 4)
-                Lane4Store(out + i, Polynomial4(high, Lane4Load(t + i)));
+                Lane4Store(out + i, high.Evaluate4(Lane4Load(t + i)));
             return;
         }
-        case kCurveFormTwoPolynomials:
+        case kMinMaxFormTwoPolyCurves:
         {
             const TwoSegmentPolyCurve& high = *curve.GetMaxPolyCurve();
             const TwoSegmentPolyCurve& low = *curve.GetMinPolyCurve();
             for (size_t i = 0; i < count; i += 4)
             {
                 const Lane4f time = Lane4Load(t + i);
-                const Lane4f a = Polynomial4(low, time);
-                Lane4Store(out + i, a + Lane4Load(r + i) * (Polynomial4(high, time) - a));
+                const Lane4f a = low.Evaluate4(time);
+                Lane4Store(out + i, a + Lane4Load(r + i) * (high.Evaluate4(time) - a));
             }
             return;
         }
-        case kCurveFormGeneral:
-            // The keyframe search has no four-wide form; the curves' caches are left alone.
-            for (size_t i = 0; i < count; ++i)
-                out[i] = curve.Evaluate(t[i], r[i]);
+        case kMinMaxFormGeneral:
+            for (size_t i = 0; i < count; i += 4)
+                Lane4Store(out + i, curve.EvaluateGeneral4(Lane4Load(t + i), Lane4Load(r + i)));
             return;
     }
 }

@@ -2,31 +2,19 @@
 #include <cstddef>
 #include <cstdint>
 
-class MinMaxCurve;
-
-// How a curve is evaluated over a whole range: chosen once per call, never per particle.
-enum ParticleCurveForm : uint8_t
-{
-    kCurveFormConstant,
-    kCurveFormTwoConstants,
-    kCurveFormPolynomial,
-    kCurveFormTwoPolynomials,
-    kCurveFormGeneral,
-};
-
-// Each curve by its own mode and flag, so that a curve never reads a block its mode lacks.
-ParticleCurveForm ChooseCurveForm(const MinMaxCurve& curve);
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
 
 // The particles of a module loop are taken this many at a time through stack scratch.
 constexpr size_t kParticleCurveBlock = 256;
 
-// out[i] = the curve at t[i] lerped by r[i], for count rounded up to four entries. The forms that
-// draw read r; the constant forms do not read t.
-void EvaluateCurveGroups(const MinMaxCurve& curve, ParticleCurveForm form, const float* t, const float* r,
+// out[i] = the curve at t[i] lerped by r[i], for count rounded up to four entries; form is the
+// curve's GetEvaluateForm. The forms that draw read r; the constant forms do not read t.
+void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const float* t, const float* r,
                          float* out, size_t count);
 
 // The first one to three outputs of each particle's generator for a use's offset, as values in
-// [0, 1], for count rounded up to four seeds. outputs[k] may be null for outputs not wanted.
+// [0, 1], for count rounded up to four seeds; the first is RandomFromSeed4's. outputs[k] may be null
+// for outputs not wanted.
 void RandomGroupsFromSeeds(const uint32_t* seeds, uint32_t offset, float* const outputs[3], size_t count);
 
 // t = agePercent * 0.01 for count rounded up to four particles.

@@ -190,10 +190,10 @@ void ClampVelocityModule::Update(const ParticleSystemReadOnlyState& settings, co
                                                                  inWorldSpace, state.localToWorld, state.worldToLocal,
                                                                  fromLimit, toLimit);
     const MinMaxCurve* const axisCurves[3] = {&x, &y, &z};
-    ParticleCurveForm forms[3];
+    MinMaxCurveForm forms[3];
     for (int c = 0; c < 3; ++c)
-        forms[c] = ChooseCurveForm(separateAxis ? *axisCurves[c] : magnitude);
-    const ParticleCurveForm dragForm = ChooseCurveForm(drag);
+        forms[c] = (separateAxis ? *axisCurves[c] : magnitude).GetEvaluateForm();
+    const MinMaxCurveForm dragForm = drag.GetEvaluateForm();
 
     // The step factors of a group: dampen per thirtieth of a second, compounded.
     float k[kBlock], dt[kBlock];

@@ -8,13 +8,13 @@ void ScaleSizeGroups(ParticleSystemParticleArrays& particles, const MinMaxCurve*
 {
     alignas(16) float r[kParticleCurveBlock], factor[kParticleCurveBlock];
     const int axes = particles.uses3DSize ? 3 : 1;
-    ParticleCurveForm forms[3];
+    MinMaxCurveForm forms[3];
     bool draws = false;
     for (int a = 0; a < axes; ++a)
     {
-        forms[a] = ChooseCurveForm(*curves[a]);
-        draws |= forms[a] == kCurveFormTwoConstants || forms[a] == kCurveFormTwoPolynomials ||
-                 forms[a] == kCurveFormGeneral;
+        forms[a] = curves[a]->GetEvaluateForm();
+        draws |= forms[a] == kMinMaxFormTwoScalars || forms[a] == kMinMaxFormTwoPolyCurves ||
+                 forms[a] == kMinMaxFormGeneral;
     }
     if (draws)
     {
