@@ -12,6 +12,12 @@ constexpr size_t kParticleCurveBlock = 256;
 void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const float* t, const float* r,
                          float* out, size_t count);
 
+// Whether a form reads its random values.
+inline bool FormDraws(MinMaxCurveForm form)
+{
+    return form == kMinMaxFormTwoScalars || form == kMinMaxFormTwoPolyCurves || form == kMinMaxFormGeneral;
+}
+
 // The first one to three outputs of each particle's generator for a use's offset, as values in
 // [0, 1], for count rounded up to four seeds; the first is RandomFromSeed4's. outputs[k] may be null
 // for outputs not wanted.

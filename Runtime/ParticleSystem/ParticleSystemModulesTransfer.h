@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/ForceModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"

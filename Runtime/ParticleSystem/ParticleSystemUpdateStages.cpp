@@ -95,6 +95,8 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
         return;
     ParticleSystemParticleArrays& particles = data.system->GetParticles();
     const size_t stride = perParticleSteps ? 4 : 0;
+    if (modules.force.GetEnabled())
+        modules.force.Update(*data.readOnlyState, *data.state, particles, first, end, steps, stride);
     if (modules.clampVelocity.GetEnabled())
         modules.clampVelocity.Update(*data.readOnlyState, *data.state, particles, first, end, steps, stride);
 }

@@ -226,8 +226,11 @@ void ClampVelocityModule::Update(const ParticleSystemReadOnlyState& settings, co
         if (limits)
         {
             const int axes = separateAxis ? 3 : 1;
-            float* const draws[3] = {r[0], separateAxis ? r[1] : nullptr, separateAxis ? r[2] : nullptr};
-            RandomGroupsFromSeeds(seeds, kLimitRandomOffset, draws, padded);
+            float* const draws[3] = {FormDraws(forms[0]) ? r[0] : nullptr,
+                                     separateAxis && FormDraws(forms[1]) ? r[1] : nullptr,
+                                     separateAxis && FormDraws(forms[2]) ? r[2] : nullptr};
+            if (draws[0] != nullptr || draws[1] != nullptr || draws[2] != nullptr)
+                RandomGroupsFromSeeds(seeds, kLimitRandomOffset, draws, padded);
             for (int c = 0; c < axes; ++c)
                 EvaluateCurveGroups(separateAxis ? *axisCurves[c] : magnitude, forms[c], t, r[c], limit[c], padded);
             const float* const limitArrays[3] = {limit[0], limit[1], limit[2]};
@@ -241,7 +244,8 @@ void ClampVelocityModule::Update(const ParticleSystemReadOnlyState& settings, co
         if (drags)
         {
             float* const draws[3] = {r[0], nullptr, nullptr};
-            RandomGroupsFromSeeds(seeds, kDragRandomOffset, draws, padded);
+            if (FormDraws(dragForm))
+                RandomGroupsFromSeeds(seeds, kDragRandomOffset, draws, padded);
             EvaluateCurveGroups(drag, dragForm, t, r[0], limit[0], padded);
             if (multiplyDragByParticleSize)
                 DragSizes(particles, begin, size, padded);

@@ -13,8 +13,7 @@ void ScaleSizeGroups(ParticleSystemParticleArrays& particles, const MinMaxCurve*
     for (int a = 0; a < axes; ++a)
     {
         forms[a] = curves[a]->GetEvaluateForm();
-        draws |= forms[a] == kMinMaxFormTwoScalars || forms[a] == kMinMaxFormTwoPolyCurves ||
-                 forms[a] == kMinMaxFormGeneral;
+        draws |= FormDraws(forms[a]);
     }
     if (draws)
     {

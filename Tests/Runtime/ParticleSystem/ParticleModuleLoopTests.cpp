@@ -5,6 +5,7 @@
 #include <vector>
 #include "Runtime/Math/EulerAngles.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
@@ -254,7 +255,10 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
     };
     SizeModule size;
     SizeBySpeedModule bySpeed;
+    ForceModule force;
+    Rand4 stream;
     settings.moveWithTransform = kSimulationSpaceWorld;
+    state.emitterScale = Vector3f(1.0f, 2.0f, 0.5f);
     SetSystemMatrix(state, Rotated(Vector3f(20, 70, -30)));
     // The world system's local limits: into the system's space and back out.
     Matrix3x3f carry[2];
@@ -267,7 +271,20 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
     auto limitScalar = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float* steps) {
         ClampVelocityOneByOne(limit, p, f, e, steps, limit.separateAxis && !limit.inWorldSpace ? carry : nullptr);
     };
+    auto forceRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float* steps) {
+        force.Update(settings, state, p, f, e, steps, 4);
+    };
+    auto forceScalar = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float* steps) {
+        const Matrix3x3f m = GetModuleSpaceRotation(true, force.inWorldSpace, state.localToWorld, state.worldToLocal,
+                                                    state.emitterScale);
+        ForceOneByOne(force, p, f, e, steps, m, stream);
+    };
     const Loop loops[] = {
+        {"force", false, [&](int form) {
+             force.ResetToDefaults(); force.inWorldSpace = form % 2 == 1; force.randomizePerFrame = form == 1;
+             force.random.SetSeed(99); stream = force.random;
+             MakeForm(force.x, form, 1.0f); MakeForm(force.y, (form + 2) % 5, -1.0f); MakeForm(force.z, (form + 4) % 5, 2.0f); },
+         forceRun, forceScalar, velocityOut},
         {"speed limit", false, [&](int form) { limit.ResetToDefaults(); MakeForm(limit.magnitude, form, 1.0f); limit.dampen = 0.3f; },
          limitRun, limitScalar, velocityOut},
         {"axis limits", false, [&](int form) {
@@ -314,4 +331,72 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
                     EXPECT_EQ(Bits(loop.output(scalar)[axis], 0, count), Bits(loop.output(wide)[axis], 0, count))
                         << loop.name << " form " << form << " from " << first << " axis " << axis;
             }
+}
+
+TEST_F(ParticleModuleLoopTest, ForceAddsItsStepAndTurnsWithTheSystem)
+{
+    ForceModule force;
+    force.y.Reset(kMinMaxCurveScalar, -10.0f);
+    ParticleSystemParticleArrays p(kMemTempAlloc);
+    FillOne(p, Vector3f(0, 0, 0));
+    const float steps[4] = {0.01f, 0.01f, 0.01f, 0.01f};
+    force.Update(settings, state, p, 0, 1, steps, 0);
+    EXPECT_FLOAT_EQ(-0.1f, p.velocity[1][0]);
+
+    // A world system turned about y: the local force along x acts along the system's x in the world.
+    settings.moveWithTransform = kSimulationSpaceWorld;
+    SetSystemMatrix(state, Rotated(Vector3f(0, 90, 0)));
+    force.y.Reset(kMinMaxCurveScalar, 0.0f);
+    force.x.Reset(kMinMaxCurveScalar, 1.0f);
+    FillOne(p, Vector3f(0, 0, 0));
+    force.Update(settings, state, p, 0, 1, steps, 0);
+    const Vector3f axis = state.localToWorld.MultiplyVector3(Vector3f(0.01f, 0, 0));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(axis[c], p.velocity[c][0], 1e-6f) << c;
+    // A world force on a world system is scaled by the emitter.
+    force.inWorldSpace = true;
+    state.emitterScale = Vector3f(2, 2, 2);
+    FillOne(p, Vector3f(0, 0, 0));
+    force.Update(settings, state, p, 0, 1, steps, 0);
+    EXPECT_FLOAT_EQ(0.02f, p.velocity[0][0]);
+}
+
+TEST_F(ParticleModuleLoopTest, PerFrameForcesChangeEachStepAndRepeatAfterAReseed)
+{
+    ForceModule force;
+    force.x.Reset(kMinMaxCurveTwoScalars, 10.0f);
+    force.x.SetMinScalar(0.0f);
+    const float steps[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto twoSteps = [&](ForceModule& m) {
+        ParticleSystemParticleArrays p(kMemTempAlloc);
+        FillOne(p, Vector3f(0, 0, 0));
+        m.Update(settings, state, p, 0, 1, steps, 0);
+        const float first = p.velocity[0][0];
+        m.Update(settings, state, p, 0, 1, steps, 0);
+        return std::make_pair(first, p.velocity[0][0] - first);
+    };
+    const auto fixed = twoSteps(force);
+    EXPECT_EQ(fixed.first, fixed.second);
+    force.randomizePerFrame = true;
+    force.random.SetSeed(7);
+    const auto drawn = twoSteps(force);
+    EXPECT_NE(drawn.first, drawn.second);
+    ForceModule other;
+    other.x = force.x;
+    other.randomizePerFrame = true;
+    other.random.SetSeed(7);
+    EXPECT_EQ(drawn, twoSteps(other));
+}
+
+TEST_F(ParticleModuleLoopTest, ForceBoundsHoldTheDoubleIntegralOverTheLifetime)
+{
+    ForceModule force;
+    float box[6];
+    for (const auto& row : {std::pair<float, std::pair<float, float>>{4.0f, {0.0f, 18.0f}}, {-4.0f, {-18.0f, 0.0f}}})
+    {
+        force.y.Reset(kMinMaxCurveScalar, row.first);
+        force.CalculateProceduralBounds(box, Matrix4x4f::identity, 3.0f);
+        EXPECT_FLOAT_EQ(row.second.first, box[1]) << row.first;
+        EXPECT_FLOAT_EQ(row.second.second, box[4]) << row.first;
+    }
 }

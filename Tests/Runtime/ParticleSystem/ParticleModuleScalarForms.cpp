@@ -5,6 +5,7 @@
 #include <cstring>
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
@@ -148,5 +149,32 @@ void SizeBySpeedOneByOne(const SizeBySpeedModule& m, ParticleSystemParticleArray
         t = t < 1.0f ? t : 1.0f;
         for (int a = 0; a < (p.uses3DSize ? 3 : 1); ++a)
             p.currentSize[a][i] = base[a][i] * NotBelowZero(Curve(*curves[a], t, Draw(p.randomSeed[i], 0xF3857F6Fu, 1)));
+    }
+}
+
+void ForceOneByOne(const ForceModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end, const float* steps,
+                   const Matrix3x3f& matrix, Rand4& random)
+{
+    const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.z};
+    float drawn[3][4];
+    for (size_t i = first; i < end; ++i)
+    {
+        const size_t lane = (i - first) % 4;
+        if (m.randomizePerFrame && lane == 0)
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                random.Next();
+                for (int l = 0; l < 4; ++l)
+                    drawn[axis][l] = static_cast<float>(random.w[l] & 0x7FFFFFu) * SeedRandomMultiplier();
+            }
+        float f[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float r = m.randomizePerFrame ? drawn[axis][lane] : Draw(p.randomSeed[i], 0x12460F3Bu, axis + 1);
+            f[axis] = Curve(*curves[axis], p.agePercent[i] * 0.01f, r);
+        }
+        for (int j = 0; j < 3; ++j)
+            p.velocity[j][i] = p.velocity[j][i] +
+                               steps[i - first] * (f[0] * matrix.Get(j, 0) + f[1] * matrix.Get(j, 1) + f[2] * matrix.Get(j, 2));
     }
 }

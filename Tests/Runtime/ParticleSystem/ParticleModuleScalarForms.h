@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Rand4.h"
 
 class ClampVelocityModule;
+class ForceModule;
 class SizeModule;
 class SizeBySpeedModule;
 class ParticleSystemParticleArrays;
@@ -15,3 +17,6 @@ void ClampVelocityOneByOne(const ClampVelocityModule& module, ParticleSystemPart
 void SizeOneByOne(const SizeModule& module, ParticleSystemParticleArrays& particles, size_t first, size_t end);
 void SizeBySpeedOneByOne(const SizeBySpeedModule& module, ParticleSystemParticleArrays& particles, size_t first,
                          size_t end, bool sizeModuleRan);
+// m is the force matrix; random is the stream the per-frame draws come from, advanced as the loop does.
+void ForceOneByOne(const ForceModule& module, ParticleSystemParticleArrays& particles, size_t first, size_t end,
+                   const float* steps, const Matrix3x3f& m, Rand4& random);

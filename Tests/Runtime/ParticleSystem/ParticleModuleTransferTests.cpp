@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/ForceModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
@@ -97,6 +98,15 @@ TEST_F(ParticleModuleTransferTest, RecordsKeepTheirFieldOrderAndReadBackEqual)
     GenerateTree(bySpeed, speedTree);
     EXPECT_EQ((std::vector<std::string>{"enabled", "curve", "y", "z", "range", "separateAxes"}), ChildNames(speedTree));
     ExpectRoundTrip(bySpeed, "size by speed");
+
+    ForceModule force;
+    force.randomizePerFrame = true;
+    force.y.Reset(kMinMaxCurveCurve, -2.0f);
+    TypeTree forceTree;
+    GenerateTree(force, forceTree);
+    EXPECT_EQ((std::vector<std::string>{"enabled", "x", "y", "z", "inWorldSpace", "randomizePerFrame"}),
+              ChildNames(forceTree));
+    ExpectRoundTrip(force, "force");
 }
 
 TEST_F(ParticleModuleTransferTest, StoredValuesOutOfRangeReadAsTheirBoundsAndTheWriterKeepsItsOwn)

@@ -360,6 +360,18 @@ const SizeBySpeedRow kSizeBySpeedModuleRows[] = {
     {Flag<PSys>("separateAxes", [](PSys& p, bool v) { p.GetModules().sizeBySpeed.separateAxes = v; })},
 };
 
+struct ForceRow : Row<PSys>
+{
+};
+const ForceRow kForceModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().force.SetEnabled(v); })},
+    {Number<PSys>("x", [](PSys& p, float v) { SetConstant(p.GetModules().force.x, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().force.y, v); })},
+    {Number<PSys>("z", [](PSys& p, float v) { SetConstant(p.GetModules().force.z, v); })},
+    {Flag<PSys>("inWorldSpace", [](PSys& p, bool v) { p.GetModules().force.inWorldSpace = v; })},
+    {Flag<PSys>("randomizePerFrame", [](PSys& p, bool v) { p.GetModules().force.randomizePerFrame = v; })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -401,7 +413,7 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kParticleSystemRows);
         case BundleSettingTable::kShapeModule:
             return visit(kShapeModuleRows);
-        case BundleSettingTable::kClampVelocityModule: return visit(kClampVelocityModuleRows); case BundleSettingTable::kSizeModule: return visit(kSizeModuleRows); case BundleSettingTable::kSizeBySpeedModule: return visit(kSizeBySpeedModuleRows);
+        case BundleSettingTable::kClampVelocityModule: return visit(kClampVelocityModuleRows); case BundleSettingTable::kSizeModule: return visit(kSizeModuleRows); case BundleSettingTable::kSizeBySpeedModule: return visit(kSizeBySpeedModuleRows); case BundleSettingTable::kForceModule: return visit(kForceModuleRows);
     }
 }
 
