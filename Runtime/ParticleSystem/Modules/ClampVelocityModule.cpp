@@ -14,10 +14,12 @@ const uint32_t kLimitRandomOffset = 0x13371337u;
 const uint32_t kDragRandomOffset = 0xA6790296u;
 constexpr size_t kBlock = kParticleCurveBlock;
 
+// A group's velocities, animated velocities and their sums.
 struct Velocity4
 {
     Lane4f v[3];
     Lane4f a[3];
+    Lane4f total[3];
 };
 
 struct VelocityArrays
@@ -32,8 +34,16 @@ struct VelocityArrays
         {
             g.v[c] = Lane4Load(velocity[c] + i);
             g.a[c] = Lane4Load(animated[c] + i);
+            g.total[c] = g.v[c] + g.a[c];
         }
         return g;
+    }
+
+    // The velocity that makes the total (total / s) * reduced, or 0 where the particle is not moving.
+    void StoreRescaled(size_t i, const Velocity4& g, Lane4f s, Lane4f reduced, Lane4i moving) const
+    {
+        for (int c = 0; c < 3; ++c)
+            Lane4Store(velocity[c] + i, Lane4Select(moving, (g.total[c] / s) * reduced, Lane4Splat(0.0f)) - g.a[c]);
     }
 };
 
@@ -58,7 +68,7 @@ void LimitAxes(const VelocityArrays& arrays, const float* const limits[3], const
         const Velocity4 g = arrays.Load(begin + i);
         Lane4f total[3], limited[3];
         for (int c = 0; c < 3; ++c)
-            total[c] = g.v[c] + g.a[c];
+            total[c] = g.total[c];
         if (Carried)
             for (int row = 0; row < 3; ++row)
                 limited[row] = total[0] * Lane4Splat(toLimit.Get(row, 0)) + total[1] * Lane4Splat(toLimit.Get(row, 1)) +
@@ -89,20 +99,14 @@ void LimitAxes(const VelocityArrays& arrays, const float* const limits[3], const
 
 void LimitSpeed(const VelocityArrays& arrays, const float* limits, const float* k, size_t begin, size_t count)
 {
-    const Lane4f zero = Lane4Splat(0.0f);
     for (size_t i = 0; i < count; i += 4)
     {
         const Velocity4 g = arrays.Load(begin + i);
-        Lane4f total[3];
-        for (int c = 0; c < 3; ++c)
-            total[c] = g.v[c] + g.a[c];
-        const Lane4f q = total[0] * total[0] + total[1] * total[1] + total[2] * total[2];
+        const Lane4f q = g.total[0] * g.total[0] + g.total[1] * g.total[1] + g.total[2] * g.total[2];
         const Lane4f s = Length4(q);
         const Lane4f limit = Lane4Load(limits + i);
         const Lane4f reduced = Lane4Select(s > limit, s + Lane4Load(k + i) * (limit - s), s);
-        const Lane4i moving = q > Lane4Splat(1e-30f);
-        for (int c = 0; c < 3; ++c)
-            Lane4Store(arrays.velocity[c] + begin + i, Lane4Select(moving, (total[c] / s) * reduced, zero) - g.a[c]);
+        arrays.StoreRescaled(begin + i, g, s, reduced, q > Lane4Splat(1e-30f));
     }
 }
 
@@ -110,14 +114,10 @@ template <bool BySize, bool BySpeed>
 void Drag(const VelocityArrays& arrays, const float* drag, const float* size, const float* dt, size_t begin,
           size_t count)
 {
-    const Lane4f zero = Lane4Splat(0.0f);
     for (size_t i = 0; i < count; i += 4)
     {
         const Velocity4 g = arrays.Load(begin + i);
-        Lane4f total[3];
-        for (int c = 0; c < 3; ++c)
-            total[c] = g.v[c] + g.a[c];
-        const Lane4f s = Length4(total[0] * total[0] + total[1] * total[1] + total[2] * total[2]);
+        const Lane4f s = Length4(g.total[0] * g.total[0] + g.total[1] * g.total[1] + g.total[2] * g.total[2]);
         Lane4f loss = Lane4Load(dt + i) * Lane4Load(drag + i);
         if (BySpeed)
             loss = loss * (s * s);
@@ -126,10 +126,7 @@ void Drag(const VelocityArrays& arrays, const float* drag, const float* size, co
             const Lane4f half = Lane4Load(size + i) * Lane4Splat(0.5f);
             loss = loss * (Lane4Splat(3.1415927f) * (half * half));
         }
-        const Lane4f reduced = Lane4Max(zero, s - loss);
-        const Lane4i moving = s > Lane4Splat(1e-15f);
-        for (int c = 0; c < 3; ++c)
-            Lane4Store(arrays.velocity[c] + begin + i, Lane4Select(moving, (total[c] / s) * reduced, zero) - g.a[c]);
+        arrays.StoreRescaled(begin + i, g, s, Lane4Max(Lane4Splat(0.0f), s - loss), s > Lane4Splat(1e-15f));
     }
 }
 
