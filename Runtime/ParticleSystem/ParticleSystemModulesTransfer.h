@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ForceModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/RotationModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"

@@ -6,6 +6,8 @@
 #include "Runtime/Math/EulerAngles.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
+#include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
+#include "Runtime/ParticleSystem/Modules/RotationModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
@@ -22,8 +24,12 @@ void Fill(ParticleSystemParticleArrays& p, size_t n, bool threeD)
 {
     p.reserve(n + 3);
     if (threeD)
+    {
         p.enable3DSize();
+        p.enable3DRotation();
+    }
     p.enableCurrentSize();
+    p.enableAngularVelocity();
     p.resize(n);
     uint32_t state = 12345u;
     auto next = [&state]() {
@@ -36,6 +42,8 @@ void Fill(ParticleSystemParticleArrays& p, size_t n, bool threeD)
         {
             p.velocity[c][i] = (next() - 0.5f) * 20.0f;
             p.animatedVelocity[c][i] = (next() - 0.5f) * 4.0f;
+            if (threeD || c == 2)
+                p.angularVelocity[c][i] = next();
         }
         for (int c = 0; c < (threeD ? 3 : 1); ++c)
         {
@@ -263,6 +271,10 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
     // The world system's local limits: into the system's space and back out.
     Matrix3x3f carry[2];
     ASSERT_TRUE(GetModuleSpaceRotations(true, false, state.localToWorld, state.worldToLocal, carry[1], carry[0]));
+    RotationModule rotation;
+    RotationBySpeedModule spinBySpeed;
+    const float flip = 0.3f;
+    auto spinOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.angularVelocity; };
     auto velocityOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.velocity; };
     auto sizeOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.currentSize; };
     auto limitRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float* steps) {
@@ -280,6 +292,14 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
         ForceOneByOne(force, p, f, e, steps, m, stream);
     };
     const Loop loops[] = {
+        {"rotation", true, [&](int form) {
+             rotation.separateAxes = form != 2; MakeForm(rotation.curve, form, 1.0f); MakeForm(rotation.x, (form + 1) % 5, 2.0f); MakeForm(rotation.y, (form + 3) % 5, -1.0f); },
+         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { rotation.Update(p, flip, f, e); },
+         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { RotationOneByOne(rotation, p, flip, f, e); }, spinOut},
+        {"rotation by speed", true, [&](int form) {
+             spinBySpeed.separateAxes = form % 2 == 0; spinBySpeed.range = Vector2f(8.0f, 2.0f); MakeForm(spinBySpeed.curve, form, 1.0f); MakeForm(spinBySpeed.x, (form + 2) % 5, 1.0f); MakeForm(spinBySpeed.y, (form + 4) % 5, 3.0f); },
+         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { spinBySpeed.Update(p, flip, f, e); },
+         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { RotationBySpeedOneByOne(spinBySpeed, p, flip, f, e); }, spinOut},
         {"force", false, [&](int form) {
              force.ResetToDefaults(); force.inWorldSpace = form % 2 == 1; force.randomizePerFrame = form == 1;
              force.random.SetSeed(99); stream = force.random;
@@ -399,4 +419,49 @@ TEST_F(ParticleModuleLoopTest, ForceBoundsHoldTheDoubleIntegralOverTheLifetime)
         EXPECT_FLOAT_EQ(row.second.first, box[1]) << row.first;
         EXPECT_FLOAT_EQ(row.second.second, box[4]) << row.first;
     }
+}
+
+TEST_F(ParticleModuleLoopTest, SpinsAddUpWithOneDirectionPerParticle)
+{
+    RotationModule rotation;
+    RotationBySpeedModule bySpeed;
+    ParticleSystemParticleArrays p(kMemTempAlloc);
+    Fill(p, 64, false);
+    for (size_t i = 0; i < 64; ++i)
+        p.angularVelocity[2][i] = 0.0f;
+    rotation.Update(p, 0.0f, 0, 64);
+    for (size_t i = 0; i < 64; ++i)
+        EXPECT_FLOAT_EQ(0.7853982f, p.angularVelocity[2][i]) << i;
+    // Every particle turns the other way at 1, about half at 0.5, each the same way under both modules.
+    rotation.curve.Reset(kMinMaxCurveScalar, 1.0f);
+    bySpeed.curve.Reset(kMinMaxCurveScalar, 2.0f);
+    for (const auto& row : {std::pair<float, int>{1.0f, 64}, {0.5f, -1}})
+    {
+        for (size_t i = 0; i < 64; ++i)
+            p.angularVelocity[2][i] = 0.0f;
+        rotation.Update(p, row.first, 0, 64);
+        bySpeed.Update(p, row.first, 0, 64);
+        int negative = 0;
+        for (size_t i = 0; i < 64; ++i)
+        {
+            EXPECT_FLOAT_EQ(3.0f, std::fabs(p.angularVelocity[2][i])) << i;
+            negative += p.angularVelocity[2][i] < 0.0f ? 1 : 0;
+        }
+        if (row.second >= 0)
+            EXPECT_EQ(row.second, negative);
+        else
+        {
+            EXPECT_GT(negative, 16);
+            EXPECT_LT(negative, 48);
+        }
+    }
+    // Range (0, 10), a line from 0 to 2, speed 5: one radian per second.
+    bySpeed.range = Vector2f(0.0f, 10.0f);
+    bySpeed.curve.Reset(kMinMaxCurveCurve, 2.0f);
+    bySpeed.curve.SetPolynomialValid(bySpeed.curve.BuildCurves());
+    FillOne(p, Vector3f(0, 5, 0));
+    p.enableAngularVelocity();
+    p.angularVelocity[2][0] = 0.0f;
+    bySpeed.Update(p, 0.0f, 0, 1);
+    EXPECT_NEAR(1.0f, std::fabs(p.angularVelocity[2][0]), 1e-5f);
 }

@@ -6,6 +6,8 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
+#include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
+#include "Runtime/ParticleSystem/Modules/RotationModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
@@ -133,6 +135,27 @@ void SizeOneByOne(const SizeModule& m, ParticleSystemParticleArrays& p, size_t f
                                   NotBelowZero(Curve(*curves[a], p.agePercent[i] * 0.01f, Draw(p.randomSeed[i], 0x8D2C8431u, 1)));
 }
 
+// The speed mapped through a range, clamped as the loops do.
+float SpeedFactor(const ParticleSystemParticleArrays& p, size_t i, const InverseLerpParams& mapping)
+{
+    float total[3];
+    Total(p, i, total);
+    const float speed = Length(total[0] * total[0] + total[1] * total[1] + total[2] * total[2]);
+    float t = mapping.offset + speed * mapping.scale;
+    t = t > 0.0f ? t : 0.0f;
+    return t < 1.0f ? t : 1.0f;
+}
+
+void Spin(const MinMaxCurve* const curves[3], bool separate, ParticleSystemParticleArrays& p, size_t i, float t,
+          uint32_t offset, float flip)
+{
+    if (!p.usesAngularVelocity)
+        return;
+    const float sign = Draw(p.randomSeed[i], 0xFF2BB1A4u, 1) > flip ? 1.0f : -1.0f;
+    for (int a = separate && p.uses3DRotation ? 0 : 2; a < 3; ++a)
+        p.angularVelocity[a][i] = p.angularVelocity[a][i] + sign * Curve(*curves[a], t, Draw(p.randomSeed[i], offset, 1));
+}
+
 void SizeBySpeedOneByOne(const SizeBySpeedModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end,
                          bool sizeModuleRan)
 {
@@ -141,12 +164,7 @@ void SizeBySpeedOneByOne(const SizeBySpeedModule& m, ParticleSystemParticleArray
     const ParticleFloatArray* base = sizeModuleRan ? p.currentSize : p.startSize;
     for (size_t i = first; i < end; ++i)
     {
-        float total[3];
-        Total(p, i, total);
-        const float speed = Length(total[0] * total[0] + total[1] * total[1] + total[2] * total[2]);
-        float t = mapping.offset + speed * mapping.scale;
-        t = t > 0.0f ? t : 0.0f;
-        t = t < 1.0f ? t : 1.0f;
+        const float t = SpeedFactor(p, i, mapping);
         for (int a = 0; a < (p.uses3DSize ? 3 : 1); ++a)
             p.currentSize[a][i] = base[a][i] * NotBelowZero(Curve(*curves[a], t, Draw(p.randomSeed[i], 0xF3857F6Fu, 1)));
     }
@@ -177,4 +195,20 @@ void ForceOneByOne(const ForceModule& m, ParticleSystemParticleArrays& p, size_t
             p.velocity[j][i] = p.velocity[j][i] +
                                steps[i - first] * (f[0] * matrix.Get(j, 0) + f[1] * matrix.Get(j, 1) + f[2] * matrix.Get(j, 2));
     }
+}
+
+void RotationOneByOne(const RotationModule& m, ParticleSystemParticleArrays& p, float flip, size_t first, size_t end)
+{
+    const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.curve};
+    for (size_t i = first; i < end; ++i)
+        Spin(curves, m.separateAxes, p, i, p.agePercent[i] * 0.01f, 0x6AED452Eu, flip);
+}
+
+void RotationBySpeedOneByOne(const RotationBySpeedModule& m, ParticleSystemParticleArrays& p, float flip,
+                             size_t first, size_t end)
+{
+    const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.curve};
+    const InverseLerpParams mapping = RangeToInverseLerpParams(m.range.x, m.range.y);
+    for (size_t i = first; i < end; ++i)
+        Spin(curves, m.separateAxes, p, i, SpeedFactor(p, i, mapping), 0xDEC4AEA1u, flip);
 }

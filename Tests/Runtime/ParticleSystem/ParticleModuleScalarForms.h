@@ -5,6 +5,8 @@
 
 class ClampVelocityModule;
 class ForceModule;
+class RotationModule;
+class RotationBySpeedModule;
 class SizeModule;
 class SizeBySpeedModule;
 class ParticleSystemParticleArrays;
@@ -20,3 +22,7 @@ void SizeBySpeedOneByOne(const SizeBySpeedModule& module, ParticleSystemParticle
 // m is the force matrix; random is the stream the per-frame draws come from, advanced as the loop does.
 void ForceOneByOne(const ForceModule& module, ParticleSystemParticleArrays& particles, size_t first, size_t end,
                    const float* steps, const Matrix3x3f& m, Rand4& random);
+void RotationOneByOne(const RotationModule& module, ParticleSystemParticleArrays& particles, float flip, size_t first,
+                      size_t end);
+void RotationBySpeedOneByOne(const RotationBySpeedModule& module, ParticleSystemParticleArrays& particles, float flip,
+                             size_t first, size_t end);

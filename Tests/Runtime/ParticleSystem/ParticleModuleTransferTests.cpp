@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ForceModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/RotationModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
@@ -107,6 +108,22 @@ TEST_F(ParticleModuleTransferTest, RecordsKeepTheirFieldOrderAndReadBackEqual)
     EXPECT_EQ((std::vector<std::string>{"enabled", "x", "y", "z", "inWorldSpace", "randomizePerFrame"}),
               ChildNames(forceTree));
     ExpectRoundTrip(force, "force");
+
+    RotationModule rotation;
+    rotation.separateAxes = true;
+    rotation.x.Reset(kMinMaxCurveTwoScalars, 3.0f);
+    ExpectRoundTrip(rotation, "rotation");
+    RotationBySpeedModule spinBySpeed;
+    spinBySpeed.range = Vector2f(2.0f, 5.0f);
+    TypeTree spinTree;
+    GenerateTree(spinBySpeed, spinTree);
+    // Unlike size by speed, the range comes last.
+    EXPECT_EQ((std::vector<std::string>{"enabled", "x", "y", "curve", "separateAxes", "range"}), ChildNames(spinTree));
+    ExpectRoundTrip(spinBySpeed, "rotation by speed");
+    spinBySpeed.range = Vector2f(-1.0f, -2.0f);
+    RotationBySpeedModule kept;
+    ASSERT_TRUE(ReadStream(WriteStream(spinBySpeed), kept));
+    EXPECT_EQ(Vector2f(0.0f, 0.0f), kept.range);
 }
 
 TEST_F(ParticleModuleTransferTest, StoredValuesOutOfRangeReadAsTheirBoundsAndTheWriterKeepsItsOwn)

@@ -372,6 +372,30 @@ const ForceRow kForceModuleRows[] = {
     {Flag<PSys>("randomizePerFrame", [](PSys& p, bool v) { p.GetModules().force.randomizePerFrame = v; })},
 };
 
+// Spins in radians per second.
+struct RotationRow : Row<PSys>
+{
+};
+const RotationRow kRotationModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().rotation.SetEnabled(v); })},
+    {Number<PSys>("x", [](PSys& p, float v) { SetConstant(p.GetModules().rotation.x, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().rotation.y, v); })},
+    {Number<PSys>("curve", [](PSys& p, float v) { SetConstant(p.GetModules().rotation.curve, v); })},
+    {Flag<PSys>("separateAxes", [](PSys& p, bool v) { p.GetModules().rotation.separateAxes = v; })},
+};
+
+struct RotationBySpeedRow : Row<PSys>
+{
+};
+const RotationBySpeedRow kRotationBySpeedModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().rotationBySpeed.SetEnabled(v); })},
+    {Number<PSys>("x", [](PSys& p, float v) { SetConstant(p.GetModules().rotationBySpeed.x, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().rotationBySpeed.y, v); })},
+    {Number<PSys>("curve", [](PSys& p, float v) { SetConstant(p.GetModules().rotationBySpeed.curve, v); })},
+    {Flag<PSys>("separateAxes", [](PSys& p, bool v) { p.GetModules().rotationBySpeed.separateAxes = v; })},
+    {Vector<PSys>("range", [](PSys& p, const Vector2f& v) { p.GetModules().rotationBySpeed.range = v; })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -413,7 +437,7 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kParticleSystemRows);
         case BundleSettingTable::kShapeModule:
             return visit(kShapeModuleRows);
-        case BundleSettingTable::kClampVelocityModule: return visit(kClampVelocityModuleRows); case BundleSettingTable::kSizeModule: return visit(kSizeModuleRows); case BundleSettingTable::kSizeBySpeedModule: return visit(kSizeBySpeedModuleRows); case BundleSettingTable::kForceModule: return visit(kForceModuleRows);
+        case BundleSettingTable::kClampVelocityModule: return visit(kClampVelocityModuleRows); case BundleSettingTable::kSizeModule: return visit(kSizeModuleRows); case BundleSettingTable::kSizeBySpeedModule: return visit(kSizeBySpeedModuleRows); case BundleSettingTable::kForceModule: return visit(kForceModuleRows); case BundleSettingTable::kRotationModule: return visit(kRotationModuleRows); case BundleSettingTable::kRotationBySpeedModule: return visit(kRotationBySpeedModuleRows);
     }
 }
 
