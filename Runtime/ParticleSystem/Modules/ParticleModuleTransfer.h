@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
 // Keeping rules the modules apply right after a field, in every transfer kind: a write stores the
 // value held before and leaves the kept one in memory.
@@ -28,5 +30,23 @@ void TransferNonNegativeCurve(MinMaxCurve& curve, TransferFunction& transfer, co
     curve.SetPolynomialValid(curve.BuildCurves());
     if (curve.GetMinScalar() <= 0.0f)
         curve.SetMinScalar(0.0f);
+}
+
+// The base record and the three axis curves the size, rotation and force records begin with.
+template <class TransferFunction>
+void TransferAxisCurves(ParticleSystemModule& module, TransferFunction& transfer, MinMaxCurve* const curves[3],
+                        const char* const names[3])
+{
+    module.ParticleSystemModule::Transfer(transfer);
+    for (int axis = 0; axis < 3; ++axis)
+        MinMaxCurve::TransferField(*curves[axis], transfer, names[axis]);
+}
+
+// A by-speed range: neither end below 0, in either order.
+template <class TransferFunction> void TransferSpeedRange(Vector2f& range, TransferFunction& transfer)
+{
+    transfer.Transfer(range, "range", kTransferUsingFlowMappingStyle);
+    range.x = std::max(range.x, 0.0f);
+    range.y = std::max(range.y, 0.0f);
 }
 } // namespace particle_module_transfer

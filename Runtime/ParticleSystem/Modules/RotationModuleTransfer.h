@@ -1,16 +1,13 @@
 #pragma once
-#include <algorithm>
-#include "Runtime/Math/VectorTransfer.h"
-#include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
+#include "Runtime/ParticleSystem/Modules/ParticleModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationModule.h"
 
 template <class TransferFunction> void RotationModule::Transfer(TransferFunction& transfer)
 {
-    ParticleSystemModule::Transfer(transfer);
-    MinMaxCurve::TransferField(x, transfer, "x");
-    MinMaxCurve::TransferField(y, transfer, "y");
-    MinMaxCurve::TransferField(curve, transfer, "curve");
+    MinMaxCurve* const curves[3] = {&x, &y, &curve};
+    const char* const names[3] = {"x", "y", "curve"};
+    particle_module_transfer::TransferAxisCurves(*this, transfer, curves, names);
     transfer.Transfer(separateAxes, "separateAxes");
     transfer.Align();
 }
@@ -18,13 +15,10 @@ template <class TransferFunction> void RotationModule::Transfer(TransferFunction
 // Unlike size by speed, the range follows the flag.
 template <class TransferFunction> void RotationBySpeedModule::Transfer(TransferFunction& transfer)
 {
-    ParticleSystemModule::Transfer(transfer);
-    MinMaxCurve::TransferField(x, transfer, "x");
-    MinMaxCurve::TransferField(y, transfer, "y");
-    MinMaxCurve::TransferField(curve, transfer, "curve");
+    MinMaxCurve* const curves[3] = {&x, &y, &curve};
+    const char* const names[3] = {"x", "y", "curve"};
+    particle_module_transfer::TransferAxisCurves(*this, transfer, curves, names);
     transfer.Transfer(separateAxes, "separateAxes");
     transfer.Align();
-    transfer.Transfer(range, "range", kTransferUsingFlowMappingStyle);
-    range.x = std::max(range.x, 0.0f);
-    range.y = std::max(range.y, 0.0f);
+    particle_module_transfer::TransferSpeedRange(range, transfer);
 }

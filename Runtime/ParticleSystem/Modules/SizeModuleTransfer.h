@@ -1,29 +1,23 @@
 #pragma once
-#include <algorithm>
-#include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ParticleModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 
 template <class TransferFunction> void SizeModule::Transfer(TransferFunction& transfer)
 {
-    ParticleSystemModule::Transfer(transfer);
-    MinMaxCurve::TransferField(curve, transfer, "curve");
-    MinMaxCurve::TransferField(y, transfer, "y");
-    MinMaxCurve::TransferField(z, transfer, "z");
+    MinMaxCurve* const curves[3] = {&curve, &y, &z};
+    const char* const names[3] = {"curve", "y", "z"};
+    particle_module_transfer::TransferAxisCurves(*this, transfer, curves, names);
     transfer.Transfer(separateAxes, "separateAxes");
     transfer.Align();
 }
 
 template <class TransferFunction> void SizeBySpeedModule::Transfer(TransferFunction& transfer)
 {
-    ParticleSystemModule::Transfer(transfer);
-    MinMaxCurve::TransferField(curve, transfer, "curve");
-    MinMaxCurve::TransferField(y, transfer, "y");
-    MinMaxCurve::TransferField(z, transfer, "z");
-    transfer.Transfer(range, "range", kTransferUsingFlowMappingStyle);
-    range.x = std::max(range.x, 0.0f);
-    range.y = std::max(range.y, 0.0f);
+    MinMaxCurve* const curves[3] = {&curve, &y, &z};
+    const char* const names[3] = {"curve", "y", "z"};
+    particle_module_transfer::TransferAxisCurves(*this, transfer, curves, names);
+    particle_module_transfer::TransferSpeedRange(range, transfer);
     transfer.Transfer(separateAxes, "separateAxes");
     transfer.Align();
 }
