@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/ParticleSystem/MinMaxCurveEvaluate4.h"
 
 namespace
 {
@@ -295,4 +296,46 @@ ValueRange MinMaxCurve::FindMinMaxDoubleIntegrated() const
         }
     }
     return range;
+}
+
+MinMaxCurveForm MinMaxCurve::GetEvaluateForm() const
+{
+    if (minMaxState == kMinMaxCurveTwoScalars)
+        return kMinMaxFormTwoScalars;
+    if (minMaxState == kMinMaxCurveScalar)
+        return kMinMaxFormScalar;
+    if (minMaxState == kMinMaxCurveTwoCurves && IsPolynomialValid())
+        return kMinMaxFormTwoPolyCurves;
+    if (IsPolynomialValid())
+        return kMinMaxFormPolyCurve;
+    return kMinMaxFormGeneral;
+}
+
+Lane4f MinMaxCurve::Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const
+{
+    switch (GetEvaluateForm())
+    {
+    case kMinMaxFormTwoScalars: return Evaluate4<kMinMaxFormTwoScalars>(times, seeds, offset);
+    case kMinMaxFormScalar: return Evaluate4<kMinMaxFormScalar>(times, seeds, offset);
+    case kMinMaxFormTwoPolyCurves: return Evaluate4<kMinMaxFormTwoPolyCurves>(times, seeds, offset);
+    case kMinMaxFormPolyCurve: return Evaluate4<kMinMaxFormPolyCurve>(times, seeds, offset);
+    default: return Evaluate4<kMinMaxFormGeneral>(times, seeds, offset);
+    }
+}
+
+Lane4f MinMaxCurve::EvaluateGeneral4(Lane4f times, Lane4f random) const
+{
+    Lane4f result;
+    for (int i = 0; i < 4; ++i)
+    {
+        const float high = m_MaxBlock != nullptr ? m_MaxBlock->curve.EvaluateWithoutCache(times[i]) * scalar : 0.0f;
+        if (minMaxState != kMinMaxCurveTwoCurves)
+        {
+            result[i] = high;
+            continue;
+        }
+        const float low = m_MinBlock != nullptr ? m_MinBlock->curve.EvaluateWithoutCache(times[i]) * scalar : 0.0f;
+        result[i] = low + random[i] * (high - low);
+    }
+    return result;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/CurveValueRange.h"
 #include "Runtime/ParticleSystem/PiecewisePolyCurve.h"
 #include "Runtime/ParticleSystem/TwoSegmentPolyCurve.h"
@@ -13,6 +14,16 @@ enum MinMaxCurveState : uint16_t
     kMinMaxCurveCurve = 1,
     kMinMaxCurveTwoCurves = 2,
     kMinMaxCurveTwoScalars = 3,
+};
+
+// The evaluation loops' variants, chosen once per loop by MinMaxCurve::GetEvaluateForm.
+enum MinMaxCurveForm
+{
+    kMinMaxFormTwoScalars,
+    kMinMaxFormScalar,
+    kMinMaxFormTwoPolyCurves,
+    kMinMaxFormPolyCurve,
+    kMinMaxFormGeneral,
 };
 
 // One curve with its two-segment form, allocated on demand.
@@ -67,6 +78,17 @@ public:
         return EvaluateOtherModes(t, random);
     }
 
+    // The variant a loop runs for this curve: two constants and a constant first, then the
+    // polynomial forms when valid, else the keyframe curves.
+    MinMaxCurveForm GetEvaluateForm() const;
+    // Four elements: times are read by the curve forms, seeds plus offset give the random picks
+    // of the two-value forms. The form must be GetEvaluateForm's; defined in MinMaxCurveEvaluate4.h.
+    template <MinMaxCurveForm kForm> Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const;
+    // Any form, dispatched on every call.
+    Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const;
+    // The keyframe curves without caches, times the scalar; random picks between them in mode 2.
+    Lane4f EvaluateGeneral4(Lane4f times, Lane4f random) const;
+
     // The values the setting can take over the whole range; a constant's range includes 0.
     ValueRange FindMinMax() const;
     ValueRange FindMinMaxIntegrated() const;
@@ -81,6 +103,7 @@ public:
     static const char* GetTypeString() { return "MinMaxCurve"; }
     // Defined in MinMaxCurveTransfer.h.
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> static void TransferField(MinMaxCurve& curve, TransferFunction& transfer, const char* name);
 
 private:
     // Cold: callers' loops then keep their values in registers around the call.

@@ -50,3 +50,11 @@ template <class TransferFunction> void MinMaxCurve::Transfer(TransferFunction& t
                           kHideInEditorMask);
     }
 }
+
+// A module's named curve field; the optimized form follows whatever the pass left in the curve.
+template <class TransferFunction>
+void MinMaxCurve::TransferField(MinMaxCurve& curve, TransferFunction& transfer, const char* name)
+{
+    transfer.Transfer(curve, name);
+    curve.SetPolynomialValid(curve.BuildCurves());
+}

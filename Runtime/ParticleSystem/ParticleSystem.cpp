@@ -239,7 +239,7 @@ void ParticleSystem::ReseedModules()
     m_Modules->shape.ResetSeed(seed);
     SeedRand4Alike(m_Modules->collision.random, seed);
     m_Modules->lights.random = MakeParticleRandState(seed);
-    SeedRand4Alike(m_Modules->force.random, seed);
+    m_Modules->force.random.SetSeed(seed);
 }
 
 void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)

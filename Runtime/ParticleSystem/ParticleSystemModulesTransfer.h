@@ -1,5 +1,9 @@
 #pragma once
+#include "Runtime/ParticleSystem/Modules/ClampVelocityModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/ForceModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/RotationModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 
 // Each record's field and type name is its class name. The file keeps the trail after the lights,

@@ -504,7 +504,7 @@ void ParticleSystem::ReserveEstimatedParticles()
     size_t n = std::min<size_t>(EstimateMaxParticles(), 50000);
     if (m_ReadOnlyState->ringBufferMode == 0)
         n = std::min<size_t>(n, static_cast<size_t>(std::max(m_Modules->initial.maxNumParticles, 0)));
-    const size_t reserve = (n + 31) & ~size_t(31);
+    const size_t reserve = (n + 3 + 31) & ~size_t(31);
     if (m_Particles->capacity() < reserve)
         m_Particles->reserve(reserve);
 }

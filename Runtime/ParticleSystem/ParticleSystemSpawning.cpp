@@ -53,8 +53,9 @@ size_t ParticleSystem::AddNewParticles(size_t& count, size_t& firstFree)
     }
     count = std::min<size_t>(count, static_cast<size_t>(room));
     const size_t size = RoundUp4(current) + RoundUp4(count);
-    if (particles.capacity() < RoundUp32(size))
-        particles.reserve(RoundUp32(size));
+    // Module loops may start a group at any particle: three past the last stay inside the arrays.
+    if (particles.capacity() < RoundUp32(size + 3))
+        particles.reserve(RoundUp32(size + 3));
     particles.resize(size);
     firstFree = current;
     return RoundUp4(current);
@@ -166,10 +167,12 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
     const size_t size = particles.count();
     const size_t slots = size - first;
     dynamic_array<float> scratch(kMemTempAlloc);
-    scratch.resize_uninitialized(3 * slots);
+    // The ages are read in whole groups of four by the modules.
+    const size_t paddedSlots = (slots + 3) & ~size_t(3);
+    scratch.resize_uninitialized(2 * slots + paddedSlots);
     float* __restrict fraction = scratch.data();
-    float* __restrict age = fraction + slots;
-    float* __restrict birth = age + slots;
+    float* __restrict birth = fraction + slots;
+    float* __restrict age = birth + slots;
     for (size_t k = 0; k < slots; ++k)
     {
         const float h = k < spreadCount ? spacing * (carry + static_cast<float>(k)) : 0.0f;
@@ -179,7 +182,10 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
     }
     ApplyStartSpeed(first, size, inheritedVelocity, birth, true, worldSpace);
     if (first < end)
-        UpdateModulesStage1(data, first, end, age, false);
+    {
+        std::fill(age + slots, age + paddedSlots, 0.0f);
+        UpdateModulesStage1(data, first, end, age, false, true);
+    }
     float* __restrict ages = particles.agePercent.data() + first;
     const float* __restrict inverse = particles.invStartLifetime.data() + first;
     for (size_t k = 0; k < slots; ++k)

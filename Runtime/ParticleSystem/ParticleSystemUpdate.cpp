@@ -410,14 +410,26 @@ void ParticleSystem::UpdateLifetimes(ParticleSystemUpdateData& data, size_t firs
 bool ParticleSystem::NeedsSizesEachStep() const
 {
     const ParticleSystemModules& modules = *m_Modules;
-    return modules.collision.GetEnabled() || modules.trigger.GetEnabled();
+    return modules.collision.GetEnabled() || modules.trigger.GetEnabled() ||
+           (modules.clampVelocity.GetEnabled() && modules.clampVelocity.multiplyDragByParticleSize);
 }
 
 void ParticleSystem::UpdateSizes(size_t first, size_t end)
 {
-    // The size, size-by-speed and noise modules write the current sizes here as they arrive.
-    (void)first;
-    (void)end;
+    ParticleSystemParticleArrays& particles = *m_Particles;
+    const ParticleSystemModules& modules = *m_Modules;
+    end = std::min(end, particles.count());
+    if (first >= end || !particles.usesCurrentSize)
+        return;
+    const bool sizeRuns = modules.size.GetEnabled();
+    if (sizeRuns)
+        modules.size.Update(particles, first, end);
+    if (modules.sizeBySpeed.GetEnabled())
+        modules.sizeBySpeed.Update(particles, first, end, sizeRuns);
+    else if (!sizeRuns)
+        for (int axis = 0; axis < (particles.uses3DSize ? 3 : 1); ++axis)
+            std::copy(particles.startSize[axis].data() + first, particles.startSize[axis].data() + end,
+                      particles.currentSize[axis].data() + first);
 }
 
 void ParticleSystem::AfterUpdate()

@@ -84,14 +84,32 @@ float ConsumeStartDelay(float& delay, float step)
     return left;
 }
 
-void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t end, const float* steps, bool withShape)
+void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t end, const float* steps, bool withShape,
+                         bool perParticleSteps)
 {
     ParticleSystemModules& modules = data.system->GetModules();
     if (withShape && modules.shape.GetEnabled())
         modules.shape.UpdatePhases(data.state->playbackTime, data.readOnlyState->lengthInSec, steps[0]);
-    // The module stages join here as their modules arrive.
-    (void)first;
-    (void)end;
+    end = std::min(end, data.system->GetParticles().count());
+    if (first >= end)
+        return;
+    ParticleSystemParticleArrays& particles = data.system->GetParticles();
+    const size_t stride = perParticleSteps ? 4 : 0;
+    const float flip = modules.initial.randomizeRotationDirection;
+    const bool spins = modules.rotation.GetEnabled() || modules.rotationBySpeed.GetEnabled();
+    // The spin modules add to angular velocities that start every step at 0.
+    if (spins && particles.usesAngularVelocity)
+        for (int axis = particles.uses3DRotation ? 0 : 2; axis < 3; ++axis)
+            std::fill(particles.angularVelocity[axis].data() + first, particles.angularVelocity[axis].data() + end,
+                      0.0f);
+    if (modules.rotation.GetEnabled())
+        modules.rotation.Update(particles, flip, first, end);
+    if (modules.force.GetEnabled())
+        modules.force.Update(*data.readOnlyState, *data.state, particles, first, end, steps, stride);
+    if (modules.clampVelocity.GetEnabled())
+        modules.clampVelocity.Update(*data.readOnlyState, *data.state, particles, first, end, steps, stride);
+    if (modules.rotationBySpeed.GetEnabled())
+        modules.rotationBySpeed.Update(particles, flip, first, end);
 }
 
 void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t end, float step)

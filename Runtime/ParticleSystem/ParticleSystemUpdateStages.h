@@ -9,10 +9,12 @@ class ParticleSystemParticleArrays;
 struct ColorRGBA32;
 struct ParticleSystemUpdateData;
 
-// The module stages of one step over the particles [first, end). Stage 1 moves: steps holds a time
-// per particle of each group of four from first (new particles are advanced by their own age).
-// withShape lets the shape module advance its phases first.
-void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t end, const float* steps, bool withShape);
+// The module stages of one step over the particles [first, end). Stage 1 moves: steps holds the
+// four times of a group; with perParticleSteps one time per particle from first, rounded up to whole
+// groups (new particles are advanced by their own age). withShape lets the shape module advance its
+// phases first.
+void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t end, const float* steps, bool withShape,
+                         bool perParticleSteps = false);
 // Stage 2 reacts to where the particles got to: collisions, triggers, lights, trails, sizes, and
 // the sub-emitters.
 void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t end, float step);

@@ -11,5 +11,18 @@ bool WriteSeeds(SeedCorpus& corpus)
     corpus.Add("converting", {1}, ParticleSystemStreamFuzzBase().bytes);
     corpus.Add("binary-base", {2}, {});
     corpus.Add("converting-base", {3}, {});
+    // A system whose limit, force and size records hold curves and kept bounds.
+    ParticleSystem& moving = NewFuzzParticleSystem();
+    ParticleSystemModules& modules = moving.GetModules();
+    modules.clampVelocity.SetEnabled(true);
+    modules.clampVelocity.dampen = 0.5f;
+    modules.clampVelocity.drag.Reset(kMinMaxCurveTwoScalars, 2.0f);
+    modules.force.y.Reset(kMinMaxCurveTwoCurves, -2.0f);
+    modules.size.separateAxes = true;
+    modules.sizeBySpeed.range = Vector2f(1.0f, 3.0f);
+    const ObjectBody body = MakeObjectBody(moving);
+    DeleteObject(&moving);
+    corpus.Add("binary-modules", {0}, body.bytes);
+    corpus.Add("converting-modules", {1}, body.bytes);
     return true;
 }

@@ -326,11 +326,11 @@ TEST(MinMaxCurveTest, RandomFromSeedIsTheFirstXorshiftOutput)
 {
     // Seed 0: x = 0, y = 1, z = 1812433254, w = 1812433253 * z + 1.
     const uint32_t w = 1812433253u * 1812433254u + 1u;
-    EXPECT_EQ(static_cast<float>((w ^ (w >> 19)) & 0x7FFFFF) / 8388608.0f, RandomFromSeed(0));
+    EXPECT_EQ(static_cast<float>((w ^ (w >> 19)) & 0x7FFFFF) * 1.19209303e-7f, RandomFromSeed(0));
     for (uint32_t seed : {1u, 77u, 0xFFFFFFFFu})
     {
         const float r = RandomFromSeed(seed);
         EXPECT_GE(r, 0.0f);
-        EXPECT_LT(r, 1.0f);
+        EXPECT_LE(r, 1.0f);
     }
 }

@@ -218,6 +218,7 @@ const TableComponent kTableComponents[] = {
 // The module records a particle system's description may set, by record name.
 const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"ShapeModule", BundleSettingTable::kShapeModule},
+    {"ClampVelocityModule", BundleSettingTable::kClampVelocityModule}, {"SizeModule", BundleSettingTable::kSizeModule}, {"SizeBySpeedModule", BundleSettingTable::kSizeBySpeedModule}, {"ForceModule", BundleSettingTable::kForceModule}, {"RotationModule", BundleSettingTable::kRotationModule}, {"RotationBySpeedModule", BundleSettingTable::kRotationBySpeedModule},
 };
 
 void ReadParticleModules(const Value& json, const std::string& at, std::vector<BundleSetting>& settings)

@@ -311,6 +311,91 @@ const ShapeRow kShapeModuleRows[] = {
     {Flag<PSys>("alignToDirection", [](PSys& p, bool v) { p.GetModules().shape.alignToDirection = v; })},
 };
 
+// A constant curve of a module setting.
+void SetConstant(MinMaxCurve& curve, float value)
+{
+    curve.Reset(kMinMaxCurveScalar, value);
+}
+
+struct ClampVelocityRow : Row<PSys>
+{
+};
+const ClampVelocityRow kClampVelocityModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().clampVelocity.SetEnabled(v); })},
+    {Number<PSys>("x", [](PSys& p, float v) { SetConstant(p.GetModules().clampVelocity.x, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().clampVelocity.y, v); })},
+    {Number<PSys>("z", [](PSys& p, float v) { SetConstant(p.GetModules().clampVelocity.z, v); })},
+    {Number<PSys>("magnitude", [](PSys& p, float v) { SetConstant(p.GetModules().clampVelocity.magnitude, v); })},
+    {Number<PSys>("drag", [](PSys& p, float v) { SetConstant(p.GetModules().clampVelocity.drag, v); })},
+    {Flag<PSys>("separateAxis", [](PSys& p, bool v) { p.GetModules().clampVelocity.separateAxis = v; })},
+    {Flag<PSys>("inWorldSpace", [](PSys& p, bool v) { p.GetModules().clampVelocity.inWorldSpace = v; })},
+    {Flag<PSys>("multiplyDragByParticleSize",
+                [](PSys& p, bool v) { p.GetModules().clampVelocity.multiplyDragByParticleSize = v; })},
+    {Flag<PSys>("multiplyDragByParticleVelocity",
+                [](PSys& p, bool v) { p.GetModules().clampVelocity.multiplyDragByParticleVelocity = v; })},
+    {Number<PSys>("dampen", [](PSys& p, float v) { p.GetModules().clampVelocity.dampen = v; })},
+};
+
+// The size curves take constants here; the stored records keep whole curves.
+struct SizeRow : Row<PSys>
+{
+};
+const SizeRow kSizeModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().size.SetEnabled(v); })},
+    {Number<PSys>("curve", [](PSys& p, float v) { SetConstant(p.GetModules().size.curve, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().size.y, v); })},
+    {Number<PSys>("z", [](PSys& p, float v) { SetConstant(p.GetModules().size.z, v); })},
+    {Flag<PSys>("separateAxes", [](PSys& p, bool v) { p.GetModules().size.separateAxes = v; })},
+};
+
+struct SizeBySpeedRow : Row<PSys>
+{
+};
+const SizeBySpeedRow kSizeBySpeedModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().sizeBySpeed.SetEnabled(v); })},
+    {Number<PSys>("curve", [](PSys& p, float v) { SetConstant(p.GetModules().sizeBySpeed.curve, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().sizeBySpeed.y, v); })},
+    {Number<PSys>("z", [](PSys& p, float v) { SetConstant(p.GetModules().sizeBySpeed.z, v); })},
+    {Vector<PSys>("range", [](PSys& p, const Vector2f& v) { p.GetModules().sizeBySpeed.range = v; })},
+    {Flag<PSys>("separateAxes", [](PSys& p, bool v) { p.GetModules().sizeBySpeed.separateAxes = v; })},
+};
+
+struct ForceRow : Row<PSys>
+{
+};
+const ForceRow kForceModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().force.SetEnabled(v); })},
+    {Number<PSys>("x", [](PSys& p, float v) { SetConstant(p.GetModules().force.x, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().force.y, v); })},
+    {Number<PSys>("z", [](PSys& p, float v) { SetConstant(p.GetModules().force.z, v); })},
+    {Flag<PSys>("inWorldSpace", [](PSys& p, bool v) { p.GetModules().force.inWorldSpace = v; })},
+    {Flag<PSys>("randomizePerFrame", [](PSys& p, bool v) { p.GetModules().force.randomizePerFrame = v; })},
+};
+
+// Spins in radians per second.
+struct RotationRow : Row<PSys>
+{
+};
+const RotationRow kRotationModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().rotation.SetEnabled(v); })},
+    {Number<PSys>("x", [](PSys& p, float v) { SetConstant(p.GetModules().rotation.x, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().rotation.y, v); })},
+    {Number<PSys>("curve", [](PSys& p, float v) { SetConstant(p.GetModules().rotation.curve, v); })},
+    {Flag<PSys>("separateAxes", [](PSys& p, bool v) { p.GetModules().rotation.separateAxes = v; })},
+};
+
+struct RotationBySpeedRow : Row<PSys>
+{
+};
+const RotationBySpeedRow kRotationBySpeedModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().rotationBySpeed.SetEnabled(v); })},
+    {Number<PSys>("x", [](PSys& p, float v) { SetConstant(p.GetModules().rotationBySpeed.x, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().rotationBySpeed.y, v); })},
+    {Number<PSys>("curve", [](PSys& p, float v) { SetConstant(p.GetModules().rotationBySpeed.curve, v); })},
+    {Flag<PSys>("separateAxes", [](PSys& p, bool v) { p.GetModules().rotationBySpeed.separateAxes = v; })},
+    {Vector<PSys>("range", [](PSys& p, const Vector2f& v) { p.GetModules().rotationBySpeed.range = v; })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -352,6 +437,7 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kParticleSystemRows);
         case BundleSettingTable::kShapeModule:
             return visit(kShapeModuleRows);
+        case BundleSettingTable::kClampVelocityModule: return visit(kClampVelocityModuleRows); case BundleSettingTable::kSizeModule: return visit(kSizeModuleRows); case BundleSettingTable::kSizeBySpeedModule: return visit(kSizeBySpeedModuleRows); case BundleSettingTable::kForceModule: return visit(kForceModuleRows); case BundleSettingTable::kRotationModule: return visit(kRotationModuleRows); case BundleSettingTable::kRotationBySpeedModule: return visit(kRotationBySpeedModuleRows);
     }
 }
 

@@ -2254,6 +2254,41 @@ void PrintParticleSystems()
 }
 } // namespace
 
+// The limit, size, force and spin records are written by the modules themselves and read back in the
+// player.
+TEST_F(VuruzDataBundleCommandTest, AParticleSystemsMovementAndSizeModulesLoadAsDescribed)
+{
+    const char* const scene = R"({
+  "graphicsAPIs": [16],
+  "scenes": [
+    { "path": "Assets/Scenes/Slow.vuruz",
+      "gameObjects": [ { "name": "Slow", "components": [ { "particleSystem": { "playOnAwake": false,
+        "modules": { "ClampVelocityModule": { "enabled": true, "magnitude": 4, "dampen": 1.5, "separateAxis": true,
+                                              "multiplyDragByParticleSize": false, "drag": 2 },
+                     "SizeModule": { "enabled": true, "curve": 0.5, "separateAxes": true },
+                     "SizeBySpeedModule": { "range": [-3, 6] }, "ForceModule": { "enabled": true, "y": -3 },
+                     "RotationBySpeedModule": { "curve": 2, "range": [1, -4] } } } } ] } ] }
+  ]
+})";
+    ASSERT_EQ(0, WriteBundle(scene)) << m_Errors;
+    RunBundle(1, -1, [] {
+        for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
+        {
+            const ParticleSystemModules& m = system->GetModules();
+            std::printf("limit %d %g %g %d %d %g, size %d %g %d, by speed %g %g, force %d %g, spin %g %g %g\n",
+                        m.clampVelocity.GetEnabled() ? 1 : 0,
+                        m.clampVelocity.magnitude.GetScalar(), m.clampVelocity.dampen, m.clampVelocity.separateAxis ? 1 : 0,
+                        m.clampVelocity.multiplyDragByParticleSize ? 1 : 0, m.clampVelocity.drag.GetScalar(),
+                        m.size.GetEnabled() ? 1 : 0, m.size.curve.GetScalar(), m.size.separateAxes ? 1 : 0,
+                        m.sizeBySpeed.range.x, m.sizeBySpeed.range.y, m.force.GetEnabled() ? 1 : 0, m.force.y.GetScalar(),
+                        m.rotationBySpeed.curve.GetScalar(), m.rotationBySpeed.range.x, m.rotationBySpeed.range.y);
+        }
+    });
+    const std::string console = ReadFile(ConsoleFile());
+    // The dampening and the range are kept in bounds by the records' own transfers.
+    EXPECT_EQ(1, CountOf(console, "limit 1 4 1 1 0 2, size 1 0.5 1, by speed 0 6, force 1 -3, spin 2 1 0\n")) << console;
+}
+
 // The described settings and the box shape come back in the player as they were written.
 TEST_F(VuruzDataBundleCommandTest, AParticleSystemLoadsWithItsSettingsAndShape)
 {

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
+
+// The particles of a module loop are taken this many at a time through stack scratch.
+constexpr size_t kParticleCurveBlock = 256;
+
+// out[i] = the curve at t[i] lerped by r[i], for count rounded up to four entries; form is the
+// curve's GetEvaluateForm. The forms that draw read r; the constant forms do not read t.
+void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const float* t, const float* r,
+                         float* out, size_t count);
+
+// Whether a form reads its random values.
+inline bool FormDraws(MinMaxCurveForm form)
+{
+    return form == kMinMaxFormTwoScalars || form == kMinMaxFormTwoPolyCurves || form == kMinMaxFormGeneral;
+}
+
+// The first one to three outputs of each particle's generator for a use's offset, as values in
+// [0, 1], for count rounded up to four seeds; the first is RandomFromSeed4's. outputs[k] may be null
+// for outputs not wanted.
+void RandomGroupsFromSeeds(const uint32_t* seeds, uint32_t offset, float* const outputs[3], size_t count);
+
+// t = agePercent * 0.01 for count rounded up to four particles.
+void NormalizedAgeGroups(const float* agePercent, float* t, size_t count);
+
+class ParticleSystemParticleArrays;
+// |velocity + animated velocity| of the particles from begin, mapped by value * scale + offset into
+// [0, 1], for count rounded up to four particles.
+void SpeedFactorGroups(const ParticleSystemParticleArrays& particles, size_t begin, float scale, float offset, float* t,
+                       size_t count);

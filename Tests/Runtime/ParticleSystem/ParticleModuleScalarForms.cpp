@@ -1,0 +1,214 @@
+#include "Tests/Runtime/ParticleSystem/ParticleModuleScalarForms.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Math/Lanes4.h"
+#include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/ForceModule.h"
+#include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
+#include "Runtime/ParticleSystem/Modules/RotationModule.h"
+#include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
+#include "Runtime/ParticleSystem/Modules/SizeModule.h"
+#include "Runtime/ParticleSystem/ParticleModuleSpace.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemRandom.h"
+
+namespace
+{
+// The shared estimate, one particle at a time.
+float Length(float q)
+{
+    return q == 0.0f ? 0.0f : q * Lane4ReciprocalSqrt(Lane4Splat(q))[0];
+}
+
+// Outputs n = 1..3 of the particle's generator for offset.
+float Draw(uint32_t seed, uint32_t offset, int n)
+{
+    ParticleRandState state = MakeParticleRandState(seed + offset);
+    uint32_t word = 0;
+    for (int i = 0; i < n; ++i)
+        word = NextParticleRandom(state);
+    return static_cast<float>(word & 0x7FFFFFu) * SeedRandomMultiplier();
+}
+
+// A negative zero becomes 0 as well.
+float NotBelowZero(float v)
+{
+    return v > 0.0f ? v : 0.0f;
+}
+
+float Curve(const MinMaxCurve& curve, float t, float r)
+{
+    return curve.Evaluate(t, r);
+}
+
+void Total(const ParticleSystemParticleArrays& p, size_t i, float total[3])
+{
+    for (int c = 0; c < 3; ++c)
+        total[c] = p.velocity[c][i] + p.animatedVelocity[c][i];
+}
+
+void Store(ParticleSystemParticleArrays& p, size_t i, const float total[3])
+{
+    for (int c = 0; c < 3; ++c)
+        p.velocity[c][i] = total[c] - p.animatedVelocity[c][i];
+}
+
+void Rescale(ParticleSystemParticleArrays& p, size_t i, const float total[3], float s, float reduced, bool moving)
+{
+    for (int c = 0; c < 3; ++c)
+        p.velocity[c][i] = (moving ? (total[c] / s) * reduced : 0.0f) - p.animatedVelocity[c][i];
+}
+} // namespace
+
+void ClampVelocityOneByOne(const ClampVelocityModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end,
+                           const float* steps, const Matrix3x3f* carry)
+{
+    for (size_t i = first; i < end; ++i)
+    {
+        const float dt = steps[i - first];
+        const float t = p.agePercent[i] * 0.01f;
+        const uint32_t seed = p.randomSeed[i];
+        float total[3];
+        if (m.dampen > 0.0f)
+        {
+            const float k = 1.0f - std::pow(1.0f - m.dampen, 30.0f * dt);
+            Total(p, i, total);
+            if (m.separateAxis)
+            {
+                const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.z};
+                float limited[3];
+                for (int row = 0; row < 3; ++row)
+                    limited[row] = carry == nullptr ? total[row]
+                                                    : total[0] * carry[0].Get(row, 0) + total[1] * carry[0].Get(row, 1) +
+                                                          total[2] * carry[0].Get(row, 2);
+                for (int c = 0; c < 3; ++c)
+                {
+                    const float limit = Curve(*curves[c], t, Draw(seed, 0x13371337u, c + 1));
+                    const float a = std::fabs(limited[c]);
+                    if (a > limit)
+                        limited[c] = std::copysign(a + k * (limit - a), limited[c]);
+                }
+                for (int row = 0; row < 3; ++row)
+                    total[row] = carry == nullptr ? limited[row]
+                                                  : limited[0] * carry[1].Get(row, 0) + limited[1] * carry[1].Get(row, 1) +
+                                                        limited[2] * carry[1].Get(row, 2);
+                Store(p, i, total);
+            }
+            else
+            {
+                const float limit = Curve(m.magnitude, t, Draw(seed, 0x13371337u, 1));
+                const float q = total[0] * total[0] + total[1] * total[1] + total[2] * total[2];
+                const float s = Length(q);
+                Rescale(p, i, total, s, s > limit ? s + k * (limit - s) : s, q > 1e-30f);
+            }
+        }
+        if (m.drag.GetScalar() != 0.0f)
+        {
+            const float d = Curve(m.drag, t, Draw(seed, 0xA6790296u, 1));
+            const ParticleFloatArray* sizes = p.usesCurrentSize ? p.currentSize : p.startSize;
+            float size = sizes[0][i];
+            if (p.uses3DSize)
+                {
+                size = size > sizes[1][i] ? size : sizes[1][i];
+                size = size > sizes[2][i] ? size : sizes[2][i];
+            }
+            Total(p, i, total);
+            const float s = Length(total[0] * total[0] + total[1] * total[1] + total[2] * total[2]);
+            float loss = dt * d;
+            if (m.multiplyDragByParticleVelocity)
+                loss = loss * (s * s);
+            if (m.multiplyDragByParticleSize)
+                loss = loss * (3.1415927f * ((size * 0.5f) * (size * 0.5f)));
+            Rescale(p, i, total, s, 0.0f > s - loss ? 0.0f : s - loss, s > 1e-15f);
+        }
+    }
+}
+
+void SizeOneByOne(const SizeModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end)
+{
+    const MinMaxCurve* curves[3] = {&m.curve, m.separateAxes ? &m.y : &m.curve, m.separateAxes ? &m.z : &m.curve};
+    for (size_t i = first; i < end; ++i)
+        for (int a = 0; a < (p.uses3DSize ? 3 : 1); ++a)
+            p.currentSize[a][i] = p.startSize[a][i] *
+                                  NotBelowZero(Curve(*curves[a], p.agePercent[i] * 0.01f, Draw(p.randomSeed[i], 0x8D2C8431u, 1)));
+}
+
+// The speed mapped through a range, clamped as the loops do.
+float SpeedFactor(const ParticleSystemParticleArrays& p, size_t i, const InverseLerpParams& mapping)
+{
+    float total[3];
+    Total(p, i, total);
+    const float speed = Length(total[0] * total[0] + total[1] * total[1] + total[2] * total[2]);
+    float t = mapping.offset + speed * mapping.scale;
+    t = t > 0.0f ? t : 0.0f;
+    return t < 1.0f ? t : 1.0f;
+}
+
+void Spin(const MinMaxCurve* const curves[3], bool separate, ParticleSystemParticleArrays& p, size_t i, float t,
+          uint32_t offset, float flip)
+{
+    if (!p.usesAngularVelocity)
+        return;
+    const float sign = Draw(p.randomSeed[i], 0xFF2BB1A4u, 1) > flip ? 1.0f : -1.0f;
+    for (int a = separate && p.uses3DRotation ? 0 : 2; a < 3; ++a)
+        p.angularVelocity[a][i] = p.angularVelocity[a][i] + sign * Curve(*curves[a], t, Draw(p.randomSeed[i], offset, 1));
+}
+
+void SizeBySpeedOneByOne(const SizeBySpeedModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end,
+                         bool sizeModuleRan)
+{
+    const MinMaxCurve* curves[3] = {&m.curve, m.separateAxes ? &m.y : &m.curve, m.separateAxes ? &m.z : &m.curve};
+    const InverseLerpParams mapping = RangeToInverseLerpParams(m.range.x, m.range.y);
+    const ParticleFloatArray* base = sizeModuleRan ? p.currentSize : p.startSize;
+    for (size_t i = first; i < end; ++i)
+    {
+        const float t = SpeedFactor(p, i, mapping);
+        for (int a = 0; a < (p.uses3DSize ? 3 : 1); ++a)
+            p.currentSize[a][i] = base[a][i] * NotBelowZero(Curve(*curves[a], t, Draw(p.randomSeed[i], 0xF3857F6Fu, 1)));
+    }
+}
+
+void ForceOneByOne(const ForceModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end, const float* steps,
+                   const Matrix3x3f& matrix, Rand4& random)
+{
+    const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.z};
+    float drawn[3][4];
+    for (size_t i = first; i < end; ++i)
+    {
+        const size_t lane = (i - first) % 4;
+        if (m.randomizePerFrame && lane == 0)
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                random.Next();
+                for (int l = 0; l < 4; ++l)
+                    drawn[axis][l] = static_cast<float>(random.w[l] & 0x7FFFFFu) * SeedRandomMultiplier();
+            }
+        float f[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float r = m.randomizePerFrame ? drawn[axis][lane] : Draw(p.randomSeed[i], 0x12460F3Bu, axis + 1);
+            f[axis] = Curve(*curves[axis], p.agePercent[i] * 0.01f, r);
+        }
+        for (int j = 0; j < 3; ++j)
+            p.velocity[j][i] = p.velocity[j][i] +
+                               steps[i - first] * (f[0] * matrix.Get(j, 0) + f[1] * matrix.Get(j, 1) + f[2] * matrix.Get(j, 2));
+    }
+}
+
+void RotationOneByOne(const RotationModule& m, ParticleSystemParticleArrays& p, float flip, size_t first, size_t end)
+{
+    const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.curve};
+    for (size_t i = first; i < end; ++i)
+        Spin(curves, m.separateAxes, p, i, p.agePercent[i] * 0.01f, 0x6AED452Eu, flip);
+}
+
+void RotationBySpeedOneByOne(const RotationBySpeedModule& m, ParticleSystemParticleArrays& p, float flip,
+                             size_t first, size_t end)
+{
+    const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.curve};
+    const InverseLerpParams mapping = RangeToInverseLerpParams(m.range.x, m.range.y);
+    for (size_t i = first; i < end; ++i)
+        Spin(curves, m.separateAxes, p, i, SpeedFactor(p, i, mapping), 0xDEC4AEA1u, flip);
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstddef>
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Rand4.h"
+
+class ClampVelocityModule;
+class ForceModule;
+class RotationModule;
+class RotationBySpeedModule;
+class SizeModule;
+class SizeBySpeedModule;
+class ParticleSystemParticleArrays;
+
+// The module loops one particle at a time, as the settings read: the four-wide loops must give the
+// same bits. steps holds one time per particle from first; carry is the pair of matrices a
+// separate-axis limit is carried by (null when the spaces agree).
+void ClampVelocityOneByOne(const ClampVelocityModule& module, ParticleSystemParticleArrays& particles, size_t first,
+                           size_t end, const float* steps, const Matrix3x3f* carry);
+void SizeOneByOne(const SizeModule& module, ParticleSystemParticleArrays& particles, size_t first, size_t end);
+void SizeBySpeedOneByOne(const SizeBySpeedModule& module, ParticleSystemParticleArrays& particles, size_t first,
+                         size_t end, bool sizeModuleRan);
+// m is the force matrix; random is the stream the per-frame draws come from, advanced as the loop does.
+void ForceOneByOne(const ForceModule& module, ParticleSystemParticleArrays& particles, size_t first, size_t end,
+                   const float* steps, const Matrix3x3f& m, Rand4& random);
+void RotationOneByOne(const RotationModule& module, ParticleSystemParticleArrays& particles, float flip, size_t first,
+                      size_t end);
+void RotationBySpeedOneByOne(const RotationBySpeedModule& module, ParticleSystemParticleArrays& particles, float flip,
+                             size_t first, size_t end);
