@@ -236,7 +236,7 @@ void ParticleSystem::ReseedModules()
     const uint32_t seed = m_ReadOnlyState->randomSeed;
     m_Modules->shape.ResetSeed(seed);
     SeedRand4Alike(m_Modules->collision.random, seed);
-    m_Modules->lights.random = MakeParticleRandState(seed);
+    m_Modules->lights.random = Rand::FromSeed(seed);
     SeedRand4Alike(m_Modules->force.random, seed);
 }
 
@@ -264,10 +264,7 @@ void ParticleSystem::CheckConsistency()
 {
     Vuruz::Component::CheckConsistency();
     ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
-    if (!settings.looping)
-        settings.prewarm = false;
-    if (settings.looping && settings.prewarm)
-        settings.startDelay.Reset(kMinMaxCurveScalar, 0.0f);
+    settings.CheckConsistency();
     // The shape's own check keeps its material index within a cached mesh, which only the mesh
     // source caches; its stored settings are kept in range by the transfer.
     ParticleSystemEmissionData& emission = m_Modules->emission.m_Data;

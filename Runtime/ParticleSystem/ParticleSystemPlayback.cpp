@@ -95,7 +95,7 @@ void ParticleSystem::Play(bool allowPrewarm)
         state.timeToSimulate = 0.0f;
         state.emissionState.lastSpacing = 0.0f;
         state.emissionState.fractionalCarry = 0.0f;
-        state.emissionState.random = MakeParticleRandState(settings.randomSeed);
+        state.emissionState.random = Rand::FromSeed(settings.randomSeed);
         ApplyRandomSeed();
         if (settings.prewarm)
         {
@@ -218,7 +218,7 @@ bool ParticleSystem::ComputePrewarmTime(float& simulationLength, float time)
             GetInstanceID());
         return false;
     }
-    ParticleSystemEmissionState local{0.0f, 0.0f, MakeParticleRandState(settings.randomSeed)};
+    ParticleSystemEmissionState local{0.0f, 0.0f, Rand::FromSeed(settings.randomSeed)};
     bool ran = false;
     while (m + 0.0001f < total)
     {

@@ -8,6 +8,8 @@
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
+class ParticleSystemReadOnlyState;
+
 enum ParticleSystemPlayState : int32_t
 {
     kParticleSystemStopped = 0,
@@ -41,7 +43,7 @@ struct ParticleSystemEmissionState
 {
     float lastSpacing;
     float fractionalCarry;
-    ParticleRandState random;
+    Rand random;
 };
 
 // What a system knows while it runs; rebuilt from the settings, never stored.
@@ -51,6 +53,12 @@ public:
     explicit ParticleSystemState(MemLabelId label = kMemParticles);
     ParticleSystemState(const ParticleSystemState&) = delete;
     ParticleSystemState& operator=(const ParticleSystemState&) = delete;
+
+    // Moves the playback time on by dt: a looping system wraps once past the duration and counts
+    // the loop, another stops at the duration.
+    void AdvanceTime(const ParticleSystemReadOnlyState& settings, float dt);
+    // Never stored.
+    template <class TransferFunction> void Transfer(TransferFunction&) {}
 
     float timeToSimulate;
     float delayRemaining;

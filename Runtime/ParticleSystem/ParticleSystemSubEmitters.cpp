@@ -158,7 +158,7 @@ void MakeTriggerEmissionState(const ParticleSystemUpdateData& data, uint32_t par
 {
     emission.lastSpacing = 0.0f;
     emission.fractionalCarry = 0.0f;
-    emission.random = MakeParticleRandState(data.state->emissionState.random.x + particleSeed);
+    emission.random = Rand::FromSeed(data.state->emissionState.random.x + particleSeed);
 }
 
 void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpdateData& data,

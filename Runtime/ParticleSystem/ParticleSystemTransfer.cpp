@@ -132,6 +132,7 @@ template <class TransferFunction> void ParticleSystem::TransferFields(TransferFu
     Vuruz::Component::TransferFields(transfer);
     transfer.SetVersion(6);
     TransferSettings(transfer);
+    m_State->Transfer(transfer);
     m_Modules->Transfer(transfer);
     if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
     {

@@ -9,22 +9,13 @@
 #include "Runtime/ParticleSystem/ParticleSystemBounds.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
 
 namespace
 {
-// The start-speed draw of a queued particle, as the fast-forward has always made it.
-float QueuedStartSpeedRandom(uint32_t seed)
-{
-    const uint32_t s = seed + 2527743459u;
-    const uint32_t w = 1790253981u * s + 1900727103u;
-    const uint32_t t = s ^ (s << 11);
-    const uint32_t value = w ^ (w >> 19) ^ t ^ (t >> 8);
-    return static_cast<float>(value & 0x7FFFFFu) * 1.1920930e-7f;
-}
-
 // The gravity the initial module pulls with; the physics world's once 3D physics is there.
 Vector3f ParticleGravity(const ParticleSystemModules& modules)
 {
@@ -127,19 +118,7 @@ void RunTimeSteps(ParticleSystemUpdateData& data, uint32_t flags, float step)
 
         const float t0 = state.playbackTime + (h >= length ? 1e-6f : 0.0f);
         if (state.delayRemaining < h)
-        {
-            state.playbackTime += h - state.delayRemaining;
-            if (settings.looping)
-            {
-                if (state.playbackTime > length)
-                {
-                    state.playbackTime -= length;
-                    ++state.loopCount;
-                }
-            }
-            else
-                state.playbackTime = std::min(state.playbackTime, length);
-        }
+            state.AdvanceTime(settings, h - state.delayRemaining);
         const float t1 = state.playbackTime;
         if (!settings.looping && state.playbackTime >= length && !state.stopEmitting)
             system.StopEmittingAtEnd(true);
@@ -260,7 +239,7 @@ void EmitQueued(ParticleSystemUpdateData& data)
     const MinMaxCurve& startSpeed = modules.initial.startSpeed;
     for (size_t i = 0; i < created; ++i)
     {
-        const float speed = startSpeed.Evaluate(times[i], QueuedStartSpeedRandom(particles.randomSeed[i]));
+        const float speed = startSpeed.Evaluate(times[i], RandomFromSeed(particles.randomSeed[i] + 2527743459u));
         const float age = ages[i];
         for (int axis = 0; axis < 3; ++axis)
         {

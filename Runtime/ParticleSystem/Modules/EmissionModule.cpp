@@ -17,7 +17,7 @@ void EmissionModule::ResetToDefaults()
 uint64_t EmissionModule::CountOverTime(const ParticleSystemEmissionData& data, ParticleSystemEmissionState& state,
                                        float t0, float t1, float duration, uint64_t& rateCount)
 {
-    NextParticleRandom(state.random);
+    state.random.Get();
     const float length = t1 >= t0 ? t1 - t0 : (duration - t0) + t1;
     const float amount = std::max(data.rateOverTime.GetScalar(), 0.0f) * length;
     const float total = state.fractionalCarry + amount;
@@ -28,16 +28,16 @@ uint64_t EmissionModule::CountOverTime(const ParticleSystemEmissionData& data, P
     return rateCount;
 }
 
-uint64_t EmissionModule::EvaluateBurstCount(const ParticleSystemEmissionBurst& burst, ParticleRandState& random)
+uint64_t EmissionModule::EvaluateBurstCount(const ParticleSystemEmissionBurst& burst, Rand& random)
 {
-    if (burst.probability < 1.0f && ParticleRandomUnit(NextParticleRandom(random)) > burst.probability)
+    if (burst.probability < 1.0f && RandomUnitFromWord(random.Get()) > burst.probability)
         return 0;
     const MinMaxCurve& count = burst.countCurve;
     if (count.GetMode() == kMinMaxCurveTwoScalars)
     {
         const float low = std::min(count.GetMinScalar(), count.GetScalar());
         const float high = std::max(count.GetMinScalar(), count.GetScalar());
-        const float r = ParticleRandomUnit(NextParticleRandom(random));
+        const float r = RandomUnitFromWord(random.Get());
         return static_cast<uint64_t>(std::max(std::floor(low + r * (high - low + 1.0f)), 0.0f));
     }
     return static_cast<uint64_t>(std::max(count.GetScalar(), 0.0f));

@@ -4,7 +4,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemEmissionData.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-struct ParticleRandState;
+struct Rand;
 struct ParticleSystemEmissionState;
 
 // How many particles the system emits.
@@ -18,7 +18,7 @@ public:
     static uint64_t CountOverTime(const ParticleSystemEmissionData& data, ParticleSystemEmissionState& state,
                                   float t0, float t1, float duration, uint64_t& rateCount);
     // One firing of a burst: its count, or 0 when the draw against its probability fails.
-    static uint64_t EvaluateBurstCount(const ParticleSystemEmissionBurst& burst, ParticleRandState& random);
+    static uint64_t EvaluateBurstCount(const ParticleSystemEmissionBurst& burst, Rand& random);
 
     explicit EmissionModule(MemLabelId label = kMemParticles);
     void ResetToDefaults() override;

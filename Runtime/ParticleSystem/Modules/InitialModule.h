@@ -9,7 +9,7 @@
 class Matrix4x4f;
 class ParticleSystemParticleArrays;
 struct ParticleInheritedBlock;
-struct ParticleRandState;
+struct Rand;
 struct ParticleSystemEmitParams;
 struct ParticleSystemParticle;
 
@@ -23,11 +23,11 @@ public:
 
     // The start values of the new particles [first, end): the emitter origin, its forward axis as the
     // direction, the constant lifetime, size and colour, a seed each from the emission's generator.
-    void Start(ParticleSystemParticleArrays& particles, ParticleRandState& random, const Matrix4x4f& emitter,
+    void Start(ParticleSystemParticleArrays& particles, Rand& random, const Matrix4x4f& emitter,
                size_t first, size_t end) const;
     // The fields of an emit request the script left unset.
     void FillEmitParams(ParticleSystemParticle* records, size_t count, const ParticleSystemEmitParams& params,
-                        ParticleRandState& random, const Matrix4x4f& emitter) const;
+                        Rand& random, const Matrix4x4f& emitter) const;
 
     // What a sub-emitter batch inherits of its parent particle while it is written; null otherwise.
     const ParticleInheritedBlock* inherited = nullptr;

@@ -22,7 +22,7 @@ Vector3f ForwardOf(const Matrix4x4f& emitter)
 }
 } // namespace
 
-void InitialModule::Start(ParticleSystemParticleArrays& particles, ParticleRandState& random,
+void InitialModule::Start(ParticleSystemParticleArrays& particles, Rand& random,
                           const Matrix4x4f& emitter, size_t first, size_t end) const
 {
     const Vector3f origin = emitter.GetPosition();
@@ -82,7 +82,7 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, ParticleRandS
         set(particles.emitAccumulator[a], 0.0f);
     uint32_t* seeds = particles.randomSeed.data();
     for (size_t i = first; i < end; ++i)
-        seeds[i] = NextParticleRandom(random);
+        seeds[i] = random.Get();
     for (size_t i = std::max(end, first + 1); i < fill; ++i)
         seeds[i] = seeds[i - 1];
     if (particles.usesLights)
@@ -94,7 +94,7 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, ParticleRandS
 }
 
 void InitialModule::FillEmitParams(ParticleSystemParticle* records, size_t count, const ParticleSystemEmitParams& params,
-                                   ParticleRandState& random, const Matrix4x4f& emitter) const
+                                   Rand& random, const Matrix4x4f& emitter) const
 {
     const Vector3f origin = emitter.GetPosition();
     const Vector3f forward = ForwardOf(emitter);
@@ -116,7 +116,7 @@ void InitialModule::FillEmitParams(ParticleSystemParticle* records, size_t count
         if (!params.startColorSet)
             p.startColor = ColorRGBA32(startColor.maxColor);
         if (!params.randomSeedSet)
-            p.randomSeed = NextParticleRandom(random);
+            p.randomSeed = random.Get();
         if (!params.startLifetimeSet)
         {
             p.startLifetime = startLifetime.GetScalar();

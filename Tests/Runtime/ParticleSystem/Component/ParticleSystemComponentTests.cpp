@@ -46,7 +46,7 @@ TEST_F(ParticleSystemComponentTest, ANewSystemHasOnlyTheInitialShapeAndEmissionM
 TEST_F(ParticleSystemComponentTest, EachResetTakesTheManagersNextOutputAsTheSeed)
 {
     ParticleSystemManager& manager = *GetParticleSystemManagerPtr();
-    manager.random = MakeParticleRandState(0);
+    manager.random = Rand::FromSeed(0);
     uint32_t expected[4] = {0u, 1u, 1812433254u, 1900727103u};
     ParticleSystem& system = NewSystem();
     system.Reset();

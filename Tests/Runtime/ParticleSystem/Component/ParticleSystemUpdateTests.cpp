@@ -15,15 +15,15 @@ class ParticleSystemUpdateTest : public ParticleFrameTest
 };
 
 // The emission generator after n draws from the seed: the time emission draws once per sub-step.
-ParticleRandState AfterDraws(uint32_t seed, int n)
+Rand AfterDraws(uint32_t seed, int n)
 {
-    ParticleRandState state = MakeParticleRandState(seed);
+    Rand state = Rand::FromSeed(seed);
     for (int i = 0; i < n; ++i)
-        NextParticleRandom(state);
+        state.Get();
     return state;
 }
 
-bool SameState(const ParticleRandState& a, const ParticleRandState& b)
+bool SameState(const Rand& a, const Rand& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
