@@ -339,3 +339,10 @@ Lane4f MinMaxCurve::EvaluateGeneral4(Lane4f times, Lane4f random) const
     }
     return result;
 }
+
+void MinMaxCurve::ClampScalars(float minimum, float maximum)
+{
+    scalar = std::min(std::max(scalar, minimum), maximum);
+    minScalar = std::min(std::max(minScalar, minimum), maximum);
+    SetPolynomialValid(BuildCurves());
+}

@@ -63,6 +63,8 @@ public:
     float GetScalar() const { return scalar; }
     float GetMinScalar() const { return minScalar; }
     void SetScalar(float value) { scalar = value; }
+    // Both scalars into [minimum, maximum], then the polynomial forms rebuilt.
+    void ClampScalars(float minimum, float maximum);
     void SetMinScalar(float value) { minScalar = value; }
     MemLabelId GetMemoryLabel() const { return label; }
 

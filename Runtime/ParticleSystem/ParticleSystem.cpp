@@ -267,9 +267,7 @@ void ParticleSystem::CheckConsistency()
     settings.CheckConsistency();
     // The shape's own check keeps its material index within a cached mesh, which only the mesh
     // source caches; its stored settings are kept in range by the transfer.
-    ParticleSystemEmissionData& emission = m_Modules->emission.m_Data;
-    for (int32_t i = 0; i < emission.m_BurstCount; ++i)
-        emission.m_Bursts[i].time = std::min(emission.m_Bursts[i].time, settings.lengthInSec);
+    m_Modules->emission.CheckConsistency(settings.lengthInSec);
 }
 
 void ParticleSystem::Reset()

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/ParticleSystem/Modules/EmissionModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 

@@ -93,7 +93,7 @@ void ParticleSystem::Play(bool allowPrewarm)
         state.emittedWith3DSize = false;
         state.supportsProcedural = DetermineSupportsProcedural();
         state.timeToSimulate = 0.0f;
-        state.emissionState.lastSpacing = 0.0f;
+        state.emissionState.inverseAmount = 0.0f;
         state.emissionState.fractionalCarry = 0.0f;
         state.emissionState.random = Rand::FromSeed(settings.randomSeed);
         ApplyRandomSeed();
@@ -226,8 +226,8 @@ bool ParticleSystem::ComputePrewarmTime(float& simulationLength, float time)
         if (m_Modules->emission.GetEnabled())
         {
             uint64_t rateCount = 0;
-            EmissionModule::CountOverTime(m_Modules->emission.m_Data, local, std::fmod(m, duration),
-                                          std::fmod(next, duration), duration, rateCount);
+            EmissionModule::EmitOverTime(local, rateCount, m_Modules->emission.m_Data, std::fmod(m, duration),
+                                         std::fmod(next, duration), duration);
             ran = true;
         }
         m = next;

@@ -151,7 +151,7 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
     ParticleSystemModules& modules = *m_Modules;
     const size_t end = first + count;
     modules.initial.Start(particles, emission.random, emitter, first, end);
-    const float spacing = emission.lastSpacing;
+    const float spacing = emission.inverseAmount;
     const float carry = emission.fractionalCarry;
     if (modules.shape.GetEnabled())
     {

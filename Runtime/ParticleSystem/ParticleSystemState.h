@@ -38,10 +38,11 @@ struct ParticleCollisionForce
     Vector3f force;
 };
 
-// Owned by the emission code: the carry of the last step and its own random generator.
+// Owned by the emission code: 1 over the amount of the last count (1 for amounts too small to
+// space), the fraction of a particle owed and the generator the counts draw from.
 struct ParticleSystemEmissionState
 {
-    float lastSpacing;
+    float inverseAmount;
     float fractionalCarry;
     Rand random;
 };

@@ -137,8 +137,8 @@ void RunTimeSteps(ParticleSystemUpdateData& data, uint32_t flags, float step)
             if (e > 0.0f && modules.emission.GetEnabled())
             {
                 uint64_t rateCount = 0;
-                const uint64_t total = EmissionModule::CountOverTime(modules.emission.m_Data, state.emissionState,
-                                                                     t0, t1, length, rateCount);
+                const uint64_t total = EmissionModule::EmitOverTime(state.emissionState, rateCount,
+                                                                    modules.emission.m_Data, t0, t1, length);
                 if (fastForward)
                     QueueEmission(data, rateCount, total, t1, e);
                 else
@@ -170,7 +170,7 @@ void QueueEmission(ParticleSystemUpdateData& data, uint64_t rateCount, uint64_t 
     if (total <= queued)
         return;
     state.deferredEmissions.push_back(ParticleSystemEmissionBatch{time, 0.0f, state.emissionState.fractionalCarry,
-                                                                  state.emissionState.lastSpacing * duration,
+                                                                  state.emissionState.inverseAmount * duration,
                                                                   static_cast<uint32_t>(total - queued), rateCount});
 }
 

@@ -134,7 +134,7 @@ TEST_F(ParticleSystemUpdateTest, ABatchIsSpreadBackOverItsSpanByTheEmissionSpaci
     system.GetModules().initial.startLifetime.Reset(kMinMaxCurveScalar, 1.0f);
     system.GetModules().initial.startSpeed.Reset(kMinMaxCurveScalar, 10.0f);
     system.Play();
-    system.GetState().emissionState.lastSpacing = 0.25f;
+    system.GetState().emissionState.inverseAmount = 0.25f;
     system.GetState().emissionState.fractionalCarry = 0.0f;
     ParticleSystemUpdateData data(system, 0.1f);
     system.EmitAtTime(data, 4, 4, 0.1f, 0.1f, 0.0f);
