@@ -53,8 +53,9 @@ size_t ParticleSystem::AddNewParticles(size_t& count, size_t& firstFree)
     }
     count = std::min<size_t>(count, static_cast<size_t>(room));
     const size_t size = RoundUp4(current) + RoundUp4(count);
-    if (particles.capacity() < RoundUp32(size))
-        particles.reserve(RoundUp32(size));
+    // Three past the last particle, so that four-wide loops starting anywhere stay inside.
+    if (particles.capacity() < RoundUp32(size + 3))
+        particles.reserve(RoundUp32(size + 3));
     particles.resize(size);
     firstFree = current;
     return RoundUp4(current);

@@ -16,11 +16,11 @@
 
 namespace
 {
-// The gravity the initial module pulls with; the physics world's once 3D physics is there.
+// The gravity the initial module pulls with, scaled by its modifier's constant.
 Vector3f ParticleGravity(const ParticleSystemModules& modules)
 {
-    const float modifier = modules.initial.gravityModifier.GetScalar();
-    return modifier == 0.0f ? Vector3f(0.0f, 0.0f, 0.0f) : Vector3f(0.0f, -9.81f, 0.0f) * modifier;
+    const InitialModule& initial = modules.initial;
+    return initial.GetGravity() * initial.gravityModifier.GetScalar();
 }
 
 float Log2Approximation(float x)
@@ -80,9 +80,11 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
     ParticleSystemModules& modules = data.system->GetModules();
     if (withShape && modules.shape.GetEnabled())
         modules.shape.UpdatePhases(data.state->playbackTime, data.readOnlyState->lengthInSec, steps[0]);
-    // The module stages join here as their modules arrive.
-    (void)first;
-    (void)end;
+    ParticleSystemParticleArrays& particles = data.system->GetParticles();
+    end = std::min(end, particles.count());
+    if (first < end)
+        modules.initial.Update(*data.readOnlyState, *data.state, particles, first, end, steps,
+                               modules.rotation.GetEnabled() || modules.rotationBySpeed.GetEnabled());
 }
 
 void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t end, float step)

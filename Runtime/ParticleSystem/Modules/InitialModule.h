@@ -7,6 +7,9 @@
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
 class Matrix4x4f;
+class ParticleSystemReadOnlyState;
+class ParticleSystemState;
+class Vector3f;
 class ParticleSystemParticleArrays;
 struct ParticleInheritedBlock;
 struct Rand;
@@ -28,6 +31,19 @@ public:
     // The fields of an emit request the script left unset.
     void FillEmitParams(ParticleSystemParticle* records, size_t count, const ParticleSystemEmitParams& params,
                         Rand& random, const Matrix4x4f& emitter) const;
+
+    // The world gravity the particles fall with: none when the modifier's scalar is 0, else the
+    // physics module's, else (0, -9.81, 0) with a warning once per process.
+    Vector3f GetGravity() const;
+    // One step over the particles [first, end), dt per lane of each group of four from first:
+    // gravity scaled by the modifier at the system's normalised time, turned into simulation
+    // space, added to the velocities; the animated velocities cleared, the rotational speeds too
+    // when clearRotationalSpeed is set.
+    void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* dt,
+                bool clearRotationalSpeed) const;
+    // Lets the missing-physics warning be posted again.
+    static void ResetMissingPhysicsWarning();
 
     // What a sub-emitter batch inherits of its parent particle while it is written; null otherwise.
     const ParticleInheritedBlock* inherited = nullptr;
