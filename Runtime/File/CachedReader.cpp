@@ -220,7 +220,14 @@ void CachedReader::Skip(uint64_t size)
 void CachedReader::Align4()
 {
     const uint32_t offset = static_cast<uint32_t>(m_Current - m_Begin);
-    m_Current = m_Begin + ((offset + 3) & ~3u);
+    const uint32_t aligned = (offset + 3) & ~3u;
+    // Padding the range does not hold is a cut record: the position stays inside the range.
+    if (GetPosition() + (aligned - offset) > m_RangeEnd)
+    {
+        RaiseOutOfBounds();
+        return;
+    }
+    m_Current = m_Begin + aligned;
 }
 
 void CachedReader::SetResourceImages(ResourceImage* const* images)

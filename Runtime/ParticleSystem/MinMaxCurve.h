@@ -88,6 +88,9 @@ public:
     template <MinMaxCurveForm kForm> Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const;
     // Any form, dispatched on every call.
     Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const;
+    // The same with the random picks given, as a stateful generator draws them.
+    template <MinMaxCurveForm kForm> Lane4f EvaluateWithRandom4(Lane4f times, Lane4f random) const;
+    Lane4f EvaluateWithRandom4(Lane4f times, Lane4f random) const;
     // The keyframe curves without caches, times the scalar; random picks between them in mode 2.
     Lane4f EvaluateGeneral4(Lane4f times, Lane4f random) const;
 

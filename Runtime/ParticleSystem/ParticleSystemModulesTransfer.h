@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/ParticleSystem/Modules/EmissionModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/InitialModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 

@@ -205,7 +205,7 @@ void EmitQueued(ParticleSystemUpdateData& data)
     for (const ParticleSystemEmissionBatch& batch : state.deferredEmissions)
     {
         starts.push_back(created);
-        modules.initial.Start(particles, state.emissionState.random, emitter, created, created + batch.count);
+        modules.initial.Start(particles, modules.initial.random, emitter, created, created + batch.count, batch.time / settings.lengthInSec);
         created += batch.count;
     }
     particles.resize(created);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Math/Rand4.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
@@ -23,11 +24,17 @@ public:
     explicit InitialModule(MemLabelId label = kMemParticles);
     void ResetToDefaults() override;
     static const char* GetTypeString() { return "InitialModule"; }
+    // Always stored as enabled. Defined in InitialModuleTransfer.h.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
-    // The start values of the new particles [first, end): the emitter origin, its forward axis as the
-    // direction, the constant lifetime, size and colour, a seed each from the emission's generator.
-    void Start(ParticleSystemParticleArrays& particles, Rand& random, const Matrix4x4f& emitter,
-               size_t first, size_t end) const;
+    // The start values of the new particles [first, end), four at a time, the last group whole:
+    // the emitter origin, its forward axis as the direction, a seed and the start curves at the
+    // normalised emission time, drawn from random: the module's own generator, or one a
+    // sub-emitter batch derives from its trigger so that batches need no order.
+    void Start(ParticleSystemParticleArrays& particles, Rand4& random, const Matrix4x4f& emitter, size_t first,
+               size_t end, float time) const;
+    // Lane k of the generator from seed + 367 k.
+    void SetRandomSeed(uint32_t seed) { random.SetSeed(seed); }
     // The fields of an emit request the script left unset.
     void FillEmitParams(ParticleSystemParticle* records, size_t count, const ParticleSystemEmitParams& params,
                         Rand& random, const Matrix4x4f& emitter) const;
@@ -45,6 +52,8 @@ public:
     // Lets the missing-physics warning be posted again.
     static void ResetMissingPhysicsWarning();
 
+    // Draws the start values; every lane from seed 0 until the system seeds it.
+    Rand4 random;
     // What a sub-emitter batch inherits of its parent particle while it is written; null otherwise.
     const ParticleInheritedBlock* inherited = nullptr;
 
@@ -62,4 +71,6 @@ public:
     int32_t maxNumParticles;
     bool size3D;
     bool rotation3D;
+    // Read from data of version 1 or older only, never written.
+    float legacyInheritVelocity;
 };
