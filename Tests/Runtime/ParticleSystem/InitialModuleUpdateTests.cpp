@@ -16,7 +16,7 @@ const char kMissingPhysics[] =
 // exactly the room a four-wide loop from any start needs.
 void FillParticles(ParticleSystemParticleArrays& particles, size_t count)
 {
-    particles.reserve(count + 32);
+    particles.reserve(count + 3);
     particles.resize(count);
     for (size_t i = 0; i < count; ++i)
     {
