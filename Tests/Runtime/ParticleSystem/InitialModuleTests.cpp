@@ -124,6 +124,17 @@ TEST_F(InitialModuleTest, DefaultsStartWhiteUnitParticlesAlongTheForwardAxis)
         EXPECT_EQ(0.0f, particles.velocity[1][i]);
         EXPECT_EQ(1.0f, particles.velocity[2][i]);
     }
+    // Batches start anywhere in a group; the last group stays in a store with three to spare.
+    for (size_t first : {1u, 2u, 3u})
+    {
+        ParticleSystemParticleArrays exact(kMemParticles);
+        exact.reserve(32 + 3);
+        exact.resize(32);
+        exact.startSize[0][first - 1] = 7.0f;
+        initial.Start(exact, initial.random, Matrix4x4f::identity, first, 32, 0.0f);
+        EXPECT_EQ(7.0f, exact.startSize[0][first - 1]);
+        EXPECT_EQ(1.0f, exact.startSize[0][31]);
+    }
     // Lifetimes of 0 or below live 100000 times faster than a second.
     initial.startLifetime.Reset(kMinMaxCurveScalar, 0.0f);
     StartParticles(initial, particles, 5);

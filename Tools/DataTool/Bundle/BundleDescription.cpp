@@ -218,6 +218,7 @@ const TableComponent kTableComponents[] = {
 // The module records a particle system's description may set, by record name.
 const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"ShapeModule", BundleSettingTable::kShapeModule},
+    {"InitialModule", BundleSettingTable::kInitialModule}, {"EmissionModule", BundleSettingTable::kEmissionModule},
 };
 
 void ReadParticleModules(const Value& json, const std::string& at, std::vector<BundleSetting>& settings)

@@ -32,6 +32,7 @@ enum class BundleSettingTable
     // The particle system's main settings, and its shape module's (set through the system).
     kParticleSystem,
     kShapeModule,
+    kInitialModule, kEmissionModule,
 };
 
 enum class BundleSettingKind
