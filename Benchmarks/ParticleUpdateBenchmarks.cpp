@@ -148,7 +148,7 @@ void BM_ParticleSpawn(benchmark::State& state)
     system.GetModules().initial.maxNumParticles = static_cast<int32_t>(kSpawned);
     system.GetModules().initial.startLifetime.Reset(kMinMaxCurveScalar, 100.0f);
     system.GetParticles().reserve((kSpawned + 31) & ~size_t(31));
-    system.GetState().emissionState.lastSpacing = 1.0f / kSpawned;
+    system.GetState().emissionState.inverseAmount = 1.0f / kSpawned;
     ParticleSystemUpdateData data(system, kStep);
     for (auto _ : state)
     {

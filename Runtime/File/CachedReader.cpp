@@ -220,7 +220,10 @@ void CachedReader::Skip(uint64_t size)
 void CachedReader::Align4()
 {
     const uint32_t offset = static_cast<uint32_t>(m_Current - m_Begin);
-    m_Current = m_Begin + ((offset + 3) & ~3u);
+    const uint32_t aligned = (offset + 3) & ~3u;
+    // Padding cut off at the range's end is no error, but the position stays inside the range.
+    const uint64_t room = m_RangeEnd > GetPosition() ? m_RangeEnd - GetPosition() : 0;
+    m_Current += std::min<uint64_t>(aligned - offset, room);
 }
 
 void CachedReader::SetResourceImages(ResourceImage* const* images)

@@ -5,7 +5,7 @@
 
 namespace
 {
-ScriptingRandomState s_ScriptingRandom;
+Rand s_ScriptingRandom;
 
 void InitializeScriptingRandom(void*)
 {
@@ -22,7 +22,7 @@ void InitializeScriptingRandom(void*)
 StaticInitRegistration s_ScriptingRandomRegistration(&InitializeScriptingRandom, nullptr, 0);
 } // namespace
 
-ScriptingRandomState* GetScriptingRandom()
+Rand* GetScriptingRandom()
 {
     return &s_ScriptingRandom;
 }

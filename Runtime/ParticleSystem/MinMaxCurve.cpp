@@ -339,3 +339,22 @@ Lane4f MinMaxCurve::EvaluateGeneral4(Lane4f times, Lane4f random) const
     }
     return result;
 }
+
+void MinMaxCurve::ClampScalars(float minimum, float maximum)
+{
+    scalar = std::min(std::max(scalar, minimum), maximum);
+    minScalar = std::min(std::max(minScalar, minimum), maximum);
+    SetPolynomialValid(BuildCurves());
+}
+
+Lane4f MinMaxCurve::EvaluateWithRandom4(Lane4f times, Lane4f random) const
+{
+    switch (GetEvaluateForm())
+    {
+    case kMinMaxFormTwoScalars: return EvaluateWithRandom4<kMinMaxFormTwoScalars>(times, random);
+    case kMinMaxFormScalar: return EvaluateWithRandom4<kMinMaxFormScalar>(times, random);
+    case kMinMaxFormTwoPolyCurves: return EvaluateWithRandom4<kMinMaxFormTwoPolyCurves>(times, random);
+    case kMinMaxFormPolyCurve: return EvaluateWithRandom4<kMinMaxFormPolyCurve>(times, random);
+    default: return EvaluateWithRandom4<kMinMaxFormGeneral>(times, random);
+    }
+}

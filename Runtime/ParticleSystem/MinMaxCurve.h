@@ -63,6 +63,8 @@ public:
     float GetScalar() const { return scalar; }
     float GetMinScalar() const { return minScalar; }
     void SetScalar(float value) { scalar = value; }
+    // Both scalars into [minimum, maximum], then the polynomial forms rebuilt.
+    void ClampScalars(float minimum, float maximum);
     void SetMinScalar(float value) { minScalar = value; }
     MemLabelId GetMemoryLabel() const { return label; }
 
@@ -86,6 +88,9 @@ public:
     template <MinMaxCurveForm kForm> Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const;
     // Any form, dispatched on every call.
     Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const;
+    // The same with the random picks given, as a stateful generator draws them.
+    template <MinMaxCurveForm kForm> Lane4f EvaluateWithRandom4(Lane4f times, Lane4f random) const;
+    Lane4f EvaluateWithRandom4(Lane4f times, Lane4f random) const;
     // The keyframe curves without caches, times the scalar; random picks between them in mode 2.
     Lane4f EvaluateGeneral4(Lane4f times, Lane4f random) const;
 

@@ -236,9 +236,10 @@ void ParticleSystem::MainThreadCleanup()
 void ParticleSystem::ReseedModules()
 {
     const uint32_t seed = m_ReadOnlyState->randomSeed;
+    m_Modules->initial.SetRandomSeed(seed);
     m_Modules->shape.ResetSeed(seed);
     SeedRand4Alike(m_Modules->collision.random, seed);
-    m_Modules->lights.random = MakeParticleRandState(seed);
+    m_Modules->lights.random = Rand::FromSeed(seed);
     m_Modules->force.random.SetSeed(seed);
 }
 
@@ -266,15 +267,10 @@ void ParticleSystem::CheckConsistency()
 {
     Vuruz::Component::CheckConsistency();
     ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
-    if (!settings.looping)
-        settings.prewarm = false;
-    if (settings.looping && settings.prewarm)
-        settings.startDelay.Reset(kMinMaxCurveScalar, 0.0f);
+    settings.CheckConsistency();
     // The shape's own check keeps its material index within a cached mesh, which only the mesh
     // source caches; its stored settings are kept in range by the transfer.
-    ParticleSystemEmissionData& emission = m_Modules->emission.m_Data;
-    for (int32_t i = 0; i < emission.m_BurstCount; ++i)
-        emission.m_Bursts[i].time = std::min(emission.m_Bursts[i].time, settings.lengthInSec);
+    m_Modules->emission.CheckConsistency(settings.lengthInSec);
 }
 
 void ParticleSystem::Reset()

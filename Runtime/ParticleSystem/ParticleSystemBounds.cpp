@@ -14,8 +14,6 @@ namespace
 const float kEmptyHalfSize = 0.00001f;
 // Half the diagonal of a unit square, rounded up: a billboard turned any way stays inside.
 const float kMarginScale = 0.71f;
-// Until physics reports its own gravity.
-const Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
 
 float AxisOf(const Vector3f& v, int axis)
 {
@@ -165,7 +163,7 @@ void ProceduralBox(const ParticleSystemReadOnlyState& settings, const ParticleSy
     const float modifier = initial.gravityModifier.GetScalar();
     if (modifier != 0.0f)
     {
-        Vector3f g = kDefaultGravity * (lifetime * lifetime * 0.5f * modifier);
+        Vector3f g = initial.GetGravity() * (lifetime * lifetime * 0.5f * modifier);
         if (settings.moveWithTransform != kSimulationSpaceWorld)
             g = state.worldToLocal.MultiplyVector3(g);
         state.boundsMax = state.boundsMax + Vector3f(std::max(g.x, 0.0f), std::max(g.y, 0.0f), std::max(g.z, 0.0f));

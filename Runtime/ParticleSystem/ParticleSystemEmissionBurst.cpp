@@ -14,3 +14,14 @@ void ParticleSystemEmissionBurst::ResetToDefaults()
     repeatInterval = 0.01f;
     probability = 1.0f;
 }
+
+void ParticleSystemEmissionBurst::MakeBlank()
+{
+    // A fresh curve releases the blocks of the old one.
+    countCurve = MinMaxCurve(countCurve.GetMemoryLabel());
+    countCurve.Reset(kMinMaxCurveScalar, 1.0f);
+    time = 0.0f;
+    cycleCount = 0;
+    repeatInterval = 0.0f;
+    probability = 0.0f;
+}

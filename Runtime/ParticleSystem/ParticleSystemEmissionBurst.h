@@ -11,6 +11,12 @@ class ParticleSystemEmissionBurst : public IParticleSystemProperties
 public:
     explicit ParticleSystemEmissionBurst(MemLabelId label = kMemParticles);
     void ResetToDefaults() override;
+    // What a slot holds when it is not in use: one particle that never fires.
+    void MakeBlank();
+
+    static const char* GetTypeString() { return "ParticleSystemEmissionBurst"; }
+    // Defined in ParticleSystemEmissionDataTransfer.h.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     float time;
     MinMaxCurve countCurve;

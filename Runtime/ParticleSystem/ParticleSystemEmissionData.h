@@ -15,6 +15,8 @@ public:
     // Does not reset itself: the emission module resets it through its own reset.
     explicit ParticleSystemEmissionData(MemLabelId label = kMemParticles);
     void ResetToDefaults() override;
+    // Defined in ParticleSystemEmissionDataTransfer.h.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     MinMaxCurve rateOverTime;
     MinMaxCurve rateOverDistance;

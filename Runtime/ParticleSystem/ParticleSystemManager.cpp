@@ -30,10 +30,10 @@ void FreeNodes(AtomicNode* node, bool wait)
 } // namespace
 
 ParticleSystemManager::ParticleSystemManager()
-    : systems(kMemManager), geometryCPUFence(0), random(MakeParticleRandState(0))
+    : systems(kMemManager), geometryCPUFence(0), random(Rand::FromSeed(0))
 {
     systems.reserve(32);
-    ParticleRandState entropy;
+    Rand entropy;
     if (GetRandomBytes(&entropy, sizeof(entropy)))
         random = entropy;
 }
@@ -65,7 +65,7 @@ void ParticleSystemManager::PushGeometryJobFence(const JobFence& fence)
 
 uint32_t ParticleSystemManager::NextRandomSeed()
 {
-    return NextParticleRandom(random);
+    return random.Get();
 }
 
 ParticleSystemManager* GetParticleSystemManagerPtr()

@@ -37,7 +37,7 @@ public:
     dynamic_array<ParticleSystem*> systems;
     uint64_t geometryCPUFence;
     AtomicStack geometryJobFences;
-    ParticleRandState random;
+    Rand random;
     // The records of the frame's update jobs.
     ParticleUpdateDataPool updateData;
 };

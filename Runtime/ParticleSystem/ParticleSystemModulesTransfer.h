@@ -1,6 +1,8 @@
 #pragma once
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ForceModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/InitialModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/RotationModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"

@@ -93,9 +93,9 @@ void ParticleSystem::Play(bool allowPrewarm)
         state.emittedWith3DSize = false;
         state.supportsProcedural = DetermineSupportsProcedural();
         state.timeToSimulate = 0.0f;
-        state.emissionState.lastSpacing = 0.0f;
+        state.emissionState.inverseAmount = 0.0f;
         state.emissionState.fractionalCarry = 0.0f;
-        state.emissionState.random = MakeParticleRandState(settings.randomSeed);
+        state.emissionState.random = Rand::FromSeed(settings.randomSeed);
         ApplyRandomSeed();
         if (settings.prewarm)
         {
@@ -218,7 +218,7 @@ bool ParticleSystem::ComputePrewarmTime(float& simulationLength, float time)
             GetInstanceID());
         return false;
     }
-    ParticleSystemEmissionState local{0.0f, 0.0f, MakeParticleRandState(settings.randomSeed)};
+    ParticleSystemEmissionState local{0.0f, 0.0f, Rand::FromSeed(settings.randomSeed)};
     bool ran = false;
     while (m + 0.0001f < total)
     {
@@ -226,8 +226,8 @@ bool ParticleSystem::ComputePrewarmTime(float& simulationLength, float time)
         if (m_Modules->emission.GetEnabled())
         {
             uint64_t rateCount = 0;
-            EmissionModule::CountOverTime(m_Modules->emission.m_Data, local, std::fmod(m, duration),
-                                          std::fmod(next, duration), duration, rateCount);
+            EmissionModule::EmitOverTime(local, rateCount, m_Modules->emission.m_Data, std::fmod(m, duration),
+                                         std::fmod(next, duration), duration);
             ran = true;
         }
         m = next;

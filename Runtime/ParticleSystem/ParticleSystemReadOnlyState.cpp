@@ -25,3 +25,11 @@ void ParticleSystemReadOnlyState::ResetToDefaults()
     scalingMode = 1;
     randomSeed = 0;
 }
+
+void ParticleSystemReadOnlyState::CheckConsistency()
+{
+    if (!looping)
+        prewarm = false;
+    else if (prewarm)
+        startDelay.Reset(kMinMaxCurveScalar, 0.0f);
+}

@@ -29,6 +29,8 @@ class ParticleSystemReadOnlyState : public IParticleSystemProperties
 public:
     explicit ParticleSystemReadOnlyState(MemLabelId label = kMemParticles);
     void ResetToDefaults() override;
+    // A system that does not loop cannot prewarm; a prewarmed one starts without delay.
+    void CheckConsistency();
 
     MinMaxCurve startDelay;
     float lengthInSec;

@@ -151,8 +151,14 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
     ParticleSystemParticleArrays& particles = *m_Particles;
     ParticleSystemModules& modules = *m_Modules;
     const size_t end = first + count;
-    modules.initial.Start(particles, emission.random, emitter, first, end);
-    const float spacing = emission.lastSpacing;
+    // A sub-emitter batch draws from its trigger's generator, whatever order the batches come in.
+    Rand4 batchRandom;
+    const bool ownBatch = &emission == &m_State->emissionState;
+    if (!ownBatch)
+        batchRandom.SetSeed(emission.random.Get());
+    modules.initial.Start(particles, ownBatch ? modules.initial.random : batchRandom, emitter, first, end,
+                          m_State->playbackTime / m_ReadOnlyState->lengthInSec);
+    const float spacing = emission.inverseAmount;
     const float carry = emission.fractionalCarry;
     if (modules.shape.GetEnabled())
     {

@@ -1,4 +1,6 @@
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include <algorithm>
+#include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 
 ParticleSystemState::ParticleSystemState(MemLabelId label)
     : timeToSimulate(0.0f), delayRemaining(0.0f), playState(kParticleSystemStopped), needRestart(true),
@@ -10,10 +12,25 @@ ParticleSystemState::ParticleSystemState(MemLabelId label)
       rigidbodyPreviousPosition(0.0f, 0.0f, 0.0f), rigidbodyPosition(0.0f, 0.0f, 0.0f),
       rigidbodyVelocity(0.0f, 0.0f, 0.0f), boundsMin(0.0f, 0.0f, 0.0f), boundsMax(0.0f, 0.0f, 0.0f),
       maxScriptSize(0.0f), playbackTime(0.0f), ringBufferIndex(0),
-      deferredEmissions(label), emissionState{0.0f, 0.0f, MakeParticleRandState(0)}, collisionForces(label)
+      deferredEmissions(label), emissionState{0.0f, 0.0f, Rand::FromSeed(0)}, collisionForces(label)
 {
     localToWorld.SetIdentity();
     emitterToSimulation.SetIdentity();
     worldToLocal.SetIdentity();
     localRotation.SetIdentity();
+}
+
+void ParticleSystemState::AdvanceTime(const ParticleSystemReadOnlyState& settings, float dt)
+{
+    playbackTime += dt;
+    if (settings.looping)
+    {
+        if (playbackTime > settings.lengthInSec)
+        {
+            playbackTime -= settings.lengthInSec;
+            ++loopCount;
+        }
+    }
+    else
+        playbackTime = std::min(playbackTime, settings.lengthInSec);
 }

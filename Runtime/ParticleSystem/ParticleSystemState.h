@@ -8,6 +8,8 @@
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
+class ParticleSystemReadOnlyState;
+
 enum ParticleSystemPlayState : int32_t
 {
     kParticleSystemStopped = 0,
@@ -36,12 +38,13 @@ struct ParticleCollisionForce
     Vector3f force;
 };
 
-// Owned by the emission code: the carry of the last step and its own random generator.
+// Owned by the emission code: 1 over the amount of the last count (1 for amounts too small to
+// space), the fraction of a particle owed and the generator the counts draw from.
 struct ParticleSystemEmissionState
 {
-    float lastSpacing;
+    float inverseAmount;
     float fractionalCarry;
-    ParticleRandState random;
+    Rand random;
 };
 
 // What a system knows while it runs; rebuilt from the settings, never stored.
@@ -51,6 +54,12 @@ public:
     explicit ParticleSystemState(MemLabelId label = kMemParticles);
     ParticleSystemState(const ParticleSystemState&) = delete;
     ParticleSystemState& operator=(const ParticleSystemState&) = delete;
+
+    // Moves the playback time on by dt: a looping system wraps once past the duration and counts
+    // the loop, another stops at the duration.
+    void AdvanceTime(const ParticleSystemReadOnlyState& settings, float dt);
+    // Never stored.
+    template <class TransferFunction> void Transfer(TransferFunction&) {}
 
     float timeToSimulate;
     float delayRemaining;

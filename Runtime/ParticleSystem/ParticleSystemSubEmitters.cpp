@@ -156,9 +156,9 @@ void ParticleSystem::ApplyCollisionForces()
 void MakeTriggerEmissionState(const ParticleSystemUpdateData& data, uint32_t particleSeed,
                               ParticleSystemEmissionState& emission)
 {
-    emission.lastSpacing = 0.0f;
+    emission.inverseAmount = 0.0f;
     emission.fractionalCarry = 0.0f;
-    emission.random = MakeParticleRandState(data.state->emissionState.random.x + particleSeed);
+    emission.random = Rand::FromSeed(data.state->emissionState.random.x + particleSeed);
 }
 
 void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpdateData& data,
@@ -196,10 +196,10 @@ void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpda
     uint64_t count = 0;
     uint64_t spreadCount = 0;
     if (type == kSubEmitterBirth)
-        count = EmissionModule::CountOverTime(counts, emission, windowStart, windowEnd,
-                                              std::max(windowEnd, sub->GetLengthInSec()), spreadCount);
+        count = EmissionModule::EmitOverTime(emission, spreadCount, counts, windowStart, windowEnd,
+                                             std::max(windowEnd, sub->GetLengthInSec()));
     else if (counts.m_BurstCount > 0)
-        count = EmissionModule::EvaluateBurstCount(counts.m_Bursts[0], emission.random);
+        count = EmissionModule::EvaluateBurstCount(emission, counts.m_Bursts[0], 0.0f);
     if (distanceCount == 0 && count == 0 && spreadCount == 0)
         return;
 

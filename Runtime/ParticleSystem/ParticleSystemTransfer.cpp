@@ -132,21 +132,15 @@ template <class TransferFunction> void ParticleSystem::TransferFields(TransferFu
     Vuruz::Component::TransferFields(transfer);
     transfer.SetVersion(6);
     TransferSettings(transfer);
+    m_State->Transfer(transfer);
     m_Modules->Transfer(transfer);
     if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
     {
-        if (transfer.IsVersionAtMost(1) &&
-            transfer.BeginTransfer("InitialModule", "InitialModule", nullptr, ConvertingReadTransfer::kMatchAnyType) !=
-                ConvertingReadTransfer::kNotFound)
+        const float inheritVelocity = m_Modules->initial.legacyInheritVelocity;
+        if (transfer.IsVersionAtMost(1) && inheritVelocity > 0.0f)
         {
-            float inheritVelocity = 0.0f;
-            transfer.Transfer(inheritVelocity, "inheritVelocity");
-            transfer.EndTransfer();
-            if (inheritVelocity > 0.0f)
-            {
-                m_Modules->inheritVelocity.SetEnabled(true);
-                m_Modules->inheritVelocity.m_Curve.Reset(kMinMaxCurveScalar, inheritVelocity);
-            }
+            m_Modules->inheritVelocity.SetEnabled(true);
+            m_Modules->inheritVelocity.m_Curve.Reset(kMinMaxCurveScalar, inheritVelocity);
         }
         if (transfer.IsVersionAtMost(5))
             m_ReadOnlyState->cullingMode =

@@ -9,27 +9,18 @@
 #include "Runtime/ParticleSystem/ParticleSystemBounds.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
 
 namespace
 {
-// The start-speed draw of a queued particle, as the fast-forward has always made it.
-float QueuedStartSpeedRandom(uint32_t seed)
-{
-    const uint32_t s = seed + 2527743459u;
-    const uint32_t w = 1790253981u * s + 1900727103u;
-    const uint32_t t = s ^ (s << 11);
-    const uint32_t value = w ^ (w >> 19) ^ t ^ (t >> 8);
-    return static_cast<float>(value & 0x7FFFFFu) * 1.1920930e-7f;
-}
-
-// The gravity the initial module pulls with; the physics world's once 3D physics is there.
+// The gravity the initial module pulls with, scaled by its modifier's constant.
 Vector3f ParticleGravity(const ParticleSystemModules& modules)
 {
-    const float modifier = modules.initial.gravityModifier.GetScalar();
-    return modifier == 0.0f ? Vector3f(0.0f, 0.0f, 0.0f) : Vector3f(0.0f, -9.81f, 0.0f) * modifier;
+    const InitialModule& initial = modules.initial;
+    return initial.GetGravity() * initial.gravityModifier.GetScalar();
 }
 
 float Log2Approximation(float x)
@@ -90,18 +81,15 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
     ParticleSystemModules& modules = data.system->GetModules();
     if (withShape && modules.shape.GetEnabled())
         modules.shape.UpdatePhases(data.state->playbackTime, data.readOnlyState->lengthInSec, steps[0]);
-    end = std::min(end, data.system->GetParticles().count());
+    ParticleSystemParticleArrays& particles = data.system->GetParticles();
+    end = std::min(end, particles.count());
     if (first >= end)
         return;
-    ParticleSystemParticleArrays& particles = data.system->GetParticles();
     const size_t stride = perParticleSteps ? 4 : 0;
     const float flip = modules.initial.randomizeRotationDirection;
+    // Gravity first; the spin modules then add to angular velocities the initial module set to 0.
     const bool spins = modules.rotation.GetEnabled() || modules.rotationBySpeed.GetEnabled();
-    // The spin modules add to angular velocities that start every step at 0.
-    if (spins && particles.usesAngularVelocity)
-        for (int axis = particles.uses3DRotation ? 0 : 2; axis < 3; ++axis)
-            std::fill(particles.angularVelocity[axis].data() + first, particles.angularVelocity[axis].data() + end,
-                      0.0f);
+    modules.initial.Update(*data.readOnlyState, *data.state, particles, first, end, steps, spins, stride);
     if (modules.rotation.GetEnabled())
         modules.rotation.Update(particles, flip, first, end);
     if (modules.force.GetEnabled())
@@ -145,19 +133,7 @@ void RunTimeSteps(ParticleSystemUpdateData& data, uint32_t flags, float step)
 
         const float t0 = state.playbackTime + (h >= length ? 1e-6f : 0.0f);
         if (state.delayRemaining < h)
-        {
-            state.playbackTime += h - state.delayRemaining;
-            if (settings.looping)
-            {
-                if (state.playbackTime > length)
-                {
-                    state.playbackTime -= length;
-                    ++state.loopCount;
-                }
-            }
-            else
-                state.playbackTime = std::min(state.playbackTime, length);
-        }
+            state.AdvanceTime(settings, h - state.delayRemaining);
         const float t1 = state.playbackTime;
         if (!settings.looping && state.playbackTime >= length && !state.stopEmitting)
             system.StopEmittingAtEnd(true);
@@ -176,8 +152,8 @@ void RunTimeSteps(ParticleSystemUpdateData& data, uint32_t flags, float step)
             if (e > 0.0f && modules.emission.GetEnabled())
             {
                 uint64_t rateCount = 0;
-                const uint64_t total = EmissionModule::CountOverTime(modules.emission.m_Data, state.emissionState,
-                                                                     t0, t1, length, rateCount);
+                const uint64_t total = EmissionModule::EmitOverTime(state.emissionState, rateCount,
+                                                                    modules.emission.m_Data, t0, t1, length);
                 if (fastForward)
                     QueueEmission(data, rateCount, total, t1, e);
                 else
@@ -209,7 +185,7 @@ void QueueEmission(ParticleSystemUpdateData& data, uint64_t rateCount, uint64_t 
     if (total <= queued)
         return;
     state.deferredEmissions.push_back(ParticleSystemEmissionBatch{time, 0.0f, state.emissionState.fractionalCarry,
-                                                                  state.emissionState.lastSpacing * duration,
+                                                                  state.emissionState.inverseAmount * duration,
                                                                   static_cast<uint32_t>(total - queued), rateCount});
 }
 
@@ -242,7 +218,7 @@ void EmitQueued(ParticleSystemUpdateData& data)
     for (const ParticleSystemEmissionBatch& batch : state.deferredEmissions)
     {
         starts.push_back(created);
-        modules.initial.Start(particles, state.emissionState.random, emitter, created, created + batch.count);
+        modules.initial.Start(particles, modules.initial.random, emitter, created, created + batch.count, batch.time / settings.lengthInSec);
         created += batch.count;
     }
     particles.resize(created);
@@ -278,7 +254,7 @@ void EmitQueued(ParticleSystemUpdateData& data)
     const MinMaxCurve& startSpeed = modules.initial.startSpeed;
     for (size_t i = 0; i < created; ++i)
     {
-        const float speed = startSpeed.Evaluate(times[i], QueuedStartSpeedRandom(particles.randomSeed[i]));
+        const float speed = startSpeed.Evaluate(times[i], RandomFromSeed(particles.randomSeed[i] + 2527743459u));
         const float age = ages[i];
         for (int axis = 0; axis < 3; ++axis)
         {

@@ -64,7 +64,7 @@ protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_LvlPointedItem); }
     void PrepareLevel() override
     {
-        *GetScriptingRandom() = ScriptingRandomState{7u, 11u, 13u, 17u};
+        *GetScriptingRandom() = Rand{7u, 11u, 13u, 17u};
         level = reinterpret_cast<Game_LvlPointedItem*>(m_Level);
         std::vector<Tweens_TweenAnimation*> tweens;
         for (int i = 0; i < 5; ++i)

@@ -196,7 +196,7 @@ protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_LvlTileFace); }
     void PrepareLevel() override
     {
-        *GetScriptingRandom() = ScriptingRandomState{1u, 2u, 3u, 4u};
+        *GetScriptingRandom() = Rand{1u, 2u, 3u, 4u};
         s_Turns = 0;
         level = reinterpret_cast<Game_LvlTileFace*>(m_Level);
         auto* counter = reinterpret_cast<ScriptingObject*>(scripting_object_new(VO2ROD_CLASS(PlacementTests_TurnCounter)));

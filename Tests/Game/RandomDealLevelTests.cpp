@@ -167,7 +167,7 @@ TEST_F(ShellGameLevelTest, EverySeededDealPutsThreeItemsInTheRightContainer)
 {
     for (uint32_t seed = 1; seed <= 8; ++seed)
     {
-        *GetScriptingRandom() = ScriptingRandomState{seed, 362436069u, 521288629u, 88675123u};
+        *GetScriptingRandom() = Rand{seed, 362436069u, 521288629u, 88675123u};
         for (int i = 0; i < kItems; ++i)
             Transform_set_position(List_get_Item(level->items, i), VuruzEngine_Vector3{0.0f, 4.0f, 0.0f});
         DealAndSettle();
@@ -249,7 +249,7 @@ TEST_F(ConfettiBurstLevelTest, NoConfettiClearsTheLevelOnTheNextFrame)
 
 TEST_F(ConfettiBurstLevelTest, EachCopyLandsInsideTheRangesBeforeTheClear)
 {
-    *GetScriptingRandom() = ScriptingRandomState{7u, 11u, 13u, 17u};
+    *GetScriptingRandom() = Rand{7u, 11u, 13u, 17u};
     level->count = 12;
     ConfettiBurstLevel_Burst(level);
     const int frames = FramesUntil("event level_first_clear_Level21", 40);

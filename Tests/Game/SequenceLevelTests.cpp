@@ -105,7 +105,7 @@ protected:
     ScriptingClassPtr LevelClass() const override { return VO2ROD_CLASS(Game_LvlMajorityRounds); }
     void PrepareLevel() override
     {
-        *GetScriptingRandom() = ScriptingRandomState{3u, 5u, 7u, 9u};
+        *GetScriptingRandom() = Rand{3u, 5u, 7u, 9u};
         level = reinterpret_cast<Game_LvlMajorityRounds*>(m_Level);
         level->itemTweens = scripting_array_new(VO2ROD_CLASS(Tweens_TweenAnimation), sizeof(void*), 7);
         for (uintptr_t i = 0; i < 7; ++i)

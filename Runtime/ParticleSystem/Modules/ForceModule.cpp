@@ -21,7 +21,7 @@ void DrawPerFrame(Rand4& random, float* const r[3], size_t count)
         {
             random.Next();
             for (int lane = 0; lane < 4; ++lane)
-                r[axis][i + lane] = static_cast<float>(random.w[lane] & 0x7FFFFFu) * SeedRandomMultiplier();
+                r[axis][i + lane] = RandomUnitFromWord(random.w[lane]);
         }
 }
 

@@ -1,9 +1,12 @@
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 InitialModule::InitialModule(MemLabelId label)
     : startLifetime(label), startSpeed(label), startColor(label), startSize(label), startSizeY(label),
       startSizeZ(label), startRotationX(label), startRotationY(label), startRotation(label), gravityModifier(label)
 {
+    // ResetToDefaults leaves the generator alone.
+    SeedRand4Alike(random, 0);
     ResetToDefaults();
 }
 
@@ -24,4 +27,5 @@ void InitialModule::ResetToDefaults()
     maxNumParticles = 1000;
     size3D = false;
     rotation3D = false;
+    legacyInheritVelocity = 0.0f;
 }

@@ -2,14 +2,18 @@
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Math/Rand4.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
 class Matrix4x4f;
+class ParticleSystemReadOnlyState;
+class ParticleSystemState;
+class Vector3f;
 class ParticleSystemParticleArrays;
 struct ParticleInheritedBlock;
-struct ParticleRandState;
+struct Rand;
 struct ParticleSystemEmitParams;
 struct ParticleSystemParticle;
 
@@ -20,15 +24,37 @@ public:
     explicit InitialModule(MemLabelId label = kMemParticles);
     void ResetToDefaults() override;
     static const char* GetTypeString() { return "InitialModule"; }
+    // Always stored as enabled. Defined in InitialModuleTransfer.h.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
-    // The start values of the new particles [first, end): the emitter origin, its forward axis as the
-    // direction, the constant lifetime, size and colour, a seed each from the emission's generator.
-    void Start(ParticleSystemParticleArrays& particles, ParticleRandState& random, const Matrix4x4f& emitter,
-               size_t first, size_t end) const;
+    // The start values of the new particles [first, end), four at a time, the last group whole:
+    // the emitter origin, its forward axis as the direction, a seed and the start curves at the
+    // normalised emission time, drawn from random: the module's own generator, or one a
+    // sub-emitter batch derives from its trigger so that batches need no order.
+    void Start(ParticleSystemParticleArrays& particles, Rand4& random, const Matrix4x4f& emitter, size_t first,
+               size_t end, float time) const;
+    // Lane k of the generator from seed + 367 k.
+    void SetRandomSeed(uint32_t seed) { random.SetSeed(seed); }
     // The fields of an emit request the script left unset.
     void FillEmitParams(ParticleSystemParticle* records, size_t count, const ParticleSystemEmitParams& params,
-                        ParticleRandState& random, const Matrix4x4f& emitter) const;
+                        Rand& random, const Matrix4x4f& emitter) const;
 
+    // The world gravity the particles fall with: none when the modifier's scalar is 0, else the
+    // physics module's, else (0, -9.81, 0) with a warning once per process.
+    Vector3f GetGravity() const;
+    // One step over the particles [first, end), dt per lane of each group of four from first (with a
+    // step stride, one step per particle from first):
+    // gravity scaled by the modifier at the system's normalised time, turned into simulation
+    // space, added to the velocities; the animated velocities cleared, the rotational speeds too
+    // when clearRotationalSpeed is set.
+    void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* dt,
+                bool clearRotationalSpeed, size_t stepStride = 0) const;
+    // Lets the missing-physics warning be posted again.
+    static void ResetMissingPhysicsWarning();
+
+    // Draws the start values; every lane from seed 0 until the system seeds it.
+    Rand4 random;
     // What a sub-emitter batch inherits of its parent particle while it is written; null otherwise.
     const ParticleInheritedBlock* inherited = nullptr;
 
@@ -46,4 +72,6 @@ public:
     int32_t maxNumParticles;
     bool size3D;
     bool rotation3D;
+    // Read from data of version 1 or older only, never written.
+    float legacyInheritVelocity;
 };

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstring>
+#include "Runtime/Math/Lanes4.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/ParticleSubEmitterRequest.h"
@@ -8,10 +10,13 @@
 
 namespace
 {
-ColorRGBA32 Multiply(ColorRGBA32 a, ColorRGBA32 b)
+const uint32_t kRotationDirectionOffset = 0xFF2BB1A4u;
+
+// c * k / 255 rounded, per byte.
+uint8_t TintChannel(uint8_t c, uint8_t k)
 {
-    return ColorRGBA32(static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
-                       static_cast<uint8_t>(a.b * b.b / 255), static_cast<uint8_t>(a.a * b.a / 255));
+    const uint32_t p = uint32_t(c) * k + 128u;
+    return static_cast<uint8_t>((p + (p >> 8)) >> 8);
 }
 
 Vector3f ForwardOf(const Matrix4x4f& emitter)
@@ -20,71 +25,126 @@ Vector3f ForwardOf(const Matrix4x4f& emitter)
     const float length = Magnitude(axis);
     return length > 1e-30f ? axis / length : Vector3f(0.0f, 0.0f, 1.0f);
 }
+
+// One step of all four lanes: the new words, and their unit values.
+Lane4u Draw(Rand4& random)
+{
+    random.Next();
+    return Lane4Load(random.w);
+}
+
+Lane4f Unit(Lane4u word)
+{
+    return Lane4ToFloat(word & 0x7FFFFFu) * RandomUnitFromWord(1u);
+}
+
+void Fill(float* array, size_t i, Lane4f value)
+{
+    Lane4Store(array + i, value);
+}
 } // namespace
 
-void InitialModule::Start(ParticleSystemParticleArrays& particles, ParticleRandState& random,
-                          const Matrix4x4f& emitter, size_t first, size_t end) const
+void InitialModule::Start(ParticleSystemParticleArrays& particles, Rand4& random, const Matrix4x4f& emitter,
+                          size_t first, size_t end, float time) const
 {
+    static const ParticleInheritedBlock kNothingInherited;
+    const ParticleInheritedBlock& from = inherited != nullptr ? *inherited : kNothingInherited;
     const Vector3f origin = emitter.GetPosition();
-    const Vector3f forward = ForwardOf(emitter);
-    float lifetime = startLifetime.GetScalar();
-    ColorRGBA32 color(startColor.maxColor);
-    Vector3f size(startSize.GetScalar(), size3D ? startSizeY.GetScalar() : startSize.GetScalar(),
-                  size3D ? startSizeZ.GetScalar() : startSize.GetScalar());
-    Vector3f rotation(startRotationX.GetScalar(), startRotationY.GetScalar(), startRotation.GetScalar());
-    if (inherited != nullptr)
+    const Vector3f axis = emitter.GetAxisZ();
+    // A direction of no length moves nowhere rather than dividing by zero.
+    const Vector3f forward = SqrMagnitude(axis) > 1e-30f ? axis / Magnitude(axis) : Vector3f(0.0f, 0.0f, 0.0f);
+    const Lane4f t = Lane4Splat(from.age != __builtin_inff() ? from.age : time);
+    const Lane4f zero = Lane4Splat(0.0f);
+    const ColorRGBA32 color(startColor.maxColor);
+    const ColorRGBA32 tinted(TintChannel(color.r, from.color.r), TintChannel(color.g, from.color.g),
+                             TintChannel(color.b, from.color.b), TintChannel(color.a, from.color.a));
+    uint32_t tintedWord;
+    std::memcpy(&tintedWord, &tinted, sizeof(tintedWord));
+    const bool perAxisSize = particles.uses3DSize != 0;
+    const bool perAxisRotation = particles.uses3DRotation != 0;
+    for (size_t i = first; i < end; i += 4)
     {
-        lifetime *= inherited->lifetime;
-        color = Multiply(color, inherited->color);
-        size = Scale(size, inherited->size);
-        rotation += inherited->rotation;
-    }
-    const float invLifetime = lifetime > 0.0f ? 1.0f / lifetime : 1e30f;
-    // The store's last group is written whole, so four-wide loops read real values in the fillers.
-    const size_t fill = std::min((end + 3) & ~size_t(3), particles.capacity());
-    if (fill <= first)
-        return;
-    const auto set = [first, fill](auto& array, auto value) { std::fill(array.data() + first, array.data() + fill, value); };
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        set(particles.position[axis], origin[axis]);
-        set(particles.velocity[axis], forward[axis]);
-        set(particles.animatedVelocity[axis], 0.0f);
-        // Only the axes the store keeps: x and y of rotations with 3D rotation, y and z of sizes with 3D size.
-        if (axis == 2 || particles.uses3DRotation)
+        const Lane4u seeds = Draw(random);
+        Lane4Store(particles.randomSeed.data() + i, seeds);
+        const Lane4f sign = Lane4Select(RandomFromSeed4(seeds, kRotationDirectionOffset) >
+                                            Lane4Splat(randomizeRotationDirection),
+                                        Lane4Splat(1.0f), Lane4Splat(-1.0f));
+        for (int a = 0; a < 3; ++a)
         {
-            set(particles.rotation[axis], rotation[axis]);
-            if (particles.usesAngularVelocity)
-                set(particles.angularVelocity[axis], 0.0f);
+            Fill(particles.position[a].data(), i, Lane4Splat(origin[a]));
+            Fill(particles.velocity[a].data(), i, Lane4Splat(forward[a]));
+            Fill(particles.animatedVelocity[a].data(), i, zero);
         }
-        if (axis == 0 || particles.uses3DSize)
+        Fill(particles.agePercent.data(), i, zero);
+
+        const Lane4f lifetime = startLifetime.EvaluateWithRandom4(t, Unit(Draw(random))) * from.lifetime;
+        Fill(particles.invStartLifetime.data(), i, Lane4Splat(1.0f) / Lane4Max(lifetime, Lane4Splat(0.00001f)));
+
+        const Lane4f baseSize = Lane4Max(startSize.EvaluateWithRandom4(t, Unit(Draw(random))), zero);
+        Lane4f size[3] = {baseSize * from.size.x, baseSize, baseSize};
+        if (perAxisSize)
         {
-            set(particles.startSize[axis], size[axis]);
+            if (size3D)
+            {
+                size[1] = Lane4Max(startSizeY.EvaluateWithRandom4(t, Unit(Draw(random))), zero) * from.size.y;
+                size[2] = Lane4Max(startSizeZ.EvaluateWithRandom4(t, Unit(Draw(random))), zero) * from.size.z;
+            }
+            else
+            {
+                // The inherited scales per axis times the one start size.
+                size[1] = baseSize * from.size.y;
+                size[2] = baseSize * from.size.z;
+            }
+        }
+        for (int a = 0; a < (perAxisSize ? 3 : 1); ++a)
+        {
+            Fill(particles.startSize[a].data(), i, size[a]);
             if (particles.usesCurrentSize)
-                set(particles.currentSize[axis], size[axis]);
+                Fill(particles.currentSize[a].data(), i, size[a]);
         }
-        if (particles.usesEmitterVelocity)
-            set(particles.emitterVelocity[axis], 0.0f);
-        if (particles.usesNoiseSum)
-            set(particles.noiseSum[axis], 0.0f);
-        if (particles.usesNoiseImpulse)
-            set(particles.noiseImpulse[axis], 0.0f);
-        if (particles.usesAxisOfRotation)
-            set(particles.axisOfRotation[axis],
-                inherited != nullptr ? inherited->axisOfRotation[axis] : (axis == 2 ? 1.0f : 0.0f));
+
+        const Lane4f rotationZ = startRotation.EvaluateWithRandom4(t, Unit(Draw(random)));
+        Fill(particles.rotation[2].data(), i, sign * (rotationZ + from.rotation.z));
+        if (perAxisRotation)
+        {
+            Lane4f x = zero, y = zero;
+            if (rotation3D)
+            {
+                x = sign * (startRotationX.EvaluateWithRandom4(t, Unit(Draw(random))) + from.rotation.x);
+                y = sign * (startRotationY.EvaluateWithRandom4(t, Unit(Draw(random))) + from.rotation.y);
+            }
+            Fill(particles.rotation[0].data(), i, x);
+            Fill(particles.rotation[1].data(), i, y);
+        }
+        for (int a = 0; a < 3; ++a)
+        {
+            if (particles.usesAngularVelocity && (a == 2 || perAxisRotation))
+                Fill(particles.angularVelocity[a].data(), i, zero);
+            if (particles.usesEmitterVelocity)
+                Fill(particles.emitterVelocity[a].data(), i, zero);
+            if (particles.usesNoiseSum)
+                Fill(particles.noiseSum[a].data(), i, zero);
+            if (particles.usesNoiseImpulse)
+                Fill(particles.noiseImpulse[a].data(), i, zero);
+            if (particles.usesAxisOfRotation)
+                Fill(particles.axisOfRotation[a].data(), i, Lane4Splat(from.axisOfRotation[a]));
+        }
+        if (particles.usesSpeedModifier)
+            Fill(particles.speedModifier.data(), i, Lane4Splat(1.0f));
+
+        // The colour's draw is made whatever its mode, so later seeds do not depend on it.
+        Draw(random);
+        Lane4Store(reinterpret_cast<uint32_t*>(particles.color.data() + i), Lane4Splat(tintedWord));
+
+        for (int a = 0; a < particles.emitAccumulatorCount; ++a)
+            Fill(particles.emitAccumulator[a].data(), i, zero);
+        if (particles.usesRibbonGroup)
+            Lane4Store(particles.ribbonGroup.data() + i, Lane4Splat(from.randomSeed));
+        for (int slot = 0; slot < 2; ++slot)
+            if (particles.usesCustomData[slot])
+                for (ParticleFloatArray& component : particles.customData[slot])
+                    Fill(component.data(), i, zero);
     }
-    set(particles.agePercent, 0.0f);
-    set(particles.invStartLifetime, invLifetime);
-    set(particles.color, color);
-    if (particles.usesSpeedModifier)
-        set(particles.speedModifier, 1.0f);
-    for (int a = 0; a < particles.emitAccumulatorCount; ++a)
-        set(particles.emitAccumulator[a], 0.0f);
-    uint32_t* seeds = particles.randomSeed.data();
-    for (size_t i = first; i < end; ++i)
-        seeds[i] = NextParticleRandom(random);
-    for (size_t i = std::max(end, first + 1); i < fill; ++i)
-        seeds[i] = seeds[i - 1];
     if (particles.usesLights)
         for (size_t i = first; i < end; ++i)
             particles.hasLight.Set(i, false);
@@ -94,7 +154,7 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, ParticleRandS
 }
 
 void InitialModule::FillEmitParams(ParticleSystemParticle* records, size_t count, const ParticleSystemEmitParams& params,
-                                   ParticleRandState& random, const Matrix4x4f& emitter) const
+                                   Rand& random, const Matrix4x4f& emitter) const
 {
     const Vector3f origin = emitter.GetPosition();
     const Vector3f forward = ForwardOf(emitter);
@@ -116,7 +176,7 @@ void InitialModule::FillEmitParams(ParticleSystemParticle* records, size_t count
         if (!params.startColorSet)
             p.startColor = ColorRGBA32(startColor.maxColor);
         if (!params.randomSeedSet)
-            p.randomSeed = NextParticleRandom(random);
+            p.randomSeed = random.Get();
         if (!params.startLifetimeSet)
         {
             p.startLifetime = startLifetime.GetScalar();

@@ -4,7 +4,7 @@ LightsModule::LightsModule(MemLabelId label) : rangeCurve(label), intensityCurve
 {
     rangeCurve.Reset(kMinMaxCurveScalar, 1.0f);
     intensityCurve.Reset(kMinMaxCurveScalar, 1.0f);
-    random = MakeParticleRandState(0);
+    random = Rand::FromSeed(0);
     light = 0;
     ResetToDefaults();
 }

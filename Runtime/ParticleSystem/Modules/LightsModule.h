@@ -15,7 +15,7 @@ public:
 
     MinMaxCurve rangeCurve;
     MinMaxCurve intensityCurve;
-    ParticleRandState random;
+    Rand random;
     int32_t light;
     int32_t maxLights;
 };

@@ -20,17 +20,17 @@ namespace
 class RandomStateScope
 {
 public:
-    explicit RandomStateScope(const ScriptingRandomState& state) : m_Saved(*GetScriptingRandom())
+    explicit RandomStateScope(const Rand& state) : m_Saved(*GetScriptingRandom())
     {
         *GetScriptingRandom() = state;
     }
     ~RandomStateScope() { *GetScriptingRandom() = m_Saved; }
 
 private:
-    ScriptingRandomState m_Saved;
+    Rand m_Saved;
 };
 
-bool SameState(const ScriptingRandomState& a, const ScriptingRandomState& b)
+bool SameState(const Rand& a, const Rand& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -97,7 +97,7 @@ TEST_F(ValueBindingsTest, NextPowerOfTwoRoundsUpAndWrapsPastTheTopBit)
 TEST_F(ValueBindingsTest, RandomRangeIntFollowsTheXorshiftWordInBothDirections)
 {
     // From (1, 2, 3, 4) the first word is 0x80D (2061).
-    const ScriptingRandomState seeded{1, 2, 3, 4};
+    const Rand seeded{1, 2, 3, 4};
     const struct
     {
         int32_t min;
@@ -116,13 +116,13 @@ TEST_F(ValueBindingsTest, RandomRangeIntFollowsTheXorshiftWordInBothDirections)
     {
         RandomStateScope scope(seeded);
         EXPECT_EQ(c.expected, InternalCalls::Random_RandomRangeInt(c.min, c.max)) << c.min << ".." << c.max;
-        EXPECT_TRUE(SameState(*GetScriptingRandom(), ScriptingRandomState{2, 3, 4, 0x80D}));
+        EXPECT_TRUE(SameState(*GetScriptingRandom(), Rand{2, 3, 4, 0x80D}));
     }
 }
 
 TEST_F(ValueBindingsTest, RandomRangeIntWithEqualBoundsTakesNoStep)
 {
-    const ScriptingRandomState seeded{11, 22, 33, 44};
+    const Rand seeded{11, 22, 33, 44};
     RandomStateScope scope(seeded);
     for (int32_t bound : {0, 7, -3, std::numeric_limits<int32_t>::min()})
     {
@@ -133,7 +133,7 @@ TEST_F(ValueBindingsTest, RandomRangeIntWithEqualBoundsTakesNoStep)
 
 TEST_F(ValueBindingsTest, RandomRangeIntWithReversedBoundsStaysInsideThemOverManyDraws)
 {
-    RandomStateScope scope(ScriptingRandomState{0x12345678u, 0x9ABCDEF0u, 0x0F1E2D3Cu, 0x4B5A6978u});
+    RandomStateScope scope(Rand{0x12345678u, 0x9ABCDEF0u, 0x0F1E2D3Cu, 0x4B5A6978u});
     bool seen[11] = {};
     for (int i = 0; i < 2000; ++i)
     {
@@ -161,7 +161,7 @@ TEST_F(ValueBindingsTest, RandomRangeMapsTheLow23BitsOntoTheClosedRange)
     };
     for (const auto& c : cases)
     {
-        RandomStateScope scope(ScriptingRandomState{0u, 5u, 6u, c.w});
+        RandomStateScope scope(Rand{0u, 5u, 6u, c.w});
         EXPECT_EQ(c.expected, InternalCalls::Random_Range(c.min, c.max)) << std::hex << c.w;
     }
 }

@@ -80,7 +80,7 @@ TEST_F(GUIDTest, SystemGUIDsDiffer)
 
 TEST_F(GUIDTest, ScriptingRandomIsSeededAtStartUp)
 {
-    const ScriptingRandomState* state = GetScriptingRandom();
+    const Rand* state = GetScriptingRandom();
     ASSERT_EQ(state, GetScriptingRandom());
     // A GUID of all zero words is possible but will not happen.
     EXPECT_NE(0u, state->x | state->y | state->z | state->w);

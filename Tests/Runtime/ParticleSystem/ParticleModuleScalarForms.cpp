@@ -25,11 +25,11 @@ float Length(float q)
 // Outputs n = 1..3 of the particle's generator for offset.
 float Draw(uint32_t seed, uint32_t offset, int n)
 {
-    ParticleRandState state = MakeParticleRandState(seed + offset);
+    Rand state = Rand::FromSeed(seed + offset);
     uint32_t word = 0;
     for (int i = 0; i < n; ++i)
-        word = NextParticleRandom(state);
-    return static_cast<float>(word & 0x7FFFFFu) * SeedRandomMultiplier();
+        word = state.Get();
+    return RandomUnitFromWord(word);
 }
 
 // A negative zero becomes 0 as well.
@@ -183,7 +183,7 @@ void ForceOneByOne(const ForceModule& m, ParticleSystemParticleArrays& p, size_t
             {
                 random.Next();
                 for (int l = 0; l < 4; ++l)
-                    drawn[axis][l] = static_cast<float>(random.w[l] & 0x7FFFFFu) * SeedRandomMultiplier();
+                    drawn[axis][l] = RandomUnitFromWord(random.w[l]);
             }
         float f[3];
         for (int axis = 0; axis < 3; ++axis)

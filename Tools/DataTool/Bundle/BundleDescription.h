@@ -66,7 +66,7 @@ struct BundleFieldValue
 //   {"canvasGroup": {"alpha": 1, "interactable": true, "blocksRaycasts": true, "ignoreParentGroups": false}}
 //   {"particleSystem": {"lengthInSec": 2, "looping": false, "modules": {"ShapeModule": {"type": 5}}}}
 //       the main settings by their stored names; "modules" by record name, each with its settings
-//       table (only "ShapeModule" so far)
+//       table ("ShapeModule", "InitialModule", "EmissionModule"; curves as constants)
 // Besides the names above, a kind's keys are those of its settings table (BundleSettings.cpp), each
 // named after the stored field it sets.
 struct BundleComponent

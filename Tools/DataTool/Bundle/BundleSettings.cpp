@@ -396,6 +396,38 @@ const RotationBySpeedRow kRotationBySpeedModuleRows[] = {
     {Vector<PSys>("range", [](PSys& p, const Vector2f& v) { p.GetModules().rotationBySpeed.range = v; })},
 };
 
+struct InitialRow : Row<PSys>
+{
+};
+// Curves are set as constants.
+const InitialRow kInitialModuleRows[] = {
+    {Number<PSys>("startLifetime",
+                  [](PSys& p, float v) { p.GetModules().initial.startLifetime.Reset(kMinMaxCurveScalar, v); })},
+    {Number<PSys>("startSpeed", [](PSys& p, float v) { p.GetModules().initial.startSpeed.Reset(kMinMaxCurveScalar, v); })},
+    {Number<PSys>("startSize", [](PSys& p, float v) { p.GetModules().initial.startSize.Reset(kMinMaxCurveScalar, v); })},
+    {Number<PSys>("startRotation",
+                  [](PSys& p, float v) { p.GetModules().initial.startRotation.Reset(kMinMaxCurveScalar, v); })},
+    {Number<PSys>("gravityModifier",
+                  [](PSys& p, float v) { p.GetModules().initial.gravityModifier.Reset(kMinMaxCurveScalar, v); })},
+    {Number<PSys>("randomizeRotationDirection",
+                  [](PSys& p, float v) { p.GetModules().initial.randomizeRotationDirection = v; })},
+    {Integer<PSys>("maxNumParticles", 0, kMaxInt, [](PSys& p, int32_t v) { p.GetModules().initial.maxNumParticles = v; })},
+    {Flag<PSys>("size3D", [](PSys& p, bool v) { p.GetModules().initial.size3D = v; })},
+    {Flag<PSys>("rotation3D", [](PSys& p, bool v) { p.GetModules().initial.rotation3D = v; })},
+};
+
+struct EmissionRow : Row<PSys>
+{
+};
+const EmissionRow kEmissionModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().emission.SetEnabled(v); })},
+    {Number<PSys>("rateOverTime",
+                  [](PSys& p, float v) { p.GetModules().emission.m_Data.rateOverTime.Reset(kMinMaxCurveScalar, v); })},
+    {Number<PSys>("rateOverDistance", [](PSys& p, float v) {
+         p.GetModules().emission.m_Data.rateOverDistance.Reset(kMinMaxCurveScalar, v);
+     })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -438,6 +470,10 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
         case BundleSettingTable::kShapeModule:
             return visit(kShapeModuleRows);
         case BundleSettingTable::kClampVelocityModule: return visit(kClampVelocityModuleRows); case BundleSettingTable::kSizeModule: return visit(kSizeModuleRows); case BundleSettingTable::kSizeBySpeedModule: return visit(kSizeBySpeedModuleRows); case BundleSettingTable::kForceModule: return visit(kForceModuleRows); case BundleSettingTable::kRotationModule: return visit(kRotationModuleRows); case BundleSettingTable::kRotationBySpeedModule: return visit(kRotationBySpeedModuleRows);
+        case BundleSettingTable::kInitialModule:
+            return visit(kInitialModuleRows);
+        case BundleSettingTable::kEmissionModule:
+            return visit(kEmissionModuleRows);
     }
 }
 

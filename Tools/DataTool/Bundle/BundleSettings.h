@@ -33,6 +33,7 @@ enum class BundleSettingTable
     kParticleSystem,
     kShapeModule,
     kClampVelocityModule, kSizeModule, kSizeBySpeedModule, kForceModule, kRotationModule, kRotationBySpeedModule,
+    kInitialModule, kEmissionModule,
 };
 
 enum class BundleSettingKind

@@ -46,7 +46,7 @@ TEST_F(ParticleSystemComponentTest, ANewSystemHasOnlyTheInitialShapeAndEmissionM
 TEST_F(ParticleSystemComponentTest, EachResetTakesTheManagersNextOutputAsTheSeed)
 {
     ParticleSystemManager& manager = *GetParticleSystemManagerPtr();
-    manager.random = MakeParticleRandState(0);
+    manager.random = Rand::FromSeed(0);
     uint32_t expected[4] = {0u, 1u, 1812433254u, 1900727103u};
     ParticleSystem& system = NewSystem();
     system.Reset();
@@ -142,7 +142,8 @@ TEST_F(ParticleSystemComponentTest, TheCheckDropsAPrewarmedDelayPrewarmWithoutLo
     EXPECT_EQ(0.0f, settings.startDelay.GetScalar());
     EXPECT_EQ(5.0f, emission.m_Bursts[0].time);
     EXPECT_EQ(1.0f, emission.m_Bursts[1].time);
-    EXPECT_EQ(9.0f, emission.m_Bursts[2].time);
+    // Slots out of use are kept inside the cycle too.
+    EXPECT_EQ(5.0f, emission.m_Bursts[2].time);
     settings.looping = false;
     system.SetStartDelay(2.0f);
     system.CheckConsistency();

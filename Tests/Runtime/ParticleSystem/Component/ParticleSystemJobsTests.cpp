@@ -74,3 +74,37 @@ TEST_F(ParticleSystemJobsTest, TheSameSeedGivesTheSameParticlesOnAnyNumberOfWork
     EXPECT_EQ(reference, RunScene(8, 7));
     EXPECT_NE(reference, RunScene(2, 8));
 }
+
+TEST_F(ParticleSystemJobsTest, GravityWithoutPhysicsWarnsOnceOverManySystemsOnWorkers)
+{
+    InitialModule::ResetMissingPhysicsWarning();
+    CreateJobQueue("Job", "Worker", 2);
+    ResetClock();
+    TestLogRecorder log;
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 8; ++i)
+    {
+        ParticleSystem& system = NewEmitter("falling", 30 + i);
+        system.GetModules().emission.m_Data.rateOverTime.Reset(kMinMaxCurveScalar, 100.0f);
+        system.GetModules().initial.gravityModifier.Reset(kMinMaxCurveScalar, 1.0f);
+        system.GetModules().initial.startSpeed.Reset(kMinMaxCurveScalar, 0.0f);
+        system.Play();
+        systems.push_back(&system);
+    }
+    for (int frame = 0; frame < 10; ++frame)
+        Frame(1.0f / 60.0f);
+    ParticleSystem::SyncAllJobs();
+    int warnings = 0;
+    for (const std::string& message : log.Messages())
+        warnings += message.find("the Physics Module is stripped") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(1, warnings);
+    for (ParticleSystem* system : systems)
+    {
+        const ParticleSystemParticleArrays& p = system->GetParticles();
+        ASSERT_GT(p.count(), 0u);
+        for (size_t i = 0; i < p.count(); ++i)
+            EXPECT_LT(p.velocity[1][i], 0.0f);
+        system->GetGameObjectPtr()->SetActive(false);
+    }
+    DestroyJobQueue();
+}

@@ -16,15 +16,15 @@ class ParticleSystemUpdateTest : public ParticleFrameTest
 };
 
 // The emission generator after n draws from the seed: the time emission draws once per sub-step.
-ParticleRandState AfterDraws(uint32_t seed, int n)
+Rand AfterDraws(uint32_t seed, int n)
 {
-    ParticleRandState state = MakeParticleRandState(seed);
+    Rand state = Rand::FromSeed(seed);
     for (int i = 0; i < n; ++i)
-        NextParticleRandom(state);
+        state.Get();
     return state;
 }
 
-bool SameState(const ParticleRandState& a, const ParticleRandState& b)
+bool SameState(const Rand& a, const Rand& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -135,7 +135,7 @@ TEST_F(ParticleSystemUpdateTest, ABatchIsSpreadBackOverItsSpanByTheEmissionSpaci
     system.GetModules().initial.startLifetime.Reset(kMinMaxCurveScalar, 1.0f);
     system.GetModules().initial.startSpeed.Reset(kMinMaxCurveScalar, 10.0f);
     system.Play();
-    system.GetState().emissionState.lastSpacing = 0.25f;
+    system.GetState().emissionState.inverseAmount = 0.25f;
     system.GetState().emissionState.fractionalCarry = 0.0f;
     ParticleSystemUpdateData data(system, 0.1f);
     system.EmitAtTime(data, 4, 4, 0.1f, 0.1f, 0.0f);

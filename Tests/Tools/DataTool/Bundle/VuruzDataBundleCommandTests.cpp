@@ -75,6 +75,7 @@
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
@@ -2298,6 +2299,56 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemLoadsWithItsSettingsAndShape)
     EXPECT_EQ(1, CountOf(console, "particles on Sparks: length 2.5, speed 1.5, looping 0, play on awake 0, stop action "
                                   "2, culling 3, ring 0.25 0.75, delay 0.5, space 1, seed 0 1234, shape 1 5 40 2\n"))
         << console;
+}
+
+namespace
+{
+// Two falling fountains; the player has no 3D physics. Without a shape the particles start along the
+// emitter's forward axis, so gravity alone turns every one downwards.
+const char* const kFountainsScene = R"({
+  "graphicsAPIs": [16],
+  "scenes": [
+    { "path": "Assets/Scenes/Fountains.vuruz",
+      "gameObjects": [
+        { "name": "Left", "components": [ { "particleSystem": { "autoRandomSeed": false, "randomSeed": 3,
+          "modules": { "InitialModule": { "gravityModifier": 1, "startLifetime": 2, "maxNumParticles": 50,
+                                          "size3D": true },
+                       "EmissionModule": { "rateOverTime": 3000 }, "ShapeModule": { "enabled": false } } } } ] },
+        { "name": "Right", "components": [ { "particleSystem": { "autoRandomSeed": false, "randomSeed": 4,
+          "modules": { "InitialModule": { "gravityModifier": 0.5 }, "EmissionModule": { "rateOverTime": 5000 },
+                       "ShapeModule": { "enabled": false } } } } ] } ] }
+  ]
+})";
+
+void PrintFountains()
+{
+    for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
+    {
+        const InitialModule& initial = system->GetModules().initial;
+        const ParticleSystemParticleArrays& particles = system->GetParticles();
+        bool falling = particles.count() > 0;
+        for (size_t i = 0; i < particles.count(); ++i)
+            falling = falling && particles.velocity[1][i] < 0.0f;
+        std::printf("fountain %s: gravity %g, lifetime %g, max %d, size3D %d, rate %g, falling %d\n",
+                    GameObjectName(system), initial.gravityModifier.GetScalar(), initial.startLifetime.GetScalar(),
+                    initial.maxNumParticles, initial.size3D ? 1 : 0,
+                    system->GetModules().emission.m_Data.rateOverTime.GetScalar(), falling ? 1 : 0);
+    }
+}
+} // namespace
+
+// The modules' records come back in the player, and the missing physics is reported once.
+TEST_F(VuruzDataBundleCommandTest, ParticleModulesLoadAndFallWithOneMissingPhysicsWarning)
+{
+    ASSERT_EQ(0, WriteBundle(kFountainsScene)) << m_Errors;
+    // As the device player does, so that the systems start on awake.
+    RunBundle(60, -1, &PrintFountains, [] { SetIsPlaying(true); });
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "fountain Left: gravity 1, lifetime 2, max 50, size3D 1, rate 3000, falling 1\n"))
+        << console;
+    EXPECT_EQ(1, CountOf(console, "fountain Right: gravity 0.5, lifetime 5, max 1000, size3D 0, rate 5000, falling 1\n"))
+        << console;
+    EXPECT_EQ(1, CountOf(console, "the Physics Module is stripped")) << console;
 }
 
 TEST_F(VuruzDataBundleCommandTest, BadParticleSystemDescriptionsNameTheJsonPath)

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <vector>
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/ParticleSystem/Modules/InitialModuleTransfer.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
+
+namespace
+{
+class InitialModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureCommonStringTable(); }
+};
+
+// An initial-module record of an older version: the fields up to the switches, then a float
+// modifier and, for version 1, the inherit velocity.
+struct OldInitialModule
+{
+    int32_t version = 2;
+    bool enabled = false;
+    MinMaxCurve startRotation;
+    int32_t maxNumParticles = -5;
+    bool storesModifier = true;
+    float gravityModifier = 0.5f;
+    float inheritVelocity = 0.3f;
+
+    static const char* GetTypeString() { return "InitialModule"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(version);
+        transfer.Transfer(enabled, "enabled");
+        transfer.Align();
+        transfer.Transfer(startRotation, "startRotation");
+        transfer.Transfer(maxNumParticles, "maxNumParticles");
+        if (version <= 1)
+            transfer.Transfer(inheritVelocity, "inheritVelocity");
+        if (storesModifier)
+            transfer.Transfer(gravityModifier, "gravityModifier");
+    }
+};
+
+void StartParticles(InitialModule& initial, ParticleSystemParticleArrays& particles, size_t count)
+{
+    particles.reserve(32);
+    particles.resize(count);
+    initial.Start(particles, initial.random, Matrix4x4f::identity, 0, count, 0.0f);
+}
+} // namespace
+
+TEST_F(InitialModuleTest, OldRecordsConvertAndClamp)
+{
+    struct Case
+    {
+        int32_t version;
+        bool storesModifier;
+        float modifier, legacyInheritVelocity;
+    };
+    const Case cases[] = {{2, true, 0.5f, 0.0f}, {2, false, 0.0f, 0.0f}, {1, true, 0.5f, 0.3f}};
+    for (const Case& c : cases)
+    {
+        OldInitialModule old;
+        old.version = c.version;
+        old.storesModifier = c.storesModifier;
+        old.startRotation.Reset(kMinMaxCurveScalar, 2000.0f);
+        InitialModule initial;
+        initial.gravityModifier.Reset(kMinMaxCurveTwoScalars, 3.0f);
+        initial.SetEnabled(false);
+        TypeTree tree;
+        GenerateTree(old, tree);
+        ASSERT_TRUE(ReadConverting(tree, WriteStream(old), initial));
+        EXPECT_EQ(0, initial.maxNumParticles);
+        EXPECT_EQ(1745.3292f, initial.startRotation.GetScalar());
+        EXPECT_EQ(kMinMaxCurveScalar, initial.gravityModifier.GetMode()) << c.version;
+        EXPECT_EQ(c.modifier, initial.gravityModifier.GetScalar()) << c.version;
+        EXPECT_EQ(c.legacyInheritVelocity, initial.legacyInheritVelocity);
+        EXPECT_FALSE(initial.GetEnabled()) << "the stored value is read";
+    }
+}
+
+TEST_F(InitialModuleTest, WritesEnabledAndHeldValuesAndReadsThemBack)
+{
+    InitialModule initial;
+    initial.SetEnabled(false);
+    initial.startLifetime.Reset(kMinMaxCurveTwoScalars, 0.0f);
+    initial.startSpeed.Reset(kMinMaxCurveScalar, 250000.0f);
+    initial.randomizeRotationDirection = 1.5f;
+    initial.size3D = true;
+    initial.maxNumParticles = 2147483647;
+    const std::vector<uint8_t> bytes = WriteStream(initial);
+    EXPECT_EQ(1u, bytes[0]);
+    EXPECT_EQ(100000.0f, initial.startSpeed.GetScalar());
+    InitialModule read;
+    ASSERT_TRUE(ReadStream(bytes, read));
+    EXPECT_TRUE(read.GetEnabled());
+    EXPECT_EQ(0.0001f, read.startLifetime.GetScalar());
+    EXPECT_EQ(0.0001f, read.startLifetime.GetMinScalar());
+    EXPECT_EQ(1.0f, read.randomizeRotationDirection);
+    EXPECT_TRUE(read.size3D);
+    EXPECT_EQ(2147483647, read.maxNumParticles);
+    TypeTree tree;
+    GenerateTree(initial, tree);
+    InitialModule converted;
+    ASSERT_TRUE(ReadConverting(tree, bytes, converted));
+    EXPECT_EQ(100000.0f, converted.startSpeed.GetScalar());
+    InitialModule truncated;
+    EXPECT_FALSE(ReadStream(std::vector<uint8_t>(bytes.begin(), bytes.end() - 6), truncated));
+}
+
+TEST_F(InitialModuleTest, DefaultsStartWhiteUnitParticlesAlongTheForwardAxis)
+{
+    InitialModule initial;
+    ParticleSystemParticleArrays particles(kMemParticles);
+    StartParticles(initial, particles, 5);
+    for (size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(0.2f, particles.invStartLifetime[i]);
+        EXPECT_EQ(1.0f, particles.startSize[0][i]);
+        EXPECT_EQ(0.0f, particles.rotation[2][i]);
+        EXPECT_EQ(0.0f, particles.agePercent[i]);
+        EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), particles.color[i]);
+        EXPECT_EQ(0.0f, particles.velocity[0][i]);
+        EXPECT_EQ(0.0f, particles.velocity[1][i]);
+        EXPECT_EQ(1.0f, particles.velocity[2][i]);
+    }
+    // Batches start anywhere in a group; the last group stays in a store with three to spare.
+    for (size_t first : {1u, 2u, 3u})
+    {
+        ParticleSystemParticleArrays exact(kMemParticles);
+        exact.reserve(32 + 3);
+        exact.resize(32);
+        exact.startSize[0][first - 1] = 7.0f;
+        initial.Start(exact, initial.random, Matrix4x4f::identity, first, 32, 0.0f);
+        EXPECT_EQ(7.0f, exact.startSize[0][first - 1]);
+        EXPECT_EQ(1.0f, exact.startSize[0][31]);
+    }
+    // Lifetimes of 0 or below live 100000 times faster than a second.
+    initial.startLifetime.Reset(kMinMaxCurveScalar, 0.0f);
+    StartParticles(initial, particles, 5);
+    EXPECT_EQ(100000.0f, particles.invStartLifetime[0]);
+}
+
+TEST_F(InitialModuleTest, PerAxisSizesDrawTwiceMoreAndResetsLeaveTheGeneratorAlone)
+{
+    const auto seedsOfSecondGroup = [](bool size3D) {
+        InitialModule initial;
+        initial.SetRandomSeed(11);
+        initial.size3D = size3D;
+        ParticleSystemParticleArrays particles(kMemParticles);
+        particles.enable3DSize();
+        StartParticles(initial, particles, 8);
+        initial.ResetToDefaults();
+        initial.size3D = size3D;
+        StartParticles(initial, particles, 8);
+        return std::vector<uint32_t>(particles.randomSeed.begin(), particles.randomSeed.begin() + 8);
+    };
+    // A group makes five draws, seven with per-axis sizes; its seed is the first. Two groups per
+    // call, two calls: the fourth group's seed is draw 3 * draws + 1.
+    for (int draws : {5, 7})
+    {
+        Rand4 random;
+        random.SetSeed(11);
+        for (int draw = 0; draw < 3 * draws + 1; ++draw)
+            random.Next();
+        const std::vector<uint32_t> seeds = seedsOfSecondGroup(draws == 7);
+        for (int lane = 0; lane < 4; ++lane)
+            EXPECT_EQ(random.w[lane], seeds[4 + lane]) << draws;
+    }
+}
