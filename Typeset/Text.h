@@ -272,6 +272,11 @@ struct Typeset_TYP_Text
     Typeset_WordWrapState m_SavedLineState;
     int32_t m_textElementType;
     Typeset_TYP_TextElement* m_cached_TextElement;
+    // The tag parser's: set by the layout passes while they walk the buffer; the sprite tag's tint;
+    // the sprite asset of sprite tags when the text names none, found on first use.
+    bool m_isParsingText;
+    bool m_tintSprite;
+    Typeset_TYP_SpriteAsset* m_defaultSpriteAsset;
 };
 struct Typeset_TYP_Text_StaticFields
 {
