@@ -6,6 +6,7 @@
 #include "Typeset/Text.h"
 #include "Typeset/TypesetImage.h"
 #include "UI/EventSystems/ManagedVirtualCall.h"
+#include "VuruzEngine/CoreModule/TextArrays.h"
 
 namespace
 {
@@ -117,6 +118,13 @@ Typeset_TYP_PageInfo* TYP_TextInfo_Pages(Typeset_TYP_TextInfo* self)
 Typeset_TYP_MeshInfo* TYP_TextInfo_Meshes(Typeset_TYP_TextInfo* self)
 {
     return vo2rod_collections::Elements<Typeset_TYP_MeshInfo>(self->meshInfo);
+}
+
+void TYP_TextInfo_ReserveLink(Typeset_TYP_TextInfo* self)
+{
+    if (self->linkCount < LengthOf(self->linkInfo))
+        return;
+    ArrayResize(&self->linkInfo, VO2ROD_CLASS(Typeset_TYP_LinkInfo), TextArrays_RoundedSize(self->linkCount + 1));
 }
 
 void TYP_TextInfo_Clear(Typeset_TYP_TextInfo* self)

@@ -58,6 +58,8 @@ void TYP_TextInfo_ClearUnusedVertices(Typeset_TYP_TextInfo* self);
 void TYP_TextInfo_ClearLineInfo(Typeset_TYP_TextInfo* self);
 // Full capacity of the four vertex streams of every mesh entry.
 void TYP_TextInfo_CopyMeshInfoVertexData(Typeset_TYP_TextInfo* self);
+// Room for one more link record: to linkCount + 1, rounded, when none is free.
+void TYP_TextInfo_ReserveLink(Typeset_TYP_TextInfo* self);
 Typeset_TYP_CharacterInfo* TYP_TextInfo_Characters(Typeset_TYP_TextInfo* self);
 Typeset_TYP_WordInfo* TYP_TextInfo_Words(Typeset_TYP_TextInfo* self);
 Typeset_TYP_LinkInfo* TYP_TextInfo_Links(Typeset_TYP_TextInfo* self);
