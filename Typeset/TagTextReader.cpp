@@ -1,4 +1,5 @@
 #include "Typeset/TagTextReader.h"
+#include "Typeset/TextUtilities.h"
 
 namespace
 {
@@ -299,13 +300,7 @@ int32_t TagTextReader_GetAttributeParameters(const uint16_t* text, int32_t textL
 
 int32_t TagTextReader_HexToInt(uint16_t unit)
 {
-    if (unit >= '0' && unit <= '9')
-        return unit - '0';
-    if (unit >= 'A' && unit <= 'F')
-        return unit - 'A' + 10;
-    if (unit >= 'a' && unit <= 'f')
-        return unit - 'a' + 10;
-    return 15;
+    return TYP_TextUtilities_HexDigitToInt(unit);
 }
 
 VuruzEngine_Color32 TagTextReader_HexCharsToColor(const uint16_t* text, int32_t textLength, int32_t tagLength)

@@ -5,6 +5,7 @@
 #include "Typeset/Style.h"
 #include "Typeset/StyleSheet.h"
 #include "Typeset/TagTextReader.h"
+#include "Typeset/TextUtilities.h"
 #include "UI/Core/Graphic.h"
 #include "VuruzEngine/CoreModule/TextArrays.h"
 
@@ -23,12 +24,6 @@ constexpr int32_t kStyleCloseTagLength = 8;
 constexpr int32_t kNewCharBufferLength = 8;
 // The format buffer keeps its last unit for the terminator.
 constexpr int32_t kFormatBufferUnits = kTextFormatBufferLength - 1;
-
-// The tag texts are ASCII, so only ASCII letters can match them.
-inline int32_t UpperAscii(int32_t c)
-{
-    return c >= 'a' && c <= 'z' ? c - 32 : c;
-}
 
 // The graphic's dirty markings and the sizing step, as the component overrides them.
 void CallVirtual(Text* self, ScriptingClass* declaring, const char* name)
@@ -139,7 +134,9 @@ bool IsTagName(const Source& text, int32_t index, const char* tag, int32_t tagLe
         return false;
     for (int32_t k = 0; k < tagLength; ++k)
     {
-        if (UpperAscii(text.At(index + k)) != tag[k])
+        // Codes past U+FFFF are never ASCII, whatever their low 16 bits.
+        const int32_t c = text.At(index + k);
+        if (c < 0 || c > 0xFFFF || TYP_TextUtilities_ToUpperByTable(static_cast<uint16_t>(c)) != static_cast<uint16_t>(tag[k]))
             return false;
     }
     return true;

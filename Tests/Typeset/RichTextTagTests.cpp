@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/CorlibCollections.h"
-#include "Tests/Typeset/TestTextObject.h"
+#include "Tests/Typeset/TextObjectFixture.h"
 #include "Typeset/RichTextTags.h"
 #include "Typeset/TagTextReader.h"
 #include "Typeset/TextInfo.h"
@@ -25,7 +25,8 @@ protected:
         TextObjectTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Text = &NewText()->base;
+        m_Text = NewText();
+        m_Text->m_textInfo = TYP_TextInfo_New(m_Text);
         const VuruzEngine_Color32 white = {255, 255, 255, 255};
         // What a layout pass does before it walks the buffer.
         ColorStack::SetDefault(&m_Text->m_markupColorStack, white);

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/CorlibCollections.h"
-#include "Tests/Fixtures/Typeset/SyntheticFonts.h"
-#include "Tests/Typeset/TestTextObject.h"
-#include "Typeset/ResourcePaths.h"
+#include "Tests/Typeset/TextObjectFixture.h"
+#include "Typeset/TextInfo.h"
 #include "Typeset/StyleSheet.h"
 #include "Typeset/TextInputParsing.h"
 
@@ -15,10 +14,38 @@ namespace
 class TextInputParsingTest : public TextObjectTest
 {
 protected:
+    void TearDown() override
+    {
+        TYP_StyleSheet_ResetForTests();
+        TextObjectTest::TearDown();
+    }
+    Typeset_TYP_Text* NewText()
+    {
+        Typeset_TYP_Text* text = TextObjectTest::NewText();
+        text->m_textInfo = TYP_TextInfo_New(text);
+        return text;
+    }
+    // The character buffer up to its terminating 0.
+    static std::vector<int32_t> Codes(const Typeset_TYP_Text* text)
+    {
+        std::vector<int32_t> codes;
+        const int32_t* items = vo2rod_collections::Elements<int32_t>(text->m_charBuffer);
+        for (uintptr_t i = 0; i < text->m_charBuffer->length && items[i] != 0; ++i)
+            codes.push_back(items[i]);
+        return codes;
+    }
+    static ScriptingString* Str(const std::u16string& units)
+    {
+        return scripting_string_new_utf16(reinterpret_cast<const uint16_t*>(units.data()), units.size());
+    }
+    static std::vector<int32_t> CodesOf(const std::u16string& units)
+    {
+        return std::vector<int32_t>(units.begin(), units.end());
+    }
     // Parses units as text loaded with the object, or as the text property.
     std::vector<int32_t> Parse(const std::u16string& units, bool loaded, bool parseCtrl = true)
     {
-        Typeset_TYP_Text* text = &NewText()->base;
+        Typeset_TYP_Text* text = NewText();
         text->m_parseCtrlCharacters = parseCtrl;
         if (loaded)
         {
@@ -47,8 +74,9 @@ protected:
     Typeset_TYP_StyleSheet* Sheet()
     {
         Typeset_TYP_StyleSheet* sheet = TYP_StyleSheet_New();
-        TrackTestObject(sheet, m_Made);
-        AddResource(kTYPDefaultStyleSheetResourcePath, sheet);
+        m_Objects.push_back(IdOf(sheet));
+        scripting_runtime_class_init(VO2ROD_CLASS(Typeset_TYP_StyleSheet));
+        VO2ROD_STATICS(Typeset_TYP_StyleSheet)->s_Instance = sheet;
         return sheet;
     }
 };
@@ -87,7 +115,7 @@ TEST_F(TextInputParsingTest, SurrogatePairsCombineAndLoneOnesStay)
 
 TEST_F(TextInputParsingTest, TheLineBreakTagDependsOnRichTextOnlyForStrings)
 {
-    Typeset_TYP_Text* text = &NewText()->base;
+    Typeset_TYP_Text* text = NewText();
     text->m_richText = false;
     TYP_Text_SetText(text, Str(u"a<br>b"));
     EXPECT_EQ(CodesOf(u"a<br>b"), Codes(text));
@@ -98,11 +126,12 @@ TEST_F(TextInputParsingTest, TheLineBreakTagDependsOnRichTextOnlyForStrings)
     EXPECT_EQ(CodesOf(u"a\nb"), Codes(text));
     EXPECT_EQ(kTextInputSetCharArray, text->m_inputSource);
     EXPECT_TRUE(text->m_isInputParsingRequired && text->m_havePropertiesChanged && text->m_isCalculateSizeRequired);
+    EXPECT_EQ((std::vector<std::string>{"V", "L", "V", "L"}), Markings());
 }
 
 TEST_F(TextInputParsingTest, ARangeOfACharArrayRecognisesControlEscapesInsideIt)
 {
-    Typeset_TYP_Text* text = &NewText()->base;
+    Typeset_TYP_Text* text = NewText();
     const std::u16string units = u"0123456789ab\\ncdefgh";
     ScriptingArray* chars = vo2rod_collections::NewArray<uint16_t>(static_cast<int32_t>(units.size()));
     std::copy(units.begin(), units.end(), vo2rod_collections::Elements<char16_t>(chars));
@@ -138,7 +167,7 @@ const FormatCase kFormatCases[] = {
 
 TEST_F(TextInputParsingTest, NumberFormattingFillsTheFormatBuffer)
 {
-    Typeset_TYP_Text* text = &NewText()->base;
+    Typeset_TYP_Text* text = NewText();
     for (const FormatCase& row : kFormatCases)
     {
         TYP_Text_SetText(text, Str(row.format), row.a, row.b, row.c);
@@ -153,7 +182,7 @@ TEST_F(TextInputParsingTest, NumberFormattingFillsTheFormatBuffer)
 
 TEST_F(TextInputParsingTest, FormattingStopsAtTheBufferAndKeepsItsTerminator)
 {
-    Typeset_TYP_Text* text = &NewText()->base;
+    Typeset_TYP_Text* text = NewText();
     TYP_Text_SetText(text, Str(std::u16string(290, u'x') + u"{0:2}"), 12345.0f);
     EXPECT_EQ(std::u16string(255, u'x'), Formatted(text));
     TYP_Text_SetText(text, Str(std::u16string(250, u'x') + u"{0:2}"), 12345.0f);
@@ -185,7 +214,7 @@ TEST_F(TextInputParsingTest, TheBufferGrowsAndKeepsItsContents)
     const std::u16string units(1000, u'q');
     const std::vector<int32_t> codes = Parse(units, false);
     EXPECT_EQ(CodesOf(units), codes);
-    Typeset_TYP_Text* text = &NewText()->base;
+    Typeset_TYP_Text* text = NewText();
     TYP_Text_SetText(text, static_cast<ScriptingString*>(nullptr));
     EXPECT_TRUE(Codes(text).empty());
     EXPECT_EQ(8u, text->m_charBuffer->length);

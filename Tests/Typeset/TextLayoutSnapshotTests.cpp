@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Platform/VO2ROD/CorlibCollections.h"
-#include "Tests/Typeset/TestTextObject.h"
+#include "Tests/Typeset/TextObjectFixture.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextLayoutSnapshots.h"
 
@@ -16,7 +16,8 @@ protected:
         TextObjectTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Text = &NewText()->base;
+        m_Text = NewText();
+        m_Text->m_textInfo = TYP_TextInfo_New(m_Text);
         FloatStack::SetDefault(&m_Text->m_sizeStack, 36.0f);
     }
     int32_t LineCount() const { return static_cast<int32_t>(m_Text->m_textInfo->lineInfo->length); }
