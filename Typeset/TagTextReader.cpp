@@ -67,88 +67,97 @@ VuruzEngine_Color32 ColorOfForm(const uint16_t* text, int32_t at, int32_t units)
 }
 } // namespace
 
-int32_t TagTextReader_NameHash(const char* ascii)
-{
-    int32_t hash = 0;
-    for (; *ascii != 0; ++ascii)
-        hash = NameHashAdd(hash, static_cast<unsigned char>(*ascii));
-    return hash;
-}
-
 bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, uint16_t* tagText,
                         int32_t tagTextCapacity, Typeset_TagAttribute* attributes, int32_t attributeCount,
                         TagScanResult* result)
 {
     if (attributeCount <= 0 || tagTextCapacity <= 0 || start < 0)
         return false;
-    attributes[0] = Typeset_TagAttribute{};
     // Every later record's name, so that a short tag never reads names left by a longer one.
     for (int32_t k = 1; k < attributeCount; ++k)
         attributes[k].nameHashCode = 0;
 
-    int32_t n = 0;
+    // The record being read lives in locals and is stored when the next one starts or the tag ends;
+    // a record past the last may only stay empty.
     int32_t record = 0;
+    int32_t nameHash = 0;
+    int32_t valueType = kTagValueNone;
+    int32_t valueStart = 0;
+    int32_t valueLength = 0;
+    int32_t valueHash = 0;
+    auto store = [&]() {
+        if (record < attributeCount)
+            attributes[record] = Typeset_TagAttribute{nameHash, valueType, valueStart, valueLength, valueHash};
+    };
+    auto nextRecord = [&]() {
+        store();
+        nameHash = valueType = valueStart = valueLength = valueHash = 0;
+        record += 1;
+    };
+
     int32_t state = kReadingName;
     int32_t type = kTagValueNone;
     int32_t units = kTagUnitsPixels;
     bool nameDone = false;
-
-    // Ends the value being read; the record after it is only cleared when it exists, and any write
-    // into a record past the last refuses the tag.
-    auto nextRecord = [&]() {
-        record += 1;
-        if (record < attributeCount)
-            attributes[record] = Typeset_TagAttribute{};
-        type = kTagValueNone;
-    };
-
-    for (;;)
+    // A full tag text fails before its ">" is seen, so the terminating 0 always fits.
+    const int32_t last = codeCount - start < tagTextCapacity ? codeCount : start + tagTextCapacity;
+    int32_t i = start;
+    for (;; ++i)
     {
-        const int32_t i = start + n;
-        // A full tag text fails before its ">" is seen, so the terminating 0 always fits.
-        if (i >= codeCount || n >= tagTextCapacity)
+        // Names are most of a tag's units: hashed in a loop of their own up to the unit that ends
+        // them.
+        if (state == kReadingName && record < attributeCount)
+        {
+            uint32_t hash = static_cast<uint32_t>(nameHash);
+            for (; i < last; ++i)
+            {
+                const int32_t unit = codes[i];
+                if (unit == '>' || unit == '<' || unit == ' ' || unit == '=' || unit == 0)
+                    break;
+                tagText[i - start] = static_cast<uint16_t>(unit);
+                hash = NameStep(hash, unit);
+            }
+            nameHash = static_cast<int32_t>(hash);
+        }
+        if (i >= last)
             return false;
         const int32_t code = codes[i];
-        if (code == 0 || code == '<')
-            return false;
         if (code == '>')
             break;
+        if (code == 0 || code == '<')
+            return false;
+        const int32_t n = i - start;
         tagText[n] = static_cast<uint16_t>(code);
 
         if (state == kReadingValue)
         {
             if (record >= attributeCount)
                 return false;
-            Typeset_TagAttribute& value = attributes[record];
             if (type == kTagValueNone)
             {
                 if (code == '+' || code == '-' || code == '.' || (code >= '0' && code <= '9'))
                 {
-                    value.valueType = kTagValueNumerical;
-                    value.valueStartIndex = n;
-                    value.valueLength += 1;
-                    type = kTagValueNumerical;
+                    type = valueType = kTagValueNumerical;
+                    valueStart = n;
+                    valueLength += 1;
                 }
                 else if (code == '#')
                 {
-                    value.valueType = kTagValueColor;
-                    value.valueStartIndex = n;
-                    value.valueLength += 1;
-                    type = kTagValueColor;
+                    type = valueType = kTagValueColor;
+                    valueStart = n;
+                    valueLength += 1;
                 }
                 else if (code == '"')
                 {
-                    value.valueType = kTagValueString;
-                    value.valueStartIndex = n + 1;
-                    type = kTagValueString;
+                    type = valueType = kTagValueString;
+                    valueStart = n + 1;
                 }
                 else
                 {
-                    value.valueType = kTagValueString;
-                    value.valueStartIndex = n;
-                    value.valueHashCode = ValueHashAdd(value.valueHashCode, code);
-                    value.valueLength += 1;
-                    type = kTagValueString;
+                    type = valueType = kTagValueString;
+                    valueStart = n;
+                    valueHash = ValueHashAdd(valueHash, code);
+                    valueLength += 1;
                 }
             }
             else if (type == kTagValueNumerical)
@@ -156,6 +165,7 @@ bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, 
                 if (code == 'p' || code == 'e' || code == '%' || code == ' ')
                 {
                     nextRecord();
+                    type = kTagValueNone;
                     state = kAfterValue;
                     if (code == 'e')
                         units = kTagUnitsFontUnits;
@@ -163,34 +173,32 @@ bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, 
                         units = kTagUnitsPercentage;
                 }
                 else
-                    value.valueLength += 1;
+                    valueLength += 1;
             }
             else if (type == kTagValueString)
             {
                 if (code == '"')
                 {
                     nextRecord();
+                    type = kTagValueNone;
                     state = kAfterValue;
                 }
                 else
                 {
-                    value.valueHashCode = ValueHashAdd(value.valueHashCode, code);
-                    value.valueLength += 1;
+                    valueHash = ValueHashAdd(valueHash, code);
+                    valueLength += 1;
                 }
+            }
+            else if (code == ' ')
+            {
+                nextRecord();
+                type = kTagValueNone;
+                state = kAfterValue;
             }
             else
-            {
-                if (code == ' ')
-                {
-                    nextRecord();
-                    state = kAfterValue;
-                }
-                else
-                    value.valueLength += 1;
-            }
+                valueLength += 1;
         }
 
-        n += 1;
         if (code == '=')
             state = kReadingValue;
         if (state == kAfterValue)
@@ -206,15 +214,18 @@ bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, 
                     return false;
                 nameDone = true;
                 nextRecord();
+                type = kTagValueNone;
             }
             else
             {
                 if (record >= attributeCount)
                     return false;
-                attributes[record].nameHashCode = NameHashAdd(attributes[record].nameHashCode, code);
+                nameHash = NameHashAdd(nameHash, code);
             }
         }
     }
+    store();
+    const int32_t n = i - start;
     tagText[n] = 0;
     result->length = n;
     result->units = units;

@@ -4,11 +4,9 @@
 #include "VuruzEngine/CoreModule/Color32.h"
 
 // The lexical half of the rich-text tag parser: reading a tag into the tag text and its attribute
-// records, and the number and colour conversions of values. Every read is checked against the
+// records (names hash as h * 7 + code, string values as (h * 33) ^ code, over the full codes with
+// 32-bit wrap), and the number and colour conversions of values. Every read is checked against the
 // lengths given, so hostile text can only make a tag fail.
-
-// What the name of a tag or attribute hashes to: h * 7 + code over the full codes, 32-bit wrap.
-int32_t TagTextReader_NameHash(const char* ascii);
 
 struct TagScanResult
 {

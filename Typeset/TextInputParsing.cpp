@@ -77,23 +77,36 @@ inline int32_t CombineSurrogates(int32_t high, int32_t low)
     return 0x10000 + (high - 0xD800) * 0x400 + (low - 0xDC00);
 }
 
-// Writes codes into the character buffer, growing it geometrically as the end is reached.
+// Writes codes into the character buffer, growing it geometrically as the end is reached. The
+// elements and the length are cached between growths: this runs once per input unit.
 struct CharWriter
 {
-    ScriptingArray** buffer;
-    int32_t count;
+    CharWriter(ScriptingArray** target) : buffer(target), count(0) { Refresh(); }
 
-    int32_t Length() const { return static_cast<int32_t>((*buffer)->length); }
+    void Refresh()
+    {
+        data = vo2rod_collections::Elements<int32_t>(*buffer);
+        capacity = static_cast<int32_t>((*buffer)->length);
+    }
     void Reserve(int32_t extra)
     {
-        while (count + extra > Length())
+        while (count + extra > capacity)
+        {
             TextArrays<int32_t>::Grow(buffer);
+            Refresh();
+        }
     }
     void Put(int32_t code)
     {
-        Reserve(1);
-        vo2rod_collections::Elements<int32_t>(*buffer)[count++] = code;
+        if (count >= capacity)
+            Reserve(1);
+        data[count++] = code;
     }
+
+    ScriptingArray** buffer;
+    int32_t* data;
+    int32_t capacity;
+    int32_t count;
 };
 
 void EnsureBuffer(ScriptingArray** charBuffer)
@@ -105,7 +118,7 @@ void EnsureBuffer(ScriptingArray** charBuffer)
 void WriteEmpty(ScriptingArray** charBuffer)
 {
     EnsureBuffer(charBuffer);
-    CharWriter out = {charBuffer, 0};
+    CharWriter out(charBuffer);
     out.Put(0);
 }
 
@@ -166,31 +179,60 @@ int32_t StyleTagHash(const Source& text, int32_t start, int32_t* end)
 class Converter
 {
 public:
-    Converter(Text* self, ScriptingArray** charBuffer) : m_Self(self), m_Out{charBuffer, 0}, m_Depth(0) {}
+    Converter(Text* self, ScriptingArray** charBuffer) : m_Self(self), m_Out(charBuffer), m_Depth(0) {}
 
     template <typename Source>
     void Run(const Source& text, int32_t first, int32_t end, const Rules& rules)
     {
+        // Ordinary units are copied in a tight loop with the writer's state in locals; only a
+        // backslash, a "<" or a surrogate goes the long way.
+        int32_t* data = m_Out.data;
+        int32_t count = m_Out.count;
+        int32_t capacity = m_Out.capacity;
         for (int32_t i = first; i < end; ++i)
         {
             const int32_t c = text.At(i);
-            if (rules.escapes && c == '\\' && i + 1 < end && Escape(text, i, end, rules))
-                continue;
-            if (rules.surrogates && IsHighSurrogate(c) && i + 1 < end && IsLowSurrogate(text.At(i + 1)))
+            if (c == '\\' || c == '<' || (c >= 0xD800 && c <= 0xDFFF))
             {
-                m_Out.Put(CombineSurrogates(c, text.At(i + 1)));
-                i += 1;
+                m_Out.count = count;
+                Special(text, i, end, rules);
+                data = m_Out.data;
+                count = m_Out.count;
+                capacity = m_Out.capacity;
                 continue;
             }
-            if (rules.tags && c == '<' && Tag(text, i))
-                continue;
-            m_Out.Put(c);
+            if (count >= capacity)
+            {
+                m_Out.count = count;
+                m_Out.Reserve(1);
+                data = m_Out.data;
+                capacity = m_Out.capacity;
+            }
+            data[count++] = c;
         }
+        m_Out.count = count;
     }
 
     void Terminate() { m_Out.Put(0); }
 
 private:
+    template <typename Source>
+    void Special(const Source& text, int32_t& i, int32_t end, const Rules& rules)
+    {
+        const int32_t c = text.At(i);
+        if (rules.escapes && c == '\\' && i + 1 < end && Escape(text, i, end, rules))
+            return;
+        if (rules.surrogates && IsHighSurrogate(c) && i + 1 < end && IsLowSurrogate(text.At(i + 1)))
+        {
+            m_Out.Put(CombineSurrogates(c, text.At(i + 1)));
+            i += 1;
+            return;
+        }
+        if (rules.tags && c == '<' && Tag(text, i))
+            return;
+        m_Out.Put(c);
+    }
+
     // Moves i to the last unit of the escape when one was written.
     template <typename Source>
     bool Escape(const Source& text, int32_t& i, int32_t end, const Rules& rules)
