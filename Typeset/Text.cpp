@@ -72,45 +72,33 @@ bool SameColor32(VuruzEngine_Color32 a, VuruzEngine_Color32 b)
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// The graphic's dirty markings and the text's own hooks as the component overrides them.
+// The graphic's dirty markings and the text's own hooks, as the component overrides them.
+template <typename F> F Override(Text* self, ScriptingClass* declaring, const char* name, int parameters)
+{
+    return reinterpret_cast<F>(
+        scripting_object_get_virtual_method(reinterpret_cast<ScriptingObject*>(self),
+                                            scripting_class_get_method_from_name(declaring, name, parameters))
+            ->nativeFunction);
+}
+
 void CallGraphic(Text* self, const char* name)
 {
-    typedef void (*Hook)(Text*);
-    reinterpret_cast<Hook>(
-        scripting_object_get_virtual_method(reinterpret_cast<ScriptingObject*>(self),
-                                            scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_UI_Graphic),
-                                                                                 name, 0))
-            ->nativeFunction)(self);
+    Override<void (*)(Text*)>(self, VO2ROD_CLASS(VuruzEngine_UI_Graphic), name, 0)(self);
 }
 
 void CallHook(Text* self, const char* name)
 {
-    typedef void (*Hook)(Text*);
-    reinterpret_cast<Hook>(
-        scripting_object_get_virtual_method(reinterpret_cast<ScriptingObject*>(self),
-                                            scripting_class_get_method_from_name(VO2ROD_CLASS(Typeset_TYP_Text),
-                                                                                 name, 0))
-            ->nativeFunction)(self);
+    Override<void (*)(Text*)>(self, VO2ROD_CLASS(Typeset_TYP_Text), name, 0)(self);
 }
 
 template <typename R, typename A> R CallHook1(Text* self, const char* name, A argument)
 {
-    typedef R (*Hook)(Text*, A);
-    return reinterpret_cast<Hook>(
-        scripting_object_get_virtual_method(reinterpret_cast<ScriptingObject*>(self),
-                                            scripting_class_get_method_from_name(VO2ROD_CLASS(Typeset_TYP_Text),
-                                                                                 name, 1))
-            ->nativeFunction)(self, argument);
+    return Override<R (*)(Text*, A)>(self, VO2ROD_CLASS(Typeset_TYP_Text), name, 1)(self, argument);
 }
 
 float PaddingForMaterial(Text* self)
 {
-    typedef float (*Hook)(Text*);
-    return reinterpret_cast<Hook>(
-        scripting_object_get_virtual_method(reinterpret_cast<ScriptingObject*>(self),
-                                            scripting_class_get_method_from_name(VO2ROD_CLASS(Typeset_TYP_Text),
-                                                                                 "GetPaddingForMaterial", 0))
-            ->nativeFunction)(self);
+    return Override<float (*)(Text*)>(self, VO2ROD_CLASS(Typeset_TYP_Text), "GetPaddingForMaterial", 0)(self);
 }
 
 void Mark(Text* self, uint32_t flags)

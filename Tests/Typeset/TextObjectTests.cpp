@@ -123,6 +123,14 @@ TEST_F(TextObjectTest, ResizingWhileAutoSizingKeepsTheBaseSize)
     EXPECT_EQ(12.0f, TYP_Text_get_fontSize(text));
 }
 
+TEST_F(TextObjectTest, WithoutAFontPixelsPerUnitIsTheCanvasScale)
+{
+    Typeset_TYP_Text* text = NewText();
+    EXPECT_EQ(Canvas_get_scaleFactor(Graphic_get_canvas(&text->base.base)), TYP_Text_get_pixelsPerUnit(text));
+    m_Canvas->SetScaleFactor(2.0f);
+    EXPECT_EQ(2.0f, TYP_Text_get_pixelsPerUnit(text));
+}
+
 TEST_F(TextObjectTest, LinkingAnotherTextReleasesThePreviousOne)
 {
     Typeset_TYP_Text* a = NewText("A");

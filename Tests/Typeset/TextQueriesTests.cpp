@@ -125,18 +125,6 @@ TEST_F(TextQueriesTest, InPageModeALinkOnAnotherPageIsNeverFound)
     EXPECT_EQ(-1, TYP_TextUtilities_FindIntersectingLink(text, Over(15.0f, 5.0f), nullptr));
 }
 
-TEST(TextGeometryTest, ASegmentEndingOnThePlaneMeetsItAtItsEnd)
-{
-    VuruzEngine_Vector3 point{};
-    const Typeset_LineSegment segment{{0.0f, 0.0f, -2.0f}, {1.0f, 2.0f, 0.0f}};
-    EXPECT_TRUE(TYP_TextUtilities_IntersectSegmentPlane(segment, {0, 0, 0}, {0, 0, 1}, &point));
-    EXPECT_EQ(2.0f, point.y);
-    EXPECT_FALSE(TYP_TextUtilities_IntersectSegmentPlane(segment, {0, 0, 1}, {0, 0, 1}, &point));
-    EXPECT_EQ(0.0f, TYP_TextUtilities_SquaredDistanceToSegment({0, 0, 0}, {10, 0, 0}, {5, 0, 0}));
-    EXPECT_EQ(4.0f, TYP_TextUtilities_SquaredDistanceToSegment({0, 0, 0}, {10, 0, 0}, {12, 0, 0}));
-    EXPECT_EQ(9.0f, TYP_TextUtilities_SquaredDistanceToSegment({0, 0, 0}, {10, 0, 0}, {5, 3, 0}));
-}
-
 struct HexCase
 {
     const char16_t* text;
@@ -152,6 +140,18 @@ protected:
         return scripting_string_new_utf16(reinterpret_cast<const uint16_t*>(units.data()), units.size());
     }
 };
+
+TEST_F(TextHelpersTest, ASegmentEndingOnThePlaneMeetsItAtItsEnd)
+{
+    VuruzEngine_Vector3 point{};
+    const Typeset_LineSegment segment{{0.0f, 0.0f, -2.0f}, {1.0f, 2.0f, 0.0f}};
+    EXPECT_TRUE(TYP_TextUtilities_IntersectSegmentPlane(segment, {0, 0, 0}, {0, 0, 1}, &point));
+    EXPECT_EQ(2.0f, point.y);
+    EXPECT_FALSE(TYP_TextUtilities_IntersectSegmentPlane(segment, {0, 0, 1}, {0, 0, 1}, &point));
+    EXPECT_EQ(0.0f, TYP_TextUtilities_SquaredDistanceToSegment({0, 0, 0}, {10, 0, 0}, {5, 0, 0}));
+    EXPECT_EQ(4.0f, TYP_TextUtilities_SquaredDistanceToSegment({0, 0, 0}, {10, 0, 0}, {12, 0, 0}));
+    EXPECT_EQ(9.0f, TYP_TextUtilities_SquaredDistanceToSegment({0, 0, 0}, {10, 0, 0}, {5, 3, 0}));
+}
 
 TEST_F(TextHelpersTest, HexStringsReadTheirLastEightDigitsWrappingAt32Bits)
 {
