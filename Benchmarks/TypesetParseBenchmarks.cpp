@@ -7,40 +7,13 @@
 #include <string>
 #include <vector>
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
+#include "Tests/Fixtures/Typeset/DetachedText.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Typeset/RichTextTags.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
 #include "Typeset/TextLayoutSnapshots.h"
 #include "Typeset/TypesetImage.h"
-
-namespace
-{
-struct TypesetBench_Text
-{
-    Typeset_TYP_Text base;
-};
-
-void Ctor(TypesetBench_Text* self)
-{
-    TYP_Text_ctor(&self->base);
-}
-void Nothing(TypesetBench_Text*) {}
-int32_t NoSizes(TypesetBench_Text*, ScriptingArray*)
-{
-    return 0;
-}
-} // namespace
-
-VO2ROD_DECLARE_CLASS(TypesetBench_Text);
-VO2ROD_CLASS_BEGIN(TypesetBench_Text, VUZ_TYPESET_IMAGE, "TypesetBench", "Text", VO2ROD_DEF(Typeset_TYP_Text),
-                   kTypeAttrPublic)
-    const uint32_t virt = kMethodAttrPublic | kMethodAttrVirtual;
-    VO2ROD_METHOD(".ctor", Ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
-    VO2ROD_METHOD("SetVerticesDirty", Nothing, "System.Void", "", virt);
-    VO2ROD_METHOD("SetLayoutDirty", Nothing, "System.Void", "", virt);
-    VO2ROD_METHOD("SetArraySizes", NoSizes, "System.Int32", "System.Int32[]", kMethodAttrFamily | kMethodAttrVirtual);
-VO2ROD_CLASS_END()
 
 namespace
 {
@@ -53,12 +26,7 @@ Typeset_TYP_Text* Text()
     {
         if (StartManagedBenchmarkRuntime(VUZ_TYPESET_IMAGE) != nullptr)
             return nullptr;
-        TypesetBench_Text* text =
-            reinterpret_cast<TypesetBench_Text*>(scripting_object_new(VO2ROD_CLASS(TypesetBench_Text)));
-        Ctor(text);
-        text->base.m_textInfo = TYP_TextInfo_New();
-        scripting_gchandle_new(reinterpret_cast<ScriptingObject*>(text), false);
-        return &text->base;
+        return NewDetachedText();
     }();
     return s_Text;
 }

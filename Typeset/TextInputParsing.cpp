@@ -1,12 +1,12 @@
 #include "Typeset/TextInputParsing.h"
 #include <cmath>
 #include "Platform/VO2ROD/CorlibCollections.h"
-#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Typeset/Style.h"
 #include "Typeset/StyleSheet.h"
 #include "Typeset/TagTextReader.h"
 #include "Typeset/TextUtilities.h"
 #include "UI/Core/Graphic.h"
+#include "UI/EventSystems/ManagedVirtualCall.h"
 #include "VuruzEngine/CoreModule/TextArrays.h"
 
 typedef Typeset_TYP_Text Text;
@@ -24,24 +24,6 @@ constexpr int32_t kStyleCloseTagLength = 8;
 constexpr int32_t kNewCharBufferLength = 8;
 // The format buffer keeps its last unit for the terminator.
 constexpr int32_t kFormatBufferUnits = kTextFormatBufferLength - 1;
-
-// The graphic's dirty markings and the sizing step, as the component overrides them.
-void CallVirtual(Text* self, ScriptingClass* declaring, const char* name)
-{
-    typedef void (*Hook)(Text*);
-    reinterpret_cast<Hook>(scripting_object_get_virtual_method(reinterpret_cast<ScriptingObject*>(self),
-                                                               scripting_class_get_method_from_name(declaring, name, 0))
-                               ->nativeFunction)(self);
-}
-
-void SetArraySizes(Text* self, ScriptingArray* chars)
-{
-    typedef int32_t (*Hook)(Text*, ScriptingArray*);
-    ScriptingMethodPtr method = scripting_class_get_method_from_name(VO2ROD_CLASS(Typeset_TYP_Text), "SetArraySizes", 1);
-    reinterpret_cast<Hook>(
-        scripting_object_get_virtual_method(reinterpret_cast<ScriptingObject*>(self), method)->nativeFunction)(self,
-                                                                                                              chars);
-}
 
 struct Units16
 {
@@ -349,8 +331,9 @@ void MarkInputChanged(Text* self)
     self->m_isInputParsingRequired = true;
     self->m_havePropertiesChanged = true;
     self->m_isCalculateSizeRequired = true;
-    CallVirtual(self, VO2ROD_CLASS(VuruzEngine_UI_Graphic), "SetVerticesDirty");
-    CallVirtual(self, VO2ROD_CLASS(VuruzEngine_UI_Graphic), "SetLayoutDirty");
+    // The component's overrides turn these into its rebuild queue entries.
+    UI_VIRTUAL(void (*)(Text*), self, VO2ROD_CLASS(VuruzEngine_UI_Graphic), "SetVerticesDirty", 0)(self);
+    UI_VIRTUAL(void (*)(Text*), self, VO2ROD_CLASS(VuruzEngine_UI_Graphic), "SetLayoutDirty", 0)(self);
 }
 
 // Clamps a caller's range into the array so that a bad range converts less instead of reading past.
@@ -450,7 +433,8 @@ void TYP_Text_ParseInputText(Typeset_TYP_Text* self)
         case kTextInputSetText: TYP_Text_SetTextArrayToCharArray(self, self->m_formatBuffer, &self->m_charBuffer); break;
         default: break;
     }
-    SetArraySizes(self, self->m_charBuffer);
+    UI_VIRTUAL(int32_t (*)(Text*, ScriptingArray*), self, VO2ROD_CLASS(Typeset_TYP_Text), "SetArraySizes", 1)(
+        self, self->m_charBuffer);
 }
 
 void TYP_Text_StringToCharArray(Typeset_TYP_Text* self, ScriptingString* sourceText, ScriptingArray** charBuffer)

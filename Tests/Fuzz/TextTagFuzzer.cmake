@@ -2,6 +2,7 @@
 # of the font asset target.
 set(fuzz_runtime ${PROJECT_SOURCE_DIR}/Tests/Runtime/Scripting/ScriptingTestRuntime.cpp)
 vuruz_fuzzer(TextTagFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzzer.cpp ${fuzz_runtime}
+  ${PROJECT_SOURCE_DIR}/Tests/Fixtures/Typeset/DetachedText.cpp
   LIBS RuntimeManagedFieldTransfer RuntimeExport RuntimeMono RuntimeScripting VuruzEngineCoreModule VuruzEngineTextRenderingModule
   VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzTypeset DataTool
   SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzzerSeeds.cpp)

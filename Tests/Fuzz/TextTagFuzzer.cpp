@@ -10,6 +10,7 @@
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibStringBuilder.h"
 #include "Tests/Fuzz/FontAssetFuzzInput.h"
+#include "Tests/Fixtures/Typeset/DetachedText.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
 #include "Typeset/RichTextTags.h"
 #include "Typeset/TextInfo.h"
@@ -17,46 +18,9 @@
 
 namespace
 {
-// A text object with no component behind it: the markings and the sizing step do nothing.
-struct TextTagFuzz_Text
-{
-    Typeset_TYP_Text base;
-};
-
-void Ctor(TextTagFuzz_Text* self)
-{
-    TYP_Text_ctor(&self->base);
-}
-void Nothing(TextTagFuzz_Text*) {}
-int32_t NoSizes(TextTagFuzz_Text*, ScriptingArray*)
-{
-    return 0;
-}
-} // namespace
-
-VO2ROD_DECLARE_CLASS(TextTagFuzz_Text);
-VO2ROD_CLASS_BEGIN(TextTagFuzz_Text, VUZ_TYPESET_IMAGE, "TextTagFuzz", "Text", VO2ROD_DEF(Typeset_TYP_Text),
-                   kTypeAttrPublic)
-    const uint32_t virt = kMethodAttrPublic | kMethodAttrVirtual;
-    VO2ROD_METHOD(".ctor", Ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
-    VO2ROD_METHOD("SetVerticesDirty", Nothing, "System.Void", "", virt);
-    VO2ROD_METHOD("SetLayoutDirty", Nothing, "System.Void", "", virt);
-    VO2ROD_METHOD("SetArraySizes", NoSizes, "System.Int32", "System.Int32[]", kMethodAttrFamily | kMethodAttrVirtual);
-VO2ROD_CLASS_END()
-
-namespace
-{
 Typeset_TYP_Text* Text()
 {
-    static Typeset_TYP_Text* s_Text = []
-    {
-        TextTagFuzz_Text* text =
-            reinterpret_cast<TextTagFuzz_Text*>(scripting_object_new(VO2ROD_CLASS(TextTagFuzz_Text)));
-        Ctor(text);
-        text->base.m_textInfo = TYP_TextInfo_New();
-        scripting_gchandle_new(reinterpret_cast<ScriptingObject*>(text), false);
-        return &text->base;
-    }();
+    static Typeset_TYP_Text* s_Text = NewDetachedText();
     return s_Text;
 }
 
