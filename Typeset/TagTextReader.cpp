@@ -119,6 +119,23 @@ bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, 
             }
             nameHash = static_cast<int32_t>(hash);
         }
+        // Likewise the inside of a value, up to the unit that ends its type.
+        else if (state == kReadingValue && type != kTagValueNone && record < attributeCount)
+        {
+            for (; i < last; ++i)
+            {
+                const int32_t unit = codes[i];
+                if (unit == '>' || unit == '<' || unit == 0)
+                    break;
+                if (type == kTagValueNumerical ? (unit == 'p' || unit == 'e' || unit == '%' || unit == ' ')
+                                               : type == kTagValueString ? unit == '"' : unit == ' ')
+                    break;
+                tagText[i - start] = static_cast<uint16_t>(unit);
+                if (type == kTagValueString)
+                    valueHash = ValueHashAdd(valueHash, unit);
+                valueLength += 1;
+            }
+        }
         if (i >= last)
             return false;
         const int32_t code = codes[i];
