@@ -273,7 +273,11 @@ struct Typeset_TYP_Text
     int32_t m_textElementType;
     Typeset_TYP_TextElement* m_cached_TextElement;
     bool m_isSDFShader; // the current material draws a distance field
-    bool m_tintSprite;  // the sprite tag asked for the vertex colour
+    // The tag parser's: set by the layout passes while they walk the buffer; the sprite tag's tint
+    // (the vertex colour); the sprite asset of sprite tags when the text names none, found on first use.
+    bool m_isParsingText;
+    bool m_tintSprite;
+    Typeset_TYP_SpriteAsset* m_defaultSpriteAsset;
 };
 struct Typeset_TYP_Text_StaticFields
 {

@@ -1,0 +1,13 @@
+# The text object's input conversions and its tag parser on random UTF-16, over the managed runtime
+# of the font asset target.
+set(fuzz_runtime ${PROJECT_SOURCE_DIR}/Tests/Runtime/Scripting/ScriptingTestRuntime.cpp)
+vuruz_fuzzer(TextTagFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzzer.cpp ${fuzz_runtime}
+  ${PROJECT_SOURCE_DIR}/Tests/Fixtures/Typeset/DetachedText.cpp
+  LIBS RuntimeManagedFieldTransfer RuntimeExport RuntimeMono RuntimeScripting VuruzEngineCoreModule VuruzEngineTextRenderingModule
+  VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzTypeset DataTool
+  SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzzerSeeds.cpp)
+if(TARGET TextTagFuzzer)
+  # The managed runtime keeps its start-up allocations until the process ends.
+  set_tests_properties(TextTagFuzzer TextTagFuzzerSeeds PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0")
+endif()
