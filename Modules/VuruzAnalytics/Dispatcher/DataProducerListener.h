@@ -14,7 +14,7 @@ public:
     virtual void OnContainerStarted(EventContainer& container) = 0;
     // The container was closed. Setting its held flag keeps it from being reset on return.
     virtual void OnContainerReady(EventContainer& container) = 0;
-    virtual ~IDataProducerListener() = default;
+    virtual ~IDataProducerListener();
 };
 } // namespace Analytics
 } // namespace VuruzEngine
