@@ -41,8 +41,7 @@ const core::string* WebRequestRestClient::GetRequestHeader(const char* name) con
 const core::string* WebRequestRestClient::GetResponseHeader(const char* name)
 {
     std::lock_guard<std::recursive_mutex> hold(m_Lock);
-    if (m_Request != nullptr && m_Request->IsDone() && m_ResponseHeaders.GetCount() == 0 &&
-        m_Request->GetResponseCount() != 0)
+    if (m_Request != nullptr && m_ResponseHeaders.GetCount() == 0 && m_Request->GetResponseCount() != 0)
     {
         for (const WebHeader& header : m_Request->GetResponse(0)->GetHeaders().GetHeaders())
             m_ResponseHeaders.SetHeader(header.name, header.value, true);
@@ -134,7 +133,7 @@ void WebRequestRestClient::Abort()
     Cleanup();
 }
 
-uint32_t WebRequestRestClient::GetResponseCode()
+uint32_t WebRequestRestClient::GetResponseCode() const
 {
     std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (m_Request == nullptr || m_ResponseCode != 0)

@@ -33,7 +33,7 @@ public:
     // Replaces a pair of the same name; "Content-Type" also types the body.
     void SetRequestHeader(const core::string& name, const core::string& value);
     const core::string* GetRequestHeader(const char* name) const;
-    // The first response's headers, once the request is done; null when missing.
+    // The first response's headers, once one arrived (its end of transfer reads them); null when missing.
     const core::string* GetResponseHeader(const char* name);
 
     bool Get();
@@ -41,7 +41,7 @@ public:
     bool IsDone() const;
     void Abort();
     // The status of the last response; 0 before one arrived.
-    uint32_t GetResponseCode();
+    uint32_t GetResponseCode() const;
     void Cleanup();
 
 private:
@@ -55,7 +55,7 @@ private:
     VuruzWebRequest* m_Request;
     UploadHandlerRaw* m_Upload;
     WebRequestDownloadHandler* m_Download;
-    uint32_t m_ResponseCode;
+    mutable uint32_t m_ResponseCode;
     HeaderHelper m_RequestHeaders;
     HeaderHelper m_ResponseHeaders;
     core::string m_ContentType;
