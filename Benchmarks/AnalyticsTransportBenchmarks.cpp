@@ -42,16 +42,17 @@ EventContainer& FilledContainer()
     return container;
 }
 
+// Argument 1: the first save, which writes the header files too; 0: a save of more lines.
 void BM_ContainerSave300Lines(benchmark::State& state)
 {
     EventContainer& container = FilledContainer();
     for (auto _ : state)
     {
-        container.m_WriteHeaderFiles = true;
+        container.m_WriteHeaderFiles = state.range(0) != 0;
         benchmark::DoNotOptimize(container.Save());
     }
 }
-BENCHMARK(BM_ContainerSave300Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContainerSave300Lines)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteAndFsyncSameBytes(benchmark::State& state)
 {

@@ -16,9 +16,9 @@ const uint32_t kBackupFlags = 10;
 
 std::atomic<uint16_t> s_IdCounter{0};
 
-bool WriteWhole(const core::string& path, const core::string& text)
+bool WriteWhole(const core::string& path, const core::string& text, uint32_t options = 0)
 {
-    if (!ReplaceFileAtomically(text, path))
+    if (!ReplaceFileAtomically(text, path, options))
         return false;
     SetFileFlags(path, kBackupFlags, kBackupFlags);
     return true;
@@ -109,15 +109,16 @@ bool EventContainer::Save()
     if (!CreateDirectory(PathOf(nullptr)))
         return false;
 
+    // One folder sync for all the renames, after "e".
     bool ok = true;
     if (m_WriteHeaderFiles)
     {
-        ok = WriteWhole(PathOf("s"), m_SessionHeader);
+        ok = WriteWhole(PathOf("s"), m_SessionHeader, kReplaceSkipFolderSync);
         if (ok && !m_GroupText.empty())
-            ok = WriteWhole(PathOf("g"), m_GroupText);
+            ok = WriteWhole(PathOf("g"), m_GroupText, kReplaceSkipFolderSync);
     }
     if (ok && m_Position != 0)
-        ok = WriteWhole(PathOf("p"), DecimalText(m_Position));
+        ok = WriteWhole(PathOf("p"), DecimalText(m_Position), kReplaceSkipFolderSync);
 
     core::string lines;
     size_t bytes = 0;
@@ -136,7 +137,8 @@ bool EventContainer::Save()
         lines += '\n';
     }
     // "e" goes last: a kill between the files leaves lines only where their header already is.
-    ok = ok && WriteWhole(PathOf("c"), DecimalText(m_Lines.size()));
+    // "c" is never read back, so it skips the data sync.
+    ok = ok && WriteWhole(PathOf("c"), DecimalText(m_Lines.size()), kReplaceSkipFolderSync | kReplaceSkipDataSync);
     ok = ok && WriteWhole(PathOf("e"), lines);
     if (!ok)
         return false;
