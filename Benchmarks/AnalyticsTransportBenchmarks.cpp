@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include "Modules/VuruzAnalytics/Dispatcher/DispatcherService.h"
 #include "Modules/VuruzAnalytics/Dispatcher/EventContainer.h"
-#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/SpookyHash.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 
@@ -135,11 +134,4 @@ void BM_EmptyFunction(benchmark::State& state)
 BENCHMARK(BM_EmptyFunction);
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!GetMemoryManager().IsInitialized())
-        GetMemoryManager().ThreadInitialize(1 << 20);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+BENCHMARK_MAIN();
