@@ -487,6 +487,8 @@ void DataDispatcher::Send()
         m_Listener->OnRequestSending(m_Body, m_Url, m_Attempt);
     m_Outcome.store(0);
     m_Sink.Reset();
+    // Set before the post, so no one sees the answer to a request that is not out yet.
+    m_DispatchState.store(kRequestOut);
     m_Client.Post();
 }
 

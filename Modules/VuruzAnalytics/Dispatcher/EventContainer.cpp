@@ -101,10 +101,18 @@ bool EventContainer::Save()
     if (m_Name.empty())
     {
         AssignIdIfNeeded();
-        char name[40];
-        std::snprintf(name, sizeof(name), "%llu.%08x", static_cast<unsigned long long>(m_Id),
-                      XXH32(m_SessionHeader.data(), m_SessionHeader.size(), kHeaderHashSeed));
-        m_Name = name;
+        const uint32_t hash = XXH32(m_SessionHeader.data(), m_SessionHeader.size(), kHeaderHashSeed);
+        // The counter starts again in every run, so a run begun in the second another one saved in
+        // would reuse its names; such an id moves on rather than overwrite what is stored.
+        for (int attempt = 0;; ++attempt)
+        {
+            char name[40];
+            std::snprintf(name, sizeof(name), "%llu.%08x", static_cast<unsigned long long>(m_Id), hash);
+            m_Name = name;
+            if (attempt == 1000 || !IsDirectoryCreated(PathOf(nullptr)))
+                break;
+            m_Id = NextId();
+        }
     }
     if (!CreateDirectory(PathOf(nullptr)))
         return false;

@@ -80,25 +80,37 @@ void WebRequestRestClient::Cleanup()
 bool WebRequestRestClient::Send(int32_t method)
 {
     Cleanup();
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
-    m_ResponseCode = 0;
-    m_Request = VuruzWebRequest::Create();
-    m_Request->SetUrl(m_Url);
+    VuruzWebRequest* request = VuruzWebRequest::Create();
+    request->SetUrl(m_Url);
+    UploadHandlerRaw* upload = nullptr;
     if (m_Body != nullptr && m_BodyLength != 0)
     {
-        m_Upload = UploadHandlerRaw::Create(nullptr, m_Body, static_cast<size_t>(m_BodyLength));
-        m_Upload->SetContentType(m_ContentType);
-        m_Request->SetUploadHandler(m_Upload);
+        upload = UploadHandlerRaw::Create(nullptr, m_Body, static_cast<size_t>(m_BodyLength));
+        upload->SetContentType(m_ContentType);
+        request->SetUploadHandler(upload);
     }
+    WebRequestDownloadHandler* download = nullptr;
     if (m_Downloader != nullptr)
     {
-        m_Download = WebRequestDownloadHandler::Create(m_Downloader);
-        m_Request->SetDownloadHandler(m_Download);
+        download = WebRequestDownloadHandler::Create(m_Downloader);
+        request->SetDownloadHandler(download);
     }
-    m_Request->SetMethod(method);
+    request->SetMethod(method);
     for (const WebHeader& header : m_RequestHeaders.GetHeaders())
-        m_Request->SetRequestHeader(header.name, header.value, true);
-    return m_Request->Send() <= kWebErrorNoTransferNeeded;
+        request->SetRequestHeader(header.name, header.value, true);
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        m_ResponseCode = 0;
+        m_Request = request;
+        m_Upload = upload;
+        m_Download = download;
+    }
+    // Sent outside the lock: a fast transfer may finish, and ask for its status under the lock, on
+    // the web thread while the request's own lock is still held there.
+    request->Retain();
+    const bool started = request->Send() <= kWebErrorNoTransferNeeded;
+    request->Release();
+    return started;
 }
 
 bool WebRequestRestClient::Get()

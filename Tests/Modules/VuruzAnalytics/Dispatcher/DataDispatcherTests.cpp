@@ -20,12 +20,11 @@ using VuruzEngine::Analytics::DataDispatcher;
 
 namespace
 {
-// The real monotonic clock moved on by whatever the test skips.
+// A start-up clock that only moves when the test skips time, so whole-second timers are exact.
 std::atomic<double> s_Skipped{0.0};
 double SkippingClock()
 {
-    static const auto begin = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() + 100.0 + s_Skipped.load();
+    return 100.0 + s_Skipped.load();
 }
 
 std::string Status(int code)

@@ -135,6 +135,23 @@ TEST_F(EventContainerTest, AFailedSaveKeepsTheContainerDirty)
     EXPECT_TRUE(m_Container.m_Dirty);
 }
 
+TEST_F(EventContainerTest, ANameTakenByAnEarlierRunIsNotOverwritten)
+{
+    m_Container.m_SessionHeader = "{}";
+    m_Container.AddLine("{\"first\":1}", 0);
+    ASSERT_TRUE(m_Container.Save());
+    // A later run restarts the counter: the same second gives the same id.
+    EventContainer later;
+    later.SetFolder(m_Folder.c_str());
+    later.m_SessionHeader = "{}";
+    later.m_Id = m_Container.m_Id;
+    later.AddLine("{\"second\":1}", 0);
+    ASSERT_TRUE(later.Save());
+    EXPECT_NE(m_Container.GetName(), later.GetName());
+    EXPECT_GT(later.m_Id, m_Container.m_Id);
+    EXPECT_EQ("{\"first\":1}\n", File(m_Container, "e"));
+}
+
 TEST_F(EventContainerTest, IdsSortByCreationAndStayApart)
 {
     const uint64_t first = EventContainer::NextId();
