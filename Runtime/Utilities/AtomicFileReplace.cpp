@@ -31,16 +31,20 @@ bool WriteAll(int descriptor, const char* bytes, uint64_t size)
     return true;
 }
 
-// The rename itself lives in the folder's entries; without this a power loss may forget it.
-void SyncFolderOf(const core::string& path)
+void SyncFolderPath(const core::string& folder)
 {
-    const size_t slash = path.rfind('/');
-    const core::string folder = slash == core::string::npos ? core::string(".") : path.substr(0, slash + 1);
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return;
     ::fsync(descriptor);
     ::close(descriptor);
+}
+
+// The rename itself lives in the folder's entries; without this a power loss may forget it.
+void SyncFolderOf(const core::string& path)
+{
+    const size_t slash = path.rfind('/');
+    SyncFolderPath(slash == core::string::npos ? core::string(".") : path.substr(0, slash + 1));
 }
 
 bool EndsWithReplaceSuffix(const char* name)
@@ -51,7 +55,7 @@ bool EndsWithReplaceSuffix(const char* name)
 }
 } // namespace
 
-bool ReplaceFileAtomically(const void* data, uint64_t size, core::string_ref path)
+bool ReplaceFileAtomically(const void* data, uint64_t size, core::string_ref path, uint32_t options)
 {
     const core::string target = GetFileSystemBackend().ToAbsolutePath(path);
     const core::string temporary = target + kAtomicReplaceSuffix;
@@ -67,7 +71,7 @@ bool ReplaceFileAtomically(const void* data, uint64_t size, core::string_ref pat
             hook(temporary.c_str());
         ok = WriteAll(descriptor, bytes + half, size - half);
     }
-    ok = ok && ::fsync(descriptor) == 0;
+    ok = ok && ((options & kReplaceSkipDataSync) != 0 || ::fsync(descriptor) == 0);
     ok = ::close(descriptor) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok)
@@ -75,13 +79,19 @@ bool ReplaceFileAtomically(const void* data, uint64_t size, core::string_ref pat
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncFolderOf(target);
+    if ((options & kReplaceSkipFolderSync) == 0)
+        SyncFolderOf(target);
     return true;
 }
 
-bool ReplaceFileAtomically(core::string_ref text, core::string_ref path)
+bool ReplaceFileAtomically(core::string_ref text, core::string_ref path, uint32_t options)
 {
-    return ReplaceFileAtomically(text.data(), text.size(), path);
+    return ReplaceFileAtomically(text.data(), text.size(), path, options);
+}
+
+void SyncFolder(core::string_ref folder)
+{
+    SyncFolderPath(GetFileSystemBackend().ToAbsolutePath(folder));
 }
 
 int32_t DeleteLeftoverReplaceFiles(core::string_ref folder, bool recursive)
