@@ -8,7 +8,6 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <rapidjson/document.h>
@@ -23,6 +22,7 @@
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/GameConsoleFaults.h"
 #include "UI/Controls/Toggle.h"
 #include "UI/InputFields/InputField.h"
 #include "UI/Selectables/Button.h"
@@ -74,23 +74,6 @@ int32_t ActiveSceneIndex()
 {
     RuntimeScene* scene = GetSceneManager().GetActiveScene();
     return scene != nullptr ? scene->GetBuildIndex() : -1;
-}
-
-// The console's lines that tell of an exception, or of a type the game uses going missing (the
-// engine's own images lack types no game class needs).
-std::vector<std::string> FaultLines(const std::string& console)
-{
-    std::vector<std::string> faults;
-    std::string line;
-    for (std::istringstream in(console); std::getline(in, line);)
-    {
-        const bool missingType = line.find("Unable to find type") != std::string::npos;
-        const bool exception = line.find("Exception") != std::string::npos;
-        if (missingType ? line.find("[VuruzEngine.") == std::string::npos
-                        : exception && line.find("Unable to find") == std::string::npos)
-            faults.push_back(line);
-    }
-    return faults;
 }
 
 // The text of the scene's LocalizedText label for the key.
