@@ -640,14 +640,21 @@ BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string
     return resources;
 }
 
+// A resource entry's "path", which the game loads it by.
+std::string ReadResourcePath(const Value& json, const std::string& path)
+{
+    std::string resourcePath = Text(Require(json, "path", path), Key(path, "path"));
+    if (resourcePath.empty())
+        throw JsonError(Key(path, "path"), "expected a resource path");
+    return resourcePath;
+}
+
 BundleTextResource ReadTextResource(const Value& json, const std::string& path)
 {
     CheckKeys(json, path, {"path", "text"});
     BundleTextResource resource;
     resource.path = path;
-    resource.resourcePath = Text(Require(json, "path", path), Key(path, "path"));
-    if (resource.resourcePath.empty())
-        throw JsonError(Key(path, "path"), "expected a resource path");
+    resource.resourcePath = ReadResourcePath(json, path);
     resource.text = Text(Require(json, "text", path), Key(path, "text"));
     return resource;
 }
@@ -712,9 +719,7 @@ BundleFontResource ReadFontResource(const Value& json, const std::string& path)
     CheckKeys(json, path, {"path", "installedFont"});
     BundleFontResource resource;
     resource.path = path;
-    resource.resourcePath = Text(Require(json, "path", path), Key(path, "path"));
-    if (resource.resourcePath.empty())
-        throw JsonError(Key(path, "path"), "expected a resource path");
+    resource.resourcePath = ReadResourcePath(json, path);
     const std::string at = Key(path, "installedFont");
     const Value& font = Require(json, "installedFont", path);
     CheckKeys(font, at, {"family", "size"});
