@@ -642,14 +642,21 @@ BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string
     return resources;
 }
 
+// A resource entry's "path", which the game loads it by.
+std::string ReadResourcePath(const Value& json, const std::string& path)
+{
+    std::string resourcePath = Text(Require(json, "path", path), Key(path, "path"));
+    if (resourcePath.empty())
+        throw JsonError(Key(path, "path"), "expected a resource path");
+    return resourcePath;
+}
+
 BundleTextResource ReadTextResource(const Value& json, const std::string& path)
 {
     CheckKeys(json, path, {"path", "text"});
     BundleTextResource resource;
     resource.path = path;
-    resource.resourcePath = Text(Require(json, "path", path), Key(path, "path"));
-    if (resource.resourcePath.empty())
-        throw JsonError(Key(path, "path"), "expected a resource path");
+    resource.resourcePath = ReadResourcePath(json, path);
     resource.text = Text(Require(json, "text", path), Key(path, "text"));
     return resource;
 }
@@ -707,6 +714,21 @@ FontBakeDescription ReadFontBake(const Value& json, const std::string& path)
     font.characters = Characters(Text(Require(json, "characters", path), Key(path, "characters")),
                                  Key(path, "characters"));
     return font;
+}
+
+BundleFontResource ReadFontResource(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"path", "installedFont"});
+    BundleFontResource resource;
+    resource.path = path;
+    resource.resourcePath = ReadResourcePath(json, path);
+    const std::string at = Key(path, "installedFont");
+    const Value& font = Require(json, "installedFont", path);
+    CheckKeys(font, at, {"family", "size"});
+    resource.family = Text(Require(font, "family", at), Key(at, "family"));
+    if (const Value* size = Find(font, "size"))
+        resource.size = IntegerIn(*size, Key(at, "size"), 1, 1024);
+    return resource;
 }
 
 BundleScriptResource ReadScriptResource(const Value& json, const std::string& path)
@@ -844,6 +866,8 @@ void ReadBundle(const Value& root, BundleDescription& description)
         {
             if ((*resources)[i].IsObject() && Find((*resources)[i], "script") != nullptr)
                 description.scriptResources.push_back(ReadScriptResource((*resources)[i], Index(at, i)));
+            else if ((*resources)[i].IsObject() && Find((*resources)[i], "installedFont") != nullptr)
+                description.fontResources.push_back(ReadFontResource((*resources)[i], Index(at, i)));
             else
                 description.resources.push_back(ReadTextResource((*resources)[i], Index(at, i)));
         }

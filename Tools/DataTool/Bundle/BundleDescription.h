@@ -294,6 +294,18 @@ struct BundleScriptResource
     std::string path;
 };
 
+// A font the game loads by resource path whose glyphs come from an installed family, {"path":
+// "Fonts/Label", "installedFont": {"family": "Noto Sans CJK JP", "size": 32}}: a dynamic font without
+// font data of its own (the system font look-up finds the face when it loads), with its empty glyph
+// texture and its material over the text shader, stored after the script assets' objects.
+struct BundleFontResource
+{
+    std::string resourcePath;
+    std::string family;
+    int32_t size = 16;
+    std::string path;
+};
+
 // The readable source of a player bundle. Unset settings keep the managers' reset values.
 struct BundleDescription
 {
@@ -324,6 +336,8 @@ struct BundleDescription
     std::vector<BundleTextResource> resources;
     // The entries of "resources" with a "script".
     std::vector<BundleScriptResource> scriptResources;
+    // The entries of "resources" with an "installedFont".
+    std::vector<BundleFontResource> fontResources;
     // In build order: scene i becomes "level<i>". An entry {"include": "Scenes/Menu.json"} reads the
     // scene from that file, named relative to the source folder.
     std::vector<BundleScene> scenes;

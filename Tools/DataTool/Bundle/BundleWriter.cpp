@@ -1270,6 +1270,18 @@ struct ResourceFiles
     // The text shaders follow, one of each kind, when there are script assets.
     int64_t ShaderLocalID(size_t kind, size_t texts) const { return MaterialLocalID(materials.size() + kind, texts); }
     bool HasShaders() const { return !assets.empty(); }
+    // Then the installed-family fonts' text shader, and per font its font, glyph texture and material.
+    size_t fonts = 0;
+    int64_t FontShaderLocalID(size_t texts) const
+    {
+        return ShaderLocalID(HasShaders() ? kTypesetShaderKindCount : 0, texts);
+    }
+    int64_t FontLocalID(size_t index, size_t texts) const
+    {
+        return FontShaderLocalID(texts) + 1 + 3 * static_cast<int64_t>(index);
+    }
+    int64_t FontTextureLocalID(size_t index, size_t texts) const { return FontLocalID(index, texts) + 1; }
+    int64_t FontMaterialLocalID(size_t index, size_t texts) const { return FontLocalID(index, texts) + 2; }
     // Their materials' shader kinds, one per material.
     std::vector<TypesetShaderKind> materialShaders;
     // Each asset's baked atlas and material by index; -1 when it has none.
@@ -1280,7 +1292,8 @@ struct ResourceFiles
 
 bool HasResources(const BundleDescription& description)
 {
-    return !description.resources.empty() || !description.scriptResources.empty();
+    return !description.resources.empty() || !description.scriptResources.empty() ||
+           !description.fontResources.empty();
 }
 
 std::string LastPart(const std::string& resourcePath)
@@ -1337,6 +1350,7 @@ std::vector<std::pair<std::string, BundleFieldValue>> BakeResourceFont(const Bun
 ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFiles& firstScene, MadeObjects& made)
 {
     ResourceFiles files;
+    files.fonts = description.fontResources.size();
     std::vector<std::vector<std::pair<std::string, BundleFieldValue>>> fields;
     for (const BundleScriptResource& resource : description.scriptResources)
     {
@@ -1449,6 +1463,24 @@ void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDesc
         container.insert(std::make_pair(StoredResourcePath(description.scriptResources[i].resourcePath),
                                         PPtr<Object>(assets.back())));
     }
+    dynamic_array<ResourceManager_Dependency> dependencies(kMemTempAlloc);
+    // A font loaded alone needs its material's shader, its texture and its material loaded first.
+    if (resourceFiles.fonts != 0)
+    {
+        const int32_t shader = standInFor(resourceFiles.FontShaderLocalID(texts));
+        for (size_t i = 0; i < resourceFiles.fonts; ++i)
+        {
+            const int32_t font = standInFor(resourceFiles.FontLocalID(i, texts));
+            container.insert(std::make_pair(StoredResourcePath(description.fontResources[i].resourcePath),
+                                            PPtr<Object>(font)));
+            ResourceManager_Dependency dependency;
+            dependency.m_Object = PPtr<Object>(font);
+            dependency.m_Dependencies.push_back(PPtr<Object>(shader));
+            dependency.m_Dependencies.push_back(PPtr<Object>(standInFor(resourceFiles.FontTextureLocalID(i, texts))));
+            dependency.m_Dependencies.push_back(PPtr<Object>(standInFor(resourceFiles.FontMaterialLocalID(i, texts))));
+            dependencies.push_back(dependency);
+        }
+    }
     // The engine loads an asset's list in order, each entry before what that entry lists: the list is
     // the whole closure, everything after what it names.
     std::vector<std::vector<int32_t>> bakedObjects(assets.size());
@@ -1457,7 +1489,6 @@ void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDesc
             bakedObjects[i] = {shaders[resourceFiles.materialShaders[material]],
                                standInFor(resourceFiles.AtlasLocalID(material, texts)),
                                standInFor(resourceFiles.MaterialLocalID(material, texts))};
-    dynamic_array<ResourceManager_Dependency> dependencies(kMemTempAlloc);
     for (size_t i = 0; i < assets.size(); ++i)
     {
         ResourceManager_Dependency dependency;
@@ -1480,6 +1511,49 @@ void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDesc
     }
     resources->SetContainer(container);
     resources->SetDependentAssets(dependencies);
+}
+
+// Each installed-family font as the built-in default font is written, without font data: its face is
+// looked up by family when it loads.
+void WriteInstalledFonts(const BundleDescription& description, const ResourceFiles& files,
+                         SerializedFileWriter& writer)
+{
+    if (files.fonts == 0)
+        return;
+    const size_t texts = description.resources.size();
+    std::string error;
+    SerializedShaderObject shader;
+    MakeBuiltinTextShader(shader);
+    if (!AddShaderObject(writer, files.FontShaderLocalID(texts), shader, &error))
+        throw BundleError(error);
+    for (size_t i = 0; i < files.fonts; ++i)
+    {
+        const BundleFontResource& resource = description.fontResources[i];
+        const std::string name = LastPart(resource.resourcePath);
+        Texture2DDescription texture;
+        texture.name = name + " Texture";
+        texture.width = 256;
+        texture.height = 256;
+        texture.format = kTexFormatAlpha8;
+        texture.pixels.assign(size_t(texture.width) * size_t(texture.height), 0);
+        MaterialDescription material;
+        material.name = name + " Material";
+        material.shader = LocalSerializedObjectIdentifier{0, files.FontShaderLocalID(texts)};
+        MaterialDescription::TexEnv mainTexture;
+        mainTexture.texture = LocalSerializedObjectIdentifier{0, files.FontTextureLocalID(i, texts)};
+        material.texEnvs.push_back({"_MainTex", mainTexture});
+        FontDescription font;
+        font.name = name;
+        font.fontSize = resource.size;
+        font.convertCase = TextRendering::Font::kDynamicFont;
+        font.fontNames = {resource.family};
+        font.texture = LocalSerializedObjectIdentifier{0, files.FontTextureLocalID(i, texts)};
+        font.material = LocalSerializedObjectIdentifier{0, files.FontMaterialLocalID(i, texts)};
+        if (!AddTexture2DObject(writer, files.FontTextureLocalID(i, texts), texture, &error) ||
+            !AddMaterialObject(writer, files.FontMaterialLocalID(i, texts), material, &error) ||
+            !AddFontObject(writer, files.FontLocalID(i, texts), font, &error))
+            throw BundleError(resource.path + ": " + error);
+    }
 }
 
 void WriteTextResources(const BundleDescription& description, const ResourceFiles& files,
@@ -1543,6 +1617,7 @@ void WriteTextResources(const BundleDescription& description, const ResourceFile
             !AddShaderObject(writer, files.ShaderLocalID(kind, texts), shader, &error))
             throw BundleError(error);
     }
+    WriteInstalledFonts(description, files, writer);
     WriteFile(writer, data / kTextResourceFileName);
 }
 

@@ -269,9 +269,18 @@ void CheckTranslations(const BundleDescription& description, std::vector<std::st
     if (!ReadTable(description, "Tables/AllTranslation", table, problems))
         return;
     std::map<std::string, const rapidjson::Value*> rows;
+    rapidjson::SizeType position = 0;
     for (const auto& row : table.GetArray())
-        if (row.IsObject() && row.HasMember("key") && row["key"].IsString())
-            rows[row["key"].GetString()] = &row;
+    {
+        ++position;
+        if (!row.IsObject() || !row.HasMember("key") || !row["key"].IsString())
+            continue;
+        const std::string key = row["key"].GetString();
+        rows[key] = &row;
+        // The game asks for a numbered row by its place in the table, not by its key.
+        if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos && key != std::to_string(position))
+            problems.push_back("AllTranslation: row \"" + key + "\" sits at place " + std::to_string(position));
+    }
     for (int level = 1; level <= kLastLevel; ++level)
     {
         const std::string key = std::to_string(level);

@@ -8,12 +8,13 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <rapidjson/document.h>
+#include "Game/DeveloperTestPanel.h"
 #include "Game/LanguageSettingsPanel.h"
 #include "Game/LocalizedText.h"
+#include "Game/SettingsPanel.h"
 #include "Game/TranslationTable.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -21,8 +22,15 @@
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/GameConsoleFaults.h"
+#include "UI/Controls/Toggle.h"
+#include "UI/InputFields/InputField.h"
+#include "UI/Selectables/Button.h"
 #include "UI/Text/Text.h"
+#include "VuruzEngine/CoreModule/GameObject.h"
+#include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/SceneManager.h"
+#include "VuruzEngine/TextRenderingModule/Font.h"
 
 // The game's own bundle, written from Content/ as scripts/run writes it, started in a child process
 // the way the player starts it.
@@ -66,23 +74,6 @@ int32_t ActiveSceneIndex()
 {
     RuntimeScene* scene = GetSceneManager().GetActiveScene();
     return scene != nullptr ? scene->GetBuildIndex() : -1;
-}
-
-// The console's lines that tell of an exception, or of a type the game uses going missing (the
-// engine's own images lack types no game class needs).
-std::vector<std::string> FaultLines(const std::string& console)
-{
-    std::vector<std::string> faults;
-    std::string line;
-    for (std::istringstream in(console); std::getline(in, line);)
-    {
-        const bool missingType = line.find("Unable to find type") != std::string::npos;
-        const bool exception = line.find("Exception") != std::string::npos;
-        if (missingType ? line.find("[VuruzEngine.") == std::string::npos
-                        : exception && line.find("Unable to find") == std::string::npos)
-            faults.push_back(line);
-    }
-    return faults;
 }
 
 // The text of the scene's LocalizedText label for the key.
@@ -217,6 +208,86 @@ TEST_F(GameContentTest, WritingTheBundleTwiceGivesTheSameBytes)
                         ReadText(fs::path(m_Folder / pair.second) / file))
                 << file;
     }
+}
+
+namespace
+{
+// The component of the class on the object at the scene path; null when either is missing.
+template <typename T>
+T* ComponentAt(const char* path, ScriptingClassPtr klass)
+{
+    auto* object = reinterpret_cast<VuruzEngine_GameObject*>(GameObject_Find(scripting_string_new(path)));
+    if (object == nullptr)
+        return nullptr;
+    return reinterpret_cast<T*>(GameObject_GetComponent(object, scripting_class_get_type_object(klass)));
+}
+
+// A submit on the control runs what the scene wired to it, as a tap does.
+void Submit(const char* path)
+{
+    if (auto* button = ComponentAt<VuruzEngine_UI_Button>(path, VO2ROD_CLASS(VuruzEngine_UI_Button)))
+        Button_OnSubmit(button, nullptr);
+    else if (auto* toggle = ComponentAt<VuruzEngine_UI_Toggle>(path, VO2ROD_CLASS(VuruzEngine_UI_Toggle)))
+        Toggle_OnSubmit(toggle, nullptr);
+    else
+        std::printf("\nno control at %s\n", path);
+    StepFrame();
+}
+
+std::string Utf8(ScriptingString* text)
+{
+    return text != nullptr ? scripting_string_to_utf8(text) : "(null)";
+}
+} // namespace
+
+// The popup's switches open the settings and the languages; a language picked and the panel closed
+// reach the title's text and its font; the developer panel takes only its code.
+TEST_F(GameContentTest, TheMenuPanelsRunFromTheirControlsAndTheLanguageReachesTheTitleAndItsFont)
+{
+    RunGameInChild([] {
+        for (int frame = 1; frame <= 600 && ActiveSceneName() != "ChapterMenu"; ++frame)
+            StepFrame();
+        for (int more = 0; more < 10; ++more)
+            StepFrame();
+        // English first, whatever the machine's language picked.
+        TranslationTable_SetLanguage(TranslationTable_get_Instance(), 2);
+        auto* title = ComponentAt<VuruzEngine_UI_Text>("Canvas/Title", VO2ROD_CLASS(VuruzEngine_UI_Text));
+        std::printf("\nfont before: %s\n", Utf8(EngineObject_get_name(&Text_get_font(title)->base)).c_str());
+        Submit("Canvas/Popup/SettingsOpen");
+        SettingsPanel* settings = SettingsPanel_get_Instance();
+        std::printf("\nsettings open %d, toggle label %s\n", settings != nullptr && settings->isOpen ? 1 : 0,
+                    settings != nullptr ? Utf8(Text_get_text(settings->toggleLabel)).c_str() : "-");
+        Submit("Canvas/Settings/Language");
+        auto* language = ComponentAt<LanguageSettingsPanel>("Canvas/Language", VO2ROD_CLASS(LanguageSettingsPanel));
+        std::printf("\nlanguage open %d\n", LanguageSettingsPanel_get_IsOpen(language) ? 1 : 0);
+        Submit("Canvas/Language/Column5");
+        Submit("Canvas/Language/Close");
+        std::printf("\ncolumn %d, title: %s, font after: %s\n",
+                    TranslationTable_GetLanguage(TranslationTable_get_Instance()), LabelOf("menu_title").c_str(),
+                    Utf8(EngineObject_get_name(&Text_get_font(title)->base)).c_str());
+        Submit("Canvas/Settings/Developer");
+        auto* developer = ComponentAt<DeveloperTestPanel>("Canvas/Developer", VO2ROD_CLASS(DeveloperTestPanel));
+        for (const char* code : {"1111", "4213"})
+        {
+            InputField_set_text(developer->codeInput, scripting_string_new(code));
+            Submit("Canvas/Developer/Entry/Submit");
+            std::printf("\ncode %s: entry %s, accepted %d\n", code,
+                        GameObject_Find(scripting_string_new("Canvas/Developer/Entry")) != nullptr ? "kept" : "gone",
+                        developer->codeAccepted ? 1 : 0);
+        }
+    });
+    const std::string console = ReadText(Console());
+    const std::string expected[] = {
+        "\nfont before: LocalizedDefault\n",
+        "\nsettings open 1, toggle label " + TranslationOf("120", "en") + "\n",
+        "\nlanguage open 1\n",
+        "\ncolumn 5, title: " + TranslationOf("menu_title", "ja") + ", font after: LocalizedJapanese\n",
+        "\ncode 1111: entry kept, accepted 0\n",
+        "\ncode 4213: entry gone, accepted 1\n",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::string::npos, console.find(line)) << line << "\n" << console;
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(console));
 }
 
 namespace

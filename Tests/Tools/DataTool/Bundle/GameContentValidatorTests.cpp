@@ -110,6 +110,12 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
          [](const std::string& content)
          { Replace(content + "/Tables/AllTranslation.json", "\"en\": \"Puzzle 7#Solved!\"", "\"en\": \"Puzzle 7\""); },
          "AllTranslation: row \"7\" column en is not \"title#clear text\": 'Puzzle 7'"},
+        {"a numbered translation row is out of its place",
+         [](const std::string& content) {
+             Replace(content + "/Tables/AllTranslation.json", "{\"key\": \"119\"", "{\"key\": \"spare\"");
+             Replace(content + "/Tables/AllTranslation.json", "{\"key\": \"118\"", "{\"key\": \"119\"");
+         },
+         "AllTranslation: row \"119\" sits at place 118"},
         {"a row comes after the last level",
          [](const std::string& content)
          {

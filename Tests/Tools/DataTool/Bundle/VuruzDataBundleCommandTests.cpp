@@ -921,6 +921,12 @@ TEST_F(VuruzDataBundleCommandTest, BadDescriptionsNameTheJsonPathAndLeaveNoData)
         {"\"PlayerSample.dll\"", "\"PlayerSample.dll\", \"Missing.dll\"",
          "error: $.managedImages[1]: image 'Missing.dll' is not compiled into this program\n"},
         {"[11, 16]", "[11, 12]", "error: $.graphicsAPIs[1]: expected a renderer code: 8, 11, 16 or 17\n"},
+        {"\"scenes\"",
+         "\"resources\": [ { \"path\": \"Fonts/Label\", \"installedFont\": { \"family\": \"DejaVu Sans\", \"size\": 0 } } ], "
+         "\"scenes\"",
+         "error: $.resources[0].installedFont.size: expected an integer from 1 to 1024\n"},
+        {"\"scenes\"", "\"resources\": [ { \"path\": \"Fonts/Label\", \"installedFont\": { \"size\": 32 } } ], \"scenes\"",
+         "error: $.resources[0].installedFont.family: missing\n"},
         {"[11, 16],", "[11, 16], \"qualitySettings\": { \"antiAliasing\": 9 },",
          "error: $.qualitySettings.antiAliasing: expected an integer from 0 to 8\n"},
         {"\"name\": \"Counter\"", "\"name\": \"Counter\", \"tag\": 65536",
