@@ -15,7 +15,15 @@ TEST(TerrainRegistrationsTest, StartUpMakesThePoolsNamesAndTheWindStep)
     EXPECT_EQ(296u, TerrainRegistrations::GetQuadTreeNodeRendererPool()->GetElementSize());
     EXPECT_EQ(352u, TerrainRegistrations::GetQuadTreeBatchedNodeRendererPool()->GetElementSize());
     EXPECT_EQ(1904u, GetSpeedTreeLocalWindPool()->GetElementSize());
-    EXPECT_NE(nullptr, GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreUpdate_WindUpdate]);
+    // The frame step advances the registered states to the frame's time (0 without a time manager).
+    const PlayerLoopStepFunction step = GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreUpdate_WindUpdate];
+    ASSERT_NE(nullptr, step);
+    SpeedTreeWind wind;
+    wind.SetTime(5.0);
+    GetTreeWindSystem()->AddWind(wind);
+    step();
+    GetTreeWindSystem()->RemoveWind(wind);
+    EXPECT_EQ(0.0, wind.GetLastTime());
     EXPECT_NE(GetFullWindPropertySetHash(), GetReducedWindPropertySetHash());
     EXPECT_EQ(nullptr, TerrainRegistrations::GetRecord(TerrainRegistrations::kRecordTableSize - 1)->pointer);
 
