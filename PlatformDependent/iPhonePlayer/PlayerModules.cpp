@@ -13,6 +13,7 @@
 #include "Modules/XR/XRModule.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Environment/TerrainRegistrations.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/ParticleSystem/ParticlesModule.h"
 #include "Runtime/UI/UIModule.h"
@@ -41,4 +42,6 @@ void InstallPlayerModules()
     LinkXRModule();
     // Never started; only its tear-down is registered.
     LinkUNETModule();
+    // Tree wind and the terrain names: made by static registration, stepped in "PreUpdate/WindUpdate".
+    TerrainRegistrations::Link();
 }

@@ -5,7 +5,6 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/LazyStaticObject.h"
 
@@ -43,17 +42,38 @@ float TimeSinceLevelLoad()
     return time != nullptr ? time->GetTimeSinceLevelLoad() : 0.0f;
 }
 
-// The manager exists from the first frame on, whether or not a zone ever links in.
-void WindUpdate()
-{
-    WindManager::Get();
-}
+WindManager* s_Current = nullptr;
 } // namespace
+
+bool WindSource::IsEnabled() const
+{
+    return next != nullptr;
+}
+
+uint32_t WindSource::GetLayerBits() const
+{
+    return transform != nullptr ? 1u << transform->GetGameObject().GetLayer() : 0xFFFFFFFFu;
+}
+
+Matrix4x4f WindSource::GetLocalToWorld() const
+{
+    Matrix4x4f matrix;
+    if (transform != nullptr)
+        return transform->GetLocalToWorldMatrix();
+    matrix.SetIdentity();
+    return matrix;
+}
+
+WindManager* GetWindManager()
+{
+    return s_Current;
+}
 
 WindManager::WindManager()
 {
     m_Head.next = &m_Head;
     m_Head.previous = &m_Head;
+    s_Current = this;
     SetIWind(this);
 }
 
@@ -69,6 +89,8 @@ WindManager::~WindManager()
     }
     if (GetIWind() == this)
         SetIWind(nullptr);
+    if (s_Current == this)
+        s_Current = nullptr;
 }
 
 WindManager& WindManager::Get()
@@ -163,6 +185,7 @@ WindSource* WindManager::GetWindSourceData(GameObject& gameObject)
 
 void InstallWindManager()
 {
+    // The manager exists from the first frame on, whether or not a zone ever links in; the frame's
+    // wind step is the trees'.
     WindManager::Get();
-    GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreUpdate_WindUpdate] = &WindUpdate;
 }

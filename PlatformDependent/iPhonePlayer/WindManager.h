@@ -30,5 +30,8 @@ private:
     WindSource m_Head;
 };
 
-// The step of "PreUpdate/WindUpdate" and the interface registration.
+// The manager last constructed and not yet destroyed, or null.
+WindManager* GetWindManager();
+
+// Creates the manager and so registers the wind interface.
 void InstallWindManager();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/BaseClasses/NonCopyable.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 
@@ -9,7 +10,8 @@ class GameObject;
 class Transform;
 
 // One wind zone as the wind service reads it. The zone component owns the record and links it into
-// the service's list; the links are the service's business.
+// the service's list; the links are the service's business. Readers outside the service (particle
+// forces) go through the accessors, which a zone component may answer itself.
 struct WindSource
 {
     enum Mode : int32_t
@@ -17,6 +19,18 @@ struct WindSource
         kDirectional = 0,
         kSpherical = 1,
     };
+
+    virtual ~WindSource() = default;
+    // A source counts while it is linked into a service's list.
+    virtual bool IsEnabled() const;
+    // 1 << the layer of the zone's game object; every layer without a transform.
+    virtual uint32_t GetLayerBits() const;
+    virtual Matrix4x4f GetLocalToWorld() const;
+    virtual Mode GetMode() const { return static_cast<Mode>(mode); }
+    virtual float GetRadius() const { return radius; }
+    virtual float GetMainStrength() const { return mainStrength; }
+    virtual float GetPulseMagnitude() const { return pulseMagnitude; }
+    virtual float GetPulseFrequency() const { return pulseFrequency; }
 
     Transform* transform = nullptr;
     int32_t mode = kDirectional;

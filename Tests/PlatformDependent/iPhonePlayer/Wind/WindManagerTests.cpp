@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "PlatformDependent/iPhonePlayer/WindManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Transform/Transform.h"
@@ -111,5 +112,34 @@ TEST_F(WindManagerTest, ARemovedZoneIsNoLongerAsked)
     EXPECT_TRUE(Near4(WindManager::Get().ComputeWindForce(kOriginBox), Vector4f(0.0f, 0.0f, 4.0f, 0.0f)));
     WindManager::Get().RemoveSource(b);
     EXPECT_EQ(nullptr, WindManager::Get().GetWindSources());
+}
+// What particle forces read of a zone, through the manager's list and the source's accessors.
+TEST_F(WindManagerTest, AnAddedZoneShowsInTheSourcesWithItsSettings)
+{
+    ASSERT_EQ(&WindManager::Get(), GetWindManager());
+    WindSource zone;
+    zone.mode = WindSource::kSpherical;
+    zone.radius = 3.0f;
+    zone.mainStrength = 2.0f;
+    zone.pulseMagnitude = 0.5f;
+    zone.pulseFrequency = 0.25f;
+    EXPECT_FALSE(zone.IsEnabled());
+    Add(zone, Vector3f(1.0f, 2.0f, 3.0f));
+    Attach(*zone.transform, "Zone").SetLayer(4);
+
+    WindSource* first = GetWindManager()->GetWindSources();
+    ASSERT_EQ(&zone, first);
+    const WindSource& source = *first;
+    EXPECT_TRUE(source.IsEnabled());
+    EXPECT_EQ(1u << 4, source.GetLayerBits());
+    EXPECT_TRUE(VectorNear(source.GetLocalToWorld().GetPosition(), Vector3f(1.0f, 2.0f, 3.0f)));
+    EXPECT_EQ(WindSource::kSpherical, source.GetMode());
+    EXPECT_EQ(3.0f, source.GetRadius());
+    EXPECT_EQ(2.0f, source.GetMainStrength());
+    EXPECT_EQ(0.5f, source.GetPulseMagnitude());
+    EXPECT_EQ(0.25f, source.GetPulseFrequency());
+
+    WindManager::Get().RemoveSource(zone);
+    EXPECT_FALSE(zone.IsEnabled());
 }
 } // namespace
