@@ -16,6 +16,14 @@ int64_t TexelsOf(const InputWorkspace* workspace)
         return -1;
     return workspace->blocks[0].m_Length / 16 + 1;
 }
+// Working memory starts cleared; null for a failed size query or no memory.
+void* Cleared(void* memory, int64_t size)
+{
+    if (size < 0 || memory == nullptr)
+        return nullptr;
+    std::memset(memory, 0, size_t(size));
+    return memory;
+}
 } // namespace
 
 bool GetTextureSize(const RadSystemCore* core, int32_t shift, int32_t& width, int32_t& height)
@@ -52,28 +60,16 @@ int64_t CalcEmissiveBufferSize(const InputWorkspace* workspace)
 
 void* CreateDynamicMaterialWorkspace(const ClusterAlbedoWorkspaceMaterialData* material, void* memory)
 {
-    const int64_t size = CalcDynamicMaterialWorkspaceSize(material);
-    if (size < 0 || memory == nullptr)
-        return nullptr;
-    std::memset(memory, 0, size_t(size));
-    return memory;
+    return Cleared(memory, CalcDynamicMaterialWorkspaceSize(material));
 }
 
 void* CreateAlbedoBuffer(const InputWorkspace* workspace, void* memory)
 {
-    const int64_t size = CalcAlbedoBufferSize(workspace);
-    if (size < 0 || memory == nullptr)
-        return nullptr;
-    std::memset(memory, 0, size_t(size));
-    return memory;
+    return Cleared(memory, CalcAlbedoBufferSize(workspace));
 }
 
 void* CreateEmissiveBuffer(const InputWorkspace* workspace, void* memory)
 {
-    const int64_t size = CalcEmissiveBufferSize(workspace);
-    if (size < 0 || memory == nullptr)
-        return nullptr;
-    std::memset(memory, 0, size_t(size));
-    return memory;
+    return Cleared(memory, CalcEmissiveBufferSize(workspace));
 }
 } // namespace Enlighten

@@ -8,12 +8,39 @@ namespace
 // Keeps each file call well inside what every I/O layer takes in one go.
 constexpr uint64_t kMaxPiece = uint64_t(1) << 29;
 
-bool TotalBytes(size_t elementSize, size_t count, uint64_t& total)
+// Moves total bytes between the file at position and memory in pieces; false when a piece moves
+// nothing, whatever the file layer answered: past the end a layer may report success with zero bytes,
+// and retrying would never finish.
+template <class Byte, class Transfer>
+bool TransferDirectly(uint64_t& position, Byte* memory, uint64_t total, Transfer transfer)
+{
+    while (total > 0)
+    {
+        const uint64_t piece = std::min(total, kMaxPiece);
+        uint64_t moved = 0;
+        transfer(position, piece, memory, moved);
+        if (moved == 0 || moved > piece)
+            return false;
+        position += moved;
+        memory += moved;
+        total -= moved;
+    }
+    return true;
+}
+
+} // namespace
+
+bool VuruzGeoStream::RequestedBytes(size_t elementSize, size_t count, uint64_t& total)
 {
     total = uint64_t(elementSize) * uint64_t(count);
-    return elementSize == 0 || total / elementSize == count;
+    if (elementSize != 0 && total / elementSize != count)
+    {
+        // A size that wraps names no real range of the file.
+        m_Ok = false;
+        return false;
+    }
+    return total != 0;
 }
-} // namespace
 
 VuruzGeoStream::VuruzGeoStream(FileAccessor& accessor)
     : m_Accessor(&accessor), m_Ok(true), m_Eof(false), m_Position(0), m_WindowStart(0), m_WindowFill(0),
@@ -36,12 +63,7 @@ bool VuruzGeoStream::WindowTakes(uint64_t total) const
 size_t VuruzGeoStream::Read(void* destination, size_t elementSize, size_t count)
 {
     uint64_t total = 0;
-    if (!TotalBytes(elementSize, count, total))
-    {
-        m_Ok = false;
-        return 0;
-    }
-    if (total == 0)
+    if (!RequestedBytes(elementSize, count, total))
         return 0;
     if (!WindowHolds(total))
     {
@@ -65,23 +87,14 @@ size_t VuruzGeoStream::Read(void* destination, size_t elementSize, size_t count)
         m_Position += total;
         return count;
     }
-    uint8_t* out = static_cast<uint8_t*>(destination);
-    uint64_t remaining = total;
-    while (remaining > 0)
+    FileAccessor& accessor = *m_Accessor;
+    if (!TransferDirectly(m_Position, static_cast<uint8_t*>(destination), total,
+                          [&](uint64_t at, uint64_t size, uint8_t* memory, uint64_t& moved) {
+                              accessor.ReadAt(at, size, memory, moved);
+                          }))
     {
-        const uint64_t piece = std::min(remaining, kMaxPiece);
-        uint64_t bytesRead = 0;
-        m_Accessor->ReadAt(m_Position, piece, out, bytesRead);
-        // A piece that brings nothing ends the read whatever the file layer answered: past the end a
-        // layer may report success with zero bytes, and retrying would never finish.
-        if (bytesRead == 0 || bytesRead > piece)
-        {
-            m_Ok = false;
-            return 0;
-        }
-        m_Position += bytesRead;
-        out += bytesRead;
-        remaining -= bytesRead;
+        m_Ok = false;
+        return 0;
     }
     m_Eof = true;
     return count;
@@ -112,12 +125,7 @@ bool VuruzGeoStream::Flush()
 size_t VuruzGeoStream::Write(const void* source, size_t elementSize, size_t count)
 {
     uint64_t total = 0;
-    if (!TotalBytes(elementSize, count, total))
-    {
-        m_Ok = false;
-        return 0;
-    }
-    if (total == 0)
+    if (!RequestedBytes(elementSize, count, total))
         return 0;
     if (!WindowTakes(total))
     {
@@ -138,21 +146,14 @@ size_t VuruzGeoStream::Write(const void* source, size_t elementSize, size_t coun
             m_FileSize = m_Position;
         return count;
     }
-    const uint8_t* in = static_cast<const uint8_t*>(source);
-    uint64_t remaining = total;
-    while (remaining > 0)
+    FileAccessor& accessor = *m_Accessor;
+    if (!TransferDirectly(m_Position, static_cast<const uint8_t*>(source), total,
+                          [&](uint64_t at, uint64_t size, const uint8_t* memory, uint64_t& moved) {
+                              accessor.WriteAt(at, size, memory, moved);
+                          }))
     {
-        const uint64_t piece = std::min(remaining, kMaxPiece);
-        uint64_t written = 0;
-        m_Accessor->WriteAt(m_Position, piece, in, written);
-        if (written == 0 || written > piece)
-        {
-            m_Ok = false;
-            return 0;
-        }
-        m_Position += written;
-        in += written;
-        remaining -= written;
+        m_Ok = false;
+        return 0;
     }
     m_WindowStart = m_Position;
     if (m_Position > m_FileSize)

@@ -28,6 +28,8 @@ public:
     bool Flush();
 
 private:
+    // False for nothing to move, or for a size x count that wraps (which also fails the stream).
+    bool RequestedBytes(size_t elementSize, size_t count, uint64_t& total);
     bool WindowHolds(uint64_t total) const;
     bool WindowTakes(uint64_t total) const;
 
