@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+#include "Platform/GIKit/UpdateManager.h"
+
+namespace
+{
+// A texture area of width x height RGBA float texels whose rows are pitch bytes apart.
+class RecordingUpdater : public Enlighten::IGpuTextureUpdater
+{
+public:
+    RecordingUpdater(int32_t width, int32_t height, uint32_t pitch)
+        : m_Width(width), m_Height(height), m_Pitch(pitch), m_Bytes(size_t(pitch) * height, 0xCD)
+    {
+    }
+    void* Lock(uint32_t& rowPitch, int32_t& width, int32_t& height) override
+    {
+        rowPitch = m_Pitch;
+        width = m_Width;
+        height = m_Height;
+        return m_Bytes.data();
+    }
+    void Unlock() override { ++m_Unlocks; }
+
+    float Texel(int32_t x, int32_t y, int c) const
+    {
+        float value;
+        std::memcpy(&value, m_Bytes.data() + size_t(y) * m_Pitch + size_t(x) * 16 + size_t(c) * 4, 4);
+        return value;
+    }
+
+    int32_t m_Width, m_Height;
+    uint32_t m_Pitch;
+    std::vector<uint8_t> m_Bytes;
+    int m_Unlocks = 0;
+};
+
+TEST(GIKitUpdateManager, ASolveWritesEnvironmentTimesAlbedoThroughTheRowPitch)
+{
+    RecordingUpdater first(2, 3, 48), second(1, 1, 16);
+    {
+        Enlighten::UpdateManager manager;
+        std::vector<float> environment = {1.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f, 1.0f, 1.0f};
+        manager.SetEnvironment(environment.data(), 2);
+        // Copied into the command: changing the caller's texels afterwards changes nothing.
+        environment.assign(environment.size(), 100.0f);
+        const float albedoA[3] = {0.5f, 1.0f, 2.0f};
+        const float albedoB[3] = {1.0f, 1.0f, 1.0f};
+        manager.AddSystem(1, albedoA, &first);
+        manager.AddSystem(2, albedoB, &second);
+        manager.Solve();
+        manager.Flush();
+        EXPECT_EQ(1u, manager.GetSolveCount());
+    }
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+        {
+            EXPECT_EQ(0.25f, first.Texel(x, y, 0));
+            EXPECT_EQ(0.5f, first.Texel(x, y, 1));
+            EXPECT_EQ(1.0f, first.Texel(x, y, 2));
+            EXPECT_EQ(1.0f, first.Texel(x, y, 3));
+        }
+    // The 16 bytes past each row's texels belong to someone else.
+    EXPECT_EQ(0xCD, first.m_Bytes[32]);
+    EXPECT_EQ(0xCD, first.m_Bytes[48 + 47]);
+    EXPECT_EQ(0.5f, second.Texel(0, 0, 0));
+    EXPECT_EQ(1, first.m_Unlocks);
+}
+
+TEST(GIKitUpdateManager, CommandsRunInQueueOrderAndWorkerPropertiesNeedAPositiveFifthValue)
+{
+    RecordingUpdater target(1, 1, 16);
+    Enlighten::UpdateManager manager;
+    const int32_t refused[5] = {1, 2, 3, 4, 0};
+    const int32_t taken[5] = {1, 2, 3, 4, 1};
+    EXPECT_FALSE(manager.SetWorkerProperties(refused));
+    EXPECT_TRUE(manager.SetWorkerProperties(taken));
+    // More commands than the ring holds: the queue waits for room and keeps the order.
+    const float albedo[3] = {1.0f, 1.0f, 1.0f};
+    manager.AddSystem(7, albedo, &target);
+    for (int i = 0; i < 600; ++i)
+    {
+        const float environment[4] = {float(i), 0.0f, 0.0f, 1.0f};
+        manager.SetEnvironment(environment, 1);
+        manager.Solve();
+    }
+    manager.RemoveSystem(7);
+    manager.Solve();
+    manager.Flush();
+    EXPECT_EQ(601u, manager.GetSolveCount());
+    EXPECT_EQ(599.0f, target.Texel(0, 0, 0));
+    EXPECT_EQ(600, target.m_Unlocks);
+}
+} // namespace
