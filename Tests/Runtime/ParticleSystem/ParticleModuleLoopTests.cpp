@@ -12,6 +12,7 @@
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticle.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -288,6 +289,71 @@ TEST_F(ParticleModuleLoopTest, SizesFollowTheirCurvesAndNeverGoNegative)
 
 // Each loop over ranges starting at 1, 2 and 3 past a group, at counts of whole blocks of 32, against
 // the one-at-a-time form: every bit the same, and the particles outside the range untouched.
+TEST_F(ParticleModuleLoopTest, ColoursMultiplyByTheirFactorRoundedToTheNearestByte)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MinMaxGradient&)> set;
+        uint8_t in, expected;
+        float age;
+    };
+    auto ramp = [](MinMaxGradient& g) {
+        // Black to white under both: the random value 1 leaves one step short of the white one.
+        g.Reset(kMinMaxGradientTwoGradients);
+        const GradientColorKey black[] = {{ColorRGBAf(0, 0, 0), 0.0f}, {ColorRGBAf(0, 0, 0), 1.0f}};
+        const GradientColorKey white[] = {{ColorRGBAf(1, 1, 1), 0.0f}, {ColorRGBAf(1, 1, 1), 1.0f}};
+        g.GetOrCreateMinGradient().SetColorKeys(black, 2);
+        g.GetOrCreateMaxGradient().SetColorKeys(white, 2);
+    };
+    const Case cases[] = {
+        {"default keeps 0", [](MinMaxGradient&) {}, 0, 0, 0.3f},
+        {"default keeps 1", [](MinMaxGradient&) {}, 1, 1, 0.3f},
+        {"default keeps 200", [](MinMaxGradient&) {}, 200, 200, 0.99f},
+        {"default keeps 255", [](MinMaxGradient&) {}, 255, 255, 0.0f},
+        {"half grey", [](MinMaxGradient& g) { g.Reset(kMinMaxGradientColor); g.maxColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f); }, 200, 100, 0.5f},
+        {"ramp at r 1", ramp, 255, 254, 0.5f},
+    };
+    ColorModule color;
+    for (const Case& c : cases)
+    {
+        color.ResetToDefaults();
+        c.set(color.gradient);
+        ParticleSystemParticleArrays p(kMemTempAlloc);
+        Fill(p, 4, false);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            p.agePercent[i] = c.age * 100.0f;
+            p.color[i] = ColorRGBA32(c.in, c.in, c.in, 255);
+        }
+        // A seed whose colour draw is exactly 1: its 23 low bits all set after the offset.
+        if (std::string(c.name) == "ramp at r 1")
+        {
+            uint32_t seed = 0;
+            while (RandomFromSeed(seed + 0x591BC05Cu) != 1.0f)
+                ++seed;
+            for (size_t i = 0; i < 4; ++i)
+                p.randomSeed[i] = seed;
+        }
+        color.Update(p, p.color.data(), 0, 4);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(c.expected, p.color[i].r) << c.name << " particle " << i;
+    }
+
+    // One particle's record halves 200 under a factor byte of 128, and keeps it under white.
+    ParticleSystemParticle record = {};
+    record.startLifetime = 2.0f;
+    record.remainingLifetime = 1.0f;
+    ColorRGBA32 c(200, 255, 0, 200);
+    color.ResetToDefaults();
+    EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), color.ApplyToParticle(record, c));
+    EXPECT_EQ(ColorRGBA32(200, 255, 0, 200), c);
+    color.gradient.Reset(kMinMaxGradientColor);
+    color.gradient.maxColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
+    EXPECT_EQ(ColorRGBA32(128, 128, 128, 255), color.ApplyToParticle(record, c));
+    EXPECT_EQ(ColorRGBA32(100, 128, 0, 200), c);
+}
+
 TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
 {
     struct Loop
