@@ -6,12 +6,16 @@ const Lane4u kWhite = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
 
 bool Any(Lane4i mask)
 {
-    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+    uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof(halves));
+    return (halves[0] | halves[1]) != 0;
 }
 
 bool All(Lane4i mask)
 {
-    return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
+    uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof(halves));
+    return (halves[0] & halves[1]) == ~uint64_t(0);
 }
 
 Lane4u Select(Lane4i mask, Lane4u a, Lane4u b)
@@ -30,29 +34,31 @@ int FirstReached(const GradientLookupTable& table, Lane4f t, int start)
 }
 } // namespace
 
+// Eight 16-bit lanes over the same sixteen bytes: one colour byte in each, so that products and
+// differences wrap at 16 bits as the byte formulas ask.
+typedef uint16_t Lane8h __attribute__((vector_size(16)));
+
 Lane4u LerpBytes4(Lane4u a, Lane4u b, Lane4u f)
 {
-    Lane4u out = Lane4Splat(0u);
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const Lane4u ca = (a >> shift) & 0xFFu;
-        const Lane4u cb = (b >> shift) & 0xFFu;
-        // Wrapping 32-bit arithmetic leaves bits 8..15 as the 16-bit form's.
-        const Lane4u step = ((f * (cb - ca) + 128u) >> 8);
-        out |= ((ca + step) & 0xFFu) << shift;
-    }
-    return out;
+    const Lane8h f16 = (Lane8h)(f | (f << 16));
+    const Lane8h round = (Lane8h)Lane4Splat(0x00800080u);
+    const Lane4u bytes = Lane4Splat(0x00FF00FFu);
+    const Lane8h aEven = (Lane8h)(a & bytes), bEven = (Lane8h)(b & bytes);
+    const Lane8h aOdd = (Lane8h)((a >> 8) & bytes), bOdd = (Lane8h)((b >> 8) & bytes);
+    const Lane8h even = aEven + ((f16 * (bEven - aEven) + round) >> 8);
+    const Lane8h odd = aOdd + ((f16 * (bOdd - aOdd) + round) >> 8);
+    return ((Lane4u)even & bytes) | (((Lane4u)odd & bytes) << 8);
 }
 
 Lane4u MultiplyBytes4(Lane4u x, Lane4u c)
 {
-    Lane4u out = Lane4Splat(0u);
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const Lane4u p = ((x >> shift) & 0xFFu) * ((c >> shift) & 0xFFu) + 128u;
-        out |= (((p + (p >> 8)) >> 8) & 0xFFu) << shift;
-    }
-    return out;
+    const Lane8h round = (Lane8h)Lane4Splat(0x00800080u);
+    const Lane4u bytes = Lane4Splat(0x00FF00FFu);
+    const Lane8h even = (Lane8h)(x & bytes) * (Lane8h)(c & bytes) + round;
+    const Lane8h odd = (Lane8h)((x >> 8) & bytes) * (Lane8h)((c >> 8) & bytes) + round;
+    const Lane4u evenOut = (Lane4u)((even + (even >> 8)) >> 8);
+    const Lane4u oddOut = (Lane4u)((odd + (odd >> 8)) >> 8);
+    return (evenOut & bytes) | ((oddOut & bytes) << 8);
 }
 
 Lane4u GradientBlendBytes4(const GradientLookupTable& table, Lane4f t)
