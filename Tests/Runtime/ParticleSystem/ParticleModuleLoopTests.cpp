@@ -287,8 +287,6 @@ TEST_F(ParticleModuleLoopTest, SizesFollowTheirCurvesAndNeverGoNegative)
     }
 }
 
-// Each loop over ranges starting at 1, 2 and 3 past a group, at counts of whole blocks of 32, against
-// the one-at-a-time form: every bit the same, and the particles outside the range untouched.
 TEST_F(ParticleModuleLoopTest, ColoursMultiplyByTheirFactorRoundedToTheNearestByte)
 {
     struct Case
@@ -297,6 +295,8 @@ TEST_F(ParticleModuleLoopTest, ColoursMultiplyByTheirFactorRoundedToTheNearestBy
         std::function<void(MinMaxGradient&)> set;
         uint8_t in, expected;
         float age;
+        // Seeds whose colour draw is exactly 1.
+        bool drawIsOne;
     };
     auto ramp = [](MinMaxGradient& g) {
         // Black to white under both: the random value 1 leaves one step short of the white one.
@@ -307,12 +307,12 @@ TEST_F(ParticleModuleLoopTest, ColoursMultiplyByTheirFactorRoundedToTheNearestBy
         g.GetOrCreateMaxGradient().SetColorKeys(white, 2);
     };
     const Case cases[] = {
-        {"default keeps 0", [](MinMaxGradient&) {}, 0, 0, 0.3f},
-        {"default keeps 1", [](MinMaxGradient&) {}, 1, 1, 0.3f},
-        {"default keeps 200", [](MinMaxGradient&) {}, 200, 200, 0.99f},
-        {"default keeps 255", [](MinMaxGradient&) {}, 255, 255, 0.0f},
-        {"half grey", [](MinMaxGradient& g) { g.Reset(kMinMaxGradientColor); g.maxColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f); }, 200, 100, 0.5f},
-        {"ramp at r 1", ramp, 255, 254, 0.5f},
+        {"default keeps 0", [](MinMaxGradient&) {}, 0, 0, 0.3f, false},
+        {"default keeps 1", [](MinMaxGradient&) {}, 1, 1, 0.3f, false},
+        {"default keeps 200", [](MinMaxGradient&) {}, 200, 200, 0.99f, false},
+        {"default keeps 255", [](MinMaxGradient&) {}, 255, 255, 0.0f, false},
+        {"half grey", [](MinMaxGradient& g) { g.Reset(kMinMaxGradientColor); g.maxColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f); }, 200, 100, 0.5f, false},
+        {"ramp at r 1", ramp, 255, 254, 0.5f, true},
     };
     ColorModule color;
     for (const Case& c : cases)
@@ -326,8 +326,7 @@ TEST_F(ParticleModuleLoopTest, ColoursMultiplyByTheirFactorRoundedToTheNearestBy
             p.agePercent[i] = c.age * 100.0f;
             p.color[i] = ColorRGBA32(c.in, c.in, c.in, 255);
         }
-        // A seed whose colour draw is exactly 1: its 23 low bits all set after the offset.
-        if (std::string(c.name) == "ramp at r 1")
+        if (c.drawIsOne)
         {
             uint32_t seed = 0;
             while (RandomFromSeed(seed + 0x591BC05Cu) != 1.0f)
@@ -354,6 +353,8 @@ TEST_F(ParticleModuleLoopTest, ColoursMultiplyByTheirFactorRoundedToTheNearestBy
     EXPECT_EQ(ColorRGBA32(100, 128, 0, 200), c);
 }
 
+// Each loop over ranges starting at 1, 2 and 3 past a group, at counts of whole blocks of 32, against
+// the one-at-a-time form: every bit the same, and the particles outside the range untouched.
 TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
 {
     struct Loop
