@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
@@ -9,7 +10,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/ParticleSystem/ParticleModuleScalarForms.h"
 
-// The size, force and limit loops four at a time, against the same loops one particle at a time and
+// The colour, size, force and limit loops four at a time, against the same loops one particle at a time and
 // against copying the arrays each loop touches.
 namespace
 {
@@ -41,6 +42,14 @@ struct Scene
         }
         limit.magnitude.Reset(kMinMaxCurveScalar, 4.0f);
         limit.dampen = 0.5f;
+        const GradientColorKey keys[] = {{ColorRGBAf(1, 0, 0), 0.0f},
+                                         {ColorRGBAf(0, 1, 0), 0.3f},
+                                         {ColorRGBAf(0, 0, 1), 0.7f},
+                                         {ColorRGBAf(1, 1, 0), 1.0f}};
+        const GradientAlphaKey alphas[] = {{1.0f, 0.0f}, {0.2f, 0.6f}, {1.0f, 1.0f}};
+        color.gradient.GetOrCreateMaxGradient().SetColorKeys(keys, 4);
+        color.gradient.GetOrCreateMaxGradient().SetAlphaKeys(alphas, 3);
+        colors.assign(n + 4, ColorRGBA32(200, 150, 100, 255));
     }
 
     ParticleSystemParticleArrays particles;
@@ -48,6 +57,8 @@ struct Scene
     SizeModule size;
     ForceModule force;
     ClampVelocityModule limit;
+    ColorModule color;
+    std::vector<ColorRGBA32> colors;
     ParticleSystemReadOnlyState settings;
     ParticleSystemState state;
 };
@@ -61,6 +72,36 @@ void CopyArrays(benchmark::State& bench, std::vector<const void*> arrays)
     {
         for (size_t a = 0; a < arrays.size(); ++a)
             std::memcpy(scratch[a].data(), arrays[a], n * 4);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ColorOverLifetimeFourWide(benchmark::State& bench)
+{
+    Scene scene(static_cast<size_t>(bench.range(0)));
+    for (auto _ : bench)
+    {
+        scene.colors.assign(scene.colors.size(), ColorRGBA32(200, 150, 100, 255));
+        scene.color.Update(scene.particles, scene.colors.data(), 0, scene.particles.count());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The gradient evaluated for each particle in floats, then packed and multiplied in.
+void BM_ColorOverLifetimeGradientEvaluate(benchmark::State& bench)
+{
+    Scene scene(static_cast<size_t>(bench.range(0)));
+    const Gradient& gradient = *scene.color.gradient.GetMaxGradient();
+    for (auto _ : bench)
+    {
+        scene.colors.assign(scene.colors.size(), ColorRGBA32(200, 150, 100, 255));
+        for (size_t i = 0; i < scene.particles.count(); ++i)
+        {
+            const ColorRGBA32 c(gradient.Evaluate(scene.particles.agePercent[i] * 0.01f));
+            ColorRGBA32& x = scene.colors[i];
+            x = ColorRGBA32(uint8_t(x.r * (c.r + 1) >> 8), uint8_t(x.g * (c.g + 1) >> 8), uint8_t(x.b * (c.b + 1) >> 8),
+                            uint8_t(x.a * (c.a + 1) >> 8));
+        }
         benchmark::ClobberMemory();
     }
 }
@@ -127,6 +168,8 @@ void BM_LimitArraysCopied(benchmark::State& bench)
 }
 } // namespace
 
+BENCHMARK(BM_ColorOverLifetimeFourWide)->Arg(100000);
+BENCHMARK(BM_ColorOverLifetimeGradientEvaluate)->Arg(100000);
 BENCHMARK(BM_SizeFourWide)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_SizeOneByOne)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_SizeArraysCopied)->Arg(10000)->Arg(100000);

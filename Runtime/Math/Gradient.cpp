@@ -211,13 +211,18 @@ void Gradient::Evaluate4Fixed(const float times[4], ColorRGBAf out[4]) const
         out[i] = EvaluateKeys(times[i], false);
 }
 
+void Gradient::Evaluate4Float(const float times[4], ColorRGBAf out[4]) const
+{
+    if (m_Mode == kGradientModeBlend)
+        Evaluate4Blend(times, out);
+    else
+        Evaluate4Fixed(times, out);
+}
+
 void Gradient::Evaluate4(const float times[4], ColorRGBA32 out[4]) const
 {
     ColorRGBAf colors[4];
-    if (m_Mode == kGradientModeBlend)
-        Evaluate4Blend(times, colors);
-    else
-        Evaluate4Fixed(times, colors);
+    Evaluate4Float(times, colors);
     for (int i = 0; i < 4; ++i)
         out[i] = ColorRGBA32(colors[i]);
 }

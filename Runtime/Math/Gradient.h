@@ -46,6 +46,8 @@ public:
     // Four times by the blend or by the fixed-key kernel, whatever the gradient's mode.
     void Evaluate4Blend(const float times[4], ColorRGBAf out[4]) const;
     void Evaluate4Fixed(const float times[4], ColorRGBAf out[4]) const;
+    // Four times by the kernel of the gradient's own mode, unpacked.
+    void Evaluate4Float(const float times[4], ColorRGBAf out[4]) const;
     ColorRGBAf Evaluate(float time) const;
     void BuildLookupTable(GradientLookupTable& table) const;
 

@@ -1,6 +1,7 @@
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/ParticleSystem/GradientByteKernels.h"
 
 MinMaxGradient::MinMaxGradient(MemLabelId label)
     : minColor(1.0f, 1.0f, 1.0f, 1.0f), maxColor(1.0f, 1.0f, 1.0f, 1.0f), m_Label(label), m_MinGradient(nullptr),
@@ -102,4 +103,79 @@ void MinMaxGradient::InitializeOptimized(GradientLookupTable tables[2]) const
         m_MaxGradient->BuildLookupTable(tables[0]);
     if (minMaxState == kMinMaxGradientTwoGradients && m_MinGradient != nullptr)
         m_MinGradient->BuildLookupTable(tables[1]);
+}
+
+namespace
+{
+Lane4u Pack(const ColorRGBAf colors[4])
+{
+    Lane4u out;
+    for (int i = 0; i < 4; ++i)
+        out[i] = ColorRGBA32(colors[i]).GetUInt32();
+    return out;
+}
+
+Lane4u PackedAt(const Gradient* gradient, Lane4f t, bool fixed)
+{
+    if (gradient == nullptr)
+        return Lane4Splat(0xFFFFFFFFu);
+    float times[4];
+    Lane4Store(times, t);
+    ColorRGBAf colors[4];
+    if (fixed)
+        gradient->Evaluate4Fixed(times, colors);
+    else
+        gradient->Evaluate4Blend(times, colors);
+    return Pack(colors);
+}
+} // namespace
+
+bool MinMaxGradient::IsMaxFixed() const
+{
+    const bool used = minMaxState == kMinMaxGradientGradient || minMaxState == kMinMaxGradientTwoGradients ||
+                      minMaxState == kMinMaxGradientRandomColor;
+    return used && m_MaxGradient != nullptr && m_MaxGradient->GetMode() != kGradientModeBlend;
+}
+
+bool MinMaxGradient::IsMinFixed() const
+{
+    return minMaxState == kMinMaxGradientTwoGradients && m_MinGradient != nullptr &&
+           m_MinGradient->GetMode() != kGradientModeBlend;
+}
+
+Lane4u MinMaxGradient::Evaluate(Lane4f t, Lane4f r) const
+{
+    return EvaluateVariant(t, r, false, false);
+}
+
+Lane4u MinMaxGradient::Evaluate4(Lane4f t, Lane4f r) const
+{
+    return EvaluateVariant(t, r, IsMaxFixed(), IsMinFixed());
+}
+
+Lane4u MinMaxGradient::EvaluateVariant(Lane4f t, Lane4f r, bool maxFixed, bool minFixed) const
+{
+    switch (minMaxState)
+    {
+        case kMinMaxGradientColor:
+            return Lane4Splat(ColorRGBA32(maxColor).GetUInt32());
+        case kMinMaxGradientGradient:
+            return PackedAt(m_MaxGradient, t, maxFixed);
+        case kMinMaxGradientTwoColors:
+        {
+            ColorRGBAf colors[4];
+            for (int i = 0; i < 4; ++i)
+                colors[i] = ColorRGBAf(minColor.r + r[i] * (maxColor.r - minColor.r),
+                                       minColor.g + r[i] * (maxColor.g - minColor.g),
+                                       minColor.b + r[i] * (maxColor.b - minColor.b),
+                                       minColor.a + r[i] * (maxColor.a - minColor.a));
+            return Pack(colors);
+        }
+        case kMinMaxGradientTwoGradients:
+            return LerpBytes4(PackedAt(m_MinGradient, t, minFixed), PackedAt(m_MaxGradient, t, maxFixed),
+                              RandomByte4(r));
+        default:
+            // A random point of the gradient, by its own mode: the age plays no part.
+            return PackedAt(m_MaxGradient, r, m_MaxGradient != nullptr && m_MaxGradient->GetMode() != kGradientModeBlend);
+    }
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Math/GradientLookupTable.h"
+#include "Runtime/Math/Lanes4.h"
 
 enum MinMaxGradientState : uint16_t
 {
@@ -36,6 +37,16 @@ public:
     // Fills the lookup tables (max first, min second) from the gradients the mode uses.
     void InitializeOptimized(GradientLookupTable tables[2]) const;
 
+    // Four packed colours at times t with random values r in [0, 1]. The gradients of the mode are
+    // read by their float kernels: blended for both here, the fixed kernel for a gradient whose own
+    // mode is fixed in Evaluate4.
+    Lane4u Evaluate(Lane4f t, Lane4f r) const;
+    Lane4u Evaluate4(Lane4f t, Lane4f r) const;
+    // Whether the max and min gradient count as fixed for the mode (a gradient the mode does not use
+    // counts as blended).
+    bool IsMaxFixed() const;
+    bool IsMinFixed() const;
+
     ColorRGBAf minColor;
     ColorRGBAf maxColor;
 
@@ -44,6 +55,7 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
+    Lane4u EvaluateVariant(Lane4f t, Lane4f r, bool maxFixed, bool minFixed) const;
     void CopyFrom(const MinMaxGradient& other);
     Gradient* CreateGradient(const Gradient* from) const;
     void DestroyGradient(Gradient*& gradient);

@@ -3,6 +3,7 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/GradientByteKernels.h"
 #include "Runtime/ParticleSystem/ParticleSubEmitterRequest.h"
 #include "Runtime/ParticleSystem/ParticleSystemEmitParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
@@ -11,13 +12,6 @@
 namespace
 {
 const uint32_t kRotationDirectionOffset = 0xFF2BB1A4u;
-
-// c * k / 255 rounded, per byte.
-uint8_t TintChannel(uint8_t c, uint8_t k)
-{
-    const uint32_t p = uint32_t(c) * k + 128u;
-    return static_cast<uint8_t>((p + (p >> 8)) >> 8);
-}
 
 Vector3f ForwardOf(const Matrix4x4f& emitter)
 {
@@ -55,11 +49,9 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, Rand4& random
     const Vector3f forward = SqrMagnitude(axis) > 1e-30f ? axis / Magnitude(axis) : Vector3f(0.0f, 0.0f, 0.0f);
     const Lane4f t = Lane4Splat(from.age != __builtin_inff() ? from.age : time);
     const Lane4f zero = Lane4Splat(0.0f);
-    const ColorRGBA32 color(startColor.maxColor);
-    const ColorRGBA32 tinted(TintChannel(color.r, from.color.r), TintChannel(color.g, from.color.g),
-                             TintChannel(color.b, from.color.b), TintChannel(color.a, from.color.a));
-    uint32_t tintedWord;
-    std::memcpy(&tintedWord, &tinted, sizeof(tintedWord));
+    uint32_t tintWord;
+    std::memcpy(&tintWord, &from.color, sizeof(tintWord));
+    const Lane4u tint = Lane4Splat(tintWord);
     const bool perAxisSize = particles.uses3DSize != 0;
     const bool perAxisRotation = particles.uses3DRotation != 0;
     for (size_t i = first; i < end; i += 4)
@@ -133,8 +125,8 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, Rand4& random
             Fill(particles.speedModifier.data(), i, Lane4Splat(1.0f));
 
         // The colour's draw is made whatever its mode, so later seeds do not depend on it.
-        Draw(random);
-        Lane4Store(reinterpret_cast<uint32_t*>(particles.color.data() + i), Lane4Splat(tintedWord));
+        const Lane4u color = startColor.Evaluate4(t, Unit(Draw(random)));
+        Lane4Store(reinterpret_cast<uint32_t*>(particles.color.data() + i), MultiplyBytes4(color, tint));
 
         for (int a = 0; a < particles.emitAccumulatorCount; ++a)
             Fill(particles.emitAccumulator[a].data(), i, zero);

@@ -5,12 +5,14 @@
 #include <vector>
 #include "Runtime/Math/EulerAngles.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticle.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -53,6 +55,7 @@ void Fill(ParticleSystemParticleArrays& p, size_t n, bool threeD)
         p.agePercent[i] = next() * 100.0f;
         p.invStartLifetime[i] = 0.25f;
         p.randomSeed[i] = state;
+        p.color[i] = ColorRGBA32(uint8_t(state >> 24), uint8_t(state >> 16), uint8_t(state >> 8), uint8_t(state));
     }
 }
 
@@ -68,11 +71,46 @@ void FillOne(ParticleSystemParticleArrays& p, Vector3f velocity, Vector3f animat
     p.agePercent[0] = 0.0f;
 }
 
-std::vector<uint32_t> Bits(const ParticleFloatArray& a, size_t first, size_t end)
+template <class Array> std::vector<uint32_t> Bits(const Array& a, size_t first, size_t end)
 {
     std::vector<uint32_t> bits(end - first);
     std::memcpy(bits.data(), a.data() + first, bits.size() * 4);
     return bits;
+}
+
+// Four colour keys and three alpha keys, blended or fixed.
+void MakeGradient(Gradient& g, bool fixed, float shift)
+{
+    const GradientColorKey colors[] = {{ColorRGBAf(1.0f, 0.0f, 0.2f), 0.0f},
+                                       {ColorRGBAf(0.1f, 0.9f, 0.5f), 0.3f + shift},
+                                       {ColorRGBAf(0.7f, 0.3f, 1.0f), 0.7f},
+                                       {ColorRGBAf(0.0f, 1.0f, 0.0f), 1.0f}};
+    const GradientAlphaKey alphas[] = {{1.0f, 0.0f}, {0.25f, 0.5f - shift}, {0.8f, 1.0f}};
+    g.SetColorKeys(colors, 4);
+    g.SetAlphaKeys(alphas, 3);
+    g.SetMode(fixed ? kGradientModeFixed : kGradientModeBlend);
+}
+
+// Forms 0-4: a constant, a blended and a fixed gradient, two colours, a random point of a gradient.
+void MakeColorForm(MinMaxGradient& g, int form)
+{
+    const uint16_t modes[] = {kMinMaxGradientColor, kMinMaxGradientGradient, kMinMaxGradientGradient,
+                              kMinMaxGradientTwoColors, kMinMaxGradientRandomColor};
+    g.Reset(modes[form]);
+    g.minColor = ColorRGBAf(0.1f, 0.8f, 0.3f, 0.5f);
+    g.maxColor = ColorRGBAf(0.9f, 0.2f, 0.6f, 1.0f);
+    if (form != 0 && form != 3)
+        MakeGradient(g.GetOrCreateMaxGradient(), form == 2, 0.0f);
+}
+
+// Two gradients in the four key-mode pairs; form 4 has a one-key gradient, which stays white.
+void MakeTwoGradientForm(MinMaxGradient& g, int form)
+{
+    g.Reset(kMinMaxGradientTwoGradients);
+    MakeGradient(g.GetOrCreateMaxGradient(), form == 1 || form == 3, 0.0f);
+    MakeGradient(g.GetOrCreateMinGradient(), form >= 2, 0.15f);
+    if (form == 4)
+        g.GetOrCreateMinGradient().SetNumColorKeys(1);
 }
 
 Matrix4x4f Rotated(const Vector3f& degrees)
@@ -249,6 +287,72 @@ TEST_F(ParticleModuleLoopTest, SizesFollowTheirCurvesAndNeverGoNegative)
     }
 }
 
+TEST_F(ParticleModuleLoopTest, ColoursMultiplyByTheirFactorRoundedToTheNearestByte)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MinMaxGradient&)> set;
+        uint8_t in, expected;
+        float age;
+        // Seeds whose colour draw is exactly 1.
+        bool drawIsOne;
+    };
+    auto ramp = [](MinMaxGradient& g) {
+        // Black to white under both: the random value 1 leaves one step short of the white one.
+        g.Reset(kMinMaxGradientTwoGradients);
+        const GradientColorKey black[] = {{ColorRGBAf(0, 0, 0), 0.0f}, {ColorRGBAf(0, 0, 0), 1.0f}};
+        const GradientColorKey white[] = {{ColorRGBAf(1, 1, 1), 0.0f}, {ColorRGBAf(1, 1, 1), 1.0f}};
+        g.GetOrCreateMinGradient().SetColorKeys(black, 2);
+        g.GetOrCreateMaxGradient().SetColorKeys(white, 2);
+    };
+    const Case cases[] = {
+        {"default keeps 0", [](MinMaxGradient&) {}, 0, 0, 0.3f, false},
+        {"default keeps 1", [](MinMaxGradient&) {}, 1, 1, 0.3f, false},
+        {"default keeps 200", [](MinMaxGradient&) {}, 200, 200, 0.99f, false},
+        {"default keeps 255", [](MinMaxGradient&) {}, 255, 255, 0.0f, false},
+        {"half grey", [](MinMaxGradient& g) { g.Reset(kMinMaxGradientColor); g.maxColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f); }, 200, 100, 0.5f, false},
+        {"ramp at r 1", ramp, 255, 254, 0.5f, true},
+    };
+    ColorModule color;
+    for (const Case& c : cases)
+    {
+        color.ResetToDefaults();
+        c.set(color.gradient);
+        ParticleSystemParticleArrays p(kMemTempAlloc);
+        Fill(p, 4, false);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            p.agePercent[i] = c.age * 100.0f;
+            p.color[i] = ColorRGBA32(c.in, c.in, c.in, 255);
+        }
+        if (c.drawIsOne)
+        {
+            uint32_t seed = 0;
+            while (RandomFromSeed(seed + 0x591BC05Cu) != 1.0f)
+                ++seed;
+            for (size_t i = 0; i < 4; ++i)
+                p.randomSeed[i] = seed;
+        }
+        color.Update(p, p.color.data(), 0, 4);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(c.expected, p.color[i].r) << c.name << " particle " << i;
+    }
+
+    // One particle's record halves 200 under a factor byte of 128, and keeps it under white.
+    ParticleSystemParticle record = {};
+    record.startLifetime = 2.0f;
+    record.remainingLifetime = 1.0f;
+    ColorRGBA32 c(200, 255, 0, 200);
+    color.ResetToDefaults();
+    EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), color.ApplyToParticle(record, c));
+    EXPECT_EQ(ColorRGBA32(200, 255, 0, 200), c);
+    color.gradient.Reset(kMinMaxGradientColor);
+    color.gradient.maxColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
+    EXPECT_EQ(ColorRGBA32(128, 128, 128, 255), color.ApplyToParticle(record, c));
+    EXPECT_EQ(ColorRGBA32(100, 128, 0, 200), c);
+}
+
 // Each loop over ranges starting at 1, 2 and 3 past a group, at counts of whole blocks of 32, against
 // the one-at-a-time form: every bit the same, and the particles outside the range untouched.
 TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
@@ -260,7 +364,10 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
         std::function<void(int form)> set;
         std::function<void(ParticleSystemParticleArrays&, size_t, size_t, const float*)> fourWide, oneByOne;
         const ParticleFloatArray* (*output)(ParticleSystemParticleArrays&);
+        // The loop writes the particles' colours rather than the output.
+        bool colors = false;
     };
+    ColorModule color;
     SizeModule size;
     SizeBySpeedModule bySpeed;
     ForceModule force;
@@ -291,7 +398,16 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
                                                     state.emitterScale);
         ForceOneByOne(force, p, f, e, steps, m, stream);
     };
+    auto colorRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) {
+        color.Update(p, p.color.data(), f, e);
+    };
+    auto colorScalar = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) {
+        ColorOneByOne(color, p, p.color.data(), f, e);
+    };
     const Loop loops[] = {
+        {"colour", false, [&](int form) { MakeColorForm(color.gradient, form); }, colorRun, colorScalar, nullptr, true},
+        {"two gradients", false, [&](int form) { MakeTwoGradientForm(color.gradient, form); }, colorRun, colorScalar,
+         nullptr, true},
         {"rotation", true, [&](int form) {
              rotation.separateAxes = form != 2; MakeForm(rotation.curve, form, 1.0f); MakeForm(rotation.x, (form + 1) % 5, 2.0f); MakeForm(rotation.y, (form + 3) % 5, -1.0f); },
          [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { rotation.Update(p, flip, f, e); },
@@ -347,6 +463,12 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
                 ASSERT_EQ(count + 3, wide.capacity());
                 loop.fourWide(wide, first, count, steps.data());
                 loop.oneByOne(scalar, first, count, steps.data());
+                if (loop.colors)
+                {
+                    EXPECT_EQ(Bits(scalar.color, 0, count), Bits(wide.color, 0, count))
+                        << loop.name << " form " << form << " from " << first;
+                    continue;
+                }
                 for (int axis = 0; axis < (loop.threeD || loop.output(wide) == wide.velocity ? 3 : 1); ++axis)
                     EXPECT_EQ(Bits(loop.output(scalar)[axis], 0, count), Bits(loop.output(wide)[axis], 0, count))
                         << loop.name << " form " << form << " from " << first << " axis " << axis;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationModule.h"
@@ -211,4 +212,117 @@ void RotationBySpeedOneByOne(const RotationBySpeedModule& m, ParticleSystemParti
     const InverseLerpParams mapping = RangeToInverseLerpParams(m.range.x, m.range.y);
     for (size_t i = first; i < end; ++i)
         Spin(curves, m.separateAxes, p, i, SpeedFactor(p, i, mapping), 0xDEC4AEA1u, flip);
+}
+
+namespace
+{
+uint8_t Byte(uint32_t c, int channel)
+{
+    return static_cast<uint8_t>(c >> (8 * channel));
+}
+
+// Per byte a + ((f * (b - a) + 128) >> 8) in 16-bit arithmetic.
+uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f)
+{
+    uint32_t out = 0;
+    for (int ch = 0; ch < 4; ++ch)
+    {
+        const uint16_t product = static_cast<uint16_t>(f * static_cast<uint16_t>(Byte(b, ch) - Byte(a, ch)) + 128u);
+        out |= uint32_t(static_cast<uint8_t>(Byte(a, ch) + (product >> 8))) << (8 * ch);
+    }
+    return out;
+}
+
+uint32_t Word(const ColorRGBA32& c)
+{
+    return c.GetUInt32();
+}
+
+uint32_t Pack(const ColorRGBAf& c)
+{
+    return Word(ColorRGBA32(c));
+}
+
+// A lone particle's walk through the table: from the first key it reaches to the first key past it.
+uint32_t BlendOne(const GradientLookupTable& table, float t)
+{
+    if (table.count < 2)
+        return 0xFFFFFFFFu;
+    int k = 1;
+    while (k < table.count && t > table.times[k])
+        ++k;
+    uint32_t value = 0xFFFFFFFFu;
+    for (; k < table.count; ++k)
+    {
+        const float offset = std::min(std::max(t - table.times[k - 1], 0.0f), 1.0f);
+        const uint32_t f = static_cast<uint32_t>(offset * table.inverseWidths[k] * 255.0f);
+        value = Lerp(Word(table.colors[k - 1]), Word(table.colors[k]), f);
+        if (table.times[k] > t)
+            break;
+    }
+    return value;
+}
+
+uint32_t FixedOne(const GradientLookupTable& table, float t)
+{
+    int k = 0;
+    while (k < table.count && t > table.times[k])
+        ++k;
+    uint32_t value = 0xFFFFFFFFu;
+    for (; k < table.count; ++k)
+    {
+        value = Word(table.colors[k]);
+        if (table.times[k] > t)
+            break;
+    }
+    return value;
+}
+
+uint32_t TableAt(const GradientLookupTable& table, const Gradient* gradient, float t)
+{
+    return gradient->GetMode() != kGradientModeBlend ? FixedOne(table, t) : BlendOne(table, t);
+}
+} // namespace
+
+void ColorOneByOne(const ColorModule& module, const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
+                   size_t first, size_t end)
+{
+    const MinMaxGradient& g = module.gradient;
+    GradientLookupTable tables[2];
+    g.InitializeOptimized(tables);
+    for (size_t i = first; i < end; ++i)
+    {
+        const float t = particles.agePercent[i] * 0.01f;
+        const float r = RandomFromSeed(particles.randomSeed[i] + 0x591BC05Cu);
+        uint32_t c;
+        switch (g.GetMode())
+        {
+            case kMinMaxGradientColor:
+                c = Pack(g.maxColor);
+                break;
+            case kMinMaxGradientGradient:
+                c = TableAt(tables[0], g.GetMaxGradient(), t);
+                break;
+            case kMinMaxGradientTwoColors:
+                c = Pack(ColorRGBAf(g.minColor.r + r * (g.maxColor.r - g.minColor.r),
+                                    g.minColor.g + r * (g.maxColor.g - g.minColor.g),
+                                    g.minColor.b + r * (g.maxColor.b - g.minColor.b),
+                                    g.minColor.a + r * (g.maxColor.a - g.minColor.a)));
+                break;
+            case kMinMaxGradientTwoGradients:
+                c = Lerp(TableAt(tables[1], g.GetMinGradient(), t), TableAt(tables[0], g.GetMaxGradient(), t),
+                         static_cast<uint32_t>(r * 255.0f));
+                break;
+            default:
+                c = Pack(g.GetMaxGradient()->Evaluate(r));
+                break;
+        }
+        uint32_t out = 0;
+        for (int ch = 0; ch < 4; ++ch)
+        {
+            const uint32_t p = uint32_t(Byte(Word(colors[i]), ch)) * Byte(c, ch) + 128u;
+            out |= ((p + (p >> 8)) >> 8) << (8 * ch);
+        }
+        colors[i] = ColorRGBA32(Byte(out, 0), Byte(out, 1), Byte(out, 2), Byte(out, 3));
+    }
 }

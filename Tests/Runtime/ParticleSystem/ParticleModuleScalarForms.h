@@ -4,6 +4,8 @@
 #include "Runtime/Math/Rand4.h"
 
 class ClampVelocityModule;
+class ColorModule;
+struct ColorRGBA32;
 class ForceModule;
 class RotationModule;
 class RotationBySpeedModule;
@@ -26,3 +28,6 @@ void RotationOneByOne(const RotationModule& module, ParticleSystemParticleArrays
                       size_t end);
 void RotationBySpeedOneByOne(const RotationBySpeedModule& module, ParticleSystemParticleArrays& particles, float flip,
                              size_t first, size_t end);
+// colors[i] of the particles [first, end) times the module's colour at their ages.
+void ColorOneByOne(const ColorModule& module, const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
+                   size_t first, size_t end);

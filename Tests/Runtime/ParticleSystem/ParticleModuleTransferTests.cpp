@@ -5,6 +5,7 @@
 #include "Runtime/ParticleSystem/Modules/ForceModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/RotationModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/ColorModuleTransfer.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
 
@@ -120,6 +121,21 @@ TEST_F(ParticleModuleTransferTest, RecordsKeepTheirFieldOrderAndReadBackEqual)
     // Unlike size by speed, the range comes last.
     EXPECT_EQ((std::vector<std::string>{"enabled", "x", "y", "curve", "separateAxes", "range"}), ChildNames(spinTree));
     ExpectRoundTrip(spinBySpeed, "rotation by speed");
+
+    ColorModule color;
+    color.SetEnabled(true);
+    color.gradient.Reset(kMinMaxGradientTwoGradients);
+    color.gradient.GetOrCreateMinGradient().SetMode(kGradientModeFixed);
+    color.gradient.GetOrCreateMaxGradient().GetKey(0) = ColorRGBAf(0.25f, 0.5f, 0.75f, 0.125f);
+    TypeTree colorTree;
+    GenerateTree(color, colorTree);
+    EXPECT_EQ((std::vector<std::string>{"enabled", "gradient"}), ChildNames(colorTree));
+    ExpectRoundTrip(color, "colour");
+    ColorModule colorRead;
+    ASSERT_TRUE(ReadStream(WriteStream(color), colorRead));
+    EXPECT_EQ(kMinMaxGradientTwoGradients, colorRead.gradient.GetMode());
+    EXPECT_TRUE(colorRead.gradient.GetMaxGradient()->Equals(*color.gradient.GetMaxGradient()));
+    EXPECT_TRUE(colorRead.gradient.GetMinGradient()->Equals(*color.gradient.GetMinGradient()));
     spinBySpeed.range = Vector2f(-1.0f, -2.0f);
     RotationBySpeedModule kept;
     ASSERT_TRUE(ReadStream(WriteStream(spinBySpeed), kept));

@@ -220,6 +220,7 @@ const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"ShapeModule", BundleSettingTable::kShapeModule},
     {"ClampVelocityModule", BundleSettingTable::kClampVelocityModule}, {"SizeModule", BundleSettingTable::kSizeModule}, {"SizeBySpeedModule", BundleSettingTable::kSizeBySpeedModule}, {"ForceModule", BundleSettingTable::kForceModule}, {"RotationModule", BundleSettingTable::kRotationModule}, {"RotationBySpeedModule", BundleSettingTable::kRotationBySpeedModule},
     {"InitialModule", BundleSettingTable::kInitialModule}, {"EmissionModule", BundleSettingTable::kEmissionModule},
+    {"ColorModule", BundleSettingTable::kColorModule},
 };
 
 void ReadParticleModules(const Value& json, const std::string& at, std::vector<BundleSetting>& settings)

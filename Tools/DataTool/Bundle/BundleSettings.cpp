@@ -428,6 +428,19 @@ const EmissionRow kEmissionModuleRows[] = {
      })},
 };
 
+struct ColorRow : Row<PSys>
+{
+};
+// A constant colour; the stored records keep whole gradients.
+const ColorRow kColorModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().color.SetEnabled(v); })},
+    {Color<PSys>("gradient", [](PSys& p, const ColorRGBAf& v) {
+         MinMaxGradient& gradient = p.GetModules().color.gradient;
+         gradient.Reset(kMinMaxGradientColor);
+         gradient.maxColor = v;
+     })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -474,6 +487,8 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kInitialModuleRows);
         case BundleSettingTable::kEmissionModule:
             return visit(kEmissionModuleRows);
+        case BundleSettingTable::kColorModule:
+            return visit(kColorModuleRows);
     }
 }
 

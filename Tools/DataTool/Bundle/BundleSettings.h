@@ -33,7 +33,7 @@ enum class BundleSettingTable
     kParticleSystem,
     kShapeModule,
     kClampVelocityModule, kSizeModule, kSizeBySpeedModule, kForceModule, kRotationModule, kRotationBySpeedModule,
-    kInitialModule, kEmissionModule,
+    kInitialModule, kEmissionModule, kColorModule,
 };
 
 enum class BundleSettingKind

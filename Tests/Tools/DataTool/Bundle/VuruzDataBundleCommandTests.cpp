@@ -2261,7 +2261,7 @@ void PrintParticleSystems()
 }
 } // namespace
 
-// The limit, size, force and spin records are written by the modules themselves and read back in the
+// The limit, size, force, spin and colour records are written by the modules themselves and read back in the
 // player.
 TEST_F(VuruzDataBundleCommandTest, AParticleSystemsMovementAndSizeModulesLoadAsDescribed)
 {
@@ -2274,7 +2274,8 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsMovementAndSizeModulesLoadAsD
                                               "multiplyDragByParticleSize": false, "drag": 2 },
                      "SizeModule": { "enabled": true, "curve": 0.5, "separateAxes": true },
                      "SizeBySpeedModule": { "range": [-3, 6] }, "ForceModule": { "enabled": true, "y": -3 },
-                     "RotationBySpeedModule": { "curve": 2, "range": [1, -4] } } } } ] } ] }
+                     "RotationBySpeedModule": { "curve": 2, "range": [1, -4] },
+                     "ColorModule": { "enabled": true, "gradient": [1, 0.5, 0.25, 0.75] } } } } ] } ] }
   ]
 })";
     ASSERT_EQ(0, WriteBundle(scene)) << m_Errors;
@@ -2289,11 +2290,15 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsMovementAndSizeModulesLoadAsD
                         m.size.GetEnabled() ? 1 : 0, m.size.curve.GetScalar(), m.size.separateAxes ? 1 : 0,
                         m.sizeBySpeed.range.x, m.sizeBySpeed.range.y, m.force.GetEnabled() ? 1 : 0, m.force.y.GetScalar(),
                         m.rotationBySpeed.curve.GetScalar(), m.rotationBySpeed.range.x, m.rotationBySpeed.range.y);
+            const MinMaxGradient& c = m.color.gradient;
+            std::printf("colour %d mode %d %g %g %g %g\n", m.color.GetEnabled() ? 1 : 0, c.GetMode(), c.maxColor.r,
+                        c.maxColor.g, c.maxColor.b, c.maxColor.a);
         }
     });
     const std::string console = ReadFile(ConsoleFile());
     // The dampening and the range are kept in bounds by the records' own transfers.
     EXPECT_EQ(1, CountOf(console, "limit 1 4 1 1 0 2, size 1 0.5 1, by speed 0 6, force 1 -3, spin 2 1 0\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "colour 1 mode 0 1 0.5 0.25 0.75\n")) << console;
 }
 
 // The described settings and the box shape come back in the player as they were written.
