@@ -25,6 +25,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Input/TimeSinceStartup.h"
+#include "Runtime/Math/ScriptingRandom.h"
 #include "Runtime/Graphics/Image/ImageEncoding.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
@@ -116,6 +117,24 @@ bool ParseFrameCount(const char* text, int64_t& value)
 }
 
 // The engine's options are "-key" with a key as the boot configuration writes them.
+// Decimal digits only, 0 to 4294967295.
+bool ParseSeed(const char* text, uint32_t& value)
+{
+    if (*text == '\0')
+        return false;
+    uint64_t parsed = 0;
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        if (*c < '0' || *c > '9')
+            return false;
+        parsed = parsed * 10 + static_cast<uint64_t>(*c - '0');
+        if (parsed > UINT32_MAX)
+            return false;
+    }
+    value = static_cast<uint32_t>(parsed);
+    return true;
+}
+
 bool IsEngineOptionForm(const char* argument)
 {
     if (argument[0] != '-' || !std::isalpha(static_cast<unsigned char>(argument[1])))
@@ -297,6 +316,16 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
             }
             options.caBundleFile = argv[++i];
         }
+        else if (std::strcmp(argument, "-random-seed") == 0)
+        {
+            if (i + 1 >= argc || !ParseSeed(argv[i + 1], options.randomSeed))
+            {
+                options.error = "-random-seed needs a whole number from 0 to 4294967295";
+                return false;
+            }
+            options.hasRandomSeed = true;
+            ++i;
+        }
         else if (IsEngineOptionForm(argument))
         {
             // An engine option; its values follow it and are the engine's too.
@@ -321,9 +350,9 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
 
 const char* GetLinuxPlayerUsage()
 {
-    return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [-ca-bundle FILE] [--touches FILE] [--touch LINE]...\n"
-           "              [--screenshot FRAME FILE]... [--presented FRAME FILE]... [--window]\n"
-           "              [engine options...]\n"
+    return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [-ca-bundle FILE] [-random-seed N]\n"
+           "              [--touches FILE] [--touch LINE]... [--screenshot FRAME FILE]... [--presented FRAME FILE]...\n"
+           "              [--window] [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
            "  -frames N       run N frames (1 to 10000000), then end the application as the system would\n"
            "                  and print \"ran N frames; scene 'level0' with K objects\"; without it the\n"
@@ -332,6 +361,8 @@ const char* GetLinuxPlayerUsage()
            "                  (default: the audio kit's own output, silent without a device)\n"
            "  -ca-bundle FILE HTTPS trusts the certificate authorities in FILE (PEM) as the system's\n"
            "                  (default: /etc/ssl/certs/ca-certificates.crt)\n"
+           "  -random-seed N  the scripts' random numbers (Random) start from seed N (0 to 4294967295), so\n"
+           "                  two runs with the same N draw the same; without it every run is seeded afresh\n"
            "  --touches FILE  play the touch script FILE: one touch a line, \"FRAME FINGER PHASE X Y\", in frame\n"
            "                  FRAME (from 1) finger FINGER (0 to 127) reports PHASE (began, moved, stationary,\n"
            "                  ended or cancelled) at X Y in view points, origin at the bottom left; empty lines\n"
@@ -369,6 +400,22 @@ void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
     }
     AudioManager::SetStartupOutput(kOutputWavWriter);
 }
+
+void ApplyLinuxRandomSeed(const LinuxPlayerOptions& options)
+{
+    if (options.hasRandomSeed)
+        GetScriptingRandom()->SetSeed(options.randomSeed);
+}
+
+namespace
+{
+LinuxPlayerOptions s_SeedOptions;
+
+void ApplyChosenRandomSeed()
+{
+    ApplyLinuxRandomSeed(s_SeedOptions);
+}
+} // namespace
 
 std::string MakeAbsoluteBundlePath(const std::string& path)
 {
@@ -423,6 +470,12 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     if (!options.window && !engineReady.IsRegistered(&FollowHeadlessClock))
         engineReady.Register(&FollowHeadlessClock);
 
+    // The static initialisers seed the generator afresh during the engine's start-up, so the chosen seed
+    // is applied after them, before any scene's script runs.
+    s_SeedOptions.hasRandomSeed = options.hasRandomSeed;
+    s_SeedOptions.randomSeed = options.randomSeed;
+    if (options.hasRandomSeed && !engineReady.IsRegistered(&ApplyChosenRandomSeed))
+        engineReady.Register(&ApplyChosenRandomSeed);
     SetScriptedTouches(options.touches);
     s_FrameBound = options.frames;
     s_Screenshots = options.screenshots;

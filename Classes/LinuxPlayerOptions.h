@@ -33,6 +33,10 @@ struct LinuxPlayerOptions
     // From -ca-bundle FILE: the PEM bundle of the system's certificate authorities that HTTPS is
     // checked against; empty keeps the system's.
     std::string caBundleFile;
+    // From -random-seed N: the scripting random generator starts from seed N instead of a fresh GUID,
+    // so runs with the same seed draw the same numbers.
+    bool hasRandomSeed = false;
+    uint32_t randomSeed = 0;
     // From --window: the frames are shown in a desktop window whose left mouse button is one finger.
     bool window = false;
     std::string error;
@@ -44,6 +48,9 @@ const char* GetLinuxPlayerUsage();
 // Where the audio manager's start-up sends the mix: the audio kit's WAV writer into audioWavFile, or
 // the kit's own choice when no file is given.
 void SelectLinuxAudioOutput(const LinuxPlayerOptions& options);
+// Seeds the scripting random generator when the options name a seed; otherwise it keeps its fresh seed.
+// The player applies it once the engine has initialised, after the static initialisers' own seeding.
+void ApplyLinuxRandomSeed(const LinuxPlayerOptions& options);
 // Relative paths are taken from the working folder; an empty path stays empty.
 std::string MakeAbsoluteBundlePath(const std::string& path);
 // The stand-ins the run needs: the bundle folder (made absolute), the graphics frameworks this build can drive, a

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <string>
+#include <vector>
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Platform/AudioKit/System.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -9,6 +10,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Runtime/Utilities/TestFiles.h"
@@ -58,4 +60,38 @@ TEST(LinuxPlayerOptions, AudioWavFileTakesTheMixIntoThatFile)
     // Without the option the kit chooses, as on the device.
     SelectLinuxAudioOutput(LinuxPlayerOptions());
     EXPECT_EQ(kOutputAutoDetect, AudioManager::GetStartupOutput());
+}
+
+namespace
+{
+// What the scripts draw after the player applies its options: integers and floats from the engine
+// calls behind VuruzEngine.Random.
+std::vector<float> DrawsAfter(const std::vector<const char*>& arguments)
+{
+    std::vector<const char*> argv = {"player", "Bundle"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    LinuxPlayerOptions options;
+    EXPECT_TRUE(ParseLinuxPlayerOptions(static_cast<int>(argv.size()), argv.data(), options)) << options.error;
+    ApplyLinuxRandomSeed(options);
+    std::vector<float> draws;
+    for (int i = 0; i < 8; ++i)
+    {
+        draws.push_back(static_cast<float>(InternalCalls::Random_RandomRangeInt(0, 1000000)));
+        draws.push_back(InternalCalls::Random_Range(0.0f, 1.0f));
+    }
+    return draws;
+}
+} // namespace
+
+// Runs given the same seed draw the same numbers, whatever was drawn before; another seed draws
+// others, and without the option the generator goes on from where it was.
+TEST(LinuxPlayerOptions, RandomSeedFixesTheScriptsDraws)
+{
+    const std::vector<float> first = DrawsAfter({"-random-seed", "16"});
+    EXPECT_EQ(first, DrawsAfter({"-frames", "3", "-random-seed", "16"}));
+    EXPECT_NE(first, DrawsAfter({"-random-seed", "17"}));
+    EXPECT_NE(first, DrawsAfter({"-random-seed", "0"}));
+    DrawsAfter({"-random-seed", "16"});
+    EXPECT_NE(first, DrawsAfter({}));
+    EXPECT_EQ(first, DrawsAfter({"-random-seed", "16"}));
 }

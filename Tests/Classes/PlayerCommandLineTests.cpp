@@ -171,6 +171,10 @@ TEST_F(PlayerCommandLineTest, CommandLinesEndAsTheyShould)
         {"-frames 2 --screenshot 1", 2, 0,
          "player: --screenshot needs a frame from 1 to 10000000 and a file\nusage: player"},
         {"--presented x y", 2, 0, "player: --presented needs a frame from 1 to 10000000 and a file\nusage: player"},
+        {"-random-seed 4294967295 -frames 2", 0, 2, "ran 2 frames; scene 'level0' with 1 objects\n"},
+        {"-frames 2 -random-seed", 2, 0, "player: -random-seed needs a whole number from 0 to 4294967295\nusage: player"},
+        {"-random-seed -1", 2, 0, "player: -random-seed needs a whole number from 0 to 4294967295\nusage: player"},
+        {"-random-seed 4294967296", 2, 0, "player: -random-seed needs a whole number from 0 to 4294967295\nusage: player"},
     };
     for (const auto& c : cases)
     {
@@ -208,7 +212,7 @@ TEST_F(PlayerCommandLineTest, HelpGoesToStandardOutput)
         ASSERT_TRUE(ReadTestFile(errors, error));
         EXPECT_EQ("", error);
         for (const char* needle : {"usage: player [bundle folder]", "-frames N", "-audio-wav FILE", "--touches FILE",
-                                   "--touch LINE", "--screenshot FRAME FILE", "--presented FRAME FILE", "--window", "-h, --help",
+                                   "--touch LINE", "-random-seed N", "--screenshot FRAME FILE", "--presented FRAME FILE", "--window", "-h, --help",
                                    "runs until it is told to quit", "boot configuration", "Exit status: 0",
                                    "1 the start-up\nfailed", "2 a bad command line"})
             EXPECT_NE(std::string::npos, help.find(needle)) << needle << "\n" << help;

@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 // Frames the player runs past the solution's last touch: the clear's own delays and routine.
 const int64_t kFramesAfterLastTouch = 300;
+// Every solution is played with this seed, so a level that draws at its start draws the same each run.
+const char kSolutionSeed[] = "1";
 
 std::string ReadText(const std::string& path)
 {
@@ -90,8 +92,8 @@ protected:
         const std::string command = "HOME='" + m_Folder.Path() + "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") +
                                     "' VURUZ_CACHES_PATH='" + (m_Folder / "Caches") + "' VURUZ_DOCUMENTS_PATH='" +
                                     (m_Folder / "Documents") + "' '" + VURUZ_PLAYER_PROGRAM + "' '" +
-                                    (m_Folder / "bundle") + "' -frames " + std::to_string(frames) + " --touches '" +
-                                    solution + "' > '" + log + "' 2>&1";
+                                    (m_Folder / "bundle") + "' -frames " + std::to_string(frames) + " -random-seed " +
+                                    kSolutionSeed + " --touches '" + solution + "' > '" + log + "' 2>&1";
         const int status = std::system(command.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.output = ReadText(log);
@@ -121,4 +123,4 @@ TEST_P(GameSolutionTest, TheSolutionClearsItsLevelAndUnlocksTheNext)
     EXPECT_EQ(std::vector<std::string>(), FaultLines(run.output)) << "level " << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest, ::testing::Values(1, 16));
