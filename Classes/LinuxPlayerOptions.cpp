@@ -96,29 +96,8 @@ void RequestScreenshots(int64_t frame)
             CaptureScreenshotToFile(shot.file.c_str(), 0, 0);
 }
 
-// Digits only: a sign, blanks or an overflow would make a run of a length nobody asked for.
-bool ParseFrameCount(const char* text, int64_t& value)
-{
-    if (*text == '\0')
-        return false;
-    int64_t parsed = 0;
-    for (const char* c = text; *c != '\0'; ++c)
-    {
-        if (*c < '0' || *c > '9')
-            return false;
-        parsed = parsed * 10 + (*c - '0');
-        if (parsed > kMaxFrames)
-            return false;
-    }
-    if (parsed < 1)
-        return false;
-    value = parsed;
-    return true;
-}
-
-// The engine's options are "-key" with a key as the boot configuration writes them.
-// Decimal digits only, 0 to 4294967295.
-bool ParseSeed(const char* text, uint32_t& value)
+// Digits only, from low to high: a sign, blanks or an overflow would make a run nobody asked for.
+bool ParseDecimal(const char* text, uint64_t low, uint64_t high, uint64_t& value)
 {
     if (*text == '\0')
         return false;
@@ -128,13 +107,34 @@ bool ParseSeed(const char* text, uint32_t& value)
         if (*c < '0' || *c > '9')
             return false;
         parsed = parsed * 10 + static_cast<uint64_t>(*c - '0');
-        if (parsed > UINT32_MAX)
+        if (parsed > high)
             return false;
     }
+    if (parsed < low)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseFrameCount(const char* text, int64_t& value)
+{
+    uint64_t parsed = 0;
+    if (!ParseDecimal(text, 1, static_cast<uint64_t>(kMaxFrames), parsed))
+        return false;
+    value = static_cast<int64_t>(parsed);
+    return true;
+}
+
+bool ParseSeed(const char* text, uint32_t& value)
+{
+    uint64_t parsed = 0;
+    if (!ParseDecimal(text, 0, UINT32_MAX, parsed))
+        return false;
     value = static_cast<uint32_t>(parsed);
     return true;
 }
 
+// The engine's options are "-key" with a key as the boot configuration writes them.
 bool IsEngineOptionForm(const char* argument)
 {
     if (argument[0] != '-' || !std::isalpha(static_cast<unsigned char>(argument[1])))
