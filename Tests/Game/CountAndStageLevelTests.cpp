@@ -64,7 +64,7 @@ VuruzEngine_Vector3 PositionOf(VuruzEngine_Behaviour* part)
         reinterpret_cast<VuruzEngine_Transform*>(Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(part))));
 }
 
-// Six advances walk the spots and move the switchboard's parts 0.5 each; the sixth shows the last spot
+// Six advances walk the spots and move each of the switchboard's movers by 0.5; the sixth shows the last spot
 // and plays the finish, and a seventh changes nothing.
 TEST_F(CountAndStageLevelTest, StepAlongWalksSixSpotsThenStops)
 {
