@@ -123,4 +123,7 @@ TEST_P(GameSolutionTest, TheSolutionClearsItsLevelAndUnlocksTheNext)
     EXPECT_EQ(std::vector<std::string>(), FaultLines(run.output)) << "level " << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest, ::testing::Values(1, 16));
+// One proven level per line.
+INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
+                         ::testing::Values(1,
+                                           16));
