@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ColorModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/CustomDataModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ForceModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/InitialModuleTransfer.h"

@@ -457,7 +457,8 @@ void ParticleSystem::EmitWithParams(const ParticleSystemEmitParams& params, int3
     if (count == 0)
         return;
     dynamic_array<ParticleSystemParticle> records(kMemTempAlloc);
-    records.resize_uninitialized(count);
+    // The start values are filled four records at a time.
+    records.resize_uninitialized(RoundUp4(count));
     const bool world = m_ReadOnlyState->moveWithTransform == kSimulationSpaceWorld;
     for (ParticleSystemParticle& record : records)
     {
@@ -466,9 +467,10 @@ void ParticleSystem::EmitWithParams(const ParticleSystemEmitParams& params, int3
     }
     const Matrix4x4f emitter =
         m_ReadOnlyState->moveWithTransform == kSimulationSpaceLocal ? Matrix4x4f::identity : state.emitterToSimulation;
-    m_Modules->initial.FillEmitParams(records.data(), count, params, state.emissionState.random, emitter);
-    for (ParticleSystemParticle& record : records)
+    m_Modules->initial.StartFromEmitParams(*m_ReadOnlyState, state, particles, emitter, params, records.data(), count);
+    for (size_t i = 0; i < count; ++i)
     {
+        ParticleSystemParticle& record = records[i];
         record.remainingLifetime = std::min(record.remainingLifetime, record.startLifetime);
         state.maxScriptSize =
             std::max({state.maxScriptSize, record.startSize.x, record.startSize.y, record.startSize.z});

@@ -286,6 +286,10 @@ void ParticleSystem::EnsureParticleArrays()
         particles.enable3DSize();
     if ((modules.size.GetEnabled() || modules.sizeBySpeed.GetEnabled()) && !particles.usesCurrentSize)
         particles.enableCurrentSize();
+    for (int stream = 0; stream < CustomDataModule::kStreamCount; ++stream)
+        if (modules.customData.GetEnabled() && modules.customData.mode[stream] != kCustomDataDisabled &&
+            !particles.usesCustomData[stream])
+            particles.enableCustomData(stream);
     const uint16_t inheritMode = modules.inheritVelocity.m_Curve.GetMode();
     if (modules.inheritVelocity.GetEnabled() && modules.inheritVelocity.m_Mode == 0 &&
         (inheritMode == kMinMaxCurveCurve || inheritMode == kMinMaxCurveTwoCurves) && !particles.usesEmitterVelocity)

@@ -98,6 +98,8 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
         modules.clampVelocity.Update(*data.readOnlyState, *data.state, particles, first, end, steps, stride);
     if (modules.rotationBySpeed.GetEnabled())
         modules.rotationBySpeed.Update(particles, flip, first, end);
+    if (modules.customData.GetEnabled())
+        modules.customData.Update(particles, first, end);
 }
 
 void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t end, float step)

@@ -13,7 +13,7 @@ class ParticleSystemState;
 class Vector3f;
 class ParticleSystemParticleArrays;
 struct ParticleInheritedBlock;
-struct Rand;
+struct ParticleSystemEmissionBatch;
 struct ParticleSystemEmitParams;
 struct ParticleSystemParticle;
 
@@ -35,9 +35,17 @@ public:
                size_t end, float time) const;
     // Lane k of the generator from seed + 367 k.
     void SetRandomSeed(uint32_t seed) { random.SetSeed(seed); }
-    // The fields of an emit request the script left unset.
-    void FillEmitParams(ParticleSystemParticle* records, size_t count, const ParticleSystemEmitParams& params,
-                        Rand& random, const Matrix4x4f& emitter) const;
+    // The fields of a script's emit request it left unset, drawn from random at the system's
+    // normalised time, one property at a time over all records; records has room for count rounded
+    // up to four. No sign, offset or tint applies; the given lifetime becomes the remaining one too.
+    void StartFromEmitParams(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                             const ParticleSystemParticleArrays& particles, const Matrix4x4f& emitter,
+                             const ParticleSystemEmitParams& params, ParticleSystemParticle* records, size_t count);
+    // The particles of a past emission still alive, at index on, each with the age it has reached;
+    // a group of four dead in every lane is not made. Advances index and returns the count written.
+    size_t StartReplayed(const ParticleSystemReadOnlyState& settings, ParticleSystemParticleArrays& particles,
+                         const Matrix4x4f& emitter, const Vector3f& emitterVelocity,
+                         const ParticleSystemEmissionBatch& record, size_t& index);
 
     // The world gravity the particles fall with: none when the modifier's scalar is 0, else the
     // physics module's, else (0, -9.81, 0) with a warning once per process.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <vector>
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/Modules/InitialModuleTransfer.h"
+#include "Runtime/ParticleSystem/ParticleSystemEmitParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
 
@@ -167,4 +171,92 @@ TEST_F(InitialModuleTest, PerAxisSizesDrawTwiceMoreAndResetsLeaveTheGeneratorAlo
         for (int lane = 0; lane < 4; ++lane)
             EXPECT_EQ(random.w[lane], seeds[4 + lane]) << draws;
     }
+}
+
+TEST_F(InitialModuleTest, EmitParamsFillWhatTheScriptLeftOnePropertyAtATime)
+{
+    InitialModule initial;
+    initial.SetRandomSeed(5);
+    initial.startColor.Reset(kMinMaxGradientGradient);
+    const GradientColorKey keys[] = {{ColorRGBAf(1.0f, 1.0f, 1.0f), 0.0f}, {ColorRGBAf(0.0f, 0.0f, 1.0f), 1.0f}};
+    initial.startColor.GetOrCreateMaxGradient().SetColorKeys(keys, 2);
+    initial.startLifetime.Reset(kMinMaxCurveScalar, -1.0f);
+    ParticleSystemReadOnlyState settings;
+    settings.lengthInSec = 4.0f;
+    ParticleSystemState state;
+    state.playbackTime = 2.0f;
+    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleSystemEmitParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.rotationSet = true;
+    std::vector<ParticleSystemParticle> records(8);
+    for (ParticleSystemParticle& r : records)
+        r.rotation = Vector3f(0.0f, 0.0f, 4.0f);
+    Matrix4x4f emitter;
+    emitter.SetScale(Vector3f(1.0f, 1.0f, 2.0f));
+    initial.StartFromEmitParams(settings, state, particles, emitter, params, records.data(), 8);
+    // Size, colour, then seed, each over both groups: the seeds are the fifth and sixth draws.
+    Rand4 random;
+    random.SetSeed(5);
+    for (int draw = 0; draw < 5; ++draw)
+        random.Next();
+    for (size_t i = 0; i < 8; ++i)
+    {
+        if (i == 4)
+            random.Next();
+        EXPECT_EQ(random.w[i % 4], records[i].randomSeed) << i;
+        EXPECT_EQ(4.0f, records[i].rotation.z) << "given";
+        // The forward axis as the frame carries it, not made unit.
+        EXPECT_EQ(Vector3f(0.0f, 0.0f, 2.0f), records[i].velocity);
+        // The gradient at half the system's length.
+        EXPECT_NEAR(128, records[i].startColor.r, 1) << i;
+        EXPECT_EQ(255, records[i].startColor.b) << i;
+        EXPECT_EQ(0.00001f, records[i].startLifetime);
+        EXPECT_EQ(0.00001f, records[i].remainingLifetime);
+    }
+
+    params.startLifetimeSet = true;
+    records[0].startLifetime = 3.0f;
+    records[0].remainingLifetime = 0.5f;
+    initial.StartFromEmitParams(settings, state, particles, emitter, params, records.data(), 1);
+    EXPECT_EQ(3.0f, records[0].remainingLifetime);
+}
+
+TEST_F(InitialModuleTest, ReplayedParticlesStartAtTheirAgeAndDeadGroupsAreNotMade)
+{
+    InitialModule initial;
+    initial.startLifetime.Reset(kMinMaxCurveScalar, 1.0f);
+    ParticleSystemReadOnlyState settings;
+    settings.lengthInSec = 5.0f;
+    ParticleSystemParticleArrays particles(kMemParticles);
+    particles.reserve(32 + 3);
+    particles.enableEmitterVelocity();
+    particles.enableAxisOfRotation();
+    particles.resize(32);
+    const Vector3f emitterVelocity(1.0f, 2.0f, 3.0f);
+    // Spaced 0.2 s apart and half a second old: lanes 0-2 live, lane 3 has died, the second group too.
+    ParticleSystemEmissionBatch record{1.0f, 0.5f, 0.0f, 0.2f, 8, 8};
+    size_t index = 0;
+    EXPECT_EQ(4u, initial.StartReplayed(settings, particles, Matrix4x4f::identity, emitterVelocity, record, index));
+    EXPECT_EQ(4u, index);
+    const float ages[] = {50.0f, 70.0f, 90.0f, 110.0f};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(ages[i], particles.agePercent[i], 1e-4f) << i;
+        EXPECT_EQ(1.0f, particles.invStartLifetime[i]);
+        EXPECT_EQ(emitterVelocity.y, particles.emitterVelocity[1][i]);
+        EXPECT_EQ(1.0f, particles.axisOfRotation[2][i]);
+        EXPECT_EQ(1.0f, particles.velocity[2][i]);
+    }
+    // All dead: nothing is written and the index stays.
+    record.age = 2.0f;
+    EXPECT_EQ(0u, initial.StartReplayed(settings, particles, Matrix4x4f::identity, emitterVelocity, record, index));
+    EXPECT_EQ(4u, index);
+    // Unspaced and new: six particles from the running index, lifetimes of 0 live a millionth of a second.
+    initial.startLifetime.Reset(kMinMaxCurveScalar, 0.0f);
+    record = ParticleSystemEmissionBatch{1.0f, -1.0f, 0.0f, 0.0f, 6, 0};
+    EXPECT_EQ(6u, initial.StartReplayed(settings, particles, Matrix4x4f::identity, emitterVelocity, record, index));
+    EXPECT_EQ(10u, index);
+    EXPECT_EQ(1000000.0f, particles.invStartLifetime[9]);
+    EXPECT_EQ(0.0f, particles.agePercent[9]);
 }

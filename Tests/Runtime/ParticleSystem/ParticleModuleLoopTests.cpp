@@ -6,6 +6,7 @@
 #include "Runtime/Math/EulerAngles.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
+#include "Runtime/ParticleSystem/Modules/CustomDataModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationModule.h"
@@ -32,6 +33,8 @@ void Fill(ParticleSystemParticleArrays& p, size_t n, bool threeD)
     }
     p.enableCurrentSize();
     p.enableAngularVelocity();
+    p.enableCustomData(0);
+    p.enableCustomData(1);
     p.resize(n);
     uint32_t state = 12345u;
     auto next = [&state]() {
@@ -366,6 +369,8 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
         const ParticleFloatArray* (*output)(ParticleSystemParticleArrays&);
         // The loop writes the particles' colours rather than the output.
         bool colors = false;
+        // Arrays of the output compared, when not the axes.
+        int components = 0;
     };
     ColorModule color;
     SizeModule size;
@@ -384,6 +389,13 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
     auto spinOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.angularVelocity; };
     auto velocityOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.velocity; };
     auto sizeOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.currentSize; };
+    CustomDataModule custom;
+    auto customRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { custom.Update(p, f, e); };
+    auto customScalar = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) {
+        CustomDataOneByOne(custom, p, f, e);
+    };
+    auto customOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.customData[0]; };
+    auto secondCustomOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.customData[1]; };
     auto limitRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float* steps) {
         limit.Update(settings, state, p, f, e, steps, 4);
     };
@@ -447,6 +459,19 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
              MakeForm(bySpeed.curve, form, 1.0f); MakeForm(bySpeed.y, (form + 1) % 5, 1.0f); MakeForm(bySpeed.z, (form + 2) % 5, 1.0f); },
          [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { bySpeed.Update(p, f, e, true); },
          [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { SizeBySpeedOneByOne(bySpeed, p, f, e, true); }, sizeOut},
+        {"custom vectors", false, [&](int form) {
+             custom.mode[0] = kCustomDataVector; custom.vectorComponentCount[0] = 4;
+             custom.mode[1] = kCustomDataDisabled;
+             for (int c = 0; c < 4; ++c) MakeForm(custom.vector[0][c], (form + c) % 5, c == 2 ? -1.0f : 1.0f); },
+         customRun, customScalar, customOut, false, 4},
+        {"custom colour", false, [&](int form) {
+             custom.mode[0] = kCustomDataDisabled; custom.mode[1] = kCustomDataColor;
+             MakeColorForm(custom.color[1], form); },
+         customRun, customScalar, secondCustomOut, false, 4},
+        {"custom two gradients", false, [&](int form) {
+             custom.mode[0] = kCustomDataDisabled; custom.mode[1] = kCustomDataColor;
+             MakeTwoGradientForm(custom.color[1], form); },
+         customRun, customScalar, secondCustomOut, false, 4},
     };
     const size_t count = 320;
     std::vector<float> steps(count + 4);
@@ -469,7 +494,10 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
                         << loop.name << " form " << form << " from " << first;
                     continue;
                 }
-                for (int axis = 0; axis < (loop.threeD || loop.output(wide) == wide.velocity ? 3 : 1); ++axis)
+                const int axes =
+                    loop.components != 0 ? loop.components
+                                         : (loop.threeD || loop.output(wide) == wide.velocity ? 3 : 1);
+                for (int axis = 0; axis < axes; ++axis)
                     EXPECT_EQ(Bits(loop.output(scalar)[axis], 0, count), Bits(loop.output(wide)[axis], 0, count))
                         << loop.name << " form " << form << " from " << first << " axis " << axis;
             }

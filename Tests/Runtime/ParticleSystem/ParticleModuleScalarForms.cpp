@@ -6,6 +6,7 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
+#include "Runtime/ParticleSystem/Modules/CustomDataModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationModule.h"
@@ -325,4 +326,63 @@ void ColorOneByOne(const ColorModule& module, const ParticleSystemParticleArrays
         }
         colors[i] = ColorRGBA32(Byte(out, 0), Byte(out, 1), Byte(out, 2), Byte(out, 3));
     }
+}
+
+namespace
+{
+// One time through the gradient's own kernel.
+ColorRGBAf GradientAt(const Gradient* gradient, float t)
+{
+    const Gradient fallback;
+    const float times[4] = {t, t, t, t};
+    ColorRGBAf out[4];
+    (gradient != nullptr ? *gradient : fallback).Evaluate4Float(times, out);
+    return out[0];
+}
+
+ColorRGBAf LerpColor(const ColorRGBAf& a, const ColorRGBAf& b, float r)
+{
+    return ColorRGBAf(a.r + r * (b.r - a.r), a.g + r * (b.g - a.g), a.b + r * (b.b - a.b), a.a + r * (b.a - a.a));
+}
+} // namespace
+
+void CustomDataOneByOne(const CustomDataModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end)
+{
+    for (int s = 0; s < CustomDataModule::kStreamCount; ++s)
+        for (size_t i = first; i < end; ++i)
+        {
+            const float t = p.agePercent[i] * 0.01f;
+            if (m.mode[s] == kCustomDataVector)
+            {
+                for (int c = 0; c < m.vectorComponentCount[s]; ++c)
+                    p.customData[s][c][i] =
+                        Curve(m.vector[s][c], t, RandomFromSeed(p.randomSeed[i] + 0x73A7F7BBu + uint32_t(4 * s + c)));
+                continue;
+            }
+            if (m.mode[s] != kCustomDataColor)
+                continue;
+            const MinMaxGradient& g = m.color[s];
+            const float r = RandomFromSeed(p.randomSeed[i] + 0x73A7F7BAu - uint32_t(s));
+            ColorRGBAf c = g.maxColor;
+            switch (g.GetMode())
+            {
+                case kMinMaxGradientGradient:
+                    c = GradientAt(g.GetMaxGradient(), t);
+                    break;
+                case kMinMaxGradientTwoColors:
+                    c = LerpColor(g.minColor, g.maxColor, r);
+                    break;
+                case kMinMaxGradientTwoGradients:
+                    c = LerpColor(GradientAt(g.GetMinGradient(), t), GradientAt(g.GetMaxGradient(), t), r);
+                    break;
+                case kMinMaxGradientRandomColor:
+                    c = GradientAt(g.GetMaxGradient(), r);
+                    break;
+                default:
+                    break;
+            }
+            const float channels[4] = {c.r, c.g, c.b, c.a};
+            for (int k = 0; k < 4; ++k)
+                p.customData[s][k][i] = channels[k];
+        }
 }

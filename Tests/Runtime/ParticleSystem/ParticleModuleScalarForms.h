@@ -5,6 +5,7 @@
 
 class ClampVelocityModule;
 class ColorModule;
+class CustomDataModule;
 struct ColorRGBA32;
 class ForceModule;
 class RotationModule;
@@ -31,3 +32,6 @@ void RotationBySpeedOneByOne(const RotationBySpeedModule& module, ParticleSystem
 // colors[i] of the particles [first, end) times the module's colour at their ages.
 void ColorOneByOne(const ColorModule& module, const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
                    size_t first, size_t end);
+// The custom-data streams of the particles [first, end) from the module's settings.
+void CustomDataOneByOne(const CustomDataModule& module, ParticleSystemParticleArrays& particles, size_t first,
+                        size_t end);

@@ -6,6 +6,7 @@
 #include "Runtime/ParticleSystem/Modules/RotationModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ColorModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/CustomDataModuleTransfer.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
 
@@ -192,4 +193,52 @@ TEST_F(ParticleModuleTransferTest, AShortOlderRecordKeepsTheDefaultsOfWhatItLack
     EXPECT_EQ(2.0f, read.x.GetScalar());
     EXPECT_TRUE(read.multiplyDragByParticleSize);
     EXPECT_EQ(0.0f, read.drag.GetScalar());
+}
+
+TEST_F(ParticleModuleTransferTest, CustomDataKeepsBothStreamsAndHoldsModesAndCountsInRange)
+{
+    CustomDataModule custom;
+    custom.SetEnabled(true);
+    custom.mode[1] = kCustomDataColor;
+    custom.color[1].Reset(kMinMaxGradientTwoColors);
+    custom.color[1].minColor = ColorRGBAf(0.5f, 0.25f, 0.0f, 1.0f);
+    // Stored whatever the mode.
+    custom.vector[1][3].Reset(kMinMaxCurveTwoScalars, -2.0f);
+    TypeTree tree;
+    GenerateTree(custom, tree);
+    EXPECT_EQ((std::vector<std::string>{"enabled", "mode0", "vectorComponentCount0", "color0", "vector0_0",
+                                        "vector0_1", "vector0_2", "vector0_3", "mode1", "vectorComponentCount1",
+                                        "color1", "vector1_0", "vector1_1", "vector1_2", "vector1_3"}),
+              ChildNames(tree));
+    ExpectRoundTrip(custom, "custom data");
+    CustomDataModule read;
+    ASSERT_TRUE(ReadStream(WriteStream(custom), read));
+    EXPECT_EQ(kCustomDataColor, read.mode[1]);
+    EXPECT_EQ(0.25f, read.color[1].minColor.g);
+    EXPECT_EQ(-2.0f, read.vector[1][3].GetScalar());
+
+    struct Case
+    {
+        int32_t mode[2], count[2];
+        int32_t keptMode[2], keptCount[2];
+    };
+    const Case cases[] = {{{5, -1}, {0, 7}, {2, 0}, {1, 4}}, {{1, 2}, {-3, 3}, {1, 2}, {1, 3}}};
+    for (const Case& c : cases)
+    {
+        for (int s = 0; s < 2; ++s)
+        {
+            custom.mode[s] = c.mode[s];
+            custom.vectorComponentCount[s] = c.count[s];
+        }
+        const std::vector<uint8_t> bytes = WriteStream(custom);
+        CustomDataModule streamed, converted;
+        ASSERT_TRUE(ReadStream(bytes, streamed));
+        ASSERT_TRUE(ReadConverting(tree, bytes, converted));
+        for (const CustomDataModule* kept : {&custom, &streamed, &converted})
+            for (int s = 0; s < 2; ++s)
+            {
+                EXPECT_EQ(c.keptMode[s], kept->mode[s]) << "stream " << s;
+                EXPECT_EQ(c.keptCount[s], kept->vectorComponentCount[s]) << "stream " << s;
+            }
+    }
 }

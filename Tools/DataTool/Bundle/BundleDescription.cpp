@@ -221,6 +221,7 @@ const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"ClampVelocityModule", BundleSettingTable::kClampVelocityModule}, {"SizeModule", BundleSettingTable::kSizeModule}, {"SizeBySpeedModule", BundleSettingTable::kSizeBySpeedModule}, {"ForceModule", BundleSettingTable::kForceModule}, {"RotationModule", BundleSettingTable::kRotationModule}, {"RotationBySpeedModule", BundleSettingTable::kRotationBySpeedModule},
     {"InitialModule", BundleSettingTable::kInitialModule}, {"EmissionModule", BundleSettingTable::kEmissionModule},
     {"ColorModule", BundleSettingTable::kColorModule},
+    {"CustomDataModule", BundleSettingTable::kCustomDataModule},
 };
 
 void ReadParticleModules(const Value& json, const std::string& at, std::vector<BundleSetting>& settings)

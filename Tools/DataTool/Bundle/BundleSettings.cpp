@@ -441,6 +441,38 @@ const ColorRow kColorModuleRows[] = {
      })},
 };
 
+struct CustomDataRow : Row<PSys>
+{
+};
+// The curves take constants and the colours are constant; the stored records keep whole curves and gradients.
+const CustomDataRow kCustomDataModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().customData.SetEnabled(v); })},
+    {Integer<PSys>("mode0", 0, 2, [](PSys& p, int32_t v) { p.GetModules().customData.mode[0] = v; })},
+    {Integer<PSys>("vectorComponentCount0", 1, 4,
+                   [](PSys& p, int32_t v) { p.GetModules().customData.vectorComponentCount[0] = v; })},
+    {Color<PSys>("color0", [](PSys& p, const ColorRGBAf& v) {
+         MinMaxGradient& gradient = p.GetModules().customData.color[0];
+         gradient.Reset(kMinMaxGradientColor);
+         gradient.maxColor = v;
+     })},
+    {Number<PSys>("vector0_0", [](PSys& p, float v) { SetConstant(p.GetModules().customData.vector[0][0], v); })},
+    {Number<PSys>("vector0_1", [](PSys& p, float v) { SetConstant(p.GetModules().customData.vector[0][1], v); })},
+    {Number<PSys>("vector0_2", [](PSys& p, float v) { SetConstant(p.GetModules().customData.vector[0][2], v); })},
+    {Number<PSys>("vector0_3", [](PSys& p, float v) { SetConstant(p.GetModules().customData.vector[0][3], v); })},
+    {Integer<PSys>("mode1", 0, 2, [](PSys& p, int32_t v) { p.GetModules().customData.mode[1] = v; })},
+    {Integer<PSys>("vectorComponentCount1", 1, 4,
+                   [](PSys& p, int32_t v) { p.GetModules().customData.vectorComponentCount[1] = v; })},
+    {Color<PSys>("color1", [](PSys& p, const ColorRGBAf& v) {
+         MinMaxGradient& gradient = p.GetModules().customData.color[1];
+         gradient.Reset(kMinMaxGradientColor);
+         gradient.maxColor = v;
+     })},
+    {Number<PSys>("vector1_0", [](PSys& p, float v) { SetConstant(p.GetModules().customData.vector[1][0], v); })},
+    {Number<PSys>("vector1_1", [](PSys& p, float v) { SetConstant(p.GetModules().customData.vector[1][1], v); })},
+    {Number<PSys>("vector1_2", [](PSys& p, float v) { SetConstant(p.GetModules().customData.vector[1][2], v); })},
+    {Number<PSys>("vector1_3", [](PSys& p, float v) { SetConstant(p.GetModules().customData.vector[1][3], v); })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -489,6 +521,8 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kEmissionModuleRows);
         case BundleSettingTable::kColorModule:
             return visit(kColorModuleRows);
+        case BundleSettingTable::kCustomDataModule:
+            return visit(kCustomDataModuleRows);
     }
 }
 

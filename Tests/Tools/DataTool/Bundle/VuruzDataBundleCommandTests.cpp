@@ -2261,8 +2261,8 @@ void PrintParticleSystems()
 }
 } // namespace
 
-// The limit, size, force, spin and colour records are written by the modules themselves and read back in the
-// player.
+// The limit, size, force, spin, colour and custom-data records are written by the modules themselves and read back
+// in the player.
 TEST_F(VuruzDataBundleCommandTest, AParticleSystemsMovementAndSizeModulesLoadAsDescribed)
 {
     const char* const scene = R"({
@@ -2275,7 +2275,9 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsMovementAndSizeModulesLoadAsD
                      "SizeModule": { "enabled": true, "curve": 0.5, "separateAxes": true },
                      "SizeBySpeedModule": { "range": [-3, 6] }, "ForceModule": { "enabled": true, "y": -3 },
                      "RotationBySpeedModule": { "curve": 2, "range": [1, -4] },
-                     "ColorModule": { "enabled": true, "gradient": [1, 0.5, 0.25, 0.75] } } } } ] } ] }
+                     "ColorModule": { "enabled": true, "gradient": [1, 0.5, 0.25, 0.75] },
+                     "CustomDataModule": { "enabled": true, "mode0": 1, "vectorComponentCount0": 2, "vector0_1": -3.5,
+                                           "mode1": 2, "color1": [0.25, 0.5, 1, 1] } } } } ] } ] }
   ]
 })";
     ASSERT_EQ(0, WriteBundle(scene)) << m_Errors;
@@ -2293,12 +2295,17 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsMovementAndSizeModulesLoadAsD
             const MinMaxGradient& c = m.color.gradient;
             std::printf("colour %d mode %d %g %g %g %g\n", m.color.GetEnabled() ? 1 : 0, c.GetMode(), c.maxColor.r,
                         c.maxColor.g, c.maxColor.b, c.maxColor.a);
+            const CustomDataModule& d = m.customData;
+            std::printf("custom %d, %d %d %g, %d %d %g %g\n", d.GetEnabled() ? 1 : 0, d.mode[0],
+                        d.vectorComponentCount[0], d.vector[0][1].GetScalar(), d.mode[1], d.color[1].GetMode(),
+                        d.color[1].maxColor.g, d.color[1].maxColor.b);
         }
     });
     const std::string console = ReadFile(ConsoleFile());
     // The dampening and the range are kept in bounds by the records' own transfers.
     EXPECT_EQ(1, CountOf(console, "limit 1 4 1 1 0 2, size 1 0.5 1, by speed 0 6, force 1 -3, spin 2 1 0\n")) << console;
     EXPECT_EQ(1, CountOf(console, "colour 1 mode 0 1 0.5 0.25 0.75\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "custom 1, 1 2 -3.5, 2 0 0.5 1\n")) << console;
 }
 
 // The described settings and the box shape come back in the player as they were written.
