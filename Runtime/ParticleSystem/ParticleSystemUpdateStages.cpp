@@ -266,6 +266,8 @@ void EmitQueued(ParticleSystemUpdateData& data)
         }
         particles.agePercent[i] = age * 100.0f * particles.invStartLifetime[i];
     }
+    if (modules.force.GetEnabled())
+        modules.force.UpdateProcedural(settings, state, particles);
     const ParticleDeathHook hook{&TriggerDeathSubEmitters, &data};
     size_t live = created;
     for (size_t group = 0; group < live;)

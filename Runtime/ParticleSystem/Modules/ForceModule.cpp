@@ -46,6 +46,95 @@ void Accelerate(ParticleSystemParticleArrays& particles, const Matrix3x3f& m, co
         }
     }
 }
+// The first and the double integral from 0 to the normalised ages of one axis curve, in the axis's
+// own form, with the particles' random values picking between the min and the max curve.
+class AxisIntegrals
+{
+public:
+    explicit AxisIntegrals(const MinMaxCurve& curve) : m_Curve(curve), m_Form(curve.GetEvaluateForm())
+    {
+        if (m_Form == kMinMaxFormPolyCurve || m_Form == kMinMaxFormTwoPolyCurves)
+        {
+            curve.CopyPolyCurvePair(m_Poly[0], m_Poly[1]);
+            m_Poly[2] = m_Poly[0];
+            m_Poly[3] = m_Poly[1];
+            m_Poly[0].Integrate();
+            m_Poly[1].Integrate();
+            m_Poly[2].DoubleIntegrate();
+            m_Poly[3].DoubleIntegrate();
+        }
+        else if (m_Form == kMinMaxFormGeneral)
+        {
+            m_Fits = curve.BuildPiecewisePair(m_Pieces[0], m_Pieces[1]);
+            m_Pieces[2] = m_Pieces[0];
+            m_Pieces[3] = m_Pieces[1];
+            m_Pieces[0].Integrate();
+            m_Pieces[1].Integrate();
+            m_Pieces[2].DoubleIntegrate();
+            m_Pieces[3].DoubleIntegrate();
+        }
+    }
+
+    // once[i] and twice[i] for four particles at t[i] with random values r[i].
+    void Evaluate4(const float* t, const float* r, float* once, float* twice) const
+    {
+        float high[2][4], low[2][4];
+        switch (m_Form)
+        {
+            case kMinMaxFormScalar:
+            case kMinMaxFormTwoScalars:
+            {
+                const float top = m_Curve.GetScalar();
+                const float bottom = m_Form == kMinMaxFormScalar ? top : m_Curve.GetMinScalar();
+                for (int k = 0; k < 4; ++k)
+                {
+                    const float square = t[k] * t[k] * 0.5f;
+                    high[0][k] = top * t[k];
+                    low[0][k] = bottom * t[k];
+                    high[1][k] = top * square;
+                    low[1][k] = bottom * square;
+                }
+                break;
+            }
+            case kMinMaxFormPolyCurve:
+            case kMinMaxFormTwoPolyCurves:
+                for (int k = 0; k < 4; ++k)
+                {
+                    high[0][k] = m_Poly[0].EvaluateIntegrated(t[k]);
+                    low[0][k] = m_Poly[1].EvaluateIntegrated(t[k]);
+                    high[1][k] = m_Poly[2].EvaluateDoubleIntegrated(t[k]);
+                    low[1][k] = m_Poly[3].EvaluateDoubleIntegrated(t[k]);
+                }
+                break;
+            default:
+                if (!m_Fits)
+                {
+                    // Such curves keep a system off the closed form; nothing is added.
+                    std::fill(once, once + 4, 0.0f);
+                    std::fill(twice, twice + 4, 0.0f);
+                    return;
+                }
+                m_Pieces[0].EvaluateIntegrated4(t, high[0]);
+                m_Pieces[1].EvaluateIntegrated4(t, low[0]);
+                m_Pieces[2].EvaluateDoubleIntegrated4(t, high[1]);
+                m_Pieces[3].EvaluateDoubleIntegrated4(t, low[1]);
+                break;
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            once[k] = low[0][k] + r[k] * (high[0][k] - low[0][k]);
+            twice[k] = low[1][k] + r[k] * (high[1][k] - low[1][k]);
+        }
+    }
+
+private:
+    const MinMaxCurve& m_Curve;
+    MinMaxCurveForm m_Form;
+    // Integrated max and min, then doubly integrated max and min.
+    TwoSegmentPolyCurve m_Poly[4];
+    PiecewisePolyCurve m_Pieces[4];
+    bool m_Fits = false;
+};
 } // namespace
 
 ForceModule::ForceModule(MemLabelId label) : x(label), y(label), z(label)
@@ -99,6 +188,49 @@ void ForceModule::Update(const ParticleSystemReadOnlyState& settings, const Part
         for (int c = 0; c < 3; ++c)
             EvaluateCurveGroups(*curves[c], forms[c], t, r[c], force[c], padded);
         Accelerate(particles, m, forces, dt, begin, padded);
+    }
+}
+
+void ForceModule::UpdateProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                                   ParticleSystemParticleArrays& particles) const
+{
+    const size_t count = particles.count();
+    if (count == 0)
+        return;
+    const Matrix3x3f m = GetModuleSpaceRotation(settings.moveWithTransform == kSimulationSpaceWorld, inWorldSpace,
+                                                state.localToWorld, state.worldToLocal, state.emitterScale);
+    const AxisIntegrals integrals[3] = {AxisIntegrals(x), AxisIntegrals(y), AxisIntegrals(z)};
+    Lane4f column[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            column[i][j] = Lane4Splat(m.Get(j, i));
+    alignas(16) float t[kBlock], r[3][kBlock], once[3][4], twice[3][4];
+    float* const draws[3] = {r[0], r[1], r[2]};
+    for (size_t begin = 0; begin < count; begin += kBlock)
+    {
+        const size_t padded = (std::min(kBlock, count - begin) + 3) & ~size_t(3);
+        NormalizedAgeGroups(particles.agePercent.data() + begin, t, padded);
+        // Always the particle's own values: the closed form has no frames to draw in.
+        RandomGroupsFromSeeds(particles.randomSeed.data() + begin, kForceRandomOffset, draws, padded);
+        for (size_t i = 0; i < padded; i += 4)
+        {
+            const size_t p = begin + i;
+            for (int c = 0; c < 3; ++c)
+                integrals[c].Evaluate4(t + i, r[c] + i, once[c], twice[c]);
+            const Lane4f lifetime = Lane4Reciprocal(Lane4Load(particles.invStartLifetime.data() + p));
+            const Lane4f square = lifetime * lifetime;
+            for (int j = 0; j < 3; ++j)
+            {
+                const Lane4f dv = Lane4Load(once[0]) * column[0][j] + Lane4Load(once[1]) * column[1][j] +
+                                  Lane4Load(once[2]) * column[2][j];
+                const Lane4f dp = Lane4Load(twice[0]) * column[0][j] + Lane4Load(twice[1]) * column[1][j] +
+                                  Lane4Load(twice[2]) * column[2][j];
+                float* position = particles.position[j].data() + p;
+                float* velocity = particles.velocity[j].data() + p;
+                Lane4Store(position, Lane4Load(position) + square * dp);
+                Lane4Store(velocity, Lane4Load(velocity) + lifetime * dv);
+            }
+        }
     }
 }
 

@@ -531,6 +531,58 @@ TEST_F(ParticleModuleLoopTest, ForceAddsItsStepAndTurnsWithTheSystem)
     EXPECT_FLOAT_EQ(0.02f, p.velocity[0][0]);
 }
 
+TEST_F(ParticleModuleLoopTest, TheClosedFormForceIsWhatTheStepsSumTo)
+{
+    ForceModule force;
+    force.y.Reset(kMinMaxCurveScalar, 3.0f);
+    ParticleSystemParticleArrays p(kMemTempAlloc);
+    // Lifetime 4 s at half its age: 2 s of a constant c gain 2c and c (2 s)^2 / 2.
+    FillOne(p, Vector3f(0, 0, 0));
+    p.invStartLifetime[0] = 0.25f;
+    p.agePercent[0] = 50.0f;
+    p.position[1][0] = 0.0f;
+    force.UpdateProcedural(settings, state, p);
+    EXPECT_FLOAT_EQ(6.0f, p.velocity[1][0]);
+    EXPECT_FLOAT_EQ(6.0f, p.position[1][0]);
+    EXPECT_EQ(0.0f, p.velocity[0][0]);
+
+    // Every form, the three axes in different ones, against small steps over the same two seconds.
+    const float dt = 0.0005f;
+    const float steps[4] = {dt, dt, dt, dt};
+    for (int form = 0; form < 5; ++form)
+    {
+        MakeForm(force.x, form, 1.0f);
+        MakeForm(force.y, (form + 1) % 5, -2.0f);
+        MakeForm(force.z, (form + 3) % 5, 0.5f);
+        ParticleSystemParticleArrays closed(kMemTempAlloc), stepped(kMemTempAlloc);
+        for (ParticleSystemParticleArrays* q : {&closed, &stepped})
+        {
+            FillOne(*q, Vector3f(0, 0, 0));
+            q->invStartLifetime[0] = 0.25f;
+            for (int c = 0; c < 3; ++c)
+                q->position[c][0] = 0.0f;
+        }
+        closed.agePercent[0] = 50.0f;
+        force.UpdateProcedural(settings, state, closed);
+        for (int step = 0; step < 4000; ++step)
+        {
+            // The force at the step's middle age, as the exact sums take it.
+            stepped.agePercent[0] = (step + 0.5f) * dt * 25.0f;
+            float before[3];
+            for (int c = 0; c < 3; ++c)
+                before[c] = stepped.velocity[c][0];
+            force.Update(settings, state, stepped, 0, 1, steps, 0);
+            for (int c = 0; c < 3; ++c)
+                stepped.position[c][0] += 0.5f * (before[c] + stepped.velocity[c][0]) * dt;
+        }
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(stepped.velocity[c][0], closed.velocity[c][0], 2e-3f) << "form " << form << " axis " << c;
+            EXPECT_NEAR(stepped.position[c][0], closed.position[c][0], 2e-3f) << "form " << form << " axis " << c;
+        }
+    }
+}
+
 TEST_F(ParticleModuleLoopTest, PerFrameForcesChangeEachStepAndRepeatAfterAReseed)
 {
     ForceModule force;
