@@ -29,3 +29,45 @@ inline Lane4f MinMaxCurve::Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset
                        (kForm == kMinMaxFormGeneral && minMaxState == kMinMaxCurveTwoCurves);
     return EvaluateWithRandom4<kForm>(times, draws ? RandomFromSeed4(seeds, offset) : Lane4Splat(0.0f));
 }
+
+// A curve's four-wide evaluation with its constants and cubics read once: a loop storing through
+// float pointers would otherwise reload them for every group, not knowing the stores miss them.
+// The same bits as Evaluate4<kForm>.
+template <MinMaxCurveForm kForm> class MinMaxCurveLanes
+{
+public:
+    explicit MinMaxCurveLanes(const MinMaxCurve& curve)
+        : m_Curve(curve), m_Low(Lane4Splat(curve.GetMinScalar())),
+          m_Span(Lane4Splat(curve.GetScalar() - curve.GetMinScalar())), m_Scalar(Lane4Splat(curve.GetScalar())),
+          m_Max(PolyOrEmpty(curve.GetMaxPolyCurve())), m_Min(PolyOrEmpty(curve.GetMinPolyCurve()))
+    {
+    }
+
+    Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const
+    {
+        if (kForm == kMinMaxFormScalar)
+            return m_Scalar;
+        if (kForm == kMinMaxFormTwoScalars)
+            return m_Low + RandomFromSeed4(seeds, offset) * m_Span;
+        if (kForm == kMinMaxFormPolyCurve)
+            return m_Max.Evaluate4(times);
+        if (kForm == kMinMaxFormTwoPolyCurves)
+        {
+            const Lane4f low = m_Min.Evaluate4(times);
+            const Lane4f high = m_Max.Evaluate4(times);
+            return low + RandomFromSeed4(seeds, offset) * (high - low);
+        }
+        return m_Curve.Evaluate4<kForm>(times, seeds, offset);
+    }
+
+private:
+    static TwoSegmentPolyCurve PolyOrEmpty(const TwoSegmentPolyCurve* curve)
+    {
+        const bool used = kForm == kMinMaxFormPolyCurve || kForm == kMinMaxFormTwoPolyCurves;
+        return used && curve != nullptr ? *curve : TwoSegmentPolyCurve{};
+    }
+
+    const MinMaxCurve& m_Curve;
+    Lane4f m_Low, m_Span, m_Scalar;
+    TwoSegmentPolyCurve::Lanes m_Max, m_Min;
+};

@@ -24,9 +24,12 @@ void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const f
     switch (form)
     {
         case kMinMaxFormScalar:
+        {
+            const Lane4f scalar = Lane4Splat(curve.GetScalar());
             for (size_t i = 0; i < count; i += 4)
-                Lane4Store(out + i, Lane4Splat(curve.GetScalar()));
+                Lane4Store(out + i, scalar);
             return;
+        }
         case kMinMaxFormTwoScalars:
         {
             const Lane4f low = Lane4Splat(curve.GetMinScalar());
@@ -37,15 +40,16 @@ void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const f
         }
         case kMinMaxFormPolyCurve:
         {
-            const TwoSegmentPolyCurve& high = *curve.GetMaxPolyCurve();
+            // Splatted once: the stores through out would otherwise reload them for every group.
+            const TwoSegmentPolyCurve::Lanes high(*curve.GetMaxPolyCurve());
             for (size_t i = 0; i < count; i += 4)
                 Lane4Store(out + i, high.Evaluate4(Lane4Load(t + i)));
             return;
         }
         case kMinMaxFormTwoPolyCurves:
         {
-            const TwoSegmentPolyCurve& high = *curve.GetMaxPolyCurve();
-            const TwoSegmentPolyCurve& low = *curve.GetMinPolyCurve();
+            const TwoSegmentPolyCurve::Lanes high(*curve.GetMaxPolyCurve());
+            const TwoSegmentPolyCurve::Lanes low(*curve.GetMinPolyCurve());
             for (size_t i = 0; i < count; i += 4)
             {
                 const Lane4f time = Lane4Load(t + i);

@@ -26,17 +26,33 @@ struct TwoSegmentPolyCurve
         return c[3] + t * (c[2] + t * (c[1] + t * c[0]));
     }
 
-    // Evaluate for four times, lane by lane the same arithmetic.
-    Lane4f Evaluate4(Lane4f t) const
+    // The coefficients in four lanes each. Both cubics and one select cost less than selecting the
+    // four coefficients.
+    struct Lanes
     {
-        const Lane4i late = t > Lane4Splat(splitTime);
-        const Lane4f x = Lane4Select(late, t - Lane4Splat(splitTime), t);
-        const Lane4f a = Lane4Select(late, Lane4Splat(segments[1][0]), Lane4Splat(segments[0][0]));
-        const Lane4f b = Lane4Select(late, Lane4Splat(segments[1][1]), Lane4Splat(segments[0][1]));
-        const Lane4f c = Lane4Select(late, Lane4Splat(segments[1][2]), Lane4Splat(segments[0][2]));
-        const Lane4f d = Lane4Select(late, Lane4Splat(segments[1][3]), Lane4Splat(segments[0][3]));
-        return d + x * (c + x * (b + x * a));
-    }
+        explicit Lanes(const TwoSegmentPolyCurve& curve)
+        {
+            split = Lane4Splat(curve.splitTime);
+            for (int k = 0; k < 4; ++k)
+            {
+                early[k] = Lane4Splat(curve.segments[0][k]);
+                late[k] = Lane4Splat(curve.segments[1][k]);
+            }
+        }
+        Lane4f Evaluate4(Lane4f t) const
+        {
+            const Lane4f x = t - split;
+            const Lane4f a = early[3] + t * (early[2] + t * (early[1] + t * early[0]));
+            const Lane4f b = late[3] + x * (late[2] + x * (late[1] + x * late[0]));
+            return Lane4Select(t > split, b, a);
+        }
+        Lane4f split;
+        Lane4f early[4];
+        Lane4f late[4];
+    };
+
+    // Evaluate for four times, lane by lane the same arithmetic.
+    Lane4f Evaluate4(Lane4f t) const { return Lanes(*this).Evaluate4(t); }
 
     // Turn the coefficients into those of the first or the second integral of each segment.
     void Integrate();

@@ -10,9 +10,10 @@ void ScaleAxis(const MinMaxCurve& curve, const float* t, const uint32_t* seeds, 
                float* to, size_t count)
 {
     const Lane4f zero = Lane4Splat(0.0f);
+    const MinMaxCurveLanes<kForm> lanes(curve);
     for (size_t i = 0; i < count; i += 4)
     {
-        const Lane4f v = curve.Evaluate4<kForm>(Lane4Load(t + i), Lane4Load(seeds + i), offset);
+        const Lane4f v = lanes.Evaluate4(Lane4Load(t + i), Lane4Load(seeds + i), offset);
         Lane4Store(to + i, Lane4Load(from + i) * Lane4Max(v, zero));
     }
 }
@@ -23,9 +24,10 @@ template <MinMaxCurveForm kForm>
 void SpinAxis(const MinMaxCurve& curve, const float* t, const uint32_t* seeds, uint32_t offset, const float* sign,
               float* to, size_t count)
 {
+    const MinMaxCurveLanes<kForm> lanes(curve);
     for (size_t i = 0; i < count; i += 4)
     {
-        const Lane4f v = curve.Evaluate4<kForm>(Lane4Load(t + i), Lane4Load(seeds + i), offset);
+        const Lane4f v = lanes.Evaluate4(Lane4Load(t + i), Lane4Load(seeds + i), offset);
         Lane4Store(to + i, Lane4Load(to + i) + Lane4Load(sign + i) * v);
     }
 }
