@@ -56,22 +56,12 @@ public:
         if (m_Form == kMinMaxFormPolyCurve || m_Form == kMinMaxFormTwoPolyCurves)
         {
             curve.CopyPolyCurvePair(m_Poly[0], m_Poly[1]);
-            m_Poly[2] = m_Poly[0];
-            m_Poly[3] = m_Poly[1];
-            m_Poly[0].Integrate();
-            m_Poly[1].Integrate();
-            m_Poly[2].DoubleIntegrate();
-            m_Poly[3].DoubleIntegrate();
+            IntegratePair(m_Poly);
         }
         else if (m_Form == kMinMaxFormGeneral)
         {
             m_Fits = curve.BuildPiecewisePair(m_Pieces[0], m_Pieces[1]);
-            m_Pieces[2] = m_Pieces[0];
-            m_Pieces[3] = m_Pieces[1];
-            m_Pieces[0].Integrate();
-            m_Pieces[1].Integrate();
-            m_Pieces[2].DoubleIntegrate();
-            m_Pieces[3].DoubleIntegrate();
+            IntegratePair(m_Pieces);
         }
     }
 
@@ -128,6 +118,17 @@ public:
     }
 
 private:
+    // max, min -> integrated max, integrated min, doubly integrated max, doubly integrated min.
+    template <class Form> static void IntegratePair(Form forms[4])
+    {
+        forms[2] = forms[0];
+        forms[3] = forms[1];
+        forms[0].Integrate();
+        forms[1].Integrate();
+        forms[2].DoubleIntegrate();
+        forms[3].DoubleIntegrate();
+    }
+
     const MinMaxCurve& m_Curve;
     MinMaxCurveForm m_Form;
     // Integrated max and min, then doubly integrated max and min.

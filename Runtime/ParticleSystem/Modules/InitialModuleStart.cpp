@@ -81,6 +81,23 @@ void ClearBits(ParticleSystemParticleArrays& particles, size_t first, size_t end
             particles.insideTrigger.Set(i, false);
 }
 
+// Draws the seeds of a group of four and puts it at the origin moving along forward; returns each
+// particle's rotation sign.
+Lane4f Place(ParticleSystemParticleArrays& particles, size_t i, Rand4& random, float flip, const Vector3f& origin,
+             const Vector3f& forward)
+{
+    const Lane4u seeds = Draw(random);
+    Lane4Store(particles.randomSeed.data() + i, seeds);
+    for (int a = 0; a < 3; ++a)
+    {
+        Fill(particles.position[a].data(), i, Splat(origin, a));
+        Fill(particles.velocity[a].data(), i, Splat(forward, a));
+        Fill(particles.animatedVelocity[a].data(), i, Lane4Splat(0.0f));
+    }
+    return Lane4Select(RandomFromSeed4(seeds, kRotationDirectionOffset) > Lane4Splat(flip), Lane4Splat(1.0f),
+                       Lane4Splat(-1.0f));
+}
+
 // A direction of no length moves nowhere rather than dividing by zero.
 Vector3f UnitForward(const Matrix4x4f& emitter)
 {
@@ -117,17 +134,7 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, Rand4& random
     const bool perAxisRotation = particles.uses3DRotation != 0;
     for (size_t i = first; i < end; i += 4)
     {
-        const Lane4u seeds = Draw(random);
-        Lane4Store(particles.randomSeed.data() + i, seeds);
-        const Lane4f sign = Lane4Select(RandomFromSeed4(seeds, kRotationDirectionOffset) >
-                                            Lane4Splat(randomizeRotationDirection),
-                                        Lane4Splat(1.0f), Lane4Splat(-1.0f));
-        for (int a = 0; a < 3; ++a)
-        {
-            Fill(particles.position[a].data(), i, Lane4Splat(origin[a]));
-            Fill(particles.velocity[a].data(), i, Lane4Splat(forward[a]));
-            Fill(particles.animatedVelocity[a].data(), i, zero);
-        }
+        const Lane4f sign = Place(particles, i, random, randomizeRotationDirection, origin, forward);
         Fill(particles.agePercent.data(), i, zero);
 
         const Lane4f lifetime = startLifetime.EvaluateWithRandom4(t, Unit(Draw(random))) * from.lifetime;
@@ -291,17 +298,7 @@ size_t InitialModule::StartReplayed(const ParticleSystemReadOnlyState& settings,
         const size_t i = index;
         index += std::min<size_t>(4, record.count - group);
 
-        const Lane4u seeds = Draw(random);
-        Lane4Store(particles.randomSeed.data() + i, seeds);
-        const Lane4f sign = Lane4Select(RandomFromSeed4(seeds, kRotationDirectionOffset) >
-                                            Lane4Splat(randomizeRotationDirection),
-                                        Lane4Splat(1.0f), Lane4Splat(-1.0f));
-        for (int a = 0; a < 3; ++a)
-        {
-            Fill(particles.position[a].data(), i, Splat(origin, a));
-            Fill(particles.velocity[a].data(), i, Splat(forward, a));
-            Fill(particles.animatedVelocity[a].data(), i, zero);
-        }
+        const Lane4f sign = Place(particles, i, random, randomizeRotationDirection, origin, forward);
         Fill(particles.agePercent.data(), i,
              Lane4Max(Lane4Splat(1.0f) - remaining / lifetime, zero) * Lane4Splat(100.0f));
         Fill(particles.invStartLifetime.data(), i, Lane4Splat(1.0f) / lifetime);
