@@ -11,7 +11,7 @@ bool WriteSeeds(SeedCorpus& corpus)
     corpus.Add("converting", {1}, ParticleSystemStreamFuzzBase().bytes);
     corpus.Add("binary-base", {2}, {});
     corpus.Add("converting-base", {3}, {});
-    // A system whose limit, force and size records hold curves and kept bounds.
+    // A system whose limit, force, size and custom-data records hold curves, gradients and kept bounds.
     ParticleSystem& moving = NewFuzzParticleSystem();
     ParticleSystemModules& modules = moving.GetModules();
     modules.clampVelocity.SetEnabled(true);
@@ -20,6 +20,10 @@ bool WriteSeeds(SeedCorpus& corpus)
     modules.force.y.Reset(kMinMaxCurveTwoCurves, -2.0f);
     modules.size.separateAxes = true;
     modules.sizeBySpeed.range = Vector2f(1.0f, 3.0f);
+    modules.customData.SetEnabled(true);
+    modules.customData.mode[0] = kCustomDataVector;
+    modules.customData.mode[1] = kCustomDataColor;
+    modules.customData.color[1].Reset(kMinMaxGradientTwoGradients);
     const ObjectBody body = MakeObjectBody(moving);
     DeleteObject(&moving);
     corpus.Add("binary-modules", {0}, body.bytes);
