@@ -263,3 +263,25 @@ TEST_F(ParticleSystemUpdateTest, AMeshShapePlacesOnItsVerticesInFramesAndScriptE
         EXPECT_TRUE(x[i] == 10.0f || x[i] == 11.0f || x[i] == 12.0f) << i << ": " << x[i];
     DeleteObject(&mesh);
 }
+
+TEST_F(ParticleSystemUpdateTest, CustomDataIsKeptForItsStreamsAndWrittenInEachStep)
+{
+    ParticleSystem& system = NewEmitter("custom");
+    CustomDataModule& custom = system.GetModules().customData;
+    custom.SetEnabled(true);
+    custom.mode[1] = kCustomDataVector;
+    custom.vectorComponentCount[1] = 1;
+    custom.vector[1][0].Reset(kMinMaxCurveScalar, 2.5f);
+    system.Play();
+    system.Emit(5);
+    system.UpdateImmediate(0, 0.05f);
+    const ParticleSystemParticleArrays& particles = system.GetParticles();
+    ASSERT_GT(particles.count(), 0u);
+    EXPECT_FALSE(particles.usesCustomData[0]) << "a disabled stream keeps no arrays";
+    ASSERT_TRUE(particles.usesCustomData[1]);
+    for (size_t i = 0; i < particles.count(); ++i)
+    {
+        EXPECT_EQ(2.5f, particles.customData[1][0][i]) << i;
+        EXPECT_EQ(0.0f, particles.customData[1][1][i]) << i;
+    }
+}
