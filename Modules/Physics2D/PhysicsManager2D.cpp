@@ -27,6 +27,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/ParticleSystem/ParticleCollisionForces.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
@@ -652,6 +653,7 @@ void Physics2DModuleLoad()
         return;
     s_Manager = VZ_NEW_ALIGNED(PhysicsManager2D, kMemPhysics2D, 8)();
     SetIPhysics2D(s_Manager);
+    SetParticleCollisionForceReceiver(kParticleCollisionPhysics2D, &PhysicsManager2D::ApplyParticleCollisionForces);
     // The settings class may already have run its initialisation before the module loaded.
     if (GetPhysics2DSettingsPtr() != nullptr)
         s_Manager->Initialize();
@@ -665,6 +667,7 @@ void Physics2DModuleUnload()
     VZ_DELETE(s_Manager, kMemPhysics2D);
     s_Manager = nullptr;
     SetIPhysics2D(nullptr);
+    SetParticleCollisionForceReceiver(kParticleCollisionPhysics2D, nullptr);
 }
 
 void InstallPhysics2DModuleCallbacks()

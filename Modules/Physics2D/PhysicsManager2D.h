@@ -9,6 +9,8 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 // The one owner of 2D physics at run time: the scenes, the player-loop steps and the simulation.
+struct ParticleCollisionForce;
+
 class PhysicsManager2D : public IPhysics2D
 {
 public:
@@ -24,6 +26,8 @@ public:
     void TestParticlesInsideColliders(dynamic_array<ParticleInsideBlock2D>& blocks, Collider2D* const* colliders,
                                       int colliderCount) override;
     void ApplyParticleForces(const dynamic_array<ParticleForce2D>& forces) override;
+    // The particle system's receiver of the pushes of systems that collide in 2D: bodies by instance ID.
+    static void ApplyParticleCollisionForces(const ParticleCollisionForce* forces, size_t count);
     Vector2f GetRigidbodyVelocity(Rigidbody2D* rigidbody) override;
     bool IsRigidbodyKinematic(Rigidbody2D* rigidbody) override;
     void AutoSyncTransforms() override;

@@ -7,6 +7,9 @@
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2Fixture.h"
 #include "Modules/Physics2D/Solver/p2Shape.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/ParticleSystem/ParticleCollisionForces.h"
 
 void PhysicsManager2D::FindParticleCollisions(int32_t handle, const float dt[4],
                                               const dynamic_array<ParticleBlock2D>& blocks, int particleCount,
@@ -83,6 +86,23 @@ void PhysicsManager2D::ApplyParticleForces(const dynamic_array<ParticleForce2D>&
         body->m_force += force;
         body->m_torque += p2Cross(point - body->GetWorldCenter(), force);
     }
+}
+
+void PhysicsManager2D::ApplyParticleCollisionForces(const ParticleCollisionForce* forces, size_t count)
+{
+    IPhysics2D* physics = GetIPhysics2D();
+    if (physics == nullptr || count == 0)
+        return;
+    dynamic_array<ParticleForce2D> pushes(kMemTempAlloc);
+    pushes.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        // A body destroyed since its particles hit it is left out.
+        Rigidbody2D* body = PPtr<Rigidbody2D>(forces[i].bodyInstanceID);
+        if (body != nullptr)
+            pushes.push_back(ParticleForce2D{forces[i].force, forces[i].position, body});
+    }
+    physics->ApplyParticleForces(pushes);
 }
 
 Vector2f PhysicsManager2D::GetRigidbodyVelocity(Rigidbody2D* rigidbody)

@@ -190,6 +190,8 @@ public:
                            int32_t limit);
     void EmitAtTime(ParticleSystemUpdateData& data, size_t spreadCount, size_t count, float time, float span,
                     float extraSteps);
+    // The particles owed for the emitter's travel over dt, born at playback time time.
+    void EmitOverDistance(ParticleSystemUpdateData& data, float time, float dt);
     void ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity, const float* birthTimes,
                          bool applyStartSpeed, bool worldSpace);
     void EnsureParticleArrays();

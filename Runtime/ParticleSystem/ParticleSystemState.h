@@ -5,6 +5,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/ParticleSystem/ParticleCollisionForces.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
@@ -28,14 +29,6 @@ struct ParticleSystemEmissionBatch
     float spacing;
     uint32_t count;
     uint64_t rateCount;
-};
-
-// A push on a rigid body from the collision module, handed to physics after the update.
-struct ParticleCollisionForce
-{
-    int32_t bodyInstanceID;
-    Vector3f position;
-    Vector3f force;
 };
 
 // Owned by the emission code: 1 over the amount of the last count (1 for amounts too small to

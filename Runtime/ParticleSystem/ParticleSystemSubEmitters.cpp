@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSubEmitterRequest.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
@@ -148,9 +149,19 @@ void ParticleSystem::ApplyCollisionForces()
     ParticleSystemManager* manager = GetParticleSystemManagerPtr();
     if (manager == nullptr)
         return;
-    // The pushes go to the physics engines once the collision module gathers them in their records.
     for (ParticleSystem* system : manager->systems)
-        system->m_State->collisionForces.clear();
+    {
+        dynamic_array<ParticleCollisionForce>& forces = system->m_State->collisionForces;
+        if (forces.empty())
+            continue;
+        const bool twoD = system->m_Modules->collision.collisionMode != 0;
+        const ParticleCollisionForceReceiver receiver =
+            GetParticleCollisionForceReceiver(twoD ? kParticleCollisionPhysics2D : kParticleCollisionPhysics3D);
+        // Without its engine the pushes of a frame are dropped, never kept for a later one.
+        if (receiver != nullptr && (twoD ? GetIPhysics2D() != nullptr : GetIPhysics() != nullptr))
+            receiver(forces.data(), forces.size());
+        forces.clear();
+    }
 }
 
 void MakeTriggerEmissionState(const ParticleSystemUpdateData& data, uint32_t particleSeed,

@@ -308,11 +308,27 @@ void ParticleSystem::Update(ParticleSystemUpdateData& data, uint32_t flags, int3
     const float step = GetStepSize((flags & kParticleUpdateFixedSteps) != 0, settings.useUnscaledTime, dt);
     if (step < 0.00001f)
         return;
+    const float owedBefore = state.timeToSimulate;
     state.timeToSimulate += dt;
+    if (!state.stopEmitting)
+        system.EmitOverDistance(data, owedBefore + dt + state.playbackTime, dt);
     RunTimeSteps(data, flags, step);
     if ((flags & kParticleUpdateProceduralFastForward) != 0)
         EmitQueued(data);
     UpdateParticleSystemBounds(system);
+}
+
+void ParticleSystem::EmitOverDistance(ParticleSystemUpdateData& data, float time, float dt)
+{
+    const ParticleSystemReadOnlyState& settings = *data.readOnlyState;
+    EmissionModule& emission = m_Modules->emission;
+    if (!emission.GetEnabled() || !(emission.m_Data.rateOverDistance.GetScalar() > 0.0f))
+        return;
+    const float length = settings.lengthInSec;
+    const float t = settings.looping ? std::fmod(time, length) : std::min(time, length);
+    const uint64_t n = EmissionModule::EmitOverDistance(m_State->emissionState, emission.m_Data,
+                                                        m_State->emitterVelocity, t, dt, length);
+    EmitAtTime(data, static_cast<size_t>(n), static_cast<size_t>(n), t, dt, 0.0f);
 }
 
 void ParticleSystem::UpdateImmediate(uint32_t flags, float time)
@@ -358,22 +374,25 @@ void ParticleSystem::UpdateLifetimes(ParticleSystemUpdateData& data, size_t firs
     const float* __restrict inverse = particles.invStartLifetime.data();
     const float cap = mode == 1 ? kAgeJustAlive : kAgeJustDead;
     const float scale = step * 100.0f;
-    // Any age above 100 sends the kill pass over the range; most steps kill nobody.
-    float oldest = 0.0f;
+    // Any age above 100 sends the kill pass over the range; most steps kill nobody. The flag is an
+    // integer so that the ageing loop stays four-wide (a float maximum would not).
+    uint32_t anyDead = 0;
     if (mode == 2)
         for (size_t i = first; i < count; ++i)
         {
             float a = age[i] + scale * inverse[i];
             if (i < limit && a >= loopTo)
                 a -= loopTo - loopFrom;
-            age[i] = std::min(a, cap);
-            oldest = std::max(oldest, age[i]);
+            a = std::min(a, cap);
+            age[i] = a;
+            anyDead |= a > 100.0f;
         }
     else
         for (size_t i = first; i < count; ++i)
         {
-            age[i] = std::min(age[i] + scale * inverse[i], cap);
-            oldest = std::max(oldest, age[i]);
+            const float a = std::min(age[i] + scale * inverse[i], cap);
+            age[i] = a;
+            anyDead |= a > 100.0f;
         }
     for (int axis = 0; axis < 3; ++axis)
     {
@@ -391,9 +410,9 @@ void ParticleSystem::UpdateLifetimes(ParticleSystemUpdateData& data, size_t firs
                 position[i] += (velocity[i] + animated[i]) * step;
     }
     const ParticleDeathHook hook{&TriggerDeathSubEmitters, &data};
-    if (oldest > 100.0f && mode == 0)
+    if (anyDead != 0 && mode == 0)
         KillRange(particles, first, first, killCounter, &hook);
-    else if (oldest > 100.0f && mode == 2)
+    else if (anyDead != 0 && mode == 2)
         KillRange(particles, std::max(first, limit & ~size_t(3)), std::max(first, limit), killCounter, &hook);
     if (particles.usesAngularVelocity)
         for (size_t i = first; i < particles.count(); ++i)

@@ -6,6 +6,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemEmitParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
+#include "Runtime/Transform/Transform.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/ParticleSystem/Component/ParticleFrameTestSupport.h"
 
@@ -147,6 +148,35 @@ TEST_F(ParticleSystemUpdateTest, ABatchIsSpreadBackOverItsSpanByTheEmissionSpaci
         // Older particles have flown further along the emitter's forward axis.
         EXPECT_NEAR(ages[i] * 10.0f, system.GetParticles().position[2][i], 1e-5f) << i;
     }
+}
+
+// The emitter's travel between frames emits rateOverDistance particles a unit, spread back over the
+// frame; an emitter that stands still emits none. Moving the transform stands in for the renderer's
+// change pass, which marks the cached transform stale.
+TEST_F(ParticleSystemUpdateTest, TravelEmitsByDistanceAndStandingStillEmitsNothing)
+{
+    ParticleSystem& system = NewEmitter("travel");
+    system.GetModules().emission.m_Data.rateOverDistance.Reset(kMinMaxCurveScalar, 10.0f);
+    Transform& transform = *system.GetGameObject().QueryComponent<Transform>();
+    system.Play();
+    Frame(0.1f);
+    EXPECT_EQ(0u, system.GetParticleCount());
+    for (int frame = 1; frame <= 8; ++frame)
+    {
+        transform.SetPosition(Vector3f(0.5f * frame, 0.0f, 0.0f));
+        system.GetState().transformSettingsChanged = true;
+        Frame(0.1f);
+    }
+    const size_t travelled = system.GetParticleCount();
+    EXPECT_NEAR(40.0, static_cast<double>(travelled), 1.0);
+    const ParticleFloatArray& age = system.GetParticles().agePercent;
+    EXPECT_NE(age[travelled - 1], age[travelled - 2]);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        system.GetState().transformSettingsChanged = true;
+        Frame(0.1f);
+    }
+    EXPECT_EQ(travelled, system.GetParticleCount());
 }
 
 TEST_F(ParticleSystemUpdateTest, TheEstimateCoversTheRateAndTheBurstsWithinOneLifetime)
