@@ -11,6 +11,7 @@ class RotationModule;
 class RotationBySpeedModule;
 class SizeModule;
 class SizeBySpeedModule;
+class UVModule;
 class ParticleSystemParticleArrays;
 
 // The module loops one particle at a time, as the settings read: the four-wide loops must give the
@@ -31,3 +32,6 @@ void RotationBySpeedOneByOne(const RotationBySpeedModule& module, ParticleSystem
 // colors[i] of the particles [first, end) times the module's colour at their ages.
 void ColorOneByOne(const ColorModule& module, const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
                    size_t first, size_t end);
+// sheet[i] of the particles [first, end): the module's sheet position.
+void SheetOneByOne(const UVModule& module, const ParticleSystemParticleArrays& particles, float* sheet, size_t first,
+                   size_t end);
