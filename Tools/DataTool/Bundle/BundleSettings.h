@@ -34,6 +34,7 @@ enum class BundleSettingTable
     kShapeModule,
     kClampVelocityModule, kSizeModule, kSizeBySpeedModule, kForceModule, kRotationModule, kRotationBySpeedModule,
     kInitialModule, kEmissionModule, kColorModule,
+    kUVModule,
 };
 
 enum class BundleSettingKind
