@@ -2351,6 +2351,26 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsSheetAnimatesThroughTheScenes
                                   "frame 0 0 0.5 1 pivot 0.5 0.5 scale 1 1\n"))
         << console;
 
+    // Frames on two textures cannot be drawn together: every frame shows the first.
+    const std::string box = std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png";
+    const std::string twoTextures =
+        Replace(Replace(scene, "\"image\": \"" + box + "\" }", "\"image\": \"" + box + "\" }, { \"name\": \"Other\", \"image\": \"" + box + "\" }"),
+                "\"name\": \"Left\", \"texture\": \"BoxImage\"", "\"name\": \"Left\", \"texture\": \"Other\"");
+    ASSERT_EQ(0, WriteBundle(twoTextures)) << m_Errors;
+    RunBundle(1, -1, [] {
+        for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
+        {
+            UVModule& uv = system->GetModules().uv;
+            uv.BuildSpriteUVTable();
+            for (const SpriteUVTable& e : uv.GetSpriteUVTable())
+                std::printf("frame %g %g %g %g pivot %g %g scale %g %g\n", e.uMin, e.vMin, e.uMax, e.vMax,
+                            e.pivotOffsetX, e.pivotOffsetY, e.sizeScaleX, e.sizeScaleY);
+        }
+    });
+    const std::string copies = ReadFile(ConsoleFile());
+    EXPECT_EQ(2, CountOf(copies, "frame 0.5 0 1 0.5 pivot -0.5 -0.5 scale 1 0.5\n")) << copies;
+    EXPECT_EQ(0, CountOf(copies, "frame 0 0 0.5 1")) << copies;
+
     EXPECT_NE(0, WriteBundle(Replace(scene, "\"Right\", \"Left\"", "\"Left\", \"Up\"")));
     EXPECT_EQ("error: $.scenes[0].gameObjects[0].components[0].particleSystem.modules.UVModule.sprites[1]: no sprite "
               "'Up' in the scene\n",
