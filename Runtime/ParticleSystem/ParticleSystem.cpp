@@ -271,6 +271,7 @@ void ParticleSystem::CheckConsistency()
     // The shape's own check keeps its material index within a cached mesh, which only the mesh
     // source caches; its stored settings are kept in range by the transfer.
     m_Modules->emission.CheckConsistency(settings.lengthInSec);
+    m_Modules->uv.CheckConsistency();
 }
 
 void ParticleSystem::Reset()
@@ -542,9 +543,8 @@ void ParticleSystem::EnsureRenderer()
 
 void ParticleSystem::GetTextureSheetTiles(int32_t& tilesX, int32_t& tilesY) const
 {
-    // The texture-sheet module keeps no tile counts yet: one tile.
-    tilesX = 1;
-    tilesY = 1;
+    tilesX = m_Modules->uv.tilesX;
+    tilesY = m_Modules->uv.tilesY;
 }
 
 void ParticleSystem::EnsureRotationAxis()

@@ -289,13 +289,14 @@ void EmitQueued(ParticleSystemUpdateData& data)
 void ComputeRenderColors(const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
                          ColorRGBA32* output, float* frames, bool linear)
 {
-    (void)frames;
     const size_t count = particles.count();
     const size_t padded = std::min((count + 3) & ~size_t(3), particles.color.capacity());
     std::copy(particles.color.data(), particles.color.data() + padded, output);
     if (modules.color.GetEnabled())
         modules.color.Update(particles, output, 0, count);
-    // The colour-by-speed and texture-sheet modules join here as they arrive.
+    // The colour-by-speed module joins here as it arrives.
+    if (frames != nullptr && modules.uv.GetEnabled())
+        modules.uv.Update(particles, frames, 0, count);
     if (!linear)
         return;
     for (size_t i = 0; i < padded; ++i)

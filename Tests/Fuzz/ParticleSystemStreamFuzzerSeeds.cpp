@@ -28,5 +28,18 @@ bool WriteSeeds(SeedCorpus& corpus)
     DeleteObject(&moving);
     corpus.Add("binary-modules", {0}, body.bytes);
     corpus.Add("converting-modules", {1}, body.bytes);
+    // A sheet over three sprite slots, by speed in single rows.
+    ParticleSystem& sheet = NewFuzzParticleSystem();
+    UVModule& uv = sheet.GetModules().uv;
+    uv.SetEnabled(true);
+    uv.mode = kUVAnimationModeSprites;
+    uv.timeMode = kUVTimeModeSpeed;
+    uv.animationType = kUVAnimationTypeSingleRow;
+    uv.startFrame.Reset(kMinMaxCurveTwoCurves, 0.5f);
+    uv.sprites.resize_initialized(3);
+    const ObjectBody sheetBody = MakeObjectBody(sheet);
+    DeleteObject(&sheet);
+    corpus.Add("binary-sheet", {0}, sheetBody.bytes);
+    corpus.Add("converting-sheet", {1}, sheetBody.bytes);
     return true;
 }

@@ -43,9 +43,10 @@ void TransferAxisCurves(ParticleSystemModule& module, TransferFunction& transfer
 }
 
 // A by-speed range: neither end below 0, in either order.
-template <class TransferFunction> void TransferSpeedRange(Vector2f& range, TransferFunction& transfer)
+template <class TransferFunction>
+void TransferSpeedRange(Vector2f& range, TransferFunction& transfer, const char* name = "range")
 {
-    transfer.Transfer(range, "range", kTransferUsingFlowMappingStyle);
+    transfer.Transfer(range, name, kTransferUsingFlowMappingStyle);
     range.x = std::max(range.x, 0.0f);
     range.y = std::max(range.y, 0.0f);
 }

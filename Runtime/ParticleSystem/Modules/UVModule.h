@@ -1,20 +1,104 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-// Texture-sheet animation.
+class ParticleSystemParticleArrays;
+
+enum UVAnimationMode
+{
+    kUVAnimationModeGrid = 0,
+    kUVAnimationModeSprites = 1,
+};
+
+enum UVTimeMode
+{
+    kUVTimeModeLifetime = 0,
+    kUVTimeModeSpeed = 1,
+    kUVTimeModeFPS = 2,
+};
+
+enum UVAnimationType
+{
+    kUVAnimationTypeWholeSheet = 0,
+    kUVAnimationTypeSingleRow = 1,
+};
+
+// One sprite frame's place in its texture, for the renderer.
+struct SpriteUVTable
+{
+    float uMin, vMin, uMax, vMax;
+    // 0.5 minus the sprite's normalized pivot.
+    float pivotOffsetX, pivotOffsetY;
+    // Width and height over the first usable sprite's width.
+    float sizeScaleX, sizeScaleY;
+};
+
+// Texture-sheet animation: each particle's place in its frame animation, a sheet position in [0, 1)
+// that the renderer turns into a grid cell or a sprite of the list.
 class UVModule : public ParticleSystemModule
 {
 public:
+    // One entry of the sprites list, a reference held as its instance ID.
+    struct SpriteData
+    {
+        PPtr<Object> sprite;
+        static const char* GetTypeString() { return "SpriteData"; }
+        template <class TransferFunction> void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(sprite, "sprite");
+        }
+    };
+
     explicit UVModule(MemLabelId label = kMemParticles);
     void ResetToDefaults() override;
     static const char* GetTypeString() { return "UVModule"; }
 
+    // Keeps rowIndex within the grid's rows.
+    void CheckConsistency();
+
+    // sheet[i] = the sheet position of the particles [first, end), four at a time from first: sheet
+    // needs room for three past end. One loop per time mode, arrangement and curve forms.
+    void Update(const ParticleSystemParticleArrays& particles, float* sheet, size_t first, size_t end) const;
+
+    // Rebuilds the sprite UV table from the sprites list while the module animates sprites; returns
+    // the texture ID the renderer draws them with (0 for none).
+    uint32_t BuildSpriteUVTable();
+    const dynamic_array<SpriteUVTable>& GetSpriteUVTable() const { return m_SpriteUVTable; }
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void TransferSprites(TransferFunction& transfer);
+
+    int32_t mode;
+    int32_t timeMode;
+    float fps;
     MinMaxCurve frameOverTime;
     MinMaxCurve startFrame;
-    float fps;
-    dynamic_array<int32_t> sprites;
-    dynamic_array<int32_t> spriteFrames;
+    // Lowest and highest speed of the speed mode.
+    Vector2f speedRange;
+    int32_t tilesX;
+    int32_t tilesY;
+    int32_t animationType;
+    int32_t rowIndex;
+    float cycles;
+    int32_t uvChannelMask;
+    bool randomRow;
+    // Carried over to the renderer at its first preparation.
+    float flipU;
+    float flipV;
+    dynamic_array<SpriteData> sprites;
+
+private:
+    dynamic_array<SpriteUVTable> m_SpriteUVTable;
+};
+
+// A file id and a path id each.
+template <> struct MinimumStreamSize<UVModule::SpriteData>
+{
+    static constexpr uint64_t value = 12;
 };

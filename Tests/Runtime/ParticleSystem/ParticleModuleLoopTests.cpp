@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "Runtime/ParticleSystem/Modules/RotationModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
@@ -356,6 +358,114 @@ TEST_F(ParticleModuleLoopTest, ColoursMultiplyByTheirFactorRoundedToTheNearestBy
     EXPECT_EQ(ColorRGBA32(100, 128, 0, 200), c);
 }
 
+TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(UVModule&)> set;
+        Vector3f velocity;
+        float agePercent, invStartLifetime, expected;
+    };
+    const Case cases[] = {
+        {"a quarter of the default life", [](UVModule&) {}, Vector3f(0, 0, 0), 25.0f, 1.0f, 0.249975f},
+        {"the default at the end of life", [](UVModule&) {}, Vector3f(0, 0, 0), 100.0f, 1.0f, 0.9999f},
+        // 30 frames a second over 30 tiles, 2.25 s into a 4 s life.
+        {"FPS", [](UVModule& m) { m.timeMode = kUVTimeModeFPS; m.tilesX = 5; m.tilesY = 6; }, Vector3f(0, 0, 0), 56.25f, 0.25f, 0.25f},
+        {"FPS just born", [](UVModule& m) { m.timeMode = kUVTimeModeFPS; m.startFrame.Reset(kMinMaxCurveScalar, 0.5f); }, Vector3f(0, 0, 0), 0.0f, 0.25f, 0.5f},
+        {"speed halfway", [](UVModule& m) { m.timeMode = kUVTimeModeSpeed; m.speedRange = Vector2f(0, 10); m.startFrame.Reset(kMinMaxCurveScalar, 0.25f); },
+         Vector3f(0, 5, 0), 0.0f, 1.0f, 0.25f + 0.999999f * 0.5f},
+        // Above the range the last frame holds rather than wrapping to the first.
+        {"speed above the range", [](UVModule& m) { m.timeMode = kUVTimeModeSpeed; m.speedRange = Vector2f(0, 10); }, Vector3f(30, 0, 0), 0.0f, 1.0f, 0.999999f},
+        {"speed at rest", [](UVModule& m) { m.timeMode = kUVTimeModeSpeed; m.speedRange = Vector2f(2, 4); m.startFrame.Reset(kMinMaxCurveScalar, 0.5f); }, Vector3f(0, 0, 0), 0.0f, 1.0f, 0.5f},
+        // Row 2 of 4 spans [0.5, 0.75).
+        {"row 2", [](UVModule& m) { m.tilesX = m.tilesY = 4; m.animationType = kUVAnimationTypeSingleRow; m.randomRow = false; m.rowIndex = 2; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f); },
+         Vector3f(0, 0, 0), 0.0f, 1.0f, 0.625f},
+        {"row past the last", [](UVModule& m) { m.tilesX = m.tilesY = 4; m.animationType = kUVAnimationTypeSingleRow; m.randomRow = false; m.rowIndex = 7; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.0f); },
+         Vector3f(0, 0, 0), 0.0f, 1.0f, 0.75f},
+        {"row before the first", [](UVModule& m) { m.tilesX = m.tilesY = 4; m.animationType = kUVAnimationTypeSingleRow; m.randomRow = false; m.rowIndex = -1; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f); },
+         Vector3f(0, 0, 0), 0.0f, 1.0f, 0.125f},
+        // Sprites ignore the row settings.
+        {"sprites", [](UVModule& m) { m.mode = kUVAnimationModeSprites; m.animationType = kUVAnimationTypeSingleRow; m.tilesY = 4; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f); },
+         Vector3f(0, 0, 0), 0.0f, 1.0f, 0.5f},
+    };
+    UVModule uv;
+    for (const Case& c : cases)
+    {
+        uv.ResetToDefaults();
+        c.set(uv);
+        ParticleSystemParticleArrays p(kMemTempAlloc);
+        FillOne(p, c.velocity);
+        p.agePercent[0] = c.agePercent;
+        p.invStartLifetime[0] = c.invStartLifetime;
+        float sheet[4] = {-1, -1, -1, -1};
+        uv.Update(p, sheet, 0, 1);
+        EXPECT_NEAR(c.expected, sheet[0], 1e-6f) << c.name;
+        // The frame curve takes no part by speed or by age in seconds.
+        uv.frameOverTime.Reset(kMinMaxCurveScalar, 0.3f);
+        float again[4];
+        uv.Update(p, again, 0, 1);
+        if (uv.timeMode != kUVTimeModeLifetime)
+        {
+            EXPECT_EQ(sheet[0], again[0]) << c.name;
+        }
+    }
+}
+
+TEST_F(ParticleModuleLoopTest, RandomRowsStayWithTheirParticlesAndCoverTheGrid)
+{
+    UVModule uv;
+    uv.tilesX = 2;
+    uv.tilesY = 3;
+    uv.animationType = kUVAnimationTypeSingleRow;
+    uv.frameOverTime.Reset(kMinMaxCurveScalar, 0.0f);
+    ParticleSystemParticleArrays p(kMemTempAlloc);
+    Fill(p, 64, false);
+    // One particle's row draw is exactly 1: it gets the last row, not one past it.
+    uint32_t seed = 0;
+    while (RandomFromSeed(seed + 0xAF502044u) != 1.0f)
+        ++seed;
+    p.randomSeed[0] = seed;
+    std::vector<float> sheet(64 + 3), later(64 + 3);
+    uv.Update(p, sheet.data(), 0, 64);
+    EXPECT_FLOAT_EQ(2.0f / 3.0f, sheet[0]);
+    int seen[3] = {};
+    for (size_t i = 0; i < 64; ++i)
+    {
+        const int row = static_cast<int>(sheet[i] * 3.0f + 0.5f);
+        ASSERT_TRUE(row >= 0 && row < 3) << i;
+        EXPECT_NEAR(row / 3.0f, sheet[i], 1e-6f) << i;
+        ++seen[row];
+    }
+    EXPECT_TRUE(seen[0] > 0 && seen[1] > 0 && seen[2] > 0);
+    // Older particles keep their rows.
+    for (size_t i = 0; i < 64; ++i)
+        p.agePercent[i] = std::min(p.agePercent[i] + 10.0f, 100.0f);
+    uv.Update(p, later.data(), 0, 64);
+    EXPECT_EQ(sheet, later);
+}
+
+TEST_F(ParticleModuleLoopTest, TheSpriteTableFallsBackToOneWholeEntry)
+{
+    UVModule uv;
+    uv.mode = kUVAnimationModeSprites;
+    // Off, the table is left as it was.
+    EXPECT_EQ(0u, uv.BuildSpriteUVTable());
+    EXPECT_EQ(0u, uv.GetSpriteUVTable().size());
+    // The default list holds one empty reference: one entry covering nothing at scale 1.
+    uv.SetEnabled(true);
+    EXPECT_EQ(0u, uv.BuildSpriteUVTable());
+    ASSERT_EQ(1u, uv.GetSpriteUVTable().size());
+    const SpriteUVTable& entry = uv.GetSpriteUVTable()[0];
+    EXPECT_EQ((std::vector<float>{0, 0, 0, 0, 0, 0, 1, 1}),
+              (std::vector<float>{entry.uMin, entry.vMin, entry.uMax, entry.vMax, entry.pivotOffsetX,
+                                  entry.pivotOffsetY, entry.sizeScaleX, entry.sizeScaleY}));
+    uv.mode = kUVAnimationModeGrid;
+    uv.sprites.clear();
+    EXPECT_EQ(0u, uv.BuildSpriteUVTable());
+    EXPECT_EQ(1u, uv.GetSpriteUVTable().size());
+}
+
 // Each loop over ranges starting at 1, 2 and 3 past a group, at counts of whole blocks of 32, against
 // the one-at-a-time form: every bit the same, and the particles outside the range untouched.
 TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
@@ -371,6 +481,8 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
         bool colors = false;
         // Arrays of the output compared, when not the axes.
         int components = 0;
+        // The loop writes sheet positions, into a buffer of its own for each side.
+        bool sheet = false;
     };
     ColorModule color;
     SizeModule size;
@@ -416,6 +528,18 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
     auto colorScalar = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) {
         ColorOneByOne(color, p, p.color.data(), f, e);
     };
+    UVModule uv;
+    const size_t count = 320;
+    // Exactly the room the loops need; what lies before the range must stay as it was.
+    std::vector<float> sheetWide(count + 3), sheetScalar(count + 3);
+    auto sheetRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { uv.Update(p, sheetWide.data(), f, e); };
+    auto sheetScalarRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { SheetOneByOne(uv, p, sheetScalar.data(), f, e); };
+    // Start frames of every form (all five row layouts and curve forms meet over the forms).
+    auto sheetSettings = [&](int time, int form) {
+        uv.ResetToDefaults(); uv.timeMode = time; uv.tilesX = 3 + form; uv.tilesY = 2 + form % 3; uv.rowIndex = form - 1;
+        uv.cycles = 1.0f + 0.5f * form; uv.fps = 7.0f + form; uv.speedRange = Vector2f(1.0f + form, 9.0f - form);
+        uv.mode = form == 4 ? 1 : 0; uv.animationType = form % 3 != 0 ? 1 : 0; uv.randomRow = form % 3 == 2;
+        MakeForm(uv.startFrame, (form + 2) % 5, 0.1f); MakeForm(uv.frameOverTime, form, 0.2f); };
     const Loop loops[] = {
         {"colour", false, [&](int form) { MakeColorForm(color.gradient, form); }, colorRun, colorScalar, nullptr, true},
         {"two gradients", false, [&](int form) { MakeTwoGradientForm(color.gradient, form); }, colorRun, colorScalar,
@@ -472,8 +596,11 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
              custom.mode[0] = kCustomDataDisabled; custom.mode[1] = kCustomDataColor;
              MakeTwoGradientForm(custom.color[1], form); },
          customRun, customScalar, secondCustomOut, false, 4},
+        {"sheet by lifetime", false, [&](int form) { sheetSettings(0, form); }, sheetRun, sheetScalarRun, nullptr, false, 0, true},
+        {"sheet by lifetime, other form pairs", false, [&](int form) { sheetSettings(0, form); MakeForm(uv.startFrame, form, 0.1f); MakeForm(uv.frameOverTime, (form + 4) % 5, 0.3f); }, sheetRun, sheetScalarRun, nullptr, false, 0, true},
+        {"sheet by speed", false, [&](int form) { sheetSettings(1, form); MakeForm(uv.startFrame, form, 0.1f); }, sheetRun, sheetScalarRun, nullptr, false, 0, true},
+        {"sheet by FPS", false, [&](int form) { sheetSettings(2, form); MakeForm(uv.startFrame, form, 0.1f); }, sheetRun, sheetScalarRun, nullptr, false, 0, true},
     };
-    const size_t count = 320;
     std::vector<float> steps(count + 4);
     for (size_t i = 0; i < steps.size(); ++i)
         steps[i] = 0.005f + 0.001f * static_cast<float>(i % 17);
@@ -488,6 +615,14 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
                 ASSERT_EQ(count + 3, wide.capacity());
                 loop.fourWide(wide, first, count, steps.data());
                 loop.oneByOne(scalar, first, count, steps.data());
+                if (loop.sheet)
+                {
+                    EXPECT_EQ(Bits(sheetScalar, 0, count), Bits(sheetWide, 0, count))
+                        << loop.name << " form " << form << " from " << first;
+                    std::fill(sheetWide.begin(), sheetWide.end(), -1.0f);
+                    std::fill(sheetScalar.begin(), sheetScalar.end(), -1.0f);
+                    continue;
+                }
                 if (loop.colors)
                 {
                     EXPECT_EQ(Bits(scalar.color, 0, count), Bits(wide.color, 0, count))

@@ -12,6 +12,7 @@
 #include "Runtime/ParticleSystem/Modules/RotationModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
@@ -344,6 +345,15 @@ ColorRGBAf LerpColor(const ColorRGBAf& a, const ColorRGBAf& b, float r)
 {
     return ColorRGBAf(a.r + r * (b.r - a.r), a.g + r * (b.g - a.g), a.b + r * (b.b - a.b), a.a + r * (b.a - a.a));
 }
+
+// Truncation corrected by one; from 2^23 on the value is whole already.
+float SheetFloor(float v)
+{
+    if (!(std::fabs(v) < 8388608.0f))
+        return v;
+    const float whole = static_cast<float>(static_cast<int32_t>(v));
+    return whole > v ? whole - 1.0f : whole;
+}
 } // namespace
 
 void CustomDataOneByOne(const CustomDataModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end)
@@ -385,4 +395,52 @@ void CustomDataOneByOne(const CustomDataModule& m, ParticleSystemParticleArrays&
             for (int k = 0; k < 4; ++k)
                 p.customData[s][k][i] = channels[k];
         }
+}
+
+void SheetOneByOne(const UVModule& m, const ParticleSystemParticleArrays& p, float* sheet, size_t first, size_t end)
+{
+    const float tilesX = static_cast<float>(m.tilesX), tilesY = static_cast<float>(m.tilesY);
+    const float share = (1.0f / (tilesX * tilesY)) * tilesX;
+    const bool singleRow = m.mode == 0 && m.animationType == 1;
+    const InverseLerpParams mapping = RangeToInverseLerpParams(m.speedRange.x, m.speedRange.y);
+    for (size_t i = first; i < end; ++i)
+    {
+        const uint32_t seed = p.randomSeed[i];
+        const float start = m.startFrame.Evaluate(0.0f, RandomFromSeed(seed + 1454627760u));
+        const float t = p.agePercent[i] * 0.01f;
+        float v;
+        if (m.timeMode == 0)
+            v = start + m.cycles * m.frameOverTime.Evaluate(t, RandomFromSeed(seed + 326370691u));
+        else if (m.timeMode == 1)
+        {
+            float w[3];
+            Total(p, i, w);
+            float u = mapping.offset + Length(w[0] * w[0] + (w[1] * w[1] + w[2] * w[2])) * mapping.scale;
+            u = u > 0.0f ? u : 0.0f;
+            u = u < 1.0f ? u : 1.0f;
+            v = start + m.cycles * 0.999999f * u;
+        }
+        else
+        {
+            const float age = t / p.invStartLifetime[i];
+            v = start + m.fps / static_cast<float>(m.tilesX * m.tilesY) * (age > 0.0f ? age : 0.0f);
+        }
+        float f = v - SheetFloor(v);
+        if (singleRow)
+        {
+            float rowStart;
+            if (m.randomRow)
+            {
+                const float row = SheetFloor(tilesY * RandomFromSeed(seed + 2941263940u));
+                rowStart = (row < tilesY - 1.0f ? row : tilesY - 1.0f) * share;
+            }
+            else
+            {
+                const int32_t row = std::min(std::max(m.rowIndex, 0), m.tilesY - 1);
+                rowStart = SheetFloor(tilesY * (share * static_cast<float>(row))) * share;
+            }
+            f = rowStart + f * ((share + rowStart) - rowStart);
+        }
+        sheet[i] = f;
+    }
 }

@@ -12,6 +12,7 @@ class RotationModule;
 class RotationBySpeedModule;
 class SizeModule;
 class SizeBySpeedModule;
+class UVModule;
 class ParticleSystemParticleArrays;
 
 // The module loops one particle at a time, as the settings read: the four-wide loops must give the
@@ -35,3 +36,6 @@ void ColorOneByOne(const ColorModule& module, const ParticleSystemParticleArrays
 // The custom-data streams of the particles [first, end) from the module's settings.
 void CustomDataOneByOne(const CustomDataModule& module, ParticleSystemParticleArrays& particles, size_t first,
                         size_t end);
+// sheet[i] of the particles [first, end): the module's sheet position.
+void SheetOneByOne(const UVModule& module, const ParticleSystemParticleArrays& particles, float* sheet, size_t first,
+                   size_t end);

@@ -7,6 +7,7 @@
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ColorModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/CustomDataModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/UVModuleTransfer.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
 
@@ -68,6 +69,38 @@ struct ShortLimitRecord
         transfer.Transfer(magnitude, "magnitude");
     }
 };
+// An older sheet record: the settings up to the frame rate.
+struct ShortSheetRecord
+{
+    bool enabled = true;
+    int32_t mode = 1;
+    int32_t timeMode = 2;
+    float fps = 12.0f;
+    static const char* GetTypeString() { return "UVModule"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(enabled, "enabled");
+        transfer.Align();
+        transfer.Transfer(mode, "mode");
+        transfer.Transfer(timeMode, "timeMode");
+        transfer.Transfer(fps, "fps");
+    }
+};
+
+void SetSprites(UVModule& module, std::initializer_list<int32_t> ids)
+{
+    module.sprites.clear();
+    for (int32_t id : ids)
+        module.sprites.push_back(UVModule::SpriteData{PPtr<Object>(id)});
+}
+
+std::vector<int32_t> SpriteIDs(const UVModule& module)
+{
+    std::vector<int32_t> ids;
+    for (const UVModule::SpriteData& entry : module.sprites)
+        ids.push_back(entry.sprite.GetInstanceID());
+    return ids;
+}
 } // namespace
 
 TEST_F(ParticleModuleTransferTest, RecordsKeepTheirFieldOrderAndReadBackEqual)
@@ -241,4 +274,143 @@ TEST_F(ParticleModuleTransferTest, CustomDataKeepsBothStreamsAndHoldsModesAndCou
                 EXPECT_EQ(c.keptCount[s], kept->vectorComponentCount[s]) << "stream " << s;
             }
     }
+}
+
+TEST_F(ParticleModuleTransferTest, TheSheetRecordCarriesItsSpritesAndReadsBackEqual)
+{
+    UVModule uv;
+    uv.SetEnabled(true);
+    uv.mode = kUVAnimationModeSprites;
+    uv.timeMode = kUVTimeModeSpeed;
+    uv.fps = 12.5f;
+    uv.startFrame.Reset(kMinMaxCurveTwoScalars, 0.5f);
+    uv.speedRange = Vector2f(2.0f, 7.0f);
+    uv.tilesX = 4;
+    uv.tilesY = 3;
+    uv.animationType = kUVAnimationTypeSingleRow;
+    uv.rowIndex = 2;
+    uv.cycles = 2.0f;
+    uv.uvChannelMask = 5;
+    uv.randomRow = false;
+    uv.flipU = 1.0f;
+    SetSprites(uv, {7, 0, 9});
+    TypeTree tree;
+    GenerateTree(uv, tree);
+    EXPECT_EQ((std::vector<std::string>{"enabled", "mode", "timeMode", "fps", "frameOverTime", "startFrame",
+                                        "speedRange", "tilesX", "tilesY", "animationType", "rowIndex", "cycles",
+                                        "uvChannelMask", "randomRow", "sprites", "flipU", "flipV"}),
+              ChildNames(tree));
+    // The list is aligned behind its references, 12 bytes each; the range is written on one line.
+    const std::vector<NodeView> nodes = ViewNodes(tree);
+    size_t list = 0;
+    while (list < nodes.size() && !(nodes[list].level == 1 && nodes[list].name == "sprites"))
+        ++list;
+    ASSERT_LT(list + 4, nodes.size());
+    EXPECT_EQ(0x8000u, nodes[list].metaFlags & 0xC000u) << nodes[list];
+    EXPECT_EQ(0x4000u, nodes[list + 1].metaFlags & 0x4000u) << nodes[list + 1];
+    EXPECT_EQ("SpriteData", nodes[list + 3].type);
+    EXPECT_EQ(12, nodes[list + 3].byteSize);
+    EXPECT_EQ("PPtr<Object>", nodes[list + 4].type);
+    EXPECT_EQ("sprite", nodes[list + 4].name);
+    for (const NodeView& node : nodes)
+    {
+        if (node.level == 1 && node.name == "speedRange")
+        {
+            EXPECT_EQ(0x200000u, node.metaFlags) << node;
+        }
+    }
+    ExpectRoundTrip(uv, "sheet");
+    UVModule read;
+    ASSERT_TRUE(ReadStream(WriteStream(uv), read));
+    EXPECT_EQ((std::vector<int32_t>{7, 0, 9}), SpriteIDs(read));
+    EXPECT_EQ(1.0f, read.flipU);
+    EXPECT_EQ(Vector2f(2.0f, 7.0f), read.speedRange);
+
+    // Two references take 4 + 24 bytes and the fields behind them still read.
+    SetSprites(uv, {});
+    const size_t empty = WriteStream(uv).size();
+    SetSprites(uv, {3, 4});
+    std::vector<uint8_t> bytes = WriteStream(uv);
+    EXPECT_EQ(empty + 24, bytes.size());
+    UVModule two;
+    ASSERT_TRUE(ReadStream(bytes, two));
+    EXPECT_EQ((std::vector<int32_t>{3, 4}), SpriteIDs(two));
+    EXPECT_EQ(1.0f, two.flipU);
+    // A count the bytes left cannot hold fails before the list grows.
+    const size_t countAt = bytes.size() - 8 - 24 - 4;
+    bytes[countAt] = 200;
+    UVModule lying, lyingConverted;
+    EXPECT_FALSE(ReadStream(bytes, lying));
+    EXPECT_FALSE(ReadConverting(tree, bytes, lyingConverted));
+    EXPECT_LE(lying.sprites.size(), 1u);
+    EXPECT_LE(lyingConverted.sprites.size(), 1u);
+    // A stored count of 0 empties the list; three stored entries grow a list of one.
+    SetSprites(uv, {});
+    UVModule emptied;
+    ASSERT_TRUE(ReadConverting(tree, WriteStream(uv), emptied));
+    EXPECT_TRUE(emptied.sprites.empty());
+    SetSprites(uv, {1, 2, 3});
+    UVModule grown;
+    ASSERT_TRUE(ReadConverting(tree, WriteStream(uv), grown));
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), SpriteIDs(grown));
+}
+
+TEST_F(ParticleModuleTransferTest, SheetSettingsOutOfRangeReadAsTheirBounds)
+{
+    UVModule uv;
+    TypeTree tree;
+    GenerateTree(uv, tree);
+    uv.mode = 5;
+    uv.timeMode = -2;
+    uv.fps = 0.0f;
+    uv.startFrame.Reset(kMinMaxCurveScalar, 2.5f);
+    uv.frameOverTime.Reset(kMinMaxCurveTwoScalars, -1.0f);
+    uv.speedRange = Vector2f(-1.0f, 3.0f);
+    uv.tilesX = -3;
+    uv.tilesY = 0;
+    uv.animationType = 4;
+    uv.rowIndex = 9;
+    uv.cycles = 0.5f;
+    const std::vector<uint8_t> bytes = WriteStream(uv);
+    UVModule streamed, converted;
+    ASSERT_TRUE(ReadStream(bytes, streamed));
+    ASSERT_TRUE(ReadConverting(tree, bytes, converted));
+    for (const UVModule* read : {&uv, &streamed, &converted})
+    {
+        EXPECT_EQ(1, read->mode);
+        EXPECT_EQ(0, read->timeMode);
+        EXPECT_EQ(0.0001f, read->fps);
+        EXPECT_EQ(0.9999f, read->startFrame.GetScalar());
+        EXPECT_EQ(0.0f, read->frameOverTime.GetScalar());
+        EXPECT_EQ(Vector2f(0.0f, 3.0f), read->speedRange);
+        EXPECT_EQ(1, read->tilesX);
+        EXPECT_EQ(1, read->tilesY);
+        EXPECT_EQ(1, read->animationType);
+        EXPECT_EQ(1.0f, read->cycles);
+        // Only the consistency check keeps the row within the grid.
+        EXPECT_EQ(9, read->rowIndex);
+    }
+    streamed.CheckConsistency();
+    EXPECT_EQ(0, streamed.rowIndex);
+    streamed.tilesY = 3;
+    streamed.rowIndex = 5;
+    streamed.CheckConsistency();
+    EXPECT_EQ(2, streamed.rowIndex);
+}
+
+TEST_F(ParticleModuleTransferTest, AnOlderSheetRecordKeepsWhatItLacks)
+{
+    ShortSheetRecord old;
+    TypeTree tree;
+    GenerateTree(old, tree);
+    UVModule read;
+    read.speedRange = Vector2f(-2.0f, 5.0f);
+    SetSprites(read, {4, 5});
+    ASSERT_TRUE(ReadConverting(tree, WriteStream(old), read));
+    EXPECT_EQ(1, read.mode);
+    EXPECT_EQ(2, read.timeMode);
+    EXPECT_EQ(12.0f, read.fps);
+    // Kept, and kept in range.
+    EXPECT_EQ(Vector2f(0.0f, 5.0f), read.speedRange);
+    EXPECT_EQ((std::vector<int32_t>{4, 5}), SpriteIDs(read));
 }

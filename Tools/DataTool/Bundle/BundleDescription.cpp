@@ -222,9 +222,10 @@ const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"InitialModule", BundleSettingTable::kInitialModule}, {"EmissionModule", BundleSettingTable::kEmissionModule},
     {"ColorModule", BundleSettingTable::kColorModule},
     {"CustomDataModule", BundleSettingTable::kCustomDataModule},
+    {"UVModule", BundleSettingTable::kUVModule},
 };
 
-void ReadParticleModules(const Value& json, const std::string& at, std::vector<BundleSetting>& settings)
+void ReadParticleModules(const Value& json, const std::string& at, BundleComponent& component)
 {
     JsonObject(json, at);
     for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member)
@@ -237,8 +238,13 @@ void ReadParticleModules(const Value& json, const std::string& at, std::vector<B
                 table = known.second;
         if (!table)
             throw JsonError(moduleAt, "unknown module");
-        const std::vector<BundleSetting> module = ReadSettings(member->value, moduleAt, table);
-        settings.insert(settings.end(), module.begin(), module.end());
+        const std::vector<BundleSetting> module = ReadSettings(member->value, moduleAt, table, {"sprites"});
+        component.settings.insert(component.settings.end(), module.begin(), module.end());
+        const Value* sprites = Find(member->value, "sprites");
+        if (sprites != nullptr && *table != BundleSettingTable::kUVModule)
+            throw JsonError(Key(moduleAt, "sprites"), "unknown key");
+        if (sprites != nullptr)
+            component.sheetSprites = Texts(*sprites, Key(moduleAt, "sprites"));
     }
 }
 
@@ -272,7 +278,7 @@ void ReadTableComponent(const TableComponent& kind, const Value& json, const std
     else if (other != nullptr && kind.kind == BundleComponent::kCanvas)
         component.camera = Text(*other, otherPath);
     else if (other != nullptr && kind.kind == BundleComponent::kParticleSystem)
-        ReadParticleModules(*other, otherPath, component.settings);
+        ReadParticleModules(*other, otherPath, component);
     else if (other != nullptr)
         component.clip = Text(*other, otherPath);
 }

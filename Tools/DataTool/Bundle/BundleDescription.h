@@ -130,6 +130,8 @@ struct BundleComponent
     std::string clip;
     // Canvas: the game object whose camera it draws through; none when empty.
     std::string camera;
+    // ParticleSystem: the scene's sprites its texture-sheet module animates through, by name.
+    std::vector<std::string> sheetSprites;
     std::string path;
 };
 

@@ -473,6 +473,30 @@ const CustomDataRow kCustomDataModuleRows[] = {
     {Number<PSys>("vector1_3", [](PSys& p, float v) { SetConstant(p.GetModules().customData.vector[1][3], v); })},
 };
 
+struct UVRow : Row<PSys>
+{
+};
+// The frame curves as constants; the sprites come by scene name beside the rows.
+const UVRow kUVModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().uv.SetEnabled(v); })},
+    // Grid, sprites.
+    {Integer<PSys>("mode", 0, 1, [](PSys& p, int32_t v) { p.GetModules().uv.mode = v; })},
+    // Lifetime, speed, frames per second.
+    {Integer<PSys>("timeMode", 0, 2, [](PSys& p, int32_t v) { p.GetModules().uv.timeMode = v; })},
+    {Number<PSys>("fps", [](PSys& p, float v) { p.GetModules().uv.fps = v; })},
+    {Number<PSys>("frameOverTime", [](PSys& p, float v) { p.GetModules().uv.frameOverTime.Reset(kMinMaxCurveScalar, v); })},
+    {Number<PSys>("startFrame", [](PSys& p, float v) { p.GetModules().uv.startFrame.Reset(kMinMaxCurveScalar, v); })},
+    {Vector<PSys>("speedRange", [](PSys& p, const Vector2f& v) { p.GetModules().uv.speedRange = v; })},
+    {Integer<PSys>("tilesX", 1, kMaxInt, [](PSys& p, int32_t v) { p.GetModules().uv.tilesX = v; })},
+    {Integer<PSys>("tilesY", 1, kMaxInt, [](PSys& p, int32_t v) { p.GetModules().uv.tilesY = v; })},
+    // Whole sheet, single row.
+    {Integer<PSys>("animationType", 0, 1, [](PSys& p, int32_t v) { p.GetModules().uv.animationType = v; })},
+    {Integer<PSys>("rowIndex", 0, kMaxInt, [](PSys& p, int32_t v) { p.GetModules().uv.rowIndex = v; })},
+    {Number<PSys>("cycles", [](PSys& p, float v) { p.GetModules().uv.cycles = v; })},
+    {Integer<PSys>("uvChannelMask", -1, kMaxInt, [](PSys& p, int32_t v) { p.GetModules().uv.uvChannelMask = v; })},
+    {Flag<PSys>("randomRow", [](PSys& p, bool v) { p.GetModules().uv.randomRow = v; })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -523,6 +547,8 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kColorModuleRows);
         case BundleSettingTable::kCustomDataModule:
             return visit(kCustomDataModuleRows);
+        case BundleSettingTable::kUVModule:
+            return visit(kUVModuleRows);
     }
 }
 

@@ -35,6 +35,7 @@ enum class BundleSettingTable
     kClampVelocityModule, kSizeModule, kSizeBySpeedModule, kForceModule, kRotationModule, kRotationBySpeedModule,
     kInitialModule, kEmissionModule, kColorModule,
     kCustomDataModule,
+    kUVModule,
 };
 
 enum class BundleSettingKind

@@ -62,6 +62,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -698,6 +699,27 @@ T& AddTableComponent(const BundleComponent& component, GameObject& gameObject, S
     return added;
 }
 
+// The texture-sheet module names its sprites by the placeholders the level stores as references.
+void AddParticleSystem(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                       int64_t& nextLocalID)
+{
+    ParticleSystem& system = AddTableComponent<ParticleSystem>(component, gameObject, files, made, nextLocalID);
+    if (component.sheetSprites.empty())
+        return;
+    UVModule& sheet = system.GetModules().uv;
+    sheet.sprites.clear();
+    for (size_t i = 0; i < component.sheetSprites.size(); ++i)
+    {
+        const std::string& name = component.sheetSprites[i];
+        const auto named = std::find_if(files.sprites.begin(), files.sprites.end(),
+                                        [&](const SceneSprite& s) { return s.description.name == name; });
+        if (named == files.sprites.end())
+            throw BundleError(component.path + ".modules.UVModule.sprites[" + std::to_string(i) + "]",
+                              "no sprite '" + name + "' in the scene");
+        sheet.sprites.push_back(UVModule::SpriteData{PPtr<Object>(named->placeholderID)});
+    }
+}
+
 // As the engine attaches it: to the rigid body of its game object or of the nearest parent with one.
 template <class T>
 T& AddCollider(const BundleComponent& component, const SceneGameObject& entry, SceneFiles& files, MadeObjects& made,
@@ -1036,7 +1058,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                     AddTableComponent<UI::CanvasGroup>(component, gameObject, files, made, nextLocalID);
                     break;
                 case BundleComponent::kParticleSystem:
-                    AddTableComponent<ParticleSystem>(component, gameObject, files, made, nextLocalID);
+                    AddParticleSystem(component, gameObject, files, made, nextLocalID);
                     break;
             }
         }

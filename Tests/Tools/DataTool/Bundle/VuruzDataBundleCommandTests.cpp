@@ -2308,6 +2308,82 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsMovementAndSizeModulesLoadAsD
     EXPECT_EQ(1, CountOf(console, "custom 1, 1 2 -3.5, 2 0 0.5 1\n")) << console;
 }
 
+// The texture-sheet record names the scene's sprites; in the player they resolve, in the listed order,
+// to the frames of the sprite table.
+TEST_F(VuruzDataBundleCommandTest, AParticleSystemsSheetAnimatesThroughTheScenesSprites)
+{
+    const std::string scene = R"({
+  "graphicsAPIs": [16],
+  "scenes": [
+    { "path": "Assets/Scenes/Sheet.vuruz",
+      "textures": [ { "name": "BoxImage", "image": ")" + std::string(VURUZ_FIXTURES_DIR) + R"(/Bundles/Box.png" } ],
+      "sprites": [ { "name": "Left", "texture": "BoxImage", "rect": [0, 0, 32, 32], "pivot": [0, 0] },
+                   { "name": "Right", "texture": "BoxImage", "rect": [32, 0, 32, 16], "pivot": [1, 1] } ],
+      "gameObjects": [ { "name": "Sheet", "components": [ { "particleSystem": { "playOnAwake": false,
+        "modules": { "UVModule": { "enabled": true, "mode": 1, "timeMode": 2, "fps": 12, "frameOverTime": 0.5,
+                                   "startFrame": 2.5, "speedRange": [-1, 3], "tilesX": 4, "tilesY": 2,
+                                   "animationType": 1, "rowIndex": 1, "cycles": 2, "uvChannelMask": 3,
+                                   "randomRow": false, "sprites": ["Right", "Left"] } } } } ] } ] }
+  ]
+})";
+    ASSERT_EQ(0, WriteBundle(scene)) << m_Errors;
+    RunBundle(1, -1, [] {
+        for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
+        {
+            UVModule& uv = system->GetModules().uv;
+            std::printf("sheet %d mode %d time %d fps %g frame %g start %g speed %g %g tiles %d %d type %d row %d "
+                        "cycles %g mask %d random %d\n",
+                        uv.GetEnabled() ? 1 : 0, uv.mode, uv.timeMode, uv.fps, uv.frameOverTime.GetScalar(),
+                        uv.startFrame.GetScalar(), uv.speedRange.x, uv.speedRange.y, uv.tilesX, uv.tilesY,
+                        uv.animationType, uv.rowIndex, uv.cycles, uv.uvChannelMask, uv.randomRow ? 1 : 0);
+            for (const UVModule::SpriteData& entry : uv.sprites)
+            {
+                const Sprite* sprite = PPtrResolveTyped<Sprite>(entry.sprite.GetInstanceID(), false);
+                std::printf("frame sprite %s\n", sprite != nullptr ? sprite->GetName() : "none");
+            }
+            const uint32_t texture = uv.BuildSpriteUVTable();
+            std::printf("texture %d\n", texture != 0 ? 1 : 0);
+            for (const SpriteUVTable& e : uv.GetSpriteUVTable())
+                std::printf("frame %g %g %g %g pivot %g %g scale %g %g\n", e.uMin, e.vMin, e.uMax, e.vMax,
+                            e.pivotOffsetX, e.pivotOffsetY, e.sizeScaleX, e.sizeScaleY);
+        }
+    });
+    const std::string console = ReadFile(ConsoleFile());
+    // The start frame and the range are kept in bounds by the record's own transfer.
+    EXPECT_EQ(1, CountOf(console, "sheet 1 mode 1 time 2 fps 12 frame 0.5 start 0.9999 speed 0 3 tiles 4 2 type 1 "
+                                  "row 1 cycles 2 mask 3 random 0\n"))
+        << console;
+    EXPECT_EQ(1, CountOf(console, "frame sprite Right\nframe sprite Left\ntexture 1\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "frame 0.5 0 1 0.5 pivot -0.5 -0.5 scale 1 0.5\n"
+                                  "frame 0 0 0.5 1 pivot 0.5 0.5 scale 1 1\n"))
+        << console;
+
+    // Frames on two textures cannot be drawn together: every frame shows the first.
+    const std::string box = std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png";
+    const std::string twoTextures =
+        Replace(Replace(scene, "\"image\": \"" + box + "\" }", "\"image\": \"" + box + "\" }, { \"name\": \"Other\", \"image\": \"" + box + "\" }"),
+                "\"name\": \"Left\", \"texture\": \"BoxImage\"", "\"name\": \"Left\", \"texture\": \"Other\"");
+    ASSERT_EQ(0, WriteBundle(twoTextures)) << m_Errors;
+    RunBundle(1, -1, [] {
+        for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
+        {
+            UVModule& uv = system->GetModules().uv;
+            uv.BuildSpriteUVTable();
+            for (const SpriteUVTable& e : uv.GetSpriteUVTable())
+                std::printf("frame %g %g %g %g pivot %g %g scale %g %g\n", e.uMin, e.vMin, e.uMax, e.vMax,
+                            e.pivotOffsetX, e.pivotOffsetY, e.sizeScaleX, e.sizeScaleY);
+        }
+    });
+    const std::string copies = ReadFile(ConsoleFile());
+    EXPECT_EQ(2, CountOf(copies, "frame 0.5 0 1 0.5 pivot -0.5 -0.5 scale 1 0.5\n")) << copies;
+    EXPECT_EQ(0, CountOf(copies, "frame 0 0 0.5 1")) << copies;
+
+    EXPECT_NE(0, WriteBundle(Replace(scene, "\"Right\", \"Left\"", "\"Left\", \"Up\"")));
+    EXPECT_EQ("error: $.scenes[0].gameObjects[0].components[0].particleSystem.modules.UVModule.sprites[1]: no sprite "
+              "'Up' in the scene\n",
+              m_Errors);
+}
+
 // The described settings and the box shape come back in the player as they were written.
 TEST_F(VuruzDataBundleCommandTest, AParticleSystemLoadsWithItsSettingsAndShape)
 {

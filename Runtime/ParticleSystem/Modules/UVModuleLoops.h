@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class MinMaxCurve;
+class ParticleSystemParticleArrays;
+
+// How the sheet positions of one update are laid into the grid: the whole sheet (and sprites, which
+// the renderer reads from the same value), one fixed row, or a row drawn per particle.
+enum SheetRowLayout
+{
+    kSheetRowNone,
+    kSheetRowFixed,
+    kSheetRowRandom,
+};
+
+// What the sheet loops read besides the particles, worked out once per update.
+struct SheetLoopSettings
+{
+    // 0 lifetime, 1 speed, 2 FPS, as the module's timeMode.
+    int32_t timeMode;
+    SheetRowLayout rows;
+    // cycles, cycles x 0.999999 by speed, fps over the tile count by age.
+    float multiplier;
+    // Speeds map to [0, 1] by speed * speedScale + speedOffset.
+    float speedScale;
+    float speedOffset;
+    int32_t tilesX;
+    int32_t tilesY;
+    int32_t rowIndex;
+};
+
+// sheet[i] = frac(start frame + multiplier x the time factor) of the particles [first, end), mapped
+// into a row when the layout asks for one; four at a time from first, sheet with room for three past
+// end. The loop is picked once by the time mode, the layout and the two curves' forms.
+void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                          const SheetLoopSettings& settings, const ParticleSystemParticleArrays& particles,
+                          float* sheet, size_t first, size_t end);

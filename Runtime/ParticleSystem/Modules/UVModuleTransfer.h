@@ -1,0 +1,58 @@
+#pragma once
+#include "Runtime/ParticleSystem/Modules/ParticleModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
+
+namespace particle_module_transfer
+{
+// The sprites list as a "vector" node that aligns behind its elements.
+struct SpriteList
+{
+    dynamic_array<UVModule::SpriteData>& sprites;
+    static const char* GetTypeString() { return "vector"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(sprites);
+        transfer.Align();
+    }
+};
+} // namespace particle_module_transfer
+
+template <class TransferFunction> void UVModule::TransferSprites(TransferFunction& transfer)
+{
+    // The stored count is checked against the bytes left at 12 per reference before the list grows.
+    particle_module_transfer::SpriteList list{sprites};
+    transfer.Transfer(list, "sprites");
+}
+
+template <class TransferFunction> void UVModule::Transfer(TransferFunction& transfer)
+{
+    using namespace particle_module_transfer;
+    ParticleSystemModule::Transfer(transfer);
+    transfer.Transfer(mode, "mode");
+    Keep<int32_t>(mode, kUVAnimationModeGrid, kUVAnimationModeSprites);
+    transfer.Transfer(timeMode, "timeMode");
+    Keep<int32_t>(timeMode, kUVTimeModeLifetime, kUVTimeModeFPS);
+    transfer.Transfer(fps, "fps");
+    Keep(fps, 0.0001f, 100000.0f);
+    MinMaxCurve::TransferField(frameOverTime, transfer, "frameOverTime");
+    frameOverTime.ClampScalars(0.0f, 0.9999f);
+    MinMaxCurve::TransferField(startFrame, transfer, "startFrame");
+    startFrame.ClampScalars(0.0f, 0.9999f);
+    TransferSpeedRange(speedRange, transfer, "speedRange");
+    transfer.Transfer(tilesX, "tilesX");
+    tilesX = tilesX <= 0 ? 1 : tilesX;
+    transfer.Transfer(tilesY, "tilesY");
+    tilesY = tilesY <= 0 ? 1 : tilesY;
+    transfer.Transfer(animationType, "animationType");
+    Keep<int32_t>(animationType, kUVAnimationTypeWholeSheet, kUVAnimationTypeSingleRow);
+    // Kept within the rows by the consistency check, once tilesY is known.
+    transfer.Transfer(rowIndex, "rowIndex");
+    transfer.Transfer(cycles, "cycles");
+    cycles = cycles < 1.0f ? 1.0f : cycles;
+    transfer.Transfer(uvChannelMask, "uvChannelMask");
+    transfer.Transfer(randomRow, "randomRow");
+    transfer.Align();
+    TransferSprites(transfer);
+    transfer.Transfer(flipU, "flipU");
+    transfer.Transfer(flipV, "flipV");
+}
