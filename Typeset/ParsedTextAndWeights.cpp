@@ -1,5 +1,6 @@
 #include "Typeset/ParsedTextAndWeights.h"
 #include <vector>
+#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Typeset/FontAsset.h"
@@ -39,4 +40,11 @@ Typeset_TYP_FontAsset* TYP_Text_GetFontAssetForWeight(Typeset_TYP_Text* self, in
     const bool italic = (self->m_style & kItalicBit) != 0 || (self->m_fontStyle & kItalicBit) != 0;
     const Typeset_TYP_FontWeights& faces = vo2rod_collections::Elements<Typeset_TYP_FontWeights>(table)[entry];
     return italic ? faces.italicTypeface : faces.regularTypeface;
+}
+
+void DescribeParsedTextMembers(ClassBuilder& builder)
+{
+    VO2ROD_METHOD("GetParsedText", TYP_Text_GetParsedText, "System.String", "", kMethodAttrPublic);
+    VO2ROD_METHOD("GetFontAssetForWeight", TYP_Text_GetFontAssetForWeight, "Typeset.TYP_FontAsset", "System.Int32",
+                  kMethodAttrFamily);
 }

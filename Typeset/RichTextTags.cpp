@@ -1,5 +1,6 @@
 #include "Typeset/RichTextTags.h"
 #include <string>
+#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibArray.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibList.h"
@@ -387,20 +388,13 @@ Outcome ApplyNumeric(const Tag& tag, int32_t hash, float v)
     }
 }
 
-bool IsNumericTag(int32_t hash)
+// A tag whose first value is a number: refused without one.
+Outcome ApplyNumber(const Tag& tag, int32_t hash)
 {
-    switch (hash)
-    {
-        case H("POS"): case H("pos"): case H("SPACE"): case H("space"): case H("CSPACE"): case H("cspace"):
-        case H("MSPACE"): case H("mspace"): case H("INDENT"): case H("indent"): case H("LINE-INDENT"):
-        case H("line-indent"): case H("MARGIN"): case H("margin"): case H("MARGIN-LEFT"): case H("margin-left"):
-        case H("MARGIN-RIGHT"): case H("margin-right"): case H("WIDTH"): case H("width"): case H("VOFFSET"):
-        case H("voffset"): case H("LINE-HEIGHT"): case H("line-height"): case H("SIZE"): case H("size"):
-        case H("FONT-WEIGHT"): case H("font-weight"): case H("ROTATE"): case H("rotate"): case H("SCALE"):
-        case H("scale"):
-            return true;
-        default: return false;
-    }
+    const float value = tag.Number(0);
+    if (value == kNoValue)
+        return Outcome::Refused;
+    return ApplyNumeric(tag, hash, value);
 }
 
 Outcome ApplyColor(const Tag& tag)
@@ -736,13 +730,21 @@ void LogTableAttributes(const Tag& tag)
     }
 }
 
-// The tags that read no number, and the closing tags.
-Outcome ApplyOther(const Tag& tag, int32_t hash, int32_t start)
+// Every named tag by its name's hash, in one dispatch.
+Outcome ApplyTag(const Tag& tag, int32_t hash, int32_t start)
 {
     Text* self = tag.self;
     const Attribute* records = tag.attributes;
     switch (hash)
     {
+        case H("POS"): case H("pos"): case H("SPACE"): case H("space"): case H("CSPACE"): case H("cspace"):
+        case H("MSPACE"): case H("mspace"): case H("INDENT"): case H("indent"): case H("LINE-INDENT"):
+        case H("line-indent"): case H("MARGIN"): case H("margin"): case H("MARGIN-LEFT"): case H("margin-left"):
+        case H("MARGIN-RIGHT"): case H("margin-right"): case H("WIDTH"): case H("width"): case H("VOFFSET"):
+        case H("voffset"): case H("LINE-HEIGHT"): case H("line-height"): case H("SIZE"): case H("size"):
+        case H("FONT-WEIGHT"): case H("font-weight"): case H("ROTATE"): case H("rotate"): case H("SCALE"):
+        case H("scale"):
+            return ApplyNumber(tag, hash);
         case H("B"):
         case H("b"):
             self->m_style |= kFontStyleBold;
@@ -1007,14 +1009,7 @@ bool TYP_Text_ValidateHtmlTag(Typeset_TYP_Text* self, ScriptingArray* chars, int
         return true;
     }
     const Tag tag = {self, text, textLength, attributes, n, scan.units};
-    if (IsNumericTag(hash))
-    {
-        const float value = tag.Number(0);
-        if (value == kNoValue)
-            return false;
-        return ApplyNumeric(tag, hash, value) == Outcome::Accepted;
-    }
-    return ApplyOther(tag, hash, startIndex) == Outcome::Accepted;
+    return ApplyTag(tag, hash, startIndex) == Outcome::Accepted;
 }
 
 float TYP_Text_ConvertToFloat(Typeset_TYP_Text*, ScriptingArray* chars, int32_t startIndex, int32_t length,
@@ -1063,4 +1058,44 @@ VuruzEngine_Color32 TYP_Text_HexCharsToColor(Typeset_TYP_Text*, ScriptingArray* 
         vo2rod_collections::RaiseNullReference();
     return TagTextReader_HexCharsToColor(vo2rod_collections::Elements<uint16_t>(hexChars),
                                          static_cast<int32_t>(hexChars->length), startIndex, length);
+}
+
+namespace
+{
+// The overloads, one name each for the class record.
+float ConvertToFloatOf(Typeset_TYP_Text* self, ScriptingArray* chars, int32_t startIndex, int32_t length)
+{
+    return TYP_Text_ConvertToFloat(self, chars, startIndex, length);
+}
+float ConvertToFloatAt(Typeset_TYP_Text* self, ScriptingArray* chars, int32_t startIndex, int32_t length,
+                       int32_t* lastIndex)
+{
+    return TYP_Text_ConvertToFloat(self, chars, startIndex, length, lastIndex);
+}
+VuruzEngine_Color32 HexTagToColor(Typeset_TYP_Text* self, ScriptingArray* hexChars, int32_t tagCount)
+{
+    return TYP_Text_HexCharsToColor(self, hexChars, tagCount);
+}
+VuruzEngine_Color32 HexValueToColor(Typeset_TYP_Text* self, ScriptingArray* hexChars, int32_t startIndex,
+                                    int32_t length)
+{
+    return TYP_Text_HexCharsToColor(self, hexChars, startIndex, length);
+}
+} // namespace
+
+void DescribeRichTextTagMembers(ClassBuilder& builder)
+{
+    const uint32_t family = kMethodAttrFamily;
+    VO2ROD_METHOD("ValidateHtmlTag", TYP_Text_ValidateHtmlTag, "System.Boolean",
+                  "System.Int32[],System.Int32,out System.Int32&", family);
+    VO2ROD_METHOD("ConvertToFloat", ConvertToFloatOf, "System.Single", "System.Char[],System.Int32,System.Int32",
+                  family);
+    VO2ROD_METHOD("ConvertToFloat", ConvertToFloatAt, "System.Single",
+                  "System.Char[],System.Int32,System.Int32,out System.Int32&", family);
+    VO2ROD_METHOD("GetAttributeParameters", TYP_Text_GetAttributeParameters, "System.Int32",
+                  "System.Char[],System.Int32,System.Int32,System.Single[]&", family);
+    VO2ROD_METHOD("HexToInt", TYP_Text_HexToInt, "System.Int32", "System.Char", family);
+    VO2ROD_METHOD("HexCharsToColor", HexTagToColor, "VuruzEngine.Color32", "System.Char[],System.Int32", family);
+    VO2ROD_METHOD("HexCharsToColor", HexValueToColor, "VuruzEngine.Color32", "System.Char[],System.Int32,System.Int32",
+                  family);
 }

@@ -19,3 +19,6 @@ int32_t TYP_Text_HexToInt(Typeset_TYP_Text* self, uint16_t hex);
 VuruzEngine_Color32 TYP_Text_HexCharsToColor(Typeset_TYP_Text* self, ScriptingArray* hexChars, int32_t tagCount);
 VuruzEngine_Color32 TYP_Text_HexCharsToColor(Typeset_TYP_Text* self, ScriptingArray* hexChars, int32_t startIndex,
                                              int32_t length);
+
+// The members above in the text object's class record.
+void DescribeRichTextTagMembers(ClassBuilder& builder);

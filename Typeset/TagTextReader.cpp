@@ -20,6 +20,30 @@ inline uint32_t ValueStep(uint32_t hash, int32_t code)
     return ((hash << 5) + hash) ^ static_cast<uint32_t>(code);
 }
 
+// A set of ASCII units as a 128-bit mask: one test per unit instead of a chain of compares.
+struct UnitSet
+{
+    uint64_t bits[2];
+    bool Has(int32_t unit) const
+    {
+        const uint32_t u = static_cast<uint32_t>(unit);
+        return u < 128 && ((bits[u >> 6] >> (u & 63)) & 1) != 0;
+    }
+};
+
+constexpr UnitSet Units(const char* units, size_t count, UnitSet set = {{0, 0}})
+{
+    for (size_t k = 0; k < count; ++k)
+        set.bits[static_cast<uint8_t>(units[k]) >> 6] |= uint64_t(1) << (static_cast<uint8_t>(units[k]) & 63);
+    return set;
+}
+
+// What ends a name, and the inside of a value of each type (0 and the tag's own marks end all).
+constexpr UnitSet kNameEnd = Units("><= \0", 5);
+constexpr UnitSet kNumberEnd = Units("><\0pe% ", 7);
+constexpr UnitSet kStringEnd = Units("><\0\"", 4);
+constexpr UnitSet kColorEnd = Units("><\0 ", 4);
+
 inline bool IsDigit(uint16_t unit)
 {
     return unit >= '0' && unit <= '9';
@@ -67,20 +91,20 @@ VuruzEngine_Color32 ColorOfForm(const uint16_t* text, int32_t at, int32_t units)
 }
 } // namespace
 
-bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, uint16_t* tagText,
-                        int32_t tagTextCapacity, Typeset_TagAttribute* attributes, int32_t attributeCount,
-                        TagScanResult* result)
+namespace
 {
-    if (attributeCount <= 0 || tagTextCapacity <= 0 || start < 0)
-        return false;
-    // Every later record's name, so that a short tag never reads names left by a longer one.
-    for (int32_t k = 1; k < attributeCount; ++k)
-        attributes[k].nameHashCode = 0;
-
+// The whole reader: names, values of each type, units, and the records they make, going on from
+// the unit that ended the first name (hashed so far as firstNameHash). Kept out of line so that the bare
+// names of the fast path below pay nothing for its state.
+__attribute__((noinline)) bool ScanAttributes(const int32_t* codes, int32_t start, int32_t last, int32_t from,
+                                              int32_t firstNameHash, uint16_t* tagText,
+                                              Typeset_TagAttribute* attributes, int32_t attributeCount,
+                                              TagScanResult* result)
+{
     // The record being read lives in locals and is stored when the next one starts or the tag ends;
     // a record past the last may only stay empty.
     int32_t record = 0;
-    int32_t nameHash = 0;
+    int32_t nameHash = firstNameHash;
     int32_t valueType = kTagValueNone;
     int32_t valueStart = 0;
     int32_t valueLength = 0;
@@ -99,9 +123,7 @@ bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, 
     int32_t type = kTagValueNone;
     int32_t units = kTagUnitsPixels;
     bool nameDone = false;
-    // A full tag text fails before its ">" is seen, so the terminating 0 always fits.
-    const int32_t last = codeCount - start < tagTextCapacity ? codeCount : start + tagTextCapacity;
-    int32_t i = start;
+    int32_t i = from;
     for (;; ++i)
     {
         // Names are most of a tag's units: hashed in a loop of their own up to the unit that ends
@@ -112,7 +134,7 @@ bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, 
             for (; i < last; ++i)
             {
                 const int32_t unit = codes[i];
-                if (unit == '>' || unit == '<' || unit == ' ' || unit == '=' || unit == 0)
+                if (kNameEnd.Has(unit))
                     break;
                 tagText[i - start] = static_cast<uint16_t>(unit);
                 hash = NameStep(hash, unit);
@@ -122,13 +144,13 @@ bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, 
         // Likewise the inside of a value, up to the unit that ends its type.
         else if (state == kReadingValue && type != kTagValueNone && record < attributeCount)
         {
+            const UnitSet& end = type == kTagValueNumerical ? kNumberEnd
+                                 : type == kTagValueString  ? kStringEnd
+                                                            : kColorEnd;
             for (; i < last; ++i)
             {
                 const int32_t unit = codes[i];
-                if (unit == '>' || unit == '<' || unit == 0)
-                    break;
-                if (type == kTagValueNumerical ? (unit == 'p' || unit == 'e' || unit == '%' || unit == ' ')
-                                               : type == kTagValueString ? unit == '"' : unit == ' ')
+                if (end.Has(unit))
                     break;
                 tagText[i - start] = static_cast<uint16_t>(unit);
                 if (type == kTagValueString)
@@ -242,10 +264,48 @@ bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, 
         }
     }
     store();
+    // The record after the tag's last gets no name, so that a short tag never reads names left by a
+    // longer one: readers go through the records in order and stop at the first without a name.
+    if (record + 1 < attributeCount)
+        attributes[record + 1].nameHashCode = 0;
     const int32_t n = i - start;
     tagText[n] = 0;
     result->length = n;
     result->units = units;
+    return true;
+}
+} // namespace
+
+bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, uint16_t* tagText,
+                        int32_t tagTextCapacity, Typeset_TagAttribute* attributes, int32_t attributeCount,
+                        TagScanResult* result)
+{
+    if (attributeCount <= 0 || tagTextCapacity <= 0 || start < 0)
+        return false;
+    // Most tags are a bare name ("b", "/color", "#F00A"): one record with no value, read here; any
+    // other ending goes on in the whole reader. A full tag text fails before its ">" is seen, so the
+    // terminating 0 always fits.
+    const int32_t last = codeCount - start < tagTextCapacity ? codeCount : start + tagTextCapacity;
+    uint32_t hash = 0;
+    int32_t i = start;
+    for (; i < last; ++i)
+    {
+        const int32_t unit = codes[i];
+        if (kNameEnd.Has(unit))
+            break;
+        tagText[i - start] = static_cast<uint16_t>(unit);
+        hash = NameStep(hash, unit);
+    }
+    if (i >= last || codes[i] != '>')
+        return ScanAttributes(codes, start, last, i, static_cast<int32_t>(hash), tagText, attributes, attributeCount,
+                              result);
+    attributes[0] = Typeset_TagAttribute{static_cast<int32_t>(hash), kTagValueNone, 0, 0, 0};
+    if (attributeCount > 1)
+        attributes[1].nameHashCode = 0;
+    const int32_t n = i - start;
+    tagText[n] = 0;
+    result->length = n;
+    result->units = kTagUnitsPixels;
     return true;
 }
 

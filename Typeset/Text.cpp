@@ -2,18 +2,27 @@
 #include <cmath>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
+#include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Typeset/ColorGradient.h"
 #include "Typeset/FontAsset.h"
 #include "Typeset/LegacyAlignment.h"
+#include "Typeset/ParsedTextAndWeights.h"
+#include "Typeset/RichTextTags.h"
 #include "Typeset/Settings.h"
 #include "Typeset/ShaderUtilities.h"
 #include "Typeset/SpriteAsset.h"
 #include "Typeset/TextInfo.h"
+#include "Typeset/TextInputParsing.h"
+#include "Typeset/TextLayoutSnapshots.h"
+#include "Typeset/TextVertices.h"
 #include "Typeset/TypesetImage.h"
+#include "UI/Core/Graphic.h"
 #include "UI/EventSystems/ManagedVirtualCall.h"
 #include "UI/EventSystems/UIBehaviour.h"
+#include "UI/Layout/LayoutElement.h"
 #include "VuruzEngine/CoreModule/Component.h"
+#include "VuruzEngine/CoreModule/Material.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
 #include "VuruzEngine/UIModule/Canvas.h"
@@ -665,6 +674,64 @@ void TYP_Text_OnAfterDeserialize(Typeset_TYP_Text* self)
     self->m_isAlignmentEnumConverted = true;
 }
 
+ScriptingObject* TYP_Text_get_layoutElement(Typeset_TYP_Text* self)
+{
+    if (!EngineObject_op_Equality(AsObject(self->m_LayoutElement), nullptr))
+        return self->m_LayoutElement;
+    ScriptingObject* found =
+        Component_GetComponent(reinterpret_cast<VuruzEngine_Component*>(self),
+                               scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_UI_LayoutElement)));
+    self->m_LayoutElement = EngineObject_op_Equality(AsObject(found), nullptr) ? nullptr : found;
+    return self->m_LayoutElement;
+}
+
+VuruzEngine_Material* TYP_Text_CreateMaterialInstance(Typeset_TYP_Text*, VuruzEngine_Material* source)
+{
+    auto* copy = reinterpret_cast<VuruzEngine_Material*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Material)));
+    Material_ctor(copy, source);
+    Material_set_shaderKeywords(copy, Material_get_shaderKeywords(source));
+    EngineObject_set_name(AsObject(copy), String_Concat2(EngineObject_get_name(AsObject(source)),
+                                                         scripting_string_new(" (Instance)")));
+    return copy;
+}
+
+void TYP_Text_CrossFadeColor(Typeset_TYP_Text* self, VuruzEngine_Color targetColor, float duration,
+                             bool ignoreTimeScale, bool useAlpha)
+{
+    typedef void (*GraphicFade)(Text*, VuruzEngine_Color, float, bool, bool, bool);
+    UI_VIRTUAL(GraphicFade, self, VO2ROD_CLASS(VuruzEngine_UI_Graphic), "CrossFadeColor", 5)(
+        self, targetColor, duration, ignoreTimeScale, useAlpha, true);
+    typedef void (*TextFade)(Text*, VuruzEngine_Color, float, bool, bool);
+    UI_VIRTUAL(TextFade, self, VO2ROD_CLASS(Typeset_TYP_Text), "InternalCrossFadeColor", 4)(
+        self, targetColor, duration, ignoreTimeScale, useAlpha);
+}
+
+void TYP_Text_CrossFadeAlpha(Typeset_TYP_Text* self, float alpha, float duration, bool ignoreTimeScale)
+{
+    Graphic_CrossFadeAlpha(AsGraphic(self), alpha, duration, ignoreTimeScale);
+    typedef void (*TextFade)(Text*, float, float, bool);
+    UI_VIRTUAL(TextFade, self, VO2ROD_CLASS(Typeset_TYP_Text), "InternalCrossFadeAlpha", 3)(
+        self, alpha, duration, ignoreTimeScale);
+}
+
+void TYP_Text_SetTextAndRegenerate(Typeset_TYP_Text* self, ScriptingString* text)
+{
+    self->m_text = text;
+    self->m_renderMode = 0;
+    self->m_isInputParsingRequired = true;
+    CallHook(self, "ForceMeshUpdate");
+    self->m_renderMode = 255;
+}
+
+void TYP_Text_CopyColorGradient(Typeset_TYP_Text* self, Typeset_TYP_ColorGradient* gradient)
+{
+    if (gradient == nullptr)
+        return;
+    self->m_colorGradient = Typeset_VertexGradient{gradient->topLeft, gradient->topRight, gradient->bottomLeft,
+                                                   gradient->bottomRight};
+    CallGraphic(self, "SetVerticesDirty");
+}
+
 namespace
 {
 void OnBeforeSerialize(Text*) {}
@@ -838,6 +905,22 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_Text, VUZ_TYPESET_IMAGE, "Typeset", "TYP_Text",
     VO2ROD_METHOD("DestroySubMeshObjects", Nothing, "System.Void", "", slot);
     VO2ROD_METHOD("ClearMesh", Nothing, "System.Void", "", virt);
     VO2ROD_METHOD("ClearMesh", NothingWithBool, "System.Void", "System.Boolean", virt);
+    VO2ROD_METHOD("get_layoutElement", TYP_Text_get_layoutElement, "VuruzEngine.UI.LayoutElement", "", prop);
+    VO2ROD_METHOD("CreateMaterialInstance", TYP_Text_CreateMaterialInstance, "VuruzEngine.Material",
+                  "VuruzEngine.Material", slot);
+    VO2ROD_METHOD("CrossFadeColor", TYP_Text_CrossFadeColor, "System.Void",
+                  "VuruzEngine.Color,System.Single,System.Boolean,System.Boolean", virt);
+    VO2ROD_METHOD("CrossFadeAlpha", TYP_Text_CrossFadeAlpha, "System.Void", "System.Single,System.Single,System.Boolean",
+                  virt);
+    VO2ROD_METHOD("SetTextAndRegenerate", TYP_Text_SetTextAndRegenerate, "System.Void", "System.String",
+                  kMethodAttrFamily);
+    VO2ROD_METHOD("SetColorGradient", TYP_Text_CopyColorGradient, "System.Void", "Typeset.TYP_ColorGradient",
+                  kMethodAttrFamily);
+    DescribeTextInputParsingMembers(builder);
+    DescribeRichTextTagMembers(builder);
+    DescribeTextVertexMembers(builder);
+    DescribeParsedTextMembers(builder);
+    DescribeLayoutSnapshotMembers(builder);
     VO2ROD_METHOD("OnBeforeSerialize", OnBeforeSerialize, "System.Void", "", virt);
     VO2ROD_METHOD("OnAfterDeserialize", TYP_Text_OnAfterDeserialize, "System.Void", "", virt);
 VO2ROD_CLASS_END()

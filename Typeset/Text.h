@@ -358,3 +358,15 @@ void TYP_Text_ApplyDefaultSettings(Typeset_TYP_Text* self, VuruzEngine_Vector2 d
 // The underline (code 95) and ellipsis (U+2026) glyphs of the font, null when missing.
 void TYP_Text_CacheSpecialGlyphs(Typeset_TYP_Text* self, Typeset_TYP_FontAsset* font);
 void TYP_Text_OnAfterDeserialize(Typeset_TYP_Text* self);
+// The game object's layout element, looked up while none is cached; null without one.
+ScriptingObject* TYP_Text_get_layoutElement(Typeset_TYP_Text* self);
+// A copy of the source with its keywords, named after it with " (Instance)".
+VuruzEngine_Material* TYP_Text_CreateMaterialInstance(Typeset_TYP_Text* self, VuruzEngine_Material* source);
+// The graphic's fade first, then the text's own (InternalCrossFadeColor, InternalCrossFadeAlpha).
+void TYP_Text_CrossFadeColor(Typeset_TYP_Text* self, VuruzEngine_Color targetColor, float duration,
+                             bool ignoreTimeScale, bool useAlpha);
+void TYP_Text_CrossFadeAlpha(Typeset_TYP_Text* self, float alpha, float duration, bool ignoreTimeScale);
+// Stores the text and regenerates at once without drawing; marks nothing dirty.
+void TYP_Text_SetTextAndRegenerate(Typeset_TYP_Text* self, ScriptingString* text);
+// The preset's four corners into colorGradient; a null preset changes nothing.
+void TYP_Text_CopyColorGradient(Typeset_TYP_Text* self, Typeset_TYP_ColorGradient* gradient);

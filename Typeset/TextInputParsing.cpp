@@ -1,5 +1,6 @@
 #include "Typeset/TextInputParsing.h"
 #include <cmath>
+#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Typeset/Style.h"
 #include "Typeset/StyleSheet.h"
@@ -586,4 +587,65 @@ void TYP_Text_SetCharArrayCodes(Typeset_TYP_Text* self, ScriptingArray* sourceTe
     ConvertCharArray(self, sourceText, start, length, true);
     self->m_inputSource = kTextInputSetCharArray;
     MarkInputChanged(self);
+}
+
+namespace
+{
+// The overloads, one name each for the class record.
+void SetTextString(Typeset_TYP_Text* self, ScriptingString* text)
+{
+    TYP_Text_SetText(self, text);
+}
+void SetTextSynced(Typeset_TYP_Text* self, ScriptingString* text, bool syncTextInputBox)
+{
+    TYP_Text_SetText(self, text, syncTextInputBox);
+}
+void SetTextBuilder(Typeset_TYP_Text* self, System_Text_StringBuilder* text)
+{
+    TYP_Text_SetText(self, text);
+}
+void SetTextFormat1(Typeset_TYP_Text* self, ScriptingString* format, float arg0)
+{
+    TYP_Text_SetText(self, format, arg0);
+}
+void SetTextFormat2(Typeset_TYP_Text* self, ScriptingString* format, float arg0, float arg1)
+{
+    TYP_Text_SetText(self, format, arg0, arg1);
+}
+void SetTextFormat3(Typeset_TYP_Text* self, ScriptingString* format, float arg0, float arg1, float arg2)
+{
+    TYP_Text_SetText(self, format, arg0, arg1, arg2);
+}
+void SetCharArrayWhole(Typeset_TYP_Text* self, ScriptingArray* sourceText)
+{
+    TYP_Text_SetCharArray(self, sourceText);
+}
+void SetCharArrayPart(Typeset_TYP_Text* self, ScriptingArray* sourceText, int32_t start, int32_t length)
+{
+    TYP_Text_SetCharArray(self, sourceText, start, length);
+}
+} // namespace
+
+void DescribeTextInputParsingMembers(ClassBuilder& builder)
+{
+    const uint32_t pub = kMethodAttrPublic;
+    const uint32_t family = kMethodAttrFamily;
+    VO2ROD_METHOD("ParseInputText", TYP_Text_ParseInputText, "System.Void", "", family);
+    VO2ROD_METHOD("StringToCharArray", TYP_Text_StringToCharArray, "System.Void", "System.String,System.Int32[]&",
+                  family);
+    VO2ROD_METHOD("StringBuilderToCharArray", TYP_Text_StringBuilderToCharArray, "System.Void",
+                  "System.Text.StringBuilder,System.Int32[]&", family);
+    VO2ROD_METHOD("SetTextArrayToCharArray", TYP_Text_SetTextArrayToCharArray, "System.Void",
+                  "System.Char[],System.Int32[]&", family);
+    VO2ROD_METHOD("SetText", SetTextString, "System.Void", "System.String", pub);
+    VO2ROD_METHOD("SetText", SetTextSynced, "System.Void", "System.String,System.Boolean", pub);
+    VO2ROD_METHOD("SetText", SetTextBuilder, "System.Void", "System.Text.StringBuilder", pub);
+    VO2ROD_METHOD("SetText", SetTextFormat1, "System.Void", "System.String,System.Single", pub);
+    VO2ROD_METHOD("SetText", SetTextFormat2, "System.Void", "System.String,System.Single,System.Single", pub);
+    VO2ROD_METHOD("SetText", SetTextFormat3, "System.Void", "System.String,System.Single,System.Single,System.Single",
+                  pub);
+    VO2ROD_METHOD("SetCharArray", SetCharArrayWhole, "System.Void", "System.Char[]", pub);
+    VO2ROD_METHOD("SetCharArray", SetCharArrayPart, "System.Void", "System.Char[],System.Int32,System.Int32", pub);
+    VO2ROD_METHOD("SetCharArray", TYP_Text_SetCharArrayCodes, "System.Void", "System.Int32[],System.Int32,System.Int32",
+                  pub);
 }

@@ -31,3 +31,6 @@ void TYP_Text_SetText(Typeset_TYP_Text* self, ScriptingString* format, float arg
 void TYP_Text_SetCharArray(Typeset_TYP_Text* self, ScriptingArray* sourceText);
 void TYP_Text_SetCharArray(Typeset_TYP_Text* self, ScriptingArray* sourceText, int32_t start, int32_t length);
 void TYP_Text_SetCharArrayCodes(Typeset_TYP_Text* self, ScriptingArray* sourceText, int32_t start, int32_t length);
+
+// The members above in the text object's class record.
+void DescribeTextInputParsingMembers(ClassBuilder& builder);

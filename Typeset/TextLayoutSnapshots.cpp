@@ -1,4 +1,5 @@
 #include "Typeset/TextLayoutSnapshots.h"
+#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Typeset/TextInfo.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
@@ -129,4 +130,9 @@ void TYP_Text_ResizeLineExtents(Typeset_TYP_Text* self, int32_t size)
         records[i].descender = statics->k_LargePositiveFloat;
     }
     info->lineInfo = lines;
+}
+
+void DescribeLayoutSnapshotMembers(ClassBuilder& builder)
+{
+    VO2ROD_METHOD("ResizeLineExtents", TYP_Text_ResizeLineExtents, "System.Void", "System.Int32", kMethodAttrFamily);
 }

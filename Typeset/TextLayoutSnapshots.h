@@ -15,3 +15,6 @@ int32_t TYP_Text_RestoreWordWrappingState(Typeset_TYP_Text* self, Typeset_WordWr
 // Grows the line records so that line `size` fits: powers of two up to 1024, then 256 more. New
 // records have inverted extents and inverted ascender and descender until a line lands in them.
 void TYP_Text_ResizeLineExtents(Typeset_TYP_Text* self, int32_t size);
+
+// The line growth in the text object's class record (the snapshot has no class record of its own).
+void DescribeLayoutSnapshotMembers(ClassBuilder& builder);

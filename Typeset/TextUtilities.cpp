@@ -1,10 +1,12 @@
 #include "Typeset/TextUtilities.h"
 #include <limits>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "Typeset/Text.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TypesetImage.h"
+#include "VuruzEngine/CoreModule/EnumMembers.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/Plane.h"
 #include "VuruzEngine/CoreModule/Quaternion.h"
@@ -48,8 +50,12 @@ float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// Receives a rect transform's world corners; made on first use.
-ScriptingArray* s_RectWorldCorners = nullptr;
+// Receives a rect transform's world corners; a static of the class, made when it is first used.
+ScriptingArray* RectWorldCorners()
+{
+    scripting_runtime_class_init(VO2ROD_CLASS(Typeset_TYP_TextUtilities));
+    return VO2ROD_STATICS(Typeset_TYP_TextUtilities)->m_rectWorldCorners;
+}
 
 VuruzEngine_Transform* TransformOf(Typeset_TYP_Text* text)
 {
@@ -453,10 +459,9 @@ bool TYP_TextUtilities_IsIntersectingRectTransform(VuruzEngine_RectTransform* re
     if (rectTransform == nullptr)
         vo2rod_collections::RaiseNullReference();
     const V3 p = WorldPoint(&rectTransform->base, position, camera);
-    if (s_RectWorldCorners == nullptr)
-        s_RectWorldCorners = vo2rod_collections::NewArray<VuruzEngine_Vector3>(4);
-    RectTransform_GetWorldCorners(rectTransform, s_RectWorldCorners);
-    const V3* c = vo2rod_collections::Elements<VuruzEngine_Vector3>(s_RectWorldCorners);
+    ScriptingArray* corners = RectWorldCorners();
+    RectTransform_GetWorldCorners(rectTransform, corners);
+    const V3* c = vo2rod_collections::Elements<VuruzEngine_Vector3>(corners);
     return TYP_TextUtilities_PointInQuad(p, c[0], c[1], c[2], c[3]);
 }
 
@@ -512,18 +517,91 @@ int32_t TYP_TextUtilities_HexStringToInt(ScriptingStringPtr hex)
 
 namespace
 {
-struct Typeset_TYP_TextUtilities
-{
-    ScriptingObject header;
+const EnumMember kCaretPositions[] = {
+    {"None", kCaretNone},
+    {"Left", kCaretLeft},
+    {"Right", kCaretRight},
 };
 
+void CaretPositionCctor()
+{
+    StoreEnumMembers(VO2ROD_CLASS(Typeset_CaretPosition), kCaretPositions,
+                     sizeof(kCaretPositions) / sizeof(kCaretPositions[0]));
+}
+
+void Cctor()
+{
+    VO2ROD_STATICS(Typeset_TYP_TextUtilities)->m_rectWorldCorners =
+        vo2rod_collections::NewArray<VuruzEngine_Vector3>(4);
+}
+
+// The overloads, one name each for the class record.
 int32_t HashOfString(ScriptingStringPtr name)
 {
     return TYP_TextUtilities_ComputeHashCode(name);
 }
+
+int32_t CursorIndex(Typeset_TYP_Text* text, VuruzEngine_Vector3 position, VuruzEngine_Camera* camera)
+{
+    return TYP_TextUtilities_GetCursorIndexFromPosition(text, position, camera);
+}
+
+int32_t CursorIndexAndSide(Typeset_TYP_Text* text, VuruzEngine_Vector3 position, VuruzEngine_Camera* camera,
+                           int32_t* cursor)
+{
+    return TYP_TextUtilities_GetCursorIndexFromPosition(text, position, camera, cursor);
+}
 } // namespace
+
+VO2ROD_ENUM_BEGIN(Typeset_CaretPosition, VUZ_TYPESET_IMAGE, "Typeset", "CaretPosition", kTypeAttrPublic)
+    DescribeEnumMembers(builder, "Typeset.CaretPosition", kCaretPositions,
+                        sizeof(kCaretPositions) / sizeof(kCaretPositions[0]));
+    builder.ClassConstructor(&CaretPositionCctor);
+VO2ROD_CLASS_END()
+
+VO2ROD_VALUETYPE_BEGIN(Typeset_LineSegment, VUZ_TYPESET_IMAGE, "Typeset", "LineSegment", kTypeAttrPublic)
+    VO2ROD_FIELD(point1, "VuruzEngine.Vector3", kFieldAttrPublic);
+    VO2ROD_FIELD(point2, "VuruzEngine.Vector3", kFieldAttrPublic);
+VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(Typeset_TYP_TextUtilities, VUZ_TYPESET_IMAGE, "Typeset", "TYP_TextUtilities", VO2ROD_DEF(System_Object),
                    kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed)
-    VO2ROD_METHOD("ComputeHashCode", HashOfString, "System.Int32", "System.String", kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_STATIC_FIELD(Typeset_TYP_TextUtilities_StaticFields, m_rectWorldCorners, "VuruzEngine.Vector3[]",
+                        kFieldAttrPrivate | kFieldAttrStatic);
+    builder.ClassConstructor(&Cctor);
+    const uint32_t shared = kMethodAttrPublic | kMethodAttrStatic;
+    const char* const query = "Typeset.TYP_Text,VuruzEngine.Vector3,VuruzEngine.Camera";
+    const char* const queryVisible = "Typeset.TYP_Text,VuruzEngine.Vector3,VuruzEngine.Camera,System.Boolean";
+    VO2ROD_METHOD("GetCursorIndexFromPosition", CursorIndex, "System.Int32", query, shared);
+    VO2ROD_METHOD("GetCursorIndexFromPosition", CursorIndexAndSide, "System.Int32",
+                  "Typeset.TYP_Text,VuruzEngine.Vector3,VuruzEngine.Camera,out Typeset.CaretPosition&", shared);
+    VO2ROD_METHOD("FindIntersectingCharacter", TYP_TextUtilities_FindIntersectingCharacter, "System.Int32",
+                  queryVisible, shared);
+    VO2ROD_METHOD("FindNearestCharacter", TYP_TextUtilities_FindNearestCharacter, "System.Int32", queryVisible, shared);
+    VO2ROD_METHOD("FindNearestCharacterOnLine", TYP_TextUtilities_FindNearestCharacterOnLine, "System.Int32",
+                  "Typeset.TYP_Text,VuruzEngine.Vector3,System.Int32,VuruzEngine.Camera,System.Boolean", shared);
+    VO2ROD_METHOD("FindIntersectingWord", TYP_TextUtilities_FindIntersectingWord, "System.Int32", query, shared);
+    VO2ROD_METHOD("FindNearestWord", TYP_TextUtilities_FindNearestWord, "System.Int32", query, shared);
+    VO2ROD_METHOD("FindIntersectingLine", TYP_TextUtilities_FindIntersectingLine, "System.Int32", query, shared);
+    VO2ROD_METHOD("FindNearestLine", TYP_TextUtilities_FindNearestLine, "System.Int32", query, shared);
+    VO2ROD_METHOD("FindIntersectingLink", TYP_TextUtilities_FindIntersectingLink, "System.Int32", query, shared);
+    VO2ROD_METHOD("FindNearestLink", TYP_TextUtilities_FindNearestLink, "System.Int32", query, shared);
+    VO2ROD_METHOD("IsIntersectingRectTransform", TYP_TextUtilities_IsIntersectingRectTransform, "System.Boolean",
+                  "VuruzEngine.RectTransform,VuruzEngine.Vector3,VuruzEngine.Camera", shared);
+    VO2ROD_METHOD("ScreenPointToRectPlane", TYP_TextUtilities_ScreenPointToRectPlane, "System.Boolean",
+                  "VuruzEngine.Transform,VuruzEngine.Vector2,VuruzEngine.Camera,out VuruzEngine.Vector3&", shared);
+    VO2ROD_METHOD("PointInQuad", TYP_TextUtilities_PointInQuad, "System.Boolean",
+                  "VuruzEngine.Vector3,VuruzEngine.Vector3,VuruzEngine.Vector3,VuruzEngine.Vector3,VuruzEngine.Vector3",
+                  shared);
+    VO2ROD_METHOD("SquaredDistanceToSegment", TYP_TextUtilities_SquaredDistanceToSegment, "System.Single",
+                  "VuruzEngine.Vector3,VuruzEngine.Vector3,VuruzEngine.Vector3", shared);
+    VO2ROD_METHOD("IntersectSegmentPlane", TYP_TextUtilities_IntersectSegmentPlane, "System.Boolean",
+                  "Typeset.LineSegment,VuruzEngine.Vector3,VuruzEngine.Vector3,out VuruzEngine.Vector3&", shared);
+    VO2ROD_METHOD("ToLowerByTable", TYP_TextUtilities_ToLowerByTable, "System.Char", "System.Char", shared);
+    VO2ROD_METHOD("ToUpperByTable", TYP_TextUtilities_ToUpperByTable, "System.Char", "System.Char", shared);
+    VO2ROD_METHOD("ComputeHashCode", HashOfString, "System.Int32", "System.String", shared);
+    VO2ROD_METHOD("ComputeHashCodeLowercase", TYP_TextUtilities_ComputeHashCodeLowercase, "System.UInt32",
+                  "System.String", shared);
+    VO2ROD_METHOD("HexDigitToInt", TYP_TextUtilities_HexDigitToInt, "System.Int32", "System.Char", shared);
+    VO2ROD_METHOD("HexStringToInt", TYP_TextUtilities_HexStringToInt, "System.Int32", "System.String", shared);
 VO2ROD_CLASS_END()

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Vector2.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
@@ -16,6 +17,24 @@ struct Typeset_TYP_Text;
 struct VuruzEngine_Camera;
 struct VuruzEngine_RectTransform;
 struct VuruzEngine_Transform;
+
+// Typeset.TYP_TextUtilities: static, with one static buffer.
+struct Typeset_TYP_TextUtilities
+{
+    ScriptingObject header;
+};
+struct Typeset_TYP_TextUtilities_StaticFields
+{
+    ScriptingArray* m_rectWorldCorners; // Vector3[4]
+};
+VO2ROD_DECLARE_CLASS(Typeset_TYP_TextUtilities);
+
+// Typeset.CaretPosition.
+struct Typeset_CaretPosition
+{
+    int32_t value__;
+};
+VO2ROD_DECLARE_CLASS(Typeset_CaretPosition);
 
 enum CaretPosition : int32_t
 {

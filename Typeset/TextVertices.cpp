@@ -1,6 +1,7 @@
 #include "Typeset/TextVertices.h"
 #include <algorithm>
 #include <cmath>
+#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Typeset/Asset.h"
@@ -366,4 +367,47 @@ Vector2 TYP_Text_PackUV(float x, float y, float scale)
     const float packedX = std::trunc(x * 511.0f);
     const float packedY = std::trunc(y * 511.0f);
     return Vector2{packedX * 4096.0f + packedY, scale};
+}
+
+namespace
+{
+// The overloads, one name each for the class record.
+void FillCharacter(Typeset_TYP_Text* self, int32_t i, int32_t index)
+{
+    TYP_Text_FillCharacterVertexBuffers(self, i, index);
+}
+void FillCharacterOrVolume(Typeset_TYP_Text* self, int32_t i, int32_t index, bool isVolumetric)
+{
+    TYP_Text_FillCharacterVertexBuffers(self, i, index, isVolumetric);
+}
+float PackUVPair(float x, float y)
+{
+    return TYP_Text_PackUV(x, y);
+}
+Vector2 PackUVScaled(float x, float y, float scale)
+{
+    return TYP_Text_PackUV(x, y, scale);
+}
+} // namespace
+
+void DescribeTextVertexMembers(ClassBuilder& builder)
+{
+    const uint32_t slot = kMethodAttrFamily | kMethodAttrVirtual;
+    VO2ROD_METHOD("SaveGlyphVertexInfo", TYP_Text_SaveGlyphVertexInfo, "System.Void",
+                  "System.Single,System.Single,VuruzEngine.Color32", slot);
+    VO2ROD_METHOD("SaveSpriteVertexInfo", TYP_Text_SaveSpriteVertexInfo, "System.Void", "VuruzEngine.Color32", slot);
+    VO2ROD_METHOD("FillCharacterVertexBuffers", FillCharacter, "System.Void", "System.Int32,System.Int32", slot);
+    VO2ROD_METHOD("FillCharacterVertexBuffers", FillCharacterOrVolume, "System.Void",
+                  "System.Int32,System.Int32,System.Boolean", slot);
+    VO2ROD_METHOD("FillSpriteVertexBuffers", TYP_Text_FillSpriteVertexBuffers, "System.Void",
+                  "System.Int32,System.Int32", slot);
+    VO2ROD_METHOD("DrawUnderlineMesh", TYP_Text_DrawUnderlineMesh, "System.Void",
+                  "VuruzEngine.Vector3,VuruzEngine.Vector3,System.Int32&,System.Single,System.Single,System.Single,"
+                  "System.Single,VuruzEngine.Color32",
+                  slot);
+    VO2ROD_METHOD("DrawTextHighlight", TYP_Text_DrawTextHighlight, "System.Void",
+                  "VuruzEngine.Vector3,VuruzEngine.Vector3,System.Int32&,VuruzEngine.Color32", slot);
+    const uint32_t shared = kMethodAttrFamily | kMethodAttrStatic;
+    VO2ROD_METHOD("PackUV", PackUVPair, "System.Single", "System.Single,System.Single", shared);
+    VO2ROD_METHOD("PackUV", PackUVScaled, "VuruzEngine.Vector2", "System.Single,System.Single,System.Single", shared);
 }

@@ -4,6 +4,7 @@
 #include "VuruzEngine/CoreModule/Vector2.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
 
+class ClassBuilder;
 struct Typeset_TYP_Text;
 
 // The quad of each laid-out element and the decoration geometry. The save steps record the element
@@ -29,3 +30,6 @@ void TYP_Text_DrawTextHighlight(Typeset_TYP_Text* self, VuruzEngine_Vector3 star
 float TYP_Text_PackUV(float x, float y);
 // The same in single precision, paired with the scale.
 VuruzEngine_Vector2 TYP_Text_PackUV(float x, float y, float scale);
+
+// The members above in the text object's class record.
+void DescribeTextVertexMembers(ClassBuilder& builder);

@@ -7,6 +7,7 @@
 #include "Typeset/TypesetImage.h"
 #include "UI/Core/ICanvasElement.h"
 #include "VuruzEngine/CoreModule/Camera.h"
+#include "VuruzEngine/CoreModule/RenderPipeline.h"
 
 namespace
 {
@@ -44,6 +45,11 @@ void Ctor(Manager* self)
                          reinterpret_cast<System_MulticastDelegate*>(__atomic_load_n(preCull, __ATOMIC_ACQUIRE)),
                          handler)),
                      __ATOMIC_RELEASE);
+    // Raised once a frame before the cameras render, so texts rebuild in frames without a camera too.
+    RenderPipeline_add_beginFrameRendering(reinterpret_cast<VuruzEngine_Experimental_Rendering_CamerasAction*>(
+        ManagedDelegate::Create(VO2ROD_CLASS(VuruzEngine_Experimental_Rendering_CamerasAction), &self->header,
+                                scripting_class_get_method_from_name(VO2ROD_CLASS(Typeset_TYP_UpdateManager),
+                                                                     "OnBeginFrameRendering", 1))));
 }
 } // namespace
 
@@ -89,6 +95,11 @@ void TYP_UpdateManager_OnCameraPreCull(Typeset_TYP_UpdateManager* self, VuruzEng
     TYP_UpdateManager_DoRebuilds(self);
 }
 
+void TYP_UpdateManager_OnBeginFrameRendering(Typeset_TYP_UpdateManager* self, ScriptingArray*)
+{
+    TYP_UpdateManager_DoRebuilds(self);
+}
+
 VO2ROD_CLASS_BEGIN(Typeset_TYP_UpdateManager, VUZ_TYPESET_IMAGE, "Typeset", "TYP_UpdateManager",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic)
     const uint32_t field = kFieldAttrPrivate | kFieldAttrInitOnly;
@@ -110,4 +121,6 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_UpdateManager, VUZ_TYPESET_IMAGE, "Typeset", "TYP
     VO2ROD_METHOD("DoRebuilds", TYP_UpdateManager_DoRebuilds, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("OnCameraPreCull", TYP_UpdateManager_OnCameraPreCull, "System.Void", "VuruzEngine.Camera",
                   kMethodAttrPrivate);
+    VO2ROD_METHOD("OnBeginFrameRendering", TYP_UpdateManager_OnBeginFrameRendering, "System.Void",
+                  "VuruzEngine.Camera[]", kMethodAttrPrivate);
 VO2ROD_CLASS_END()

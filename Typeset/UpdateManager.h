@@ -32,3 +32,4 @@ void TYP_UpdateManager_UnRegisterTextElementForRebuild(Typeset_TYP_Text* element
 // run is rebuilt in the same run.
 void TYP_UpdateManager_DoRebuilds(Typeset_TYP_UpdateManager* self);
 void TYP_UpdateManager_OnCameraPreCull(Typeset_TYP_UpdateManager* self, VuruzEngine_Camera* camera);
+void TYP_UpdateManager_OnBeginFrameRendering(Typeset_TYP_UpdateManager* self, ScriptingArray* cameras);

@@ -62,13 +62,17 @@ bool TouchSimulatesMouse()
     return services.touchSimulatesMouse != nullptr && services.touchSimulatesMouse();
 }
 
-void InvokeOnBeforeRender()
+void InvokeStatic(ScriptingMethodPtr method)
 {
-    ScriptingMethodPtr method = GetCoreScriptingClasses().application_InvokeOnBeforeRender;
     if (method == nullptr)
         return;
     ScriptingInvocation invocation(method);
     invocation.Invoke();
+}
+
+void InvokeOnBeforeRender()
+{
+    InvokeStatic(GetCoreScriptingClasses().application_InvokeOnBeforeRender);
 }
 
 // --- Initialization -------------------------------------------------------------------------------
@@ -261,8 +265,11 @@ void PlayerEmitCanvasGeometry()
 
 void FinishFrameRendering()
 {
-    if (ShouldRenderThisFrame() && !IsBatchMode())
-        PlayerRenderFrame(false);
+    if (!ShouldRenderThisFrame() || IsBatchMode())
+        return;
+    // The render pipeline's begin-frame event, before any camera of the frame renders.
+    InvokeStatic(GetCoreScriptingClasses().renderPipeline_InvokeBeginFrameRendering);
+    PlayerRenderFrame(false);
 }
 
 void BatchModeUpdate()

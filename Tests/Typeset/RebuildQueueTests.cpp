@@ -4,6 +4,7 @@
 #include "Typeset/UpdateManager.h"
 #include "Typeset/UpdateRegistry.h"
 #include "VuruzEngine/CoreModule/Camera.h"
+#include "VuruzEngine/CoreModule/RenderPipeline.h"
 
 namespace
 {
@@ -96,5 +97,19 @@ TEST_F(RebuildQueueTest, TheCameraPreCullRunsTheWorldSpaceQueues)
     Rebuilds().clear();
     Camera_FireOnPreCull(nullptr);
     EXPECT_EQ((Log{{IdOf(text), 3}}), Rebuilds());
+}
+
+// The frame's begin-frame event runs them as well, with no camera to cull.
+TEST_F(RebuildQueueTest, TheBeginFrameEventRunsTheWorldSpaceQueuesWithNoCamera)
+{
+    Typeset_TYP_Text* text = NewText();
+    TYP_UpdateManager_RegisterTextElementForGraphicRebuild(text);
+    Rebuilds().clear();
+    ASSERT_EQ(0, Camera_get_allCamerasCount());
+    RenderPipeline_InvokeBeginFrameRendering();
+    EXPECT_EQ((Log{{IdOf(text), 3}}), Rebuilds());
+    Rebuilds().clear();
+    RenderPipeline_InvokeBeginFrameRendering();
+    EXPECT_TRUE(Rebuilds().empty());
 }
 } // namespace

@@ -13,6 +13,15 @@ void MarkLayout(TypesetTextTests_Text*) { s_Markings.push_back("L"); }
 void MarkMaterial(TypesetTextTests_Text*) { s_Markings.push_back("M"); }
 void MarkAll(TypesetTextTests_Text*) { s_Markings.push_back("All"); }
 
+void FadeColor(TypesetTextTests_Text*, VuruzEngine_Color, float, bool, bool) { s_Markings.push_back("FadeColor"); }
+void FadeAlpha(TypesetTextTests_Text*, float, float, bool) { s_Markings.push_back("FadeAlpha"); }
+// What a regeneration would see: whether it draws, and whether it parses first.
+void ForceUpdate(TypesetTextTests_Text* self)
+{
+    s_Markings.push_back("Force render " + std::to_string(self->base.m_renderMode) + " parse " +
+                         std::to_string(self->base.m_isInputParsingRequired));
+}
+
 void Rebuild(TypesetTextTests_Text* self, int32_t stage)
 {
     s_Rebuilds.emplace_back(EngineObject_GetInstanceID(reinterpret_cast<VuruzEngine_Object*>(self)), stage);
@@ -35,6 +44,12 @@ VO2ROD_CLASS_BEGIN(TypesetTextTests_Text, VUZ_TEST_IMAGE, "TypesetTextTests", "T
     VO2ROD_METHOD("SetMaterialDirty", MarkMaterial, "System.Void", "", virt);
     VO2ROD_METHOD("SetAllDirty", MarkAll, "System.Void", "", virt);
     VO2ROD_METHOD("Rebuild", Rebuild, "System.Void", "VuruzEngine.UI.CanvasUpdate", virt);
+    const uint32_t slot = kMethodAttrFamily | kMethodAttrVirtual;
+    VO2ROD_METHOD("InternalCrossFadeColor", FadeColor, "System.Void",
+                  "VuruzEngine.Color,System.Single,System.Boolean,System.Boolean", slot);
+    VO2ROD_METHOD("InternalCrossFadeAlpha", FadeAlpha, "System.Void", "System.Single,System.Single,System.Boolean",
+                  slot);
+    VO2ROD_METHOD("ForceMeshUpdate", ForceUpdate, "System.Void", "", virt);
 VO2ROD_CLASS_END()
 
 void TextObjectTest::SetUp()

@@ -5,8 +5,9 @@
 #include "Tests/Typeset/TypesetUIFixture.h"
 #include "Typeset/Text.h"
 
-// A concrete text over the abstract base: it records the dirty markings and rebuilds it is asked
-// for, in order, and can queue another text from inside its layout rebuild.
+// A concrete text over the abstract base: it records the dirty markings, its own fades and forced
+// updates, and the rebuilds it is asked for, in order, and can queue another text from inside its
+// layout rebuild.
 struct TypesetTextTests_Text
 {
     Typeset_TYP_Text base;

@@ -4,6 +4,7 @@
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "VuruzEngine/CoreModule/Camera.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/SubscriberInvocation.h"
 
@@ -18,11 +19,10 @@ VuruzEngine_Experimental_Rendering_RenderPipeline_StaticFields* Statics()
     return VO2ROD_STATICS(VuruzEngine_Experimental_Rendering_RenderPipeline);
 }
 
-void UpdateList(Handler* value, bool add)
+template <typename Field, typename Value> void UpdateList(Field** field, Value* value, bool add, ScriptingClass* klass)
 {
-    UpdateSubscriberField(reinterpret_cast<System_MulticastDelegate**>(&Statics()->beginCameraRendering),
-                          reinterpret_cast<System_MulticastDelegate*>(value), add,
-                          VO2ROD_CLASS(VuruzEngine_Experimental_Rendering_CameraAction));
+    UpdateSubscriberField(reinterpret_cast<System_MulticastDelegate**>(field),
+                          reinterpret_cast<System_MulticastDelegate*>(value), add, klass);
 }
 
 template <typename S> void DescribeNothing(ClassBuilder&)
@@ -67,12 +67,45 @@ void RenderPipeline_Dispose(Self* self)
 
 void RenderPipeline_add_beginCameraRendering(Handler* value)
 {
-    UpdateList(value, true);
+    UpdateList(&Statics()->beginCameraRendering, value, true,
+               VO2ROD_CLASS(VuruzEngine_Experimental_Rendering_CameraAction));
 }
 
 void RenderPipeline_remove_beginCameraRendering(Handler* value)
 {
-    UpdateList(value, false);
+    UpdateList(&Statics()->beginCameraRendering, value, false,
+               VO2ROD_CLASS(VuruzEngine_Experimental_Rendering_CameraAction));
+}
+
+void RenderPipeline_add_beginFrameRendering(VuruzEngine_Experimental_Rendering_CamerasAction* value)
+{
+    UpdateList(&Statics()->beginFrameRendering, value, true,
+               VO2ROD_CLASS(VuruzEngine_Experimental_Rendering_CamerasAction));
+}
+
+void RenderPipeline_remove_beginFrameRendering(VuruzEngine_Experimental_Rendering_CamerasAction* value)
+{
+    UpdateList(&Statics()->beginFrameRendering, value, false,
+               VO2ROD_CLASS(VuruzEngine_Experimental_Rendering_CamerasAction));
+}
+
+void RenderPipeline_BeginFrameRendering(ScriptingArray* cameras)
+{
+    System_MulticastDelegate* handlers = reinterpret_cast<System_MulticastDelegate*>(
+        __atomic_load_n(&Statics()->beginFrameRendering, __ATOMIC_ACQUIRE));
+    void* arguments[] = {cameras};
+    InvokeSubscribersOrRaise(handlers, arguments);
+}
+
+void RenderPipeline_InvokeBeginFrameRendering()
+{
+    if (__atomic_load_n(&Statics()->beginFrameRendering, __ATOMIC_ACQUIRE) == nullptr)
+        return;
+    const int32_t count = Camera_get_allCamerasCount();
+    ScriptingArray* cameras = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Camera),
+                                                  static_cast<uint32_t>(sizeof(VuruzEngine_Camera*)), count);
+    Camera_GetAllCameras(cameras);
+    RenderPipeline_BeginFrameRendering(cameras);
 }
 
 VO2ROD_GENERIC_INSTANCE(VuruzEngine_Experimental_Rendering_CameraAction,
@@ -80,11 +113,22 @@ VO2ROD_GENERIC_INSTANCE(VuruzEngine_Experimental_Rendering_CameraAction,
                         VO2ROD_DEF(System_MulticastDelegate), kTypeAttrPublic | kTypeAttrSealed, "VuruzEngine.Camera",
                         DescribeNothing)
 
+// The runtime's generic instances take class arguments only, so the handler of a camera array is a
+// delegate class of its own.
+#define CAMERAS_ACTION "VuruzEngine.Experimental.Rendering.RenderPipeline/CamerasAction"
+
+VO2ROD_CLASS_BEGIN(VuruzEngine_Experimental_Rendering_CamerasAction, VUZ_CORE_MODULE_IMAGE, "", "CamerasAction",
+                   VO2ROD_DEF(System_MulticastDelegate), kTypeAttrNestedPublic | kTypeAttrSealed)
+    builder.DeclaringType(VO2ROD_DEF(VuruzEngine_Experimental_Rendering_RenderPipeline));
+VO2ROD_CLASS_END()
+
 VO2ROD_CLASS_BEGIN(VuruzEngine_Experimental_Rendering_RenderPipeline, VUZ_CORE_MODULE_IMAGE,
                    "VuruzEngine.Experimental.Rendering", "RenderPipeline", VO2ROD_DEF(System_Object),
                    kTypeAttrPublic | kTypeAttrAbstract)
     builder.Interface("VuruzEngine.Experimental.Rendering.IRenderPipeline");
     typedef VuruzEngine_Experimental_Rendering_RenderPipeline_StaticFields Statics;
+    VO2ROD_STATIC_FIELD(Statics, beginFrameRendering, CAMERAS_ACTION,
+                        kFieldAttrPrivate | kFieldAttrStatic);
     VO2ROD_STATIC_FIELD(Statics, beginCameraRendering, "System.Action`1<VuruzEngine.Camera>",
                         kFieldAttrPrivate | kFieldAttrStatic);
     builder.Field("<disposed>k__BackingField", "System.Boolean", static_cast<uint32_t>(offsetof(ThisStruct, disposed)),
@@ -102,4 +146,12 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Experimental_Rendering_RenderPipeline, VUZ_CORE_M
                   "System.Action`1<VuruzEngine.Camera>", accessor);
     VO2ROD_METHOD("remove_beginCameraRendering", RenderPipeline_remove_beginCameraRendering, "System.Void",
                   "System.Action`1<VuruzEngine.Camera>", accessor);
+    VO2ROD_METHOD("add_beginFrameRendering", RenderPipeline_add_beginFrameRendering, "System.Void",
+                  CAMERAS_ACTION, accessor);
+    VO2ROD_METHOD("remove_beginFrameRendering", RenderPipeline_remove_beginFrameRendering, "System.Void",
+                  CAMERAS_ACTION, accessor);
+    VO2ROD_METHOD("BeginFrameRendering", RenderPipeline_BeginFrameRendering, "System.Void", "VuruzEngine.Camera[]",
+                  kMethodAttrFamily | kMethodAttrStatic);
+    VO2ROD_METHOD("InvokeBeginFrameRendering", RenderPipeline_InvokeBeginFrameRendering, "System.Void", "",
+                  kMethodAttrPrivate | kMethodAttrStatic);
 VO2ROD_CLASS_END()
