@@ -132,4 +132,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            6,
                                            7,
                                            12,
+                                           13,
                                            16));
