@@ -133,4 +133,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            7,
                                            12,
                                            13,
+                                           14,
                                            16));
