@@ -126,4 +126,12 @@ TEST_P(GameSolutionTest, TheSolutionClearsItsLevelAndUnlocksTheNext)
 // One proven level per line.
 INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                          ::testing::Values(1,
+                                           3,
+                                           4,
+                                           5,
+                                           6,
+                                           7,
+                                           12,
+                                           13,
+                                           14,
                                            16));
