@@ -55,6 +55,12 @@ bool HasBuildSettings()
     return GetBuildSettingsPtr() != nullptr;
 }
 
+bool BuildSettingsUsesMouseEvents()
+{
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    return settings != nullptr && settings->usesOnMouseEvents;
+}
+
 void RefreshTargetFrameRate()
 {
     ShellNotifyFramerateChange(GetPlayerTargetFrameRate());
@@ -167,6 +173,8 @@ void InstallPlayerSubsystems()
     frame.audioStaysPausedOnResume = &ShellKeepsAudioPaused;
     // Pause and focus changes wait for the build settings, which the managers file brings.
     frame.hasBuildSettings = &HasBuildSettings;
+    // Scripts' mouse messages (touches simulate the mouse) follow the build's flag.
+    frame.buildSettingsUsesMouseEvents = &BuildSettingsUsesMouseEvents;
     // Renderers made for one draw (Graphics.DrawMesh) live until the frame's clearing step.
     frame.clearImmediateRenderers = &ClearSceneIntermediateRenderers;
     SetLightmapBakeTypeSupportQuery(&PipelineSupportsLightmapBakeType);

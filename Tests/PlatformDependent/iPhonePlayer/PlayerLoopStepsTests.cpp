@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Graphics/RenderTargetFrameSteps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoopCoreSteps.h"
@@ -154,4 +156,24 @@ TEST_F(PlayerLoopStepsTest, LightmapBakeQueryAsksThePipelineUntilTheEngineObject
     EXPECT_FALSE(IsRealtimeGIEnabled(GISettings{}));
     GetGlobalCallbacks().afterEngineCleanup.Invoke();
     EXPECT_EQ(nullptr, GetLightmapBakeTypeSupportQuery());
+}
+
+// Touches reach scripts' mouse messages only through this answer, so a shell that leaves it unset
+// loses every drag.
+TEST_F(PlayerLoopStepsTest, MouseMessagesFollowTheBuildSettingsFlag)
+{
+    bool (*uses)() = GetPlayerFrameServices().buildSettingsUsesMouseEvents;
+    ASSERT_NE(nullptr, uses);
+    InitializeManagerContext();
+    SetManagerPtrInContext(ManagerContext::kBuildSettings, nullptr);
+    EXPECT_FALSE(uses());
+    BuildSettings* settings = static_cast<BuildSettings*>(
+        Produce(&TypeRecords::BuildSettings, &TypeRecords::BuildSettings, 0, kMemManager, kCreateObjectDefault));
+    ASSERT_NE(nullptr, settings);
+    SetManagerPtrInContext(ManagerContext::kBuildSettings, settings);
+    EXPECT_TRUE(uses());
+    settings->usesOnMouseEvents = false;
+    EXPECT_FALSE(uses());
+    SetManagerPtrInContext(ManagerContext::kBuildSettings, nullptr);
+    DeleteObject(settings);
 }

@@ -404,12 +404,15 @@ BundleRectTransform ReadRectTransform(const Value& json, const std::string& at)
 
 BundleGameObject ReadGameObject(const Value& object, const std::string& at)
 {
-    CheckKeys(object, at, {"name", "tag", "position", "rectTransform", "components", "children"});
+    CheckKeys(object, at, {"name", "tag", "layer", "position", "rectTransform", "components", "children"});
     BundleGameObject gameObject;
     gameObject.name = Text(Require(object, "name", at), Key(at, "name"));
     gameObject.tag = JsonReading::OptionalInt(object, "tag", at, 0);
     if (gameObject.tag < 0 || gameObject.tag > 0xFFFF)
         throw JsonError(Key(at, "tag"), "expected a tag number from 0 to 65535");
+    gameObject.layer = JsonReading::OptionalInt(object, "layer", at, 0);
+    if (gameObject.layer < 0 || gameObject.layer > 31)
+        throw JsonError(Key(at, "layer"), "expected a layer from 0 to 31");
     ReadNumbers(object, "position", at, gameObject.position, 3);
     if (const Value* rect = Find(object, "rectTransform"))
         gameObject.rectTransform = ReadRectTransform(*rect, Key(at, "rectTransform"));

@@ -164,6 +164,8 @@ struct BundleGameObject
     std::string name;
     // The engine's tag number ("tag": 5 marks the main camera); 0 is untagged.
     int32_t tag = 0;
+    // "layer": 0 to 31; ray casts and drops filter by it.
+    int32_t layer = 0;
     float position[3] = {0, 0, 0};
     std::optional<BundleRectTransform> rectTransform;
     std::vector<BundleComponent> components;

@@ -668,6 +668,7 @@ void MakeHierarchy(const BundleGameObject& described, Transform* parent, bool bo
     GameObject& gameObject = made.Add(Make<GameObject>());
     gameObject.SetName(described.name.c_str());
     gameObject.SetTagInternal(static_cast<uint16_t>(described.tag));
+    gameObject.SetLayer(static_cast<uint32_t>(described.layer));
     Transform& transform = described.rectTransform ? static_cast<Transform&>(made.Add(Make<RectTransform>()))
                                                    : made.Add(Make<Transform>());
     gameObject.AppendComponentPair(transform);

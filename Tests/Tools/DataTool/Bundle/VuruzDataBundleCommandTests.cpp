@@ -931,6 +931,8 @@ TEST_F(VuruzDataBundleCommandTest, BadDescriptionsNameTheJsonPathAndLeaveNoData)
          "error: $.qualitySettings.antiAliasing: expected an integer from 0 to 8\n"},
         {"\"name\": \"Counter\"", "\"name\": \"Counter\", \"tag\": 65536",
          "error: $.scenes[0].gameObjects[0].tag: expected a tag number from 0 to 65535\n"},
+        {"\"name\": \"Counter\"", "\"name\": \"Counter\", \"layer\": 32",
+         "error: $.scenes[0].gameObjects[0].layer: expected a layer from 0 to 31\n"},
     };
     for (const auto& c : cases)
     {
@@ -1075,7 +1077,7 @@ TEST_F(VuruzDataBundleCommandTest, AFolderWithOtherFilesIsRefusedUnlessForced)
 
 namespace
 {
-// "box <sprite> of <texture> at <x>" for the scene's one sprite renderer.
+// "box <sprite> of <texture> at <x> layer <n>" for the scene's one sprite renderer.
 void PrintAnimatedBox()
 {
     dynamic_array<Object*> found(kMemTempAlloc);
@@ -1086,9 +1088,9 @@ void PrintAnimatedBox()
     const Sprite* sprite = renderer.GetCachedSprite();
     const Texture2D* texture = sprite != nullptr ? static_cast<Texture2D*>(sprite->GetRenderData().texture) : nullptr;
     Transform* transform = renderer.GetGameObject().QueryComponent<Transform>();
-    std::printf("box %s of %s at %g\n", sprite != nullptr ? sprite->GetName() : "none",
+    std::printf("box %s of %s at %g layer %u\n", sprite != nullptr ? sprite->GetName() : "none",
                 texture != nullptr ? texture->GetName() : "none",
-                transform != nullptr ? transform->GetLocalPosition().x : -1.0f);
+                transform != nullptr ? transform->GetLocalPosition().x : -1.0f, renderer.GetGameObject().GetLayer());
 }
 } // namespace
 
@@ -1103,8 +1105,8 @@ TEST_F(VuruzDataBundleCommandTest, TheAnimatedSpriteBundleSwitchesTheBoxsSpriteO
     {
         const char* triggerFrame;
         const char* expected;
-    } cases[] = {{"\"triggerFrame\": 4", "box BoxTwo of BoxImage at 2\n"},
-                 {"\"triggerFrame\": 0", "box BoxOne of BoxImage at 1\n"}};
+    } cases[] = {{"\"triggerFrame\": 4", "box BoxTwo of BoxImage at 2 layer 11\n"},
+                 {"\"triggerFrame\": 0", "box BoxOne of BoxImage at 1 layer 11\n"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.triggerFrame);
