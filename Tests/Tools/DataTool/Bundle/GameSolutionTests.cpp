@@ -267,7 +267,10 @@ TEST_P(GameSolutionSlow, TheSolutionClearsItsLevelAndUnlocksTheNext)
 }
 
 // One proven level per line.
-INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest, ::testing::Values(1, 16, 53));
+INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
+                         ::testing::Values(1,
+                                           16,
+                                           53));
 
 INSTANTIATE_TEST_SUITE_P(EverySolution, GameSolutionSlow, ::testing::ValuesIn(SolvedLevels()));
 
@@ -281,6 +284,7 @@ TEST_F(GamePlaythroughTest, LevelOnesClearOpensLevelTwosCardInTheNextLaunch)
     const std::string solution = SolutionPath(1, ".touches");
     const int64_t frames = LastTouchFrame(ReadText(solution)) + kFramesAfterLastTouch;
     const PlaythroughRun::Result first = run.Play(solution, frames);
+    ASSERT_EQ(0, first.exitCode) << first.output;
     ASSERT_EQ("", EndStateFault(1, frames, first.output)) << first.output;
 
     std::string output;

@@ -1,12 +1,10 @@
 #include "Tests/Tools/DataTool/Bundle/PlaythroughRun.h"
 #include <sys/wait.h>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sstream>
 #include <utility>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
