@@ -14,22 +14,14 @@
 #include <utility>
 #include <vector>
 #include "Benchmarks/Support/PlayerLogWatch.h"
+#include "Benchmarks/Support/PlayerScratchFolder.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 const std::string& Scratch()
 {
-    static const std::string s_Folder = []
-    {
-        char scratch[] = "/tmp/vuruz-game-XXXXXX";
-        const std::string root = mkdtemp(scratch) != nullptr ? scratch : "/tmp";
-        setenv("VURUZ_LIBRARY_PATH", (root + "/Library").c_str(), 1);
-        setenv("VURUZ_CACHES_PATH", (root + "/Caches").c_str(), 1);
-        setenv("VURUZ_DOCUMENTS_PATH", (root + "/Documents").c_str(), 1);
-        return root;
-    }();
-    return s_Folder;
+    return PlayerScratchFolder();
 }
 
 bool WriteGameBundle()

@@ -1,41 +1,40 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <rapidjson/document.h>
 #include "Platform/Foundation/FileDefaultsStore.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Tools/DataTool/Bundle/FrameHash.h"
 #include "Tests/Tools/DataTool/Bundle/GameConsoleFaults.h"
+#include "Tests/Tools/DataTool/Bundle/PlaythroughRun.h"
 
-// Each level's solution, Content/Solutions/LevelNN.touches, played by the player headless (its time
-// moves a sixtieth of a second a frame) on a bundle whose boot scene goes straight to that level.
+// Each level's solution, Content/Solutions/LevelNN.touches, played by the player headless on a bundle
+// whose boot scene goes straight to that level; the test-only report tells the end state at the clear.
+// VURUZ_UPDATE_HASHES=1 rewrites the stored clear frames (LevelNN.hash) instead of comparing them.
 namespace
 {
 namespace fs = std::filesystem;
 
 // Frames the player runs past the solution's last touch: the clear's own delays and routine.
 const int64_t kFramesAfterLastTouch = 300;
-// Every solution is played with this seed, so a level that draws at its start draws the same each run.
-const char kSolutionSeed[] = "1";
+const int32_t kLastLevel = 53;
+// The translation table's columns: 2 English, 5 Japanese.
+const int32_t kEnglishColumn = 2;
+const int32_t kJapaneseColumn = 5;
 
 std::string ReadText(const std::string& path)
 {
     std::ifstream input(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-}
-
-void Replace(const std::string& path, const std::string& from, const std::string& to)
-{
-    std::string text = ReadText(path);
-    const size_t at = text.find(from);
-    ASSERT_NE(std::string::npos, at) << from << " in " << path;
-    text.replace(at, from.size(), to);
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // The frame of the script's last touch line.
@@ -49,61 +48,208 @@ int64_t LastTouchFrame(const std::string& script)
     return last;
 }
 
-std::string SolutionPath(int32_t level)
+fs::path SolutionsFolder()
+{
+    return fs::path(VURUZ_GAME_CONTENT).parent_path() / "Solutions";
+}
+
+std::string SolutionPath(int32_t level, const char* extension)
 {
     std::string number = std::to_string(level);
     if (number.size() < 2)
         number = "0" + number;
-    return (fs::path(VURUZ_GAME_CONTENT).parent_path() / "Solutions" / ("Level" + number + ".touches")).string();
+    return (SolutionsFolder() / ("Level" + number + extension)).string();
 }
 
-struct SolutionRun
+// Every level with a solution file, in order.
+std::vector<int32_t> SolvedLevels()
 {
-    int exitCode = -1;
-    std::string output;
-    bool cleared = false;
-    bool nextUnlocked = false;
-};
+    std::vector<int32_t> levels;
+    static const std::regex name("Level(\\d+)\\.touches");
+    std::smatch m;
+    for (const fs::directory_entry& entry : fs::directory_iterator(SolutionsFolder()))
+    {
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, m, name))
+            levels.push_back(std::stoi(m[1]));
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+bool UpdatingHashes()
+{
+    const char* value = std::getenv("VURUZ_UPDATE_HASHES");
+    return value != nullptr && std::string(value) == "1";
+}
+
+std::string Scene(int32_t level)
+{
+    return "Level" + std::to_string(level);
+}
+
+// What the end-state report must say when the level's script has run to its end; empty when it does.
+// The last level has no next one, and its clear goes on to the ending instead of the clear screen.
+std::string EndStateFault(int32_t level, int64_t endFrame, const std::string& output)
+{
+    const std::vector<LevelEndReport> reports = LevelEndReports(output);
+    const auto own = std::find_if(reports.begin(), reports.end(),
+                                  [level](const LevelEndReport& report) { return report.level == level; });
+    const std::string where = "level " + std::to_string(level);
+    if (own == reports.end())
+        return where + " not cleared by frame " + std::to_string(endFrame) + " (the script's end)";
+    const bool goesOn = level < kLastLevel;
+    if (own->cleared && own->nextUnlocked == goesOn && own->clearScreen == goesOn)
+        return "";
+    std::ostringstream fault;
+    fault << where << " at frame " << own->frame << ": cleared " << own->cleared << " next-unlocked "
+          << own->nextUnlocked << " clear-screen " << own->clearScreen << ", expected 1 " << goesOn << " " << goesOn;
+    return fault.str();
+}
+
+// One string of the translation table: the part (0 title, 1 subtitle) of the row's column.
+std::string TranslationPart(const std::string& key, int32_t column, int32_t part)
+{
+    static const char* const kColumns[] = {"tc", "sc", "en", "fr", "de", "ja", "ko", "ru", "pt", "it"};
+    rapidjson::Document table;
+    table.Parse(ReadText((fs::path(VURUZ_GAME_CONTENT).parent_path() / "Tables/AllTranslation.json").string()).c_str());
+    for (const rapidjson::Value& row : table.GetArray())
+        if (key == row["key"].GetString())
+        {
+            std::string text = row[kColumns[column]].GetString();
+            const size_t cut = text.find('#');
+            return part == 0 ? text.substr(0, cut) : cut == std::string::npos ? "" : text.substr(cut + 1);
+        }
+    return "";
+}
+
+bool IsTitleOf(const std::string& key, const std::string& text)
+{
+    for (int32_t column = 0; column < 10; ++column)
+        if (TranslationPart(key, column, 0) == text)
+            return true;
+    return false;
+}
 
 class GameSolutionTest : public ::testing::TestWithParam<int32_t>
 {
 protected:
-    // Writes the bundle from a copy of the content whose boot scene's starter loads the level instead
-    // of the chapter menu, plays the solution from fresh preferences and reads the level's record.
-    SolutionRun Play(int32_t level)
+    // Plays the level's solution from fresh preferences in its own folder and checks the end state,
+    // the records in the preferences file and the clear frame's hash.
+    void CheckSolution(int32_t level)
     {
-        SolutionRun run;
-        const std::string content = m_Folder / "Content";
-        fs::copy(fs::path(VURUZ_GAME_CONTENT).parent_path(), content, fs::copy_options::recursive);
-        Replace(content + "/Scenes/Level0.json", "\"targetScene\": \"ChapterMenu\"",
-                "\"targetScene\": \"Level" + std::to_string(level) + "\"");
-        const std::string errors = m_Folder / "errors.txt";
-        const std::string write = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle --generated '" +
-                                  (m_Folder / "generated") + "' '" + (m_Folder / "bundle") + "' '" + content +
-                                  "/Game.json' > /dev/null 2> '" + errors + "'";
-        if (std::system(write.c_str()) != 0)
-        {
-            run.output = ReadText(errors);
-            return run;
-        }
-        const std::string solution = SolutionPath(level);
+        PlaythroughRun run(m_Folder.Path());
+        std::string errors;
+        ASSERT_TRUE(run.WriteBundle(Scene(level), {Scene(level)}, errors)) << errors;
+        const std::string solution = SolutionPath(level, ".touches");
         const int64_t frames = LastTouchFrame(ReadText(solution)) + kFramesAfterLastTouch;
-        const std::string log = m_Folder / "output.txt";
-        const std::string command = "HOME='" + m_Folder.Path() + "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") +
-                                    "' VURUZ_CACHES_PATH='" + (m_Folder / "Caches") + "' VURUZ_DOCUMENTS_PATH='" +
-                                    (m_Folder / "Documents") + "' '" + VURUZ_PLAYER_PROGRAM + "' '" +
-                                    (m_Folder / "bundle") + "' -frames " + std::to_string(frames) + " -random-seed " +
-                                    kSolutionSeed + " --touches '" + solution + "' > '" + log + "' 2>&1";
-        const int status = std::system(command.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.output = ReadText(log);
+        StoredFrameHash stored;
+        const bool hasStored = ReadStoredFrameHash(SolutionPath(level, ".hash"), stored);
+        const bool updating = UpdatingHashes();
+        const PlaythroughRun::Result result =
+            run.Play(solution, frames, hasStored && !updating ? stored.frame : 0, "clear.png");
+        ASSERT_EQ(0, result.exitCode) << result.output;
+        ASSERT_EQ("", EndStateFault(level, frames, result.output)) << result.output;
+        EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output)) << "level " << level;
         // The records follow the level table's rows: row 0 is the prologue, row n level n. The stored
         // values are inverted: 0 is cleared, 0 is unlocked.
-        FileDefaultsStore prefs((m_Folder / "Library/Preferences/PlayerPrefs.prefs").c_str());
+        FileDefaultsStore prefs(run.PreferencesFile().c_str());
         int32_t pending = 1, lock = 1;
-        run.cleared = prefs.GetInt(("LevelPending" + std::to_string(level)).c_str(), pending) && pending == 0;
-        run.nextUnlocked = prefs.GetInt(("LevelLock" + std::to_string(level + 1)).c_str(), lock) && lock == 0;
-        return run;
+        EXPECT_TRUE(prefs.GetInt(("LevelPending" + std::to_string(level)).c_str(), pending) && pending == 0)
+            << "level " << level;
+        if (level < kLastLevel)
+        {
+            EXPECT_TRUE(prefs.GetInt(("LevelLock" + std::to_string(level + 1)).c_str(), lock) && lock == 0)
+                << "level " << level;
+        }
+        CheckClearFrame(level, run, solution, frames, result, hasStored && !updating ? &stored : nullptr);
+    }
+
+    TemporaryFolder m_Folder;
+
+private:
+    void CheckClearFrame(int32_t level, const PlaythroughRun& run, const std::string& solution, int64_t frames,
+                         const PlaythroughRun::Result& result, const StoredFrameHash* stored)
+    {
+        const int64_t clearFrame = LevelEndReports(result.output).front().frame;
+        const std::string mesa = MesaVersion(result.output);
+        if (stored == nullptr)
+        {
+            if (!UpdatingHashes())
+            {
+                std::cout << "level " << level << ": no stored clear frame; VURUZ_UPDATE_HASHES=1 writes one\n";
+                return;
+            }
+            // The clear frame is known only now: the same run again, with the shot.
+            const PlaythroughRun::Result again = run.Play(solution, frames, clearFrame, "clear.png");
+            ASSERT_EQ(0, again.exitCode) << again.output;
+            const uint64_t pixels = FramePixelHash(run.Shot("clear.png"));
+            ASSERT_NE(0u, pixels) << "level " << level << ": no screenshot at frame " << clearFrame;
+            WriteStoredFrameHash(SolutionPath(level, ".hash"), level, StoredFrameHash{mesa, clearFrame, pixels});
+            return;
+        }
+        EXPECT_EQ(stored->frame, clearFrame) << "level " << level << " cleared at another frame than stored";
+        const uint64_t pixels = FramePixelHash(run.Shot("clear.png"));
+        ASSERT_NE(0u, pixels) << "level " << level << ": no screenshot at frame " << stored->frame;
+        if (mesa == stored->mesa)
+        {
+            EXPECT_EQ(HashText(stored->pixels), HashText(pixels))
+                << "level " << level << "'s clear frame " << stored->frame << " on Mesa " << mesa;
+        }
+        else if (pixels != stored->pixels)
+        {
+            std::cout << "level " << level << ": clear frame " << stored->frame << " hashes " << HashText(pixels)
+                      << " on Mesa " << (mesa.empty() ? "(none named)" : mesa) << ", stored "
+                      << HashText(stored->pixels) << " made on Mesa " << stored->mesa << "; not compared\n";
+        }
+    }
+};
+
+// The same check over every solution in the folder.
+class GameSolutionSlow : public GameSolutionTest
+{
+};
+
+// The level selection's panel, where the page of the first level not yet cleared shows, and the tap on
+// it that loads that level's card.
+const char kPanelTap[] = "120 0 began 187 406\n121 0 ended 187 406\n";
+const int64_t kCardFrames = 200;
+const int64_t kFirstLaunchFrames = 60;
+// After the card is set, before its animation's end loads the level.
+const int64_t kCardShotFrame = 170;
+
+class GamePlaythroughTest : public ::testing::Test
+{
+protected:
+    std::string WriteTouches(const std::string& name, const std::string& text)
+    {
+        const std::string path = m_Folder / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // From the level selection, the card of the level its panel offers, shot at kCardShotFrame. With a
+    // language column, a launch before stores the game's records and the column is chosen in between:
+    // the game reads a stored language only beside stored records.
+    CardReport PlayToCard(PlaythroughRun& run, std::string& output, int32_t languageColumn = -1)
+    {
+        std::string errors;
+        EXPECT_TRUE(run.WriteBundle("LevelSelect", {"LevelCard"}, errors)) << errors;
+        if (languageColumn >= 0)
+        {
+            EXPECT_EQ(0, run.Play(WriteTouches("none.touches", ""), kFirstLaunchFrames).exitCode);
+            FileDefaultsStore prefs(run.PreferencesFile().c_str());
+            prefs.SetInt("Language", languageColumn);
+            EXPECT_TRUE(prefs.Sync());
+        }
+        const PlaythroughRun::Result result =
+            run.Play(WriteTouches("panel.touches", kPanelTap), kCardFrames, kCardShotFrame, "card.png");
+        output = result.output;
+        EXPECT_EQ(0, result.exitCode) << result.output;
+        EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output));
+        const std::vector<CardReport> cards = CardReports(result.output);
+        EXPECT_EQ(1u, cards.size()) << result.output;
+        return cards.empty() ? CardReport() : cards.front();
     }
 
     TemporaryFolder m_Folder;
@@ -112,26 +258,73 @@ protected:
 
 TEST_P(GameSolutionTest, TheSolutionClearsItsLevelAndUnlocksTheNext)
 {
-    const int32_t level = GetParam();
-    const SolutionRun run = Play(level);
-    ASSERT_EQ(0, run.exitCode) << run.output;
-    EXPECT_TRUE(run.cleared) << "level " << level << "\n" << run.output;
-    if (level < 53)
-    {
-        EXPECT_TRUE(run.nextUnlocked) << "level " << level;
-    }
-    EXPECT_EQ(std::vector<std::string>(), FaultLines(run.output)) << "level " << level;
+    CheckSolution(GetParam());
+}
+
+TEST_P(GameSolutionSlow, TheSolutionClearsItsLevelAndUnlocksTheNext)
+{
+    CheckSolution(GetParam());
 }
 
 // One proven level per line.
 INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                          ::testing::Values(1,
-                                           3,
-                                           4,
-                                           5,
-                                           6,
-                                           7,
-                                           12,
-                                           13,
-                                           14,
-                                           16));
+                                           16,
+                                           53));
+
+INSTANTIATE_TEST_SUITE_P(EverySolution, GameSolutionSlow, ::testing::ValuesIn(SolvedLevels()));
+
+// The clear is kept: a second launch on the same preferences offers level 2 and opens its card, which
+// a locked level 2 would not.
+TEST_F(GamePlaythroughTest, LevelOnesClearOpensLevelTwosCardInTheNextLaunch)
+{
+    PlaythroughRun run(m_Folder.Path());
+    std::string errors;
+    ASSERT_TRUE(run.WriteBundle("Level1", {"Level1"}, errors)) << errors;
+    const std::string solution = SolutionPath(1, ".touches");
+    const int64_t frames = LastTouchFrame(ReadText(solution)) + kFramesAfterLastTouch;
+    const PlaythroughRun::Result first = run.Play(solution, frames);
+    ASSERT_EQ(0, first.exitCode) << first.output;
+    ASSERT_EQ("", EndStateFault(1, frames, first.output)) << first.output;
+
+    std::string output;
+    const CardReport card = PlayToCard(run, output);
+    EXPECT_EQ(2, card.level) << output;
+    EXPECT_TRUE(IsTitleOf("2", card.levelText)) << card.levelText;
+}
+
+// A first entry into chapter 1: level 1's card is the chapter's title card, in the chosen language.
+TEST_F(GamePlaythroughTest, LevelOnesCardShowsTheChosenLanguagesTitle)
+{
+    PlaythroughRun japanese(m_Folder / "ja"), english(m_Folder / "en");
+    std::string output;
+    const CardReport card = PlayToCard(japanese, output, kJapaneseColumn);
+    EXPECT_EQ(1, card.level) << output;
+    EXPECT_EQ(TranslationPart("chapter1", kJapaneseColumn, 0), card.title);
+    EXPECT_EQ(TranslationPart("chapter1", kJapaneseColumn, 1), card.subtitle);
+    ASSERT_LT(card.frame, kCardShotFrame);
+    const CardReport englishCard = PlayToCard(english, output, kEnglishColumn);
+    EXPECT_EQ(TranslationPart("chapter1", kEnglishColumn, 0), englishCard.title);
+    const uint64_t shown = FramePixelHash(japanese.Shot("card.png"));
+    ASSERT_NE(0u, shown);
+    EXPECT_NE(HashText(FramePixelHash(english.Shot("card.png"))), HashText(shown));
+}
+
+// Level 1 needs its fortieth tap: one tap fewer and the finish never arms.
+TEST_F(GamePlaythroughTest, ASolutionMissingOneTapLeavesItsLevelUnclearedAndSaysWhere)
+{
+    std::string touches;
+    std::string line;
+    for (std::istringstream in(ReadText(SolutionPath(1, ".touches"))); std::getline(in, line);)
+        if (line.rfind("150 ", 0) != 0 && line.rfind("151 ", 0) != 0)
+            touches += line + "\n";
+    ASSERT_EQ(LastTouchFrame(ReadText(SolutionPath(1, ".touches"))), LastTouchFrame(touches));
+    PlaythroughRun run(m_Folder.Path());
+    std::string errors;
+    ASSERT_TRUE(run.WriteBundle("Level1", {"Level1"}, errors)) << errors;
+    const int64_t frames = LastTouchFrame(touches) + kFramesAfterLastTouch;
+    const PlaythroughRun::Result result = run.Play(WriteTouches("short.touches", touches), frames);
+    ASSERT_EQ(0, result.exitCode) << result.output;
+    EXPECT_EQ("level 1 not cleared by frame 499 (the script's end)", EndStateFault(1, frames, result.output));
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output));
+}

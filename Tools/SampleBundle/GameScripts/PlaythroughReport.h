@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include "Tools/SampleBundle/GameScripts/ChargeLevel.h"
+#include "VuruzEngine/CoreModule/EngineObjects.h"
+
+// GameSample.PlaythroughReport: what the playthrough tests read from the player's output, one line
+// each. In a level scene, at the frame the level's record turns cleared:
+//   "PlaythroughReport: level N cleared C next-unlocked U clear-screen S frame F"
+// (N the scene's level, C and U 0 or 1 from the progress store, S 1 when the clear screen's animator
+// is in its shown state, F the engine's frame count). In the level card scene, once the card is set:
+//   "PlaythroughReport: card level N frame F title 'T' subtitle 'S' level 'L'" (the card's three labels)
+// It is added to a copy of the content by the tests only; no shipped scene holds it.
+struct GameSample_PlaythroughReport
+{
+    VuruzEngine_MonoBehaviour base;
+    bool started;
+    bool clearedAtStart;
+    int32_t framesSinceCleared;
+    bool reported;
+};
+VO2ROD_DECLARE_CLASS(GameSample_PlaythroughReport);
+
+void PlaythroughReport_LateUpdate(GameSample_PlaythroughReport* self);
