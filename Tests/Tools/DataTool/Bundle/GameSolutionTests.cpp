@@ -128,5 +128,6 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                          ::testing::Values(1,
                                            16,
                                            17,
+                                           19,
                                            25,
                                            30));
