@@ -129,5 +129,6 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            16,
                                            17,
                                            19,
+                                           20,
                                            25,
                                            30));
