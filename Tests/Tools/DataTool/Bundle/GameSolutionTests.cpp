@@ -131,4 +131,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            19,
                                            20,
                                            25,
+                                           27,
                                            30));
