@@ -132,4 +132,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            20,
                                            25,
                                            27,
+                                           28,
                                            30));
