@@ -133,4 +133,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            25,
                                            27,
                                            28,
+                                           29,
                                            30));
