@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "Game/PatternInputLevel.h"
+#include "Game/TintHolder.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Tests/Game/ControllerSceneFixture.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
@@ -12,20 +13,6 @@ namespace
 {
 typedef std::vector<std::string> Lines;
 
-struct PatternTests_Tint
-{
-    VuruzEngine_MonoBehaviour base;
-    VuruzEngine_Color color;
-};
-} // namespace
-
-VO2ROD_CLASS_BEGIN(PatternTests_Tint, VUZ_BEHAVIOUR_TEST_IMAGE, "PatternTests", "Tint",
-                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
-    VO2ROD_FIELD(color, "VuruzEngine.Color", kFieldAttrPublic);
-VO2ROD_CLASS_END()
-
-namespace
-{
 const char* Text(size_t row)
 {
     return g_PatternInputLiterals.Text(row);
@@ -52,7 +39,7 @@ protected:
         m_Finish = &NewGameObject("Finish", false);
         m_Level->finishObject = Managed(*m_Finish);
         GameObject& holder = NewGameObject("Holder");
-        m_Tint = AddScript<PatternTests_Tint>(holder, VO2ROD_CLASS(PatternTests_Tint));
+        m_Tint = AddScript<Game_TintHolder>(holder, VO2ROD_CLASS(Game_TintHolder));
         m_Tint->color = VuruzEngine_Color{0.2f, 0.4f, 0.6f, 1.0f};
         m_Level->tintHolder = &m_Tint->base;
         m_Input = AddScript<VuruzEngine_Behaviour>(holder, VO2ROD_CLASS(BehaviourTests_Runner));
@@ -72,7 +59,7 @@ protected:
 
     Game_PatternInputLevel* m_Level = nullptr;
     GameObject* m_Finish = nullptr;
-    PatternTests_Tint* m_Tint = nullptr;
+    Game_TintHolder* m_Tint = nullptr;
     VuruzEngine_Behaviour* m_Input = nullptr;
     Tweens_TweenAnimation* m_FirstTween = nullptr;
 };
