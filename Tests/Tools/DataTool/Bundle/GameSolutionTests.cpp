@@ -126,4 +126,5 @@ TEST_P(GameSolutionTest, TheSolutionClearsItsLevelAndUnlocksTheNext)
 // One proven level per line.
 INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                          ::testing::Values(1,
-                                           16));
+                                           16,
+                                           35));
