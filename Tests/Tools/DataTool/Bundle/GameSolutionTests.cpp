@@ -127,4 +127,5 @@ TEST_P(GameSolutionTest, TheSolutionClearsItsLevelAndUnlocksTheNext)
 INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                          ::testing::Values(1,
                                            16,
-                                           35));
+                                           35,
+                                           38));
