@@ -128,4 +128,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                          ::testing::Values(1,
                                            16,
                                            35,
-                                           38));
+                                           38,
+                                           39));
