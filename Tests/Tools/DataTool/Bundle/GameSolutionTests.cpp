@@ -129,4 +129,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            16,
                                            35,
                                            38,
-                                           39));
+                                           39,
+                                           41));
