@@ -130,4 +130,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            35,
                                            38,
                                            39,
-                                           41));
+                                           41,
+                                           42));
