@@ -127,6 +127,7 @@ TEST_P(GameSolutionTest, TheSolutionClearsItsLevelAndUnlocksTheNext)
 INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                          ::testing::Values(1,
                                            16,
+                                           33,
                                            35,
                                            38,
                                            39,
