@@ -132,4 +132,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            38,
                                            39,
                                            41,
-                                           42));
+                                           42,
+                                           45));
