@@ -133,4 +133,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            39,
                                            41,
                                            42,
-                                           45));
+                                           45,
+                                           46));
