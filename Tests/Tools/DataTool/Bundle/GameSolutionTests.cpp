@@ -134,4 +134,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            41,
                                            42,
                                            45,
-                                           46));
+                                           46,
+                                           47));
