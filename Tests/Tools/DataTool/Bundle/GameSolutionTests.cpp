@@ -135,4 +135,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            42,
                                            45,
                                            46,
-                                           47));
+                                           47,
+                                           50));
