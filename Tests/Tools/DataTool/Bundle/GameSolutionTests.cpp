@@ -136,4 +136,5 @@ INSTANTIATE_TEST_SUITE_P(ProvenLevels, GameSolutionTest,
                                            45,
                                            46,
                                            47,
-                                           50));
+                                           50,
+                                           52));
