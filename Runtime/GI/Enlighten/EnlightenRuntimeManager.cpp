@@ -289,6 +289,10 @@ void EnlightenRuntimeManager::UpdateSystems(int32_t sceneHandle, bool additive, 
 
     LoadSystemData(folder, systems, 0x7FFFFFFF);
     LoadProbeSetsData(folder, probeSets, 0x7FFFFFFF);
+    // Scenes without realtime GI never start the kit's threads.
+    if (m_UpdateManager == nullptr && systems.Size() == 0 && probeSets.Size() == 0 &&
+        m_DataStore.GetLoadedSystems().Size() == 0 && m_DataStore.GetLoadedProbeSets().Size() == 0)
+        return;
     EnsureUpdateManager();
     if (additive)
     {
