@@ -38,6 +38,19 @@ void InsertSorted(std::vector<Hash128>& queue, const Hash128& guid)
         queue.insert(at, guid);
 }
 
+void ReleaseRemovedData(HLRTManager* updateManager, RadiosityDataStore& store,
+                        void (RadiosityDataStore::*unload)(const Hash128&),
+                        const dynamic_array<RegisteredGISet::Entry>& removed)
+{
+    for (const RegisteredGISet::Entry& entry : removed)
+    {
+        // The worker may still read the data until the removal has run.
+        if (updateManager != nullptr)
+            updateManager->Flush();
+        (store.*unload)(entry.dataHash);
+    }
+}
+
 void EraseSorted(std::vector<Hash128>& queue, const Hash128& guid)
 {
     auto at = std::lower_bound(queue.begin(), queue.end(), guid, Hash128Less);
@@ -60,15 +73,8 @@ void EnlightenRuntimeManager::SyncSystems(Hash128SortedSet& wanted, bool release
     if (added.empty() && removed.empty())
         return;
     AddRemoveSystems(added, removed, GetEnlightenFrameInputs().mapping, false);
-    if (!releaseData)
-        return;
-    for (const RegisteredGISet::Entry& entry : removed)
-    {
-        // The worker may still read the data until the removal has run.
-        if (m_UpdateManager != nullptr)
-            m_UpdateManager->Flush();
-        m_DataStore.UnloadSystem(entry.dataHash);
-    }
+    if (releaseData)
+        ReleaseRemovedData(m_UpdateManager, m_DataStore, &RadiosityDataStore::UnloadSystem, removed);
 }
 
 void EnlightenRuntimeManager::AddRemoveSystems(const dynamic_array<Hash128>& added,
@@ -165,14 +171,8 @@ void EnlightenRuntimeManager::SyncProbeSets(Hash128SortedSet& wanted, bool relea
     if (added.empty() && removed.empty())
         return;
     AddRemoveProbeSets(added, removed);
-    if (!releaseData)
-        return;
-    for (const RegisteredGISet::Entry& entry : removed)
-    {
-        if (m_UpdateManager != nullptr)
-            m_UpdateManager->Flush();
-        m_DataStore.UnloadProbeSet(entry.dataHash);
-    }
+    if (releaseData)
+        ReleaseRemovedData(m_UpdateManager, m_DataStore, &RadiosityDataStore::UnloadProbeSet, removed);
 }
 
 void EnlightenRuntimeManager::AddRemoveProbeSets(const dynamic_array<Hash128>& added,

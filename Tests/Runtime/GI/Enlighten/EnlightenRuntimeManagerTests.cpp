@@ -3,6 +3,7 @@
 #include <cstring>
 #include <thread>
 #include "Platform/GIKit/UpdateManager.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
@@ -132,7 +133,7 @@ TEST(HLRTThreadGroup, RunsEveryPhaseOnItsThreadsAndStopsThemWithTheManager)
         void Unlock() override {}
     } outputs[7];
     Enlighten::UpdateManagerProperties properties;
-    properties.threadGroup = new HLRTThreadGroup(3);
+    properties.threadGroup = VZ_NEW(HLRTThreadGroup, kMemGI)(3);
     HLRTManager* manager = HLRTManager::Create(properties);
     float environment[4] = {0.5f, 1.0f, 2.0f, 1.0f};
     manager->SetEnvironment(environment, 1);
