@@ -16,6 +16,9 @@ AtlasedSystem::~AtlasedSystem()
 
 bool AtlasedSystem::CommitOutputs()
 {
+    std::unique_lock<std::mutex> pixels;
+    if (m_Atlas != nullptr)
+        pixels = std::unique_lock<std::mutex>(m_Atlas->pixelLock);
     if (!Enlighten::CpuSystem::CommitOutputs())
         return false;
     if (m_Atlas != nullptr)

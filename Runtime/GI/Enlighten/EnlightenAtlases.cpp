@@ -105,6 +105,8 @@ uint8_t* EnlightenRuntimeManager::PlaceSystemInAtlas(const Hash128& guid, Atlase
     Texture2D* texture = TextureOf(atlas->textures[output]);
     if (texture == nullptr)
         return nullptr;
+    // Systems placed before may be committing into these pixels.
+    std::lock_guard<std::mutex> committing(atlas->pixelLock);
     texture->UnshareTextureData();
     uint8_t* pixels = texture->GetWritableImageData(0);
     if (pixels == nullptr)
@@ -145,7 +147,10 @@ bool EnlightenRuntimeManager::UploadChangedAtlases()
             if (!m_ApplyOutputTextures || entry.second->changed[k].exchange(0) == 0)
                 continue;
             if (Texture2D* texture = TextureOf(entry.second->textures[k]))
+            {
+                std::lock_guard<std::mutex> pixels(entry.second->pixelLock);
                 texture->Apply(false, false);
+            }
             uploaded = true;
         }
     return uploaded;

@@ -60,6 +60,8 @@ void HLRTThreadGroup::StartWorkers()
         context.thread = m_Threads[i];
         context.start.Reset();
         context.thread->SetName("EnlightenWorker");
+        // Set before the start: the thread object is not the running thread's to change.
+        context.thread->SetPriority(kWorkerPriority);
         context.thread->Run(&HLRTThreadGroup::WorkerBody, &context, 0, -1);
     }
 }
@@ -90,7 +92,6 @@ void* HLRTThreadGroup::WorkerBody(void* argument)
 {
     WorkerContext& context = *static_cast<WorkerContext*>(argument);
     Thread& thread = *context.thread;
-    thread.SetPriority(kWorkerPriority);
     PrintfConsole("  Thread -> id: %llx -> priority: %d \n",
                   static_cast<unsigned long long>(pthread_self()), thread.GetPriority());
     while (!thread.IsQuitSignaled())
