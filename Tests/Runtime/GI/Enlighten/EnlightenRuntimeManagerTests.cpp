@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Tests/Fixtures/Graphics/GraphicsObjectTest.h"
 #include "Tests/Runtime/GI/Enlighten/GITestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -259,6 +260,46 @@ TEST_F(EnlightenRuntimeTest, SolvesReachTheAtlasWhileTheMainThreadUploads)
     EXPECT_TRUE(manager.IsRuntimeDataReady());
     manager.Update();
     EXPECT_TRUE(manager.GetRuntimeDataReadyAtLastUpdate());
+}
+
+TEST_F(EnlightenRuntimeTest, ASystemWithoutItsFilesIsReportedAndSkippedWhileTheOthersRegister)
+{
+    AddSystem(m_Hash, 0, 0);
+    const Hash128 missing(0x1111, 0x2222);
+    m_Mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, 64, 0, ValueOf(missing), ValueOf(missing)});
+    TestLogRecorder log;
+    EnlightenRuntimeManager manager(1);
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    manager.GetUpdateManager()->Flush();
+    const std::string hex = Hash128ToString(missing).c_str();
+    EXPECT_EQ(1u, log.Count("Failed loading Enlighten system data for hash: 0x" + hex));
+    EXPECT_EQ(1u, log.Count("Error adding Enlighten system data: " + hex + ". RadiosityData is missing."));
+    EXPECT_TRUE(manager.HasSystem(m_Hash));
+    EXPECT_FALSE(manager.HasSystem(missing));
+}
+
+TEST_F(EnlightenRuntimeTest, ASystemWantedAgainAfterItsRemovalStartsOver)
+{
+    AddSystem(m_Hash, 0, 0);
+    EnlightenSceneMapping full = m_Mapping;
+    EnlightenRuntimeManager manager(1);
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    manager.GetAlbedoRefreshQueue().clear();
+    manager.GetAlbedoApplyQueue().push_back(m_Hash);
+
+    m_Mapping = EnlightenSceneMapping();
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    EXPECT_TRUE(manager.GetAlbedoApplyQueue().empty());
+    EXPECT_EQ(nullptr, manager.GetDataStore().FindRadiosityData(m_Hash));
+
+    m_Mapping = full;
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    manager.GetUpdateManager()->Flush();
+    EXPECT_TRUE(manager.HasSystem(m_Hash));
+    ASSERT_EQ(1u, manager.GetAlbedoRefreshQueue().size());
+    EXPECT_EQ(m_Hash, manager.GetAlbedoRefreshQueue()[0]);
+    // One system placed twice: irradiance and directionality.
+    EXPECT_EQ(2, manager.GetAtlasesByHash().begin()->second->users.load());
 }
 
 TEST_F(EnlightenRuntimeTest, ALoadingThreadPreloadsWhileTheMainThreadUpdates)
