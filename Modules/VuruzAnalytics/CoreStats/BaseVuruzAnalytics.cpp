@@ -71,19 +71,19 @@ uint32_t BaseVuruzAnalytics::ResolveTarget(uint32_t current, uint32_t target) co
         case kStateConfigRequested:
             if (target == kStateRunning)
                 return m_EventsEnabled ? kStateRunning : kStatePaused;
-            return target == kStateNone ? current : target;
+            return target;
         case kStatePaused:
             if (target == kStateRunning)
                 return !m_ConfigReady.load() || m_NewSession ? kStateConfigRequested : kStateRunning;
-            return target == kStateNone ? current : target;
+            return target;
         default:
-            return target == kStateNone ? current : target;
+            return target;
     }
 }
 
 bool BaseVuruzAnalytics::RequestState(uint32_t target)
 {
-    if (m_InTransition || target > kStateStopped)
+    if (m_InTransition || target == kStateNone || target > kStateStopped)
         return false;
     const uint32_t current = GetState();
     if (target == current)
@@ -192,8 +192,8 @@ void BaseVuruzAnalytics::StartSession()
     const ConfigValue remote = CopyRemoteConfig();
     core::string header;
     m_CommonHeader.ToJson(header);
-    if (m_Dispatcher.GetQueue().GetState() == DataProducer::kRunning ||
-        m_Dispatcher.GetQueue().GetState() == DataProducer::kPaused)
+    // A running queue keeps its settings through a start; the header still follows the session.
+    if (m_Dispatcher.GetQueue().GetState() == DataProducer::kRunning)
         m_Dispatcher.SetQueueHeader(header);
     m_Dispatcher.StartQueue(header, remote.m_Session.m_Grouping.m_MaxNumInQueue,
                             remote.m_Session.m_Grouping.m_MaxTimeoutInSec);

@@ -54,6 +54,9 @@ public:
     std::atomic<int> connectSections{0};
     std::atomic<int> appRunning{0};
 
+    // As the concrete client does: the worker is gone before this part of the object is.
+    ~SmallClient() override { Shutdown(); }
+
 protected:
     uint64_t GetPreviousSessionId() override { return 0; }
     void SelectDataKind() override { GetDispatcherService().SetKind(1); }
@@ -302,6 +305,36 @@ TEST_F(AnalyticsClientTest, TheCycleMergesTheResponseIntoTheRemoteConfiguration)
         StartClient(backEnd.server.URL("/config"), backEnd.server.URL("/events"));
         EXPECT_EQ(c.response, ReadFileText(AppFolder() + "/config"));
         c.check(*m_Client, log.Text());
+    }
+}
+
+TEST_F(AnalyticsClientTest, AResumeRequestsTheConfigurationAgainOnlyForANewSession)
+{
+    struct Case
+    {
+        bool newSession;
+        size_t configRequests;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 2}})
+    {
+        SCOPED_TRACE(c.newSession ? "new session" : "same session");
+        m_Client.reset();
+        TestBackEnd backEnd;
+        StartClient(backEnd.server.URL("/config"), backEnd.server.URL("/events"));
+        ASSERT_TRUE(m_Client->RequestState(BaseVuruzAnalytics::kStatePaused));
+        EXPECT_EQ(BaseVuruzAnalytics::kStatePaused, m_Client->GetState());
+        m_Client->SetNewSession(c.newSession);
+        ASSERT_TRUE(m_Client->RequestState(BaseVuruzAnalytics::kStateRunning));
+        EXPECT_EQ(c.newSession ? BaseVuruzAnalytics::kStateConfigRequested : BaseVuruzAnalytics::kStateRunning,
+                  m_Client->GetState());
+        ASSERT_TRUE(RunUntil([&] { return m_Client->GetState() == BaseVuruzAnalytics::kStateRunning; }));
+        HitEvent hit(QueuedEventRecord::kCloseContainer | QueuedEventRecord::kSaveAtOnce);
+        ASSERT_TRUE(m_Client->SendEvent(hit, false));
+        ASSERT_TRUE(RunUntil([&] { return backEnd.server.GetRequests().size() >= c.configRequests + 1; }));
+        size_t configRequests = 0;
+        for (const LoopbackRequest& request : backEnd.server.GetRequests())
+            configRequests += request.target == "/config" ? 1 : 0;
+        EXPECT_EQ(c.configRequests, configRequests);
     }
 }
 
