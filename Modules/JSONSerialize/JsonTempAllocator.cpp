@@ -13,6 +13,9 @@ void* JsonTempAllocator::Realloc(void* original, size_t, size_t newSize)
         Free(original);
         return nullptr;
     }
+    // Every member list and buffer starts here; a fresh block is a plain allocation.
+    if (original == nullptr)
+        return Malloc(newSize);
     return ReallocWithLabel(original, newSize, 8, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
 }
 
@@ -20,4 +23,10 @@ void JsonTempAllocator::Free(void* pointer)
 {
     if (pointer != nullptr)
         VZ_FREE(kMemTempAlloc, pointer);
+}
+
+JsonTempAllocator& JsonTempAllocator::Shared()
+{
+    static JsonTempAllocator s_Shared;
+    return s_Shared;
 }

@@ -10,6 +10,9 @@ public:
     void* Malloc(size_t size);
     void* Realloc(void* original, size_t originalSize, size_t newSize);
     static void Free(void* pointer);
+    // One instance serves every document and printer: without one handed in, the library makes its
+    // own with global new for each document, its parse stack and each printer's level stack.
+    static JsonTempAllocator& Shared();
     bool operator==(const JsonTempAllocator&) const { return true; }
     bool operator!=(const JsonTempAllocator&) const { return false; }
 };

@@ -26,7 +26,8 @@
 
 namespace
 {
-constexpr size_t kStackReserve = 64;
+// The library's default; the stack is only taken when a document parses, which a writer's never does.
+const size_t kParseStackCapacity = 1024;
 const char* const kXYZW[] = {"x", "y", "z", "w"};
 const char* const kRGBA[] = {"r", "g", "b", "a"};
 
@@ -35,13 +36,17 @@ void SetNumber(JSONWrite::Value& v, uint32_t x) { v.SetUint(x); }
 void SetNumber(JSONWrite::Value& v, int64_t x) { v.SetInt64(x); }
 void SetNumber(JSONWrite::Value& v, uint64_t x) { v.SetUint64(x); }
 void SetNumber(JSONWrite::Value& v, double x) { v.SetDouble(x); }
+
 } // namespace
 
 JSONWrite::JSONWrite(uint32_t flags)
-    : m_Flags(flags), m_Groups(kMemTempAlloc), m_MetaFlags(kMemTempAlloc), m_CurrentNode(nullptr)
+    : m_Flags(flags), m_Groups(kMemTempAlloc), m_MetaFlags(kMemTempAlloc), m_CurrentNode(nullptr),
+      m_Document(&JsonTempAllocator::Shared(), kParseStackCapacity, &JsonTempAllocator::Shared())
 {
-    m_Groups.reserve(kStackReserve);
-    m_MetaFlags.reserve(kStackReserve);
+    m_Groups.assign_external(m_GroupsInline, m_GroupsInline + kInlineDepth);
+    m_Groups.resize_uninitialized(0);
+    m_MetaFlags.assign_external(m_MetaFlagsInline, m_MetaFlagsInline + kInlineDepth);
+    m_MetaFlags.resize_uninitialized(0);
     m_MetaFlags.push_back(0);
     m_Document.SetObject();
     m_CurrentNode = &m_Document;
@@ -481,7 +486,8 @@ bool JSONWrite::OutputToString(core::string& output, bool pretty) const
     if (pretty)
     {
         // The installed library's pretty printer takes no write flags, so it refuses non-finite numbers.
-        rapidjson::PrettyWriter<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonTempAllocator> printer(buffer);
+        rapidjson::PrettyWriter<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonTempAllocator> printer(
+            buffer, &JsonTempAllocator::Shared());
         printer.SetIndent(' ', 4);
         printed = m_Document.Accept(printer);
     }
@@ -489,7 +495,7 @@ bool JSONWrite::OutputToString(core::string& output, bool pretty) const
     {
         rapidjson::Writer<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonTempAllocator,
                           rapidjson::kWriteNanAndInfFlag>
-            printer(buffer);
+            printer(buffer, &JsonTempAllocator::Shared());
         printed = m_Document.Accept(printer);
     }
     if (!printed)

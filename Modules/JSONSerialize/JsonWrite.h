@@ -150,9 +150,14 @@ private:
                          int count);
     void TransferHex64(const void* bytes, const char* name, uint32_t metaFlags);
 
+    // Nesting this deep needs no allocation: most writers live for one small record.
+    static const size_t kInlineDepth = 16;
+
     uint32_t m_Flags;
     dynamic_array<Group*> m_Groups;
     dynamic_array<int32_t> m_MetaFlags;
+    Group* m_GroupsInline[kInlineDepth];
+    int32_t m_MetaFlagsInline[kInlineDepth];
     Value* m_CurrentNode;
     Document m_Document;
 };

@@ -26,6 +26,12 @@ struct ReadRequest
 };
 } // namespace
 
+struct DispatcherService::ConfigUpdate
+{
+    DispatchConfig config;
+    DispatcherService* service;
+};
+
 DispatcherService::DispatcherService()
     : m_Kind(0), m_Scratch(nullptr), m_Started(false), m_ConfigResponse(0), m_ConfigStartMs(0), m_ConfigTimeMs(0),
       m_Listener(nullptr)
@@ -113,9 +119,22 @@ void DispatcherService::FlushQueue()
         m_Worker.Post(&DispatcherService::FlushJob, &m_Queue);
 }
 
+void DispatcherService::ReplaceConfigJob(void* data)
+{
+    std::unique_ptr<ConfigUpdate> update(static_cast<ConfigUpdate*>(data));
+    update->service->m_Config = update->config;
+}
+
 bool DispatcherService::StartDispatcher(const DispatchConfig& config, const DataDispatcher::HeaderList& headers)
 {
-    m_Config = config;
+    // A running dispatcher reads the settings on the worker, so a resumed session replaces them there,
+    // between two of its steps.
+    ConfigUpdate* update = new ConfigUpdate{config, this};
+    if (!m_Worker.Post(&DispatcherService::ReplaceConfigJob, update))
+    {
+        m_Config = config;
+        delete update;
+    }
     return m_Dispatcher.Start(&m_Config, headers);
 }
 

@@ -80,7 +80,9 @@ public:
                              const dynamic_array<uint32_t>& flags) override;
 
 private:
+    struct ConfigUpdate;
     static void ReadFileJob(void* data);
+    static void ReplaceConfigJob(void* data);
     static void FlushJob(void* data);
     void DropConfigDownload();
 

@@ -1,5 +1,5 @@
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Export/Analytics/BaseVuruzAnalytics.h"
+#include "Runtime/Export/Analytics/CustomEventSender.h"
 #include "Runtime/Export/Analytics/CustomEventData.h"
 #include "Runtime/Export/Analytics/RemoteConfigSettings.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
@@ -85,12 +85,12 @@ ScriptingBool InternalCalls::Analytics_CustomEventData_AddDouble(ScriptingObject
 
 ScriptingBool InternalCalls::Analytics_Analytics_IsInitialized()
 {
-    return GetBaseVuruzAnalytics() != nullptr;
+    return GetCustomEventSender() != nullptr;
 }
 
 int32_t InternalCalls::Analytics_Analytics_SendCustomEventName(ScriptingStringPtr customEventName)
 {
-    BaseVuruzAnalytics* analytics = GetBaseVuruzAnalytics();
+    CustomEventSender* analytics = GetCustomEventSender();
     if (analytics == nullptr)
         return kAnalyticsResultNotInitialized;
     ScriptingStringArgument name(customEventName);
@@ -102,10 +102,10 @@ int32_t InternalCalls::Analytics_Analytics_SendCustomEvent(ScriptingObjectPtr ev
     CustomEventData* event = static_cast<CustomEventData*>(ScriptingObjectWithIntPtrField::GetPtr(eventData));
     if (event == nullptr)
         return kAnalyticsResultInvalidData;
-    BaseVuruzAnalytics* analytics = GetBaseVuruzAnalytics();
+    CustomEventSender* analytics = GetCustomEventSender();
     if (analytics == nullptr)
         return kAnalyticsResultNotInitialized;
-    return analytics->QueueEvent(*event);
+    return analytics->SendCustomEvent(*event);
 }
 
 void InternalCalls::RemoteConfigSettings_Internal_Destroy(intptr_t ptr)

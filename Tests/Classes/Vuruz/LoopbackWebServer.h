@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "Runtime/Utilities/SpookyHash.h"
 
 // A self-signed certificate and its key, made when asked: no key ever lies in the repository.
 struct TestCertificate
@@ -52,3 +55,22 @@ private:
     std::vector<LoopbackRequest> m_Requests;
     std::thread m_Thread;
 };
+
+// The value of a request header, or "<none>".
+inline std::string Header(const LoopbackRequest& request, const std::string& name)
+{
+    auto found = request.headers.find(name);
+    return found != request.headers.end() ? found->second : "<none>";
+}
+
+// "data_block_id" of an analytics upload: the body's SpookyHash as 32 hex digits of its bytes.
+inline std::string BlockIdOf(const std::string& body)
+{
+    uint64_t hash[2] = {0, 0};
+    SpookyHash128(body.data(), body.size(), &hash[0], &hash[1]);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(hash);
+    char text[33];
+    for (int i = 0; i < 16; ++i)
+        std::snprintf(text + i * 2, 3, "%02x", bytes[i]);
+    return text;
+}

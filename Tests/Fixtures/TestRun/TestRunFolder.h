@@ -1,4 +1,6 @@
 #pragma once
+#include <fstream>
+#include <sstream>
 #include <string>
 
 // Every test program's main makes one folder for its run under TMPDIR (the system's temporary folder
@@ -11,3 +13,19 @@ std::string TemporaryRoot();
 std::string NewTemporaryFolder(const std::string& prefix);
 // Removes the folder and everything in it, without following links; false if anything was left.
 bool RemoveFolderTree(const std::string& path);
+
+// The whole file, or "<missing>" when it cannot be opened.
+inline std::string ReadFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "<missing>";
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteFileText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}

@@ -1,4 +1,7 @@
 #include "Modules/VuruzAnalytics/Public/Events/SerializeAnalyticsEvent.h"
+#include <cstring>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include "Modules/JSONSerialize/JsonWrite.h"
 #include "Modules/VuruzAnalytics/Public/Events/BaseAnalyticsEvent.h"
 
@@ -9,7 +12,6 @@ namespace Analytics
 core::string SerializeAnalyticsEvent(BaseAnalyticsEvent& event, core::string& output, uint32_t version,
                                      const char* prefix)
 {
-    JSONWrite writer(0);
     core::string type;
     if (version != 0)
     {
@@ -27,19 +29,42 @@ core::string SerializeAnalyticsEvent(BaseAnalyticsEvent& event, core::string& ou
         type += event.GetName();
         type += ".v";
         type.append(at, static_cast<size_t>(end - at));
-        writer.Transfer(type, "type");
-        JSONWrite::Field message;
-        writer.BeginField(message, 0);
-        event.WriteFields(writer);
-        writer.EndField(message, "msg");
     }
     else
-    {
         type = event.GetName();
-        writer.Transfer(type, "type");
-        event.WriteFields(writer);
+
+    // Only the event's fields become a document; the envelope around them is printed as it goes, which
+    // spares a second object level, a copy of the type and their allocations.
+    JSONWrite fields(0);
+    event.WriteFields(fields);
+    const JSONWrite::Value& root = fields.GetDocument();
+
+    // The text and the printer's nesting live in a block on the stack; a long record spills over into
+    // temporary memory.
+    typedef rapidjson::MemoryPoolAllocator<JsonTempAllocator> Pool;
+    typedef rapidjson::GenericStringBuffer<rapidjson::UTF8<>, Pool> Buffer;
+    char block[2048];
+    Pool pool(block, sizeof(block), 64 * 1024, &JsonTempAllocator::Shared());
+    Buffer buffer(&pool, 512);
+    rapidjson::Writer<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, Pool, rapidjson::kWriteNanAndInfFlag> printer(
+        buffer, &pool, 8);
+    // As the document would hold it: text after a zero byte is not part of a string member.
+    const void* zero = std::memchr(type.data(), 0, type.size());
+    const size_t typeLength = zero != nullptr ? static_cast<const char*>(zero) - type.data() : type.size();
+    bool printed = printer.StartObject() && printer.Key("type", 4) &&
+                   printer.String(type.data(), static_cast<rapidjson::SizeType>(typeLength));
+    if (version != 0)
+        printed = printed && printer.Key("msg", 3) && root.Accept(printer);
+    else
+    {
+        for (JSONWrite::Value::ConstMemberIterator it = root.MemberBegin(); printed && it != root.MemberEnd(); ++it)
+            printed = printer.Key(it->name.GetString(), it->name.GetStringLength()) && it->value.Accept(printer);
     }
-    writer.OutputToString(output);
+    printed = printed && printer.EndObject();
+    if (printed)
+        output.assign(buffer.GetString(), buffer.GetSize());
+    else
+        output.clear();
     return type;
 }
 } // namespace Analytics

@@ -17,7 +17,7 @@
 #include "Runtime/Utilities/AtomicFileReplace.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
-#include "Tests/Modules/VuruzAnalytics/Dispatcher/DispatcherTestSupport.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Modules/VuruzWebRequest/Public/WebRequestTestSupport.h"
 
 extern char** environ;

@@ -11,9 +11,8 @@
 #include "Modules/VuruzAnalytics/Public/DispatchConfig.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Utilities/FileUtilities.h"
-#include "Runtime/Utilities/SpookyHash.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
-#include "Tests/Modules/VuruzAnalytics/Dispatcher/DispatcherTestSupport.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Modules/VuruzWebRequest/Public/WebRequestTestSupport.h"
 
 using VuruzEngine::Analytics::DataDispatcher;
@@ -30,23 +29,6 @@ double SkippingClock()
 std::string Status(int code)
 {
     return "HTTP/1.1 " + std::to_string(code) + " Status\r\nContent-Length: 2\r\n\r\nok";
-}
-
-std::string Header(const LoopbackRequest& request, const std::string& name)
-{
-    auto found = request.headers.find(name);
-    return found != request.headers.end() ? found->second : "<none>";
-}
-
-std::string BlockIdOf(const std::string& body)
-{
-    uint64_t hash[2] = {0, 0};
-    SpookyHash128(body.data(), body.size(), &hash[0], &hash[1]);
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(hash);
-    char text[33];
-    for (int i = 0; i < 16; ++i)
-        std::snprintf(text + i * 2, 3, "%02x", bytes[i]);
-    return text;
 }
 
 class DataDispatcherTest : public WebRequestTest

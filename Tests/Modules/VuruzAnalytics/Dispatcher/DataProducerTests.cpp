@@ -11,7 +11,7 @@
 #include "Modules/VuruzAnalytics/Dispatcher/QueuedEventRecord.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Utilities/FileUtilities.h"
-#include "Tests/Modules/VuruzAnalytics/Dispatcher/DispatcherTestSupport.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
 {

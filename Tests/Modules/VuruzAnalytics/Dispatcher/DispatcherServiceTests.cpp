@@ -6,7 +6,7 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
-#include "Tests/Modules/VuruzAnalytics/Dispatcher/DispatcherTestSupport.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Modules/VuruzWebRequest/Public/WebRequestTestSupport.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <xxhash.h>
 #include "Modules/VuruzAnalytics/Dispatcher/EventContainer.h"
-#include "Tests/Modules/VuruzAnalytics/Dispatcher/DispatcherTestSupport.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
 {

@@ -17,12 +17,6 @@ std::string Redirect(int status, const std::string& location)
     return "HTTP/1.1 " + std::to_string(status) + " Moved\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
 }
 
-std::string Header(const LoopbackRequest& request, const std::string& name)
-{
-    auto found = request.headers.find(name);
-    return found != request.headers.end() ? found->second : "<none>";
-}
-
 TEST_F(WebRequestTest, AGetCarriesTheVersionAndAPostItsDefaultType)
 {
     LoopbackWebServer server([](const LoopbackRequest& request) { return Ok("echo:" + request.body); });

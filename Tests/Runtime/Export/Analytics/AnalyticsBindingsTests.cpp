@@ -3,7 +3,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "Runtime/Export/Analytics/BaseVuruzAnalytics.h"
+#include "Runtime/Export/Analytics/CustomEventSender.h"
 #include "Runtime/Export/Analytics/CustomEventData.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
@@ -14,7 +14,7 @@ using VuruzEngine::Analytics::CustomEventData;
 namespace
 {
 // The client as a recorder: every event that reaches the queue, with its parameters as JSON.
-class RecordingAnalytics : public BaseVuruzAnalytics
+class RecordingAnalytics : public CustomEventSender
 {
 public:
     int32_t preCheckResult = 0;
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        SetBaseVuruzAnalytics(nullptr);
+        SetCustomEventSender(nullptr);
         InternalCalls::Analytics_CustomEventData_Internal_Destroy(m_Native);
     }
     CustomEventData& Event() { return *reinterpret_cast<CustomEventData*>(m_Native); }
@@ -145,7 +145,7 @@ TEST_F(AnalyticsBindingsTest, AReceiverWithoutNativeSideThrowsForSelf)
 TEST_F(AnalyticsBindingsTest, SendingDataWithoutNativeSideReturnsInvalidData)
 {
     RecordingAnalytics analytics;
-    SetBaseVuruzAnalytics(&analytics);
+    SetCustomEventSender(&analytics);
     NativePointerWrapper destroyed(nullptr);
     EXPECT_EQ(6, InternalCalls::Analytics_Analytics_SendCustomEvent(destroyed.Get()));
     EXPECT_EQ(6, InternalCalls::Analytics_Analytics_SendCustomEvent(nullptr));
@@ -156,7 +156,7 @@ TEST_F(AnalyticsBindingsTest, SendsGiveTheClientsCodeAndThePreCheckGoesFirst)
 {
     EXPECT_FALSE(InternalCalls::Analytics_Analytics_IsInitialized());
     RecordingAnalytics analytics;
-    SetBaseVuruzAnalytics(&analytics);
+    SetCustomEventSender(&analytics);
     EXPECT_TRUE(InternalCalls::Analytics_Analytics_IsInitialized());
     InternalCalls::Analytics_CustomEventData_AddInt32(Self(), Managed("stars"), 3);
 

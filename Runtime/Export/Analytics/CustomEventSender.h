@@ -22,17 +22,18 @@ enum AnalyticsResultCode : int32_t
     kAnalyticsResultInvalidData = 6,
 };
 
-// The analytics client as the bindings see it. The client sits above the bindings and registers its
-// instance once it has started; until then there is none. Main thread.
-class BaseVuruzAnalytics
+// The analytics client as the bindings see it: the client lives in the analytics module above the
+// bindings, derives from this and registers its instance once it exists; until then there is none.
+// Main thread.
+class CustomEventSender
 {
 public:
-    virtual ~BaseVuruzAnalytics() = default;
+    virtual ~CustomEventSender() = default;
 
     // An event of that name without parameters.
     int32_t SendCustomEvent(const core::string& name);
     // The pre-check's code when it refuses the event, else the code of the limits and the queue.
-    int32_t QueueEvent(VuruzEngine::Analytics::CustomEventData& event);
+    int32_t SendCustomEvent(VuruzEngine::Analytics::CustomEventData& event);
 
 protected:
     // Non-zero stops the event before the limits are looked at.
@@ -42,6 +43,6 @@ protected:
 };
 
 // Null until the client registers.
-BaseVuruzAnalytics* GetBaseVuruzAnalytics();
+CustomEventSender* GetCustomEventSender();
 // Null unregisters; the caller keeps ownership.
-void SetBaseVuruzAnalytics(BaseVuruzAnalytics* analytics);
+void SetCustomEventSender(CustomEventSender* analytics);

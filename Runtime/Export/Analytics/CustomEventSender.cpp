@@ -1,0 +1,36 @@
+#include "Runtime/Export/Analytics/CustomEventSender.h"
+#include "Runtime/Export/Analytics/CustomEventData.h"
+
+namespace
+{
+CustomEventSender* s_Sender = nullptr;
+}
+
+int32_t CustomEventSender::SendCustomEvent(const core::string& name)
+{
+    VuruzEngine::Analytics::CustomEventData event(name);
+    return SendCustomEvent(event);
+}
+
+int32_t CustomEventSender::SendCustomEvent(VuruzEngine::Analytics::CustomEventData& event)
+{
+    const int32_t refused = PreCheckEvent(event);
+    if (refused != kAnalyticsResultOk)
+        return refused;
+    return CheckLimitsAndQueue(event);
+}
+
+int32_t CustomEventSender::PreCheckEvent(const VuruzEngine::Analytics::CustomEventData&)
+{
+    return kAnalyticsResultOk;
+}
+
+CustomEventSender* GetCustomEventSender()
+{
+    return s_Sender;
+}
+
+void SetCustomEventSender(CustomEventSender* analytics)
+{
+    s_Sender = analytics;
+}
