@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// The realtime GI shaders the data tool stores, as descriptions and GLSL ES programs of our own.
+
+// A lit surface's Meta pass: each triangle drawn at its lightmap UVs (the second texture
+// coordinates) placed by "vuruz_LightmapST", writing the albedo "_Color" or the emission
+// "_EmissionColor" as "vuruz_MetaFragmentControl" asks. The description's one pass reads the program
+// file "meta.glsl".
+extern const char kGIMetaShaderJson[];
+extern const char kGIMetaGLSL[];
+
+// The description with its shader name replaced, for shaders that share the program.
+std::string GIMetaShaderJson(const std::string& name);
