@@ -1,7 +1,6 @@
 #include "Runtime/GI/Enlighten/GIAlbedoUpdates.h"
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include "Platform/GIKit/GeoAllocator.h"
 #include "Platform/GIKit/GeoGuid.h"
@@ -13,6 +12,7 @@
 #include "Runtime/GI/Enlighten/RadiosityDataStore.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Utilities/CoreString.h"
 
 namespace
@@ -256,17 +256,6 @@ void IssueAlbedoUpdates(GIAlbedoState& state, int32_t budgetMs)
         ++*state.albedoUpdateCounter;
 }
 
-float EmissionGammaToLinear(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    if (value == 1.0f)
-        return 1.0f;
-    return std::pow(value, 2.2f);
-}
-
 bool UpdateRendererEmission(GIAlbedoState& state, int32_t rendererInstanceID, const ColorRGBAf& colour)
 {
     const EnlightenRendererInformation* renderer =
@@ -283,8 +272,8 @@ bool UpdateRendererEmission(GIAlbedoState& state, int32_t rendererInstanceID, co
     void* emissiveBuffer = data->GetEmissiveBuffer();
     if (workspace == nullptr || emissiveTexture == nullptr || emissiveBuffer == nullptr || data->materialData == nullptr)
         return false;
-    const float linear[4] = {EmissionGammaToLinear(colour.r), EmissionGammaToLinear(colour.g),
-                             EmissionGammaToLinear(colour.b), colour.a};
+    const float linear[4] = {ShaderGammaToLinear(colour.r), ShaderGammaToLinear(colour.g),
+                             ShaderGammaToLinear(colour.b), colour.a};
     const int64_t lookupSize = Enlighten::CalcMaterialGuidsLookupWorkspaceSize(data->materialData);
     if (lookupSize < 0)
         return false;

@@ -58,7 +58,5 @@ void IssueAlbedoUpdates(GIAlbedoState& state, int32_t budgetMs);
 // The fast path for a new "_EmissionColor": the renderer's material turns dynamic in the kit and
 // takes the colour, without rendering; false when the renderer has no system or data.
 bool UpdateRendererEmission(GIAlbedoState& state, int32_t rendererInstanceID, const ColorRGBAf& colour);
-// sRGB to linear for one emission channel; values above 1 follow the 2.2 power.
-float EmissionGammaToLinear(float value);
 // The renderers of the system with GUID guid as the meta pass draws them; empty without one.
 std::vector<GIMetaPassEntry> BuildMetaPassEntries(const EnlightenSceneMapping* mapping, const Hash128& guid);

@@ -12,3 +12,17 @@ extern const char kGIMetaGLSL[];
 
 // The description with its shader name replaced, for shaders that share the program.
 std::string GIMetaShaderJson(const std::string& name);
+
+// The debug views' three shaders, each one pass reading the program file its entry names:
+// "Hidden/GIDebug/TextureUV" shows a GI texture ("_MainTex", decoded by "_Decode_HDR", made linear
+// by "_ConvertToLinearSpace", scaled by 2^"_Exposure"; "_StaticUV1" picks the lightmap UVs),
+// "Hidden/GIDebug/UV1sAsPositions" draws a mesh at its lightmap UVs in "_Color", and "Unlit/Color"
+// draws "_Color".
+struct GIDebugShaderSource
+{
+    const char* name;
+    const char* json;
+    const char* file;
+    const char* glsl;
+};
+extern const GIDebugShaderSource kGIDebugShaderSources[3];

@@ -259,14 +259,6 @@ TEST_F(GIAlbedoTest, AGuidThatCannotBeAppliedStaysInFrontUntilTheBudgetIsSpent)
     EXPECT_EQ(3u, issued);
 }
 
-TEST(GIEmissionColourTest, SRGBChannelsBecomeLinear)
-{
-    EXPECT_EQ(1.0f, EmissionGammaToLinear(1.0f));
-    EXPECT_NEAR(0.0031308f, EmissionGammaToLinear(0.04045f), 1e-6f);
-    EXPECT_NEAR(std::pow(2.0f, 2.2f), EmissionGammaToLinear(2.0f), 1e-5f);
-    EXPECT_NEAR(0.2140f, EmissionGammaToLinear(0.5f), 1e-4f);
-}
-
 TEST_F(GIAlbedoTest, ANewEmissionColourReachesTheBufferWithoutRendering)
 {
     EXPECT_FALSE(UpdateRendererEmission(m_State, 555, ColorRGBAf(1, 1, 1, 1)));

@@ -14,7 +14,11 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GI/Enlighten/GIMetaPass.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshDrawHelpers.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -74,7 +78,7 @@ std::string ShaderJson(const char* name, const std::vector<std::string>& passes)
            list + "]}]}";
 }
 
-class GIMetaPassGLESTest : public ::testing::Test
+class GIRenderingGLESTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -109,7 +113,9 @@ protected:
 
     static Shader& NewShader(const std::string& json)
     {
-        const std::map<std::string, std::string> programs = {{"meta.glsl", kGIMetaGLSL}, {"blue.glsl", kBlueGLSL}};
+        std::map<std::string, std::string> programs = {{"meta.glsl", kGIMetaGLSL}, {"blue.glsl", kBlueGLSL}};
+        for (const GIDebugShaderSource& source : kGIDebugShaderSources)
+            programs[source.file] = source.glsl;
         return NewStoredShader(json,
                                [&programs](const std::string& file, std::vector<uint8_t>& bytes)
                                {
@@ -120,8 +126,8 @@ protected:
                                    return true;
                                });
     }
-    // A unit quad whose lightmap UVs span the unit square, drawn by one material.
-    static MeshRenderer& NewQuadRenderer(Material& material)
+    // A unit quad whose UVs and lightmap UVs span the unit square.
+    static Mesh& NewQuad()
     {
         Object* object = Produce(Mesh::GetStaticType(), Mesh::GetStaticType(), 0, kMemGeometry, kCreateObjectDefault);
         object->ResetFields();
@@ -131,7 +137,14 @@ protected:
         mesh.SetVertices(positions, 4);
         mesh.SetUVs(1, uvs, 2, 4);
         const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+        mesh.SetUVs(0, uvs, 2, 4);
         mesh.SetTriangles(0, kPrimitiveTriangles, indices, 6, true, 0);
+        return mesh;
+    }
+    // The quad drawn by one material.
+    static MeshRenderer& NewQuadRenderer(Material& material)
+    {
+        Mesh& mesh = NewQuad();
         GameObject& gameObject = CreateGameObject("Quad", "Transform", "MeshRenderer", nullptr);
         MeshRenderer& renderer = *gameObject.QueryComponent<MeshRenderer>();
         renderer.SetMaterialCount(1);
@@ -152,7 +165,7 @@ protected:
     GLESTestDevice m_GLES;
 };
 
-TEST_F(GIMetaPassGLESTest, ARedMetaPassGivesRedTexelsAfterDilationAndDownsample)
+TEST_F(GIRenderingGLESTest, ARedMetaPassGivesRedTexelsAfterDilationAndDownsample)
 {
     Material& material = *Material::CreateMaterial(&NewShader(GIMetaShaderJson("Test/Meta")), 0);
     material.SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 0, 0, 1));
@@ -171,7 +184,7 @@ TEST_F(GIMetaPassGLESTest, ARedMetaPassGivesRedTexelsAfterDilationAndDownsample)
     }
 }
 
-TEST_F(GIMetaPassGLESTest, OfTwoMetaPassesTheLastDraws)
+TEST_F(GIRenderingGLESTest, OfTwoMetaPassesTheLastDraws)
 {
     Shader& shader = NewShader(ShaderJson("Test/TwoMetas", {Pass("ForwardBase", "blue.glsl"), Pass("Meta", "blue.glsl"),
                                                             Pass("Meta", "meta.glsl"), Pass("ForwardBase", "blue.glsl")}));
@@ -180,7 +193,7 @@ TEST_F(GIMetaPassGLESTest, OfTwoMetaPassesTheLastDraws)
     EXPECT_EQ(std::vector<Texel>(16, kRed), Albedo(NewQuadRenderer(material), Vector4f(1, 1, 0, 0)));
 }
 
-TEST_F(GIMetaPassGLESTest, AMaterialWithoutAMetaPassFallsBackToStandard)
+TEST_F(GIRenderingGLESTest, AMaterialWithoutAMetaPassFallsBackToStandard)
 {
     Material& plain = *Material::CreateMaterial(&NewShader(ShaderJson("Test/Plain", {Pass("ForwardBase", "blue.glsl")})), 0);
     EXPECT_EQ(-1, GIMetaPass::FindMetaPass(&plain));
@@ -199,7 +212,7 @@ TEST_F(GIMetaPassGLESTest, AMaterialWithoutAMetaPassFallsBackToStandard)
     EXPECT_EQ(std::vector<Texel>(16, (Texel{255, 255, 255, 255})), Albedo(renderer, Vector4f(1, 1, 0, 0)));
 }
 
-TEST_F(GIMetaPassGLESTest, AnEmissionCaptureDrawsOnlyMaterialsMarkedForIt)
+TEST_F(GIRenderingGLESTest, AnEmissionCaptureDrawsOnlyMaterialsMarkedForIt)
 {
     Shader& shader = NewShader(GIMetaShaderJson("Test/Emissive"));
     Material& material = *Material::CreateMaterial(&shader, 0);
@@ -218,6 +231,53 @@ TEST_F(GIMetaPassGLESTest, AnEmissionCaptureDrawsOnlyMaterialsMarkedForIt)
         std::vector<uint16_t> halves(16 * 4, 0xFFFF);
         ASSERT_TRUE(GIMetaPass::RenderEmission(8, 8, &entry, 1, halves.data(), 1, 1, kGIMetaEmissionBaked, true, nullptr));
         EXPECT_EQ(row.red, HalfToFloat(halves[5 * 4])) << row.lightmapFlags;
+    }
+}
+TEST_F(GIRenderingGLESTest, TheDebugShadersDrawWhatTheirPropertiesSay)
+{
+    Texture2D& texture = static_cast<Texture2D&>(
+        *Produce(Texture2D::GetStaticType(), Texture2D::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
+    texture.ResetFields();
+    texture.InitTexture(2, 2, kTexFormatRGBA32);
+    const std::vector<ColorRGBA32> texels(4, ColorRGBA32(10, 200, 30, 255));
+    texture.SetPixels32(0, texels.data(), 4);
+    texture.Apply(false, false);
+    Mesh& quad = NewQuad();
+    GfxDevice& device = *m_GLES.Get();
+    struct Row
+    {
+        size_t shader;
+        Texel expected;
+    };
+    for (const Row& row : {Row{0, {10, 200, 30, 255}}, Row{1, {0, 0, 255, 255}}, Row{2, {0, 255, 0, 255}}})
+    {
+        const GIDebugShaderSource& source = kGIDebugShaderSources[row.shader];
+        Material& material = *Material::CreateMaterial(&NewShader(source.json), 0);
+        material.SetTexture(FastPropertyName("_MainTex"), &texture);
+        material.SetColor(FastPropertyName("_Color"), row.shader == 1 ? ColorRGBAf(0, 0, 1, 1) : ColorRGBAf(0, 1, 0, 1));
+        RenderTexture* target = GetRenderBufferManager().GetTempBuffer(8, 8, 0, 0, 1, 0, 1, 0);
+        ASSERT_NE(nullptr, target);
+        device.BeginFrame();
+        RenderTexture::SetActive(target);
+        device.Clear(7, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
+        Matrix4x4f matrix;
+        matrix.SetOrtho(0, 1, 0, 1, -1, 1);
+        device.SetProjectionMatrix(matrix);
+        matrix.SetIdentity();
+        device.SetViewMatrix(matrix);
+        device.GetBuiltinValuesForUpdate().GetVector(kShaderVecLightmapST) = Vector4f(1, 1, 0, 0);
+        device.GetBuiltinValuesForUpdate().GetVector(kShaderVecDynamicLightmapST) = Vector4f(1, 1, 0, 0);
+        device.GetBuiltinValuesForUpdate().dirty = true;
+        const uint32_t channels = material.SetPass(0, GetDefaultPassContext(), 0, 0);
+        ASSERT_NE(0xFFFFFFFFu, channels) << source.name;
+        DrawMeshNow(channels, quad, 0, matrix);
+        Texel pixel = {0, 0, 0, 0};
+        ImageReference image(1, 1, 4, kTexFormatRGBA32, pixel.data());
+        EXPECT_TRUE(device.ReadbackImage(image, 3, 3, 1, 1, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        GetRenderBufferManager().ReleaseTempBuffer(target);
+        device.EndFrame();
+        EXPECT_EQ(row.expected, pixel) << source.name;
     }
 }
 } // namespace
