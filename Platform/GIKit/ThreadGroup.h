@@ -12,7 +12,7 @@ struct ThreadGroupTask
     uint32_t threadIndex;
 };
 
-// Runs the next piece of the phase's work; true while pieces remain.
+// Runs the next item of the phase's work; true while items remain.
 bool ProcessThreadGroupTask(void* processor, uint32_t threadIndex);
 
 // The threads the update manager spreads its heavy phases over. Its worker thread calls Start when

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 // The textures of one atlas that several GI systems are packed into: [0] irradiance, [1] realtime
 // directionality, [2] the systems' precomputed RGB images. The kit's threads set changed and ready
@@ -15,6 +16,8 @@ struct SystemAtlasTextures
     // Two per system placed: irradiance and directionality.
     std::atomic<int32_t> users{1};
     int32_t reserved = 0;
+    // Held by a commit while it writes the pixels and by the upload while it reads them.
+    std::mutex pixelLock;
 
     // Destroys the textures when no system uses the atlas; logs and keeps them otherwise.
     void Release();

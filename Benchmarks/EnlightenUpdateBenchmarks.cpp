@@ -1,0 +1,86 @@
+// The realtime GI runtime's per-frame update with 100 registered systems and nothing changed,
+// against a call of an empty function: what a frame costs the main thread when GI has no work.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/GIKitHooks.h"
+#include "Runtime/GI/Enlighten/HLRTManager.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tools/DataTool/Lighting/GIDataFileWriter.h"
+
+namespace
+{
+constexpr int kSystems = 100;
+std::string s_Folder;
+
+EnlightenFrameInputs Inputs()
+{
+    EnlightenFrameInputs inputs;
+    inputs.realtimeGIEnabled = true;
+    return inputs;
+}
+
+void WriteSystems()
+{
+    const char* root = std::getenv("TMPDIR");
+    std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vuruz-bench-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr)
+        std::abort();
+    s_Folder = pattern + "/GI/Scene";
+    for (int i = 0; i < kSystems; ++i)
+    {
+        GISystemDescription system;
+        system.hash = Hash128(uint64_t(i + 1), 0x9e3779b97f4a7c15ull);
+        for (GIFileKind kind : {kGIFileInputWorkspace, kGIFileVisibility, kGIFileSystemCore, kGIFileRGBX,
+                                kGIFileChartMap, kGIFileAlbedoWorkspace})
+            if (!WriteGIFile(s_Folder, system.hash, kind, MakeGISystemFile(system, kind)))
+                std::abort();
+    }
+}
+
+__attribute__((noinline)) void EmptyStep()
+{
+    benchmark::ClobberMemory();
+}
+
+void BM_FrameStep_Empty(benchmark::State& state)
+{
+    for (auto _ : state)
+        EmptyStep();
+}
+
+void BM_FrameStep_UnchangedEnlightenUpdate(benchmark::State& state)
+{
+    EnlightenRuntimeManager manager(4);
+    Hash128SortedSet wanted;
+    for (int i = 0; i < kSystems; ++i)
+        wanted.Push(Hash128(uint64_t(i + 1), 0x9e3779b97f4a7c15ull));
+    manager.LoadSystemData(core::string(s_Folder.c_str()), wanted, 0x7FFFFFFF);
+    manager.EnsureUpdateManager();
+    manager.SyncSystems(wanted, false);
+    manager.GetUpdateManager()->Flush();
+    for (auto _ : state)
+        manager.Update();
+    state.counters["systems"] = double(manager.GetUpdateManager()->GetSystemCount());
+}
+
+BENCHMARK(BM_FrameStep_Empty);
+BENCHMARK(BM_FrameStep_UnchangedEnlightenUpdate);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CreateFileSystem(kMemFile);
+    InstallGIKitHooks();
+    SetEnlightenEngineQueries({&Inputs, nullptr});
+    WriteSystems();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(std::filesystem::path(s_Folder).parent_path().parent_path());
+    DestroyFileSystem();
+    return 0;
+}
