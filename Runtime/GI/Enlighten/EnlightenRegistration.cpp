@@ -7,6 +7,7 @@
 #include "Runtime/Camera/EnlightenSceneMapping.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/GIAlbedoUpdates.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Format.h"
@@ -30,14 +31,6 @@ void LogSystemError(const char* format, const Hash128& hash)
     ErrorString(FormatString(format, Hash128ToString(hash).c_str()).c_str());
 }
 
-// Sorted, without duplicates.
-void InsertSorted(std::vector<Hash128>& queue, const Hash128& guid)
-{
-    auto at = std::lower_bound(queue.begin(), queue.end(), guid, Hash128Less);
-    if (at == queue.end() || *at != guid)
-        queue.insert(at, guid);
-}
-
 void ReleaseRemovedData(HLRTManager* updateManager, RadiosityDataStore& store,
                         void (RadiosityDataStore::*unload)(const Hash128&),
                         const dynamic_array<RegisteredGISet::Entry>& removed)
@@ -49,13 +42,6 @@ void ReleaseRemovedData(HLRTManager* updateManager, RadiosityDataStore& store,
             updateManager->Flush();
         (store.*unload)(entry.dataHash);
     }
-}
-
-void EraseSorted(std::vector<Hash128>& queue, const Hash128& guid)
-{
-    auto at = std::lower_bound(queue.begin(), queue.end(), guid, Hash128Less);
-    if (at != queue.end() && *at == guid)
-        queue.erase(at);
 }
 } // namespace
 
@@ -97,7 +83,7 @@ void EnlightenRuntimeManager::AddRemoveSystems(const dynamic_array<Hash128>& add
         if (found != m_SystemsByGuid.end())
             m_SystemsByGuid.erase(found);
         m_RegisteredSystems.Remove(entry.dataHash);
-        EraseSorted(m_AlbedoApplyQueue, entry.guid);
+        EraseGuid(m_AlbedoApplyQueue, entry.guid);
     }
 
     const bool sharedExponent = GetGIOutputTextureFormat(0) == 22;
@@ -157,7 +143,7 @@ void EnlightenRuntimeManager::AddRemoveSystems(const dynamic_array<Hash128>& add
         m_RegisteredSystems.Add(hash, guid);
         m_SystemsByGuid[guid] = system;
         m_DataHashByGuid[guid] = hash;
-        InsertSorted(m_AlbedoRefreshQueue, guid);
+        InsertGuid(m_AlbedoRefreshQueue, guid);
     }
     if (!added.empty() || !removed.empty())
         SetUpdateCountersToEveryFrame();

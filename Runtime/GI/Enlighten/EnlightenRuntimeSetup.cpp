@@ -5,7 +5,9 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/GIAlbedoSteps.h"
 #include "Runtime/GI/Enlighten/GIDataFiles.h"
+#include "Runtime/GI/Enlighten/GIDebugViewState.h"
 #include "Runtime/GI/Enlighten/GIKitHooks.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
@@ -78,6 +80,7 @@ void OnObjectsRead(int32_t sceneHandle, AwakeQueue& objects, int32_t loadMode)
 void ShutDownEnlightenRuntime()
 {
     SetIEnlighten(nullptr);
+    DestroyGIDebugViewState();
     DestroyEnlightenRuntimeManager();
     GetGlobalCallbacks().afterGraphicsCapsInitialized.Unregister(&ChooseIrradianceFormat);
     PlayerLoopStepFunction& slot = GetPlayerLoopStepSlots()[kPlayerLoopSystem_PostLateUpdate_EnlightenRuntimeUpdate];
@@ -92,6 +95,8 @@ void StartEnlightenRuntime(void*)
     InstallGIKitHooks();
     CreateEnlightenRuntimeManager();
     SetIEnlighten(GetEnlightenRuntimeManager());
+    InstallGIAlbedoSteps();
+    CreateGIDebugViewState();
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.playerQuit.Unregister(&ShutDownEnlightenRuntime);
     callbacks.playerQuit.Register(&ShutDownEnlightenRuntime);
