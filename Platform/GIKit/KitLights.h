@@ -1,20 +1,6 @@
 #pragma once
 #include <cstdint>
 
-namespace Geo
-{
-// The kit's 128-bit identifier of systems, probe sets, lights and environments.
-struct GeoGuid
-{
-    uint64_t a = 0;
-    uint64_t b = 0;
-
-    bool operator==(const GeoGuid& other) const { return a == other.a && b == other.b; }
-    bool operator!=(const GeoGuid& other) const { return !(*this == other); }
-    bool operator<(const GeoGuid& other) const { return a != other.a ? a < other.a : b < other.b; }
-};
-} // namespace Geo
-
 namespace Enlighten
 {
 enum LightKind : int32_t
@@ -61,16 +47,5 @@ struct Spotlight
     float m_SpotAngle;
     float m_InnerSpotAngle;
     const float* m_FalloffTable;
-};
-
-// What a light update hands the worker: the light is copied out of m_Data when the command is queued.
-struct LightUpdateInfo
-{
-    Geo::GeoGuid m_Guid;
-    const void* m_Data;
-    int32_t m_Zero = 0;
-    int32_t m_One = 1;
-    uint8_t m_Directional;
-    uint8_t m_Enabled = 1;
 };
 } // namespace Enlighten

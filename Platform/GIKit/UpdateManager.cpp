@@ -1,29 +1,66 @@
 #include "Platform/GIKit/UpdateManager.h"
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
+#include "Platform/GIKit/BaseProbeSet.h"
+#include "Platform/GIKit/CpuSystem.h"
+#include "Platform/GIKit/KitRecords.h"
+#include "Platform/GIKit/SolvePhase.h"
+#include "Platform/GIKit/SystemSolutionSpace.h"
+#include "Platform/GIKit/ThreadGroup.h"
 
 namespace Enlighten
 {
-UpdateManager::UpdateManager() : m_Worker(&UpdateManager::WorkerLoop, this)
+UpdateManager::UpdateManager() : UpdateManager(UpdateManagerProperties())
 {
+}
+
+UpdateManager::UpdateManager(const UpdateManagerProperties& properties) : m_Properties(properties)
+{
+    m_WorkerRunning = true;
+    m_Worker = std::thread(&UpdateManager::WorkerLoop, this);
 }
 
 UpdateManager::~UpdateManager()
 {
+    StopWorker();
+    for (auto& entry : m_CpuSystems)
+        delete entry.second;
+    for (auto& entry : m_ProbeSets)
+        delete entry.second;
+    if (m_Properties.threadGroup != nullptr)
+        m_Properties.threadGroup->Release();
+}
+
+void UpdateManager::Release()
+{
+    delete this;
+}
+
+void UpdateManager::StopWorker()
+{
     {
         std::lock_guard<std::mutex> lock(m_Lock);
+        if (!m_WorkerRunning)
+            return;
         m_Stop = true;
     }
     m_Changed.notify_all();
     m_Worker.join();
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_WorkerRunning = false;
 }
 
 void UpdateManager::Enqueue(std::function<void()> command)
 {
     std::unique_lock<std::mutex> lock(m_Lock);
+    if (!m_WorkerRunning)
+    {
+        // Without a worker the caller runs it; nothing else can be running then.
+        lock.unlock();
+        command();
+        return;
+    }
     m_Changed.wait(lock, [this] { return m_Count < kRingCapacity; });
     m_Ring[(m_Head + m_Count) % kRingCapacity] = std::move(command);
     ++m_Count;
@@ -34,12 +71,14 @@ void UpdateManager::Enqueue(std::function<void()> command)
 
 void UpdateManager::WorkerLoop()
 {
+    if (m_Properties.threadGroup != nullptr)
+        m_Properties.threadGroup->Start();
     std::unique_lock<std::mutex> lock(m_Lock);
     for (;;)
     {
         m_Changed.wait(lock, [this] { return m_Stop || m_Count > 0; });
         if (m_Count == 0)
-            return;
+            break;
         std::function<void()> command = std::move(m_Ring[m_Head]);
         m_Head = (m_Head + 1) % kRingCapacity;
         --m_Count;
@@ -50,6 +89,9 @@ void UpdateManager::WorkerLoop()
         ++m_Done;
         m_Changed.notify_all();
     }
+    lock.unlock();
+    if (m_Properties.threadGroup != nullptr)
+        m_Properties.threadGroup->Stop();
 }
 
 void UpdateManager::Flush()
@@ -69,48 +111,300 @@ void UpdateManager::SetEnvironment(const float* rgba, size_t texelCount)
         for (size_t i = 0; i < count; ++i)
             for (int c = 0; c < 3; ++c)
                 sum[c] += texels[i * 4 + c];
-        std::lock_guard<std::mutex> lock(m_Lock);
         for (int c = 0; c < 3; ++c)
             m_Environment[c] = count > 0 ? float(sum[c] / double(count)) : 0.0f;
-        m_HasEnvironment = true;
     });
 }
 
-void UpdateManager::RemoveEnvironment()
+void UpdateManager::UpdateEnvironment(const Geo::GeoGuid&, int32_t resolution, const float* texels)
 {
-    Enqueue([this] {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Environment[0] = m_Environment[1] = m_Environment[2] = 0.0f;
-        m_HasEnvironment = false;
-    });
+    SetEnvironment(texels, size_t(resolution) * size_t(resolution) * 6);
 }
 
-bool UpdateManager::HasEnvironment() const
+void UpdateManager::RemoveEnvironment(const Geo::GeoGuid&)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_HasEnvironment;
-}
-
-void UpdateManager::GetEnvironmentAverage(float out[3]) const
-{
-    std::lock_guard<std::mutex> lock(m_Lock);
-    std::copy(m_Environment, m_Environment + 3, out);
+    Enqueue([this] { std::memset(m_Environment, 0, sizeof(m_Environment)); });
+    RequestFullUpdate();
 }
 
 void UpdateManager::AddSystem(uint64_t id, const float albedoAverage[3], IGpuTextureUpdater* updater)
 {
-    System system{{albedoAverage[0], albedoAverage[1], albedoAverage[2]}, updater};
-    Enqueue([this, id, system] { m_Systems[id] = system; });
+    CpuSystem* system = new CpuSystem(0);
+    system->m_Guid.words[0] = id;
+    std::memcpy(system->m_AlbedoAverage, albedoAverage, sizeof(system->m_AlbedoAverage));
+    IGpuTextureUpdater* const outputs[2] = {updater, nullptr};
+    system->m_SolutionSpace = new SystemSolutionSpace(nullptr, outputs, m_Properties.irradianceOutputFormat);
+    system->m_OwnsSolutionSpace = true;
+    if (!AddSystem(system))
+        delete system;
 }
 
 void UpdateManager::RemoveSystem(uint64_t id)
 {
-    Enqueue([this, id] { m_Systems.erase(id); });
+    Geo::GeoGuid guid;
+    guid.words[0] = id;
+    RemoveSystem(guid, 0);
+}
+
+CpuSystem* UpdateManager::CreateSystem(int32_t flags)
+{
+    return new CpuSystem(flags);
+}
+
+CpuSystem* UpdateManager::AllocateSystem(const InputWorkspace* workspace, const VisibilityData* visibility,
+                                         int32_t flags)
+{
+    if (workspace == nullptr)
+        return nullptr;
+    CpuSystem* system = CreateSystem(flags);
+    if (system == nullptr)
+        return nullptr;
+    system->m_Guid = Geo::GeoGuid::FromBytes(workspace->header);
+    system->m_InputWorkspace = workspace;
+    system->m_Visibility = visibility;
+    return system;
+}
+
+bool UpdateManager::AddSystem(CpuSystem* system)
+{
+    if (system == nullptr || system->m_Guid == Geo::GeoGuid() || HasSystem(system->m_Guid))
+        return false;
+    Enqueue([this, system] {
+        std::lock_guard<std::mutex> lock(m_StateLock);
+        CpuSystem*& slot = m_CpuSystems[system->m_Guid];
+        if (slot != nullptr && slot != system)
+            delete slot;
+        slot = system;
+    });
+    return true;
+}
+
+void UpdateManager::RemoveSystem(const Geo::GeoGuid& guid, int32_t)
+{
+    Enqueue([this, guid] {
+        CpuSystem* system = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_StateLock);
+            auto found = m_CpuSystems.find(guid);
+            if (found == m_CpuSystems.end())
+                return;
+            system = found->second;
+            m_CpuSystems.erase(found);
+        }
+        delete system;
+    });
+}
+
+SystemSolutionSpace* UpdateManager::AllocateSystemSolutionSpace(const RadSystemCore* core,
+                                                                IGpuTextureUpdater* const outputs[2],
+                                                                int32_t irradianceFormat)
+{
+    if (core == nullptr)
+        return nullptr;
+    return new SystemSolutionSpace(core, outputs, irradianceFormat);
+}
+
+void UpdateManager::ReleaseSystemSolutionSpaces(SystemSolutionSpace* const* spaces, size_t count)
+{
+    std::vector<SystemSolutionSpace*> released(spaces, spaces + count);
+    Enqueue([released] {
+        for (SystemSolutionSpace* space : released)
+            delete space;
+    });
+}
+
+void UpdateManager::SetSystemAlbedo(const Geo::GeoGuid& guid, const float albedoAverage[3])
+{
+    const std::vector<float> albedo(albedoAverage, albedoAverage + 3);
+    Enqueue([this, guid, albedo] {
+        auto found = m_CpuSystems.find(guid);
+        if (found != m_CpuSystems.end())
+            std::memcpy(found->second->m_AlbedoAverage, albedo.data(), 3 * sizeof(float));
+    });
+}
+
+void UpdateManager::SetSystemEnvironment(const Geo::GeoGuid& guid, const Geo::GeoGuid& environment)
+{
+    Enqueue([this, guid, environment] {
+        auto found = m_CpuSystems.find(guid);
+        if (found != m_CpuSystems.end())
+            found->second->m_EnvironmentGuid = environment;
+    });
+}
+
+void UpdateManager::SetProbeSetEnvironment(const Geo::GeoGuid& guid, const Geo::GeoGuid& environment)
+{
+    Enqueue([this, guid, environment] {
+        auto found = m_ProbeSets.find(guid);
+        if (found != m_ProbeSets.end())
+            found->second->m_EnvironmentGuid = environment;
+    });
+}
+
+bool UpdateManager::HasSystem(const Geo::GeoGuid& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    return m_CpuSystems.count(guid) != 0;
+}
+
+size_t UpdateManager::GetSystemCount() const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    return m_CpuSystems.size();
+}
+
+void UpdateManager::GetPendingUpdates(std::vector<int32_t>& counters) const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    counters.clear();
+    for (const auto& entry : m_CpuSystems)
+        counters.push_back(entry.second->m_PendingUpdates.load());
+}
+
+void UpdateManager::SetPendingUpdates(int32_t value)
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    for (auto& entry : m_CpuSystems)
+        entry.second->m_PendingUpdates.store(value);
+}
+
+BaseProbeSet* UpdateManager::AllocateProbeSet(const RadProbeSetCore* core, int32_t, const void*, int32_t,
+                                              void* output, size_t outputBytes)
+{
+    if (core == nullptr || output == nullptr)
+        return nullptr;
+    return new BaseProbeSet(core, static_cast<float*>(output), outputBytes);
+}
+
+bool UpdateManager::AddProbeSet(BaseProbeSet* probeSet)
+{
+    if (probeSet == nullptr || HasProbeSet(probeSet->m_Guid))
+        return false;
+    Enqueue([this, probeSet] {
+        std::lock_guard<std::mutex> lock(m_StateLock);
+        m_ProbeSets[probeSet->m_Guid] = probeSet;
+    });
+    return true;
+}
+
+void UpdateManager::ReleaseProbeSet(BaseProbeSet* probeSet)
+{
+    delete probeSet;
+}
+
+void UpdateManager::RemoveProbeSet(const Geo::GeoGuid& guid, int32_t)
+{
+    Enqueue([this, guid] {
+        BaseProbeSet* probeSet = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_StateLock);
+            auto found = m_ProbeSets.find(guid);
+            if (found == m_ProbeSets.end())
+                return;
+            probeSet = found->second;
+            m_ProbeSets.erase(found);
+        }
+        delete probeSet;
+    });
+}
+
+bool UpdateManager::HasProbeSet(const Geo::GeoGuid& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    return m_ProbeSets.count(guid) != 0;
+}
+
+int32_t UpdateManager::GetProbeSetOutputVersion(const Geo::GeoGuid& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    auto found = m_ProbeSets.find(guid);
+    return found != m_ProbeSets.end() ? found->second->GetOutputVersion() : -1;
+}
+
+void UpdateManager::UpdateLight(const Geo::GeoGuid& key, const void* record, size_t size)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(record);
+    std::vector<uint8_t> copy(bytes, bytes + size);
+    Enqueue([this, key, copy] {
+        std::lock_guard<std::mutex> lock(m_StateLock);
+        m_Lights[key] = copy;
+    });
+}
+
+void UpdateManager::RemoveLight(const Geo::GeoGuid& key)
+{
+    Enqueue([this, key] {
+        std::lock_guard<std::mutex> lock(m_StateLock);
+        m_Lights.erase(key);
+    });
+}
+
+size_t UpdateManager::GetLightCount() const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    return m_Lights.size();
+}
+
+bool UpdateManager::GetLight(const Geo::GeoGuid& key, void* record, size_t size) const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    auto found = m_Lights.find(key);
+    if (found == m_Lights.end() || found->second.size() != size)
+        return false;
+    std::memcpy(record, found->second.data(), size);
+    return true;
+}
+
+uint64_t UpdateManager::GetQueuedCommandCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Queued;
+}
+
+void UpdateManager::GetEnvironmentAverage(float out[3]) const
+{
+    std::memcpy(out, m_Environment, sizeof(m_Environment));
 }
 
 void UpdateManager::Solve()
 {
     Enqueue([this] { RunSolve(); });
+}
+
+bool UpdateManager::FrameUpdate()
+{
+    if (m_FramesInFlight.fetch_add(1) >= kMaxFramesInFlight)
+    {
+        m_FramesInFlight.fetch_sub(1);
+        return false;
+    }
+    Enqueue([this] {
+        RunSolve();
+        m_FramesInFlight.fetch_sub(1);
+    });
+    return true;
+}
+
+bool UpdateManager::IsBusy() const
+{
+    return m_FramesInFlight.load() >= kMaxFramesInFlight;
+}
+
+void UpdateManager::RequestFullUpdate()
+{
+    Enqueue([this] {
+        for (auto& entry : m_CpuSystems)
+            if (entry.second->m_PendingUpdates.load() == 0)
+                entry.second->m_PendingUpdates.store(1);
+    });
+}
+
+void UpdateManager::SetUpdateCounters(int32_t value)
+{
+    Enqueue([this, value] {
+        for (auto& entry : m_CpuSystems)
+            entry.second->m_PendingUpdates.store(value);
+    });
 }
 
 bool UpdateManager::SetWorkerProperties(const int32_t values[5])
@@ -122,82 +416,48 @@ bool UpdateManager::SetWorkerProperties(const int32_t values[5])
     return true;
 }
 
-namespace
+bool UpdateManager::SetWorkerProperties(const UpdateManagerWorkerProperties& properties)
 {
-uint32_t PackRGB9E5(const float rgb[3])
-{
-    const float kMax = 65408.0f; // (511 / 512) x 2^16
-    float c[3];
-    for (int i = 0; i < 3; ++i)
-        c[i] = std::min(std::max(rgb[i], 0.0f), kMax);
-    const float largest = std::max(c[0], std::max(c[1], c[2]));
-    int exponent = std::max(-16, int(std::floor(std::log2(std::max(largest, 1e-30f))))) + 1 + 15;
-    float scale = std::ldexp(1.0f, exponent - 15 - 9);
-    if (int(std::floor(largest / scale + 0.5f)) == 512)
-    {
-        ++exponent;
-        scale *= 2.0f;
-    }
-    uint32_t packed = uint32_t(exponent) << 27;
-    for (int i = 0; i < 3; ++i)
-        packed |= uint32_t(std::floor(c[i] / scale + 0.5f)) << (9 * i);
-    return packed;
+    if (!(properties.fifthValue > 0.0f))
+        return false;
+    Enqueue([this, properties] { m_SolverProperties = properties; });
+    return true;
 }
 
-// RGBM over a range of 5: the multiplier in alpha, rounded up so the colour fits.
-uint32_t PackRGBM(const float rgb[3])
+void UpdateManager::SolveSystems(std::vector<CpuSystem*>& systems)
 {
-    const float largest = std::max(rgb[0], std::max(rgb[1], rgb[2]));
-    const float m = std::ceil(std::min(std::max(largest / 5.0f, 1e-6f), 1.0f) * 255.0f) / 255.0f;
-    uint8_t bytes[4];
-    for (int i = 0; i < 3; ++i)
-        bytes[i] = uint8_t(std::floor(std::min(std::max(rgb[i] / (m * 5.0f), 0.0f), 1.0f) * 255.0f + 0.5f));
-    bytes[3] = uint8_t(m * 255.0f + 0.5f);
-    uint32_t packed;
-    std::memcpy(&packed, bytes, 4);
-    return packed;
+    SolvePhase phase(systems, m_Environment);
+    IThreadGroup* group = m_Properties.threadGroup;
+    if (group != nullptr && group->GetNumThreads() > 0 && !systems.empty())
+    {
+        std::vector<ThreadGroupTask> tasks(size_t(group->GetNumThreads()));
+        for (size_t i = 0; i < tasks.size(); ++i)
+            tasks[i] = ThreadGroupTask{&phase, nullptr, uint32_t(i)};
+        group->Execute(tasks.data(), "Enlighten Solvers");
+    }
+    while (phase.ProcessNext(0))
+    {
+    }
+    // Commits stay on the worker, in GUID order.
+    for (CpuSystem* system : systems)
+        system->CommitOutputs();
 }
-} // namespace
 
 void UpdateManager::RunSolve()
 {
-    for (auto& entry : m_Systems)
+    std::vector<CpuSystem*> systems;
+    std::vector<BaseProbeSet*> probeSets;
     {
-        const System& system = entry.second;
-        IGpuTextureUpdater* updater = system.updater;
-        if (updater == nullptr)
-            continue;
-        uint8_t* rows = static_cast<uint8_t*>(updater->GetTextureData(0));
-        if (rows == nullptr)
-            continue;
-        const size_t rowPitch = size_t(updater->GetRowPitch());
-        const int32_t width = updater->GetWidth();
-        const int32_t height = updater->GetHeight();
-        const float texel[4] = {m_Environment[0] * system.albedo[0], m_Environment[1] * system.albedo[1],
-                                m_Environment[2] * system.albedo[2], 1.0f};
-        uint8_t bytes[16];
-        size_t texelSize = 4;
-        if (updater->IsFormat(kGpuTextureFormatRGB9E5))
-        {
-            const uint32_t packed = PackRGB9E5(texel);
-            std::memcpy(bytes, &packed, 4);
-        }
-        else if (updater->IsFormat(kGpuTextureFormatRGBM))
-        {
-            const uint32_t packed = PackRGBM(texel);
-            std::memcpy(bytes, &packed, 4);
-        }
-        else
-        {
-            std::memcpy(bytes, texel, sizeof(texel));
-            texelSize = sizeof(texel);
-        }
-        updater->BeginUpdate();
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                std::memcpy(rows + size_t(y) * rowPitch + size_t(x) * texelSize, bytes, texelSize);
-        updater->EndUpdate();
+        std::lock_guard<std::mutex> lock(m_StateLock);
+        for (auto& entry : m_CpuSystems)
+            if (entry.second->m_SolutionSpace != nullptr && entry.second->m_PendingUpdates.load() != 0)
+                systems.push_back(entry.second);
+        for (auto& entry : m_ProbeSets)
+            probeSets.push_back(entry.second);
     }
+    SolveSystems(systems);
+    for (BaseProbeSet* probeSet : probeSets)
+        probeSet->Solve(m_Environment);
     std::lock_guard<std::mutex> lock(m_Lock);
     ++m_SolveCount;
 }
@@ -206,76 +466,5 @@ uint64_t UpdateManager::GetSolveCount() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_SolveCount;
-}
-
-namespace
-{
-size_t LightDataSize(int32_t kind)
-{
-    switch (kind)
-    {
-        case kLightKindSpot: return sizeof(Spotlight);
-        case kLightKindPoint: return sizeof(PointLight);
-        case kLightKindDirectional: return sizeof(DirectionalLight);
-        default: return 0;
-    }
-}
-} // namespace
-
-void UpdateManager::UpdateLight(const LightUpdateInfo& info)
-{
-    const LightHeader* header = static_cast<const LightHeader*>(info.m_Data);
-    const size_t size = header != nullptr ? LightDataSize(header->m_Type) : 0;
-    if (size == 0)
-        return;
-    // The data is copied now: the caller's record may change before the worker runs.
-    const uint8_t* bytes = static_cast<const uint8_t*>(info.m_Data);
-    std::vector<uint8_t> data(bytes, bytes + size);
-    const Geo::GeoGuid guid = info.m_Guid;
-    Enqueue([this, guid, data] {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Lights[guid] = data;
-    });
-}
-
-void UpdateManager::RemoveLight(const Geo::GeoGuid& guid)
-{
-    Enqueue([this, guid] {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Lights.erase(guid);
-    });
-}
-
-size_t UpdateManager::GetLightCount() const
-{
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Lights.size();
-}
-
-int32_t UpdateManager::GetLightKind(const Geo::GeoGuid& guid) const
-{
-    std::lock_guard<std::mutex> lock(m_Lock);
-    auto found = m_Lights.find(guid);
-    if (found == m_Lights.end())
-        return -1;
-    LightHeader header;
-    std::memcpy(&header, found->second.data(), sizeof(header));
-    return header.m_Type;
-}
-
-bool UpdateManager::GetLightData(const Geo::GeoGuid& guid, void* out, size_t size) const
-{
-    std::lock_guard<std::mutex> lock(m_Lock);
-    auto found = m_Lights.find(guid);
-    if (found == m_Lights.end() || found->second.size() != size)
-        return false;
-    std::memcpy(out, found->second.data(), size);
-    return true;
-}
-
-uint64_t UpdateManager::GetQueuedCommandCount() const
-{
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Queued;
 }
 } // namespace Enlighten

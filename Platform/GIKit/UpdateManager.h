@@ -1,67 +1,149 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
+#include "Platform/GIKit/GeoGuid.h"
 #include "Platform/GIKit/GpuTexture.h"
-#include "Platform/GIKit/KitLights.h"
 
 namespace Enlighten
 {
-// The kit's update manager in its least form: main-thread calls become commands in a ring that one
-// worker runs in order. A solve writes, for every system, irradiance = environment average x albedo
-// average into each texel in the updater's format, so results are the same on every run.
+class BaseProbeSet;
+class CpuSystem;
+class IThreadGroup;
+class SystemSolutionSpace;
+struct InputWorkspace;
+struct RadProbeSetCore;
+struct RadSystemCore;
+struct VisibilityData;
+
+// The solver's scales as the runtime sends them; the manager refuses a record whose fifth value is
+// not above 0.
+struct UpdateManagerWorkerProperties
+{
+    int32_t versionMark = 1;
+    float indirectOutputScale = 1.0f;
+    float bounceScale = 0.9f;
+    float thirdScale = 1.0f;
+    float fourthValue = 0.0625f;
+    float fifthValue = 1.0f;
+    int32_t reserved = 0;
+    uint8_t flags = 0x3c;
+};
+
+// Set once when the manager is made. The thread group, when given, is the manager's from then on.
+struct UpdateManagerProperties
+{
+    int32_t solveType = 0;
+    int32_t irradianceOutputFormat = 5;
+    IThreadGroup* threadGroup = nullptr;
+    int32_t workerThreadAffinity = -1;
+};
+
+// The kit's update manager: main-thread calls become commands in a ring that one worker runs in
+// order. A solve writes, for every system, irradiance = environment average x albedo average into
+// each texel in the format its updater takes, so results are the same on every run; with a thread group the
+// systems are solved on its threads and committed on the worker.
 class UpdateManager
 {
 public:
     static constexpr size_t kRingCapacity = 256;
+    static constexpr int32_t kMaxFramesInFlight = 2;
 
     UpdateManager();
-    ~UpdateManager();
+    explicit UpdateManager(const UpdateManagerProperties& properties);
+    virtual ~UpdateManager();
     UpdateManager(const UpdateManager&) = delete;
     UpdateManager& operator=(const UpdateManager&) = delete;
 
+    // Destroys the manager; subclasses free it the way they made it.
+    virtual void Release();
+
     // Each queues one command; a full ring waits for room.
     void SetEnvironment(const float* rgba, size_t texelCount);
-    // Solves then see a black sky.
-    void RemoveEnvironment();
-    bool HasEnvironment() const;
-    // The environment's average RGB as the worker holds it.
-    void GetEnvironmentAverage(float out[3]) const;
+    // A system of the manager's own, writing its irradiance through one updater.
     void AddSystem(uint64_t id, const float albedoAverage[3], IGpuTextureUpdater* updater);
     void RemoveSystem(uint64_t id);
     void Solve();
     // Five values; refused, false, unless the fifth is above 0.
     bool SetWorkerProperties(const int32_t values[5]);
+    bool SetWorkerProperties(const UpdateManagerWorkerProperties& properties);
     // Returns once every command queued before it has run.
     void Flush();
     uint64_t GetSolveCount() const;
 
-    // Lights by GUID: an update adds or replaces one, a removal of an unknown GUID does nothing.
-    void UpdateLight(const LightUpdateInfo& info);
-    void RemoveLight(const Geo::GeoGuid& guid);
-    // What the worker holds once queued commands have run.
+    // --- Systems made by the runtime ---
+    // A system of the factory's type with its GUID from the workspace; null without a workspace.
+    CpuSystem* AllocateSystem(const InputWorkspace* workspace, const VisibilityData* visibility, int32_t flags);
+    // Queued; false, and the system left to the caller, when it has no GUID or one already held.
+    bool AddSystem(CpuSystem* system);
+    // Queued: the system is deleted on the worker.
+    void RemoveSystem(const Geo::GeoGuid& guid, int32_t flags);
+    // Made at once; null without a core.
+    SystemSolutionSpace* AllocateSystemSolutionSpace(const RadSystemCore* core, IGpuTextureUpdater* const outputs[2],
+                                                     int32_t irradianceFormat);
+    // Queued release of spaces no system uses any more.
+    void ReleaseSystemSolutionSpaces(SystemSolutionSpace* const* spaces, size_t count);
+    // Queued; the albedo the solve multiplies by.
+    void SetSystemAlbedo(const Geo::GeoGuid& guid, const float albedoAverage[3]);
+    // Queued; which environment a system or probe set sees.
+    void SetSystemEnvironment(const Geo::GeoGuid& guid, const Geo::GeoGuid& environment);
+    void SetProbeSetEnvironment(const Geo::GeoGuid& guid, const Geo::GeoGuid& environment);
+    // Asked by the main thread after a flush: whether the worker holds a system of that GUID.
+    bool HasSystem(const Geo::GeoGuid& guid) const;
+    size_t GetSystemCount() const;
+    // Every held system's pending-update counter, in GUID order; read by the main thread.
+    void GetPendingUpdates(std::vector<int32_t>& counters) const;
+    void SetPendingUpdates(int32_t value);
+
+    // --- Probe sets ---
+    BaseProbeSet* AllocateProbeSet(const RadProbeSetCore* core, int32_t flags, const void* positions,
+                                   int32_t outputKind, void* output, size_t outputBytes);
+    bool AddProbeSet(BaseProbeSet* probeSet);
+    void ReleaseProbeSet(BaseProbeSet* probeSet);
+    void RemoveProbeSet(const Geo::GeoGuid& guid, int32_t flags);
+    bool HasProbeSet(const Geo::GeoGuid& guid) const;
+    // -1 when the probe set is not held.
+    int32_t GetProbeSetOutputVersion(const Geo::GeoGuid& guid) const;
+
+    // --- Lights and environments: opaque records keyed by GUID ---
+    void UpdateLight(const Geo::GeoGuid& key, const void* record, size_t size);
+    void RemoveLight(const Geo::GeoGuid& key);
     size_t GetLightCount() const;
-    // The light's kind; -1 for an unknown light.
-    int32_t GetLightKind(const Geo::GeoGuid& guid) const;
-    // A copy of the light's data as the worker got it; false for an unknown light.
-    bool GetLightData(const Geo::GeoGuid& guid, void* out, size_t size) const;
+    // A copy of a held light's record; false when the worker holds none of that size for the key.
+    bool GetLight(const Geo::GeoGuid& key, void* record, size_t size) const;
     // Every command queued so far.
     uint64_t GetQueuedCommandCount() const;
+    // The solve's environment average; read after a flush.
+    void GetEnvironmentAverage(float out[3]) const;
+    // The environment's texels (resolution^2 x 6 RGBA floats) replace the solve's environment.
+    void UpdateEnvironment(const Geo::GeoGuid& guid, int32_t resolution, const float* texels);
+    void RemoveEnvironment(const Geo::GeoGuid& guid);
+
+    // --- Frames ---
+    // Queues one solve frame unless kMaxFramesInFlight are queued or running; false then.
+    bool FrameUpdate();
+    bool IsBusy() const;
+    // Queued: every system and probe set solves again.
+    void RequestFullUpdate();
+    // Queued: every pending-update counter becomes value (-1: every frame).
+    void SetUpdateCounters(int32_t value);
+    // Runs what is queued, then stops and joins the worker; later commands run on the caller.
+    void StopWorker();
+
+protected:
+    // Makes the objects AllocateSystem hands out.
+    virtual CpuSystem* CreateSystem(int32_t flags);
 
 private:
-    struct System
-    {
-        float albedo[3];
-        IGpuTextureUpdater* updater;
-    };
-
     void Enqueue(std::function<void()> command);
     void WorkerLoop();
     void RunSolve();
+    void SolveSystems(std::vector<CpuSystem*>& systems);
 
     mutable std::mutex m_Lock;
     std::condition_variable m_Changed;
@@ -73,11 +155,17 @@ private:
     bool m_Stop = false;
     // Owned by the worker once the manager is running.
     float m_Environment[3] = {0, 0, 0};
-    bool m_HasEnvironment = false;
-    std::map<uint64_t, System> m_Systems;
     uint64_t m_SolveCount = 0;
-    std::map<Geo::GeoGuid, std::vector<uint8_t>> m_Lights;
     int32_t m_WorkerProperties[5] = {0, 0, 0, 0, 0};
+    UpdateManagerWorkerProperties m_SolverProperties;
+    UpdateManagerProperties m_Properties;
+    // Changed on the worker under m_StateLock; the main thread reads under it.
+    mutable std::mutex m_StateLock;
+    std::map<Geo::GeoGuid, CpuSystem*> m_CpuSystems;
+    std::map<Geo::GeoGuid, BaseProbeSet*> m_ProbeSets;
+    std::map<Geo::GeoGuid, std::vector<uint8_t>> m_Lights;
+    std::atomic<int32_t> m_FramesInFlight{0};
+    bool m_WorkerRunning = false;
     std::thread m_Worker;
 };
 } // namespace Enlighten

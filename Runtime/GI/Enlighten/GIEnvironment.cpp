@@ -15,9 +15,7 @@ bool RenderSceneSky(int32_t faceSize, float* out)
 }
 } // namespace
 
-GIEnvironment::GIEnvironment(int32_t resolution, SkyRenderer renderer)
-    : m_Resolution(resolution)
-    , m_Renderer(renderer != nullptr ? renderer : &RenderSceneSky)
+GIEnvironment::GIEnvironment(SkyRenderer renderer) : m_Renderer(renderer != nullptr ? renderer : &RenderSceneSky)
 {
 }
 
@@ -34,50 +32,60 @@ void GIEnvironment::FreeBuffer()
     m_DataSize = 0;
 }
 
-bool GIEnvironment::EnsureBuffer()
+bool GIEnvironment::EnsureBuffer(int32_t resolution)
 {
-    if (m_Data != nullptr && m_DataSize == GetByteCount())
+    const size_t bytes = GetFloatCount(resolution) * sizeof(float);
+    if (m_Data != nullptr && m_DataSize == bytes)
         return true;
     FreeBuffer();
-    m_Data = static_cast<float*>(MallocWithLabelAndOptions(GetByteCount(), 16, kMemGI,
-                                                           kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    m_Data = static_cast<float*>(
+        MallocWithLabelAndOptions(bytes, 16, kMemGI, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
     if (m_Data != nullptr)
-        m_DataSize = GetByteCount();
+        m_DataSize = bytes;
     return m_Data != nullptr;
 }
 
-bool GIEnvironment::Update(const Hash128& current, Enlighten::UpdateManager* manager)
+void GIEnvironment::Send(const GIEnvironmentTarget& target)
 {
-    if (current == m_Hash)
+    // The kit copies the texels into the command, so the buffer may be refilled at once.
+    target.manager->UpdateEnvironment(target.guid, target.resolution, m_Data);
+    target.manager->RequestFullUpdate();
+}
+
+bool GIEnvironment::Update(const GIEnvironmentTarget& target, const Hash128& current)
+{
+    if (current == *target.sentHash)
         return false;
-    const bool sky = current != Hash128() && EnsureBuffer() && m_Renderer(m_Resolution, m_Data);
-    if (manager != nullptr)
+    // Never draw into a buffer that could not be had.
+    const bool sky = current != Hash128() && EnsureBuffer(target.resolution) && m_Renderer(target.resolution, m_Data);
+    if (target.manager != nullptr)
     {
         if (sky)
-            manager->SetEnvironment(m_Data, GetFloatCount() / 4);
+            Send(target);
         else
-            manager->RemoveEnvironment();
+        {
+            target.manager->RemoveEnvironment(target.guid);
+            target.manager->RequestFullUpdate();
+        }
     }
-    m_Hash = current;
+    *target.sentHash = current;
     return true;
 }
 
-bool GIEnvironment::SetData(const float* data, size_t count, const Hash128& current,
-                            Enlighten::UpdateManager* manager, bool& sent)
+bool GIEnvironment::SetData(const GIEnvironmentTarget& target, const Hash128& current, const float* data,
+                            size_t count)
 {
-    sent = false;
     if (count == 0)
     {
-        m_Hash = Hash128();
+        *target.sentHash = Hash128();
         return true;
     }
-    if (count != GetFloatCount() || !EnsureBuffer())
+    if (count != GetFloatCount(target.resolution) || !EnsureBuffer(target.resolution))
         return false;
-    std::memcpy(m_Data, data, GetByteCount());
-    if (manager != nullptr)
-        manager->SetEnvironment(m_Data, GetFloatCount() / 4);
-    m_Hash = current;
-    sent = true;
+    std::memcpy(m_Data, data, count * sizeof(float));
+    if (target.manager != nullptr)
+        Send(target);
+    *target.sentHash = current;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/GI/Enlighten/GILightSync.h"
 #include <algorithm>
+#include "Platform/GIKit/KitLights.h"
 #include "Platform/GIKit/UpdateManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/SharedLightState.h"
@@ -10,8 +11,8 @@ namespace
 Geo::GeoGuid ToGuid(const Hash128& key)
 {
     Geo::GeoGuid guid;
-    guid.a = key.u64[0];
-    guid.b = key.u64[1];
+    guid.words[0] = key.u64[0];
+    guid.words[1] = key.u64[1];
     return guid;
 }
 
@@ -114,9 +115,7 @@ bool SendLightToEnlighten(const GILightRecord& record, Enlighten::UpdateManager*
 {
     if (manager == nullptr)
         return false;
-    Enlighten::LightUpdateInfo info;
-    info.m_Guid = ToGuid(record.key);
-    info.m_Directional = record.type == kLightDirectional ? 1 : 0;
+    const Geo::GeoGuid guid = ToGuid(record.key);
     Enlighten::Spotlight spot;
     Enlighten::DirectionalLight directional;
     Enlighten::PointLight point;
@@ -130,24 +129,23 @@ bool SendLightToEnlighten(const GILightRecord& record, Enlighten::UpdateManager*
             spot.m_SpotAngle = record.spotAngle;
             spot.m_InnerSpotAngle = record.innerSpotAngle;
             spot.m_FalloffTable = record.falloffTable;
-            info.m_Data = &spot;
+            manager->UpdateLight(guid, &spot, sizeof(spot));
             break;
         case kLightDirectional:
             CopyVector4(record.direction, 1.0f, directional.m_Direction);
             std::copy(record.colour, record.colour + 4, directional.m_Colour);
-            info.m_Data = &directional;
+            manager->UpdateLight(guid, &directional, sizeof(directional));
             break;
         case kLightPoint:
             CopyVector4(record.position, 1.0f, point.m_Position);
             std::copy(record.colour, record.colour + 4, point.m_Colour);
             point.m_Range = record.range;
             point.m_FalloffTable = record.falloffTable;
-            info.m_Data = &point;
+            manager->UpdateLight(guid, &point, sizeof(point));
             break;
         default:
             // Area lights are recorded as sent, but the kit has no light of their kind.
             return false;
     }
-    manager->UpdateLight(info);
     return true;
 }
