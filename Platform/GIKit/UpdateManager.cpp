@@ -1,9 +1,11 @@
 #include "Platform/GIKit/UpdateManager.h"
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 #include "Platform/GIKit/BaseProbeSet.h"
 #include "Platform/GIKit/CpuSystem.h"
+#include "Platform/GIKit/GeoAllocator.h"
 #include "Platform/GIKit/KitRecords.h"
 #include "Platform/GIKit/SolvePhase.h"
 #include "Platform/GIKit/SystemSolutionSpace.h"
@@ -11,6 +13,18 @@
 
 namespace Enlighten
 {
+namespace
+{
+// Systems come from the kit's allocator whatever type the factory makes.
+void DestroySystem(CpuSystem* system)
+{
+    if (system == nullptr)
+        return;
+    system->~CpuSystem();
+    Geo::AlignedFree(system, "CpuSystem");
+}
+} // namespace
+
 UpdateManager::UpdateManager() : UpdateManager(UpdateManagerProperties())
 {
 }
@@ -25,7 +39,7 @@ UpdateManager::~UpdateManager()
 {
     StopWorker();
     for (auto& entry : m_CpuSystems)
-        delete entry.second;
+        DestroySystem(entry.second);
     for (auto& entry : m_ProbeSets)
         delete entry.second;
     if (m_Properties.threadGroup != nullptr)
@@ -129,14 +143,14 @@ void UpdateManager::RemoveEnvironment(const Geo::GeoGuid&)
 
 void UpdateManager::AddSystem(uint64_t id, const float albedoAverage[3], IGpuTextureUpdater* updater)
 {
-    CpuSystem* system = new CpuSystem(0);
+    CpuSystem* system = UpdateManager::CreateSystem(0);
     system->m_Guid.words[0] = id;
     std::memcpy(system->m_AlbedoAverage, albedoAverage, sizeof(system->m_AlbedoAverage));
     IGpuTextureUpdater* const outputs[2] = {updater, nullptr};
     system->m_SolutionSpace = new SystemSolutionSpace(nullptr, outputs, m_Properties.irradianceOutputFormat);
     system->m_OwnsSolutionSpace = true;
     if (!AddSystem(system))
-        delete system;
+        DestroySystem(system);
 }
 
 void UpdateManager::RemoveSystem(uint64_t id)
@@ -148,7 +162,8 @@ void UpdateManager::RemoveSystem(uint64_t id)
 
 CpuSystem* UpdateManager::CreateSystem(int32_t flags)
 {
-    return new CpuSystem(flags);
+    void* memory = Geo::AlignedMalloc(sizeof(CpuSystem), alignof(CpuSystem), "CpuSystem");
+    return memory != nullptr ? new (memory) CpuSystem(flags) : nullptr;
 }
 
 CpuSystem* UpdateManager::AllocateSystem(const InputWorkspace* workspace, const VisibilityData* visibility,
@@ -173,10 +188,15 @@ bool UpdateManager::AddSystem(CpuSystem* system)
         std::lock_guard<std::mutex> lock(m_StateLock);
         CpuSystem*& slot = m_CpuSystems[system->m_Guid];
         if (slot != nullptr && slot != system)
-            delete slot;
+            DestroySystem(slot);
         slot = system;
     });
     return true;
+}
+
+void UpdateManager::ReleaseSystem(CpuSystem* system)
+{
+    DestroySystem(system);
 }
 
 void UpdateManager::RemoveSystem(const Geo::GeoGuid& guid, int32_t)
@@ -191,7 +211,7 @@ void UpdateManager::RemoveSystem(const Geo::GeoGuid& guid, int32_t)
             system = found->second;
             m_CpuSystems.erase(found);
         }
-        delete system;
+        DestroySystem(system);
     });
 }
 

@@ -81,6 +81,8 @@ public:
     CpuSystem* AllocateSystem(const InputWorkspace* workspace, const VisibilityData* visibility, int32_t flags);
     // Queued; false, and the system left to the caller, when it has no GUID or one already held.
     bool AddSystem(CpuSystem* system);
+    // Frees a system the manager never took.
+    void ReleaseSystem(CpuSystem* system);
     // Queued: the system is deleted on the worker.
     void RemoveSystem(const Geo::GeoGuid& guid, int32_t flags);
     // Made at once; null without a core.
@@ -136,7 +138,7 @@ public:
     void StopWorker();
 
 protected:
-    // Makes the objects AllocateSystem hands out.
+    // Makes the objects AllocateSystem hands out, in the kit's memory: the manager frees them there.
     virtual CpuSystem* CreateSystem(int32_t flags);
 
 private:

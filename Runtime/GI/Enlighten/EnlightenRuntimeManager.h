@@ -18,7 +18,8 @@ struct SystemAtlasTextures;
 namespace Enlighten
 {
 class BaseProbeSet;
-}
+class IGpuTextureUpdater;
+} // namespace Enlighten
 
 class EnlightenRuntimeManager;
 
@@ -39,6 +40,12 @@ struct EnlightenRuntimeSteps
     bool (*requestRendererAlbedoUpdate)(EnlightenRuntimeManager& manager, int32_t rendererInstanceID);
     // A live texture of the atlas size and GI texture type (3 irradiance, 4 directionality); its id.
     int32_t (*buildSystemTexture)(int32_t width, int32_t height, int32_t textureType);
+    // The writer of one system output (0 irradiance, 1 directionality) into atlas memory at address;
+    // the system owns it.
+    Enlighten::IGpuTextureUpdater* (*createOutputUpdater)(int32_t formatCode, uint32_t rowPitch, int32_t width,
+                                                          int32_t height, uint8_t* address, int32_t output);
+    // Frees what the steps keep in the manager's light and environment slots.
+    void (*releaseState)(EnlightenRuntimeManager& manager);
 };
 void SetEnlightenRuntimeSteps(const EnlightenRuntimeSteps& steps);
 const EnlightenRuntimeSteps& GetEnlightenRuntimeSteps();
@@ -55,9 +62,15 @@ struct EnlightenFrameInputs
     float thirdScale = 1.0f;
     EnlightenSceneMapping* mapping = nullptr;
 };
-typedef EnlightenFrameInputs (*EnlightenFrameInputSource)();
-// Null restores the engine's own source.
-void SetEnlightenFrameInputSource(EnlightenFrameInputSource source);
+// Where the manager reads the engine: the frame's inputs and a scene's GI folder by handle ("" for
+// none). Null entries restore the engine's own.
+struct EnlightenEngineQueries
+{
+    EnlightenFrameInputs (*frameInputs)();
+    core::string (*sceneGIFolder)(int32_t sceneHandle);
+};
+void SetEnlightenEngineQueries(const EnlightenEngineQueries& queries);
+EnlightenFrameInputs GetEnlightenFrameInputs();
 
 // The engine side of realtime GI: keeps the kit's systems, probe sets, lights and environment in
 // step with the loaded scenes, runs the kit once a frame and hands its atlases to the renderers.
@@ -91,12 +104,10 @@ public:
     bool PreloadSceneData(uint32_t budgetMs, const core::string& folder, EnlightenSceneMapping& mapping);
     // The player-loop step.
     void Update();
-    // UpdateSystems with the inputs given instead of the loaded settings'.
-    void UpdateSystems(int32_t sceneHandle, bool additive, const char* sceneGIFolder, EnlightenSceneMapping& mapping);
     void Clear();
     void EnsureUpdateManager();
     bool UpdateManagerNeedsRecreation(const EnlightenFrameInputs& inputs) const;
-    void RecreateUpdateManager();
+    void RecreateUpdateManager(const EnlightenFrameInputs& inputs);
     void UpdateWorkerProperties(bool force);
 
     // Remaining milliseconds, or 0xFFFFFFFF when the budget ran out.
@@ -155,7 +166,6 @@ public:
     int32_t GetLightmapsModeAtCreation() const { return m_LightmapsModeAtCreation; }
 
 private:
-    // Scene handle -> data loaded on the loading thread, registered on the main thread.
     void RunPostedLoadingWork();
     void SetUpdateCountersToEveryFrame();
     bool AddProbeSet(const Hash128& dataHash, ProbeSetData& data);
