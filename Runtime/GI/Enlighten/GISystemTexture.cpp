@@ -72,7 +72,7 @@ Texture2D* BuildSystemTexture(int32_t width, int32_t height, int32_t type, const
         texture->SetFilterMode(0);
     texture->UnshareTextureData();
     if (uint8_t* pixels = texture->GetWritableImageData(0))
-        std::memset(pixels, 0, texture->GetTextureData()->GetImageSize());
+        std::memset(pixels, 0, texture->GetTextureData()->GetDataSize());
     texture->Apply(false, false);
     return texture;
 }
