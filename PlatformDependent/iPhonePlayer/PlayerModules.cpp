@@ -14,6 +14,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Environment/TerrainRegistrations.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeSetup.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/ParticleSystem/ParticlesModule.h"
 #include "Runtime/UI/UIModule.h"
@@ -44,4 +45,6 @@ void InstallPlayerModules()
     LinkUNETModule();
     // Tree wind and the terrain names: made by static registration, stepped in "PreUpdate/WindUpdate".
     TerrainRegistrations::Link();
+    // Realtime GI: made by static registration, stepped in "PostLateUpdate/EnlightenRuntimeUpdate".
+    LinkEnlightenRuntime();
 }

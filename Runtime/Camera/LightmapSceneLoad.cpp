@@ -35,16 +35,6 @@ AwakeQueue& QueueOf(AwakeFromLoadQueue* loaded)
     return *reinterpret_cast<AwakeQueue*>(loaded);
 }
 
-LightmapSettings* FirstLoadedLightmapSettings(AwakeQueue& queue)
-{
-    dynamic_array<int32_t> managers(kMemTempAlloc);
-    queue.GetInstanceIDs(AwakeQueue::kManagerQueue, managers);
-    for (size_t i = 0; i < managers.size(); ++i)
-        if (LightmapSettings* settings = dynamic_cast<LightmapSettings*>(InstanceIDToObject(managers[i])))
-            return settings;
-    return nullptr;
-}
-
 void CollectLoadedRenderers(AwakeQueue& queue, dynamic_array<BaseRenderer*>& renderers)
 {
     dynamic_array<int32_t> ids(kMemTempAlloc);
@@ -82,6 +72,16 @@ bool HasRealtimeData(const EnlightenSceneMapping& mapping)
     return !mapping.m_Systems.empty() || !mapping.m_Probesets.empty();
 }
 } // namespace
+
+LightmapSettings* FirstLoadedLightmapSettings(AwakeQueue& queue)
+{
+    dynamic_array<int32_t> managers(kMemTempAlloc);
+    queue.GetInstanceIDs(AwakeQueue::kManagerQueue, managers);
+    for (size_t i = 0; i < managers.size(); ++i)
+        if (LightmapSettings* settings = dynamic_cast<LightmapSettings*>(InstanceIDToObject(managers[i])))
+            return settings;
+    return nullptr;
+}
 
 void SetLightmapSceneLoadHooks(const LightmapSceneLoadHooks& hooks)
 {

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include "Runtime/Camera/EnlightenSceneMapping.h"
 
+class AwakeQueue;
 class BaseRenderer;
+class LightmapSettings;
 
 // What the lightmap scene-load handlers tell the realtime GI runtime; null entries: it is absent.
 struct LightmapSceneLoadHooks
@@ -13,6 +15,9 @@ struct LightmapSceneLoadHooks
     void (*reloadRemainingSystems)(int32_t sceneHandle, bool additive, const char* name);
 };
 void SetLightmapSceneLoadHooks(const LightmapSceneLoadHooks& hooks);
+
+// The first lightmap settings among a load's managers, or null.
+LightmapSettings* FirstLoadedLightmapSettings(AwakeQueue& queue);
 
 // Moves baked indices in [threshold, 65533] by the baked delta and realtime ones by theirs (16-bit);
 // 65534 and 65535 (no lightmap) stay. Nothing when both deltas are 0.

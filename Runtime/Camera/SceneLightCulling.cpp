@@ -1,5 +1,7 @@
 #include "Runtime/Camera/SceneLightCulling.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/IEnlighten.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
@@ -122,6 +124,8 @@ void ScheduleLightAndProbeAssignment(const CullResults& results, RendererSceneSn
 {
     SyncFenceNoClear(results.lightCullingDoneFence);
     SyncFenceNoClear(results.probeCullingDoneFence);
+    if (IEnlighten* gi = GetIEnlighten())
+        gi->UpdateLights(results.visibleLights);
     snapshot.lights = results.visibleLights;
     snapshot.probes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
     ScheduleNodeLightCulling(results.renderingPath, snapshot.mainQueue, snapshot.lights, s_Settings.nodeHooks,

@@ -1,6 +1,9 @@
 #include "Runtime/Graphics/RendererMaterialAnimationBinding.h"
 #include <cstring>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/IEnlighten.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -150,4 +153,13 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
     else if (kind == kKindFloat)
         sheet.SetFloat(name, 0, value);
     sheet.ComputeHash();
+    // An animated emission colour reaches realtime GI without a full albedo pass.
+    static const FastPropertyName kEmissionColor("_EmissionColor");
+    IEnlighten* gi = kind == kKindColor && name == kEmissionColor ? GetIEnlighten() : nullptr;
+    const int index = gi != nullptr ? sheet.FindPropertyIndex(name, kSheetVector) : -1;
+    if (index >= 0)
+    {
+        const Vector4f colour = sheet.GetVector(index);
+        gi->UpdateRendererEmission(*renderer, ColorRGBAf(colour.x, colour.y, colour.z, colour.w));
+    }
 }

@@ -26,6 +26,7 @@ namespace
 {
 constexpr int64_t kPreloadDataLocalID = 1;
 constexpr int32_t kDontUnloadHideFlag = 4;
+SceneLoadGIHooks s_GIHooks = {};
 
 // Kept out of the awake list: they wake through the integration queues (or need no scene awake).
 bool IsAssetClass(const Vuruz::Type* type)
@@ -100,8 +101,15 @@ void LoadSceneOperation::ReadPreloadList(dynamic_array<int32_t>& preloadIDs)
     bundles->CollectPreloadDependencies(names, preloadIDs, false);
 }
 
+void SetSceneLoadGIHooks(const SceneLoadGIHooks& hooks)
+{
+    s_GIHooks = hooks;
+}
+
 void LoadSceneOperation::Perform()
 {
+    if (s_GIHooks.loadStarted != nullptr)
+        s_GIHooks.loadStarted(m_LoadingMode);
     PersistentManager& persistentManager = GetPersistentManager();
     dynamic_array<int32_t> preloadIDs(kMemTempAlloc);
     ReadPreloadList(preloadIDs);
@@ -157,6 +165,8 @@ void LoadSceneOperation::Perform()
             if (instanceIDs[position] != 0)
                 awakeIDs.push_back(instanceIDs[position]);
         persistentManager.ExtractThreadedObjects(awakeIDs.data(), awakeIDs.size(), m_AwakeQueue);
+        if (s_GIHooks.objectsRead != nullptr)
+            s_GIHooks.objectsRead(m_Scene->GetHandle(), m_AwakeQueue, m_LoadingMode);
         dynamic_array<int32_t>& owned = m_Scene->GetOwnedObjects();
         for (size_t position : ownedPositions)
             if (instanceIDs[position] != 0)

@@ -6,6 +6,15 @@
 
 class RuntimeScene;
 
+// What a scene load tells the realtime GI runtime on the loading thread: that a load began, and
+// that its objects are read (their awake queue). Null entries: no runtime listens.
+struct SceneLoadGIHooks
+{
+    void (*loadStarted)(int32_t loadMode);
+    void (*objectsRead)(int32_t sceneHandle, AwakeQueue& objects, int32_t loadMode);
+};
+void SetSceneLoadGIHooks(const SceneLoadGIHooks& hooks);
+
 // Loads one scene: its shared-assets file and its scene file on the loading thread, then on the
 // main thread the heavy assets in time slices and the whole scene in one awake step.
 class LoadSceneOperation : public LoadOperation

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include "Platform/GIKit/UpdateManager.h"
+#include "Runtime/Camera/EnlightenSceneMapping.h"
+#include "Runtime/GI/Enlighten/AtlasedSystem.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/HLRTManager.h"
+#include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
+#include "Runtime/GI/Enlighten/SystemAtlasTextures.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Tests/Fixtures/Graphics/GraphicsObjectTest.h"
+#include "Tests/Runtime/GI/Enlighten/GITestSupport.h"
+
+namespace
+{
+EnlightenFrameInputs s_Inputs;
+std::atomic<int32_t> s_TexturesBuilt{0};
+
+EnlightenFrameInputs Inputs()
+{
+    return s_Inputs;
+}
+
+int32_t BuildRGBA32Texture(int32_t width, int32_t height, int32_t)
+{
+    Object* object = Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemTexture, kCreateObjectDefault);
+    object->ResetFields();
+    static_cast<Texture2D*>(object)->InitTexture(width, height, kTexFormatRGBA32, 0, 1, 1);
+    ++s_TexturesBuilt;
+    return object->GetInstanceID();
+}
+
+// Four-float texels over the system's rectangle at the address the runtime gave, so a quarter as
+// many per row.
+class AtlasRectUpdater : public Enlighten::IGpuTextureUpdater
+{
+public:
+    AtlasRectUpdater(uint8_t* address, uint32_t pitch, int32_t width, int32_t height)
+        : m_Address(address), m_Pitch(pitch), m_Width(width), m_Height(height)
+    {
+    }
+    void Release() override { delete this; }
+    void* GetTextureData(int32_t) override { return m_Address; }
+    int32_t GetRowPitch() override { return int32_t(m_Pitch); }
+    int32_t GetSlicePitch() override { return 0; }
+    int32_t GetLayerCount() override { return 1; }
+    void EndUpdate() override {}
+    void Reserved1() override {}
+    void BeginUpdate() override {}
+    void Reserved2() override {}
+    bool IsFormat(int32_t format) override { return format == Enlighten::kGpuTextureFormatRGBA32F; }
+    int32_t GetWidth() override { return m_Width / 4; }
+    int32_t GetHeight() override { return m_Height; }
+
+private:
+    uint8_t* m_Address;
+    uint32_t m_Pitch;
+    int32_t m_Width, m_Height;
+};
+
+Enlighten::IGpuTextureUpdater* CreateUpdater(int32_t, uint32_t pitch, int32_t width, int32_t height, uint8_t* address,
+                                             int32_t)
+{
+    return address != nullptr ? new AtlasRectUpdater(address, pitch, width, height) : nullptr;
+}
+
+Hash128Value ValueOf(const Hash128& hash)
+{
+    Hash128Value value;
+    std::memcpy(value.bytes, hash.u64, 16);
+    return value;
+}
+
+// The object system, the kit's hooks and a GI folder; the manager reads the frame from s_Inputs.
+class EnlightenRuntimeTest : public GIFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        m_Objects.Begin();
+        GIFilesTest::SetUp();
+        s_Inputs = EnlightenFrameInputs();
+        s_Inputs.realtimeGIEnabled = true;
+        s_Inputs.mapping = &m_Mapping;
+        s_TexturesBuilt = 0;
+        SetEnlightenEngineQueries({&Inputs, nullptr});
+        EnlightenRuntimeSteps steps = {};
+        steps.buildSystemTexture = &BuildRGBA32Texture;
+        steps.createOutputUpdater = &CreateUpdater;
+        SetEnlightenRuntimeSteps(steps);
+    }
+    void TearDown() override
+    {
+        SetEnlightenRuntimeSteps({});
+        SetEnlightenEngineQueries({});
+        GIFilesTest::TearDown();
+        m_Objects.End();
+    }
+
+    // One atlas of size x size; each system is placed at its offset in it.
+    void AddSystem(const Hash128& hash, int32_t x, int32_t y, int32_t atlasSize = 256)
+    {
+        if (m_Mapping.m_SystemAtlases.empty())
+            m_Mapping.m_SystemAtlases.push_back(EnlightenSystemAtlasInformation{atlasSize, ValueOf(Hash128(7, 7)), 0});
+        m_Mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, x, y, ValueOf(hash), ValueOf(hash)});
+        GISystemDescription system;
+        system.hash = hash;
+        system.outputWidth = 32;
+        system.outputHeight = 16;
+        ASSERT_TRUE(WriteSystem(system));
+    }
+
+    struct Objects : GraphicsObjectTest
+    {
+        void TestBody() override {}
+        void Begin() { SetUp(); }
+        void End() { TearDown(); }
+    } m_Objects;
+    core::string Folder() const { return core::string(m_Folder.c_str()); }
+    EnlightenSceneMapping m_Mapping;
+};
+
+// Solves every system on the group threads and commits on the kit's worker.
+TEST(HLRTThreadGroup, RunsEveryPhaseOnItsThreadsAndStopsThemWithTheManager)
+{
+    struct Texels : Enlighten::IGpuTextureUpdater
+    {
+        float texel[4] = {0, 0, 0, 0};
+        void Release() override {}
+        void* GetTextureData(int32_t) override { return texel; }
+        int32_t GetRowPitch() override { return 16; }
+        int32_t GetSlicePitch() override { return 0; }
+        int32_t GetLayerCount() override { return 1; }
+        void EndUpdate() override {}
+        void Reserved1() override {}
+        void BeginUpdate() override {}
+        void Reserved2() override {}
+        bool IsFormat(int32_t format) override { return format == Enlighten::kGpuTextureFormatRGBA32F; }
+        int32_t GetWidth() override { return 1; }
+        int32_t GetHeight() override { return 1; }
+    } outputs[7];
+    Enlighten::UpdateManagerProperties properties;
+    properties.threadGroup = new HLRTThreadGroup(3);
+    HLRTManager* manager = HLRTManager::Create(properties);
+    float environment[4] = {0.5f, 1.0f, 2.0f, 1.0f};
+    manager->SetEnvironment(environment, 1);
+    for (int i = 0; i < 7; ++i)
+    {
+        const float albedo[3] = {float(i), 1.0f, 0.25f};
+        manager->AddSystem(uint64_t(i + 1), albedo, &outputs[i]);
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        manager->Solve();
+    manager->Flush();
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(0.5f * float(i), outputs[i].texel[0]);
+        EXPECT_EQ(0.5f, outputs[i].texel[2]);
+    }
+    EXPECT_EQ(3u, manager->GetSolveCount());
+    manager->Release();
+}
+
+TEST(GIWorkerCount, FollowsTheTierShareOfTheProcessors)
+{
+    struct Case
+    {
+        int32_t processors, usage, workers;
+    };
+    for (const Case& c : {Case{4, 25, 1}, Case{4, 50, 2}, Case{4, 100, 4}, Case{4, 0, 1}, Case{4, -20, 1},
+                          Case{4, 250, 4}, Case{1, 100, 1}, Case{6, 33, 1}, Case{6, 34, 2}})
+        EXPECT_EQ(c.workers, CalculateGIWorkerCount(c.processors, c.usage)) << c.processors << " at " << c.usage;
+}
+
+TEST_F(EnlightenRuntimeTest, APreloadWithNoTimeKeepsTheHoldAndOneWithTimeLiftsIt)
+{
+    AddSystem(m_Hash, 0, 0);
+    EnlightenRuntimeManager manager(4);
+    manager.HoldUpdates();
+    EXPECT_FALSE(manager.PreloadSceneData(0, Folder(), m_Mapping));
+    EXPECT_TRUE(manager.IsHoldingUpdates());
+    // The first system loaded before the time check, so a full budget finds nothing left to load.
+    EXPECT_NE(nullptr, manager.GetDataStore().FindRadiosityData(m_Hash));
+    EXPECT_TRUE(manager.PreloadSceneData(0x7FFFFFFF, Folder(), m_Mapping));
+    EXPECT_FALSE(manager.IsHoldingUpdates());
+}
+
+TEST_F(EnlightenRuntimeTest, ATierChangeRecreatesTheWorkersAtTheNextUpdateButNotWhileHeld)
+{
+    AddSystem(m_Hash, 0, 0);
+    s_Inputs.realtimeGICPUUsage = 25;
+    EnlightenRuntimeManager manager(4);
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    ASSERT_EQ(1, manager.GetWorkerCount());
+    manager.GetUpdateManager()->Flush();
+    ASSERT_TRUE(manager.HasSystem(m_Hash));
+
+    s_Inputs.realtimeGICPUUsage = 50;
+    manager.HoldUpdates();
+    manager.Update();
+    EXPECT_EQ(1, manager.GetWorkerCount());
+
+    ASSERT_TRUE(manager.PreloadSceneData(0x7FFFFFFF, Folder(), m_Mapping));
+    manager.Update();
+    EXPECT_EQ(2, manager.GetWorkerCount());
+    s_Inputs.realtimeGICPUUsage = 100;
+    manager.Update();
+    EXPECT_EQ(4, manager.GetWorkerCount());
+    manager.GetUpdateManager()->Flush();
+    // The systems left the old manager and joined the new one.
+    EXPECT_TRUE(manager.HasSystem(m_Hash));
+    EXPECT_EQ(1u, manager.GetUpdateManager()->GetSystemCount());
+}
+
+TEST_F(EnlightenRuntimeTest, TwoSystemsInOneAtlasShareOneRecordUntilBothAreGone)
+{
+    const Hash128 other = HashOfBytes(0x51, 0x02);
+    AddSystem(m_Hash, 0, 0);
+    AddSystem(other, 64, 0);
+    EnlightenRuntimeManager manager(2);
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    ASSERT_EQ(1u, manager.GetAtlasesByHash().size());
+    SystemAtlasTextures& atlas = *manager.GetAtlasesByHash().begin()->second;
+    EXPECT_EQ(4, atlas.users.load());
+    EXPECT_EQ(3, s_TexturesBuilt.load());
+    EXPECT_EQ(manager.GetOutputTexture(m_Hash, 0), manager.GetOutputTexture(other, 0));
+    const int32_t irradiance = atlas.textures[0];
+
+    m_Mapping.m_Systems.clear();
+    m_Mapping.m_SystemAtlases.clear();
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    manager.GetUpdateManager()->Flush();
+    EXPECT_EQ(0, atlas.users.load());
+    manager.Update();
+    EXPECT_TRUE(manager.GetAtlasesByHash().empty());
+    EXPECT_EQ(nullptr, InstanceIDToObject(irradiance));
+}
+
+TEST_F(EnlightenRuntimeTest, APlacedSystemWritesAtItsOffsetWithTheAtlasRowPitch)
+{
+    AddSystem(m_Hash, 32, 8);
+    EnlightenRuntimeManager manager(1);
+    AtlasedSystem system(0);
+    EXPECT_EQ(1024u, manager.GetOutputRowPitch(m_Hash, 1, m_Mapping));
+    uint8_t* address = manager.PlaceSystemInAtlas(m_Hash, system, 1, m_Mapping);
+    ASSERT_NE(nullptr, system.m_Atlas);
+    Texture2D* texture = static_cast<Texture2D*>(InstanceIDToObject(system.m_Atlas->textures[1]));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(texture->GetWritableImageData(0) + 8320, address);
+    EXPECT_EQ(1, system.m_Atlas->ready[2].load());
+    EXPECT_EQ(nullptr, manager.PlaceSystemInAtlas(HashOfBytes(1, 1), system, 0, m_Mapping));
+}
+
+TEST_F(EnlightenRuntimeTest, SolvesReachTheAtlasWhileTheMainThreadUploads)
+{
+    AddSystem(m_Hash, 0, 0);
+    AddSystem(HashOfBytes(0x51, 0x02), 64, 0);
+    s_Inputs.realtimeGICPUUsage = 100;
+    EnlightenRuntimeManager manager(3);
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    EXPECT_FALSE(manager.IsRuntimeDataReady());
+    // Synchronous frames finish before the upload, so the pixels are never written while read.
+    manager.SetSynchronousMode(true);
+    manager.Update();
+    EXPECT_FALSE(manager.GetRuntimeDataReadyAtLastUpdate());
+    EXPECT_TRUE(manager.IsRuntimeDataReady());
+    manager.Update();
+    EXPECT_TRUE(manager.GetRuntimeDataReadyAtLastUpdate());
+}
+
+TEST_F(EnlightenRuntimeTest, ALoadingThreadPreloadsWhileTheMainThreadUpdates)
+{
+    AddSystem(m_Hash, 0, 0);
+    EnlightenRuntimeManager manager(2);
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    const Hash128 other = HashOfBytes(0x51, 0x02);
+    AddSystem(other, 64, 0);
+    std::atomic<bool> loaded{false};
+    manager.SetSynchronousMode(true);
+    manager.HoldUpdates();
+    std::thread loader([&] {
+        EXPECT_TRUE(manager.PreloadSceneData(0x7FFFFFFF, Folder(), m_Mapping));
+        manager.RequestAllAlbedoUpdates();
+        manager.InvalidateEnvironment();
+        loaded = true;
+    });
+    while (!loaded)
+        manager.Update();
+    loader.join();
+    manager.Update();
+    EXPECT_EQ(Hash128(~0ull, ~0ull), manager.GetEnvironmentHash());
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    manager.GetUpdateManager()->Flush();
+    EXPECT_TRUE(manager.HasSystem(other));
+    EXPECT_EQ(2u, manager.GetPendingAlbedoRefreshCount());
+}
+} // namespace
