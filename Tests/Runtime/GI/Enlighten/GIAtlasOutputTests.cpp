@@ -7,6 +7,9 @@
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GIEnvironment.h"
 #include "Runtime/GI/Enlighten/GIKitHooks.h"
+#include "Runtime/GI/Enlighten/GIRuntimeTextureJob.h"
+#include "Runtime/GI/Enlighten/GISystemTexture.h"
+#include "Runtime/GI/Enlighten/RadiosityData.h"
 #include "Runtime/GI/Enlighten/SystemAtlasTextures.h"
 #include "Runtime/Graphics/Format/FloatPixelEncodings.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
@@ -142,5 +145,60 @@ TEST_F(GIAtlasOutput, AMissingOutputIsReportedAndTheBlackTextureIsPublished)
     EXPECT_EQ(black, published[0].color);
     EXPECT_EQ(black, published[0].directional);
     EXPECT_EQ(black, published[0].shadowMask);
+}
+
+TEST_F(GIAtlasOutput, TheTextureJobShowsASystemsOutputsAndSkipsTilesOutsideItsAtlas)
+{
+    AddSystem(m_Hash, 16, 8, true);
+    EnlightenRuntimeManager manager(1);
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    const std::vector<float> sky(GIEnvironment::GetFloatCount(8), 0.5f);
+    ASSERT_TRUE(manager.SetEnvironmentData(sky.data(), sky.size()));
+    manager.SetSynchronousMode(true);
+    manager.Update();
+    RadiosityData* data = manager.GetDataStore().FindRadiosityData(m_Hash);
+    ASSERT_NE(nullptr, data);
+
+    // The directionality output's block at the system's place.
+    GIRuntimeTextureSource source;
+    source.data = data;
+    source.output = manager.GetOutputTexture(m_Hash, 1);
+    source.outputX = 16;
+    source.outputY = 8;
+    GIRuntimeTextureResult code;
+    Texture2D* shown = RunRuntimeTextureJob(kGITextureDirectionality, source, &code);
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(kGIRuntimeTextureDone, code);
+    ASSERT_EQ(8, shown->GetDataWidth());
+    ASSERT_EQ(4, shown->GetDataHeight());
+    const uint8_t* atlas = source.output->GetTextureData()->GetData();
+    const uint8_t* block = shown->GetTextureData()->GetData();
+    for (int32_t y = 0; y < 4; ++y)
+        EXPECT_EQ(0, std::memcmp(atlas + ((8 + y) * 64 + 16) * 4, block + y * 8 * 4, 8 * 4)) << y;
+
+    // Albedo of a 2 x 1 atlas whose second member claims column 5: only the first tile is drawn.
+    uint8_t* albedo = data->GetAlbedoTextureData();
+    ASSERT_NE(nullptr, albedo);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(GetRuntimeTextureSize(*data, kGITextureAlbedo, w, h));
+    std::memset(albedo, 0x7f, size_t(w) * h * 4);
+    GIRuntimeTextureSource tiled;
+    tiled.data = data;
+    tiled.tilesX = 2;
+    tiled.tiles = {{data, Vector4f(0.5f, 1.0f, 0.0f, 0.0f)}, {data, Vector4f(0.5f, 1.0f, 2.5f, 0.0f)}};
+    Texture2D* albedoShown = RunRuntimeTextureJob(kGITextureAlbedo, tiled, &code);
+    ASSERT_NE(nullptr, albedoShown);
+    ASSERT_EQ(2 * w, albedoShown->GetDataWidth());
+    const uint8_t* texels = albedoShown->GetTextureData()->GetData();
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < 2 * w; ++x)
+            ASSERT_EQ(x < w ? 0x7f : 0, texels[(y * 2 * w + x) * 4]) << x << ", " << y;
+
+    // Baked kinds have no realtime size; irradiance needs its output.
+    EXPECT_EQ(nullptr, RunRuntimeTextureJob(kGITextureBaked, source, &code));
+    EXPECT_EQ(kGIRuntimeTextureNoSize, code);
+    source.output = nullptr;
+    EXPECT_EQ(nullptr, RunRuntimeTextureJob(kGITextureIrradiance, source, &code));
+    EXPECT_EQ(kGIRuntimeTextureNoSource, code);
 }
 } // namespace
