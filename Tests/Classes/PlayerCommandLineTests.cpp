@@ -37,11 +37,11 @@ protected:
 };
 
 // A run's log without what differs between two runs of the same bundle: the line prefix with time
-// and process, addresses, context handles and measured times.
+// and process, addresses, context handles, thread ids and measured times.
 std::string WithoutRunDetails(const std::string& output)
 {
     static const std::regex details(
-        "[0-9-]+ [0-9:.]+ player\\[[0-9:]+\\] |0x[0-9a-f]+|handle [0-9]+|[0-9]+\\.[0-9]+ ms");
+        "[0-9-]+ [0-9:.]+ player\\[[0-9:]+\\] |0x[0-9a-f]+|handle [0-9]+|[0-9]+\\.[0-9]+ ms|Thread -> id: [0-9a-f]+");
     return std::regex_replace(output, details, "");
 }
 } // namespace
