@@ -13,9 +13,16 @@ bool RenderSceneSky(int32_t faceSize, float* out)
 {
     return ProcessSkybox(faceSize, out);
 }
+
+void* AllocateGIBuffer(size_t bytes)
+{
+    return MallocWithLabelAndOptions(bytes, 16, kMemGI, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
+}
 } // namespace
 
-GIEnvironment::GIEnvironment(SkyRenderer renderer) : m_Renderer(renderer != nullptr ? renderer : &RenderSceneSky)
+GIEnvironment::GIEnvironment(SkyRenderer renderer, BufferAllocator allocate)
+    : m_Renderer(renderer != nullptr ? renderer : &RenderSceneSky)
+    , m_Allocate(allocate != nullptr ? allocate : &AllocateGIBuffer)
 {
 }
 
@@ -38,8 +45,7 @@ bool GIEnvironment::EnsureBuffer(int32_t resolution)
     if (m_Data != nullptr && m_DataSize == bytes)
         return true;
     FreeBuffer();
-    m_Data = static_cast<float*>(
-        MallocWithLabelAndOptions(bytes, 16, kMemGI, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    m_Data = static_cast<float*>(m_Allocate(bytes));
     if (m_Data != nullptr)
         m_DataSize = bytes;
     return m_Data != nullptr;

@@ -27,8 +27,12 @@ public:
     // Fills six faces of faceSize x faceSize RGBA floats; false when the sky could not be drawn.
     typedef bool (*SkyRenderer)(int32_t faceSize, float* out);
 
-    // Without a renderer the scene's ambient source is drawn.
-    explicit GIEnvironment(SkyRenderer renderer = nullptr);
+    // Memory of the label GI aligned to 16 bytes, or null when there is none.
+    typedef void* (*BufferAllocator)(size_t bytes);
+
+    // Without a renderer the scene's ambient source is drawn; without an allocator the buffer comes
+    // from the GI label.
+    explicit GIEnvironment(SkyRenderer renderer = nullptr, BufferAllocator allocate = nullptr);
     ~GIEnvironment();
     GIEnvironment(const GIEnvironment&) = delete;
     GIEnvironment& operator=(const GIEnvironment&) = delete;
@@ -50,6 +54,7 @@ private:
     void Send(const GIEnvironmentTarget& target);
 
     SkyRenderer m_Renderer;
+    BufferAllocator m_Allocate;
     float* m_Data = nullptr;
     size_t m_DataSize = 0;
 };

@@ -8,14 +8,6 @@
 
 namespace
 {
-Geo::GeoGuid ToGuid(const Hash128& key)
-{
-    Geo::GeoGuid guid;
-    guid.words[0] = key.u64[0];
-    guid.words[1] = key.u64[1];
-    return guid;
-}
-
 bool RecordLess(const GILightRecord& a, const GILightRecord& b)
 {
     return Hash128Less(a.key, b.key);
@@ -90,7 +82,7 @@ void GILightSync::ApplyLightChanges(const dynamic_array<Hash128>& added, const d
     for (const Hash128& key : removed)
     {
         if (manager != nullptr)
-            manager->RemoveLight(ToGuid(key));
+            manager->RemoveLight(Geo::GeoGuid::FromBytes(key.u64));
         m_Lights.Remove(key);
     }
     std::sort(wanted.begin(), wanted.end(), RecordLess);
@@ -115,7 +107,7 @@ bool SendLightToEnlighten(const GILightRecord& record, Enlighten::UpdateManager*
 {
     if (manager == nullptr)
         return false;
-    const Geo::GeoGuid guid = ToGuid(record.key);
+    const Geo::GeoGuid guid = Geo::GeoGuid::FromBytes(record.key.u64);
     Enlighten::Spotlight spot;
     Enlighten::DirectionalLight directional;
     Enlighten::PointLight point;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 #include "Platform/GIKit/UpdateManager.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
@@ -66,13 +68,6 @@ Enlighten::IGpuTextureUpdater* CreateUpdater(int32_t, uint32_t pitch, int32_t wi
     return address != nullptr ? new AtlasRectUpdater(address, pitch, width, height) : nullptr;
 }
 
-Hash128Value ValueOf(const Hash128& hash)
-{
-    Hash128Value value;
-    std::memcpy(value.bytes, hash.u64, 16);
-    return value;
-}
-
 // The object system, the kit's hooks and a GI folder; the manager reads the frame from s_Inputs.
 class EnlightenRuntimeTest : public GIFilesTest
 {
@@ -102,9 +97,7 @@ protected:
     // One atlas of size x size; each system is placed at its offset in it.
     void AddSystem(const Hash128& hash, int32_t x, int32_t y, int32_t atlasSize = 256)
     {
-        if (m_Mapping.m_SystemAtlases.empty())
-            m_Mapping.m_SystemAtlases.push_back(EnlightenSystemAtlasInformation{atlasSize, ValueOf(Hash128(7, 7)), 0});
-        m_Mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, x, y, ValueOf(hash), ValueOf(hash)});
+        AddMappedSystem(m_Mapping, hash, x, y, atlasSize);
         GISystemDescription system;
         system.hash = hash;
         system.outputWidth = 32;
@@ -125,22 +118,10 @@ protected:
 // Solves every system on the group threads and commits on the kit's worker.
 TEST(HLRTThreadGroup, RunsEveryPhaseOnItsThreadsAndStopsThemWithTheManager)
 {
-    struct Texels : Enlighten::IGpuTextureUpdater
-    {
-        float texel[4] = {0, 0, 0, 0};
-        void Release() override {}
-        void* GetTextureData(int32_t) override { return texel; }
-        int32_t GetRowPitch() override { return 16; }
-        int32_t GetSlicePitch() override { return 0; }
-        int32_t GetLayerCount() override { return 1; }
-        void EndUpdate() override {}
-        void Reserved1() override {}
-        void BeginUpdate() override {}
-        void Reserved2() override {}
-        bool IsFormat(int32_t format) override { return format == Enlighten::kGpuTextureFormatRGBA32F; }
-        int32_t GetWidth() override { return 1; }
-        int32_t GetHeight() override { return 1; }
-    } outputs[7];
+    float texels[7][4] = {};
+    std::vector<std::unique_ptr<AtlasRectUpdater>> outputs;
+    for (float* texel : texels)
+        outputs.emplace_back(new AtlasRectUpdater(reinterpret_cast<uint8_t*>(texel), 16, 4, 1));
     Enlighten::UpdateManagerProperties properties;
     properties.threadGroup = new HLRTThreadGroup(3);
     HLRTManager* manager = HLRTManager::Create(properties);
@@ -149,15 +130,15 @@ TEST(HLRTThreadGroup, RunsEveryPhaseOnItsThreadsAndStopsThemWithTheManager)
     for (int i = 0; i < 7; ++i)
     {
         const float albedo[3] = {float(i), 1.0f, 0.25f};
-        manager->AddSystem(uint64_t(i + 1), albedo, &outputs[i]);
+        manager->AddSystem(uint64_t(i + 1), albedo, outputs[i].get());
     }
     for (int frame = 0; frame < 3; ++frame)
         manager->Solve();
     manager->Flush();
     for (int i = 0; i < 7; ++i)
     {
-        EXPECT_EQ(0.5f * float(i), outputs[i].texel[0]);
-        EXPECT_EQ(0.5f, outputs[i].texel[2]);
+        EXPECT_EQ(0.5f * float(i), texels[i][0]);
+        EXPECT_EQ(0.5f, texels[i][2]);
     }
     EXPECT_EQ(3u, manager->GetSolveCount());
     manager->Release();

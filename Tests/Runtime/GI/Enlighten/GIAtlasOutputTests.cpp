@@ -27,13 +27,6 @@ EnlightenFrameInputs Inputs()
     return s_Inputs;
 }
 
-Hash128Value ValueOf(const Hash128& hash)
-{
-    Hash128Value value;
-    std::memcpy(value.bytes, hash.u64, 16);
-    return value;
-}
-
 // The runtime manager with the engine's own texture, updater, light and environment steps over a GI
 // folder of the run's own.
 class GIAtlasOutput : public GISceneTest
@@ -63,9 +56,7 @@ protected:
     // The atlas of size x size and a system placed at (x, y); its files only when written.
     void AddSystem(const Hash128& hash, int32_t x, int32_t y, bool written)
     {
-        if (m_Mapping.m_SystemAtlases.empty())
-            m_Mapping.m_SystemAtlases.push_back(EnlightenSystemAtlasInformation{64, ValueOf(Hash128(7, 7)), 0});
-        m_Mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, x, y, ValueOf(hash), ValueOf(hash)});
+        AddMappedSystem(m_Mapping, hash, x, y, 64);
         GISystemDescription system;
         system.hash = hash;
         system.outputWidth = 8;

@@ -17,6 +17,10 @@ bool DrawFlatSky(int32_t faceSize, float* out)
         out[i] = s_SkyValue;
     return true;
 }
+void* NoMemory(size_t)
+{
+    return nullptr;
+}
 bool FailToDrawSky(int32_t, float*)
 {
     ++s_SkyDraws;
@@ -109,16 +113,19 @@ TEST_F(GIEnvironmentTest, ASkyThatCannotBeHeldOrDrawnIsRemovedAndNeverDrawnInto)
     failing.Update(Target(), Hash128(5, 6));
     m_Kit.Flush();
     EXPECT_EQ(0.0f, KitEnvironmentRed());
-    // Faces of 2^22 texels a side ask for far more memory than there is.
-    s_SkyDraws = 0;
+    // Without memory for the faces nothing is drawn and the last sky goes.
     drawn.Update(Target(), Hash128(7, 8));
     m_Kit.Flush();
     ASSERT_FLOAT_EQ(0.5f, KitEnvironmentRed());
-    EXPECT_TRUE(drawn.Update(Target(1 << 22), Hash128(9, 10)));
+    GIEnvironment starved(&DrawFlatSky, &NoMemory);
+    s_SkyDraws = 0;
+    EXPECT_TRUE(starved.Update(Target(), Hash128(9, 10)));
     m_Kit.Flush();
-    EXPECT_EQ(1, s_SkyDraws);
+    EXPECT_EQ(0, s_SkyDraws);
     EXPECT_EQ(0.0f, KitEnvironmentRed());
     EXPECT_EQ(Hash128(9, 10), m_SentHash);
+    const std::vector<float> texels(1536, 1.0f);
+    EXPECT_FALSE(starved.SetData(Target(), Hash128(11, 12), texels.data(), texels.size()));
 }
 
 TEST_F(GIEnvironmentTest, FlatAmbientFillsEveryFaceWithTheLinearSkyColour)

@@ -14,14 +14,6 @@
 
 namespace
 {
-Geo::GeoGuid GuidOf(const Hash128& key)
-{
-    Geo::GeoGuid guid;
-    guid.words[0] = key.u64[0];
-    guid.words[1] = key.u64[1];
-    return guid;
-}
-
 class GILightSyncTest : public GISceneTest
 {
 protected:
@@ -62,8 +54,8 @@ TEST_F(GILightSyncTest, ANewIntensityRemovesTheOldKeyAndSendsOneCommand)
     ASSERT_NE(oldKey, newKey);
     EXPECT_EQ(2u, Sync()) << "one removal and one light command";
     Enlighten::PointLight sent;
-    EXPECT_FALSE(m_Kit.GetLight(GuidOf(oldKey), &sent, sizeof(sent)));
-    ASSERT_TRUE(m_Kit.GetLight(GuidOf(newKey), &sent, sizeof(sent)));
+    EXPECT_FALSE(m_Kit.GetLight(Geo::GeoGuid::FromBytes(oldKey.u64), &sent, sizeof(sent)));
+    ASSERT_TRUE(m_Kit.GetLight(Geo::GeoGuid::FromBytes(newKey.u64), &sent, sizeof(sent)));
     EXPECT_EQ(Enlighten::kLightKindPoint, sent.m_Header.m_Type);
     EXPECT_EQ(2u, m_Kit.GetLightCount());
 }
@@ -157,12 +149,12 @@ TEST_F(GILightSyncTest, PointLightsCarryTheRuntimesFalloffTable)
     light.SetRange(4.0f);
     Sync();
     Enlighten::PointLight sent;
-    ASSERT_TRUE(m_Kit.GetLight(GuidOf(KeyOf(light)), &sent, sizeof(sent)));
+    ASSERT_TRUE(m_Kit.GetLight(Geo::GeoGuid::FromBytes(KeyOf(light).u64), &sent, sizeof(sent)));
     ASSERT_NE(nullptr, owner.table);
     EXPECT_EQ(owner.table->GetData(), sent.m_FalloffTable);
     EXPECT_EQ(4.0f, sent.m_Range);
     EXPECT_EQ(1.0f, sent.m_Position[3]);
-    DeleteAllObjects();
+    DestroyGameObjects();
     SetGIFalloffTableOwner(nullptr);
     ReleaseGIFalloffTable(owner);
 }

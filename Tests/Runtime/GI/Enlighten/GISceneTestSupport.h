@@ -29,12 +29,21 @@ protected:
     }
     void TearDown() override
     {
+        DestroyGameObjects();
         SetManagerPtrInContext(ManagerContext::kRenderSettings, nullptr);
         SetManagerPtrInContext(ManagerContext::kLightmapSettings, nullptr);
         GraphicsObjectTest::TearDown();
         GetMessageHandler().Cleanup();
     }
 
+    // Through the object system, so lights leave the light manager before they go.
+    static void DestroyGameObjects()
+    {
+        dynamic_array<Object*> gameObjects(kMemTempAlloc);
+        Object::FindObjectsOfType(&TypeRecords::GameObject, gameObjects, false);
+        for (Object* gameObject : gameObjects)
+            DestroyObjectInternal(gameObject);
+    }
     Light& NewLight(int32_t type, float intensity = 1.0f)
     {
         GameObject& gameObject = CreateGameObject("Light", "Transform", "Light", nullptr);
