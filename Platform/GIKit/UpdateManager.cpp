@@ -365,6 +365,27 @@ size_t UpdateManager::GetLightCount() const
     return m_Lights.size();
 }
 
+bool UpdateManager::GetLight(const Geo::GeoGuid& key, void* record, size_t size) const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    auto found = m_Lights.find(key);
+    if (found == m_Lights.end() || found->second.size() != size)
+        return false;
+    std::memcpy(record, found->second.data(), size);
+    return true;
+}
+
+uint64_t UpdateManager::GetQueuedCommandCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Queued;
+}
+
+void UpdateManager::GetEnvironmentAverage(float out[3]) const
+{
+    std::memcpy(out, m_Environment, sizeof(m_Environment));
+}
+
 void UpdateManager::Solve()
 {
     Enqueue([this] { RunSolve(); });

@@ -8,20 +8,10 @@
 #include <thread>
 #include <vector>
 #include "Platform/GIKit/GeoGuid.h"
+#include "Platform/GIKit/GpuTexture.h"
 
 namespace Enlighten
 {
-// Where a solve writes a system's output: the runtime's texture memory, row by row.
-class IGpuTextureUpdater
-{
-public:
-    virtual ~IGpuTextureUpdater() {}
-    // The first texel of the locked area, with its row pitch in bytes and its size in texels; null
-    // when there is nothing to write into.
-    virtual void* Lock(uint32_t& rowPitch, int32_t& width, int32_t& height) = 0;
-    virtual void Unlock() = 0;
-};
-
 class BaseProbeSet;
 class CpuSystem;
 class IThreadGroup;
@@ -56,7 +46,7 @@ struct UpdateManagerProperties
 
 // The kit's update manager: main-thread calls become commands in a ring that one worker runs in
 // order. A solve writes, for every system, irradiance = environment average x albedo average into
-// each texel (four floats), so results are exact and the same on every run; with a thread group the
+// each texel in the format its updater takes, so results are the same on every run; with a thread group the
 // systems are solved on its threads and committed on the worker.
 class UpdateManager
 {
@@ -126,6 +116,12 @@ public:
     void UpdateLight(const Geo::GeoGuid& key, const void* record, size_t size);
     void RemoveLight(const Geo::GeoGuid& key);
     size_t GetLightCount() const;
+    // A copy of a held light's record; false when the worker holds none of that size for the key.
+    bool GetLight(const Geo::GeoGuid& key, void* record, size_t size) const;
+    // Every command queued so far.
+    uint64_t GetQueuedCommandCount() const;
+    // The solve's environment average; read after a flush.
+    void GetEnvironmentAverage(float out[3]) const;
     // The environment's texels (resolution^2 x 6 RGBA floats) replace the solve's environment.
     void UpdateEnvironment(const Geo::GeoGuid& guid, int32_t resolution, const float* texels);
     void RemoveEnvironment(const Geo::GeoGuid& guid);

@@ -130,6 +130,7 @@ public:
         UnshareData();
         m_SharedData->m_LightmapsMode = mode;
     }
+    const GISettings& GetGISettings() const { return m_SharedData->m_GISettings; }
     GISettings& GetGISettingsForUpdate()
     {
         UnshareData();

@@ -85,6 +85,7 @@ public:
         m_AmbientEquatorColor = equator;
         m_AmbientGroundColor = ground;
     }
+    float GetAmbientIntensity() const { return m_AmbientIntensity; }
     void SetAmbientIntensity(float intensity) { m_AmbientIntensity = intensity; }
     void SetUseRadianceAmbientProbe(bool use) { m_UseRadianceAmbientProbe = use; }
     const SphericalHarmonicsL2& GetAmbientProbe() const { return m_AmbientProbe; }

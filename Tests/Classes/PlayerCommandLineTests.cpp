@@ -37,11 +37,13 @@ protected:
 };
 
 // A run's log without what differs between two runs of the same bundle: the line prefix with time
-// and process, addresses, context handles and measured times.
+// and process, addresses, context handles, measured times, and the GI worker threads' start-up
+// lines, which the threads print when they start.
 std::string WithoutRunDetails(const std::string& output)
 {
     static const std::regex details(
-        "[0-9-]+ [0-9:.]+ player\\[[0-9:]+\\] |0x[0-9a-f]+|handle [0-9]+|[0-9]+\\.[0-9]+ ms");
+        "[0-9-]+ [0-9:.]+ player\\[[0-9:]+\\] |0x[0-9a-f]+|handle [0-9]+|[0-9]+\\.[0-9]+ ms|"
+        "Setting up [0-9]+ worker threads for Enlighten\\.\n|  Thread -> id: [0-9a-f]+ -> priority: -?[0-9]+ \n");
     return std::regex_replace(output, details, "");
 }
 } // namespace

@@ -9,7 +9,9 @@ AtlasedSystem::~AtlasedSystem()
     {
         if (m_Atlas != nullptr)
             m_Atlas->users.fetch_sub(1);
-        delete output;
+        // Updaters live in the kit's memory and free themselves there.
+        if (output != nullptr)
+            output->Release();
         output = nullptr;
     }
 }

@@ -13,7 +13,7 @@ class AtlasedSystem : public Enlighten::CpuSystem
 {
 public:
     explicit AtlasedSystem(int32_t flags) : Enlighten::CpuSystem(flags) {}
-    // Leaves the atlas (one user per output) and deletes both output updaters.
+    // Leaves the atlas (one user per output) and releases both output updaters.
     ~AtlasedSystem() override;
 
     // Runs on the kit's worker: publishes the solve, then marks the atlas changed.

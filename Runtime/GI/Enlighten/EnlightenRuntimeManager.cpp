@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Jobs/ProcessorCount.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
+#include "Runtime/GI/Enlighten/EnlightenLightAndEnvironmentSteps.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/SystemAtlasTextures.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -114,6 +115,7 @@ EnlightenRuntimeManager* GetEnlightenRuntimeManager()
 
 void CreateEnlightenRuntimeManager()
 {
+    InstallEnlightenLightAndEnvironmentSteps();
     if (s_Manager == nullptr)
         s_Manager = VZ_NEW(EnlightenRuntimeManager, kMemGI)(GetProcessorCount());
 }

@@ -13,14 +13,18 @@ public:
         : m_Width(width), m_Height(height), m_Pitch(pitch), m_Bytes(size_t(pitch) * height, 0xCD)
     {
     }
-    void* Lock(uint32_t& rowPitch, int32_t& width, int32_t& height) override
-    {
-        rowPitch = m_Pitch;
-        width = m_Width;
-        height = m_Height;
-        return m_Bytes.data();
-    }
-    void Unlock() override { ++m_Unlocks; }
+    void Release() override {}
+    void* GetTextureData(int32_t) override { return m_Bytes.data(); }
+    int32_t GetRowPitch() override { return int32_t(m_Pitch); }
+    int32_t GetSlicePitch() override { return 0; }
+    int32_t GetLayerCount() override { return 1; }
+    void EndUpdate() override { ++m_Unlocks; }
+    void Reserved1() override {}
+    void BeginUpdate() override {}
+    void Reserved2() override {}
+    bool IsFormat(int32_t format) override { return format == Enlighten::kGpuTextureFormatRGBA32F; }
+    int32_t GetWidth() override { return m_Width; }
+    int32_t GetHeight() override { return m_Height; }
 
     float Texel(int32_t x, int32_t y, int c) const
     {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 #include "Platform/GIKit/UpdateManager.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
@@ -34,7 +36,8 @@ int32_t BuildRGBA32Texture(int32_t width, int32_t height, int32_t)
     return object->GetInstanceID();
 }
 
-// Writes one float texel per locked texel at the address the runtime gave.
+// Four-float texels over the system's rectangle at the address the runtime gave, so a quarter as
+// many per row.
 class AtlasRectUpdater : public Enlighten::IGpuTextureUpdater
 {
 public:
@@ -42,14 +45,18 @@ public:
         : m_Address(address), m_Pitch(pitch), m_Width(width), m_Height(height)
     {
     }
-    void* Lock(uint32_t& rowPitch, int32_t& width, int32_t& height) override
-    {
-        rowPitch = m_Pitch;
-        width = m_Width / 4;
-        height = m_Height;
-        return m_Address;
-    }
-    void Unlock() override {}
+    void Release() override { delete this; }
+    void* GetTextureData(int32_t) override { return m_Address; }
+    int32_t GetRowPitch() override { return int32_t(m_Pitch); }
+    int32_t GetSlicePitch() override { return 0; }
+    int32_t GetLayerCount() override { return 1; }
+    void EndUpdate() override {}
+    void Reserved1() override {}
+    void BeginUpdate() override {}
+    void Reserved2() override {}
+    bool IsFormat(int32_t format) override { return format == Enlighten::kGpuTextureFormatRGBA32F; }
+    int32_t GetWidth() override { return m_Width / 4; }
+    int32_t GetHeight() override { return m_Height; }
 
 private:
     uint8_t* m_Address;
@@ -61,13 +68,6 @@ Enlighten::IGpuTextureUpdater* CreateUpdater(int32_t, uint32_t pitch, int32_t wi
                                              int32_t)
 {
     return address != nullptr ? new AtlasRectUpdater(address, pitch, width, height) : nullptr;
-}
-
-Hash128Value ValueOf(const Hash128& hash)
-{
-    Hash128Value value;
-    std::memcpy(value.bytes, hash.u64, 16);
-    return value;
 }
 
 // The object system, the kit's hooks and a GI folder; the manager reads the frame from s_Inputs.
@@ -99,9 +99,7 @@ protected:
     // One atlas of size x size; each system is placed at its offset in it.
     void AddSystem(const Hash128& hash, int32_t x, int32_t y, int32_t atlasSize = 256)
     {
-        if (m_Mapping.m_SystemAtlases.empty())
-            m_Mapping.m_SystemAtlases.push_back(EnlightenSystemAtlasInformation{atlasSize, ValueOf(Hash128(7, 7)), 0});
-        m_Mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, x, y, ValueOf(hash), ValueOf(hash)});
+        AddMappedSystem(m_Mapping, hash, x, y, atlasSize);
         GISystemDescription system;
         system.hash = hash;
         system.outputWidth = 32;
@@ -122,17 +120,10 @@ protected:
 // Solves every system on the group threads and commits on the kit's worker.
 TEST(HLRTThreadGroup, RunsEveryPhaseOnItsThreadsAndStopsThemWithTheManager)
 {
-    struct Texels : Enlighten::IGpuTextureUpdater
-    {
-        float texel[4] = {0, 0, 0, 0};
-        void* Lock(uint32_t& pitch, int32_t& width, int32_t& height) override
-        {
-            pitch = 16;
-            width = height = 1;
-            return texel;
-        }
-        void Unlock() override {}
-    } outputs[7];
+    float texels[7][4] = {};
+    std::vector<std::unique_ptr<AtlasRectUpdater>> outputs;
+    for (float* texel : texels)
+        outputs.emplace_back(new AtlasRectUpdater(reinterpret_cast<uint8_t*>(texel), 16, 4, 1));
     Enlighten::UpdateManagerProperties properties;
     properties.threadGroup = VZ_NEW(HLRTThreadGroup, kMemGI)(3);
     HLRTManager* manager = HLRTManager::Create(properties);
@@ -141,15 +132,15 @@ TEST(HLRTThreadGroup, RunsEveryPhaseOnItsThreadsAndStopsThemWithTheManager)
     for (int i = 0; i < 7; ++i)
     {
         const float albedo[3] = {float(i), 1.0f, 0.25f};
-        manager->AddSystem(uint64_t(i + 1), albedo, &outputs[i]);
+        manager->AddSystem(uint64_t(i + 1), albedo, outputs[i].get());
     }
     for (int frame = 0; frame < 3; ++frame)
         manager->Solve();
     manager->Flush();
     for (int i = 0; i < 7; ++i)
     {
-        EXPECT_EQ(0.5f * float(i), outputs[i].texel[0]);
-        EXPECT_EQ(0.5f, outputs[i].texel[2]);
+        EXPECT_EQ(0.5f * float(i), texels[i][0]);
+        EXPECT_EQ(0.5f, texels[i][2]);
     }
     EXPECT_EQ(3u, manager->GetSolveCount());
     manager->Release();

@@ -15,13 +15,6 @@
 
 namespace
 {
-Hash128Value ValueOf(const Hash128& hash)
-{
-    Hash128Value value;
-    std::memcpy(value.bytes, hash.u64, 16);
-    return value;
-}
-
 // Two loaded systems, A and B, each with one renderer in the mapping; the meta pass is a stand-in
 // that paints every output texel red and spends captureMs of the fake clock.
 class GIAlbedoTest : public GIFilesTest
