@@ -19,7 +19,7 @@ struct NativeClassHooks
 // place). False when the record is not one of the generated list's.
 bool SetNativeClassHooks(const Vuruz::Type& record, const NativeClassHooks& hooks);
 
-// Registers the twelve pseudo-types, then the 91 classes of the build, each with its module name.
+// Registers the twelve pseudo-types, then the 92 classes of the build, each with its module name.
 // The engine start-up calls it once, before TypeManager::InitializeAllTypes.
 void RegisterNativeClassesByModule();
 

@@ -18,6 +18,7 @@ enum RendererTypeNumber : uint32_t
 {
     kRendererUnknown = 0,
     kRendererMesh = 1,
+    kRendererSkinnedMesh = 2,
     kRendererSprite = 3,
     kRendererTrail = 5,
     kRendererLine = 6,

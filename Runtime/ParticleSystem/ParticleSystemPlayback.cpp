@@ -366,7 +366,7 @@ void ParticleSystem::Emit(int32_t count)
     ParticleSystemUpdateData data(*this, 0.0f);
     ShapeModule& shape = m_Modules->shape;
     if (shape.GetEnabled())
-        shape.PrepareForUpdate(this);
+        shape.PrepareForUpdate(this, state.worldToLocal);
     EmitAtTime(data, 0, static_cast<size_t>(count), state.playbackTime, 0.0f, 0.0f);
     shape.ReleaseAfterUpdate();
     if (!NeedsSizesEachStep())

@@ -346,7 +346,7 @@ void ParticleSystem::PrepareUpdate(ParticleSystemUpdateData& data)
     // The rigid body, external forces, collision queries and lights prepare here as their modules
     // arrive. A mesh or sprite shape holds its geometry until the update lets it go.
     if (m_Modules->shape.GetEnabled())
-        m_Modules->shape.PrepareForUpdate(this);
+        m_Modules->shape.PrepareForUpdate(this, m_State->worldToLocal);
     if (m_Modules->sub.GetEnabled())
         data.PrepareSubEmitters();
 }

@@ -215,56 +215,40 @@ void EmitQueued(ParticleSystemUpdateData& data)
 
     const Matrix4x4f emitter = settings.moveWithTransform == kSimulationSpaceLocal ? Matrix4x4f::identity
                                                                                      : state.emitterToSimulation;
-    dynamic_array<size_t> starts(kMemTempAlloc);
+    // Each record's particles come out with the age they have reached; groups already dead are not
+    // made, so a particle's place says nothing of its lane and its age is read back from it.
     size_t created = 0;
+    const size_t padded = (total + 3) & ~size_t(3);
+    dynamic_array<float> times(kMemTempAlloc);
+    times.resize_uninitialized(padded);
     for (const ParticleSystemEmissionBatch& batch : state.deferredEmissions)
     {
-        starts.push_back(created);
-        modules.initial.Start(particles, modules.initial.random, emitter, created, created + batch.count, batch.time / settings.lengthInSec);
-        created += batch.count;
+        const size_t first = created;
+        modules.initial.StartReplayed(settings, particles, emitter, state.emitterVelocity, batch, created);
+        std::fill(times.begin() + first, times.begin() + created, batch.time / settings.lengthInSec);
     }
+    // The emitted records are spent.
+    state.deferredEmissions.clear();
     particles.resize(created);
+    if (created == 0)
+        return;
     if (modules.shape.GetEnabled())
     {
         PlaceParticles(modules.shape, state, particles, ShapeEmissionTiming{0.0f, 0.0f}, MakeShapeEmissionFrame(emitter),
                        0, true, created);
     }
 
-    const size_t padded = (created + 3) & ~size_t(3);
-    dynamic_array<float> times(kMemTempAlloc);
-    dynamic_array<float> ages(kMemTempAlloc);
-    times.resize_uninitialized(padded);
-    ages.resize_uninitialized(padded);
-    for (size_t r = 0; r < state.deferredEmissions.size(); ++r)
-    {
-        const ParticleSystemEmissionBatch& batch = state.deferredEmissions[r];
-        for (uint32_t j = 0; j < batch.count; ++j)
-        {
-            const float spread = batch.remainder + static_cast<float>(j);
-            times[starts[r] + j] = batch.time / settings.lengthInSec;
-            ages[starts[r] + j] = batch.age + (spread < static_cast<float>(batch.rateCount) ? spread * batch.spacing : 0.0f);
-        }
-    }
-    for (size_t i = created; i < padded; ++i)
-    {
-        times[i] = times[created - 1];
-        ages[i] = ages[created - 1];
-    }
-    // The emitted records are spent.
-    state.deferredEmissions.clear();
-
     const MinMaxCurve& startSpeed = modules.initial.startSpeed;
     for (size_t i = 0; i < created; ++i)
     {
         const float speed = startSpeed.Evaluate(times[i], RandomFromSeed(particles.randomSeed[i] + 2527743459u));
-        const float age = ages[i];
+        const float age = particles.agePercent[i] * 0.01f / particles.invStartLifetime[i];
         for (int axis = 0; axis < 3; ++axis)
         {
             const float direction = particles.velocity[axis][i];
             particles.position[axis][i] += 0.5f * gravity[axis] * age * age + age * speed * direction;
             particles.velocity[axis][i] = speed * direction + gravity[axis] * age;
         }
-        particles.agePercent[i] = age * 100.0f * particles.invStartLifetime[i];
     }
     if (modules.force.GetEnabled())
         modules.force.UpdateProcedural(settings, state, particles);

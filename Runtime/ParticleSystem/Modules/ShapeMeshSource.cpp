@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -29,6 +30,21 @@ MeshRenderer* ResolvedMeshRenderer(const ShapeModule& module)
     return Resolve<MeshRenderer>(module.m_MeshRenderer.GetInstanceID());
 }
 
+SkinnedMeshRenderer* ResolvedSkinnedMeshRenderer(const ShapeModule& module)
+{
+    return Resolve<SkinnedMeshRenderer>(module.m_SkinnedMeshRenderer.GetInstanceID());
+}
+
+// The renderer of types 13 and 14, whose bounds and materials the shape takes.
+Renderer* ResolvedSourceRenderer(const ShapeModule& module)
+{
+    if (module.type == kShapeMeshRenderer)
+        return ResolvedMeshRenderer(module);
+    if (module.type == kShapeSkinnedMeshRenderer)
+        return ResolvedSkinnedMeshRenderer(module);
+    return nullptr;
+}
+
 Sprite* ResolvedRendererSprite(const ShapeModule& module)
 {
     SpriteRenderer* renderer = Resolve<SpriteRenderer>(module.m_SpriteRenderer.GetInstanceID());
@@ -44,6 +60,11 @@ Mesh* SourceMesh(const ShapeModule& module)
     {
         MeshRenderer* renderer = ResolvedMeshRenderer(module);
         return renderer != nullptr ? renderer->GetCachedMesh() : nullptr;
+    }
+    if (module.type == kShapeSkinnedMeshRenderer)
+    {
+        SkinnedMeshRenderer* renderer = ResolvedSkinnedMeshRenderer(module);
+        return renderer != nullptr ? renderer->GetMesh() : nullptr;
     }
     return nullptr;
 }
@@ -82,10 +103,10 @@ void ShapeModule::ResolveSource()
     ClearBounds(*this);
     if (mesh != nullptr)
     {
-        if (type == kShapeMeshRenderer)
+        if (Renderer* renderer = ResolvedSourceRenderer(*this))
         {
             AABB bounds;
-            ResolvedMeshRenderer(*this)->GetLocalAABB(bounds);
+            renderer->GetLocalAABB(bounds);
             SetBounds(*this, bounds);
         }
         else
@@ -165,7 +186,7 @@ void ShapeModule::UpdateMaterialColors()
         return;
     static const FastPropertyName colorName("_Color");
     static const FastPropertyName tintName("_TintColor");
-    Renderer* renderer = type == kShapeMeshRenderer ? ResolvedMeshRenderer(*this) : nullptr;
+    Renderer* renderer = ResolvedSourceRenderer(*this);
     const uint32_t subMeshes = m_CachedMesh->GetSubMeshCount();
     uint32_t i = 0;
     for (uint32_t j = 0; j < subMeshes && i < m_MaterialColors.size(); ++j)
@@ -217,13 +238,13 @@ void ShapeModule::RefreshTexture()
         m_TexturePixels.resize_uninitialized(0);
 }
 
-void ShapeModule::PrepareForUpdate(Object* system)
+void ShapeModule::PrepareForUpdate(Object* system, const Matrix4x4f& skinningMatrix)
 {
     if (IsMeshShapeType(type) && m_AcquiredGeometry == nullptr)
     {
         bool valid = m_UseMeshMaterialIndex == m_CachedUseMeshMaterialIndex &&
                      m_MeshMaterialIndex == m_CachedMeshMaterialIndex && m_UseMeshColors == m_CachedUseMeshColors;
-        if (type == kShapeMesh || type == kShapeMeshRenderer)
+        if (type == kShapeMesh || type == kShapeMeshRenderer || type == kShapeSkinnedMeshRenderer)
             valid = valid && m_CachedMesh != nullptr && SourceMesh(*this) == m_CachedMesh;
         else if (type == kShapeSprite || type == kShapeSpriteRenderer)
             valid = valid && m_CachedSprite != nullptr && SourceSprite(*this) == m_CachedSprite;
@@ -246,6 +267,12 @@ void ShapeModule::PrepareForUpdate(Object* system)
         }
         else if (m_CachedSprite != nullptr)
             m_AcquiredGeometry = m_CachedSprite->GetRenderData().AcquireMeshData();
+        if (type == kShapeSkinnedMeshRenderer)
+            if (SkinnedMeshRenderer* renderer = ResolvedSkinnedMeshRenderer(*this))
+            {
+                ReleaseSkinMeshInfo(m_SkinningSnapshot);
+                m_SkinningSnapshot = renderer->PrepareSkinMeshInfo(skinningMatrix);
+            }
         if (m_TotalEmissionWeight == 0.0f && placementMode != 0)
             WarningStringObject("Particle System is trying to spawn on a mesh with zero surface area",
                                 system != nullptr ? system->GetInstanceID() : 0);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/ListNode.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rand4.h"
 #include "Runtime/Math/Vector3.h"
@@ -86,8 +87,9 @@ public:
     // emission elements. A mesh that is not readable is warned about and skipped, its reference kept.
     void ResolveSource();
     // Main thread, before every update while enabled: holds the source's geometry for the update,
-    // refreshes the material colours and the texture copy. system is the warnings' context.
-    void PrepareForUpdate(Object* system);
+    // refreshes the material colours and the texture copy. system is the warnings' context; a
+    // skinned renderer's pose is taken against skinningMatrix (world into the emitter's space).
+    void PrepareForUpdate(Object* system, const Matrix4x4f& skinningMatrix = Matrix4x4f::identity);
     // Drops what PrepareForUpdate holds; any thread, at the end of the update.
     void ReleaseAfterUpdate();
     // Also the handler of a change of the cached mesh.

@@ -271,7 +271,7 @@ TEST(MessageHandlerClassList, HandlersSpreadOverTheBuildsClassTree)
     handler.Initialize();
 
     // The classes under Object; the message pseudo-types after them are never components.
-    EXPECT_EQ(92, handler.GetClassCount());
+    EXPECT_EQ(93, handler.GetClassCount());
     const int32_t added = EngineMessages::OnDidAddComponent.GetMessageID();
     for (const Vuruz::Type* type : {&TypeRecords::Component, &TypeRecords::Transform, &TypeRecords::RectTransform,
                                     &TypeRecords::MonoBehaviour, &TypeRecords::Camera})
@@ -283,7 +283,7 @@ TEST(MessageHandlerClassList, HandlersSpreadOverTheBuildsClassTree)
     EXPECT_FALSE(
         handler.HasMessageCallback(IndexOf(&TypeRecords::Transform), EngineMessages::OnLevelWasLoaded.GetMessageID()));
     ASSERT_EQ(2u, log.entries.size());
-    EXPECT_EQ("The message: OnLevelWasLoaded in the class with type index: 36 uses a parameter type that is different "
+    EXPECT_EQ("The message: OnLevelWasLoaded in the class with type index: 37 uses a parameter type that is different "
               "from the message's parameter type: float != int.",
               log.entries[0].message);
     handler.Cleanup();

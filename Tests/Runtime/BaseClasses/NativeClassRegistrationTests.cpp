@@ -38,7 +38,7 @@ TEST(NativeClassRegistration, HooksGiveAClassItsFactorySizeAndCallbacks)
     Object* transform =
         Produce(&TypeRecords::Component, &TypeRecords::Transform, 0, kMemBaseObject, kCreateObjectDefault);
     ASSERT_NE(nullptr, transform);
-    EXPECT_EQ(36u, transform->GetRuntimeTypeIndex());
+    EXPECT_EQ(37u, transform->GetRuntimeTypeIndex());
     // Produced as a Transform but expected to be a GameObject: refused.
     EXPECT_EQ(nullptr,
               Produce(&TypeRecords::GameObject, &TypeRecords::Transform, 0, kMemBaseObject, kCreateObjectDefault));

@@ -56,10 +56,10 @@ TEST_F(NativeTypesTest, ClassTreeGetsPreOrderIndicesWithChildrenSortedByName)
         uint32_t descendants;
     };
     const Case cases[] = {
-        {&TypeRecords::Object, 0, 92},       {&TypeRecords::EditorExtension, 1, 70}, {&TypeRecords::Component, 2, 36},
-        {&TypeRecords::Behaviour, 3, 21},    {&TypeRecords::MonoBehaviour, 22, 1},   {&TypeRecords::Renderer, 27, 7},
-        {&TypeRecords::Transform, 36, 2},    {&TypeRecords::RectTransform, 37, 1},   {&TypeRecords::GameObject, 38, 1},
-        {&TypeRecords::NamedObject, 39, 32}, {&TypeRecords::GameManager, 71, 21},
+        {&TypeRecords::Object, 0, 93},       {&TypeRecords::EditorExtension, 1, 71}, {&TypeRecords::Component, 2, 37},
+        {&TypeRecords::Behaviour, 3, 21},    {&TypeRecords::MonoBehaviour, 22, 1},   {&TypeRecords::Renderer, 27, 8},
+        {&TypeRecords::Transform, 37, 2},    {&TypeRecords::RectTransform, 38, 1},   {&TypeRecords::GameObject, 39, 1},
+        {&TypeRecords::NamedObject, 40, 32}, {&TypeRecords::GameManager, 72, 21},
     };
     for (const Case& c : cases)
     {
@@ -82,9 +82,9 @@ TEST_F(NativeTypesTest, PseudoTypesFollowAsRootsOfTheirOwn)
 #include "Runtime/BaseClasses/PseudoTypeList.inc"
 #undef PSEUDO_TYPE
     ASSERT_EQ(12u, indices.size());
-    EXPECT_EQ(92u, *indices.begin());
-    EXPECT_EQ(103u, *indices.rbegin());
-    EXPECT_EQ(104u, TypeManager::Get().GetRuntimeTypeCount());
+    EXPECT_EQ(93u, *indices.begin());
+    EXPECT_EQ(104u, *indices.rbegin());
+    EXPECT_EQ(105u, TypeManager::Get().GetRuntimeTypeCount());
 }
 
 TEST_F(NativeTypesTest, LookUpsByPersistentIDAndName)
@@ -125,12 +125,12 @@ TEST_F(NativeTypesTest, FindAllDerivedTypesCanLeaveOutAbstractTypes)
 {
     dynamic_array<const Vuruz::Type*> all;
     Vuruz::Type::FindAllDerivedTypes(&TypeRecords::Renderer, all, false);
-    ASSERT_EQ(7u, all.size());
+    ASSERT_EQ(8u, all.size());
     EXPECT_EQ(&TypeRecords::Renderer, all[0]);
 
     dynamic_array<const Vuruz::Type*> concrete;
     Vuruz::Type::FindAllDerivedTypes(&TypeRecords::Renderer, concrete, true);
-    EXPECT_EQ(6u, concrete.size());
+    EXPECT_EQ(7u, concrete.size());
     for (size_t i = 0; i < concrete.size(); ++i)
     {
         EXPECT_NE(&TypeRecords::Renderer, concrete[i]);
@@ -154,7 +154,7 @@ TEST_F(NativeTypesTest, AbstractClassesProduceNothingAndAbsentClassesHaveNoFacto
     ASSERT_NE(nullptr, TypeRecords::Behaviour.GetFactory());
     EXPECT_EQ(nullptr, TypeRecords::Behaviour.GetFactory()(kMemBaseObject, kCreateObjectDefault));
     EXPECT_EQ(nullptr, Produce(&TypeRecords::Object, &TypeRecords::Camera, 0, kMemBaseObject, kCreateObjectDefault));
-    EXPECT_EQ(91, GetNativeClassCount());
+    EXPECT_EQ(92, GetNativeClassCount());
 }
 
 TEST(TypeManager, ObjectAloneGetsIndexZeroAndCountOne)

@@ -6,6 +6,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemEmitParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
+#include "Runtime/ParticleSystem/ParticleSystemUpdateStages.h"
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/ParticleSystem/Component/ParticleFrameTestSupport.h"
@@ -148,6 +149,47 @@ TEST_F(ParticleSystemUpdateTest, ABatchIsSpreadBackOverItsSpanByTheEmissionSpaci
         // Older particles have flown further along the emitter's forward axis.
         EXPECT_NEAR(ages[i] * 10.0f, system.GetParticles().position[2][i], 1e-5f) << i;
     }
+}
+
+// Queued records come back with the ages their particles have reached: spaced ones further back,
+// whole records already dead not at all.
+TEST_F(ParticleSystemUpdateTest, QueuedEmissionsReplayWithTheAgesTheyReached)
+{
+    ParticleSystem& system = NewEmitter("replay");
+    InitialModule& initial = system.GetModules().initial;
+    initial.startLifetime.Reset(kMinMaxCurveScalar, 5.0f);
+    initial.startSpeed.Reset(kMinMaxCurveScalar, 2.0f);
+    system.Play();
+    dynamic_array<ParticleSystemEmissionBatch>& queued = system.GetState().deferredEmissions;
+    queued.push_back(ParticleSystemEmissionBatch{0.0f, 0.5f, 0.0f, 0.1f, 3, 3});
+    queued.push_back(ParticleSystemEmissionBatch{0.0f, 9.0f, 0.0f, 0.0f, 4, 0});
+    queued.push_back(ParticleSystemEmissionBatch{0.0f, 1.0f, 0.0f, 0.0f, 2, 0});
+    ParticleSystemUpdateData data(system, 0.0f);
+    EmitQueued(data);
+    EXPECT_TRUE(queued.empty());
+    const float ages[] = {0.5f, 0.6f, 0.7f, 1.0f, 1.0f};
+    ASSERT_EQ(5u, system.GetParticleCount());
+    for (size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_NEAR(ages[i] * 20.0f, system.GetParticles().agePercent[i], 1e-4f) << i;
+        EXPECT_NEAR(ages[i] * 2.0f, system.GetParticles().position[2][i], 1e-5f) << i;
+    }
+}
+
+// A lifetime of 0 is kept just above it, lower on the replay road than on the ordinary one.
+TEST_F(ParticleSystemUpdateTest, AZeroLifetimeIsRaisedFurtherOnTheReplayRoad)
+{
+    ParticleSystem& system = NewEmitter("zero");
+    system.GetModules().initial.startLifetime.Reset(kMinMaxCurveScalar, 0.0f);
+    system.Play();
+    system.GetState().deferredEmissions.push_back(ParticleSystemEmissionBatch{0.0f, 0.0f, 0.0f, 0.0f, 1, 0});
+    ParticleSystemUpdateData data(system, 0.0f);
+    EmitQueued(data);
+    ASSERT_EQ(1u, system.GetParticleCount());
+    EXPECT_FLOAT_EQ(1000000.0f, system.GetParticles().invStartLifetime[0]);
+    system.Emit(1);
+    ASSERT_EQ(2u, system.GetParticleCount());
+    EXPECT_FLOAT_EQ(100000.0f, system.GetParticles().invStartLifetime[1]);
 }
 
 // The emitter's travel between frames emits rateOverDistance particles a unit, spread back over the

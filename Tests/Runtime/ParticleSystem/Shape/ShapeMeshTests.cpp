@@ -2,7 +2,11 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/ParticleSystem/Modules/ShapeEmissionElements.h"
 #include "Tests/Runtime/ParticleSystem/Shape/ShapeObjectTestSupport.h"
 
@@ -217,5 +221,108 @@ TEST_F(ShapeObjectTest, SkinnedVerticesFollowTheirBonesAndSkipUnknownOnes)
     EXPECT_FLOAT_EQ(0.5f, particles.position[2][1]);
     module.ReleaseAfterUpdate();
     EXPECT_EQ(nullptr, module.m_SkinningSnapshot);
+}
+
+// One bone drives all three vertices; its transform and the skinning matrix place them.
+TEST_F(ShapeObjectTest, SkinnedRendererPlacesOnItsCurrentPose)
+{
+    Mesh& mesh = NewMesh(kLine3, kPrimitiveTriangles, {0, 1, 2});
+    const BoneWeights4 weights[3] = {{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                     {{1, 0, 0, 0}, {0, 0, 0, 0}}};
+    mesh.SetBoneWeights(weights, 3);
+    mesh.SetBindPoses(&Matrix4x4f::identity, 1);
+    Transform& bone = *CreateGameObject("Bone", "Transform", nullptr).QueryComponent<Transform>();
+    SkinnedMeshRenderer& renderer = NewObject<SkinnedMeshRenderer>();
+    renderer.SetMesh(&mesh);
+    const PPtr<Transform> bones[1] = {PPtr<Transform>(bone.GetInstanceID())};
+    renderer.SetBones(bones, 1);
+
+    ShapeModule module;
+    module.type = kShapeSkinnedMeshRenderer;
+    module.m_SkinnedMeshRenderer.SetInstanceID(renderer.GetInstanceID());
+    module.m_MeshSpawn.mode = 1;
+    Matrix4x4f towardsEmitter;
+    towardsEmitter.SetTranslate(Vector3f(0, -1, 0));
+    const struct
+    {
+        Vector3f bonePosition;
+        float y;
+    } poses[] = {{{0, 0, 0}, -1}, {{0, 4, 3}, 3}};
+    for (const auto& pose : poses)
+    {
+        bone.SetPosition(pose.bonePosition);
+        module.PrepareForUpdate(nullptr, towardsEmitter);
+        ASSERT_NE(nullptr, module.m_SkinningSnapshot);
+        ParticleSystemParticleArrays particles(kMemParticles);
+        Place(module, particles, 3);
+        EXPECT_EQ((std::vector<float>{0, 1, 2}), Xs(particles));
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_FLOAT_EQ(pose.y, particles.position[1][i]) << i;
+            EXPECT_FLOAT_EQ(pose.bonePosition.z, particles.position[2][i]) << i;
+        }
+        module.ReleaseAfterUpdate();
+        EXPECT_EQ(nullptr, module.m_SkinningSnapshot);
+        EXPECT_EQ(nullptr, module.m_AcquiredGeometry);
+    }
+    module.Cleanup();
+}
+
+// The two renderer shapes treat their renderer's mesh alike.
+TEST_F(ShapeObjectTest, RendererShapesWarnAboutUnreadableAndMissingMeshesAlike)
+{
+    const char* const notReadable =
+        "Mesh Rock requires Read/Write Enabled to be set in the importer to work on the particle system shape module";
+    const char* const zeroArea = "Particle System is trying to spawn on a mesh with zero surface area";
+    for (int32_t type : {int32_t(kShapeMeshRenderer), int32_t(kShapeSkinnedMeshRenderer)})
+    {
+        Mesh& mesh = NewMesh(kLine3, kPrimitiveTriangles, {0, 1, 2});
+        mesh.SetName("Rock");
+        mesh.SetIsReadable(false);
+        Renderer* renderer = nullptr;
+        if (type == kShapeMeshRenderer)
+        {
+            MeshRenderer& meshRenderer = NewObject<MeshRenderer>();
+            meshRenderer.SetMeshID(mesh.GetInstanceID());
+            renderer = &meshRenderer;
+        }
+        else
+        {
+            SkinnedMeshRenderer& skinned = NewObject<SkinnedMeshRenderer>();
+            skinned.SetMesh(&mesh);
+            renderer = &skinned;
+        }
+        ShapeModule module;
+        module.type = type;
+        module.placementMode = 2;
+        if (type == kShapeMeshRenderer)
+            module.m_MeshRenderer.SetInstanceID(renderer->GetInstanceID());
+        else
+            module.m_SkinnedMeshRenderer.SetInstanceID(renderer->GetInstanceID());
+        const size_t before = CountLogged(notReadable), zeroBefore = CountLogged(zeroArea);
+        for (int update = 0; update < 2; ++update)
+        {
+            module.PrepareForUpdate(nullptr);
+            EXPECT_EQ(nullptr, module.m_AcquiredGeometry) << type;
+            module.ReleaseAfterUpdate();
+        }
+        EXPECT_EQ(before + 1, CountLogged(notReadable)) << type;
+        EXPECT_EQ(zeroBefore + 2, CountLogged(zeroArea)) << type;
+        EXPECT_EQ(renderer->GetInstanceID(), type == kShapeMeshRenderer ? module.m_MeshRenderer.GetInstanceID()
+                                                                         : module.m_SkinnedMeshRenderer.GetInstanceID());
+
+        // A renderer without a mesh gives no geometry and only the surface warning.
+        if (type == kShapeMeshRenderer)
+            static_cast<MeshRenderer*>(renderer)->SetMeshID(0);
+        else
+            static_cast<SkinnedMeshRenderer*>(renderer)->SetMesh(nullptr);
+        module.PrepareForUpdate(nullptr);
+        EXPECT_EQ(nullptr, module.m_AcquiredGeometry) << type;
+        EXPECT_EQ(nullptr, module.m_SkinningSnapshot) << type;
+        module.ReleaseAfterUpdate();
+        EXPECT_EQ(before + 1, CountLogged(notReadable)) << type;
+        EXPECT_EQ(zeroBefore + 3, CountLogged(zeroArea)) << type;
+        module.Cleanup();
+    }
 }
 } // namespace
