@@ -4,9 +4,11 @@
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingMethod.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Tests/Game/TouchSceneFixture.h"
 #include "VuruzEngine/CoreModule/EventCallbackGeneric.h"
+#include "VuruzEngine/CoreModule/PointerMessages.h"
 
 namespace
 {
@@ -135,3 +137,22 @@ TEST_F(DragToTargetTest, SnapToTargetMovesToTheTargetAtDepthZeroOnlyWhileDraggin
     EXPECT_EQ(0.0f, PiecePosition().z);
 }
 } // namespace
+
+// The engine sends these to the object the first finger pressed; the piece must answer by those names.
+TEST_F(DragToTargetTest, TheEnginesPointerMessagesPressDragAndReleaseThePiece)
+{
+    const auto send = [this](const char* message) {
+        Binding::GameObject_SendMessage::Call(GetOrCreateScriptingWrapper(m_Piece), scripting_string_new(message),
+                                              nullptr, 1);
+    };
+    FingerAt(kTouchBegan, 0.0f, 0.0f);
+    send(PointerMessages::kPressed);
+    EXPECT_EQ(Record{"pressed"}, TakeRecord());
+    FingerAt(kTouchMoved, 1.0f, 0.5f);
+    send(PointerMessages::kDragged);
+    EXPECT_NEAR(1.0f, PiecePosition().x, 1e-3f);
+    EXPECT_NEAR(0.5f, PiecePosition().y, 1e-3f);
+    FingerAt(kTouchEnded, 1.0f, 0.5f);
+    send(PointerMessages::kReleased);
+    EXPECT_EQ(Record{"released"}, TakeRecord());
+}
