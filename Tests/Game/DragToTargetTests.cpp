@@ -5,8 +5,10 @@
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingMethod.h"
 #include "Runtime/Input/TouchTable.h"
+#include "Runtime/Mono/ScriptingMessages.h"
 #include "Tests/Game/TouchSceneFixture.h"
 #include "VuruzEngine/CoreModule/EventCallbackGeneric.h"
+#include "VuruzEngine/CoreModule/PointerMessages.h"
 
 namespace
 {
@@ -97,6 +99,21 @@ TEST_F(DragToTargetTest, AHorizontalPieceFollowsTheFingerInXWithinItsClampAndPas
     EXPECT_NEAR(2.5f, PiecePosition().x, 1e-3f);
     EXPECT_NEAR(2.0f, DragToTarget_get_LastDelta(m_Drag).x, 1e-3f);
     EXPECT_EQ(Record{}, TakeRecord());
+}
+
+// The mouse dispatcher reaches the piece only by its message names: a piece answering other names
+// never moves under a finger.
+TEST_F(DragToTargetTest, TheMouseDispatchersMessagesPressDragAndReleaseThePiece)
+{
+    m_Drag->axisMode = 1;
+    FingerAt(kTouchBegan, 0.0f, 0.0f);
+    EXPECT_TRUE(Scripting::SendScriptingMessage(*m_Piece, PointerMessages::kPressed, nullptr));
+    EXPECT_EQ(Record{"pressed"}, TakeRecord());
+    FingerAt(kTouchMoved, 1.5f, 1.0f);
+    EXPECT_TRUE(Scripting::SendScriptingMessage(*m_Piece, PointerMessages::kDragged, nullptr));
+    EXPECT_NEAR(1.5f, PiecePosition().x, 1e-3f);
+    EXPECT_TRUE(Scripting::SendScriptingMessage(*m_Piece, PointerMessages::kReleased, nullptr));
+    EXPECT_EQ(Record{"released"}, TakeRecord());
 }
 
 TEST_F(DragToTargetTest, ReleasedOverADropObjectRaisesDroppedWithItsTransformThenReleased)
