@@ -8,12 +8,14 @@
 #include "Game/StirAndReveal.h"
 #include "Game/TiltPour.h"
 #include "Platform/Tweens/Tween.h"
+#include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Game/PieceSceneFixture.h"
 #include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
 #include "Tests/Game/TouchSceneFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/PointerMessages.h"
 #include "VuruzEngine/CoreModule/SpriteRenderer.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
@@ -33,6 +35,7 @@ protected:
         pivot = wrap(NewGameObject("Pivot"));
         slowHand = wrap(NewGameObject("Slow"));
         GameObject& handle = NewGameObject("Handle");
+        handleObject = &handle;
         clock = AddScript<Game_ClockHandDrag>(handle, VO2ROD_CLASS(Game_ClockHandDrag));
         clock->pivot = pivot;
         clock->slowHand = slowHand;
@@ -55,6 +58,7 @@ protected:
     VuruzEngine_Transform* pivot = nullptr;
     VuruzEngine_Transform* slowHand = nullptr;
     VuruzEngine_Transform* handleTransform = nullptr;
+    GameObject* handleObject = nullptr;
 };
 
 // The first drag frame measures from where the handle then points: a step of 0, nothing moves. A
@@ -83,6 +87,24 @@ TEST_F(ClockHandTest, AClockwiseStepTurnsBothHandsAndAZeroStepNothing)
     ClockHandDrag_OnMouseUp(clock);
     EXPECT_FALSE(clock->turning);
     EXPECT_NEAR(315.0f, Transform_get_eulerAngles(handleTransform).z, 1e-3f);
+}
+
+// The mouse dispatcher turns the crank only through its message names.
+TEST_F(ClockHandTest, TheMouseDispatchersMessagesTurnTheHandle)
+{
+    auto dragTo = [this](float x, float y)
+    {
+        const Vector3f screen = ScreenOf(Vector3f(x, y, 0.0f));
+        m_Input->Get()->SetMousePosition(screen.x, screen.y);
+        EXPECT_TRUE(Scripting::SendScriptingMessage(*handleObject, PointerMessages::kDragged, nullptr));
+    };
+    EXPECT_TRUE(Scripting::SendScriptingMessage(*handleObject, PointerMessages::kPressed, nullptr));
+    dragTo(-3.0f, 0.0f);
+    dragTo(-3.0f, 3.0f);
+    EXPECT_TRUE(clock->turning);
+    EXPECT_NEAR(315.0f, PivotZ(), 1e-3f);
+    EXPECT_TRUE(Scripting::SendScriptingMessage(*handleObject, PointerMessages::kReleased, nullptr));
+    EXPECT_FALSE(clock->turning);
 }
 
 // A step of exactly -150 turns the pivot but is not a turn; past the 0/360 seam nothing moves.
