@@ -6,6 +6,7 @@
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "VuruzEngine/CoreModule/Camera.h"
 #include "VuruzEngine/CoreModule/Input.h"
+#include "VuruzEngine/CoreModule/PointerMessages.h"
 #include "VuruzEngine/CoreModule/Quaternion.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
@@ -107,9 +108,9 @@ VO2ROD_CLASS_BEGIN(Game_ClockHandDrag, VUZ_GAME_IMAGE, "", "ClockHandDrag", VO2R
     const uint32_t accessor = kMethodAttrPublic | kMethodAttrSpecialName;
     VO2ROD_METHOD(".ctor", ClockHandDrag_ctor, "System.Void", "", accessor);
     VO2ROD_METHOD("Start", ClockHandDrag_Start, "System.Void", "", kMethodAttrPrivate);
-    VO2ROD_METHOD("OnMouseDown", ClockHandDrag_OnMouseDown, "System.Void", "", kMethodAttrPrivate);
-    VO2ROD_METHOD("OnMouseDrag", ClockHandDrag_DragTurn, "System.Void", "", kMethodAttrPrivate);
-    VO2ROD_METHOD("OnMouseUp", ClockHandDrag_OnMouseUp, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD(PointerMessages::kPressed, ClockHandDrag_OnMouseDown, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD(PointerMessages::kDragged, ClockHandDrag_DragTurn, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD(PointerMessages::kReleased, ClockHandDrag_OnMouseUp, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("get_Step", ClockHandDrag_get_Step, "System.Single", "", accessor);
     VO2ROD_METHOD("set_Step", ClockHandDrag_set_Step, "System.Void", "System.Single", accessor);
     VO2ROD_METHOD("get_Turning", ClockHandDrag_get_Turning, "System.Boolean", "", accessor);

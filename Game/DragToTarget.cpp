@@ -14,6 +14,7 @@
 #include "VuruzEngine/CoreModule/Debug.h"
 #include "VuruzEngine/CoreModule/EventCallback.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
+#include "VuruzEngine/CoreModule/PointerMessages.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/Physics2DModule/Physics2D.h"
 
@@ -280,9 +281,9 @@ VO2ROD_CLASS_BEGIN(Game_DragToTarget, VUZ_GAME_IMAGE, "", "DragToTarget", VO2ROD
     VO2ROD_FIELD(dropTarget, "VuruzEngine.Transform", state);
     const uint32_t message = kMethodAttrPrivate;
     VO2ROD_METHOD("Start", DragToTarget_Start, "System.Void", "", message);
-    VO2ROD_METHOD("OnMouseDown", DragToTarget_OnPress, "System.Void", "", message);
-    VO2ROD_METHOD("OnMouseDrag", DragToTarget_OnDrag, "System.Void", "", message);
-    VO2ROD_METHOD("OnMouseUp", DragToTarget_OnRelease, "System.Void", "", message);
+    VO2ROD_METHOD(PointerMessages::kPressed, DragToTarget_OnPress, "System.Void", "", message);
+    VO2ROD_METHOD(PointerMessages::kDragged, DragToTarget_OnDrag, "System.Void", "", message);
+    VO2ROD_METHOD(PointerMessages::kReleased, DragToTarget_OnRelease, "System.Void", "", message);
     VO2ROD_METHOD("ForgetDropTarget", DragToTarget_ForgetDropTarget, "System.Void", "", message);
     VO2ROD_METHOD("ForgetStep", DragToTarget_ForgetStep, "System.Void", "", message);
     const uint32_t accessor = kMethodAttrPublic | kMethodAttrSpecialName;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Game/ClockHandDrag.h"
 #include "Game/DragToTarget.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
@@ -7,6 +8,7 @@
 #include "Runtime/Input/TouchTable.h"
 #include "Tests/Game/TouchSceneFixture.h"
 #include "VuruzEngine/CoreModule/EventCallbackGeneric.h"
+#include "VuruzEngine/CoreModule/PointerMessages.h"
 
 namespace
 {
@@ -133,5 +135,30 @@ TEST_F(DragToTargetTest, SnapToTargetMovesToTheTargetAtDepthZeroOnlyWhileDraggin
     EXPECT_EQ(1.0f, PiecePosition().x);
     EXPECT_EQ(-2.0f, PiecePosition().y);
     EXPECT_EQ(0.0f, PiecePosition().z);
+}
+// The pointer dispatcher finds a piece's handlers by its message names alone; under any other name a
+// touch never moves the piece.
+TEST_F(DragToTargetTest, DragPiecesAnswerThePointerDispatchersMessages)
+{
+    struct Row
+    {
+        ScriptingClass* klass;
+        const char* message;
+        void* handler;
+    };
+    const Row rows[] = {
+        {VO2ROD_CLASS(Game_DragToTarget), PointerMessages::kPressed, reinterpret_cast<void*>(&DragToTarget_OnPress)},
+        {VO2ROD_CLASS(Game_DragToTarget), PointerMessages::kDragged, reinterpret_cast<void*>(&DragToTarget_OnDrag)},
+        {VO2ROD_CLASS(Game_DragToTarget), PointerMessages::kReleased, reinterpret_cast<void*>(&DragToTarget_OnRelease)},
+        {VO2ROD_CLASS(Game_ClockHandDrag), PointerMessages::kPressed, reinterpret_cast<void*>(&ClockHandDrag_OnMouseDown)},
+        {VO2ROD_CLASS(Game_ClockHandDrag), PointerMessages::kDragged, reinterpret_cast<void*>(&ClockHandDrag_DragTurn)},
+        {VO2ROD_CLASS(Game_ClockHandDrag), PointerMessages::kReleased, reinterpret_cast<void*>(&ClockHandDrag_OnMouseUp)},
+    };
+    for (const Row& row : rows)
+    {
+        const ScriptingMethod* method = scripting_class_get_method_from_name(row.klass, row.message, 0);
+        ASSERT_NE(nullptr, method) << row.message;
+        EXPECT_EQ(row.handler, method->nativeFunction) << row.message;
+    }
 }
 } // namespace
