@@ -6,7 +6,8 @@
 
 const char* const kMainRoutineOperation = "Mix";
 
-void MainRoutineStarter_Start(Game_MainRoutineStarter* self)
+// Each time the object is shown: the stirring object is shown once per mix.
+void MainRoutineStarter_OnEnable(Game_MainRoutineStarter* self)
 {
     MonoBehaviour_StartCoroutine(&self->base, LevelMainScript_Call(self->main, kMainRoutineOperation));
 }
@@ -14,5 +15,5 @@ void MainRoutineStarter_Start(Game_MainRoutineStarter* self)
 VO2ROD_CLASS_BEGIN(Game_MainRoutineStarter, VUZ_GAME_IMAGE, "", "MainRoutineStarter",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
     VO2ROD_FIELD(main, "LevelSceneController", kFieldAttrPublic);
-    VO2ROD_METHOD("Start", MainRoutineStarter_Start, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("OnEnable", MainRoutineStarter_OnEnable, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_CLASS_END()

@@ -2,8 +2,8 @@
 #include "Game/LevelSceneController.h"
 #include "Platform/VO2ROD/CorlibGeneric.h"
 
-// MainRoutineStarter: runs the main script's routine as a coroutine of its own, so the routine stops
-// when this object is destroyed or disabled rather than with the main script.
+// MainRoutineStarter: runs the main script's routine as a coroutine of its own whenever its object is
+// shown, so the routine stops when this object is destroyed or disabled rather than with the main script.
 struct Game_MainRoutineStarter
 {
     VuruzEngine_MonoBehaviour base;
@@ -15,4 +15,4 @@ VO2ROD_MANAGED_TYPE(Game_MainRoutineStarter*, "MainRoutineStarter", Game_MainRou
 // The main script's operation that makes the routine (an enumerator).
 extern const char* const kMainRoutineOperation;
 
-void MainRoutineStarter_Start(Game_MainRoutineStarter* self);
+void MainRoutineStarter_OnEnable(Game_MainRoutineStarter* self);

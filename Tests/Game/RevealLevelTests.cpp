@@ -4,6 +4,7 @@
 #include <vector>
 #include "Game/DragToTarget.h"
 #include "Game/LvlColourMix.h"
+#include "Game/MainRoutineStarter.h"
 #include "Game/LvlRubReveal.h"
 #include "VuruzEngine/ParticleSystemModule/ParticleSystem.h"
 #include "Game/PaintMaskCanvas.h"
@@ -195,4 +196,24 @@ TEST_F(ColourMixTest, AMismatchKeepsTheTargetAndTheLastMatchClearsWithoutRespawn
     const int frames = FramesUntil("event level_first_clear_Level32", 30);
     EXPECT_GE(frames, 16) << frames;
     EXPECT_LE(frames, 17) << frames;
+}
+
+// The mix runs from the stirring object each time a stir shows it, not only the first time.
+TEST_F(ColourMixTest, EveryStirRunsTheMixFromTheStirringObject)
+{
+    GameObject& stirring =
+        *static_cast<GameObject*>(GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObject*>(level->stirring)));
+    auto* starter = AddScript<Game_MainRoutineStarter>(stirring, VO2ROD_CLASS(Game_MainRoutineStarter));
+    starter->main = &level->base;
+    for (int round = 0; round < 2; ++round)
+    {
+        LvlColourMix_AddPaint(level, scripting_string_new("B"));
+        LvlColourMix_StartMix(level);
+        Step(10);
+        EXPECT_TRUE(ActiveInHierarchy(GameObjectOf(level->blob))) << "stir " << round;
+        EXPECT_EQ(1, level->mixedColour) << "stir " << round;
+        EXPECT_FALSE(ActiveInHierarchy(level->stirring)) << "stir " << round;
+        LvlColourMix_Discard(level);
+        EXPECT_FALSE(ActiveInHierarchy(GameObjectOf(level->blob))) << "stir " << round;
+    }
 }
