@@ -34,6 +34,10 @@ const int64_t kChapterTapAfterNextTap = 240;
 const int64_t kPanelTapAfterChapterTap = 120;
 // The intro's last touch to the chapter 1 tap: the intro's end, the menu's load and chapter 1's unlock.
 const int64_t kChapterTapAfterIntro = 300;
+// A scene loaded by a next tap starts this many frames after it (the leave clip, then the delayed load).
+const int64_t kSceneStartAfterNextTap = 62;
+// How far a level's clear may move from its own run's clear frame.
+const int64_t kClearFrameSlack = 2;
 // After the last level's clear the menu loads and shows the ending.
 const int64_t kFramesAfterLastClear = 300;
 
@@ -183,9 +187,11 @@ void CheckLevelReports(const WholeRun& run, const std::string& output)
         StoredFrameHash stored;
         if (ReadStoredFrameHash(SolutionPath(level, ".hash"), stored))
         {
-            EXPECT_EQ(stored.frame + run.levelStart[level] - kDirectLevelStart, report.frame)
-                << "level " << level << " started at frame " << run.levelStart[level]
-                << " cleared at another moment of its own run";
+            // Delays count seconds in floats, which round a frame either way later in a long run.
+            const int64_t own = stored.frame + run.levelStart[level] - kDirectLevelStart;
+            EXPECT_LE(std::llabs(report.frame - own), kClearFrameSlack)
+                << "level " << level << " started at frame " << run.levelStart[level] << " cleared at frame "
+                << report.frame << ", its own run at " << own;
         }
     }
 }
@@ -276,6 +282,44 @@ TEST_F(GameWholeRunTest, EveryLevelsClearScreenIsLevelOnes)
     ASSERT_NE(std::string::npos, model.find("\"PrepareNextLevel\"")) << model;
     for (int32_t level = 2; level <= kLastLevel; ++level)
         EXPECT_EQ(model, ClearScreenOf(level)) << "level " << level;
+}
+
+// A chapter opened by its last level's clear: the menu, loaded as the whole run loads it, unlocks the
+// chapter, and the taps the run makes there reach the chapter's first level.
+TEST_F(GameWholeRunTest, ANewlyOpenedChaptersButtonLeadsToItsFirstLevel)
+{
+    PlaythroughRun run(m_Folder.Path());
+    std::string errors;
+    ASSERT_TRUE(run.WriteBundle("ChapterMenu", {"LevelCard"}, errors)) << errors;
+    const std::string none = m_Folder / "none.touches";
+    std::ofstream(none) << "";
+    ASSERT_EQ(0, run.Play(none, 60).exitCode);
+    {
+        FileDefaultsStore prefs(run.PreferencesFile().c_str());
+        prefs.SetInt("FirstRun", 0);
+        prefs.SetInt("ChapterCount", 2);
+        prefs.SetInt("ChapterUnlockPending", 1);
+        // As level 15's clear leaves it (0 is unlocked).
+        prefs.SetInt("LevelLock16", 0);
+        ASSERT_TRUE(prefs.Sync());
+    }
+    // The frame the chapter 1 clear's next tap would have come.
+    const int64_t nextTap = kDirectLevelStart - kSceneStartAfterNextTap;
+    const int64_t chapterTap = nextTap + kChapterTapAfterNextTap;
+    const int64_t panelTap = chapterTap + kPanelTapAfterChapterTap;
+    TouchScript script;
+    script.Tap(chapterTap, kChapterButtonX[1], kCentreY);
+    script.Tap(panelTap, kCentreX, kCentreY);
+    const std::string touches = m_Folder / "chapter.touches";
+    std::ofstream(touches) << script.Text();
+    const PlaythroughRun::Result result = run.Play(touches, panelTap + kLevelStartAfterPanelTap);
+    ASSERT_EQ(0, result.exitCode) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("unlock pending for chapter 2"));
+    const std::vector<CardReport> cards = CardReports(result.output);
+    ASSERT_EQ(1u, cards.size()) << result.output;
+    EXPECT_EQ(16, cards.front().level);
+    EXPECT_NE(std::string::npos, result.output.find("Analytics: scene Level16")) << result.output;
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output));
 }
 
 // A fresh install: the menu's play tap and the intro (Solutions/Prologue.touches), chapter 1, then
