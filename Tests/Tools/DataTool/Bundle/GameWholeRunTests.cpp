@@ -212,6 +212,16 @@ void CheckChapterUnlocks(const WholeRun& run, const std::string& output)
     }
 }
 
+// The run loaded the level's card, then the level's scene, without a fault.
+void CheckReachedLevel(const PlaythroughRun::Result& result, int32_t level)
+{
+    const std::vector<CardReport> cards = CardReports(result.output);
+    ASSERT_EQ(1u, cards.size()) << result.output;
+    EXPECT_EQ(level, cards.front().level);
+    EXPECT_NE(std::string::npos, result.output.find("Analytics: scene " + Scene(level))) << result.output;
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output));
+}
+
 std::vector<std::string> ReportedScenes(int32_t firstLevel, int32_t lastLevel)
 {
     std::vector<std::string> scenes = {"LevelCard"};
@@ -268,11 +278,7 @@ TEST_F(GameWholeRunTest, LevelOnesNextTapLoadsLevelTwosCardAndScene)
     const PlaythroughRun::Result result = run.Play(touches, nextTap + kLevelStartAfterNextTap + 1);
     ASSERT_EQ(0, result.exitCode) << result.output;
     ASSERT_EQ("", EndStateFault(1, nextTap, result.output));
-    const std::vector<CardReport> cards = CardReports(result.output);
-    ASSERT_EQ(1u, cards.size()) << result.output;
-    EXPECT_EQ(2, cards.front().level);
-    EXPECT_NE(std::string::npos, result.output.find("Analytics: scene Level2")) << result.output;
-    EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output));
+    CheckReachedLevel(result, 2);
 }
 
 // Every level leads on the same way: its clear screen, next button and clips are level 1's.
@@ -315,11 +321,7 @@ TEST_F(GameWholeRunTest, ANewlyOpenedChaptersButtonLeadsToItsFirstLevel)
     const PlaythroughRun::Result result = run.Play(touches, panelTap + kLevelStartAfterPanelTap);
     ASSERT_EQ(0, result.exitCode) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("unlock pending for chapter 2"));
-    const std::vector<CardReport> cards = CardReports(result.output);
-    ASSERT_EQ(1u, cards.size()) << result.output;
-    EXPECT_EQ(16, cards.front().level);
-    EXPECT_NE(std::string::npos, result.output.find("Analytics: scene Level16")) << result.output;
-    EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output));
+    CheckReachedLevel(result, 16);
 }
 
 // A fresh install: the menu's play tap and the intro (Solutions/Prologue.touches), chapter 1, then
