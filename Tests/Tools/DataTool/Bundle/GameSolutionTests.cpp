@@ -16,6 +16,7 @@
 #include "Tests/Tools/DataTool/Bundle/FrameHash.h"
 #include "Tests/Tools/DataTool/Bundle/GameConsoleFaults.h"
 #include "Tests/Tools/DataTool/Bundle/PlaythroughRun.h"
+#include "Tests/Tools/DataTool/Bundle/SolutionScripts.h"
 
 // Each level's solution, Content/Solutions/LevelNN.touches, played by the player headless on a bundle
 // whose boot scene goes straight to that level; the test-only report tells the end state at the clear.
@@ -24,41 +25,13 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// Frames the player runs past the solution's last touch: the clear's own delays and routine.
-const int64_t kFramesAfterLastTouch = 300;
-const int32_t kLastLevel = 53;
 // The translation table's columns: 2 English, 5 Japanese.
 const int32_t kEnglishColumn = 2;
 const int32_t kJapaneseColumn = 5;
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-}
-
-// The frame of the script's last touch line.
-int64_t LastTouchFrame(const std::string& script)
-{
-    int64_t last = 0;
-    std::string line;
-    for (std::istringstream in(script); std::getline(in, line);)
-        if (!line.empty() && line[0] != '#')
-            last = std::max<int64_t>(last, std::stoll(line));
-    return last;
-}
-
 fs::path SolutionsFolder()
 {
     return fs::path(VURUZ_GAME_CONTENT).parent_path() / "Solutions";
-}
-
-std::string SolutionPath(int32_t level, const char* extension)
-{
-    std::string number = std::to_string(level);
-    if (number.size() < 2)
-        number = "0" + number;
-    return (SolutionsFolder() / ("Level" + number + extension)).string();
 }
 
 // Every level with a solution file, in order.
@@ -86,25 +59,6 @@ bool UpdatingHashes()
 std::string Scene(int32_t level)
 {
     return "Level" + std::to_string(level);
-}
-
-// What the end-state report must say when the level's script has run to its end; empty when it does.
-// The last level has no next one, and its clear goes on to the ending instead of the clear screen.
-std::string EndStateFault(int32_t level, int64_t endFrame, const std::string& output)
-{
-    const std::vector<LevelEndReport> reports = LevelEndReports(output);
-    const auto own = std::find_if(reports.begin(), reports.end(),
-                                  [level](const LevelEndReport& report) { return report.level == level; });
-    const std::string where = "level " + std::to_string(level);
-    if (own == reports.end())
-        return where + " not cleared by frame " + std::to_string(endFrame) + " (the script's end)";
-    const bool goesOn = level < kLastLevel;
-    if (own->cleared && own->nextUnlocked == goesOn && own->clearScreen == goesOn)
-        return "";
-    std::ostringstream fault;
-    fault << where << " at frame " << own->frame << ": cleared " << own->cleared << " next-unlocked "
-          << own->nextUnlocked << " clear-screen " << own->clearScreen << ", expected 1 " << goesOn << " " << goesOn;
-    return fault.str();
 }
 
 // One string of the translation table: the part (0 title, 1 subtitle) of the row's column.
