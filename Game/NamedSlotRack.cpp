@@ -33,7 +33,9 @@ VuruzEngine_Transform* NamedSlotRack_TakePiece(Game_NamedSlotRack* self, Scripti
     for (int32_t i = 0; i < count; ++i)
         if (NameIs(Slot(self, i), pieceName) && Transform_get_childCount(Slot(self, i)) == 0)
         {
+            // RemoveFirst takes one off for a piece leaving its own slot; this is the matching rise.
             self->placed += 1;
+            self->correct += 1;
             return Slot(self, i);
         }
     for (int32_t i = 0; i < count; ++i)

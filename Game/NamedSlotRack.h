@@ -4,7 +4,7 @@
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 // NamedSlotRack: a rack of slots, each named after the piece that belongs there. An arriving piece
-// gets its own slot when that is free, else the first free one; the level counts the right ones.
+// gets its own slot when that is free, else the first free one; pieces in their own slots are counted.
 struct Game_NamedSlotRack
 {
     VuruzEngine_MonoBehaviour base;

@@ -98,6 +98,21 @@ TEST_F(RackTest, ATakenOwnSlotGivesTheFirstFreeOneAndNoTurn)
     EXPECT_EQ(1, rackA->placed);
 }
 
+// Only a piece handed its own slot counts; a stand-in in another's slot does not, on either rack.
+TEST_F(RackTest, APieceInItsOwnSlotRaisesItsRacksCorrectCount)
+{
+    Drop(NewPiece("Pear", {0, -4, 0}), rackA);
+    Drop(NewPiece("Pear", {0, -4, 0}), rackA);
+    Drop(NewPiece("Plum", {0, -4, 0}), rackA);
+    EXPECT_EQ(2, NamedSlotRack_get_Correct(rackA));
+    EXPECT_EQ(0, NamedSlotRack_get_Correct(rackB));
+    for (const char* name : {"Apple", "Pear", "Plum"})
+        Drop(NewPiece(name, {0, -4, 0}), rackB);
+    EXPECT_EQ(3, NamedSlotRack_get_Correct(rackB));
+    NamedSlotRack_RemoveFirst(rackB);
+    EXPECT_EQ(2, NamedSlotRack_get_Correct(rackB));
+}
+
 TEST_F(RackTest, AFullRackGivesNoSlotAndTheDroppedPieceStays)
 {
     for (const char* name : {"Apple", "Pear", "Plum"})
