@@ -107,7 +107,7 @@ bool IsStaticGITextureKind(int32_t kind)
     {
         case kGITextureBaked:
         case kGITextureBakedDirectional:
-        case 8:
+        case 8: // the baked kind the texture types leave unnamed
         case kGITextureBakedAlbedo:
         case kGITextureBakedEmissive:
         case kGITextureBakedCharting:

@@ -68,6 +68,15 @@ protected:
             ASSERT_TRUE(WriteGIFile(m_Folder, hash, kind, MakeGISystemFile(system, kind)));
     }
 
+    // The folder's systems registered under a flat sky of 0.5, solved at the next Update.
+    void LoadUnderASky(EnlightenRuntimeManager& manager)
+    {
+        manager.UpdateSystems(0, false, m_Folder.c_str());
+        const std::vector<float> sky(GIEnvironment::GetFloatCount(8), 0.5f);
+        ASSERT_TRUE(manager.SetEnvironmentData(sky.data(), sky.size()));
+        manager.SetSynchronousMode(true);
+    }
+
     std::string m_Folder;
     EnlightenSceneMapping m_Mapping;
     const Hash128 m_Hash = HashOfBytes(0x3f, 0xa0);
@@ -142,10 +151,7 @@ TEST_F(GIAtlasOutput, TheTextureJobShowsASystemsOutputsAndSkipsTilesOutsideItsAt
 {
     AddSystem(m_Hash, 16, 8, true);
     EnlightenRuntimeManager manager(1);
-    manager.UpdateSystems(0, false, m_Folder.c_str());
-    const std::vector<float> sky(GIEnvironment::GetFloatCount(8), 0.5f);
-    ASSERT_TRUE(manager.SetEnvironmentData(sky.data(), sky.size()));
-    manager.SetSynchronousMode(true);
+    ASSERT_NO_FATAL_FAILURE(LoadUnderASky(manager));
     manager.Update();
     RadiosityData* data = manager.GetDataStore().FindRadiosityData(m_Hash);
     ASSERT_NE(nullptr, data);
@@ -192,18 +198,12 @@ TEST_F(GIAtlasOutput, TheTextureJobShowsASystemsOutputsAndSkipsTilesOutsideItsAt
     EXPECT_EQ(nullptr, RunRuntimeTextureJob(kGITextureIrradiance, source, &code));
     EXPECT_EQ(kGIRuntimeTextureNoSource, code);
 }
-} // namespace
 
-namespace
-{
 TEST_F(GIAtlasOutput, ADebugTextureIsTheSystemsBlockAndItsHashFollowsTheOutputs)
 {
     AddSystem(m_Hash, 16, 8, true);
     EnlightenRuntimeManager manager(1);
-    manager.UpdateSystems(0, false, m_Folder.c_str());
-    const std::vector<float> sky(GIEnvironment::GetFloatCount(8), 0.5f);
-    ASSERT_TRUE(manager.SetEnvironmentData(sky.data(), sky.size()));
-    manager.SetSynchronousMode(true);
+    ASSERT_NO_FATAL_FAILURE(LoadUnderASky(manager));
     const Hash128 before = manager.GetDebugTextureHash(m_Hash, kGITextureIrradiance);
     const Hash128 albedoBefore = manager.GetDebugTextureHash(m_Hash, kGITextureAlbedo);
     manager.Update();
