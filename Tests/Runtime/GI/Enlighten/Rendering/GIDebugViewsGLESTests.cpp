@@ -156,8 +156,38 @@ TEST_F(GIDebugViewsGLESTest, ARendererGivenToAScaledViewHasItsLayoutDrawnOverThe
         return count;
     };
     EXPECT_EQ(0, tinted(nullptr));
-    // The quad's lightmap UVs span the texture: its wireframe edges and diagonal tint pixels.
+    // The quad's lightmap UVs span the texture, so its layout tints pixels of it.
     EXPECT_LT(0, tinted(&renderer));
+}
+
+TEST_F(GIDebugViewsGLESTest, TheViewsDrawingFramesAMeshRendererInItsBoundsBesideTheTexture)
+{
+    AddDebugShaders();
+    Texture2D& texture = NewTexture(4, 2, ColorRGBA32(10, 200, 30, 255));
+    Material& material = *Material::CreateMaterial(&NewShader(GIMetaShaderJson("Test/Meta")), 0);
+    MeshRenderer& renderer = NewQuadRenderer(material);
+    // The unit quad's box lands right of and above the texture's corner rectangle.
+    auto boxPixels = [&](Object& shown)
+    {
+        const std::vector<Texel> pixels = Render(
+            [&]
+            {
+                GfxDevice& device = *m_GLES.Get();
+                Matrix4x4f matrix;
+                matrix.SetOrtho(-6.5f, 1.5f, -14.25f, 1.75f, -10.0f, 10.0f);
+                device.SetProjectionMatrix(matrix);
+                device.SetViewMatrix(Matrix4x4f::identity);
+                DrawGIDebugViewOf(texture, shown, kGITextureCharting);
+            });
+        EXPECT_NE(kClear, At(pixels, 40, 8));
+        int32_t count = 0;
+        for (int32_t y = 28; y < kHeight; ++y)
+            for (int32_t x = 50; x < kWidth; ++x)
+                count += At(pixels, x, y) != kClear ? 1 : 0;
+        return count;
+    };
+    EXPECT_LT(0, boxPixels(renderer));
+    EXPECT_EQ(0, boxPixels(texture));
 }
 
 TEST_F(GIDebugViewsGLESTest, EachKindDecodesAsItsSettingsSay)
