@@ -143,6 +143,13 @@ public:
     // Hands one (irradiance, directionality, rgb) triple per atlas of the mapping to the settings.
     void PublishOutputTextures(LightmapSettings* settings, const EnlightenSceneMapping& mapping);
 
+    // --- Debug views ---
+    // Moves with the GUID, the type and the update counter the type's content follows.
+    Hash128 GetDebugTextureHash(const Hash128& guid, int32_t type) const;
+    // The system's GI texture of that type (the whole atlas for a chunked terrain), uploaded; null
+    // when it cannot be made.
+    Texture2D* CreateDebugTexture(const Hash128& guid, int32_t type);
+
     // --- State the frame steps share ---
     HLRTManager* GetUpdateManager() const { return m_UpdateManager; }
     RadiosityDataStore& GetDataStore() { return m_DataStore; }

@@ -1,14 +1,18 @@
 #include "Runtime/GI/Enlighten/EnlightenRuntimeSetup.h"
 #include "Platform/GIKit/GeoAllocator.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/LightmapSceneLoad.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GIAlbedoSteps.h"
 #include "Runtime/GI/Enlighten/GIDataFiles.h"
+#include "Runtime/GI/Enlighten/GIDebugViews.h"
 #include "Runtime/GI/Enlighten/GIDebugViewState.h"
 #include "Runtime/GI/Enlighten/GIKitHooks.h"
+#include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeScene.h"
@@ -77,9 +81,50 @@ void OnObjectsRead(int32_t sceneHandle, AwakeQueue& objects, int32_t loadMode)
     }
 }
 
+bool CanDrawGIDebugView()
+{
+    return IsPlaying() && GetEnlightenRuntimeManager() != nullptr;
+}
+
+const EnlightenSceneMapping* GIDebugViewMapping()
+{
+    return GetEnlightenFrameInputs().mapping;
+}
+
+Hash128 GIDebugTextureHash(const Hash128& guid, int32_t type)
+{
+    EnlightenRuntimeManager* manager = GetEnlightenRuntimeManager();
+    return manager != nullptr ? manager->GetDebugTextureHash(guid, type) : Hash128();
+}
+
+Texture2D* CreateGIDebugTexture(const Hash128& guid, int32_t type)
+{
+    EnlightenRuntimeManager* manager = GetEnlightenRuntimeManager();
+    return manager != nullptr ? manager->CreateDebugTexture(guid, type) : nullptr;
+}
+
+// Each camera that rendered draws the view over what it drew.
+void DrawGIDebugViewAfterCamera(Camera&)
+{
+    DrawGIDebugView();
+}
+
+void InstallGIDebugView(bool installed)
+{
+    if (installed)
+        SetGIDebugViewServices({&CanDrawGIDebugView, &GetTimeSinceStartup, &GIDebugViewMapping, &GIDebugTextureHash,
+                                &CreateGIDebugTexture, &DrawGIDebugViewOf});
+    else
+        SetGIDebugViewServices({});
+    CameraRenderingHooks hooks = GetCameraRenderingHooks();
+    hooks.updateRealtimeGI = installed ? &DrawGIDebugViewAfterCamera : nullptr;
+    SetCameraRenderingHooks(hooks);
+}
+
 void ShutDownEnlightenRuntime()
 {
     SetIEnlighten(nullptr);
+    InstallGIDebugView(false);
     DestroyGIDebugViewState();
     DestroyEnlightenRuntimeManager();
     GetGlobalCallbacks().afterGraphicsCapsInitialized.Unregister(&ChooseIrradianceFormat);
@@ -97,6 +142,7 @@ void StartEnlightenRuntime(void*)
     SetIEnlighten(GetEnlightenRuntimeManager());
     InstallGIAlbedoSteps();
     CreateGIDebugViewState();
+    InstallGIDebugView(true);
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.playerQuit.Unregister(&ShutDownEnlightenRuntime);
     callbacks.playerQuit.Register(&ShutDownEnlightenRuntime);

@@ -1,22 +1,14 @@
 #include "Runtime/GI/Enlighten/GIDebugViewState.h"
-#include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
+#include "Runtime/GI/Enlighten/GIHashValue.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Utilities/SpookyHash.h"
 
 namespace
 {
 GIDebugViewState* s_State = nullptr;
 GIDebugViewServices s_Services;
-
-Hash128 HashOf(const Hash128Value& value)
-{
-    Hash128 hash;
-    std::memcpy(hash.u64, value.bytes, sizeof(hash.u64));
-    return hash;
-}
 
 // Whether renderer i is a chunked terrain's entry other than the one of its first chunk system.
 bool IsRepeatedTerrainChunk(const EnlightenSceneMapping& mapping, size_t i)
@@ -43,21 +35,9 @@ std::vector<GIDebugRendererEntry> BuildGIDebugRendererList(const EnlightenSceneM
         const EnlightenRendererInformation& renderer = mapping.m_Renderers[i];
         const bool hasSystem = renderer.systemId >= 0 && size_t(renderer.systemId) < mapping.m_Systems.size();
         list.push_back({renderer.renderer,
-                        hasSystem ? HashOf(mapping.m_Systems[size_t(renderer.systemId)].inputSystemHash) : Hash128()});
+                        hasSystem ? ToHash128(mapping.m_Systems[size_t(renderer.systemId)].inputSystemHash) : Hash128()});
     }
     return list;
-}
-
-Hash128 GetGIDebugTextureHash(const Hash128& guid, int32_t type, int32_t albedoUpdateCounter,
-                              int32_t outputUpdateCounter)
-{
-    Hash128 hash = guid;
-    SpookyHash128(&type, sizeof(type), hash);
-    if (type == 1 || type == 2)
-        SpookyHash128(&albedoUpdateCounter, sizeof(albedoUpdateCounter), hash);
-    else if (type == 3 || type == 4 || type == 7)
-        SpookyHash128(&outputUpdateCounter, sizeof(outputUpdateCounter), hash);
-    return hash;
 }
 
 GIDebugViewState::~GIDebugViewState()

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/GI/Enlighten/GIDebugTextureHash.h"
 #include "Runtime/Utilities/Hash128.h"
 
 class EnlightenSceneMapping;
@@ -29,11 +30,6 @@ struct GIDebugRendererEntry
 };
 // In mapping order; a terrain split in chunks is listed once, at its first chunk's renderer.
 std::vector<GIDebugRendererEntry> BuildGIDebugRendererList(const EnlightenSceneMapping& mapping);
-
-// The content hash of a debug texture: the type seeded by the GUID, then the counter that changes
-// the texture's content (albedo for types 1 and 2, output for 3, 4 and 7).
-Hash128 GetGIDebugTextureHash(const Hash128& guid, int32_t type, int32_t albedoUpdateCounter,
-                              int32_t outputUpdateCounter);
 
 // The process-wide state of the GI debug view: one renderer at a time drawn with one of its
 // system's GI textures, optionally stepping through the renderers on a timer. Main thread.

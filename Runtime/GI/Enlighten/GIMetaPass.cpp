@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/GI/Enlighten/GIAlbedoUpdates.h"
+#include "Runtime/GI/Enlighten/GIDebugViews.h"
 #include "Runtime/GI/Enlighten/GIMetaPostProcess.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
@@ -70,15 +71,6 @@ void SetGlobalValues(int32_t metaFlags, bool emission)
     globals.SetFloat(kUseLinearSpace, 0, GetActiveColorSpace() == 1 ? 1.0f : 0.0f);
 }
 
-// Written into the device's built-ins, which every pass reads.
-void SetLightmapScaleOffset(GfxDevice& device, const Vector4f& scaleOffset)
-{
-    DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
-    builtins.GetVector(kShaderVecLightmapST) = scaleOffset;
-    builtins.GetVector(kShaderVecDynamicLightmapST) = scaleOffset;
-    builtins.dirty = true;
-}
-
 // "Standard" with its Meta pass, made once; the error shader stands in when "Standard" is missing.
 Material* StandardMaterial()
 {
@@ -131,13 +123,8 @@ bool CollectMeshRenderer(int32_t instanceID, Drawable& drawable)
     drawable.additional = renderer.GetCachedAdditionalMesh();
     if (GameObject* gameObject = renderer.GetGameObjectPtr())
         drawable.name = gameObject->GetName();
-    const int32_t batched = renderer.staticBatchSubMeshCount;
     for (int32_t i = 0; i < renderer.GetMaterialCount(); ++i)
-    {
-        // Materials past a static batch's range draw its last submesh.
-        const int32_t subMesh = renderer.staticBatchFirstSubMesh + (batched == 0 || i < batched ? i : batched - 1);
-        drawable.materials.emplace_back(renderer.GetMaterialSlot(i), subMesh);
-    }
+        drawable.materials.emplace_back(renderer.GetMaterialSlot(i), GIMetaPass::SubMeshOfSlot(renderer, i));
     return true;
 }
 
@@ -214,6 +201,13 @@ bool Render(bool emission, int32_t width, int32_t height, const GIMetaPassEntry*
 }
 } // namespace
 
+int32_t GIMetaPass::SubMeshOfSlot(const BaseRenderer& renderer, int32_t slot)
+{
+    // Materials past a static batch's range draw its last submesh.
+    const int32_t batched = renderer.staticBatchSubMeshCount;
+    return renderer.staticBatchFirstSubMesh + (batched == 0 || slot < batched ? slot : batched - 1);
+}
+
 int32_t GIMetaPass::FindMetaPass(const Material* material)
 {
     const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
@@ -246,7 +240,7 @@ void GIMetaPass::RenderAlbedoEmission(int32_t metaFlags, const GIMetaPassEntry* 
         if (!CollectMeshRenderer(entries[e].instanceID, drawable) || drawable.mesh == nullptr ||
             drawable.materials.empty())
             continue;
-        SetLightmapScaleOffset(device, entries[e].lightmapST);
+        SetLightmapScaleOffset(entries[e].lightmapST);
         for (const std::pair<Material*, int32_t>& slot : drawable.materials)
             DrawMaterial(device, drawable, slot.first, slot.second, metaFlags, emission, fallback, fallbackPass);
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "Runtime/GI/Enlighten/GIMetaPassEntry.h"
 
+class BaseRenderer;
 class ImageReference;
 class Material;
 
@@ -28,6 +29,8 @@ public:
                                      bool emission);
     // The last pass of type Meta in the active subshader of the material's shader; -1 without one.
     static int32_t FindMetaPass(const Material* material);
+    // The sub-mesh a renderer's material slot draws.
+    static int32_t SubMeshOfSlot(const BaseRenderer& renderer, int32_t slot);
 };
 
 // Hands the two captures to the albedo updates.

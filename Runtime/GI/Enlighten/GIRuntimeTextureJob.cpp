@@ -7,6 +7,7 @@
 #include "Runtime/GI/Enlighten/RadiosityData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/ColorRGBA32.h"
+#include "Runtime/Math/HalfConversion.h"
 
 namespace
 {
@@ -39,6 +40,19 @@ GIRuntimeTextureResult Fill(int32_t kind, const GIRuntimeTextureSource& source, 
     }
     if (kind != kGITextureAlbedo && kind != kGITextureEmissive)
         return kGIRuntimeTextureNoData;
+    if (source.floatOutput && kind == kGITextureEmissive)
+    {
+        // The captured emission is four half floats a texel; only the system's own block is filled.
+        const uint16_t* halves = reinterpret_cast<const uint16_t*>(source.data->emissiveTextureData);
+        if (halves == nullptr)
+            return kGIRuntimeTextureNoData;
+        std::vector<ColorRGBAf> texels(size_t(w) * h);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = ColorRGBAf(HalfToFloat(halves[i * 4]), HalfToFloat(halves[i * 4 + 1]),
+                                   HalfToFloat(halves[i * 4 + 2]), HalfToFloat(halves[i * 4 + 3]));
+        result.SetPixels(0, 0, w, h, int32_t(texels.size()), texels.data());
+        return kGIRuntimeTextureDone;
+    }
     std::vector<ColorRGBA32> texels(size_t(width) * height, ColorRGBA32(0, 0, 0, 0));
     if (source.tiles.empty())
     {

@@ -22,7 +22,8 @@ struct GIRuntimeTextureSource
     Texture2D* output = nullptr;
     int32_t outputX = 0;
     int32_t outputY = 0;
-    // Copy the output's float texels rather than 32-bit ones (shared-exponent outputs).
+    // Float texels rather than 32-bit ones (shared-exponent outputs): the output's for kind 3, the
+    // captured half floats for kind 2.
     bool floatOutput = false;
     // An atlas of tilesX x tilesY systems; its members, empty outside one.
     int32_t tilesX = 1;

@@ -68,6 +68,15 @@ protected:
             ASSERT_TRUE(WriteGIFile(m_Folder, hash, kind, MakeGISystemFile(system, kind)));
     }
 
+    // The folder's systems registered under a flat sky of 0.5, solved at the next Update.
+    void LoadUnderASky(EnlightenRuntimeManager& manager)
+    {
+        manager.UpdateSystems(0, false, m_Folder.c_str());
+        const std::vector<float> sky(GIEnvironment::GetFloatCount(8), 0.5f);
+        ASSERT_TRUE(manager.SetEnvironmentData(sky.data(), sky.size()));
+        manager.SetSynchronousMode(true);
+    }
+
     std::string m_Folder;
     EnlightenSceneMapping m_Mapping;
     const Hash128 m_Hash = HashOfBytes(0x3f, 0xa0);
@@ -142,10 +151,7 @@ TEST_F(GIAtlasOutput, TheTextureJobShowsASystemsOutputsAndSkipsTilesOutsideItsAt
 {
     AddSystem(m_Hash, 16, 8, true);
     EnlightenRuntimeManager manager(1);
-    manager.UpdateSystems(0, false, m_Folder.c_str());
-    const std::vector<float> sky(GIEnvironment::GetFloatCount(8), 0.5f);
-    ASSERT_TRUE(manager.SetEnvironmentData(sky.data(), sky.size()));
-    manager.SetSynchronousMode(true);
+    ASSERT_NO_FATAL_FAILURE(LoadUnderASky(manager));
     manager.Update();
     RadiosityData* data = manager.GetDataStore().FindRadiosityData(m_Hash);
     ASSERT_NE(nullptr, data);
@@ -191,5 +197,76 @@ TEST_F(GIAtlasOutput, TheTextureJobShowsASystemsOutputsAndSkipsTilesOutsideItsAt
     source.output = nullptr;
     EXPECT_EQ(nullptr, RunRuntimeTextureJob(kGITextureIrradiance, source, &code));
     EXPECT_EQ(kGIRuntimeTextureNoSource, code);
+}
+
+TEST_F(GIAtlasOutput, ADebugTextureIsTheSystemsBlockAndItsHashFollowsTheOutputs)
+{
+    AddSystem(m_Hash, 16, 8, true);
+    EnlightenRuntimeManager manager(1);
+    ASSERT_NO_FATAL_FAILURE(LoadUnderASky(manager));
+    const Hash128 before = manager.GetDebugTextureHash(m_Hash, kGITextureIrradiance);
+    const Hash128 albedoBefore = manager.GetDebugTextureHash(m_Hash, kGITextureAlbedo);
+    manager.Update();
+    // The upload moved the output counter, which albedo does not follow.
+    EXPECT_NE(before, manager.GetDebugTextureHash(m_Hash, kGITextureIrradiance));
+    EXPECT_EQ(albedoBefore, manager.GetDebugTextureHash(m_Hash, kGITextureAlbedo));
+
+    // Shared-exponent irradiance goes through float texels: the solve's 0.5 at the system's place.
+    Texture2D* irradiance = manager.CreateDebugTexture(m_Hash, kGITextureIrradiance);
+    ASSERT_NE(nullptr, irradiance);
+    ASSERT_EQ(8, irradiance->GetDataWidth());
+    ASSERT_EQ(4, irradiance->GetDataHeight());
+    for (int32_t i = 0; i < 32; ++i)
+    {
+        uint32_t packed;
+        std::memcpy(&packed, irradiance->GetTextureData()->GetData() + i * 4, 4);
+        float r, g, b;
+        DecodeRGB9E5(packed, r, g, b);
+        ASSERT_NEAR(0.5f, r, 1e-3f) << i;
+    }
+    EXPECT_EQ(nullptr, manager.CreateDebugTexture(HashOfBytes(0x11, 0x22), kGITextureIrradiance));
+}
+
+TEST_F(GIAtlasOutput, AChunkedTerrainsDebugTextureCoversItsChunksAndEmissionComesAsFloats)
+{
+    const Hash128 second = HashOfBytes(0x3f, 0xa1);
+    AddSystem(m_Hash, 0, 0, true);
+    AddSystem(second, 8, 0, true);
+    // One terrain renderer over both systems, two chunks side by side.
+    m_Mapping.m_Renderers.push_back(EnlightenRendererInformation{42, Vector4f(1, 1, 0, 0), 0, ValueOf(m_Hash)});
+    m_Mapping.m_TerrainChunks.push_back(EnlightenTerrainChunksInformation{0, 2, 1});
+    EnlightenRuntimeManager manager(1);
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    int32_t w = 0, h = 0;
+    for (const Hash128& hash : {m_Hash, second})
+    {
+        RadiosityData* data = manager.GetDataStore().FindRadiosityData(manager.GetDataHash(hash));
+        ASSERT_NE(nullptr, data);
+        uint8_t* albedo = data->GetAlbedoTextureData();
+        uint16_t* halves = reinterpret_cast<uint16_t*>(data->GetEmissiveTextureData());
+        ASSERT_NE(nullptr, albedo);
+        ASSERT_NE(nullptr, halves);
+        ASSERT_TRUE(GetRuntimeTextureSize(*data, kGITextureAlbedo, w, h));
+        std::memset(albedo, hash == m_Hash ? 0x20 : 0x60, size_t(w) * h * 4);
+        for (int32_t i = 0; i < w * h * 4; ++i)
+            halves[i] = 0x4000; // 2.0
+    }
+    Texture2D* albedo = manager.CreateDebugTexture(m_Hash, kGITextureAlbedo);
+    ASSERT_NE(nullptr, albedo);
+    ASSERT_EQ(2 * w, albedo->GetDataWidth());
+    ASSERT_EQ(h, albedo->GetDataHeight());
+    const uint8_t* texels = albedo->GetTextureData()->GetData();
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < 2 * w; ++x)
+            ASSERT_EQ(x < w ? 0x20 : 0x60, texels[(y * 2 * w + x) * 4]) << x << ", " << y;
+
+    Texture2D* emission = manager.CreateDebugTexture(m_Hash, kGITextureEmissive);
+    ASSERT_NE(nullptr, emission);
+    std::vector<ColorRGBAf> colours(size_t(2 * w) * h);
+    ASSERT_TRUE(emission->GetPixels(0, 0, 2 * w, h, 0, colours.data()));
+    // Only the system's own block is filled.
+    EXPECT_FLOAT_EQ(2.0f, colours[0].r);
+    EXPECT_FLOAT_EQ(2.0f, colours[size_t(h - 1) * 2 * w + w - 1].a);
+    EXPECT_FLOAT_EQ(0.0f, colours[size_t(w)].r);
 }
 } // namespace

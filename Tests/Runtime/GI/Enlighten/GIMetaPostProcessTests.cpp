@@ -127,6 +127,40 @@ TEST(GIMetaPostProcessTest, ABigImageDilatesThenShrinks)
     EXPECT_EQ(kEmpty, result[size / 2 * 10 + size / 4]);
 }
 
+TEST(GIMetaPostProcessTest, WithoutChartsTheFillEqualsTheFillOfOneChartBitForBit)
+{
+    // Runs of uncovered texels take their sums a column at a time; one chart for all takes them a
+    // texel at a time. Sparse, varied alpha over images with edges of every kind.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const int32_t sizes[][2] = {{1, 1}, {1, 7}, {9, 1}, {2, 3}, {17, 13}, {64, 40}};
+    for (const auto& size : sizes)
+    {
+        const int32_t width = size[0];
+        const int32_t height = size[1];
+        std::vector<uint8_t> image(size_t(width) * height * 4);
+        for (size_t i = 0; i < image.size(); i += 4)
+        {
+            const bool covered = next() % 3 == 0;
+            for (int c = 0; c < 3; ++c)
+                image[i + c] = uint8_t(next());
+            image[i + 3] = covered ? uint8_t(1 + next() % 255) : 0;
+        }
+        const std::vector<int32_t> oneChart(size_t(width) * height, 3);
+        for (bool heldZero : {false, true})
+        {
+            std::vector<uint8_t> byRuns(image.size(), 7);
+            std::vector<uint8_t> byTexels(image.size(), 7);
+            DilateAlbedo(image.data(), byRuns.data(), width, height, nullptr, heldZero);
+            DilateAlbedo(image.data(), byTexels.data(), width, height, oneChart.data(), heldZero);
+            EXPECT_EQ(byTexels, byRuns) << width << " x " << height << (heldZero ? " fresh" : " held");
+        }
+    }
+}
+
 TEST(GIMetaPostProcessTest, AChartMapOfAnotherSizeIsNotUsed)
 {
     const std::vector<uint8_t> image = Bytes({kRed, kEmpty, kEmpty, kEmpty});

@@ -33,33 +33,12 @@
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Shaders/GIShaderSources.h"
+#include "Tests/Runtime/GI/Enlighten/Rendering/GIRenderingGLESTest.h"
 
 namespace
 {
-typedef std::array<uint8_t, 4> Texel;
 const Texel kRed = {255, 0, 0, 255};
 const Texel kEmpty = {0, 0, 0, 0};
-
-// A constant colour, for passes whose output must not win.
-const char kBlueGLSL[] = R"(#version 300 es
-#ifdef VERTEX
-in highp vec4 in_POSITION0;
-in highp vec2 in_TEXCOORD1;
-uniform highp mat4 vuruz_MatrixVP;
-void main()
-{
-    gl_Position = vuruz_MatrixVP * vec4(in_TEXCOORD1, 0.0, 1.0);
-}
-#endif
-#ifdef FRAGMENT
-precision highp float;
-out vec4 SV_Target0;
-void main()
-{
-    SV_Target0 = vec4(0.0, 0.0, 1.0, 1.0);
-}
-#endif
-)";
 
 std::string Pass(const char* lightMode, const char* file)
 {
@@ -77,93 +56,6 @@ std::string ShaderJson(const char* name, const std::vector<std::string>& passes)
            R"(", "properties": [{"name": "_Color", "type": "color", "default": [1, 0, 0, 1]}], "subShaders": [{"passes": [)" +
            list + "]}]}";
 }
-
-class GIRenderingGLESTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RunStaticInitializers();
-        InitializeFloatToHalfTable();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        TypeManager::Get().CallInitializeClass();
-        GetMessageHandler().Initialize();
-        m_GLES.Start(16);
-        ASSERT_NE(nullptr, m_GLES.Get());
-        RegisterShaderPropertyLookup();
-        InitializePassApplication();
-        m_Mapper = static_cast<ScriptMapper*>(
-            Produce(&TypeRecords::ScriptMapper, &TypeRecords::ScriptMapper, 0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Mapper);
-    }
-    void TearDown() override
-    {
-        SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr);
-        CleanupRenderBufferManager();
-        DeleteAllObjects();
-        CleanupPassApplication();
-        TypeManager::Get().CallCleanupClass();
-        CleanupObjectUnit();
-        m_GLES.Stop();
-    }
-
-    static Shader& NewShader(const std::string& json)
-    {
-        std::map<std::string, std::string> programs = {{"meta.glsl", kGIMetaGLSL}, {"blue.glsl", kBlueGLSL}};
-        for (const GIDebugShaderSource& source : kGIDebugShaderSources)
-            programs[source.file] = source.glsl;
-        return NewStoredShader(json,
-                               [&programs](const std::string& file, std::vector<uint8_t>& bytes)
-                               {
-                                   const auto found = programs.find(file);
-                                   if (found == programs.end())
-                                       return false;
-                                   bytes.assign(found->second.begin(), found->second.end());
-                                   return true;
-                               });
-    }
-    // A unit quad whose UVs and lightmap UVs span the unit square.
-    static Mesh& NewQuad()
-    {
-        Object* object = Produce(Mesh::GetStaticType(), Mesh::GetStaticType(), 0, kMemGeometry, kCreateObjectDefault);
-        object->ResetFields();
-        Mesh& mesh = static_cast<Mesh&>(*object);
-        const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-        const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-        mesh.SetVertices(positions, 4);
-        mesh.SetUVs(1, uvs, 2, 4);
-        const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-        mesh.SetUVs(0, uvs, 2, 4);
-        mesh.SetTriangles(0, kPrimitiveTriangles, indices, 6, true, 0);
-        return mesh;
-    }
-    // The quad drawn by one material.
-    static MeshRenderer& NewQuadRenderer(Material& material)
-    {
-        Mesh& mesh = NewQuad();
-        GameObject& gameObject = CreateGameObject("Quad", "Transform", "MeshRenderer", nullptr);
-        MeshRenderer& renderer = *gameObject.QueryComponent<MeshRenderer>();
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterialSlot(0, PPtr<Material>(material.GetInstanceID()));
-        renderer.SetMeshID(mesh.GetInstanceID());
-        return renderer;
-    }
-    // Rendered at 8 x 8, shrunk to 4 x 4.
-    static std::vector<Texel> Albedo(MeshRenderer& renderer, const Vector4f& lightmapST)
-    {
-        const GIMetaPassEntry entry = {renderer.GetInstanceID(), lightmapST, Vector4f(1, 1, 0, 0)};
-        std::vector<Texel> texels(16, Texel{9, 9, 9, 9});
-        EXPECT_TRUE(GIMetaPass::RenderAlbedo(8, 8, &entry, 1, texels.data(), 1, 1, kGIMetaAlbedo, true, nullptr));
-        return texels;
-    }
-
-    ScriptMapper* m_Mapper = nullptr;
-    GLESTestDevice m_GLES;
-};
 
 TEST_F(GIRenderingGLESTest, ARedMetaPassGivesRedTexelsAfterDilationAndDownsample)
 {
