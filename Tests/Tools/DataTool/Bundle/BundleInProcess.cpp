@@ -31,7 +31,18 @@ void PrepareGameModulesAsThePlayerDoes()
     InstallUIModuleCallbacks();
 }
 
-bool StartBundleInProcess(const std::string& bundle, bool recordingDevice)
+namespace
+{
+void StartRecordingDevice()
+{
+    RecordingGfxDevice* device = new RecordingGfxDevice();
+    device->SetDynamicVBOFactory(&CountingDynamicVBO::Create);
+    SetRealGfxDevice(device);
+    SetGfxDevice(device);
+}
+} // namespace
+
+bool StartBundleInProcess(const std::string& bundle, void (*startDevice)())
 {
     const std::string data = bundle + "/Data";
     const std::string managed = data + "/Managed";
@@ -43,15 +54,15 @@ bool StartBundleInProcess(const std::string& bundle, bool recordingDevice)
     if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
         !PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()))
         return false;
-    if (recordingDevice)
-    {
-        RecordingGfxDevice* device = new RecordingGfxDevice();
-        device->SetDynamicVBOFactory(&CountingDynamicVBO::Create);
-        SetRealGfxDevice(device);
-        SetGfxDevice(device);
-    }
+    if (startDevice != nullptr)
+        startDevice();
     if (!PlayerInitEngineGraphics())
         return false;
     LoadFirstSceneIfAllowed(false);
     return true;
+}
+
+bool StartBundleInProcess(const std::string& bundle, bool recordingDevice)
+{
+    return StartBundleInProcess(bundle, recordingDevice ? &StartRecordingDevice : nullptr);
 }

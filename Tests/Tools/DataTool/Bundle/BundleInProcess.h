@@ -12,3 +12,7 @@ void PrepareGameModulesAsThePlayerDoes();
 // when a start-up step fails. For a child process: the engine runs once per process. With a
 // recording device, graphics start on the recording test device instead of none.
 bool StartBundleInProcess(const std::string& bundle, bool recordingDevice = false);
+// The same with the device that startDevice makes current (none when null).
+bool StartBundleInProcess(const std::string& bundle, void (*startDevice)());
+// The same on an OpenGL ES 3.1 device (Mesa, surfaceless) with a 64 x 64 offscreen back buffer.
+bool StartBundleInProcessOnGLES(const std::string& bundle);
