@@ -1,4 +1,7 @@
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include "Modules/Audio/Public/AudioModule.h"
 #include "Modules/JSONSerialize/JSONSerializeModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
@@ -29,6 +32,25 @@ void PrepareGameModulesAsThePlayerDoes()
     InstallPhysics2DModuleCallbacks();
     InstallTextRenderingModuleCallbacks();
     InstallUIModuleCallbacks();
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream input(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+}
+
+std::string WriteBundleWithDataTool(const std::string& folder, const std::string& description)
+{
+    const std::string input = folder + "/bundle.json";
+    std::ofstream(input, std::ios::binary) << description;
+    const std::string errors = folder + "/errors.txt";
+    const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + folder + "/bundle' '" + input +
+                                "' > /dev/null 2> '" + errors + "'";
+    if (std::system(command.c_str()) == 0)
+        return std::string();
+    const std::string written = ReadTextFile(errors);
+    return written.empty() ? "the data tool failed" : written;
 }
 
 namespace

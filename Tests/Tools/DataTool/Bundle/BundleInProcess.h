@@ -7,6 +7,12 @@ void PrepareAnimationAsThePlayerDoes();
 // The same, and the modules a game's scenes use besides: JSON tables, audio, 2D physics, text and UI.
 void PrepareGameModulesAsThePlayerDoes();
 
+// The file's bytes; empty when it cannot be read.
+std::string ReadTextFile(const std::string& path);
+// Runs the data tool's bundle command on the description, written into folder as "bundle.json",
+// making folder/bundle; the tool's error output, or empty when it succeeded.
+std::string WriteBundleWithDataTool(const std::string& folder, const std::string& description);
+
 // Starts the bundle's engine in this process the way the player does (scripting over the bundle's
 // metadata, the engine without and then with graphics) and queues the first scene's load; false
 // when a start-up step fails. For a child process: the engine runs once per process. With a

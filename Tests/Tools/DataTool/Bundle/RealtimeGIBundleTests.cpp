@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include "Runtime/Camera/LightmapSceneLoad.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -18,12 +16,6 @@
 
 namespace
 {
-std::string ReadText(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-}
-
 const char kDescription[] = R"({
   "graphicsAPIs": [11],
   "playerSettings": { "splashScreen": false },
@@ -70,13 +62,8 @@ TEST(RealtimeGIBundleTest, TheScenesSystemIsRegisteredAndItsSolvedAtlasReachesTh
 {
     LinkEnlightenRuntime();
     TemporaryFolder folder;
-    const std::string input = folder / "bundle.json";
-    std::ofstream(input, std::ios::binary) << kDescription;
+    ASSERT_EQ("", WriteBundleWithDataTool(folder.Path(), kDescription));
     const std::string bundle = folder / "bundle";
-    const std::string errors = folder / "errors.txt";
-    const std::string command =
-        std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + bundle + "' '" + input + "' > /dev/null 2> '" + errors + "'";
-    ASSERT_EQ(0, std::system(command.c_str())) << ReadText(errors);
     std::ifstream core(bundle + "/Data/Assets/Scenes/GI/Lit/47/4748494a4b4c4d4e4f50515253545556.rsc.neo", std::ios::binary);
     EXPECT_TRUE(core.good()) << "the system's core data is in the scene's GI folder";
 
@@ -91,7 +78,9 @@ TEST(RealtimeGIBundleTest, TheScenesSystemIsRegisteredAndItsSolvedAtlasReachesTh
             RegisterLightmapSceneLoadCallbacks();
             if (!StartBundleInProcessOnGLES(bundle))
                 _exit(1);
-            // The load and the kit's worker take their own frames; a slow machine gets more of them.
+            // Each frame then waits for its solve, so the uploads are done when the frame ends.
+            GetEnlightenRuntimeManager()->SetSynchronousMode(true);
+            // The load takes its own frames; a slow machine gets more of them.
             for (int frame = 0; frame < 600 && !Solved(); ++frame)
                 PlayerLoop();
             PrintRealtimeGI();
@@ -99,7 +88,7 @@ TEST(RealtimeGIBundleTest, TheScenesSystemIsRegisteredAndItsSolvedAtlasReachesTh
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    const std::string output = ReadText(console);
+    const std::string output = ReadTextFile(console);
     EXPECT_NE(std::string::npos, output.find("gi: systems 1, published 1\n")) << output;
     EXPECT_NE(std::string::npos, output.find("atlas: published 1, solved 1\n")) << output;
 }
