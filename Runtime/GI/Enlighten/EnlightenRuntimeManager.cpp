@@ -162,6 +162,13 @@ void EnlightenRuntimeManager::OnSceneLoaded(int32_t sceneHandle, int32_t loadMod
     UpdateSystems(sceneHandle, loadMode == 1 || loadMode == 5 || loadMode == 6, folder.c_str());
 }
 
+void EnlightenRuntimeManager::HoldUpdates()
+{
+    m_HoldUpdates.store(true);
+    // A frame that began before the hold finishes first; later ones see it.
+    std::lock_guard<std::mutex> waitForTheFrame(m_UpdateLock);
+}
+
 void EnlightenRuntimeManager::RequestAllAlbedoUpdates()
 {
     // The loading thread asks too: the main thread takes the request up in its next Update.
@@ -382,8 +389,8 @@ void EnlightenRuntimeManager::Update()
     if (!inputs.realtimeGIEnabled || m_UpdateManager == nullptr)
         return;
     // While the loading thread fills the store nothing here may read it, a re-creation included.
-    std::unique_lock<std::mutex> storeLock(m_DataStoreLock, std::try_to_lock);
-    const bool held = m_HoldUpdates.load() || !storeLock.owns_lock();
+    std::lock_guard<std::mutex> updating(m_UpdateLock);
+    const bool held = m_HoldUpdates.load();
     if (!held && UpdateManagerNeedsRecreation(inputs))
         RecreateUpdateManager(inputs);
     m_RuntimeDataReady = IsRuntimeDataReady();

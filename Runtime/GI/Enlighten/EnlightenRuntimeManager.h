@@ -93,7 +93,8 @@ public:
                           int32_t loadMode) override;
     void RequestAllAlbedoUpdates() override;
     void InvalidateEnvironment() override;
-    void HoldUpdates() override { m_HoldUpdates.store(true); }
+    // Returns once no Update is under way, so the loading thread may fill the store after it.
+    void HoldUpdates() override;
     bool IsRuntimeDataReady() override;
     bool GetSynchronousMode() const override { return m_SynchronousMode; }
     void SetSynchronousMode(bool synchronous) override { m_SynchronousMode = synchronous; }
@@ -210,9 +211,11 @@ private:
     int32_t m_ProcessorCount;
     int32_t m_IrradianceFormatAtCreation = 22;
     int32_t m_LightmapsModeAtCreation = 0;
-    // Held by the loading thread while it fills the data store and by the main thread while it
-    // reads it; Update skips its frame rather than wait.
+    // Held by the loading thread while it fills the data store and by UpdateSystems while it reads
+    // it. Update never holds it: its albedo pass takes the file lock the loading thread holds here.
     std::mutex m_DataStoreLock;
+    // Held by Update throughout; HoldUpdates waits on it so that no frame still reads the store.
+    std::mutex m_UpdateLock;
     // Requests the loading thread makes after its preload; the main thread runs them in Update.
     std::mutex m_PostedLock;
     bool m_PostedAlbedoRefreshAll = false;
