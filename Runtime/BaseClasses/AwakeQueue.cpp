@@ -191,6 +191,12 @@ void AwakeQueue::GetInstanceIDs(int queue, dynamic_array<int32_t>& result) const
         result.push_back(m_Buckets[queue][i].instanceID);
 }
 
+void AwakeQueue::GetObjects(int queue, dynamic_array<Object*>& result) const
+{
+    for (size_t i = 0; i < m_Buckets[queue].size(); ++i)
+        result.push_back(m_Buckets[queue][i].object);
+}
+
 template <class Lookup, class Visit>
 void AwakeQueue::VisitItems(dynamic_array<Item>& items, Lookup lookup, Visit visit)
 {

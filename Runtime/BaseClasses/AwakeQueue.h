@@ -71,6 +71,8 @@ public:
     size_t GetCount() const;
     // The instance IDs of one queue in its current order.
     void GetInstanceIDs(int queue, dynamic_array<int32_t>& result) const;
+    // The objects of one queue in its current order; a loading thread's are not yet in the ID map.
+    void GetObjects(int queue, dynamic_array<Object*>& result) const;
     static int GetBucketOfType(const Vuruz::Type* type);
 
 private:

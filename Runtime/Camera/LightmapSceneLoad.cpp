@@ -75,10 +75,11 @@ bool HasRealtimeData(const EnlightenSceneMapping& mapping)
 
 LightmapSettings* FirstLoadedLightmapSettings(AwakeQueue& queue)
 {
-    dynamic_array<int32_t> managers(kMemTempAlloc);
-    queue.GetInstanceIDs(AwakeQueue::kManagerQueue, managers);
+    // By pointer: on the loading thread the objects are read but not yet registered.
+    dynamic_array<Object*> managers(kMemTempAlloc);
+    queue.GetObjects(AwakeQueue::kManagerQueue, managers);
     for (size_t i = 0; i < managers.size(); ++i)
-        if (LightmapSettings* settings = dynamic_cast<LightmapSettings*>(InstanceIDToObject(managers[i])))
+        if (LightmapSettings* settings = dynamic_cast<LightmapSettings*>(managers[i]))
             return settings;
     return nullptr;
 }

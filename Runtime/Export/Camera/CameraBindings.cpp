@@ -10,10 +10,12 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/EngineManagedCalls.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -89,8 +91,18 @@ void FirePostRender(Camera& camera)
     Fire(GetCoreScriptingClasses().camera_FireOnPostRender, camera);
 }
 
+// The active render pipeline's answer; a throwing or missing managed side supports nothing.
+bool PipelineSupportsBakeType(int32_t bakeType)
+{
+    bool supported = false;
+    ScriptingExceptionPtr exception = nullptr;
+    InvokeIsLightmapBakeTypeSupported(bakeType, &supported, &exception);
+    return exception == nullptr && supported;
+}
+
 void InstallCameraCallbacks(bool installed)
 {
+    SetLightmapBakeTypeSupportQuery(installed ? &PipelineSupportsBakeType : nullptr);
     CameraServices services = GetCameraServices();
     services.sendPreCull = installed ? &SendPreCull : nullptr;
     SetCameraServices(services);

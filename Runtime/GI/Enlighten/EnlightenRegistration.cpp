@@ -5,6 +5,7 @@
 #include "Platform/GIKit/KitSystemFunctions.h"
 #include "Platform/GIKit/SystemSolutionSpace.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GIAlbedoUpdates.h"
@@ -216,6 +217,49 @@ bool EnlightenRuntimeManager::AddProbeSet(const Hash128& dataHash, ProbeSetData&
     m_ProbeSetsByGuid.emplace(guid, std::make_pair(probeSet, 0));
     m_DataHashByGuid[guid] = dataHash;
     return true;
+}
+
+void EnlightenRuntimeManager::RebuildProbeLayout(const LightProbes* probes)
+{
+    std::map<Hash128, int32_t, Hash128Order> offsets;
+    Hash128SortedSet wanted;
+    const size_t probeCount = probes != nullptr ? probes->GetProbeCount() : 0;
+    if (probes != nullptr)
+        for (const ProbeSetIndex& set : probes->m_Data.probeSets)
+        {
+            Hash128 hash;
+            std::memcpy(hash.u64, set.hash.words, sizeof(hash.u64));
+            offsets.emplace(hash, set.offset);
+            wanted.Push(hash);
+        }
+    m_ProbeSetOffsets = offsets;
+
+    dynamic_array<Hash128> added(kMemGI);
+    dynamic_array<RegisteredGISet::Entry> removed(kMemGI);
+    m_RegisteredProbeSets.Diff(wanted, added, removed);
+    const size_t records = m_ProbeOutput.size() / 27;
+    const bool registered = m_RegisteredProbeSets.Size() != 0;
+    if (!removed.empty() || (records != probeCount && registered))
+    {
+        // Every probe set writes into the array, so all leave before it moves.
+        Hash128SortedSet none;
+        SyncProbeSets(none, false);
+        ResizeProbeOutput(probeCount);
+    }
+    else if (!added.empty() && (records == 0 || !registered))
+        ResizeProbeOutput(probeCount);
+    else if (added.empty() && wanted.Size() == 0)
+        ResizeProbeOutput(probeCount);
+}
+
+void EnlightenRuntimeManager::HandProbeOutputTo(LightProbes* probes)
+{
+    static_assert(sizeof(SphericalHarmonicsL2) == 27 * sizeof(float), "one probe record is 27 floats");
+    if (probes == nullptr)
+        return;
+    const size_t count = m_ProbeOutput.size() / 27;
+    probes->SetRealtimeCoefficients(
+        count != 0 ? reinterpret_cast<const SphericalHarmonicsL2*>(m_ProbeOutput.data()) : nullptr, count);
 }
 
 void EnlightenRuntimeManager::ResizeProbeOutput(size_t probeCount)

@@ -5,6 +5,7 @@
 #include "Platform/GIKit/BaseProbeSet.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Jobs/ProcessorCount.h"
@@ -41,6 +42,7 @@ EnlightenFrameInputs ReadEngineInputs()
         inputs.bounceScale = gi.m_BounceScale;
         inputs.indirectOutputScale = gi.m_IndirectOutputScale;
         inputs.mapping = &settings->GetSceneMapping();
+        inputs.lightProbes = GetCurrentLightProbes();
     }
     if (GraphicsSettings* graphics = GetGraphicsSettingsPtr())
         inputs.realtimeGICPUUsage = graphics->GetTierSettings(GetGraphicsCaps().graphicsTier).realtimeGICPUUsage;
@@ -133,6 +135,8 @@ EnlightenRuntimeManager::EnlightenRuntimeManager(int32_t processorCount) : m_Pro
 
 EnlightenRuntimeManager::~EnlightenRuntimeManager()
 {
+    if (LightProbes* probes = GetEnlightenFrameInputs().lightProbes)
+        probes->SetRealtimeCoefficients(nullptr, 0);
     Clear();
     if (m_UpdateManager != nullptr)
         m_UpdateManager->Release();
@@ -156,6 +160,13 @@ void EnlightenRuntimeManager::OnSceneLoaded(int32_t sceneHandle, int32_t loadMod
 {
     const core::string folder = SceneGIFolder(sceneHandle);
     UpdateSystems(sceneHandle, loadMode == 1 || loadMode == 5 || loadMode == 6, folder.c_str());
+}
+
+void EnlightenRuntimeManager::HoldUpdates()
+{
+    m_HoldUpdates.store(true);
+    // A frame that began before the hold finishes first; later ones see it.
+    std::lock_guard<std::mutex> waitForTheFrame(m_UpdateLock);
 }
 
 void EnlightenRuntimeManager::RequestAllAlbedoUpdates()
@@ -295,6 +306,7 @@ void EnlightenRuntimeManager::UpdateSystems(int32_t sceneHandle, bool additive, 
     if (m_UpdateManager == nullptr && systems.Size() == 0 && probeSets.Size() == 0 &&
         m_DataStore.GetLoadedSystems().Size() == 0 && m_DataStore.GetLoadedProbeSets().Size() == 0)
         return;
+    RebuildProbeLayout(inputs.lightProbes);
     EnsureUpdateManager();
     if (additive)
     {
@@ -316,6 +328,7 @@ void EnlightenRuntimeManager::UpdateSystems(int32_t sceneHandle, bool additive, 
     EnsureUpdateManager();
     SyncSystems(m_DataStore.GetLoadedSystems(), true);
     SyncProbeSets(m_DataStore.GetLoadedProbeSets(), true);
+    HandProbeOutputTo(inputs.lightProbes);
     if (inputs.mapping != nullptr)
         PublishOutputTextures(GetLightmapSettingsPtr(), *inputs.mapping);
 }
@@ -376,8 +389,8 @@ void EnlightenRuntimeManager::Update()
     if (!inputs.realtimeGIEnabled || m_UpdateManager == nullptr)
         return;
     // While the loading thread fills the store nothing here may read it, a re-creation included.
-    std::unique_lock<std::mutex> storeLock(m_DataStoreLock, std::try_to_lock);
-    const bool held = m_HoldUpdates.load() || !storeLock.owns_lock();
+    std::lock_guard<std::mutex> updating(m_UpdateLock);
+    const bool held = m_HoldUpdates.load();
     if (!held && UpdateManagerNeedsRecreation(inputs))
         RecreateUpdateManager(inputs);
     m_RuntimeDataReady = IsRuntimeDataReady();

@@ -12,6 +12,7 @@
 class AtlasedSystem;
 class EnlightenSceneMapping;
 class HLRTManager;
+class LightProbes;
 class Texture2D;
 struct EnlightenSystemInformation;
 struct SystemAtlasTextures;
@@ -61,6 +62,7 @@ struct EnlightenFrameInputs
     float indirectOutputScale = 1.0f;
     float thirdScale = 1.0f;
     EnlightenSceneMapping* mapping = nullptr;
+    LightProbes* lightProbes = nullptr;
 };
 // Where the manager reads the engine: the frame's inputs and a scene's GI folder by handle ("" for
 // none). Null entries restore the engine's own.
@@ -91,7 +93,8 @@ public:
                           int32_t loadMode) override;
     void RequestAllAlbedoUpdates() override;
     void InvalidateEnvironment() override;
-    void HoldUpdates() override { m_HoldUpdates.store(true); }
+    // Returns once no Update is under way, so the loading thread may fill the store after it.
+    void HoldUpdates() override;
     bool IsRuntimeDataReady() override;
     bool GetSynchronousMode() const override { return m_SynchronousMode; }
     void SetSynchronousMode(bool synchronous) override { m_SynchronousMode = synchronous; }
@@ -127,8 +130,11 @@ public:
     Hash128 GetDataHash(const Hash128& guid) const;
     const Enlighten::InputWorkspace* GetInputWorkspace(const Hash128& dataHash);
     void ResizeProbeOutput(size_t probeCount);
-    // Probe sets are placed by their first probe index; a hash not listed is left out.
-    void SetProbeSetOffsets(const std::map<Hash128, int32_t, Hash128Order>& offsets) { m_ProbeSetOffsets = offsets; }
+    // Lays the probe output out for the scene's light probes (none: empty) and takes their probe-set
+    // offsets; probe sets are added afterwards by SyncProbeSets.
+    void RebuildProbeLayout(const LightProbes* probes);
+    // The probe output becomes the light probes' realtime coefficients when it fits them.
+    void HandProbeOutputTo(LightProbes* probes);
 
     // --- Atlases ---
     // The address of the system's first texel in the atlas texture of that output; null when the
@@ -196,6 +202,7 @@ private:
     std::map<Hash128, std::pair<Enlighten::BaseProbeSet*, int32_t>, Hash128Order> m_ProbeSetsByGuid;
     // 27 floats per probe.
     std::vector<float> m_ProbeOutput;
+    // Probe sets are placed by their first probe index; a hash not listed is left out.
     std::map<Hash128, int32_t, Hash128Order> m_ProbeSetOffsets;
     RegisteredGISet m_RegisteredSystems;
     RegisteredGISet m_RegisteredProbeSets;
@@ -211,9 +218,11 @@ private:
     int32_t m_ProcessorCount;
     int32_t m_IrradianceFormatAtCreation = 22;
     int32_t m_LightmapsModeAtCreation = 0;
-    // Held by the loading thread while it fills the data store and by the main thread while it
-    // reads it; Update skips its frame rather than wait.
+    // Held by the loading thread while it fills the data store and by UpdateSystems while it reads
+    // it. Update never holds it: its albedo pass takes the file lock the loading thread holds here.
     std::mutex m_DataStoreLock;
+    // Held by Update throughout; HoldUpdates waits on it so that no frame still reads the store.
+    std::mutex m_UpdateLock;
     // Requests the loading thread makes after its preload; the main thread runs them in Update.
     std::mutex m_PostedLock;
     bool m_PostedAlbedoRefreshAll = false;

@@ -535,14 +535,14 @@ BundleAudioClip ReadAudioClip(const Value& json, const std::string& path)
 BundleSceneLighting ReadLighting(const Value& json, const std::string& path)
 {
     JsonObject(json, path);
-    CheckKeys(json, path, {"ambientLight", "fog", "lightProbes"});
+    CheckKeys(json, path, {"ambientLight", "fog", "lightProbes", "realtimeGI"});
     BundleSceneLighting lighting;
     if (Find(json, "ambientLight") != nullptr)
     {
         lighting.ambientLight.emplace(4, 0.0f);
         ReadNumbers(json, "ambientLight", path, lighting.ambientLight->data(), 4);
     }
-    const char* const flags[] = {"fog", "lightProbes"};
+    const char* const flags[] = {"fog", "lightProbes", "realtimeGI"};
     for (const char* flag : flags)
         if (const Value* value = Find(json, flag))
         {
@@ -550,8 +550,10 @@ BundleSceneLighting ReadLighting(const Value& json, const std::string& path)
                 throw JsonError(Key(path, flag), "expected true or false");
             if (std::strcmp(flag, "fog") == 0)
                 lighting.fog = value->GetBool();
-            else
+            else if (std::strcmp(flag, "lightProbes") == 0)
                 lighting.lightProbes = value->GetBool();
+            else
+                lighting.realtimeGI = value->GetBool();
         }
     return lighting;
 }

@@ -137,12 +137,15 @@ struct BundleComponent
 
 // A scene's lighting managers, {"ambientLight": [r, g, b, a], "fog": false, "lightProbes": true}:
 // its render settings (a given ambient colour is flat ambient) and lightmap settings, and with
-// "lightProbes" a set of five probes in two cells that the lightmap settings name.
+// "lightProbes" a set of five probes in two cells that the lightmap settings name. "realtimeGI": true
+// maps one 16 x 16 realtime GI system into a 16-texel atlas and writes its files into the scene's GI
+// folder.
 struct BundleSceneLighting
 {
     std::optional<std::vector<float>> ambientLight;
     std::optional<bool> fog;
     bool lightProbes = false;
+    bool realtimeGI = false;
 };
 
 // The layout of a game object's RectTransform: {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],

@@ -53,6 +53,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/GI/Enlighten/GIDataFiles.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteMask.h"
@@ -89,6 +90,7 @@
 #include "Tools/DataTool/Bundle/DefaultGUISkinStyles.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
+#include "Tools/DataTool/Lighting/GIDataFileWriter.h"
 #include "Tools/DataTool/Lighting/SceneLightingWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
 #include "Tools/DataTool/Physics/PhysicsManagerWriter.h"
@@ -340,6 +342,9 @@ struct SceneFiles
     std::vector<std::pair<int32_t, size_t>> textureReferences;
     // The same for sprites: the stand-in's instance ID and the sprite's index in sprites.
     std::vector<std::pair<int32_t, size_t>> spriteReferences;
+    // With realtime GI: the lightmap settings that map its systems, and their folder under the data.
+    LightmapSettings* realtimeGI = nullptr;
+    std::string giFolder;
 
     bool HasSharedAssets() const
     {
@@ -537,10 +542,29 @@ void AddLight(const BundleComponent& component, GameObject& gameObject, SceneFil
     files.levelObjects.push_back(LevelObject{&light, nextLocalID++, -1});
 }
 
+// One system over the whole of one atlas, under a hash of the scene's own.
+void MapRealtimeGISystem(LightmapSettings& lightmaps, size_t sceneIndex)
+{
+    constexpr int32_t kAtlasSize = 16;
+    Hash128Value system{};
+    Hash128Value atlas{};
+    for (int i = 0; i < 16; ++i)
+    {
+        system.bytes[i] = uint8_t(0x47 + i + sceneIndex * 16);
+        atlas.bytes[i] = uint8_t(0xa0 + i + sceneIndex * 16);
+    }
+    EnlightenSceneMapping& mapping = lightmaps.GetSceneMapping();
+    mapping.m_SystemAtlases.push_back(EnlightenSystemAtlasInformation{kAtlasSize, atlas, 0});
+    mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, 0, 0, system, system});
+    lightmaps.GetSharedData().m_GISettings.m_EnableRealtimeLightmaps = true;
+}
+
 // The scene's render and lightmap settings, and the probes the lightmap settings name, in the level
 // file next to its game objects.
-void AddSceneLighting(const BundleSceneLighting& lighting, SceneFiles& files, MadeObjects& made, int64_t& nextLocalID)
+void AddSceneLighting(const BundleScene& scene, size_t sceneIndex, SceneFiles& files, MadeObjects& made,
+                      int64_t& nextLocalID)
 {
+    const BundleSceneLighting& lighting = *scene.lighting;
     RenderSettings& render = made.Add(Make<RenderSettings>());
     if (lighting.ambientLight)
     {
@@ -555,6 +579,12 @@ void AddSceneLighting(const BundleSceneLighting& lighting, SceneFiles& files, Ma
     LightmapSettings& lightmaps = made.Add(Make<LightmapSettings>());
     files.levelObjects.push_back(LevelObject{&render, nextLocalID++, -1});
     files.levelObjects.push_back(LevelObject{&lightmaps, nextLocalID++, -1});
+    if (lighting.realtimeGI)
+    {
+        MapRealtimeGISystem(lightmaps, sceneIndex);
+        files.realtimeGI = &lightmaps;
+        files.giFolder = GetSceneGIFolder(scene.path.c_str()).c_str();
+    }
     if (!lighting.lightProbes)
         return;
     LightProbes& probes = made.Add(Make<LightProbes>());
@@ -1120,7 +1150,7 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
     int64_t nextLocalID = 1;
     std::vector<SceneGameObject> gameObjects;
     if (scene.lighting)
-        AddSceneLighting(*scene.lighting, files, made, nextLocalID);
+        AddSceneLighting(scene, index, files, made, nextLocalID);
     for (const BundleGameObject& described : scene.gameObjects)
         MakeHierarchy(described, nullptr, false, files, made, nextLocalID, gameObjects);
     AddComponents(description, gameObjects, files, made, nextLocalID);
@@ -1129,6 +1159,9 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
 
 void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
 {
+    std::string giError;
+    if (files.realtimeGI != nullptr && !WriteSceneGIFolder((data / files.giFolder).string(), *files.realtimeGI, {}, {}, &giError))
+        throw BundleError(giError);
     const std::vector<Object*> shared = files.SharedObjects();
     std::map<int32_t, LocalSerializedObjectIdentifier> references;
     for (const LevelObject& object : files.levelObjects)

@@ -2,11 +2,14 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 #include "Platform/GIKit/UpdateManager.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
@@ -319,4 +322,118 @@ TEST_F(EnlightenRuntimeTest, ALoadingThreadPreloadsWhileTheMainThreadUpdates)
     EXPECT_TRUE(manager.HasSystem(other));
     EXPECT_EQ(2u, manager.GetPendingAlbedoRefreshCount());
 }
+
+// Probe sets by (hash, first probe, probe count) over light probes of probeCount probes.
+struct ProbeLayout
+{
+    int32_t probeCount;
+    std::vector<std::tuple<Hash128, int32_t, int32_t>> sets;
+};
+
+LightProbes* MakeLightProbes(const ProbeLayout& layout)
+{
+    LightProbes& probes = *static_cast<LightProbes*>(
+        Produce(&TypeRecords::LightProbes, &TypeRecords::LightProbes, 0, kMemDefault, kCreateObjectDefault));
+    probes.ResetFields();
+    probes.m_Data.positions.resize(size_t(layout.probeCount));
+    for (const auto& set : layout.sets)
+    {
+        ProbeSetIndex index{};
+        std::memcpy(index.hash.words, std::get<0>(set).u64, sizeof(index.hash.words));
+        index.offset = std::get<1>(set);
+        index.size = std::get<2>(set);
+        probes.m_Data.probeSets.push_back(index);
+    }
+    return &probes;
+}
+
+struct ProbeLayoutChange
+{
+    const char* name;
+    ProbeLayout before;
+    bool probesAfter;
+    ProbeLayout after;
+    // The output keeps its solved records rather than being laid out anew.
+    bool kept;
+};
+
+class GIProbeLayoutTest : public EnlightenRuntimeTest, public ::testing::WithParamInterface<ProbeLayoutChange>
+{
+protected:
+    void WriteProbeSet(const Hash128& hash, int32_t probeCount)
+    {
+        GIProbeSetDescription probeSet;
+        probeSet.hash = hash;
+        probeSet.probeCount = probeCount;
+        ASSERT_TRUE(Write(kGIFileProbeSetCore, MakeGIProbeSetFile(probeSet, kGIFileProbeSetCore), hash));
+        ASSERT_TRUE(Write(kGIFileProbePositions, MakeGIProbeSetFile(probeSet, kGIFileProbePositions), hash));
+        m_Mapping.m_Probesets.push_back(ValueOf(hash));
+    }
+    // Every probe set writes the environment's average into its records.
+    static void Solve(EnlightenRuntimeManager& manager)
+    {
+        std::vector<float> sky(24, 0.5f);
+        manager.GetUpdateManager()->UpdateEnvironment(manager.GetEnvironmentGuid(), 1, sky.data());
+        manager.GetUpdateManager()->FrameUpdate();
+        manager.GetUpdateManager()->Flush();
+    }
+};
+
+const Hash128 kSetA = HashOfBytes(0x21, 0x01);
+const Hash128 kSetB = HashOfBytes(0x22, 0x02);
+
+TEST_P(GIProbeLayoutTest, TheOutputFollowsTheLightProbesAndTheirOffsets)
+{
+    const ProbeLayoutChange& change = GetParam();
+    WriteProbeSet(kSetA, 4);
+    WriteProbeSet(kSetB, 3);
+    s_Inputs.lightProbes = MakeLightProbes(change.before);
+    EnlightenRuntimeManager manager(1);
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    Solve(manager);
+    ASSERT_EQ(0.5f, manager.GetProbeOutput()[0]);
+
+    s_Inputs.lightProbes = change.probesAfter ? MakeLightProbes(change.after) : nullptr;
+    manager.UpdateSystems(0, false, m_Folder.c_str());
+    std::vector<float>& output = manager.GetProbeOutput();
+    const int32_t probeCount = change.probesAfter ? change.after.probeCount : 0;
+    ASSERT_EQ(size_t(probeCount) * 27, output.size());
+    if (probeCount > 0)
+    {
+        EXPECT_EQ(change.kept ? 0.5f : 0.0f, output[0]);
+    }
+    if (s_Inputs.lightProbes != nullptr)
+    {
+        EXPECT_EQ(static_cast<const void*>(output.data()), s_Inputs.lightProbes->GetRealtimeCoefficients());
+        EXPECT_EQ(size_t(probeCount), s_Inputs.lightProbes->GetRealtimeCoefficientCount());
+    }
+
+    Solve(manager);
+    manager.GetUpdateManager()->Flush();
+    std::vector<float> wantedFirstTerms(size_t(probeCount), 0.0f);
+    for (const auto& set : change.after.sets)
+    {
+        EXPECT_TRUE(!change.probesAfter || manager.HasProbeSet(std::get<0>(set)));
+        for (int32_t i = 0; change.probesAfter && i < std::get<2>(set); ++i)
+            wantedFirstTerms[size_t(std::get<1>(set) + i)] = 0.5f;
+    }
+    for (size_t probe = 0; probe < wantedFirstTerms.size(); ++probe)
+        EXPECT_EQ(wantedFirstTerms[probe], output[probe * 27]) << "probe " << probe;
+    if (!change.probesAfter)
+    {
+        EXPECT_FALSE(manager.HasProbeSet(kSetA) || manager.HasProbeSet(kSetB));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GIProbeLayoutTest,
+    ::testing::Values(
+        ProbeLayoutChange{"AGainedSetThatGrowsTheProbesLaysOutAnew", {4, {{kSetA, 0, 4}}}, true,
+                          {7, {{kSetA, 0, 4}, {kSetB, 4, 3}}}, false},
+        ProbeLayoutChange{"AGainedSetWithinTheProbesJoinsTheOutput", {7, {{kSetA, 0, 4}}}, true,
+                          {7, {{kSetA, 0, 4}, {kSetB, 4, 3}}}, true},
+        ProbeLayoutChange{"ALostSetLaysOutAnew", {7, {{kSetA, 3, 4}, {kSetB, 0, 3}}}, true,
+                          {7, {{kSetA, 3, 4}}}, false},
+        ProbeLayoutChange{"NoLightProbesEmptyTheOutput", {4, {{kSetA, 0, 4}}}, false, {0, {}}, false}),
+    [](const ::testing::TestParamInfo<ProbeLayoutChange>& info) { return std::string(info.param.name); });
 } // namespace

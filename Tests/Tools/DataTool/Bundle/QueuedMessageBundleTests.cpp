@@ -3,8 +3,6 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
@@ -15,12 +13,6 @@
 
 namespace
 {
-std::string ReadText(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-}
-
 size_t Count(const std::string& text, const std::string& needle)
 {
     size_t count = 0;
@@ -43,13 +35,8 @@ const char kDescription[] = R"({
 TEST(QueuedMessageBundleTest, AMessageQueuedFromAnotherThreadArrivesInTheNextFrameOnce)
 {
     TemporaryFolder folder;
-    const std::string input = folder / "bundle.json";
-    std::ofstream(input, std::ios::binary) << kDescription;
+    ASSERT_EQ("", WriteBundleWithDataTool(folder.Path(), kDescription));
     const std::string bundle = folder / "bundle";
-    const std::string errors = folder / "errors.txt";
-    const std::string command =
-        std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + bundle + "' '" + input + "' > /dev/null 2> '" + errors + "'";
-    ASSERT_EQ(0, std::system(command.c_str())) << ReadText(errors);
     const std::string console = folder / "console.txt";
     const std::string home = folder.Path();
     EXPECT_EXIT(
@@ -73,7 +60,7 @@ TEST(QueuedMessageBundleTest, AMessageQueuedFromAnotherThreadArrivesInTheNextFra
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    const std::string output = ReadText(console);
+    const std::string output = ReadTextFile(console);
     EXPECT_EQ(1u, Count(output, "MessageLogger: Ping x\n")) << output;
     const size_t ping = output.find("MessageLogger: Ping x\n");
     EXPECT_LT(output.find("frame 2 begins\n"), ping) << output;

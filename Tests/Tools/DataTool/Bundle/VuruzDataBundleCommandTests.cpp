@@ -1223,6 +1223,7 @@ TEST_F(VuruzDataBundleCommandTest, BadLightingAndLightsNameTheJsonPath)
     } cases[] = {
         {"\"fog\": false", "\"fog\": 0", "error: $.scenes[0].lighting.fog: expected true or false\n"},
         {"\"fog\": false", "\"mist\": false", "error: $.scenes[0].lighting.mist: unknown key\n"},
+        {"\"fog\": false", "\"realtimeGI\": 1", "error: $.scenes[0].lighting.realtimeGI: expected true or false\n"},
         {"[0.25, 0.5, 0.75, 1]", "[0.25, 0.5]",
          "error: $.scenes[0].lighting.ambientLight: expected an array of 4 numbers\n"},
         {"\"type\": 1", "\"type\": 5",
