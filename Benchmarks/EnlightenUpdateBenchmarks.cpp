@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include "Benchmarks/Support/BenchmarkScratchFile.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GIKitHooks.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
@@ -25,11 +26,7 @@ EnlightenFrameInputs Inputs()
 
 void WriteSystems()
 {
-    const char* root = std::getenv("TMPDIR");
-    std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vuruz-bench-XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    s_Folder = pattern + "/GI/Scene";
+    s_Folder = MakeBenchmarkScratchFolder() + "/GI/Scene";
     for (int i = 0; i < kSystems; ++i)
     {
         GISystemDescription system;

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkScratchFile.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
@@ -18,20 +19,12 @@ std::string s_Path;
 
 void MakeFile()
 {
-    const char* root = std::getenv("TMPDIR");
-    std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vuruz-bench-XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    s_Folder = pattern;
+    s_Folder = MakeBenchmarkScratchFolder();
     s_Path = s_Folder + "/sequential.bin";
-    std::vector<char> data(kFileSize);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<char>(i * 31);
-    FILE* file = std::fopen(s_Path.c_str(), "wb");
-    std::fwrite(data.data(), 1, data.size(), file);
-    std::fclose(file);
+    WriteBenchmarkPatternFile(s_Path, kFileSize);
     // Warm the page cache.
-    file = std::fopen(s_Path.c_str(), "rb");
+    std::vector<char> data(1 << 20);
+    FILE* file = std::fopen(s_Path.c_str(), "rb");
     while (std::fread(data.data(), 1, data.size(), file) > 0)
     {
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkScratchFile.h"
 #include "Runtime/GI/Enlighten/Hash128SortedSet.h"
 #include "Runtime/GI/Enlighten/VuruzGeoStream.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
@@ -22,18 +23,9 @@ std::string s_Path;
 
 void MakeFile()
 {
-    const char* root = std::getenv("TMPDIR");
-    std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vuruz-bench-XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    s_Folder = pattern;
+    s_Folder = MakeBenchmarkScratchFolder();
     s_Path = s_Folder + "/gi.bin";
-    std::vector<char> data(kFileSize);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<char>(i * 31);
-    FILE* file = std::fopen(s_Path.c_str(), "wb");
-    std::fwrite(data.data(), 1, data.size(), file);
-    std::fclose(file);
+    WriteBenchmarkPatternFile(s_Path, kFileSize);
 }
 
 void BM_GIRead_Fread(benchmark::State& state)
