@@ -11,6 +11,7 @@
 #include "Runtime/Jobs/ProcessorCount.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenLightAndEnvironmentSteps.h"
+#include "Runtime/GI/Enlighten/GIHashValue.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/SystemAtlasTextures.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -60,21 +61,14 @@ uint32_t ElapsedMs(std::chrono::steady_clock::time_point start)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-Hash128 ToHash(const Hash128Value& value)
-{
-    Hash128 hash;
-    std::memcpy(hash.u64, value.bytes, sizeof(hash.u64));
-    return hash;
-}
-
 void WantedOf(const EnlightenSceneMapping* mapping, Hash128SortedSet& systems, Hash128SortedSet& probeSets)
 {
     if (mapping == nullptr)
         return;
     for (const EnlightenSystemInformation& system : mapping->m_Systems)
-        systems.Push(ToHash(system.radiositySystemHash));
+        systems.Push(ToHash128(system.radiositySystemHash));
     for (const Hash128Value& probeSet : mapping->m_Probesets)
-        probeSets.Push(ToHash(probeSet));
+        probeSets.Push(ToHash128(probeSet));
 }
 
 EnlightenRuntimeManager* s_Manager = nullptr;
@@ -291,10 +285,10 @@ void EnlightenRuntimeManager::UpdateSystems(int32_t sceneHandle, bool additive, 
                 const SceneDataRange& scene = inputs.mapping->m_SceneRanges[range];
                 for (int32_t i = scene.firstA; i < scene.firstA + scene.countA; ++i)
                     if (i >= 0 && size_t(i) < inputs.mapping->m_Systems.size())
-                        systems.Push(ToHash(inputs.mapping->m_Systems[i].radiositySystemHash));
+                        systems.Push(ToHash128(inputs.mapping->m_Systems[i].radiositySystemHash));
             }
             for (const Hash128Value& probeSet : inputs.mapping->m_Probesets)
-                probeSets.Push(ToHash(probeSet));
+                probeSets.Push(ToHash128(probeSet));
         }
     }
     else

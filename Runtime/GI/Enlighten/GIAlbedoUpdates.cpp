@@ -8,6 +8,7 @@
 #include "Platform/GIKit/UpdateManager.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
+#include "Runtime/GI/Enlighten/GIHashValue.h"
 #include "Runtime/GI/Enlighten/Hash128SortedSet.h"
 #include "Runtime/GI/Enlighten/RadiosityDataStore.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -37,20 +38,6 @@ Hash128 DataHashOf(const GIAlbedoState& state, const Hash128& guid)
 RadiosityData* DataOf(const GIAlbedoState& state, const Hash128& guid)
 {
     return state.store != nullptr ? state.store->FindRadiosityData(DataHashOf(state, guid)) : nullptr;
-}
-
-Hash128Value ValueOf(const Hash128& hash)
-{
-    Hash128Value value;
-    std::memcpy(value.bytes, hash.u64, sizeof(value.bytes));
-    return value;
-}
-
-Hash128 HashOf(const Hash128Value& value)
-{
-    Hash128 hash;
-    std::memcpy(hash.u64, value.bytes, sizeof(hash.u64));
-    return hash;
 }
 
 // Frees temporary capture memory on every way out.
@@ -110,7 +97,7 @@ void EraseGuid(std::vector<Hash128>& queue, const Hash128& guid)
 std::vector<GIMetaPassEntry> BuildMetaPassEntries(const EnlightenSceneMapping* mapping, const Hash128& guid)
 {
     std::vector<GIMetaPassEntry> entries;
-    const Hash128Value key = ValueOf(guid);
+    const Hash128Value key = ToHash128Value(guid);
     const EnlightenSystemInformation* system = mapping != nullptr ? mapping->GetSystem(key) : nullptr;
     if (system == nullptr)
         return entries;
@@ -136,7 +123,7 @@ bool RequestRendererAlbedoUpdate(GIAlbedoState& state, int32_t rendererInstanceI
     const EnlightenRendererInformation* renderer = state.mapping->GetRendererInformation(rendererInstanceID);
     if (renderer == nullptr || renderer->systemId < 0 || size_t(renderer->systemId) >= state.mapping->m_Systems.size())
         return false;
-    InsertGuid(*state.refreshQueue, HashOf(state.mapping->m_Systems[size_t(renderer->systemId)].inputSystemHash));
+    InsertGuid(*state.refreshQueue, ToHash128(state.mapping->m_Systems[size_t(renderer->systemId)].inputSystemHash));
     return true;
 }
 
@@ -264,7 +251,7 @@ bool UpdateRendererEmission(GIAlbedoState& state, int32_t rendererInstanceID, co
         state.store == nullptr)
         return false;
     const EnlightenSystemInformation& system = state.mapping->m_Systems[size_t(renderer->systemId)];
-    RadiosityData* data = state.store->FindRadiosityData(HashOf(system.radiositySystemHash));
+    RadiosityData* data = state.store->FindRadiosityData(ToHash128(system.radiositySystemHash));
     if (data == nullptr)
         return false;
     void* workspace = data->GetDynamicMaterialWorkspace();
@@ -295,6 +282,6 @@ bool UpdateRendererEmission(GIAlbedoState& state, int32_t rendererInstanceID, co
     if (!Enlighten::InitialiseEmissiveBufferFromTexture(workspace, data->materialData, emission, 1, emissiveBuffer))
         return false;
     if (state.applyQueue != nullptr)
-        InsertGuid(*state.applyQueue, HashOf(system.inputSystemHash));
+        InsertGuid(*state.applyQueue, ToHash128(system.inputSystemHash));
     return true;
 }

@@ -260,7 +260,7 @@ TEST_F(EnlightenRuntimeTest, ASystemWithoutItsFilesIsReportedAndSkippedWhileTheO
 {
     AddSystem(m_Hash, 0, 0);
     const Hash128 missing(0x1111, 0x2222);
-    m_Mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, 64, 0, ValueOf(missing), ValueOf(missing)});
+    m_Mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, 64, 0, ToHash128Value(missing), ToHash128Value(missing)});
     TestLogRecorder log;
     EnlightenRuntimeManager manager(1);
     manager.UpdateSystems(0, false, m_Folder.c_str());
@@ -367,7 +367,7 @@ protected:
         probeSet.probeCount = probeCount;
         ASSERT_TRUE(Write(kGIFileProbeSetCore, MakeGIProbeSetFile(probeSet, kGIFileProbeSetCore), hash));
         ASSERT_TRUE(Write(kGIFileProbePositions, MakeGIProbeSetFile(probeSet, kGIFileProbePositions), hash));
-        m_Mapping.m_Probesets.push_back(ValueOf(hash));
+        m_Mapping.m_Probesets.push_back(ToHash128Value(hash));
     }
     // Every probe set writes the environment's average into its records.
     static void Solve(EnlightenRuntimeManager& manager)

@@ -40,8 +40,8 @@ protected:
             ASSERT_TRUE(m_Store.LoadSystemAlbedoWorkspace(base, hash));
             const uint32_t index = uint32_t(m_Mapping.m_Renderers.size());
             m_Mapping.m_Renderers.push_back(
-                {int32_t(100 + index), Vector4f(0.5f, 0.5f, 0.25f, 0.0f), int32_t(index), ValueOf(Hash128(7, index))});
-            m_Mapping.m_Systems.push_back({index, 1, 0, 0, 0, ValueOf(hash), ValueOf(hash)});
+                {int32_t(100 + index), Vector4f(0.5f, 0.5f, 0.25f, 0.0f), int32_t(index), ToHash128Value(Hash128(7, index))});
+            m_Mapping.m_Systems.push_back({index, 1, 0, 0, 0, ToHash128Value(hash), ToHash128Value(hash)});
         }
         m_Mapping.BuildRendererLookup();
         m_State.refreshQueue = &m_Refresh;

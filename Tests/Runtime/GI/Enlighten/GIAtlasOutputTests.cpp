@@ -233,7 +233,7 @@ TEST_F(GIAtlasOutput, AChunkedTerrainsDebugTextureCoversItsChunksAndEmissionCome
     AddSystem(m_Hash, 0, 0, true);
     AddSystem(second, 8, 0, true);
     // One terrain renderer over both systems, two chunks side by side.
-    m_Mapping.m_Renderers.push_back(EnlightenRendererInformation{42, Vector4f(1, 1, 0, 0), 0, ValueOf(m_Hash)});
+    m_Mapping.m_Renderers.push_back(EnlightenRendererInformation{42, Vector4f(1, 1, 0, 0), 0, ToHash128Value(m_Hash)});
     m_Mapping.m_TerrainChunks.push_back(EnlightenTerrainChunksInformation{0, 2, 1});
     EnlightenRuntimeManager manager(1);
     manager.UpdateSystems(0, false, m_Folder.c_str());

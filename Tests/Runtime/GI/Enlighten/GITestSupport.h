@@ -6,6 +6,7 @@
 #include <string>
 #include "Platform/GIKit/GeoAllocator.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
+#include "Runtime/GI/Enlighten/GIHashValue.h"
 #include "Runtime/GI/Enlighten/GIKitHooks.h"
 #include "Runtime/Utilities/Hash128.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
@@ -23,21 +24,13 @@ inline Hash128 HashOfBytes(uint8_t first, uint8_t second)
     return hash;
 }
 
-// The mapping's stored form of a hash.
-inline Hash128Value ValueOf(const Hash128& hash)
-{
-    Hash128Value value;
-    std::memcpy(value.bytes, hash.u64, 16);
-    return value;
-}
-
 // Places a system at (x, y) of the mapping's one atlas of atlasSize texels, made with the first
 // system; the system's input and radiosity hashes are both its hash.
 inline void AddMappedSystem(EnlightenSceneMapping& mapping, const Hash128& hash, int32_t x, int32_t y, int32_t atlasSize)
 {
     if (mapping.m_SystemAtlases.empty())
-        mapping.m_SystemAtlases.push_back(EnlightenSystemAtlasInformation{atlasSize, ValueOf(Hash128(7, 7)), 0});
-    mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, x, y, ValueOf(hash), ValueOf(hash)});
+        mapping.m_SystemAtlases.push_back(EnlightenSystemAtlasInformation{atlasSize, ToHash128Value(Hash128(7, 7)), 0});
+    mapping.m_Systems.push_back(EnlightenSystemInformation{0, 0, 0, x, y, ToHash128Value(hash), ToHash128Value(hash)});
 }
 
 // The kit's hooks as the runtime installs them, with its memory counted so a failed read can be

@@ -16,7 +16,7 @@
 
 namespace
 {
-Hash128Value ValueOf(uint64_t first)
+Hash128Value ToHash128Value(uint64_t first)
 {
     const Hash128 hash(first, 0);
     Hash128Value value;
@@ -44,7 +44,7 @@ protected:
         {
             m_Renderers.push_back(CreateGameObject("Renderer", nullptr).GetInstanceID());
             m_Mapping.m_Renderers.push_back({m_Renderers.back(), Vector4f(1, 1, 0, 0), int32_t(i), Hash128Value{}});
-            m_Mapping.m_Systems.push_back({i, 1, 0, 0, 0, ValueOf(i + 1), ValueOf(i + 11)});
+            m_Mapping.m_Systems.push_back({i, 1, 0, 0, 0, ToHash128Value(i + 1), ToHash128Value(i + 11)});
         }
         m_Services.mapping = [] { return static_cast<const EnlightenSceneMapping*>(&s_Test->m_Mapping); };
         m_Services.canDraw = [] { return true; };
