@@ -15,6 +15,17 @@ const uint32_t kHeaderHashSeed = 0x8F37154Bu;
 const uint32_t kBackupFlags = 10;
 
 std::atomic<uint16_t> s_IdCounter{0};
+// The last id handed out or found stored: ids only grow, so containers sort in the order they were
+// begun even when a run starts in the second an earlier one saved in.
+std::atomic<uint64_t> s_IdFloor{0};
+
+void RaiseIdFloor(uint64_t id)
+{
+    uint64_t floor = s_IdFloor.load(std::memory_order_relaxed);
+    while (floor < id && !s_IdFloor.compare_exchange_weak(floor, id, std::memory_order_relaxed))
+    {
+    }
+}
 
 bool WriteWhole(const core::string& path, const core::string& text, uint32_t options = 0)
 {
@@ -59,7 +70,27 @@ uint64_t EventContainer::NextId()
 {
     const uint64_t second = static_cast<uint32_t>(AnalyticsClock::EpochMs() / 1000);
     const uint16_t counter = s_IdCounter.fetch_add(1, std::memory_order_relaxed);
-    return second * 100000 + counter;
+    const uint64_t id = second * 100000 + counter;
+    uint64_t floor = s_IdFloor.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        const uint64_t next = id > floor ? id : floor + 1;
+        if (s_IdFloor.compare_exchange_weak(floor, next, std::memory_order_relaxed))
+            return next;
+    }
+}
+
+uint64_t EventContainer::HighestStoredId(const core::string& folder)
+{
+    FolderContents contents;
+    GetFolderContentsAtPath(folder, 0, contents, kFolderContentsAsEnumerated, core::string());
+    uint64_t highest = 0;
+    for (const core::string& entry : contents)
+    {
+        const uint64_t id = IdOfName(GetLastPathNameComponent(entry));
+        highest = id > highest ? id : highest;
+    }
+    return highest;
 }
 
 uint64_t EventContainer::IdOfName(const core::string& name)
@@ -101,9 +132,16 @@ bool EventContainer::Save()
     if (m_Name.empty())
     {
         AssignIdIfNeeded();
+        // The counter starts again in every run: a new name must still sort after every stored one,
+        // or the next run would deliver its events before older ones.
+        const uint64_t highest = HighestStoredId(m_Folder);
+        if (m_Id <= highest)
+        {
+            RaiseIdFloor(highest);
+            m_Id = NextId();
+        }
         const uint32_t hash = XXH32(m_SessionHeader.data(), m_SessionHeader.size(), kHeaderHashSeed);
-        // The counter starts again in every run, so a run begun in the second another one saved in
-        // would reuse its names; such an id moves on rather than overwrite what is stored.
+        // A name taken all the same (another writer) moves on rather than overwrite what is stored.
         for (int attempt = 0;; ++attempt)
         {
             char name[40];

@@ -39,6 +39,8 @@ public:
     static uint64_t NextId();
     // The leading decimal digits of a container name; 0 when there are none.
     static uint64_t IdOfName(const core::string& name);
+    // The largest id among the container names in a folder, 0 for none.
+    static uint64_t HighestStoredId(const core::string& folder);
 
     const core::string& GetName() const { return m_Name; }
     DataProducer* GetOwner() const { return m_Owner; }

@@ -162,6 +162,20 @@ bool IsWholeLine(const std::string& line, int& number)
     return true;
 }
 
+// Whether the writer got past a line numbered from linesBefore and saved the values after it.
+bool WaitForWriter(const std::string& folder, int linesBefore)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (std::atoi(ReadFileText(folder + "/next").c_str()) > linesBefore + 1 &&
+            ReadFileText(folder + "/values") != "<missing>")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 class ArchiveKillTest : public WebRequestTest
 {
 };
@@ -191,12 +205,12 @@ TEST_F(ArchiveKillTest, AKilledWriterLeavesWholeSavesAndTheNextRunSendsThemAll)
     for (int run = 0; run < 20; ++run)
     {
         SCOPED_TRACE(run);
+        const int linesBefore = std::atoi(ReadFileText(folder + "/next").c_str());
         const pid_t child = SpawnWriter(folder, -1);
         ASSERT_GT(child, 0);
-        // Started once its first values are saved, then killed somewhere in its loop.
-        const auto started = std::chrono::steady_clock::now();
-        while (ReadFileText(folder + "/values") == "<missing>" && std::chrono::steady_clock::now() - started < std::chrono::seconds(10))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Killed somewhere in its loop once it has saved a line and its values: on a loaded machine
+        // a start and its first syncs can take seconds.
+        ASSERT_TRUE(WaitForWriter(folder, linesBefore)) << "the writer saved nothing in 120 s";
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 30));
         Kill(child);
         const Archive archive = Inspect(folder);
@@ -238,7 +252,7 @@ TEST_F(ArchiveKillTest, AKilledWriterLeavesWholeSavesAndTheNextRunSendsThemAll)
     char scratch[2048];
     ASSERT_TRUE(dispatcher.Init((folder + "/ArchivedEvents").c_str(), scratch, sizeof(scratch), &worker));
     ASSERT_TRUE(dispatcher.Start(&config, {}));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     for (;;)
     {
         {

@@ -152,6 +152,18 @@ TEST_F(EventContainerTest, ANameTakenByAnEarlierRunIsNotOverwritten)
     EXPECT_EQ("{\"first\":1}\n", File(m_Container, "e"));
 }
 
+TEST_F(EventContainerTest, ANewContainerSortsAfterAnEarlierRunsLaterOnes)
+{
+    // An earlier run in this same second got further with its counter than this run has.
+    const uint64_t stored = EventContainer::NextId() + 40;
+    mkdir((m_Folder + "/" + std::to_string(stored) + ".00000000").c_str(), 0755);
+    m_Container.m_SessionHeader = "{}";
+    m_Container.AddLine("{\"later\":1}", 0);
+    ASSERT_TRUE(m_Container.Save());
+    EXPECT_GT(EventContainer::IdOfName(m_Container.GetName()), stored);
+    EXPECT_GT(EventContainer::NextId(), EventContainer::IdOfName(m_Container.GetName()));
+}
+
 TEST_F(EventContainerTest, IdsSortByCreationAndStayApart)
 {
     const uint64_t first = EventContainer::NextId();
