@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include "Platform/CrashReporter/CrashReporter.h"
+#include "Platform/CrashReporter/PlatformCrashReporter.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/CrashReporterGlue.h"
 #include "Runtime/Export/Core/DiagnosticsUtilsBindings.h"
@@ -36,7 +36,7 @@ bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& data)
     return false;
 }
 
-void SavePendingReport(CrashReporter& reporter)
+void SavePendingReport(PlatformCrashReporter& reporter)
 {
     const std::string folder = GetCrashReportsDirectory().c_str();
     std::string error;
@@ -53,7 +53,7 @@ void SavePendingReport(CrashReporter& reporter)
     }
     char name[64];
     std::snprintf(name, sizeof(name), "crash-%llu%s", static_cast<unsigned long long>(std::time(nullptr)),
-                  CrashReporter::ReportExtension());
+                  PlatformCrashReporter::ReportExtension());
     if (WriteAtomically(folder + "/" + name, data))
     {
         std::printf("CrashReporter: saved pending crash report.\n");
@@ -63,7 +63,7 @@ void SavePendingReport(CrashReporter& reporter)
     else
         std::printf("CrashReporter: couldn't save crash report.\n");
     // Written whatever the time-stamped copy did: the engine converts this one.
-    if (WriteAtomically(folder + "/" + CrashReporter::PendingCopyName(), data))
+    if (WriteAtomically(folder + "/" + PlatformCrashReporter::PendingCopyName(), data))
         std::printf("CrashReporter: saved copy of pending crash report.\n");
     else
         std::printf("CrashReporter: couldn't save copy of pending crash report.\n");
@@ -119,7 +119,7 @@ void InitCrashHandling()
 {
     InstallCrashCallback();
     SetCrashManagedExceptionSink(&KeepCrashManagedException);
-    CrashReporter& reporter = CrashReporter::Shared();
+    PlatformCrashReporter& reporter = PlatformCrashReporter::Shared();
     std::string error;
     if (reporter.Enable(error))
         std::printf("CrashReporter: initialized\n");

@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
-#include "Platform/CrashReporter/CrashReport.h"
+#include "Platform/CrashReporter/PlatformCrashReport.h"
 #include "Platform/CrashReporter/CrashReportFields.h"
-#include "Platform/CrashReporter/CrashReporter.h"
+#include "Platform/CrashReporter/PlatformCrashReporter.h"
 #include "Platform/CrashReporter/ProtobufWireWriter.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/ApplicationInformation.h"
@@ -85,7 +85,7 @@ core::string GetLiveCrashReportPath()
 {
     const char* identifier = GetBundleIdentifier();
     const std::string path =
-        CrashReporter::LiveReportPathFor(ShellCachesPath().c_str(), identifier != nullptr ? identifier : "");
+        PlatformCrashReporter::LiveReportPathFor(ShellCachesPath().c_str(), identifier != nullptr ? identifier : "");
     return ToCore(path);
 }
 
@@ -98,7 +98,7 @@ void InstallCrashCallback()
     }
     const core::string path = GetLiveCrashReportPath();
     s_LiveReportPath = strdup(path.c_str());
-    CrashReporter& reporter = CrashReporter::Shared();
+    PlatformCrashReporter& reporter = PlatformCrashReporter::Shared();
     reporter.SetLiveReportPath(s_LiveReportPath);
     CrashReporterCallbacks callbacks = {0, nullptr, &WriteCrashExtras};
     reporter.SetCrashCallbacks(&callbacks);
@@ -164,7 +164,7 @@ void WriteCrashExtras(siginfo_t*, ucontext_t*, void*)
     close(fd);
 }
 
-const CrashReportImage* FindCrashImageForAddress(const CrashReport& report, uint64_t address, bool& isFirstImage)
+const CrashReportImage* FindCrashImageForAddress(const PlatformCrashReport& report, uint64_t address, bool& isFirstImage)
 {
     isFirstImage = false;
     for (size_t i = 0; i < report.images.size(); ++i)
@@ -181,7 +181,7 @@ const CrashReportImage* FindCrashImageForAddress(const CrashReport& report, uint
 
 CrashReportRecord* ConvertPendingCrashReport()
 {
-    const core::string path = GetCrashReportsDirectory() + "/" + CrashReporter::PendingCopyName();
+    const core::string path = GetCrashReportsDirectory() + "/" + PlatformCrashReporter::PendingCopyName();
     if (access(path.c_str(), F_OK) != 0)
     {
         PrintfConsole("CrashReporter: No pending report exists at %s\n", path.c_str());
@@ -194,7 +194,7 @@ CrashReportRecord* ConvertPendingCrashReport()
         PrintfConsole("CrashReporter: failed to load crash report data: %s\n", error.c_str());
         return nullptr;
     }
-    CrashReport report;
+    PlatformCrashReport report;
     std::string parseError;
     if (!ParseCrashReport(data.data(), data.size(), report, parseError))
     {

@@ -9,7 +9,7 @@
 // launch the saved report turned into the record that crash reporting uploads.
 
 struct CrashLogEntry;
-struct CrashReport;
+struct PlatformCrashReport;
 struct CrashReportImage;
 class CrashReportRecord;
 
@@ -37,4 +37,4 @@ CrashReportRecord* ConvertPendingCrashReport();
 
 // The first image, in the report's order, whose range holds the address; isFirstImage says whether
 // it is the report's first one (the program itself).
-const CrashReportImage* FindCrashImageForAddress(const CrashReport& report, uint64_t address, bool& isFirstImage);
+const CrashReportImage* FindCrashImageForAddress(const PlatformCrashReport& report, uint64_t address, bool& isFirstImage);

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 #include "Classes/CrashHandling.h"
-#include "Platform/CrashReporter/CrashReporter.h"
+#include "Platform/CrashReporter/PlatformCrashReporter.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/CrashReporterGlue.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -144,7 +144,7 @@ TEST_F(CrashHandlingTest, TheStartAfterACrashSavesTheReportTwiceAndPurgesIt)
     ASSERT_EQ(names.size(), 2u);
     const std::regex stamped("crash-[0-9]+\\.vzcrash");
     EXPECT_TRUE(std::regex_match(names[0], stamped) || std::regex_match(names[1], stamped)) << names[0] << " " << names[1];
-    EXPECT_TRUE(names[0] == CrashReporter::PendingCopyName() || names[1] == CrashReporter::PendingCopyName());
+    EXPECT_TRUE(names[0] == PlatformCrashReporter::PendingCopyName() || names[1] == PlatformCrashReporter::PendingCopyName());
 
     // Purged: the next start finds nothing.
     ASSERT_EQ(Start([] {}), 0);

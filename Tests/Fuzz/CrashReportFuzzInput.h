@@ -3,7 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
-#include "Platform/CrashReporter/CrashReport.h"
+#include "Platform/CrashReporter/PlatformCrashReport.h"
 #include "Platform/CrashReporter/CrashReportFields.h"
 #include "Platform/CrashReporter/ProtobufWireWriter.h"
 
@@ -16,7 +16,7 @@ inline size_t WriteString(int fd, uint32_t field, const std::string& text)
     return WriteStringField(fd, field, text.data(), text.size());
 }
 
-inline size_t SignalBody(int fd, const CrashReport& r)
+inline size_t SignalBody(int fd, const PlatformCrashReport& r)
 {
     return WriteString(fd, 1, r.signal.name) + WriteString(fd, 2, r.signal.code) + WriteVarintField(fd, 3, r.signal.address);
 }
@@ -35,7 +35,7 @@ inline size_t ImageBody(int fd, const CrashReportImage& i)
            WriteVarintField(fd, 4, i.size);
 }
 
-inline size_t ExceptionBody(int fd, const CrashReport& r)
+inline size_t ExceptionBody(int fd, const PlatformCrashReport& r)
 {
     return WriteString(fd, 1, r.exceptionType) + WriteString(fd, 2, r.exceptionMessage) +
            WriteString(fd, 3, r.exceptionStackTrace);
@@ -52,7 +52,7 @@ inline size_t PairBody(int fd, const std::pair<std::string, std::string>& p)
     return WriteString(fd, 1, p.first) + WriteString(fd, 2, p.second);
 }
 
-inline void WriteReport(int fd, const CrashReport& r)
+inline void WriteReport(int fd, const PlatformCrashReport& r)
 {
     WriteMessageHeader(fd, kCrashReportSignal, SignalBody(-1, r));
     SignalBody(fd, r);
@@ -69,7 +69,7 @@ inline void WriteReport(int fd, const CrashReport& r)
 }
 
 // Empty when no memory file could be made.
-inline std::vector<uint8_t> EncodeReport(const CrashReport& r)
+inline std::vector<uint8_t> EncodeReport(const PlatformCrashReport& r)
 {
     std::vector<uint8_t> bytes;
     const int fd = memfd_create("crash-report", 0);

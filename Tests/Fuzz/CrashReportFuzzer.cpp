@@ -7,7 +7,7 @@
 
 namespace
 {
-bool Same(const CrashReport& a, const CrashReport& b)
+bool Same(const PlatformCrashReport& a, const PlatformCrashReport& b)
 {
     if (a.signal.name != b.signal.name || a.signal.code != b.signal.code || a.signal.address != b.signal.address)
         return false;
@@ -36,7 +36,7 @@ bool Same(const CrashReport& a, const CrashReport& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CrashReport report;
+    PlatformCrashReport report;
     std::string error;
     if (!ParseCrashReport(data, size, report, error))
     {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const std::vector<uint8_t> again = crashfuzz::EncodeReport(report);
-    CrashReport reread;
+    PlatformCrashReport reread;
     if (again.empty() || !ParseCrashReport(again.data(), again.size(), reread, error) || !Same(report, reread))
         std::abort();
     return 0;

@@ -5,7 +5,7 @@
 
 bool WriteSeeds(SeedCorpus& corpus)
 {
-    CrashReport report;
+    PlatformCrashReport report;
     report.signal = {"SIGSEGV", "SEGV_MAPERR", 0x10};
     report.threads.push_back({0, true, {0x401000, 0x7f0000123456, 0x10}});
     report.threads.push_back({1, false, {0x401200}});
@@ -18,7 +18,7 @@ bool WriteSeeds(SeedCorpus& corpus)
     report.logMessages.push_back({std::string(200, 'x'), 1700000000000ull, 42, -1});
     report.userMetadata.push_back({"level", "3"});
     const std::vector<uint8_t> whole = crashfuzz::EncodeReport(report);
-    CrashReport smallest;
+    PlatformCrashReport smallest;
     const std::vector<uint8_t> least = crashfuzz::EncodeReport(smallest);
     if (whole.empty() || least.empty())
         return false;

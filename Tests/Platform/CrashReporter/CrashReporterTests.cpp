@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include "Platform/CrashReporter/CrashReport.h"
-#include "Platform/CrashReporter/CrashReporter.h"
+#include "Platform/CrashReporter/PlatformCrashReport.h"
+#include "Platform/CrashReporter/PlatformCrashReporter.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
@@ -69,7 +69,7 @@ protected:
     {
         m_Folder = NewTemporaryFolder("crash");
         ASSERT_FALSE(m_Folder.empty());
-        m_LivePath = CrashReporter::LiveReportPathFor(m_Folder, "com.test/app");
+        m_LivePath = PlatformCrashReporter::LiveReportPathFor(m_Folder, "com.test/app");
         s_ProtectedPage = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         ASSERT_NE(s_ProtectedPage, MAP_FAILED);
     }
@@ -85,7 +85,7 @@ protected:
             for (int caught : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP})
                 ::signal(caught, SIG_DFL);
             before();
-            CrashReporter& reporter = CrashReporter::Shared();
+            PlatformCrashReporter& reporter = PlatformCrashReporter::Shared();
             CrashReporterCallbacks callbacks = {0, nullptr, &NoteCallback};
             std::string error;
             if (!reporter.SetLiveReportPath(m_LivePath) || !reporter.SetCrashCallbacks(&callbacks) || !reporter.Enable(error))
@@ -97,14 +97,14 @@ protected:
         return status;
     }
 
-    CrashReport ReadReport()
+    PlatformCrashReport ReadReport()
     {
-        CrashReport report;
+        PlatformCrashReport report;
         std::vector<uint8_t> data;
         std::string error;
-        EXPECT_TRUE(CrashReporter::Shared().SetLiveReportPath(m_LivePath));
-        EXPECT_TRUE(CrashReporter::Shared().HasPendingReport());
-        EXPECT_TRUE(CrashReporter::Shared().LoadPendingReportData(data, error)) << error;
+        EXPECT_TRUE(PlatformCrashReporter::Shared().SetLiveReportPath(m_LivePath));
+        EXPECT_TRUE(PlatformCrashReporter::Shared().HasPendingReport());
+        EXPECT_TRUE(PlatformCrashReporter::Shared().LoadPendingReportData(data, error)) << error;
         EXPECT_TRUE(ParseCrashReport(data.data(), data.size(), report, error)) << error;
         return report;
     }
@@ -134,7 +134,7 @@ TEST_F(CrashReporterTest, EachCaughtSignalIsWrittenThenEndsTheProcessAsBefore)
         const int status = CrashInChild(c.kind, c.signal, [] {});
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         EXPECT_EQ(WTERMSIG(status), c.signal);
-        const CrashReport report = ReadReport();
+        const PlatformCrashReport report = ReadReport();
         EXPECT_EQ(report.signal.name, c.name);
         ASSERT_EQ(report.threads.size(), 1u);
         EXPECT_TRUE(report.threads[0].crashed);
@@ -148,7 +148,7 @@ TEST_F(CrashReporterTest, AFaultRecordsItsAddressAndTheInstructionInTheProgram)
 {
     const int status = CrashInChild(CrashKind::ProtectedWrite, SIGSEGV, [] {});
     ASSERT_TRUE(WIFSIGNALED(status));
-    const CrashReport report = ReadReport();
+    const PlatformCrashReport report = ReadReport();
     EXPECT_EQ(report.signal.code, "SEGV_ACCERR");
     EXPECT_EQ(report.signal.address, reinterpret_cast<uint64_t>(s_ProtectedPage));
     ASSERT_FALSE(report.threads.empty());
@@ -177,7 +177,7 @@ TEST_F(CrashReporterTest, TheEarlierHandlerRunsAfterTheReportAndTheCallback)
 TEST_F(CrashReporterTest, APurgedReportIsNoLongerPending)
 {
     CrashInChild(CrashKind::Abort, SIGABRT, [] {});
-    CrashReporter& reporter = CrashReporter::Shared();
+    PlatformCrashReporter& reporter = PlatformCrashReporter::Shared();
     ASSERT_TRUE(reporter.SetLiveReportPath(m_LivePath));
     ASSERT_TRUE(reporter.HasPendingReport());
     std::string error;
@@ -189,16 +189,16 @@ TEST_F(CrashReporterTest, APurgedReportIsNoLongerPending)
 
 TEST(CrashReporterPathTest, TheIdentifierIsOneFolderWhateverItsSlashes)
 {
-    EXPECT_EQ(CrashReporter::LiveReportPathFor("/caches", "com.a/b/c"),
+    EXPECT_EQ(PlatformCrashReporter::LiveReportPathFor("/caches", "com.a/b/c"),
               "/caches/com.zorov3i.crashreporter.data/com.a_b_c/live_report.vzcrash");
 }
 
 TEST(CrashReporterCallbacksTest, OnlyVersionZeroIsTaken)
 {
     CrashReporterCallbacks callbacks = {1, nullptr, &NoteCallback};
-    EXPECT_FALSE(CrashReporter::Shared().SetCrashCallbacks(&callbacks));
+    EXPECT_FALSE(PlatformCrashReporter::Shared().SetCrashCallbacks(&callbacks));
     callbacks.version = 0;
-    EXPECT_TRUE(CrashReporter::Shared().SetCrashCallbacks(&callbacks));
-    EXPECT_TRUE(CrashReporter::Shared().SetCrashCallbacks(nullptr));
+    EXPECT_TRUE(PlatformCrashReporter::Shared().SetCrashCallbacks(&callbacks));
+    EXPECT_TRUE(PlatformCrashReporter::Shared().SetCrashCallbacks(nullptr));
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "Platform/CrashReporter/CrashReport.h"
+#include "Platform/CrashReporter/PlatformCrashReport.h"
 #include "Platform/CrashReporter/ProtobufWireWriter.h"
 
 namespace
@@ -64,7 +64,7 @@ TEST(CrashReportParserTest, UnknownFieldsOfEveryWireTypeAreSkipped)
                                   0x7A, 0x01, 0x00};                              // field 15 bytes
     const std::vector<uint8_t> signal = SignalRecord();
     bytes.insert(bytes.end(), signal.begin(), signal.end());
-    CrashReport report;
+    PlatformCrashReport report;
     std::string error;
     ASSERT_TRUE(ParseCrashReport(bytes.data(), bytes.size(), report, error)) << error;
     EXPECT_EQ(report.signal.name, "SIGSEGV");
@@ -93,7 +93,7 @@ TEST(CrashReportParserTest, BadInputIsRefusedWithAReason)
     };
     for (const auto& c : cases)
     {
-        CrashReport report;
+        PlatformCrashReport report;
         std::string error;
         EXPECT_FALSE(ParseCrashReport(c.bytes.data(), c.bytes.size(), report, error)) << c.label;
         EXPECT_FALSE(error.empty()) << c.label;

@@ -5,8 +5,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include "Platform/CrashReporter/CrashReport.h"
-#include "Platform/CrashReporter/CrashReporter.h"
+#include "Platform/CrashReporter/PlatformCrashReport.h"
+#include "Platform/CrashReporter/PlatformCrashReporter.h"
 #include "Platform/CrashReporter/ProtobufWireWriter.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/CrashReporterGlue.h"
@@ -67,7 +67,7 @@ protected:
     }
 
     // The live report as the signal handler leaves it, then the crash callback's records after it.
-    CrashReport CrashWithExtras(std::vector<uint8_t>* bytes = nullptr)
+    PlatformCrashReport CrashWithExtras(std::vector<uint8_t>* bytes = nullptr)
     {
         InstallCrashCallback();
         const std::string live = GetLiveCrashReportPath().c_str();
@@ -78,7 +78,7 @@ protected:
         close(fd);
         WriteCrashExtras(nullptr, nullptr, nullptr);
         std::vector<uint8_t> data = ReadFile(live);
-        CrashReport report;
+        PlatformCrashReport report;
         std::string error;
         EXPECT_TRUE(ParseCrashReport(data.data(), data.size(), report, error)) << error;
         if (bytes != nullptr)
@@ -99,7 +99,7 @@ TEST_F(CrashReporterGlueTest, AManagedExceptionIsTheFirstRecordAfterTheReportsOw
 {
     KeepCrashManagedException("System.NullReferenceException", "Object reference", "at Player.Update ()");
     std::vector<uint8_t> bytes;
-    const CrashReport report = CrashWithExtras(&bytes);
+    const PlatformCrashReport report = CrashWithExtras(&bytes);
     const size_t signalRecord = 2 + WriteStringField(-1, 1, "SIGSEGV");
     ASSERT_GT(bytes.size(), signalRecord);
     EXPECT_EQ(bytes[signalRecord], 0x52);
@@ -118,7 +118,7 @@ TEST_F(CrashReporterGlueTest, AWrappedRingIsWrittenOldestFirst)
         state.AddLogMessage(("line " + std::to_string(i)).c_str(), 1000 + i, i, static_cast<int16_t>(i % 3));
     ASSERT_TRUE(state.HasLogWrapped());
     ASSERT_EQ(state.GetLogPosition(), 7u);
-    const CrashReport report = CrashWithExtras();
+    const PlatformCrashReport report = CrashWithExtras();
     ASSERT_EQ(report.logMessages.size(), 50u);
     // Places 7 to 49 hold lines 7 to 49, places 0 to 6 lines 50 to 56.
     for (int i = 0; i < 50; ++i)
@@ -153,7 +153,7 @@ TEST_F(CrashReporterGlueTest, ALogRecordCountsItsTwoByteLengthPrefix)
     EXPECT_EQ(bytes[2], 0x01);
 
     CrashReportingState::Get().AddLogMessage(std::string(200, 'm').c_str(), 5, 6, -1);
-    const CrashReport report = CrashWithExtras();
+    const PlatformCrashReport report = CrashWithExtras();
     ASSERT_EQ(report.logMessages.size(), 1u);
     EXPECT_EQ(report.logMessages[0].message.size(), 200u);
     EXPECT_EQ(report.logMessages[0].type, -1);
@@ -163,7 +163,7 @@ TEST_F(CrashReporterGlueTest, MetadataIsWrittenInKeyOrder)
 {
     CrashReportingState::Get().SetUserMetadata("zone", "north");
     CrashReportingState::Get().SetUserMetadata("level", "3");
-    const CrashReport report = CrashWithExtras();
+    const PlatformCrashReport report = CrashWithExtras();
     ASSERT_EQ(report.userMetadata.size(), 2u);
     EXPECT_EQ(report.userMetadata[0], std::make_pair(std::string("level"), std::string("3")));
     EXPECT_EQ(report.userMetadata[1], std::make_pair(std::string("zone"), std::string("north")));
@@ -183,7 +183,7 @@ TEST_F(CrashReporterGlueTest, ASecondInstallationIsRefusedAndLogged)
     const std::string logged(buffer, size);
     std::free(buffer);
     EXPECT_NE(logged.find("Crash callback already added!"), std::string::npos) << logged;
-    EXPECT_EQ(std::string(CrashReporter::Shared().GetLiveReportPath()), GetLiveCrashReportPath().c_str());
+    EXPECT_EQ(std::string(PlatformCrashReporter::Shared().GetLiveReportPath()), GetLiveCrashReportPath().c_str());
 }
 
 struct ConvertedFrameCase
@@ -201,7 +201,7 @@ TEST_F(CrashReporterGlueTest, ThePendingCopyConvertsFrameByFrameAndIsDeleted)
 {
     const std::string folder = GetCrashReportsDirectory().c_str();
     ASSERT_TRUE(CreateDirectoryRecursive(core::string(folder.c_str())));
-    const std::string path = folder + "/" + CrashReporter::PendingCopyName();
+    const std::string path = folder + "/" + PlatformCrashReporter::PendingCopyName();
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
     WriteSignalRecord(fd);
@@ -269,7 +269,7 @@ TEST_F(CrashReporterGlueTest, AnUnreadablePendingCopyGivesNoRecord)
 {
     const std::string folder = GetCrashReportsDirectory().c_str();
     ASSERT_TRUE(CreateDirectoryRecursive(core::string(folder.c_str())));
-    const std::string path = folder + "/" + CrashReporter::PendingCopyName();
+    const std::string path = folder + "/" + PlatformCrashReporter::PendingCopyName();
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("\x0A\x7F", file);

@@ -18,10 +18,10 @@ struct CrashReporterCallbacks
     void (*handleSignal)(siginfo_t* info, ucontext_t* context, void* callbackContext);
 };
 
-class CrashReporter
+class PlatformCrashReporter
 {
 public:
-    static CrashReporter& Shared();
+    static PlatformCrashReporter& Shared();
 
     // <caches>/<data folder>/<identifier with "/" made "_">/<live report name>.
     static std::string LiveReportPathFor(const std::string& cachesFolder, const std::string& applicationIdentifier);

@@ -36,7 +36,7 @@ struct CrashReportLogMessage
     int32_t type = 0;
 };
 
-struct CrashReport
+struct PlatformCrashReport
 {
     CrashReportSignal signal;
     std::vector<CrashReportThread> threads;
@@ -52,4 +52,4 @@ struct CrashReport
 
 // False with a reason for bytes that are not a whole report: a truncated or overlong varint, a length
 // past the end, a group or unknown wire type, a field of the wrong wire type, or no signal record.
-bool ParseCrashReport(const uint8_t* data, size_t size, CrashReport& report, std::string& error);
+bool ParseCrashReport(const uint8_t* data, size_t size, PlatformCrashReport& report, std::string& error);

@@ -1,4 +1,4 @@
-#include "Platform/CrashReporter/CrashReport.h"
+#include "Platform/CrashReporter/PlatformCrashReport.h"
 #include "Platform/CrashReporter/CrashReportFields.h"
 #include "Platform/CrashReporter/ProtobufWireWriter.h"
 
@@ -137,9 +137,9 @@ bool IsMessage(const WireField& field)
 }
 } // namespace
 
-bool ParseCrashReport(const uint8_t* data, size_t size, CrashReport& report, std::string& error)
+bool ParseCrashReport(const uint8_t* data, size_t size, PlatformCrashReport& report, std::string& error)
 {
-    report = CrashReport();
+    report = PlatformCrashReport();
     bool hasSignal = false;
     const bool parsed = ForEachField(data, size, error, [&](const WireField& top) {
         switch (top.number)

@@ -1,4 +1,4 @@
-#include "Platform/CrashReporter/CrashReporter.h"
+#include "Platform/CrashReporter/PlatformCrashReporter.h"
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -330,13 +330,13 @@ int RecordImage(dl_phdr_info* info, size_t, void* data)
 
 } // namespace
 
-CrashReporter& CrashReporter::Shared()
+PlatformCrashReporter& PlatformCrashReporter::Shared()
 {
-    static CrashReporter s_Reporter;
+    static PlatformCrashReporter s_Reporter;
     return s_Reporter;
 }
 
-std::string CrashReporter::LiveReportPathFor(const std::string& cachesFolder, const std::string& applicationIdentifier)
+std::string PlatformCrashReporter::LiveReportPathFor(const std::string& cachesFolder, const std::string& applicationIdentifier)
 {
     std::string identifier = applicationIdentifier;
     for (char& c : identifier)
@@ -345,17 +345,17 @@ std::string CrashReporter::LiveReportPathFor(const std::string& cachesFolder, co
     return cachesFolder + "/com.zorov3i.crashreporter.data/" + identifier + "/live_report.vzcrash";
 }
 
-const char* CrashReporter::ReportExtension()
+const char* PlatformCrashReporter::ReportExtension()
 {
     return ".vzcrash";
 }
 
-const char* CrashReporter::PendingCopyName()
+const char* PlatformCrashReporter::PendingCopyName()
 {
     return "pending_report.vzcrash";
 }
 
-bool CrashReporter::SetLiveReportPath(const std::string& path)
+bool PlatformCrashReporter::SetLiveReportPath(const std::string& path)
 {
     if (s_Enabled.load() || path.empty() || path.size() >= sizeof(s_LivePath))
         return false;
@@ -363,12 +363,12 @@ bool CrashReporter::SetLiveReportPath(const std::string& path)
     return true;
 }
 
-const char* CrashReporter::GetLiveReportPath() const
+const char* PlatformCrashReporter::GetLiveReportPath() const
 {
     return s_LivePath;
 }
 
-bool CrashReporter::SetCrashCallbacks(const CrashReporterCallbacks* callbacks)
+bool PlatformCrashReporter::SetCrashCallbacks(const CrashReporterCallbacks* callbacks)
 {
     if (callbacks != nullptr && callbacks->version != 0)
         return false;
@@ -380,7 +380,7 @@ bool CrashReporter::SetCrashCallbacks(const CrashReporterCallbacks* callbacks)
     return true;
 }
 
-bool CrashReporter::Enable(std::string& error)
+bool PlatformCrashReporter::Enable(std::string& error)
 {
     if (s_Enabled.load())
         return true;
@@ -435,18 +435,18 @@ bool CrashReporter::Enable(std::string& error)
     return true;
 }
 
-bool CrashReporter::IsEnabled() const
+bool PlatformCrashReporter::IsEnabled() const
 {
     return s_Enabled.load();
 }
 
-bool CrashReporter::HasPendingReport() const
+bool PlatformCrashReporter::HasPendingReport() const
 {
     struct stat info;
     return s_LivePath[0] != '\0' && stat(s_LivePath, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
-bool CrashReporter::LoadPendingReportData(std::vector<uint8_t>& data, std::string& error) const
+bool PlatformCrashReporter::LoadPendingReportData(std::vector<uint8_t>& data, std::string& error) const
 {
     data.clear();
     const int fd = open(s_LivePath, O_RDONLY | O_CLOEXEC);
@@ -475,7 +475,7 @@ bool CrashReporter::LoadPendingReportData(std::vector<uint8_t>& data, std::strin
     return true;
 }
 
-bool CrashReporter::PurgePendingReport(std::string& error)
+bool PlatformCrashReporter::PurgePendingReport(std::string& error)
 {
     if (unlink(s_LivePath) != 0 && errno != ENOENT)
     {
@@ -485,7 +485,7 @@ bool CrashReporter::PurgePendingReport(std::string& error)
     return true;
 }
 
-void CrashReporter::RefreshLoadedImages()
+void PlatformCrashReporter::RefreshLoadedImages()
 {
     // The handler sees no images while the table is rewritten rather than half-written ones.
     s_ImageCount.store(0, std::memory_order_release);
