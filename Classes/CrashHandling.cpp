@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "Modules/VuruzAnalytics/CrashReporting/CrashReporter.h"
 #include "Platform/CrashReporter/PlatformCrashReporter.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/CrashReporterGlue.h"
@@ -119,6 +120,8 @@ void InitCrashHandling()
 {
     InstallCrashCallback();
     SetCrashManagedExceptionSink(&KeepCrashManagedException);
+    // Crash reporting sends what the last run left once the connect settings are read.
+    SetPendingCrashImporter(&ConvertPendingCrashReport);
     PlatformCrashReporter& reporter = PlatformCrashReporter::Shared();
     std::string error;
     if (reporter.Enable(error))

@@ -13,8 +13,8 @@
 #include "Platform/Foundation/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/ApplicationInformation.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/CrashReporting/CrashReportRecord.h"
-#include "Runtime/CrashReporting/CrashReportingState.h"
+#include "Modules/VuruzAnalytics/CrashReporting/CrashReport.h"
+#include "Modules/VuruzAnalytics/CrashReporting/CrashReporter.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 
@@ -45,7 +45,7 @@ size_t WriteUserMetadataFields(int fd, const core::string& key, const core::stri
     return WriteStringField(fd, 1, key.c_str(), key.size()) + WriteStringField(fd, 2, value.c_str(), value.size());
 }
 
-void WriteLogRecord(int fd, const CrashLogEntry& entry)
+void WriteLogRecord(int fd, const CrashReporterLogBuffer::Slot& entry)
 {
     WriteMessageHeader(fd, kCrashReportLogMessage, WriteLogEntryFields(-1, entry));
     WriteLogEntryFields(fd, entry);
@@ -121,10 +121,10 @@ size_t WriteManagedExceptionFields(int fd, const char* type, const char* message
     return WriteStringField(fd, 1, type) + WriteStringField(fd, 2, message) + WriteStringField(fd, 3, stackTrace);
 }
 
-size_t WriteLogEntryFields(int fd, const CrashLogEntry& entry)
+size_t WriteLogEntryFields(int fd, const CrashReporterLogBuffer::Slot& entry)
 {
-    size_t count = WriteStringField(fd, 1, entry.message.c_str(), entry.message.size());
-    count += WriteVarintField(fd, 2, entry.timestamp);
+    size_t count = WriteStringField(fd, 1, entry.message, entry.length);
+    count += WriteVarintField(fd, 2, entry.ts);
     count += WriteVarintField(fd, 3, static_cast<uint32_t>(entry.frame));
     count += WriteVarintField(fd, 4, static_cast<uint32_t>(static_cast<int32_t>(entry.type)));
     return count;
@@ -147,18 +147,20 @@ void WriteCrashExtras(siginfo_t*, ucontext_t*, void*)
         WriteManagedExceptionFields(fd, s_ExceptionType, s_ExceptionMessage, s_ExceptionStackTrace);
     }
 
-    const CrashReportingState& state = CrashReportingState::Get();
-    const uint32_t position = state.GetLogPosition();
-    if (state.HasLogWrapped())
-        for (uint32_t i = position; i < state.GetLogCapacity(); ++i)
-            WriteLogRecord(fd, state.GetLogEntry(i));
-    for (uint32_t i = 0; i < position; ++i)
-        WriteLogRecord(fd, state.GetLogEntry(i));
-
-    for (const auto& pair : state.GetUserMetadata())
+    if (const CrashReporter* reporter = GetCrashReporterPtr())
     {
-        WriteMessageHeader(fd, kCrashReportUserMetadata, WriteUserMetadataFields(-1, pair.first, pair.second));
-        WriteUserMetadataFields(fd, pair.first, pair.second);
+        const CrashReporterLogBuffer& ring = reporter->GetLogBuffer();
+        const uint32_t position = ring.GetWritePosition();
+        if (ring.IsWrapped())
+            for (uint32_t i = position; i < ring.GetSize(); ++i)
+                WriteLogRecord(fd, ring.GetSlot(i));
+        for (uint32_t i = 0; i < position; ++i)
+            WriteLogRecord(fd, ring.GetSlot(i));
+        for (const auto& pair : reporter->GetUserMetadata())
+        {
+            WriteMessageHeader(fd, kCrashReportUserMetadata, WriteUserMetadataFields(-1, pair.first, pair.second));
+            WriteUserMetadataFields(fd, pair.first, pair.second);
+        }
     }
     fsync(fd);
     close(fd);
@@ -179,9 +181,10 @@ const CrashReportImage* FindCrashImageForAddress(const PlatformCrashReport& repo
     return nullptr;
 }
 
-CrashReportRecord* ConvertPendingCrashReport()
+CrashReport* ConvertPendingCrashReport(core::string& pendingFile)
 {
     const core::string path = GetCrashReportsDirectory() + "/" + PlatformCrashReporter::PendingCopyName();
+    pendingFile.clear();
     if (access(path.c_str(), F_OK) != 0)
     {
         PrintfConsole("CrashReporter: No pending report exists at %s\n", path.c_str());
@@ -202,20 +205,18 @@ CrashReportRecord* ConvertPendingCrashReport()
         return nullptr;
     }
 
-    CrashReportRecord* record = VZ_NEW(CrashReportRecord, kMemCrashReporter)();
+    CrashReport* record = VZ_NEW(CrashReport, kMemCrashReporter)();
     record->hasNativeCrash = true;
-    record->signalName = ToCore(report.signal.name);
-    record->signalCode = ToCore(report.signal.code);
-    record->signalAddress = report.signal.address;
-    record->signalPc = 0;
+    record->nativeCrash = CrashReport::NativeCrash(ToCore(report.signal.name), ToCore(report.signal.code),
+                                                   report.signal.address, 0);
     for (const CrashReportThread& reported : report.threads)
     {
-        CrashReportThreadRecord thread;
-        thread.number = reported.number;
+        CrashReport::Thread thread;
+        thread.number = static_cast<int32_t>(reported.number);
         thread.crashed = reported.crashed;
         for (uint64_t pc : reported.frames)
         {
-            CrashReportFrame frame;
+            CrashReport::Frame frame;
             frame.absolutePc = pc;
             bool isFirstImage = false;
             if (const CrashReportImage* image = FindCrashImageForAddress(report, pc, isFirstImage))
@@ -232,24 +233,24 @@ CrashReportRecord* ConvertPendingCrashReport()
                 frame.managed = true;
                 frame.managedFrameDesc = "Mono JIT frame";
             }
-            record->AddFrame(thread, frame);
+            CrashReport::AddFrame(thread, frame);
         }
-        record->AddThread(thread);
+        CrashReport::AddThread(record->nativeCrash, thread);
     }
     if (report.hasManagedException)
+    {
+        record->hasManagedException = true;
         record->SetManagedException(ToCore(report.exceptionType), ToCore(report.exceptionMessage),
                                     ToCore(report.exceptionStackTrace));
-    record->ClearLogMessages();
+    }
     for (const CrashReportLogMessage& log : report.logMessages)
-        record->AddLogMessage({ToCore(log.message), log.timestamp, log.frame, log.type});
+        record->logMessages.emplace_back(ToCore(log.message), log.timestamp, static_cast<int32_t>(log.frame),
+                                         static_cast<int16_t>(log.type));
     record->ClearUserMetadata();
     for (const auto& pair : report.userMetadata)
-        record->AddUserMetadata(ToCore(pair.first), ToCore(pair.second));
-
-    if (unlink(path.c_str()) == 0)
-        PrintfConsole("CrashReporter: Successfully deleted pending crash report after sending it: %s\n", path.c_str());
-    else
-        PrintfConsole("CrashReporter: Failed to delete pending crash report after sending it: %s - Error: %s\n", path.c_str(),
-                      strerror(errno));
+        record->userMetadata.push_back({ToCore(pair.first), ToCore(pair.second)});
+    // Deleted by crash reporting once the upload was answered with a 2xx, so a failed upload is
+    // tried again at the next start.
+    pendingFile = path;
     return record;
 }

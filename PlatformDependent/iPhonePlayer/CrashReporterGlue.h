@@ -2,16 +2,16 @@
 #include <csignal>
 #include <cstddef>
 #include <ucontext.h>
+#include "Modules/VuruzAnalytics/CrashReporting/CrashReporterLogBuffer.h"
 #include "Runtime/Utilities/CoreString.h"
 
 // The engine's side of crash capture: its own records appended to the crash reporter's live report
 // at crash time (the managed exception, the recent log lines, the user metadata), and on a later
 // launch the saved report turned into the record that crash reporting uploads.
 
-struct CrashLogEntry;
 struct PlatformCrashReport;
 struct CrashReportImage;
-class CrashReportRecord;
+class CrashReport;
 
 // "CrashReports" in the caches folder.
 core::string GetCrashReportsDirectory();
@@ -28,12 +28,12 @@ void KeepCrashManagedException(const char* type, const char* message, const char
 void WriteCrashExtras(siginfo_t* info, ucontext_t* context, void* callbackContext);
 // The bodies of one managed-exception record and one log record; a negative descriptor only counts.
 size_t WriteManagedExceptionFields(int fd, const char* type, const char* message, const char* stackTrace);
-size_t WriteLogEntryFields(int fd, const CrashLogEntry& entry);
+size_t WriteLogEntryFields(int fd, const CrashReporterLogBuffer::Slot& entry);
 
-// The pending copy in the crash reports folder as a new record owned by the caller (deleted with
-// VZ_DELETE under kMemCrashReporter), or null when there is none or it does not read. The copy is
-// deleted once read.
-CrashReportRecord* ConvertPendingCrashReport();
+// The pending copy in the crash reports folder as a new report owned by the caller (deleted with
+// VZ_DELETE under kMemCrashReporter), or null when there is none or it does not read. The copy stays
+// where it is (its path in pendingFile): crash reporting deletes it once the upload is answered.
+CrashReport* ConvertPendingCrashReport(core::string& pendingFile);
 
 // The first image, in the report's order, whose range holds the address; isFirstImage says whether
 // it is the report's first one (the program itself).

@@ -8,6 +8,7 @@
 #include "Modules/TLS/TlsModule.h"
 #include "Modules/UNET/UNETManager.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
+#include "Modules/VuruzAnalytics/CrashReporting/CrashReporter.h"
 #include "Modules/VuruzConnect/VuruzConnectSettings.h"
 #include "Modules/VuruzWebRequest/Public/VuruzWebRequestManager.h"
 #include "Modules/XR/XRModule.h"
@@ -37,6 +38,8 @@ void InstallPlayerModules()
     InstallVuruzWebRequestModuleCallbacks();
     // Read from "globalgamemanagers" into its slot; the services ask it when they start.
     LinkVuruzConnectSettingsClass();
+    // Made by static registration; configured from the connect settings once graphics are up.
+    RegisterCrashReportingModule();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
     // Made by static registration and run every frame with no provider.

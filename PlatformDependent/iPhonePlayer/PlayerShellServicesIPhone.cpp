@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/PlayerShellServicesIPhone.h"
+#include "PlatformDependent/iPhonePlayer/ApplicationInformation.h"
 #include "PlatformDependent/iPhonePlayer/Clipboard.h"
 #include "PlatformDependent/iPhonePlayer/InternetReachability.h"
 #include "PlatformDependent/iPhonePlayer/OpenURL.h"
@@ -13,4 +14,5 @@ void InstallPlayerShellServices()
     services.openURL = &OpenURL;
     services.getClipboardText = &GetSystemClipboardText;
     services.setClipboardText = &SetSystemClipboardText;
+    services.hasARKitFeature = &HasARKitFeature;
 }

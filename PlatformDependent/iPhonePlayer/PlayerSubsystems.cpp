@@ -3,6 +3,8 @@
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/PlayerShellServicesIPhone.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/SensorEntryPoints.h"
+#include "Runtime/Misc/PlayerShellServices.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Camera/LightmapSceneLoad.h"
@@ -134,6 +136,8 @@ void InstallPlayerSubsystems()
     RegisterLightmapSceneLoadCallbacks();
     InstallResourceManagerHooks();
     InstallPlayerShellServices();
+    // The sensors sit above the shell services.
+    GetPlayerShellServices().isGyroscopeAvailable = &IsGyroAvailable;
     InstallBatchDeleteStartupServices();
     RegisterThreadedClientGfxDevice();
     // OpenGL ES runs direct; its back buffer is the main display's surface, which the shell hands over

@@ -4,7 +4,8 @@
 
 // What the bindings ask of the device shell, which sits above them: the shell fills these at launch.
 // An entry left null means the program has no shell: no language is known, the network is not
-// reachable, URLs open nothing, the clipboard holds no text and display sizes are not known. Main thread.
+// reachable, URLs open nothing, the clipboard holds no text, display sizes are not known and the device has
+// no gyroscope and no ARKit. Main thread.
 struct PlayerShellServices
 {
     // The scripting API's SystemLanguage number of the user's language.
@@ -20,6 +21,9 @@ struct PlayerShellServices
     // list published to scripts; nothing is written for a null handle.
     void (*getDisplaySystemSize)(intptr_t display, int32_t* width, int32_t* height);
     void (*getDisplayRenderingSize)(intptr_t display, int32_t* width, int32_t* height);
+    // Device facts for analytics and crash reports: a gyroscope, and "ARKit" among the capabilities.
+    bool (*isGyroscopeAvailable)();
+    bool (*hasARKitFeature)();
 };
 
 PlayerShellServices& GetPlayerShellServices();

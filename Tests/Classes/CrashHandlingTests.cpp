@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 #include "Classes/CrashHandling.h"
+#include "Modules/VuruzAnalytics/CrashReporting/CrashReport.h"
 #include "Platform/CrashReporter/PlatformCrashReporter.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/CrashReporterGlue.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/CrashReporting/CrashReportRecord.h"
 #include "Runtime/Export/Core/DiagnosticsUtilsBindings.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
@@ -150,18 +150,19 @@ TEST_F(CrashHandlingTest, TheStartAfterACrashSavesTheReportTwiceAndPurgesIt)
     ASSERT_EQ(Start([] {}), 0);
     EXPECT_EQ(ReadText(m_Output), "CrashReporter: initialized\n");
 
-    CrashReportRecord* record = ConvertPendingCrashReport();
+    core::string pendingFile;
+    CrashReport* record = ConvertPendingCrashReport(pendingFile);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->signalName, "SIGSEGV");
-    EXPECT_EQ(record->signalCode, "SEGV_ACCERR");
+    EXPECT_EQ(record->nativeCrash.signalName, "SIGSEGV");
+    EXPECT_EQ(record->nativeCrash.signalCode, "SEGV_ACCERR");
     EXPECT_TRUE(record->hasManagedException);
-    EXPECT_EQ(record->exceptionType, "System.InvalidOperationException");
-    EXPECT_EQ(record->exceptionMessage, "no level");
-    EXPECT_EQ(record->exceptionStackTrace, "at Game.Load ()");
-    ASSERT_FALSE(record->GetThreads().empty());
-    ASSERT_FALSE(record->GetThreads()[0].frames.empty());
+    EXPECT_EQ(record->managedException.type, "System.InvalidOperationException");
+    EXPECT_EQ(record->managedException.message, "no level");
+    EXPECT_EQ(record->managedException.stackTrace, "at Game.Load ()");
+    ASSERT_FALSE(record->nativeCrash.threads.empty());
+    ASSERT_FALSE(record->nativeCrash.threads[0].frames.empty());
     // The faulting write is in this program, the report's first image.
-    const CrashReportFrame& top = record->GetThreads()[0].frames[0];
+    const CrashReport::Frame& top = record->nativeCrash.threads[0].frames[0];
     EXPECT_TRUE(top.isUserImage);
     EXPECT_FALSE(top.managed);
     EXPECT_EQ(top.relativePc, top.absolutePc - top.imageBaseAddress);

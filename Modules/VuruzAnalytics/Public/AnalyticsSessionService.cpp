@@ -1,4 +1,5 @@
 #include "Modules/VuruzAnalytics/Public/AnalyticsSessionService.h"
+#include "Modules/VuruzAnalytics/Public/AnalyticsDeviceInfo.h"
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
@@ -184,9 +185,7 @@ const core::string& AnalyticsSessionService::GetCloudUserId()
 
 uint64_t AnalyticsSessionService::NewSessionId()
 {
-    uint8_t bytes[16];
-    GenerateGUID(bytes);
-    return CityHash64(bytes, sizeof(bytes)) & ~(uint64_t(1) << 63);
+    return AnalyticsDeviceInfo::NewSessionId();
 }
 
 void AnalyticsSessionService::OnPlayerPaused(void* userData, bool paused)

@@ -191,7 +191,7 @@ LoopbackWebServer::LoopbackWebServer(Handler handler, const TestCertificate* cer
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
-    if (bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(m_Listener, 8) != 0 ||
+    if (bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(m_Listener, SOMAXCONN) != 0 ||
         getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("no loopback socket");
     m_Port = ntohs(address.sin_port);

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "Modules/VuruzAnalytics/CrashReporting/CrashReport.h"
+#include "Modules/VuruzAnalytics/CrashReporting/CrashReporter.h"
 #include "Platform/CrashReporter/PlatformCrashReport.h"
 #include "Platform/CrashReporter/PlatformCrashReporter.h"
 #include "Platform/CrashReporter/ProtobufWireWriter.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/CrashReporterGlue.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/CrashReporting/CrashReportRecord.h"
-#include "Runtime/CrashReporting/CrashReportingState.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
@@ -57,13 +58,19 @@ protected:
         ShellPathFunctions functions = {};
         functions.cachesPath = &TestCaches;
         m_Previous = SetShellPathFunctions(functions);
-        CrashReportingState::Get().Clear();
+        Empty();
     }
     void TearDown() override
     {
         SetShellPathFunctions(m_Previous);
-        CrashReportingState::Get().Clear();
-        CrashReportingState::Get().SetLogBufferSize(CrashReportingState::kDefaultLogBufferSize);
+        Empty();
+    }
+    static void Empty()
+    {
+        CrashReporter& reporter = GetCrashReporter();
+        reporter.SetLogBufferSize(0, nullptr);
+        reporter.SetLogBufferSize(CrashReporter::LogBuffer::kDefaultSize, nullptr);
+        reporter.ClearUserMetadata();
     }
 
     // The live report as the signal handler leaves it, then the crash callback's records after it.
@@ -111,13 +118,13 @@ TEST_F(CrashReporterGlueTest, AManagedExceptionIsTheFirstRecordAfterTheReportsOw
 
 TEST_F(CrashReporterGlueTest, AWrappedRingIsWrittenOldestFirst)
 {
-    CrashReportingState& state = CrashReportingState::Get();
-    ASSERT_TRUE(state.SetLogBufferSize(50));
+    CrashReporter& reporter = GetCrashReporter();
+    reporter.SetLogBufferSize(50, nullptr);
     // 57 lines into 50 places: the ring wraps and the next place is 7.
     for (int i = 0; i < 57; ++i)
-        state.AddLogMessage(("line " + std::to_string(i)).c_str(), 1000 + i, i, static_cast<int16_t>(i % 3));
-    ASSERT_TRUE(state.HasLogWrapped());
-    ASSERT_EQ(state.GetLogPosition(), 7u);
+        reporter.AddLogMessage(("line " + std::to_string(i)).c_str(), 1000 + i, i, static_cast<int16_t>(i % 3));
+    ASSERT_TRUE(reporter.GetLogBuffer().IsWrapped());
+    ASSERT_EQ(reporter.GetLogBuffer().GetWritePosition(), 7u);
     const PlatformCrashReport report = CrashWithExtras();
     ASSERT_EQ(report.logMessages.size(), 50u);
     // Places 7 to 49 hold lines 7 to 49, places 0 to 6 lines 50 to 56.
@@ -132,9 +139,10 @@ TEST_F(CrashReporterGlueTest, AWrappedRingIsWrittenOldestFirst)
 
 TEST_F(CrashReporterGlueTest, ALogRecordCountsItsTwoByteLengthPrefix)
 {
-    CrashLogEntry entry;
-    entry.message = core::string(std::string(200, 'm').c_str());
-    entry.timestamp = 5;
+    CrashReporterLogBuffer::Slot entry = {};
+    std::memset(entry.message, 'm', 200);
+    entry.length = 200;
+    entry.ts = 5;
     entry.frame = 6;
     entry.type = -1;
     FILE* file = std::tmpfile();
@@ -152,7 +160,7 @@ TEST_F(CrashReporterGlueTest, ALogRecordCountsItsTwoByteLengthPrefix)
     EXPECT_EQ(bytes[1], 0xC8);
     EXPECT_EQ(bytes[2], 0x01);
 
-    CrashReportingState::Get().AddLogMessage(std::string(200, 'm').c_str(), 5, 6, -1);
+    GetCrashReporter().AddLogMessage(std::string(200, 'm').c_str(), 5, 6, -1);
     const PlatformCrashReport report = CrashWithExtras();
     ASSERT_EQ(report.logMessages.size(), 1u);
     EXPECT_EQ(report.logMessages[0].message.size(), 200u);
@@ -161,8 +169,8 @@ TEST_F(CrashReporterGlueTest, ALogRecordCountsItsTwoByteLengthPrefix)
 
 TEST_F(CrashReporterGlueTest, MetadataIsWrittenInKeyOrder)
 {
-    CrashReportingState::Get().SetUserMetadata("zone", "north");
-    CrashReportingState::Get().SetUserMetadata("level", "3");
+    GetCrashReporter().SetUserMetadata("zone", "north");
+    GetCrashReporter().SetUserMetadata("level", "3");
     const PlatformCrashReport report = CrashWithExtras();
     ASSERT_EQ(report.userMetadata.size(), 2u);
     EXPECT_EQ(report.userMetadata[0], std::make_pair(std::string("level"), std::string("3")));
@@ -197,7 +205,7 @@ struct ConvertedFrameCase
     bool managed;
 };
 
-TEST_F(CrashReporterGlueTest, ThePendingCopyConvertsFrameByFrameAndIsDeleted)
+TEST_F(CrashReporterGlueTest, ThePendingCopyConvertsFrameByFrameAndStaysForTheUpload)
 {
     const std::string folder = GetCrashReportsDirectory().c_str();
     ASSERT_TRUE(CreateDirectoryRecursive(core::string(folder.c_str())));
@@ -231,13 +239,16 @@ TEST_F(CrashReporterGlueTest, ThePendingCopyConvertsFrameByFrameAndIsDeleted)
     }
     close(fd);
 
-    CrashReportRecord* record = ConvertPendingCrashReport();
+    core::string pendingFile;
+    CrashReport* record = ConvertPendingCrashReport(pendingFile);
     ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::string(pendingFile.c_str()), path);
     EXPECT_TRUE(record->hasNativeCrash);
-    EXPECT_EQ(record->signalName, "SIGSEGV");
-    ASSERT_EQ(record->GetThreads().size(), 1u);
-    const CrashReportThreadRecord& thread = record->GetThreads()[0];
-    EXPECT_EQ(thread.number, 3u);
+    EXPECT_EQ(record->nativeCrash.signalName, "SIGSEGV");
+    EXPECT_EQ(record->nativeCrash.signalPc, 0u);
+    ASSERT_EQ(record->nativeCrash.threads.size(), 1u);
+    const CrashReport::Thread& thread = record->nativeCrash.threads[0];
+    EXPECT_EQ(thread.number, 3);
     EXPECT_TRUE(thread.crashed);
     const ConvertedFrameCase cases[] = {
         {"in the program", 0x400010, "/app/player", 0x400000, true, 0x10, false},
@@ -248,7 +259,7 @@ TEST_F(CrashReporterGlueTest, ThePendingCopyConvertsFrameByFrameAndIsDeleted)
     for (size_t i = 0; i < 3; ++i)
     {
         const ConvertedFrameCase& c = cases[i];
-        const CrashReportFrame& frame = thread.frames[i];
+        const CrashReport::Frame& frame = thread.frames[i];
         SCOPED_TRACE(c.label);
         EXPECT_EQ(frame.absolutePc, c.pc);
         EXPECT_EQ(frame.imageName, c.imageName);
@@ -261,8 +272,11 @@ TEST_F(CrashReporterGlueTest, ThePendingCopyConvertsFrameByFrameAndIsDeleted)
     }
     EXPECT_FALSE(record->hasManagedException);
     VZ_DELETE(record, kMemCrashReporter);
-    EXPECT_NE(access(path.c_str(), F_OK), 0);
-    EXPECT_EQ(ConvertPendingCrashReport(), nullptr);
+    // Only an answered upload removes it.
+    EXPECT_EQ(access(path.c_str(), F_OK), 0);
+    unlink(path.c_str());
+    EXPECT_EQ(ConvertPendingCrashReport(pendingFile), nullptr);
+    EXPECT_TRUE(pendingFile.empty());
 }
 
 TEST_F(CrashReporterGlueTest, AnUnreadablePendingCopyGivesNoRecord)
@@ -274,7 +288,8 @@ TEST_F(CrashReporterGlueTest, AnUnreadablePendingCopyGivesNoRecord)
     ASSERT_NE(file, nullptr);
     std::fputs("\x0A\x7F", file);
     std::fclose(file);
-    EXPECT_EQ(ConvertPendingCrashReport(), nullptr);
+    core::string pendingFile;
+    EXPECT_EQ(ConvertPendingCrashReport(pendingFile), nullptr);
     unlink(path.c_str());
 }
 } // namespace

@@ -787,7 +787,8 @@ bool Boolean(const Value& value, const std::string& path)
 BundleConnectSettings ReadConnectSettings(const Value& json, const std::string& path)
 {
     CheckKeys(json, path, {"enabled", "testMode", "testInitMode", "eventOldUrl", "eventUrl", "configUrl", "analytics",
-                           "purchasing", "ads", "crashReporting", "crashReportingUrl", "performanceReporting"});
+                           "purchasing", "ads", "crashReporting", "crashReportingUrl", "crashReportingLogBufferSize",
+                           "performanceReporting"});
     BundleConnectSettings settings;
     const std::pair<const char*, bool*> flags[] = {
         {"enabled", &settings.enabled},       {"testMode", &settings.testMode},
@@ -804,6 +805,9 @@ BundleConnectSettings ReadConnectSettings(const Value& json, const std::string& 
     for (const auto& text : texts)
         if (const Value* value = Find(json, text.first))
             *text.second = Text(*value, Key(path, text.first));
+    if (const Value* size = Find(json, "crashReportingLogBufferSize"))
+        settings.crashReportingLogBufferSize = static_cast<uint32_t>(
+            IntegerIn(*size, Key(path, "crashReportingLogBufferSize"), 0, std::numeric_limits<int32_t>::max()));
     if (const Value* mode = Find(json, "testInitMode"))
         settings.testInitMode = IntegerIn(*mode, Key(path, "testInitMode"), std::numeric_limits<int32_t>::min(),
                                           std::numeric_limits<int32_t>::max());

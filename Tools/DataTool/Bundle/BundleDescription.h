@@ -281,6 +281,8 @@ struct BundleConnectSettings
     bool ads = false;
     bool crashReporting = false;
     std::string crashReportingUrl;
+    // How many recent log messages a crash report carries (the reporter uses at most 50).
+    uint32_t crashReportingLogBufferSize = 10;
     bool performanceReporting = false;
 };
 

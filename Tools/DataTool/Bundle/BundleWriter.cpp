@@ -1687,6 +1687,7 @@ void ApplyConnectSettings(VuruzConnectSettings& connect, const BundleConnectSett
     connect.m_EventUrl = described.eventUrl.c_str();
     connect.m_ConfigUrl = described.configUrl.c_str();
     connect.m_CrashReportingSettings.m_EventUrl = described.crashReportingUrl.c_str();
+    connect.m_CrashReportingSettings.m_LogBufferSize = described.crashReportingLogBufferSize;
     connect.m_CrashReportingSettings.StoreEnabled(described.crashReporting);
     connect.m_VuruzAnalyticsSettings.StoreEnabled(described.analytics);
     connect.m_VuruzAdsSettings.StoreEnabled(described.ads);

@@ -507,14 +507,14 @@ void PrintConnectSettings()
         return;
     }
     std::printf("connect settings: enabled %d, init mode %d, config %s, events %s, old events %s, analytics %d, "
-                "purchasing %d, performance %d, crash %d %s\n",
+                "purchasing %d, performance %d, crash %d %s log %u\n",
                 connect->m_Enabled ? 1 : 0, connect->m_TestInitMode, connect->m_ConfigUrl.c_str(),
                 connect->m_EventUrl.c_str(), connect->m_EventOldUrl.c_str(),
                 connect->m_VuruzAnalyticsSettings.GetEnabled() ? 1 : 0,
                 connect->m_VuruzPurchasingSettings.GetEnabled() ? 1 : 0,
                 connect->m_PerformanceReportingSettings.GetEnabled() ? 1 : 0,
                 connect->m_CrashReportingSettings.GetEnabled() ? 1 : 0,
-                connect->m_CrashReportingSettings.m_EventUrl.c_str());
+                connect->m_CrashReportingSettings.m_EventUrl.c_str(), connect->m_CrashReportingSettings.m_LogBufferSize);
 }
 } // namespace
 
@@ -527,7 +527,7 @@ TEST_F(VuruzDataBundleCommandTest, ConnectSettingsFillThePlayersSlot)
                                           "\"connectSettings\": { \"enabled\": true, \"testInitMode\": 2, "
                                           "\"configUrl\": \"http://127.0.0.1:9/config\", \"eventUrl\": \"http://127.0.0.1:9/e\", "
                                           "\"purchasing\": true, \"crashReporting\": true, "
-                                          "\"crashReportingUrl\": \"http://127.0.0.1:9/crash\" },\n  \"scenes\"");
+                                          "\"crashReportingUrl\": \"http://127.0.0.1:9/crash\", \"crashReportingLogBufferSize\": 25 },\n  \"scenes\"");
     ASSERT_EQ(0, WriteBundle(described)) << m_Errors;
     const std::string managers = ReadFile(DataPath() + "/globalgamemanagers");
     // The address as the settings store strings: a 32-bit length, the bytes, padding to four.
@@ -539,7 +539,7 @@ TEST_F(VuruzDataBundleCommandTest, ConnectSettingsFillThePlayersSlot)
     std::string console = ReadFile(ConsoleFile());
     EXPECT_EQ(1, CountOf(console, "connect settings: enabled 1, init mode 2, config http://127.0.0.1:9/config, events "
                                   "http://127.0.0.1:9/e, old events , analytics 1, purchasing 1, performance 0, crash 1 "
-                                  "http://127.0.0.1:9/crash\n"))
+                                  "http://127.0.0.1:9/crash log 25\n"))
         << console;
 
     ASSERT_EQ(0, WriteBundle(SampleDescription())) << m_Errors;
