@@ -241,6 +241,7 @@ void ParticleSystem::ReseedModules()
     SeedRand4Alike(m_Modules->collision.random, seed);
     m_Modules->lights.random = Rand::FromSeed(seed);
     m_Modules->force.random.SetSeed(seed);
+    m_Modules->noise.ResetScrollOffset();
 }
 
 void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)

@@ -10,6 +10,9 @@
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/UVModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/Modules/InheritVelocityModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/ColorBySpeedModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/NoiseModuleTransfer.h"
 
 // Each record's field and type name is its class name. The file keeps the trail after the lights,
 // while in memory the trail precedes the trigger.

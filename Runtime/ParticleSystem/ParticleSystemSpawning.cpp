@@ -16,7 +16,6 @@
 namespace
 {
 const uint32_t kStartSpeedRandomOffset = 0x96AA4DE3u;
-const uint32_t kInheritVelocityRandomOffset = 0x0033E627u;
 // The smallest float above 100: a particle aged to it is dead.
 const float kAgeJustDead = 100.000008f;
 
@@ -244,26 +243,8 @@ void ParticleSystem::ApplyStartSpeed(size_t first, size_t end, const Vector3f& e
                 particles.velocity[axis][i] *= speed;
         }
     }
-    const InheritVelocityModule& inherit = modules.inheritVelocity;
-    if (!worldSpace || !inherit.GetEnabled() || inherit.m_Mode != 0)
-        return;
-    const uint16_t mode = inherit.m_Curve.GetMode();
-    if (mode == kMinMaxCurveScalar || mode == kMinMaxCurveTwoScalars)
-    {
-        for (size_t i = first; i < end; ++i)
-        {
-            const float r = RandomFromSeed(particles.randomSeed[i] + kInheritVelocityRandomOffset);
-            const float amount = inherit.m_Curve.Evaluate(birthTimes[i - first], r);
-            for (int axis = 0; axis < 3; ++axis)
-                particles.velocity[axis][i] += emitterVelocity[axis] * amount;
-        }
-    }
-    else if (particles.usesEmitterVelocity)
-    {
-        for (size_t i = first; i < end; ++i)
-            for (int axis = 0; axis < 3; ++axis)
-                particles.emitterVelocity[axis][i] = emitterVelocity[axis];
-    }
+    if (worldSpace && modules.inheritVelocity.GetEnabled())
+        modules.inheritVelocity.ApplyAtBirth(particles, first, end, emitterVelocity);
 }
 
 void ParticleSystem::EnsureParticleArrays()
@@ -294,6 +275,14 @@ void ParticleSystem::EnsureParticleArrays()
     if (modules.inheritVelocity.GetEnabled() && modules.inheritVelocity.m_Mode == 0 &&
         (inheritMode == kMinMaxCurveCurve || inheritMode == kMinMaxCurveTwoCurves) && !particles.usesEmitterVelocity)
         particles.enableEmitterVelocity();
+    // The noise scales sizes through the impulse it leaves.
+    if (modules.noise.GetEnabled() && modules.noise.sizeAmount.GetScalar() > 0.0f)
+    {
+        if (!particles.usesNoiseImpulse)
+            particles.enableNoiseImpulse();
+        if (!particles.usesCurrentSize)
+            particles.enableCurrentSize();
+    }
     const MinMaxCurve& speedModifier = modules.velocity.speedModifier;
     if (modules.velocity.GetEnabled() &&
         !(speedModifier.GetMode() == kMinMaxCurveScalar && speedModifier.GetScalar() == 1.0f) &&

@@ -449,6 +449,8 @@ void ParticleSystem::UpdateSizes(size_t first, size_t end)
         for (int axis = 0; axis < (particles.uses3DSize ? 3 : 1); ++axis)
             std::copy(particles.startSize[axis].data() + first, particles.startSize[axis].data() + end,
                       particles.currentSize[axis].data() + first);
+    if (modules.noise.GetEnabled())
+        modules.noise.UpdateSize(particles, sizeRuns || modules.sizeBySpeed.GetEnabled(), first, end);
 }
 
 void ParticleSystem::AfterUpdate()

@@ -92,6 +92,12 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
     modules.initial.Update(*data.readOnlyState, *data.state, particles, first, end, steps, spins, stride);
     if (modules.rotation.GetEnabled())
         modules.rotation.Update(particles, flip, first, end);
+    // Birth groups keep the field where the frame's update left it.
+    if (modules.noise.GetEnabled())
+        modules.noise.Update(*data.readOnlyState, particles, first, end, steps, stride, !perParticleSteps,
+                             data.state->playbackTime);
+    if (modules.inheritVelocity.GetEnabled())
+        modules.inheritVelocity.Update(*data.readOnlyState, *data.state, particles, first, end);
     if (modules.force.GetEnabled())
         modules.force.Update(*data.readOnlyState, *data.state, particles, first, end, steps, stride);
     if (modules.clampVelocity.GetEnabled())
@@ -278,7 +284,8 @@ void ComputeRenderColors(const ParticleSystemModules& modules, const ParticleSys
     std::copy(particles.color.data(), particles.color.data() + padded, output);
     if (modules.color.GetEnabled())
         modules.color.Update(particles, output, 0, count);
-    // The colour-by-speed module joins here as it arrives.
+    if (modules.colorBySpeed.GetEnabled())
+        modules.colorBySpeed.Update(particles, output, 0, count);
     if (frames != nullptr && modules.uv.GetEnabled())
         modules.uv.Update(particles, frames, 0, count);
     if (!linear)

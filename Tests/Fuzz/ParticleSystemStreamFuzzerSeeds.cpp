@@ -41,5 +41,24 @@ bool WriteSeeds(SeedCorpus& corpus)
     DeleteObject(&sheet);
     corpus.Add("binary-sheet", {0}, sheetBody.bytes);
     corpus.Add("converting-sheet", {1}, sheetBody.bytes);
+    // Inherited velocity over a curve, colour by speed over two gradients, separate-axis fractal noise.
+    ParticleSystem& drifting = NewFuzzParticleSystem();
+    ParticleSystemModules& drift = drifting.GetModules();
+    drift.inheritVelocity.SetEnabled(true);
+    drift.inheritVelocity.m_Mode = kInheritVelocityCurrent;
+    drift.inheritVelocity.m_Curve.Reset(kMinMaxCurveTwoCurves, 1.5f);
+    drift.colorBySpeed.SetEnabled(true);
+    drift.colorBySpeed.gradient.Reset(kMinMaxGradientTwoGradients);
+    drift.colorBySpeed.range = Vector2f(0.5f, 4.0f);
+    drift.noise.SetEnabled(true);
+    drift.noise.separateAxes = true;
+    drift.noise.octaves = 3;
+    drift.noise.remapEnabled = true;
+    drift.noise.strengthY.Reset(kMinMaxCurveTwoScalars, 2.0f);
+    drift.noise.sizeAmount.Reset(kMinMaxCurveCurve, 0.5f);
+    const ObjectBody driftBody = MakeObjectBody(drifting);
+    DeleteObject(&drifting);
+    corpus.Add("binary-drift", {0}, driftBody.bytes);
+    corpus.Add("converting-drift", {1}, driftBody.bytes);
     return true;
 }

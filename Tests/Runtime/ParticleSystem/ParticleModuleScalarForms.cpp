@@ -13,6 +13,10 @@
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/Modules/ColorBySpeedModule.h"
+#include "Runtime/ParticleSystem/Modules/InheritVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/NoiseGradients.h"
+#include "Runtime/ParticleSystem/Modules/NoiseModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
@@ -284,6 +288,40 @@ uint32_t TableAt(const GradientLookupTable& table, const Gradient* gradient, flo
 {
     return gradient->GetMode() != kGradientModeBlend ? FixedOne(table, t) : BlendOne(table, t);
 }
+
+// A gradient's packed colour at t for random value r, as the four-wide kernels give it.
+uint32_t FactorAt(const MinMaxGradient& g, const GradientLookupTable tables[2], float t, float r)
+{
+    switch (g.GetMode())
+    {
+        case kMinMaxGradientColor:
+            return Pack(g.maxColor);
+        case kMinMaxGradientGradient:
+            return TableAt(tables[0], g.GetMaxGradient(), t);
+        case kMinMaxGradientTwoColors:
+            return Pack(ColorRGBAf(g.minColor.r + r * (g.maxColor.r - g.minColor.r),
+                                   g.minColor.g + r * (g.maxColor.g - g.minColor.g),
+                                   g.minColor.b + r * (g.maxColor.b - g.minColor.b),
+                                   g.minColor.a + r * (g.maxColor.a - g.minColor.a)));
+        case kMinMaxGradientTwoGradients:
+            return Lerp(TableAt(tables[1], g.GetMinGradient(), t), TableAt(tables[0], g.GetMaxGradient(), t),
+                        static_cast<uint32_t>(r * 255.0f));
+        default:
+            return Pack(g.GetMaxGradient()->Evaluate(r));
+    }
+}
+
+// Each channel times the factor's over 255, rounded.
+void MultiplyOne(ColorRGBA32& color, uint32_t factor)
+{
+    uint32_t out = 0;
+    for (int ch = 0; ch < 4; ++ch)
+    {
+        const uint32_t p = uint32_t(Byte(Word(color), ch)) * Byte(factor, ch) + 128u;
+        out |= ((p + (p >> 8)) >> 8) << (8 * ch);
+    }
+    color = ColorRGBA32(Byte(out, 0), Byte(out, 1), Byte(out, 2), Byte(out, 3));
+}
 } // namespace
 
 void ColorOneByOne(const ColorModule& module, const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
@@ -296,36 +334,7 @@ void ColorOneByOne(const ColorModule& module, const ParticleSystemParticleArrays
     {
         const float t = particles.agePercent[i] * 0.01f;
         const float r = RandomFromSeed(particles.randomSeed[i] + 0x591BC05Cu);
-        uint32_t c;
-        switch (g.GetMode())
-        {
-            case kMinMaxGradientColor:
-                c = Pack(g.maxColor);
-                break;
-            case kMinMaxGradientGradient:
-                c = TableAt(tables[0], g.GetMaxGradient(), t);
-                break;
-            case kMinMaxGradientTwoColors:
-                c = Pack(ColorRGBAf(g.minColor.r + r * (g.maxColor.r - g.minColor.r),
-                                    g.minColor.g + r * (g.maxColor.g - g.minColor.g),
-                                    g.minColor.b + r * (g.maxColor.b - g.minColor.b),
-                                    g.minColor.a + r * (g.maxColor.a - g.minColor.a)));
-                break;
-            case kMinMaxGradientTwoGradients:
-                c = Lerp(TableAt(tables[1], g.GetMinGradient(), t), TableAt(tables[0], g.GetMaxGradient(), t),
-                         static_cast<uint32_t>(r * 255.0f));
-                break;
-            default:
-                c = Pack(g.GetMaxGradient()->Evaluate(r));
-                break;
-        }
-        uint32_t out = 0;
-        for (int ch = 0; ch < 4; ++ch)
-        {
-            const uint32_t p = uint32_t(Byte(Word(colors[i]), ch)) * Byte(c, ch) + 128u;
-            out |= ((p + (p >> 8)) >> 8) << (8 * ch);
-        }
-        colors[i] = ColorRGBA32(Byte(out, 0), Byte(out, 1), Byte(out, 2), Byte(out, 3));
+        MultiplyOne(colors[i], FactorAt(g, tables, t, r));
     }
 }
 
@@ -442,5 +451,103 @@ void SheetOneByOne(const UVModule& m, const ParticleSystemParticleArrays& p, flo
             f = rowStart + f * ((share + rowStart) - rowStart);
         }
         sheet[i] = f;
+    }
+}
+
+void InheritVelocityOneByOne(const InheritVelocityModule& m, ParticleSystemParticleArrays& p, size_t first,
+                             size_t end, const Vector3f& current, bool worldSpace)
+{
+    const uint16_t mode = m.m_Curve.GetMode();
+    const bool stored = m.m_Mode == kInheritVelocityInitial;
+    if (!worldSpace || (stored && (mode == kMinMaxCurveScalar || mode == kMinMaxCurveTwoScalars)))
+        return;
+    for (size_t i = first; i < end; ++i)
+    {
+        const float share = Curve(m.m_Curve, p.agePercent[i] * 0.01f, RandomFromSeed(p.randomSeed[i] + 0x0033E627u));
+        for (int c = 0; c < 3; ++c)
+            p.animatedVelocity[c][i] += (stored ? p.emitterVelocity[c][i] : current[c]) * share;
+    }
+}
+
+void ColorBySpeedOneByOne(const ColorBySpeedModule& module, const ParticleSystemParticleArrays& particles,
+                          ColorRGBA32* colors, size_t first, size_t end)
+{
+    const MinMaxGradient& g = module.gradient;
+    GradientLookupTable tables[2];
+    g.InitializeOptimized(tables);
+    const InverseLerpParams mapping = RangeToInverseLerpParams(module.range.x, module.range.y);
+    for (size_t i = first; i < end; ++i)
+        MultiplyOne(colors[i], FactorAt(g, tables, SpeedFactor(particles, i, mapping),
+                                        RandomFromSeed(particles.randomSeed[i] + 0x40EB95E4u)));
+}
+
+namespace
+{
+// The module's noise function of one point, through lane 0.
+NoiseSlopes4 SampleOne(const NoiseModule& m, float c1, float c2, float c3, float f)
+{
+    const NoisePoint4 point = {{Lane4Splat(c1), Lane4Splat(c2), Lane4Splat(c3)}};
+    const Lane4f frequency = Lane4Splat(f), scale = Lane4Splat(m.octaveScale), mul = Lane4Splat(m.octaveMultiplier);
+    const bool fractal = m.octaves >= 2;
+    switch (m.quality)
+    {
+        case 0:
+            return fractal ? FractalNoiseGradient1D(point, frequency, m.octaves, scale, mul) : NoiseGradient1D(point, frequency);
+        case 1:
+            return fractal ? FractalNoiseGradient2D(point, frequency, m.octaves, scale, mul) : NoiseGradient2D(point, frequency);
+        default:
+            return fractal ? FractalNoiseGradient3D(point, frequency, m.octaves, scale, mul) : NoiseGradient3D(point, frequency);
+    }
+}
+} // namespace
+
+void NoiseOneByOne(const NoiseModule& m, ParticleSystemParticleArrays& p, uint32_t systemSeed, size_t first, size_t end,
+                   const float* steps)
+{
+    const float f = std::max(m.frequency, 0.000001f);
+    const float inv = 1.0f / f;
+    const float damp = m.damping ? inv : 1.0f;
+    Rand system = Rand::FromSeed(systemSeed);
+    float offset[3];
+    for (float& o : offset)
+        o = 100.0f * system.GetFloat();
+    const float s = m.GetScrollOffset();
+    const int dimension = m.quality + 1;
+    const MinMaxCurve* const strengths[3] = {&m.strength, &m.strengthY, &m.strengthZ};
+    const MinMaxCurve* const remaps[3] = {&m.remap, &m.remapY, &m.remapZ};
+    for (size_t i = first; i < end; ++i)
+    {
+        const float t = p.agePercent[i] * 0.01f;
+        const uint32_t seed = p.randomSeed[i];
+        const float x = p.position[0][i] + offset[0], y = p.position[1][i] + offset[1], z = p.position[2][i] + offset[2];
+        float a[3] = {z, y, x}, b[3] = {x + 100.0f, z, y}, c[3] = {y, x + 100.0f, z};
+        a[dimension - 1] += s;
+        b[dimension - 1] += s;
+        c[dimension - 1] += s;
+        const NoiseSlopes4 na = SampleOne(m, a[0], a[1], a[2], f), nb = SampleOne(m, b[0], b[1], b[2], f),
+                           nc = SampleOne(m, c[0], c[1], c[2], f);
+        float n[3] = {nc.g0[0] - nb.g1[0], na.g0[0] - nc.g1[0], nb.g0[0] - na.g1[0]};
+        const float dt = steps[i - first];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const int k = m.separateAxes ? axis : 0;
+            if (m.remapEnabled)
+            {
+                const float u = std::min(std::max(n[axis] * (inv * 0.5f) * 0.5f + 0.5f, 0.0f), 1.0f);
+                n[axis] = Curve(*remaps[k], u, 1.0f) * (f + f);
+            }
+            n[axis] = Curve(*strengths[k], t, Draw(seed, 0x3EDCBA94u, k + 1)) * damp * n[axis];
+            p.animatedVelocity[axis][i] += Curve(m.positionAmount, t, Draw(seed, 0xB77CE39Au, 1)) * n[axis];
+            if (p.usesNoiseSum)
+                p.noiseSum[axis][i] += n[axis] * dt;
+            if (p.usesNoiseImpulse)
+                p.noiseImpulse[axis][i] = n[axis];
+        }
+        if (m.rotationAmount.GetScalar() != 0.0f)
+        {
+            const float q = dt * 0.008726646f * Curve(m.rotationAmount, t, Draw(seed, 0xA92BEDCBu, 1));
+            for (int axis = p.uses3DRotation ? 0 : 2; axis < 3; ++axis)
+                p.rotation[axis][i] += q * n[axis];
+        }
     }
 }

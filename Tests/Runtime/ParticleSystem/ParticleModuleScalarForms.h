@@ -2,8 +2,12 @@
 #include <cstddef>
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Rand4.h"
+#include "Runtime/Math/Vector3.h"
 
 class ClampVelocityModule;
+class ColorBySpeedModule;
+class InheritVelocityModule;
+class NoiseModule;
 class ColorModule;
 class CustomDataModule;
 struct ColorRGBA32;
@@ -39,3 +43,13 @@ void CustomDataOneByOne(const CustomDataModule& module, ParticleSystemParticleAr
 // sheet[i] of the particles [first, end): the module's sheet position.
 void SheetOneByOne(const UVModule& module, const ParticleSystemParticleArrays& particles, float* sheet, size_t first,
                    size_t end);
+// The share of current (or of each particle's stored birth velocity) added to the animated velocities.
+void InheritVelocityOneByOne(const InheritVelocityModule& module, ParticleSystemParticleArrays& particles, size_t first,
+                             size_t end, const Vector3f& current, bool worldSpace);
+// colors[i] of the particles [first, end) times the module's colour at their speeds.
+void ColorBySpeedOneByOne(const ColorBySpeedModule& module, const ParticleSystemParticleArrays& particles,
+                          ColorRGBA32* colors, size_t first, size_t end);
+// The noise field's step of the particles [first, end) for the system seed; steps holds one time per
+// particle from first.
+void NoiseOneByOne(const NoiseModule& module, ParticleSystemParticleArrays& particles, uint32_t systemSeed,
+                   size_t first, size_t end, const float* steps);

@@ -223,6 +223,8 @@ const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"ColorModule", BundleSettingTable::kColorModule},
     {"CustomDataModule", BundleSettingTable::kCustomDataModule},
     {"UVModule", BundleSettingTable::kUVModule},
+    {"InheritVelocityModule", BundleSettingTable::kInheritVelocityModule},
+    {"ColorBySpeedModule", BundleSettingTable::kColorBySpeedModule}, {"NoiseModule", BundleSettingTable::kNoiseModule},
 };
 
 void ReadParticleModules(const Value& json, const std::string& at, BundleComponent& component)

@@ -497,6 +497,54 @@ const UVRow kUVModuleRows[] = {
     {Flag<PSys>("randomRow", [](PSys& p, bool v) { p.GetModules().uv.randomRow = v; })},
 };
 
+struct InheritVelocityRow : Row<PSys>
+{
+};
+const InheritVelocityRow kInheritVelocityModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().inheritVelocity.SetEnabled(v); })},
+    // Initial, current.
+    {Integer<PSys>("m_Mode", 0, 1, [](PSys& p, int32_t v) { p.GetModules().inheritVelocity.m_Mode = v; })},
+    {Number<PSys>("m_Curve", [](PSys& p, float v) { SetConstant(p.GetModules().inheritVelocity.m_Curve, v); })},
+};
+
+struct ColorBySpeedRow : Row<PSys>
+{
+};
+// A constant colour; the stored records keep whole gradients.
+const ColorBySpeedRow kColorBySpeedModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().colorBySpeed.SetEnabled(v); })},
+    {Color<PSys>("gradient", [](PSys& p, const ColorRGBAf& v) {
+         MinMaxGradient& gradient = p.GetModules().colorBySpeed.gradient;
+         gradient.Reset(kMinMaxGradientColor);
+         gradient.maxColor = v;
+     })},
+    {Vector<PSys>("range", [](PSys& p, const Vector2f& v) { p.GetModules().colorBySpeed.range = v; })},
+};
+
+struct NoiseRow : Row<PSys>
+{
+};
+// The curves take constants; the remap curves keep their default line.
+const NoiseRow kNoiseModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().noise.SetEnabled(v); })},
+    {Number<PSys>("strength", [](PSys& p, float v) { SetConstant(p.GetModules().noise.strength, v); })},
+    {Number<PSys>("strengthY", [](PSys& p, float v) { SetConstant(p.GetModules().noise.strengthY, v); })},
+    {Number<PSys>("strengthZ", [](PSys& p, float v) { SetConstant(p.GetModules().noise.strengthZ, v); })},
+    {Flag<PSys>("separateAxes", [](PSys& p, bool v) { p.GetModules().noise.separateAxes = v; })},
+    {Number<PSys>("frequency", [](PSys& p, float v) { p.GetModules().noise.frequency = v; })},
+    {Flag<PSys>("damping", [](PSys& p, bool v) { p.GetModules().noise.damping = v; })},
+    {Integer<PSys>("octaves", 1, 4, [](PSys& p, int32_t v) { p.GetModules().noise.octaves = v; })},
+    {Number<PSys>("octaveMultiplier", [](PSys& p, float v) { p.GetModules().noise.octaveMultiplier = v; })},
+    {Number<PSys>("octaveScale", [](PSys& p, float v) { p.GetModules().noise.octaveScale = v; })},
+    // One, two, three dimensions.
+    {Integer<PSys>("quality", 0, 2, [](PSys& p, int32_t v) { p.GetModules().noise.quality = v; })},
+    {Number<PSys>("scrollSpeed", [](PSys& p, float v) { SetConstant(p.GetModules().noise.scrollSpeed, v); })},
+    {Flag<PSys>("remapEnabled", [](PSys& p, bool v) { p.GetModules().noise.remapEnabled = v; })},
+    {Number<PSys>("positionAmount", [](PSys& p, float v) { SetConstant(p.GetModules().noise.positionAmount, v); })},
+    {Number<PSys>("rotationAmount", [](PSys& p, float v) { SetConstant(p.GetModules().noise.rotationAmount, v); })},
+    {Number<PSys>("sizeAmount", [](PSys& p, float v) { SetConstant(p.GetModules().noise.sizeAmount, v); })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -549,6 +597,12 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kCustomDataModuleRows);
         case BundleSettingTable::kUVModule:
             return visit(kUVModuleRows);
+        case BundleSettingTable::kInheritVelocityModule:
+            return visit(kInheritVelocityModuleRows);
+        case BundleSettingTable::kColorBySpeedModule:
+            return visit(kColorBySpeedModuleRows);
+        case BundleSettingTable::kNoiseModule:
+            return visit(kNoiseModuleRows);
     }
 }
 

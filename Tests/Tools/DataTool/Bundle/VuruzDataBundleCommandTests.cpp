@@ -2459,7 +2459,7 @@ TEST_F(VuruzDataBundleCommandTest, BadParticleSystemDescriptionsNameTheJsonPath)
     } cases[] = {
         {"\"stopAction\": 2", "\"stopAction\": 4", std::string(at) + "stopAction: expected an integer from 0 to 3\n"},
         {"\"looping\": false", "\"loop\": false", std::string(at) + "loop: unknown key\n"},
-        {"\"ShapeModule\"", "\"NoiseModule\"", std::string(at) + "modules.NoiseModule: unknown module\n"},
+        {"\"ShapeModule\"", "\"LightsModule\"", std::string(at) + "modules.LightsModule: unknown module\n"},
         {"\"angle\": 40", "\"angle\": true", std::string(at) + "modules.ShapeModule.angle: expected a number\n"},
     };
     for (const auto& c : cases)
@@ -2587,4 +2587,41 @@ TEST_F(VuruzDataBundleCommandTest, ATruncatedFontFailsNamingItAndWritesNothing)
     EXPECT_EQ(1, WriteBundle(withFont));
     EXPECT_EQ(1, CountOf(m_Errors, "error: $.resources[0].font: font '" + truncated + "': ")) << m_Errors;
     EXPECT_FALSE(fs::exists(DataPath())) << "nothing is written";
+}
+
+// The inherit-velocity, colour-by-speed and noise records are written by the modules and read back in
+// the player, kept in their bounds by their own transfers.
+TEST_F(VuruzDataBundleCommandTest, AParticleSystemsInheritColourBySpeedAndNoiseModulesLoadAsDescribed)
+{
+    const char* const scene = R"({
+  "graphicsAPIs": [16],
+  "scenes": [
+    { "path": "Assets/Scenes/Drift.vuruz",
+      "gameObjects": [ { "name": "Drift", "components": [ { "particleSystem": { "playOnAwake": false,
+        "modules": { "InheritVelocityModule": { "enabled": true, "m_Mode": 1, "m_Curve": 0.75 },
+                     "ColorBySpeedModule": { "enabled": true, "gradient": [0.5, 1, 0.25, 1], "range": [-2, 5] },
+                     "NoiseModule": { "enabled": true, "strength": 2, "separateAxes": true, "frequency": 0,
+                                      "octaves": 3, "quality": 1, "scrollSpeed": 1.5, "sizeAmount": 0.25 } } } } ] } ] }
+  ]
+})";
+    ASSERT_EQ(0, WriteBundle(scene)) << m_Errors;
+    RunBundle(1, -1, [] {
+        for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
+        {
+            const ParticleSystemModules& m = system->GetModules();
+            std::printf("inherit %d %d %g\n", m.inheritVelocity.GetEnabled() ? 1 : 0, m.inheritVelocity.m_Mode,
+                        m.inheritVelocity.m_Curve.GetScalar());
+            const MinMaxGradient& c = m.colorBySpeed.gradient;
+            std::printf("by speed %d mode %d %g %g, %g %g\n", m.colorBySpeed.GetEnabled() ? 1 : 0, c.GetMode(),
+                        c.maxColor.r, c.maxColor.b, m.colorBySpeed.range.x, m.colorBySpeed.range.y);
+            const NoiseModule& n = m.noise;
+            std::printf("noise %d %g %d %g %d %d %g %g\n", n.GetEnabled() ? 1 : 0, n.strength.GetScalar(),
+                        n.separateAxes ? 1 : 0, n.frequency, n.octaves, n.quality, n.scrollSpeed.GetScalar(),
+                        n.sizeAmount.GetScalar());
+        }
+    });
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "inherit 1 1 0.75\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "by speed 1 mode 0 0.5 0.25, 0 5\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "noise 1 2 1 0.0001 3 1 1.5 0.25\n")) << console;
 }
