@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "Platform/GIKit/CpuSystem.h"
 #include "Platform/GIKit/UpdateManager.h"
 
 namespace
@@ -94,5 +95,62 @@ TEST(GIKitUpdateManager, CommandsRunInQueueOrderAndWorkerPropertiesNeedAPositive
     EXPECT_EQ(601u, manager.GetSolveCount());
     EXPECT_EQ(599.0f, target.Texel(0, 0, 0));
     EXPECT_EQ(600, target.m_Unlocks);
+}
+
+// The stand-in takes a system's albedo from the first three bytes of its albedo buffer.
+Enlighten::SetParameterCommand<Enlighten::CpuSystem, Enlighten::SystemAlbedoData> AlbedoCommand(uint64_t id,
+                                                                                                 const uint8_t* buffer)
+{
+    Enlighten::SystemAlbedoData data;
+    data.albedoBuffer = buffer;
+    Geo::GeoGuid guid;
+    guid.words[0] = id;
+    return {guid, data, &Enlighten::CpuSystem::SetAlbedoData};
+}
+
+TEST(GIKitUpdateManager, SetParameterCommandsRunInQueueOrderAndSkipTargetsGoneByThen)
+{
+    RecordingUpdater target(1, 1, 16);
+    Enlighten::UpdateManager manager;
+    const float environment[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    manager.SetEnvironment(environment, 1);
+    manager.AddSystem(1, white, &target);
+    manager.AddSystem(2, white, nullptr);
+    manager.RemoveSystem(2);
+    const uint8_t red[4] = {255, 0, 51, 255};
+    const uint8_t green[4] = {0, 255, 0, 255};
+    ASSERT_TRUE(manager.IsCommandThreadRunning());
+    const uint64_t first = manager.QueueSetParameter(AlbedoCommand(1, red));
+    EXPECT_NE(0u, first);
+    manager.QueueSetParameter(AlbedoCommand(2, green));
+    manager.Solve();
+    // Queued after the solve: it sees red.
+    manager.QueueSetParameter(AlbedoCommand(1, green));
+    manager.WaitForCommand(first);
+    manager.Flush();
+    EXPECT_EQ(1.0f, target.Texel(0, 0, 0));
+    EXPECT_EQ(0.0f, target.Texel(0, 0, 1));
+    EXPECT_FLOAT_EQ(0.2f, target.Texel(0, 0, 2));
+    EXPECT_FALSE(manager.HasSystem(Geo::GeoGuid{{2, 0}}));
+    // A number no command of this manager has is not waited for.
+    manager.WaitForCommand(first + 1000);
+}
+
+TEST(GIKitUpdateManager, WithoutItsCommandThreadASetParameterCommandRunsBeforeItReturns)
+{
+    RecordingUpdater target(1, 1, 16);
+    Enlighten::UpdateManager manager;
+    const float environment[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    manager.SetEnvironment(environment, 1);
+    manager.AddSystem(1, white, &target);
+    manager.StopWorker();
+    EXPECT_FALSE(manager.IsCommandThreadRunning());
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    EXPECT_EQ(0u, manager.QueueSetParameter(AlbedoCommand(1, blue)));
+    manager.Solve();
+    EXPECT_EQ(0.0f, target.Texel(0, 0, 0));
+    EXPECT_EQ(1.0f, target.Texel(0, 0, 2));
 }
 } // namespace
