@@ -7,6 +7,7 @@
 #include "Platform/GIKit/CpuSystem.h"
 #include "Platform/GIKit/GeoAllocator.h"
 #include "Platform/GIKit/KitRecords.h"
+#include "Platform/GIKit/KitSystemFunctions.h"
 #include "Platform/GIKit/SolvePhase.h"
 #include "Platform/GIKit/SystemSolutionSpace.h"
 #include "Platform/GIKit/ThreadGroup.h"
@@ -257,6 +258,29 @@ void UpdateManager::ReleaseSystemSolutionSpaces(SystemSolutionSpace* const* spac
     Enqueue([released] {
         for (SystemSolutionSpace* space : released)
             delete space;
+    });
+}
+
+void UpdateManager::CopyInputLightingBuffer(const Geo::GeoGuid& guid, InputLightingBuffer** out)
+{
+    Enqueue([this, guid, out] {
+        *out = nullptr;
+        CpuSystem* system = FindTarget(guid, static_cast<CpuSystem*>(nullptr));
+        const int32_t points = system != nullptr ? GetNumberOfPointsInInputWorkspace(system->m_InputWorkspace) : -1;
+        if (points < 0)
+            return;
+        void* memory = Geo::AlignedMalloc(sizeof(InputLightingBuffer) + size_t(points) * 16, 16, "inputBuffer");
+        if (memory == nullptr)
+            return;
+        InputLightingBuffer* buffer = new (memory) InputLightingBuffer{points, {0, 0, 0}};
+        for (int32_t i = 0; i < points; ++i)
+        {
+            float* colour = buffer->Colours() + size_t(i) * 4;
+            for (int c = 0; c < 3; ++c)
+                colour[c] = m_Environment[c] * system->m_AlbedoAverage[c];
+            colour[3] = 1.0f;
+        }
+        *out = buffer;
     });
 }
 

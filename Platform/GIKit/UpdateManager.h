@@ -16,6 +16,7 @@ class BaseProbeSet;
 class CpuSystem;
 class IThreadGroup;
 class SystemSolutionSpace;
+struct InputLightingBuffer;
 struct InputWorkspace;
 struct RadProbeSetCore;
 struct RadSystemCore;
@@ -112,6 +113,10 @@ public:
     // Returns once the command of that number has run; at once for a number this manager never
     // gave (one of a manager released since, which ran all it had).
     void WaitForCommand(uint64_t number);
+    // Queued: *out receives a copy of the system's input lighting, one colour per point of its input
+    // workspace (the stand-in lights every point with environment x albedo), or null without such a
+    // system. The caller flushes before reading it and frees it with the tag "inputBuffer".
+    void CopyInputLightingBuffer(const Geo::GeoGuid& guid, InputLightingBuffer** out);
     // Asked by the main thread after a flush: whether the worker holds a system of that GUID.
     bool HasSystem(const Geo::GeoGuid& guid) const;
     size_t GetSystemCount() const;

@@ -2,6 +2,9 @@
 #include <cstring>
 #include <vector>
 #include "Platform/GIKit/CpuSystem.h"
+#include "Platform/GIKit/GeoAllocator.h"
+#include "Platform/GIKit/KitRecords.h"
+#include "Platform/GIKit/KitSystemFunctions.h"
 #include "Platform/GIKit/UpdateManager.h"
 
 namespace
@@ -152,5 +155,43 @@ TEST(GIKitUpdateManager, WithoutItsCommandThreadASetParameterCommandRunsBeforeIt
     manager.Solve();
     EXPECT_EQ(0.0f, target.Texel(0, 0, 0));
     EXPECT_EQ(1.0f, target.Texel(0, 0, 2));
+}
+
+TEST(GIKitUpdateManager, AnInputLightingCopyHoldsEachPointLitByEnvironmentTimesAlbedo)
+{
+    // Three points of 16 bytes; the GUID is the header's first 16 bytes.
+    float positions[12] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0};
+    Enlighten::InputWorkspace workspace = {};
+    workspace.header[0] = 0x42;
+    workspace.blocks[0].m_DataStart = positions;
+    workspace.blocks[0].m_Length = sizeof(positions);
+    EXPECT_EQ(3, Enlighten::GetNumberOfPointsInInputWorkspace(&workspace));
+    EXPECT_EQ(-1, Enlighten::GetNumberOfPointsInInputWorkspace(nullptr));
+
+    Enlighten::UpdateManager manager;
+    const float environment[4] = {0.5f, 1.0f, 2.0f, 1.0f};
+    manager.SetEnvironment(environment, 1);
+    Enlighten::CpuSystem* system = manager.AllocateSystem(&workspace, nullptr, 0);
+    ASSERT_TRUE(manager.AddSystem(system));
+    const uint8_t albedo[4] = {255, 0, 51, 255};
+    manager.QueueSetParameter(AlbedoCommand(0x42, albedo));
+    Enlighten::InputLightingBuffer* lighting = nullptr;
+    manager.CopyInputLightingBuffer(system->m_Guid, &lighting);
+    // Set to null by a copy for a GUID the manager does not hold.
+    Enlighten::InputLightingBuffer* none = reinterpret_cast<Enlighten::InputLightingBuffer*>(&workspace);
+    manager.CopyInputLightingBuffer(Geo::GeoGuid{{0x43, 0}}, &none);
+    manager.Flush();
+    ASSERT_NE(nullptr, lighting);
+    EXPECT_EQ(nullptr, none);
+
+    Enlighten::InputWorkspaceDebugPoint point;
+    ASSERT_TRUE(Enlighten::GetInputWorkspaceLitDebugPoint(&workspace, &point, 2, lighting));
+    EXPECT_EQ((std::vector<float>{7, 8, 9}), std::vector<float>(point.position, point.position + 3));
+    EXPECT_EQ(0.5f, point.litColour[0]);
+    EXPECT_EQ(0.0f, point.litColour[1]);
+    EXPECT_FLOAT_EQ(0.4f, point.litColour[2]);
+    EXPECT_EQ(1.0f, point.litColour[3]);
+    EXPECT_FALSE(Enlighten::GetInputWorkspaceLitDebugPoint(&workspace, &point, 3, lighting));
+    Geo::AlignedFree(lighting, "inputBuffer");
 }
 } // namespace

@@ -98,15 +98,17 @@ protected:
         std::string passes;
         for (const std::string& file : files)
             passes += (passes.empty() ? "" : ",") + SkyPass(file);
-        const std::string json = R"({"name": ")" + name + R"(", "properties": [], "subShaders": [{"passes": [)" +
-                                 passes + "]}]}";
-        Shader& shader = NewStoredShader(json, [&programs](const std::string& file, std::vector<uint8_t>& bytes) {
-            const auto found = programs.find(file);
-            if (found == programs.end())
-                return false;
-            bytes.assign(found->second.begin(), found->second.end());
-            return true;
-        });
+        const std::string json =
+            R"({"name": ")" + name + R"(", "properties": [], "subShaders": [{"passes": [)" + passes + "]}]}";
+        Shader& shader = NewStoredShader(json,
+                                         [&programs](const std::string& file, std::vector<uint8_t>& bytes)
+                                         {
+                                             const auto found = programs.find(file);
+                                             if (found == programs.end())
+                                                 return false;
+                                             bytes.assign(found->second.begin(), found->second.end());
+                                             return true;
+                                         });
         Material& material = *Material::CreateMaterial(&shader, 0);
         m_Settings->SetAmbientMode(0);
         m_Settings->SetSkyboxMaterial(material.GetInstanceID());
@@ -199,9 +201,10 @@ TEST_P(GISkyboxFaceConversion, TheAlphaInFrontIsSkippedAndTheColourTurnsLinear)
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, GISkyboxFaceConversion,
-    ::testing::Values(FaceConversion{"BytesDirect", kTexFormatARGB32, 1.0f, false, {1.0f, 0.21586f, 0.0f}},
-                      FaceConversion{"BytesViaGammaAtHalfIntensity", kTexFormatARGB32, 0.5f, true, {0.21404f, 0.11173f, 0.0f}},
-                      FaceConversion{"FloatsAboveOneDirect", kTexFormatARGBFloat, 1.0f, false, {4.5948f, 0.050876f, 0.0f}},
-                      FaceConversion{"OtherFormatsAreLeftAlone", kTexFormatRGBA32, 1.0f, false, {-1.0f, -1.0f, -1.0f}}),
+    ::testing::Values(
+        FaceConversion{"BytesDirect", kTexFormatARGB32, 1.0f, false, {1.0f, 0.21586f, 0.0f}},
+        FaceConversion{"BytesViaGammaAtHalfIntensity", kTexFormatARGB32, 0.5f, true, {0.21404f, 0.11173f, 0.0f}},
+        FaceConversion{"FloatsAboveOneDirect", kTexFormatARGBFloat, 1.0f, false, {4.5948f, 0.050876f, 0.0f}},
+        FaceConversion{"OtherFormatsAreLeftAlone", kTexFormatRGBA32, 1.0f, false, {-1.0f, -1.0f, -1.0f}}),
     [](const ::testing::TestParamInfo<FaceConversion>& info) { return std::string(info.param.name); });
 } // namespace
