@@ -297,6 +297,21 @@ inline PackedColumn InnerColumnOf(const uint8_t* top, size_t pitch)
     return column;
 }
 
+// Whether any texel of [x0, x1) of the row has alpha, two texels a word.
+inline bool AnyCovered(const uint8_t* row, int32_t x0, int32_t x1)
+{
+    const uint64_t alphas = 0xFF000000FF000000ull;
+    int32_t x = x0;
+    for (; x + 2 <= x1; x += 2)
+    {
+        uint64_t word;
+        std::memcpy(&word, row + size_t(x) * 4, 8);
+        if ((word & alphas) != 0)
+            return true;
+    }
+    return x < x1 && row[size_t(x) * 4 + 3] != 0;
+}
+
 // Without charts a run of uncovered texels adds three neighbouring column sums per texel, each
 // column read once; the centre column's own texel is uncovered and adds nothing. columns holds room
 // for the run's length plus two.
@@ -306,6 +321,18 @@ void FillUncoveredRun(const uint8_t* source, int32_t width, int32_t height, int3
     const int32_t y0 = ClampedStart(y);
     const int32_t y1 = ClampedEnd(y, height);
     const size_t pitch = size_t(width) * 4;
+    // Inside a wide gutter the rows above and below are empty as well: nothing to fill from.
+    const int32_t from = ClampedStart(x0);
+    const int32_t to = x1 < width ? x1 + 1 : width;
+    if ((x0 == 0 || source[size_t(y) * pitch + size_t(x0 - 1) * 4 + 3] == 0) &&
+        (x1 == width || source[size_t(y) * pitch + size_t(x1) * 4 + 3] == 0) &&
+        (y0 == y || !AnyCovered(source + size_t(y0) * pitch, from, to)) &&
+        (y1 == y || !AnyCovered(source + size_t(y1) * pitch, from, to)))
+    {
+        if (heldZero)
+            std::memset(out + size_t(x0) * 4, 0, size_t(x1 - x0) * 4);
+        return;
+    }
     const int32_t first = x0 - 1;
     const int32_t count = x1 - x0 + 2;
     const PackedColumn none = {0, {0, 0, 0}};
@@ -380,21 +407,17 @@ void DilateAlbedoRow(const uint8_t* source, int32_t width, int32_t height, int32
     }
 }
 
-// The four texels' per-byte sum shifted right by 2, two bytes at a time in 16-bit lanes (four sums
-// of at most 1020 never carry into the next lane).
-inline uint32_t AverageOfFour(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+// The 2 x 2 block's per-byte average from the top and bottom texel pairs, each pair one word: the
+// 16-bit lanes add the rows, the halves of the word add the columns.
+inline uint32_t AverageOfPairs(uint64_t top, uint64_t bottom)
 {
-    const uint32_t lanes = 0x00FF00FFu;
-    const uint32_t even = (a & lanes) + (b & lanes) + (c & lanes) + (d & lanes);
-    const uint32_t odd = ((a >> 8) & lanes) + ((b >> 8) & lanes) + ((c >> 8) & lanes) + ((d >> 8) & lanes);
-    return ((even >> 2) & lanes) | (((odd >> 2) & lanes) << 8);
-}
-
-inline uint32_t LoadTexel(const uint8_t* texel)
-{
-    uint32_t value;
-    std::memcpy(&value, texel, 4);
-    return value;
+    const uint64_t lanes = 0x00FF00FF00FF00FFull;
+    const uint64_t even = (top & lanes) + (bottom & lanes);
+    const uint64_t odd = ((top >> 8) & lanes) + ((bottom >> 8) & lanes);
+    const uint32_t evenSum = uint32_t(even) + uint32_t(even >> 32);
+    const uint32_t oddSum = uint32_t(odd) + uint32_t(odd >> 32);
+    const uint32_t halfLanes = 0x00FF00FFu;
+    return ((evenSum >> 2) & halfLanes) | (((oddSum >> 2) & halfLanes) << 8);
 }
 
 // Two rows into one of half the width; out may be top, as each texel is read before it is written.
@@ -402,9 +425,10 @@ void DownsampleRowPair(const uint8_t* top, const uint8_t* bottom, int32_t halfWi
 {
     for (int32_t x = 0; x < halfWidth; ++x)
     {
-        const uint8_t* t = top + size_t(x) * 8;
-        const uint8_t* b = bottom + size_t(x) * 8;
-        const uint32_t average = AverageOfFour(LoadTexel(t), LoadTexel(t + 4), LoadTexel(b), LoadTexel(b + 4));
+        uint64_t t, b;
+        std::memcpy(&t, top + size_t(x) * 8, 8);
+        std::memcpy(&b, bottom + size_t(x) * 8, 8);
+        const uint32_t average = AverageOfPairs(t, b);
         std::memcpy(out + size_t(x) * 4, &average, 4);
     }
 }
