@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/GI/Enlighten/GISkybox.h"
+#include "Runtime/GI/Enlighten/GITemporaryImage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
@@ -29,21 +30,6 @@ constexpr int32_t kRenderTextureARGBHalf = 2;
 constexpr int32_t kDepth16 = 1;
 // A six-sided sky's passes run front, back, left, right, up, down; the faces +X, -X, +Y, -Y, +Z, -Z.
 constexpr int32_t kSixSidedPassOfFace[6] = {2, 3, 4, 5, 0, 1};
-
-// Tight rows from the temporary allocator.
-struct FaceImage
-{
-    FaceImage(int32_t size, TextureFormat format, int32_t bytesPerTexel)
-        : pixels(VZ_MALLOC_ALIGNED(kMemTempAlloc, size_t(size) * size_t(size) * size_t(bytesPerTexel), 16)),
-          image(size, size, size * bytesPerTexel, format, pixels)
-    {
-    }
-    ~FaceImage() { VZ_FREE(kMemTempAlloc, pixels); }
-    FaceImage(const FaceImage&) = delete;
-    FaceImage& operator=(const FaceImage&) = delete;
-    void* pixels;
-    ImageReference image;
-};
 
 // Puts back what the face draws change, on every way out.
 struct SkyRenderScope
@@ -138,7 +124,7 @@ bool RenderGISkyboxFaces(Material& skybox, const RenderSettings& settings, int32
         faceSize, faceSize, kDepth16, halfFloat ? kRenderTextureARGBHalf : kRenderTextureARGB32, 0, 0, 1, 0);
     if (scope.target == nullptr)
         return false;
-    FaceImage face(faceSize, halfFloat ? kTexFormatARGBFloat : kTexFormatARGB32, halfFloat ? 16 : 4);
+    GITemporaryImage face(faceSize, faceSize, halfFloat ? kTexFormatARGBFloat : kTexFormatARGB32, halfFloat ? 16 : 4);
     const size_t faceFloats = size_t(faceSize) * size_t(faceSize) * 4;
     // The faces go to out only once all six are read.
     std::vector<float> faces(faceFloats * 6);

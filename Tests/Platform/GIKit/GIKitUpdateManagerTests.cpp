@@ -111,50 +111,53 @@ Enlighten::SetParameterCommand<Enlighten::CpuSystem, Enlighten::SystemAlbedoData
     return {guid, data, &Enlighten::CpuSystem::SetAlbedoData};
 }
 
-TEST(GIKitUpdateManager, SetParameterCommandsRunInQueueOrderAndSkipTargetsGoneByThen)
+// System 1 under a white environment, its texel recorded.
+class GIKitSetParameter : public ::testing::Test
 {
-    RecordingUpdater target(1, 1, 16);
-    Enlighten::UpdateManager manager;
-    const float environment[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const float white[3] = {1.0f, 1.0f, 1.0f};
-    manager.SetEnvironment(environment, 1);
-    manager.AddSystem(1, white, &target);
-    manager.AddSystem(2, white, nullptr);
-    manager.RemoveSystem(2);
+protected:
+    void SetUp() override
+    {
+        const float environment[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        m_Manager.SetEnvironment(environment, 1);
+        m_Manager.AddSystem(1, kWhite, &m_Target);
+    }
+    static constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
+    RecordingUpdater m_Target{1, 1, 16};
+    Enlighten::UpdateManager m_Manager;
+};
+
+TEST_F(GIKitSetParameter, CommandsRunInQueueOrderAndSkipTargetsGoneByThen)
+{
+    m_Manager.AddSystem(2, kWhite, nullptr);
+    m_Manager.RemoveSystem(2);
     const uint8_t red[4] = {255, 0, 51, 255};
     const uint8_t green[4] = {0, 255, 0, 255};
-    ASSERT_TRUE(manager.IsCommandThreadRunning());
-    const uint64_t first = manager.QueueSetParameter(AlbedoCommand(1, red));
+    ASSERT_TRUE(m_Manager.IsCommandThreadRunning());
+    const uint64_t first = m_Manager.QueueSetParameter(AlbedoCommand(1, red));
     EXPECT_NE(0u, first);
-    manager.QueueSetParameter(AlbedoCommand(2, green));
-    manager.Solve();
+    m_Manager.QueueSetParameter(AlbedoCommand(2, green));
+    m_Manager.Solve();
     // Queued after the solve: it sees red.
-    manager.QueueSetParameter(AlbedoCommand(1, green));
-    manager.WaitForCommand(first);
-    manager.Flush();
-    EXPECT_EQ(1.0f, target.Texel(0, 0, 0));
-    EXPECT_EQ(0.0f, target.Texel(0, 0, 1));
-    EXPECT_FLOAT_EQ(0.2f, target.Texel(0, 0, 2));
-    EXPECT_FALSE(manager.HasSystem(Geo::GeoGuid{{2, 0}}));
+    m_Manager.QueueSetParameter(AlbedoCommand(1, green));
+    m_Manager.WaitForCommand(first);
+    m_Manager.Flush();
+    EXPECT_EQ(1.0f, m_Target.Texel(0, 0, 0));
+    EXPECT_EQ(0.0f, m_Target.Texel(0, 0, 1));
+    EXPECT_FLOAT_EQ(0.2f, m_Target.Texel(0, 0, 2));
+    EXPECT_FALSE(m_Manager.HasSystem(Geo::GeoGuid{{2, 0}}));
     // A number no command of this manager has is not waited for.
-    manager.WaitForCommand(first + 1000);
+    m_Manager.WaitForCommand(first + 1000);
 }
 
-TEST(GIKitUpdateManager, WithoutItsCommandThreadASetParameterCommandRunsBeforeItReturns)
+TEST_F(GIKitSetParameter, WithoutItsCommandThreadACommandRunsBeforeItReturns)
 {
-    RecordingUpdater target(1, 1, 16);
-    Enlighten::UpdateManager manager;
-    const float environment[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const float white[3] = {1.0f, 1.0f, 1.0f};
-    manager.SetEnvironment(environment, 1);
-    manager.AddSystem(1, white, &target);
-    manager.StopWorker();
-    EXPECT_FALSE(manager.IsCommandThreadRunning());
+    m_Manager.StopWorker();
+    EXPECT_FALSE(m_Manager.IsCommandThreadRunning());
     const uint8_t blue[4] = {0, 0, 255, 255};
-    EXPECT_EQ(0u, manager.QueueSetParameter(AlbedoCommand(1, blue)));
-    manager.Solve();
-    EXPECT_EQ(0.0f, target.Texel(0, 0, 0));
-    EXPECT_EQ(1.0f, target.Texel(0, 0, 2));
+    EXPECT_EQ(0u, m_Manager.QueueSetParameter(AlbedoCommand(1, blue)));
+    m_Manager.Solve();
+    EXPECT_EQ(0.0f, m_Target.Texel(0, 0, 0));
+    EXPECT_EQ(1.0f, m_Target.Texel(0, 0, 2));
 }
 
 TEST(GIKitUpdateManager, AnInputLightingCopyHoldsEachPointLitByEnvironmentTimesAlbedo)

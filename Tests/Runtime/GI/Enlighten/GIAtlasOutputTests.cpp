@@ -79,6 +79,14 @@ protected:
         manager.SetSynchronousMode(true);
     }
 
+    // The same, solved once; the system's data.
+    RadiosityData* SolvedUnderASky(EnlightenRuntimeManager& manager)
+    {
+        LoadUnderASky(manager);
+        manager.Update();
+        return manager.GetDataStore().FindRadiosityData(m_Hash);
+    }
+
     std::string m_Folder;
     EnlightenSceneMapping m_Mapping;
     const Hash128 m_Hash = HashOfBytes(0x3f, 0xa0);
@@ -153,9 +161,7 @@ TEST_F(GIAtlasOutput, TheTextureJobShowsASystemsOutputsAndSkipsTilesOutsideItsAt
 {
     AddSystem(m_Hash, 16, 8, true);
     EnlightenRuntimeManager manager(1);
-    ASSERT_NO_FATAL_FAILURE(LoadUnderASky(manager));
-    manager.Update();
-    RadiosityData* data = manager.GetDataStore().FindRadiosityData(m_Hash);
+    RadiosityData* data = SolvedUnderASky(manager);
     ASSERT_NE(nullptr, data);
 
     // The directionality output's block at the system's place.
@@ -233,9 +239,7 @@ TEST_F(GIAtlasOutput, AnInputWorkspaceTextureShowsItsPointsAsTheKitLightsThem)
 {
     AddSystem(m_Hash, 16, 8, true);
     EnlightenRuntimeManager manager(1);
-    ASSERT_NO_FATAL_FAILURE(LoadUnderASky(manager));
-    manager.Update();
-    RadiosityData* data = manager.GetDataStore().FindRadiosityData(m_Hash);
+    RadiosityData* data = SolvedUnderASky(manager);
     ASSERT_NE(nullptr, data);
     // Ten points in its first block; the kit has flushed, so nothing reads the record meanwhile.
     Enlighten::DataBlock& points = data->inputWorkspace->blocks[0];

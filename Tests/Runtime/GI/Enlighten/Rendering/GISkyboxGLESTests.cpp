@@ -100,15 +100,7 @@ protected:
             passes += (passes.empty() ? "" : ",") + SkyPass(file);
         const std::string json =
             R"({"name": ")" + name + R"(", "properties": [], "subShaders": [{"passes": [)" + passes + "]}]}";
-        Shader& shader = NewStoredShader(json,
-                                         [&programs](const std::string& file, std::vector<uint8_t>& bytes)
-                                         {
-                                             const auto found = programs.find(file);
-                                             if (found == programs.end())
-                                                 return false;
-                                             bytes.assign(found->second.begin(), found->second.end());
-                                             return true;
-                                         });
+        Shader& shader = NewShader(json, programs);
         Material& material = *Material::CreateMaterial(&shader, 0);
         m_Settings->SetAmbientMode(0);
         m_Settings->SetSkyboxMaterial(material.GetInstanceID());
