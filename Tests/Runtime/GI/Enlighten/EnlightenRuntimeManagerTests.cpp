@@ -451,6 +451,12 @@ protected:
         probes->m_BakedCoefficients.assign(4, baked);
         return probes;
     }
+    // The scene's light probes become these; the manager resynchronises with them.
+    void SyncWith(LightProbes* probes, EnlightenRuntimeManager& manager)
+    {
+        s_Inputs.lightProbes = probes;
+        manager.UpdateSystems(0, false, m_Folder.c_str());
+    }
     static float FirstTermReadFrom(const LightProbes& probes)
     {
         SharedLightProbeData* data = CreateLightProbeData(probes);
@@ -464,10 +470,9 @@ TEST_F(GIProbeHandOverTest, TheLightProbesGiveTheOutputBackWhenTheManagerGoes)
 {
     WriteProbeSet(kSetA, 4);
     LightProbes* probes = MakeBakedProbes();
-    s_Inputs.lightProbes = probes;
     {
         EnlightenRuntimeManager manager(1);
-        manager.UpdateSystems(0, false, m_Folder.c_str());
+        SyncWith(probes, manager);
         Solve(manager);
         ASSERT_EQ(static_cast<const void*>(manager.GetProbeOutput().data()), probes->GetRealtimeCoefficients());
         EXPECT_EQ(0.5f, FirstTermReadFrom(*probes));
@@ -483,13 +488,11 @@ TEST_F(GIProbeHandOverTest, ProbesThatLostTheOutputToOthersOrToALayoutChangeHold
 {
     WriteProbeSet(kSetA, 4);
     LightProbes* first = MakeBakedProbes();
-    s_Inputs.lightProbes = first;
     EnlightenRuntimeManager manager(1);
-    manager.UpdateSystems(0, false, m_Folder.c_str());
+    SyncWith(first, manager);
 
     LightProbes* second = MakeBakedProbes();
-    s_Inputs.lightProbes = second;
-    manager.UpdateSystems(0, false, m_Folder.c_str());
+    SyncWith(second, manager);
     EXPECT_EQ(nullptr, first->GetRealtimeCoefficients());
     EXPECT_EQ(static_cast<const void*>(manager.GetProbeOutput().data()), second->GetRealtimeCoefficients());
 
