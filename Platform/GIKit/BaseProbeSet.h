@@ -19,6 +19,8 @@ public:
 
     void Solve(const float environmentAverage[3]);
     int32_t GetOutputVersion() const { return m_OutputVersion.load(std::memory_order_acquire); }
+    // A set-parameter target, run on the kit's worker.
+    void SetEnvironmentGuid(Geo::GeoGuid environment) { m_EnvironmentGuid = environment; }
 
     Geo::GeoGuid m_Guid;
     Geo::GeoGuid m_EnvironmentGuid;

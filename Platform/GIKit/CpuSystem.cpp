@@ -1,4 +1,5 @@
 #include "Platform/GIKit/CpuSystem.h"
+#include "Platform/GIKit/KitMaterialFunctions.h"
 #include "Platform/GIKit/SystemSolutionSpace.h"
 
 namespace Enlighten
@@ -19,5 +20,18 @@ bool CpuSystem::CommitOutputs()
         return false;
     m_SolutionSpace->PublishOutputs();
     return true;
+}
+
+void CpuSystem::SetEnvironmentGuid(Geo::GeoGuid environment)
+{
+    if (!(m_EnvironmentGuid == environment))
+        m_EnvironmentGuid = environment;
+}
+
+void CpuSystem::SetAlbedoData(SystemAlbedoData data)
+{
+    // The stand-in's solve multiplies by the albedo's mean colour.
+    GetAlbedoBufferMean(data.albedoBuffer, m_AlbedoAverage);
+    m_AlbedoChanged = true;
 }
 } // namespace Enlighten

@@ -72,4 +72,31 @@ void* CreateEmissiveBuffer(const InputWorkspace* workspace, void* memory)
 {
     return Cleared(memory, CalcEmissiveBufferSize(workspace));
 }
+
+int32_t GetNumberOfPointsInInputWorkspace(const InputWorkspace* workspace)
+{
+    if (workspace == nullptr || workspace->blocks[0].m_Length < 0)
+        return -1;
+    // A block read without its bytes holds no points.
+    return workspace->blocks[0].m_DataStart != nullptr ? workspace->blocks[0].m_Length / 16 : 0;
+}
+
+bool GetInputWorkspaceDebugPoint(const InputWorkspace* workspace, InputWorkspaceDebugPoint* point, int32_t index)
+{
+    if (point == nullptr || index < 0 || index >= GetNumberOfPointsInInputWorkspace(workspace))
+        return false;
+    std::memcpy(point->position, static_cast<const uint8_t*>(workspace->blocks[0].m_DataStart) + size_t(index) * 16,
+                sizeof(point->position));
+    return true;
+}
+
+bool GetInputWorkspaceLitDebugPoint(const InputWorkspace* workspace, InputWorkspaceDebugPoint* point, int32_t index,
+                                    const InputLightingBuffer* lighting)
+{
+    if (lighting == nullptr || lighting->pointCount != GetNumberOfPointsInInputWorkspace(workspace) ||
+        !GetInputWorkspaceDebugPoint(workspace, point, index))
+        return false;
+    std::memcpy(point->litColour, lighting->Colours() + size_t(index) * 4, sizeof(point->litColour));
+    return true;
+}
 } // namespace Enlighten

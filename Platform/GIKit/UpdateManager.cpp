@@ -7,6 +7,7 @@
 #include "Platform/GIKit/CpuSystem.h"
 #include "Platform/GIKit/GeoAllocator.h"
 #include "Platform/GIKit/KitRecords.h"
+#include "Platform/GIKit/KitSystemFunctions.h"
 #include "Platform/GIKit/SolvePhase.h"
 #include "Platform/GIKit/SystemSolutionSpace.h"
 #include "Platform/GIKit/ThreadGroup.h"
@@ -65,7 +66,7 @@ void UpdateManager::StopWorker()
     m_WorkerRunning = false;
 }
 
-void UpdateManager::Enqueue(std::function<void()> command)
+uint64_t UpdateManager::Enqueue(std::function<void()> command)
 {
     std::unique_lock<std::mutex> lock(m_Lock);
     if (!m_WorkerRunning)
@@ -73,14 +74,41 @@ void UpdateManager::Enqueue(std::function<void()> command)
         // Without a worker the caller runs it; nothing else can be running then.
         lock.unlock();
         command();
-        return;
+        return 0;
     }
     m_Changed.wait(lock, [this] { return m_Count < kRingCapacity; });
     m_Ring[(m_Head + m_Count) % kRingCapacity] = std::move(command);
     ++m_Count;
-    ++m_Queued;
+    const uint64_t number = ++m_Queued;
     lock.unlock();
     m_Changed.notify_all();
+    return number;
+}
+
+bool UpdateManager::IsCommandThreadRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_WorkerRunning;
+}
+
+void UpdateManager::WaitForCommand(uint64_t number)
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    m_Changed.wait(lock, [&] { return m_Done >= number || number > m_Queued; });
+}
+
+CpuSystem* UpdateManager::FindTarget(const Geo::GeoGuid& guid, CpuSystem*) const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    auto found = m_CpuSystems.find(guid);
+    return found != m_CpuSystems.end() ? found->second : nullptr;
+}
+
+BaseProbeSet* UpdateManager::FindTarget(const Geo::GeoGuid& guid, BaseProbeSet*) const
+{
+    std::lock_guard<std::mutex> lock(m_StateLock);
+    auto found = m_ProbeSets.find(guid);
+    return found != m_ProbeSets.end() ? found->second : nullptr;
 }
 
 void UpdateManager::WorkerLoop()
@@ -233,31 +261,26 @@ void UpdateManager::ReleaseSystemSolutionSpaces(SystemSolutionSpace* const* spac
     });
 }
 
-void UpdateManager::SetSystemAlbedo(const Geo::GeoGuid& guid, const float albedoAverage[3])
+void UpdateManager::CopyInputLightingBuffer(const Geo::GeoGuid& guid, InputLightingBuffer** out)
 {
-    const std::vector<float> albedo(albedoAverage, albedoAverage + 3);
-    Enqueue([this, guid, albedo] {
-        auto found = m_CpuSystems.find(guid);
-        if (found != m_CpuSystems.end())
-            std::memcpy(found->second->m_AlbedoAverage, albedo.data(), 3 * sizeof(float));
-    });
-}
-
-void UpdateManager::SetSystemEnvironment(const Geo::GeoGuid& guid, const Geo::GeoGuid& environment)
-{
-    Enqueue([this, guid, environment] {
-        auto found = m_CpuSystems.find(guid);
-        if (found != m_CpuSystems.end())
-            found->second->m_EnvironmentGuid = environment;
-    });
-}
-
-void UpdateManager::SetProbeSetEnvironment(const Geo::GeoGuid& guid, const Geo::GeoGuid& environment)
-{
-    Enqueue([this, guid, environment] {
-        auto found = m_ProbeSets.find(guid);
-        if (found != m_ProbeSets.end())
-            found->second->m_EnvironmentGuid = environment;
+    Enqueue([this, guid, out] {
+        *out = nullptr;
+        CpuSystem* system = FindTarget(guid, static_cast<CpuSystem*>(nullptr));
+        const int32_t points = system != nullptr ? GetNumberOfPointsInInputWorkspace(system->m_InputWorkspace) : -1;
+        if (points < 0)
+            return;
+        void* memory = Geo::AlignedMalloc(sizeof(InputLightingBuffer) + size_t(points) * 16, 16, "inputBuffer");
+        if (memory == nullptr)
+            return;
+        InputLightingBuffer* buffer = new (memory) InputLightingBuffer{points, {0, 0, 0}};
+        for (int32_t i = 0; i < points; ++i)
+        {
+            float* colour = buffer->Colours() + size_t(i) * 4;
+            for (int c = 0; c < 3; ++c)
+                colour[c] = m_Environment[c] * system->m_AlbedoAverage[c];
+            colour[3] = 1.0f;
+        }
+        *out = buffer;
     });
 }
 

@@ -16,6 +16,7 @@ class BaseProbeSet;
 class CpuSystem;
 class IThreadGroup;
 class SystemSolutionSpace;
+struct InputLightingBuffer;
 struct InputWorkspace;
 struct RadProbeSetCore;
 struct RadSystemCore;
@@ -33,6 +34,15 @@ struct UpdateManagerWorkerProperties
     float fifthValue = 1.0f;
     int32_t reserved = 0;
     uint8_t flags = 0x3c;
+};
+
+// One value for one system or probe set: the worker looks the target up by GUID when the command
+// runs and calls member with value; a target that is gone by then is skipped.
+template <class Target, class Value> struct SetParameterCommand
+{
+    Geo::GeoGuid target;
+    Value value;
+    void (Target::*member)(Value);
 };
 
 // Set once when the manager is made. The thread group, when given, is the manager's from then on.
@@ -90,11 +100,23 @@ public:
                                                      int32_t irradianceFormat);
     // Queued release of spaces no system uses any more.
     void ReleaseSystemSolutionSpaces(SystemSolutionSpace* const* spaces, size_t count);
-    // Queued; the albedo the solve multiplies by.
-    void SetSystemAlbedo(const Geo::GeoGuid& guid, const float albedoAverage[3]);
-    // Queued; which environment a system or probe set sees.
-    void SetSystemEnvironment(const Geo::GeoGuid& guid, const Geo::GeoGuid& environment);
-    void SetProbeSetEnvironment(const Geo::GeoGuid& guid, const Geo::GeoGuid& environment);
+    // Into the ring while the worker runs, else run at once. Returns the command's number for
+    // WaitForCommand; 0 when it has run already.
+    template <class Target, class Value> uint64_t QueueSetParameter(const SetParameterCommand<Target, Value>& command)
+    {
+        return Enqueue([this, command] {
+            if (Target* target = FindTarget(command.target, static_cast<Target*>(nullptr)))
+                (target->*command.member)(command.value);
+        });
+    }
+    bool IsCommandThreadRunning() const;
+    // Returns once the command of that number has run; at once for a number this manager never
+    // gave (one of a manager released since, which ran all it had).
+    void WaitForCommand(uint64_t number);
+    // Queued: *out receives a copy of the system's input lighting, one colour per point of its input
+    // workspace (the stand-in lights every point with environment x albedo), or null without such a
+    // system. The caller flushes before reading it and frees it with the tag "inputBuffer".
+    void CopyInputLightingBuffer(const Geo::GeoGuid& guid, InputLightingBuffer** out);
     // Asked by the main thread after a flush: whether the worker holds a system of that GUID.
     bool HasSystem(const Geo::GeoGuid& guid) const;
     size_t GetSystemCount() const;
@@ -142,7 +164,10 @@ protected:
     virtual CpuSystem* CreateSystem(int32_t flags);
 
 private:
-    void Enqueue(std::function<void()> command);
+    uint64_t Enqueue(std::function<void()> command);
+    // On the worker, or on the caller while none runs.
+    CpuSystem* FindTarget(const Geo::GeoGuid& guid, CpuSystem*) const;
+    BaseProbeSet* FindTarget(const Geo::GeoGuid& guid, BaseProbeSet*) const;
     void WorkerLoop();
     void RunSolve();
     void SolveSystems(std::vector<CpuSystem*>& systems);

@@ -235,10 +235,24 @@ bool LightProbes::SetRealtimeCoefficients(const SphericalHarmonicsL2* coefficien
         return false;
     m_RealtimeCoefficients = coefficients;
     m_RealtimeCoefficientCount = coefficients != nullptr ? count : 0;
+    NoteRealtimeCoefficientsChanged();
+    return true;
+}
+
+void LightProbes::WithdrawRealtimeCoefficients(const SphericalHarmonicsL2* coefficients)
+{
+    if (coefficients == nullptr || coefficients != m_RealtimeCoefficients)
+        return;
+    m_RealtimeCoefficients = nullptr;
+    m_RealtimeCoefficientCount = 0;
+    NoteRealtimeCoefficientsChanged();
+}
+
+void LightProbes::NoteRealtimeCoefficientsChanged()
+{
     ++m_DataVersion;
     if (LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager())
         volumes->OnLightProbesChanged();
-    return true;
 }
 
 template <class TransferFunction> void LightProbes::TransferFields(TransferFunction& transfer)

@@ -27,6 +27,9 @@ public:
     uint32_t GetProbeCount() const { return static_cast<uint32_t>(m_Data.positions.size()); }
     // Accepted for an array of one set per probe, or null without probes.
     bool SetRealtimeCoefficients(const SphericalHarmonicsL2* coefficients, size_t count);
+    // The buffer's owner takes it back before freeing or moving it. Unlike handing over null this
+    // holds with probes present, so no pointer outlives its buffer; another buffer is left alone.
+    void WithdrawRealtimeCoefficients(const SphericalHarmonicsL2* coefficients);
     const SphericalHarmonicsL2* GetRealtimeCoefficients() const { return m_RealtimeCoefficients; }
     // The probe count when the realtime coefficients were accepted; a later load may change the probes.
     size_t GetRealtimeCoefficientCount() const { return m_RealtimeCoefficientCount; }
@@ -39,6 +42,8 @@ public:
     std::vector<LightProbeOcclusion> m_BakedLightOcclusion;
 
 private:
+    void NoteRealtimeCoefficientsChanged();
+
     const SphericalHarmonicsL2* m_RealtimeCoefficients;
     size_t m_RealtimeCoefficientCount;
     uint32_t m_DataVersion;

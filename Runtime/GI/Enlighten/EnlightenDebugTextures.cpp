@@ -1,5 +1,6 @@
 #include "Runtime/Camera/EnlightenSceneMapping.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/GIDebugTextureHash.h"
 #include "Runtime/GI/Enlighten/GIHashValue.h"
 #include "Runtime/GI/Enlighten/GIRuntimeTextureJob.h"
@@ -25,6 +26,8 @@ Texture2D* EnlightenRuntimeManager::CreateDebugTexture(const Hash128& guid, int3
     const Hash128 dataHash = GetDataHash(guid);
     GIRuntimeTextureSource source;
     source.data = m_DataStore.FindRadiosityData(dataHash);
+    source.kit = m_UpdateManager;
+    source.guid = guid;
     if (type == kGITextureIrradiance || type == kGITextureDirectionality)
     {
         source.output = GetOutputTexture(dataHash, type - kGITextureIrradiance);
@@ -44,7 +47,8 @@ Texture2D* EnlightenRuntimeManager::CreateDebugTexture(const Hash128& guid, int3
         for (int64_t j = 0; j < int64_t(tilesX) * tilesY && size_t(first + j) < mapping->m_Systems.size(); ++j)
         {
             const Hash128Value member = mapping->m_Systems[size_t(first + j)].inputSystemHash;
-            GIRuntimeTextureTile tile = {m_DataStore.FindRadiosityData(GetDataHash(ToHash128(member))), Vector4f()};
+            GIRuntimeTextureTile tile = {m_DataStore.FindRadiosityData(GetDataHash(ToHash128(member))), Vector4f(),
+                                         ToHash128(member)};
             mapping->GetTerrainChunkScaleOffset(renderer->renderer, member, tile.scaleOffset);
             source.tiles.push_back(tile);
         }

@@ -140,7 +140,8 @@ void EnlightenRuntimeManager::AddRemoveSystems(const dynamic_array<Hash128>& add
             m_UpdateManager->ReleaseSystem(system);
             continue;
         }
-        m_UpdateManager->SetSystemEnvironment(system->m_Guid, m_EnvironmentGuid);
+        m_UpdateManager->QueueSetParameter(Enlighten::SetParameterCommand<Enlighten::CpuSystem, Geo::GeoGuid>{
+            system->m_Guid, m_EnvironmentGuid, &Enlighten::CpuSystem::SetEnvironmentGuid});
         m_RegisteredSystems.Add(hash, guid);
         m_SystemsByGuid[guid] = system;
         m_DataHashByGuid[guid] = hash;
@@ -213,7 +214,8 @@ bool EnlightenRuntimeManager::AddProbeSet(const Hash128& dataHash, ProbeSetData&
         LogSystemError("Error adding Enlighten probe set: Failed to add probe set %s to update manager.", guid);
         return false;
     }
-    m_UpdateManager->SetProbeSetEnvironment(probeSet->m_Guid, m_EnvironmentGuid);
+    m_UpdateManager->QueueSetParameter(Enlighten::SetParameterCommand<Enlighten::BaseProbeSet, Geo::GeoGuid>{
+        probeSet->m_Guid, m_EnvironmentGuid, &Enlighten::BaseProbeSet::SetEnvironmentGuid});
     m_ProbeSetsByGuid.emplace(guid, std::make_pair(probeSet, 0));
     m_DataHashByGuid[guid] = dataHash;
     return true;
@@ -257,15 +259,33 @@ void EnlightenRuntimeManager::HandProbeOutputTo(LightProbes* probes)
     static_assert(sizeof(SphericalHarmonicsL2) == 27 * sizeof(float), "one probe record is 27 floats");
     if (probes == nullptr)
         return;
+    if (probes->GetInstanceID() != m_ProbeOutputHolder)
+        WithdrawProbeOutput();
     const size_t count = m_ProbeOutput.size() / 27;
-    probes->SetRealtimeCoefficients(
-        count != 0 ? reinterpret_cast<const SphericalHarmonicsL2*>(m_ProbeOutput.data()) : nullptr, count);
+    const SphericalHarmonicsL2* coefficients =
+        count != 0 ? reinterpret_cast<const SphericalHarmonicsL2*>(m_ProbeOutput.data()) : nullptr;
+    if (probes->SetRealtimeCoefficients(coefficients, count) && coefficients != nullptr)
+    {
+        m_ProbeOutputHolder = probes->GetInstanceID();
+        m_HandedProbeOutput = coefficients;
+    }
+}
+
+void EnlightenRuntimeManager::WithdrawProbeOutput()
+{
+    Object* holder = InstanceIDToObjectMap::find(m_ProbeOutputHolder);
+    if (holder != nullptr && holder->GetType() == LightProbes::GetStaticType())
+        static_cast<LightProbes*>(holder)->WithdrawRealtimeCoefficients(
+            static_cast<const SphericalHarmonicsL2*>(m_HandedProbeOutput));
+    m_ProbeOutputHolder = 0;
+    m_HandedProbeOutput = nullptr;
 }
 
 void EnlightenRuntimeManager::ResizeProbeOutput(size_t probeCount)
 {
     if (m_UpdateManager != nullptr)
         m_UpdateManager->Flush();
+    WithdrawProbeOutput();
     m_ProbeOutput.assign(probeCount * 27, 0.0f);
 }
 

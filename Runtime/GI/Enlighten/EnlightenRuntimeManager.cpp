@@ -129,8 +129,7 @@ EnlightenRuntimeManager::EnlightenRuntimeManager(int32_t processorCount) : m_Pro
 
 EnlightenRuntimeManager::~EnlightenRuntimeManager()
 {
-    if (LightProbes* probes = GetEnlightenFrameInputs().lightProbes)
-        probes->SetRealtimeCoefficients(nullptr, 0);
+    WithdrawProbeOutput();
     Clear();
     if (m_UpdateManager != nullptr)
         m_UpdateManager->Release();

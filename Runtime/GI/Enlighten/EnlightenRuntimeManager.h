@@ -133,7 +133,8 @@ public:
     // Lays the probe output out for the scene's light probes (none: empty) and takes their probe-set
     // offsets; probe sets are added afterwards by SyncProbeSets.
     void RebuildProbeLayout(const LightProbes* probes);
-    // The probe output becomes the light probes' realtime coefficients when it fits them.
+    // The probe output becomes the light probes' realtime coefficients when it fits them; light
+    // probes that held it before give it back.
     void HandProbeOutputTo(LightProbes* probes);
 
     // --- Atlases ---
@@ -179,6 +180,8 @@ public:
     int32_t GetLightmapsModeAtCreation() const { return m_LightmapsModeAtCreation; }
 
 private:
+    // Takes the probe output back from the light probes it was handed to, before it moves or goes.
+    void WithdrawProbeOutput();
     void RunPostedLoadingWork();
     void SetUpdateCountersToEveryFrame();
     bool AddProbeSet(const Hash128& dataHash, ProbeSetData& data);
@@ -202,6 +205,10 @@ private:
     std::map<Hash128, std::pair<Enlighten::BaseProbeSet*, int32_t>, Hash128Order> m_ProbeSetsByGuid;
     // 27 floats per probe.
     std::vector<float> m_ProbeOutput;
+    // The light probes holding m_ProbeOutput (by instance ID: they may be destroyed first) and the
+    // address they were given.
+    int32_t m_ProbeOutputHolder = 0;
+    const void* m_HandedProbeOutput = nullptr;
     // Probe sets are placed by their first probe index; a hash not listed is left out.
     std::map<Hash128, int32_t, Hash128Order> m_ProbeSetOffsets;
     RegisteredGISet m_RegisteredSystems;

@@ -12,6 +12,8 @@
 #include "Runtime/GI/Enlighten/GIDebugViews.h"
 #include "Runtime/GI/Enlighten/GIDebugViewState.h"
 #include "Runtime/GI/Enlighten/GIKitHooks.h"
+#include "Runtime/GI/Enlighten/GISkybox.h"
+#include "Runtime/GI/Enlighten/GISkyboxRendering.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
@@ -125,6 +127,7 @@ void ShutDownEnlightenRuntime()
 {
     SetIEnlighten(nullptr);
     InstallGIDebugView(false);
+    SetGISkyboxRenderer(nullptr);
     DestroyGIDebugViewState();
     DestroyEnlightenRuntimeManager();
     GetGlobalCallbacks().afterGraphicsCapsInitialized.Unregister(&ChooseIrradianceFormat);
@@ -141,6 +144,7 @@ void StartEnlightenRuntime(void*)
     CreateEnlightenRuntimeManager();
     SetIEnlighten(GetEnlightenRuntimeManager());
     InstallGIAlbedoSteps();
+    InstallGISkyboxRenderer();
     CreateGIDebugViewState();
     InstallGIDebugView(true);
     GlobalCallbacks& callbacks = GetGlobalCallbacks();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include "Platform/GIKit/CpuSystem.h"
 #include "Platform/GIKit/GeoAllocator.h"
 #include "Platform/GIKit/GeoGuid.h"
 #include "Platform/GIKit/KitMaterialFunctions.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Camera/EnlightenSceneMapping.h"
 #include "Runtime/GI/Enlighten/GIHashValue.h"
 #include "Runtime/GI/Enlighten/Hash128SortedSet.h"
+#include "Runtime/GI/Enlighten/RadiosityData.h"
 #include "Runtime/GI/Enlighten/RadiosityDataStore.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorRGBAf.h"
@@ -63,6 +65,14 @@ bool Capture(GIMetaPassCapture capture, const std::vector<GIMetaPassEntry>& entr
         return false;
     std::memcpy(destination, buffer.data, bytes);
     return true;
+}
+
+// The kit reads the buffers an albedo command handed over when that command runs, on its worker.
+void WaitForKitReads(const GIAlbedoState& state, RadiosityData& data)
+{
+    if (data.buffersReadByCommand != 0 && state.kit != nullptr)
+        state.kit->WaitForCommand(data.buffersReadByCommand);
+    data.buffersReadByCommand = 0;
 }
 
 // An exact match: every bit of the GUID counts.
@@ -146,6 +156,7 @@ bool RefreshSystemAlbedo(GIAlbedoState& state, const Hash128& guid, bool renderE
         return false;
     const size_t texels = size_t(width) * size_t(height);
     const std::vector<GIMetaPassEntry> entries = BuildMetaPassEntries(state.mapping, guid);
+    WaitForKitReads(state, *data);
     if (!Capture(s_Services.renderAlbedo, entries, width, height, kGIMetaAlbedo, data->chartMap, albedoTexture,
                  texels * 4))
         return false;
@@ -201,14 +212,16 @@ bool ApplyAlbedo(GIAlbedoState& state, const Hash128& guid)
                         .c_str());
         return false;
     }
+    WaitForKitReads(state, *data);
     Enlighten::UpdateAlbedoBuffer(data->dynamicMaterialWorkspace, data->materialData, data->albedoBuffer);
     Enlighten::UpdateEmissiveBuffer(data->dynamicMaterialWorkspace, data->materialData, data->emissiveBuffer);
     if (state.kit == nullptr)
         return false;
-    // The stand-in's solve reads the albedo as its mean colour.
-    float albedo[3];
-    Enlighten::GetAlbedoBufferMean(data->albedoBuffer, albedo);
-    state.kit->SetSystemAlbedo(Geo::GeoGuid::FromBytes(guid.u64), albedo);
+    Enlighten::SystemAlbedoData albedo;
+    albedo.albedoBuffer = data->albedoBuffer;
+    albedo.emissiveBuffer = data->emissiveBuffer;
+    data->buffersReadByCommand = state.kit->QueueSetParameter(Enlighten::SetParameterCommand<Enlighten::CpuSystem, Enlighten::SystemAlbedoData>{
+        Geo::GeoGuid::FromBytes(guid.u64), albedo, &Enlighten::CpuSystem::SetAlbedoData});
     return true;
 }
 
@@ -264,6 +277,7 @@ bool UpdateRendererEmission(GIAlbedoState& state, int32_t rendererInstanceID, co
     const int64_t lookupSize = Enlighten::CalcMaterialGuidsLookupWorkspaceSize(data->materialData);
     if (lookupSize < 0)
         return false;
+    WaitForKitReads(state, *data);
     void* lookup = Geo::AlignedMalloc(size_t(lookupSize), 16,
                                       "Enlighten::CalcMaterialGuidsLookupWorkspaceSize(radData->materialData) 16");
     const uint8_t* material = renderer->instanceHash.bytes;

@@ -9,6 +9,7 @@
 #include "Runtime/GI/Enlighten/GIAlbedoUpdates.h"
 #include "Runtime/GI/Enlighten/GIDebugViews.h"
 #include "Runtime/GI/Enlighten/GIMetaPostProcess.h"
+#include "Runtime/GI/Enlighten/GITemporaryImage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -160,22 +161,6 @@ void DrawMaterial(GfxDevice& device, const Drawable& drawable, Material* materia
     DrawMeshSubmeshWithChannels(channels, *drawable.mesh, subMesh, drawable.additional);
 }
 
-// Tight rows of the image's format, from the temporary allocator.
-struct CaptureImage
-{
-    CaptureImage(int32_t width, int32_t height, TextureFormat format, int32_t bytesPerTexel)
-        : pixels(static_cast<uint8_t*>(
-              VZ_MALLOC_ALIGNED(kMemTempAlloc, size_t(width) * size_t(height) * size_t(bytesPerTexel), 16))),
-          image(width, height, width * bytesPerTexel, format, pixels)
-    {
-    }
-    ~CaptureImage() { VZ_FREE(kMemTempAlloc, pixels); }
-    CaptureImage(const CaptureImage&) = delete;
-    CaptureImage& operator=(const CaptureImage&) = delete;
-    uint8_t* pixels;
-    ImageReference image;
-};
-
 bool Render(bool emission, int32_t width, int32_t height, const GIMetaPassEntry* entries, size_t entryCount,
             void* output, int32_t downsampleCount, int32_t dilationPasses, int32_t metaFlags, bool postProcess,
             const GIChartMap* chartMap)
@@ -184,7 +169,7 @@ bool Render(bool emission, int32_t width, int32_t height, const GIMetaPassEntry*
         return false;
     const bool half = (metaFlags & (kGIMetaEmissionBaked | kGIMetaEmissionRealtime)) != 0;
     const int32_t bytesPerTexel = half ? 8 : 4;
-    CaptureImage capture(width, height, half ? kTexFormatRGBAHalf : kTexFormatARGB32, bytesPerTexel);
+    GITemporaryImage capture(width, height, half ? kTexFormatRGBAHalf : kTexFormatARGB32, bytesPerTexel);
     if (capture.pixels == nullptr ||
         !GIMetaPass::RenderToImage(emission, entries, entryCount, metaFlags, capture.image, !emission))
         return false;

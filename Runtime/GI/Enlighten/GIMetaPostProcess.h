@@ -20,6 +20,10 @@ void DilateAlbedo(const uint8_t* source, uint8_t* destination, int32_t width, in
                   const int32_t* charts, bool heldZero);
 void DilateEmission(const uint16_t* source, uint16_t* destination, int32_t width, int32_t height,
                     const int32_t* charts, bool heldZero);
+// One fresh dilation pass and a downsample at once: the half-size image into destination, which must
+// not be source. False when its row buffer cannot be had.
+bool DilateAndDownsampleAlbedo(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height,
+                               const int32_t* charts);
 // Writes the half-size image packed from the start of destination, which may be source.
 void DownsampleAlbedo(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height);
 void DownsampleEmission(const uint16_t* source, uint16_t* destination, int32_t width, int32_t height);

@@ -1,7 +1,11 @@
 #include "Runtime/GI/Enlighten/GIRuntimeTextureJob.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "Platform/GIKit/GeoAllocator.h"
+#include "Platform/GIKit/GeoGuid.h"
 #include "Platform/GIKit/KitSystemFunctions.h"
+#include "Platform/GIKit/UpdateManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/GI/Enlighten/GISystemTexture.h"
 #include "Runtime/GI/Enlighten/RadiosityData.h"
@@ -14,6 +18,51 @@ namespace
 const uint8_t* CapturedTexels(const RadiosityData& data, int32_t kind)
 {
     return kind == kGITextureAlbedo ? data.albedoTextureData : data.emissiveTextureData;
+}
+
+uint8_t ToByte(float value)
+{
+    return uint8_t(std::min(std::max(value, 0.0f), 1.0f) * 255.0f + 0.5f);
+}
+
+// Point i's lit colour in texel i; texels past the points stay zero. Waits for the kit's worker to
+// copy the lighting.
+bool InputWorkspaceTexels(const RadiosityData& data, const Hash128& guid, Enlighten::UpdateManager* kit,
+                          size_t count, ColorRGBA32* out)
+{
+    if (kit == nullptr || data.inputWorkspace == nullptr)
+        return false;
+    Enlighten::InputLightingBuffer* lighting = nullptr;
+    kit->CopyInputLightingBuffer(Geo::GeoGuid::FromBytes(guid.u64), &lighting);
+    kit->Flush();
+    if (lighting == nullptr)
+        return false;
+    std::fill(out, out + count, ColorRGBA32(0, 0, 0, 0));
+    const int32_t points = Enlighten::GetNumberOfPointsInInputWorkspace(data.inputWorkspace);
+    for (int32_t i = 0; i < points && size_t(i) < count; ++i)
+    {
+        Enlighten::InputWorkspaceDebugPoint point;
+        if (Enlighten::GetInputWorkspaceLitDebugPoint(data.inputWorkspace, &point, i, lighting))
+            out[i] = ColorRGBA32(ToByte(point.litColour[0]), ToByte(point.litColour[1]), ToByte(point.litColour[2]),
+                                 ToByte(point.litColour[3]));
+    }
+    Geo::AlignedFree(lighting, "inputBuffer");
+    return true;
+}
+
+// The w x h 32-bit texels of one system for kinds 1, 2 and 7; false without its data.
+bool SystemTexels(int32_t kind, const RadiosityData* data, const Hash128& guid, Enlighten::UpdateManager* kit,
+                  int32_t w, int32_t h, ColorRGBA32* out)
+{
+    if (data == nullptr)
+        return false;
+    if (kind == kGITextureInputWorkspace)
+        return InputWorkspaceTexels(*data, guid, kit, size_t(w) * size_t(h), out);
+    const uint8_t* captured = CapturedTexels(*data, kind);
+    if (captured == nullptr)
+        return false;
+    std::memcpy(out, captured, size_t(w) * size_t(h) * 4);
+    return true;
 }
 
 GIRuntimeTextureResult Fill(int32_t kind, const GIRuntimeTextureSource& source, Texture2D& result, int32_t w, int32_t h)
@@ -38,7 +87,7 @@ GIRuntimeTextureResult Fill(int32_t kind, const GIRuntimeTextureSource& source, 
         result.SetPixels32(0, texels.data(), int32_t(texels.size()));
         return kGIRuntimeTextureDone;
     }
-    if (kind != kGITextureAlbedo && kind != kGITextureEmissive)
+    if (kind != kGITextureAlbedo && kind != kGITextureEmissive && kind != kGITextureInputWorkspace)
         return kGIRuntimeTextureNoData;
     if (source.floatOutput && kind == kGITextureEmissive)
     {
@@ -54,17 +103,13 @@ GIRuntimeTextureResult Fill(int32_t kind, const GIRuntimeTextureSource& source, 
         return kGIRuntimeTextureDone;
     }
     std::vector<ColorRGBA32> texels(size_t(width) * height, ColorRGBA32(0, 0, 0, 0));
-    if (source.tiles.empty())
-    {
-        const uint8_t* captured = CapturedTexels(*source.data, kind);
-        if (captured == nullptr)
-            return kGIRuntimeTextureNoData;
-        std::memcpy(texels.data(), captured, size_t(w) * h * 4);
-    }
+    if (source.tiles.empty() && !SystemTexels(kind, source.data, source.guid, source.kit, w, h, texels.data()))
+        return kGIRuntimeTextureNoData;
+    std::vector<ColorRGBA32> tileTexels(source.tiles.empty() ? 0 : size_t(w) * h);
     for (const GIRuntimeTextureTile& tile : source.tiles)
     {
-        const uint8_t* captured = tile.data != nullptr ? CapturedTexels(*tile.data, kind) : nullptr;
-        if (captured == nullptr || tile.scaleOffset.x == 0.0f || tile.scaleOffset.y == 0.0f)
+        if (tile.scaleOffset.x == 0.0f || tile.scaleOffset.y == 0.0f ||
+            !SystemTexels(kind, tile.data, tile.guid, source.kit, w, h, tileTexels.data()))
             return kGIRuntimeTextureNoData;
         const int32_t column = int32_t(std::floor(tile.scaleOffset.z / tile.scaleOffset.x + 0.5f));
         const int32_t row = int32_t(std::floor(tile.scaleOffset.w / tile.scaleOffset.y + 0.5f));
@@ -72,7 +117,7 @@ GIRuntimeTextureResult Fill(int32_t kind, const GIRuntimeTextureSource& source, 
         if (column < 0 || row < 0 || column >= source.tilesX || row >= source.tilesY)
             continue;
         for (int32_t y = 0; y < h; ++y)
-            std::memcpy(&texels[size_t(row * h + y) * width + size_t(column) * w], captured + size_t(y) * w * 4,
+            std::memcpy(&texels[size_t(row * h + y) * width + size_t(column) * w], &tileTexels[size_t(y) * w],
                         size_t(w) * 4);
     }
     result.SetPixels32(0, texels.data(), int32_t(texels.size()));
@@ -82,6 +127,15 @@ GIRuntimeTextureResult Fill(int32_t kind, const GIRuntimeTextureSource& source, 
 
 bool GetRuntimeTextureSize(const RadiosityData& data, int32_t kind, int32_t& width, int32_t& height)
 {
+    if (kind == kGITextureInputWorkspace)
+    {
+        const int32_t points = Enlighten::GetNumberOfPointsInInputWorkspace(data.inputWorkspace);
+        if (points <= 0)
+            return false;
+        width = std::max(1, int32_t(std::sqrt(double(points))));
+        height = points / width + 1;
+        return true;
+    }
     if (data.systemCore == nullptr)
         return false;
     switch (kind)

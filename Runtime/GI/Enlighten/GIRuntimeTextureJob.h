@@ -2,9 +2,14 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Utilities/Hash128.h"
 
 class RadiosityData;
 class Texture2D;
+namespace Enlighten
+{
+class UpdateManager;
+}
 
 // One atlas member of a system shown as a texture: its data and its tile's scale-offset
 // (1 / tilesX, 1 / tilesY, column / tilesX, row / tilesY).
@@ -12,12 +17,17 @@ struct GIRuntimeTextureTile
 {
     const RadiosityData* data;
     Vector4f scaleOffset;
+    // The member's system GUID, for kind 7.
+    Hash128 guid;
 };
 
 // What a texture of one kind of a system is made from.
 struct GIRuntimeTextureSource
 {
     const RadiosityData* data = nullptr;
+    // Kind 7 asks the kit for the system's input lighting: its update manager and the system's GUID.
+    Enlighten::UpdateManager* kit = nullptr;
+    Hash128 guid;
     // Kinds 3 and 4: the realtime output the system's texels sit in, at (outputX, outputY).
     Texture2D* output = nullptr;
     int32_t outputX = 0;
@@ -42,7 +52,7 @@ enum GIRuntimeTextureResult : int32_t
 };
 
 // Kinds 1 and 2 are the captured albedo and emission at half the output size; kinds 0, 3 and 4 the
-// output size.
+// output size; kind 7 a near-square of the input workspace's points, a texel each.
 bool GetRuntimeTextureSize(const RadiosityData& data, int32_t kind, int32_t& width, int32_t& height);
 // The texture of that kind covering the whole atlas, uploaded; null, with the reason in result when
 // given, when it cannot be made or filled. Tiles outside the atlas image are skipped.

@@ -31,6 +31,8 @@ struct RadiosityData
     void* dynamicMaterialWorkspace = nullptr;
     void* albedoBuffer = nullptr;
     void* emissiveBuffer = nullptr;
+    // The kit's albedo command that reads both buffers; they must not change before it has run.
+    uint64_t buffersReadByCommand = 0;
 
     // Each makes the working buffers on first use; null when they cannot be made.
     uint8_t* GetAlbedoTextureData();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "Platform/GIKit/CpuSystem.h"
+#include "Platform/GIKit/GeoAllocator.h"
+#include "Platform/GIKit/KitRecords.h"
+#include "Platform/GIKit/KitSystemFunctions.h"
 #include "Platform/GIKit/UpdateManager.h"
 
 namespace
@@ -94,5 +98,103 @@ TEST(GIKitUpdateManager, CommandsRunInQueueOrderAndWorkerPropertiesNeedAPositive
     EXPECT_EQ(601u, manager.GetSolveCount());
     EXPECT_EQ(599.0f, target.Texel(0, 0, 0));
     EXPECT_EQ(600, target.m_Unlocks);
+}
+
+// The stand-in takes a system's albedo from the first three bytes of its albedo buffer.
+Enlighten::SetParameterCommand<Enlighten::CpuSystem, Enlighten::SystemAlbedoData> AlbedoCommand(uint64_t id,
+                                                                                                 const uint8_t* buffer)
+{
+    Enlighten::SystemAlbedoData data;
+    data.albedoBuffer = buffer;
+    Geo::GeoGuid guid;
+    guid.words[0] = id;
+    return {guid, data, &Enlighten::CpuSystem::SetAlbedoData};
+}
+
+// System 1 under a white environment, its texel recorded.
+class GIKitSetParameter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const float environment[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        m_Manager.SetEnvironment(environment, 1);
+        m_Manager.AddSystem(1, kWhite, &m_Target);
+    }
+    static constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
+    RecordingUpdater m_Target{1, 1, 16};
+    Enlighten::UpdateManager m_Manager;
+};
+
+TEST_F(GIKitSetParameter, CommandsRunInQueueOrderAndSkipTargetsGoneByThen)
+{
+    m_Manager.AddSystem(2, kWhite, nullptr);
+    m_Manager.RemoveSystem(2);
+    const uint8_t red[4] = {255, 0, 51, 255};
+    const uint8_t green[4] = {0, 255, 0, 255};
+    ASSERT_TRUE(m_Manager.IsCommandThreadRunning());
+    const uint64_t first = m_Manager.QueueSetParameter(AlbedoCommand(1, red));
+    EXPECT_NE(0u, first);
+    m_Manager.QueueSetParameter(AlbedoCommand(2, green));
+    m_Manager.Solve();
+    // Queued after the solve: it sees red.
+    m_Manager.QueueSetParameter(AlbedoCommand(1, green));
+    m_Manager.WaitForCommand(first);
+    m_Manager.Flush();
+    EXPECT_EQ(1.0f, m_Target.Texel(0, 0, 0));
+    EXPECT_EQ(0.0f, m_Target.Texel(0, 0, 1));
+    EXPECT_FLOAT_EQ(0.2f, m_Target.Texel(0, 0, 2));
+    EXPECT_FALSE(m_Manager.HasSystem(Geo::GeoGuid{{2, 0}}));
+    // A number no command of this manager has is not waited for.
+    m_Manager.WaitForCommand(first + 1000);
+}
+
+TEST_F(GIKitSetParameter, WithoutItsCommandThreadACommandRunsBeforeItReturns)
+{
+    m_Manager.StopWorker();
+    EXPECT_FALSE(m_Manager.IsCommandThreadRunning());
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    EXPECT_EQ(0u, m_Manager.QueueSetParameter(AlbedoCommand(1, blue)));
+    m_Manager.Solve();
+    EXPECT_EQ(0.0f, m_Target.Texel(0, 0, 0));
+    EXPECT_EQ(1.0f, m_Target.Texel(0, 0, 2));
+}
+
+TEST(GIKitUpdateManager, AnInputLightingCopyHoldsEachPointLitByEnvironmentTimesAlbedo)
+{
+    // Three points of 16 bytes; the GUID is the header's first 16 bytes.
+    float positions[12] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0};
+    Enlighten::InputWorkspace workspace = {};
+    workspace.header[0] = 0x42;
+    workspace.blocks[0].m_DataStart = positions;
+    workspace.blocks[0].m_Length = sizeof(positions);
+    EXPECT_EQ(3, Enlighten::GetNumberOfPointsInInputWorkspace(&workspace));
+    EXPECT_EQ(-1, Enlighten::GetNumberOfPointsInInputWorkspace(nullptr));
+
+    Enlighten::UpdateManager manager;
+    const float environment[4] = {0.5f, 1.0f, 2.0f, 1.0f};
+    manager.SetEnvironment(environment, 1);
+    Enlighten::CpuSystem* system = manager.AllocateSystem(&workspace, nullptr, 0);
+    ASSERT_TRUE(manager.AddSystem(system));
+    const uint8_t albedo[4] = {255, 0, 51, 255};
+    manager.QueueSetParameter(AlbedoCommand(0x42, albedo));
+    Enlighten::InputLightingBuffer* lighting = nullptr;
+    manager.CopyInputLightingBuffer(system->m_Guid, &lighting);
+    // Set to null by a copy for a GUID the manager does not hold.
+    Enlighten::InputLightingBuffer* none = reinterpret_cast<Enlighten::InputLightingBuffer*>(&workspace);
+    manager.CopyInputLightingBuffer(Geo::GeoGuid{{0x43, 0}}, &none);
+    manager.Flush();
+    ASSERT_NE(nullptr, lighting);
+    EXPECT_EQ(nullptr, none);
+
+    Enlighten::InputWorkspaceDebugPoint point;
+    ASSERT_TRUE(Enlighten::GetInputWorkspaceLitDebugPoint(&workspace, &point, 2, lighting));
+    EXPECT_EQ((std::vector<float>{7, 8, 9}), std::vector<float>(point.position, point.position + 3));
+    EXPECT_EQ(0.5f, point.litColour[0]);
+    EXPECT_EQ(0.0f, point.litColour[1]);
+    EXPECT_FLOAT_EQ(0.4f, point.litColour[2]);
+    EXPECT_EQ(1.0f, point.litColour[3]);
+    EXPECT_FALSE(Enlighten::GetInputWorkspaceLitDebugPoint(&workspace, &point, 3, lighting));
+    Geo::AlignedFree(lighting, "inputBuffer");
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/SharedLightProbeData.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
@@ -436,4 +438,74 @@ INSTANTIATE_TEST_SUITE_P(
                           {7, {{kSetA, 3, 4}}}, false},
         ProbeLayoutChange{"NoLightProbesEmptyTheOutput", {4, {{kSetA, 0, 4}}}, false, {0, {}}, false}),
     [](const ::testing::TestParamInfo<ProbeLayoutChange>& info) { return std::string(info.param.name); });
+
+// Light probes of four probes whose baked coefficients all read 0.25.
+class GIProbeHandOverTest : public GIProbeLayoutTest
+{
+protected:
+    LightProbes* MakeBakedProbes()
+    {
+        LightProbes* probes = MakeLightProbes({4, {{kSetA, 0, 4}}});
+        SphericalHarmonicsL2 baked;
+        std::fill(baked.GetPtr(), baked.GetPtr() + SphericalHarmonicsL2::kFloatCount, 0.25f);
+        probes->m_BakedCoefficients.assign(4, baked);
+        return probes;
+    }
+    // The scene's light probes become these; the manager resynchronises with them.
+    void SyncWith(LightProbes* probes, EnlightenRuntimeManager& manager)
+    {
+        s_Inputs.lightProbes = probes;
+        manager.UpdateSystems(0, false, m_Folder.c_str());
+    }
+    static float FirstTermReadFrom(const LightProbes& probes)
+    {
+        SharedLightProbeData* data = CreateLightProbeData(probes);
+        const float term = data->coefficients != nullptr ? data->coefficients->GetPtr()[0] : -1.0f;
+        data->Release();
+        return term;
+    }
+};
+
+TEST_F(GIProbeHandOverTest, TheLightProbesGiveTheOutputBackWhenTheManagerGoes)
+{
+    WriteProbeSet(kSetA, 4);
+    LightProbes* probes = MakeBakedProbes();
+    {
+        EnlightenRuntimeManager manager(1);
+        SyncWith(probes, manager);
+        Solve(manager);
+        ASSERT_EQ(static_cast<const void*>(manager.GetProbeOutput().data()), probes->GetRealtimeCoefficients());
+        EXPECT_EQ(0.5f, FirstTermReadFrom(*probes));
+        // The scene's settings may name other probes by then; the holder still gives the output back.
+        s_Inputs.lightProbes = nullptr;
+    }
+    EXPECT_EQ(nullptr, probes->GetRealtimeCoefficients());
+    EXPECT_EQ(0u, probes->GetRealtimeCoefficientCount());
+    EXPECT_EQ(0.25f, FirstTermReadFrom(*probes));
+}
+
+TEST_F(GIProbeHandOverTest, ProbesThatLostTheOutputToOthersOrToALayoutChangeHoldNone)
+{
+    WriteProbeSet(kSetA, 4);
+    LightProbes* first = MakeBakedProbes();
+    EnlightenRuntimeManager manager(1);
+    SyncWith(first, manager);
+
+    LightProbes* second = MakeBakedProbes();
+    SyncWith(second, manager);
+    EXPECT_EQ(nullptr, first->GetRealtimeCoefficients());
+    EXPECT_EQ(static_cast<const void*>(manager.GetProbeOutput().data()), second->GetRealtimeCoefficients());
+
+    // Seven probes re-lay the output; the old four-probe holder refuses the new array and is left
+    // without one rather than with the freed one.
+    const uint32_t versionBefore = second->GetDataVersion();
+    s_Inputs.lightProbes = MakeLightProbes({7, {{kSetA, 0, 4}}});
+    manager.RebuildProbeLayout(s_Inputs.lightProbes);
+    EXPECT_EQ(size_t(7 * 27), manager.GetProbeOutput().size());
+    EXPECT_EQ(nullptr, second->GetRealtimeCoefficients());
+    EXPECT_NE(versionBefore, second->GetDataVersion());
+    manager.HandProbeOutputTo(second);
+    EXPECT_EQ(nullptr, second->GetRealtimeCoefficients());
+    EXPECT_EQ(0.25f, FirstTermReadFrom(*second));
+}
 } // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 #include "Platform/GIKit/CpuSystem.h"
 #include "Platform/GIKit/KitMaterialFunctions.h"
@@ -231,6 +235,65 @@ TEST_F(GIAlbedoTest, IssuingHandsTheAlbedoToTheKitAndAsksForAFullUpdate)
     EXPECT_EQ(1.0f, system->m_AlbedoAverage[0]);
     EXPECT_EQ(0.0f, system->m_AlbedoAverage[2]);
     EXPECT_EQ(1, system->m_PendingUpdates.load());
+    EXPECT_TRUE(system->m_AlbedoChanged);
+}
+
+// Holds the kit's worker inside a solve until it is opened.
+class GateUpdater : public Enlighten::IGpuTextureUpdater
+{
+public:
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Open = true;
+        m_Changed.notify_all();
+    }
+    void Release() override {}
+    void* GetTextureData(int32_t) override { return m_Texel; }
+    int32_t GetRowPitch() override { return 16; }
+    int32_t GetSlicePitch() override { return 0; }
+    int32_t GetLayerCount() override { return 1; }
+    void EndUpdate() override {}
+    void Reserved1() override {}
+    void BeginUpdate() override
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Changed.wait(lock, [this] { return m_Open; });
+    }
+    void Reserved2() override {}
+    bool IsFormat(int32_t format) override { return format == Enlighten::kGpuTextureFormatRGBA32F; }
+    int32_t GetWidth() override { return 1; }
+    int32_t GetHeight() override { return 1; }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    bool m_Open = false;
+    float m_Texel[4] = {};
+};
+
+TEST_F(GIAlbedoTest, BuffersHandedToTheKitAreNotRewrittenBeforeItsCommandHasRun)
+{
+    Enlighten::UpdateManager kit;
+    Enlighten::CpuSystem* system = new Enlighten::CpuSystem(0);
+    system->m_Guid = Geo::GeoGuid::FromBytes(m_A.u64);
+    ASSERT_TRUE(kit.AddSystem(system));
+    GateUpdater gate;
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    kit.AddSystem(99, white, &gate);
+    kit.Solve();
+    m_State.kit = &kit;
+    ASSERT_TRUE(RefreshSystemAlbedo(m_State, m_A, false));
+    // Queued behind the solve the gate holds.
+    ASSERT_TRUE(ApplyAlbedo(m_State, m_A));
+    std::thread opener([&gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gate.Open();
+    });
+    EXPECT_TRUE(RefreshSystemAlbedo(m_State, m_A, false));
+    EXPECT_TRUE(system->m_AlbedoChanged);
+    EXPECT_EQ(1.0f, system->m_AlbedoAverage[0]);
+    opener.join();
 }
 
 TEST_F(GIAlbedoTest, AGuidThatCannotBeAppliedStaysInFrontUntilTheBudgetIsSpent)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "Platform/GIKit/GeoAllocator.h"
+#include "Platform/GIKit/KitRecords.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenLightAndEnvironmentSteps.h"
@@ -77,6 +79,14 @@ protected:
         manager.SetSynchronousMode(true);
     }
 
+    // The same, solved once; the system's data.
+    RadiosityData* SolvedUnderASky(EnlightenRuntimeManager& manager)
+    {
+        LoadUnderASky(manager);
+        manager.Update();
+        return manager.GetDataStore().FindRadiosityData(m_Hash);
+    }
+
     std::string m_Folder;
     EnlightenSceneMapping m_Mapping;
     const Hash128 m_Hash = HashOfBytes(0x3f, 0xa0);
@@ -151,9 +161,7 @@ TEST_F(GIAtlasOutput, TheTextureJobShowsASystemsOutputsAndSkipsTilesOutsideItsAt
 {
     AddSystem(m_Hash, 16, 8, true);
     EnlightenRuntimeManager manager(1);
-    ASSERT_NO_FATAL_FAILURE(LoadUnderASky(manager));
-    manager.Update();
-    RadiosityData* data = manager.GetDataStore().FindRadiosityData(m_Hash);
+    RadiosityData* data = SolvedUnderASky(manager);
     ASSERT_NE(nullptr, data);
 
     // The directionality output's block at the system's place.
@@ -182,7 +190,7 @@ TEST_F(GIAtlasOutput, TheTextureJobShowsASystemsOutputsAndSkipsTilesOutsideItsAt
     GIRuntimeTextureSource tiled;
     tiled.data = data;
     tiled.tilesX = 2;
-    tiled.tiles = {{data, Vector4f(0.5f, 1.0f, 0.0f, 0.0f)}, {data, Vector4f(0.5f, 1.0f, 2.5f, 0.0f)}};
+    tiled.tiles = {{data, Vector4f(0.5f, 1.0f, 0.0f, 0.0f), Hash128()}, {data, Vector4f(0.5f, 1.0f, 2.5f, 0.0f), Hash128()}};
     Texture2D* albedoShown = RunRuntimeTextureJob(kGITextureAlbedo, tiled, &code);
     ASSERT_NE(nullptr, albedoShown);
     ASSERT_EQ(2 * w, albedoShown->GetDataWidth());
@@ -225,6 +233,36 @@ TEST_F(GIAtlasOutput, ADebugTextureIsTheSystemsBlockAndItsHashFollowsTheOutputs)
         ASSERT_NEAR(0.5f, r, 1e-3f) << i;
     }
     EXPECT_EQ(nullptr, manager.CreateDebugTexture(HashOfBytes(0x11, 0x22), kGITextureIrradiance));
+}
+
+TEST_F(GIAtlasOutput, AnInputWorkspaceTextureShowsItsPointsAsTheKitLightsThem)
+{
+    AddSystem(m_Hash, 16, 8, true);
+    EnlightenRuntimeManager manager(1);
+    RadiosityData* data = SolvedUnderASky(manager);
+    ASSERT_NE(nullptr, data);
+    // Ten points in its first block; the kit has flushed, so nothing reads the record meanwhile.
+    Enlighten::DataBlock& points = data->inputWorkspace->blocks[0];
+    Geo::AlignedFree(points.m_DataStart, "DataBlock");
+    points.m_DataStart = Geo::AlignedMalloc(160, 16, "DataBlock");
+    std::memset(points.m_DataStart, 0, 160);
+    points.m_Length = 160;
+    Texture2D* shown = manager.CreateDebugTexture(m_Hash, kGITextureInputWorkspace);
+    ASSERT_NE(nullptr, shown);
+    ASSERT_EQ(3, shown->GetDataWidth());
+    ASSERT_EQ(4, shown->GetDataHeight());
+    // Each point is lit by the sky's 0.5 times the default albedo; the two texels past them are 0.
+    const uint8_t* texels = shown->GetTextureData()->GetData();
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        const uint8_t grey = i < 10 ? 128 : 0;
+        const uint8_t alpha = i < 10 ? 255 : 0;
+        EXPECT_EQ((std::vector<uint8_t>{grey, grey, grey, alpha}), std::vector<uint8_t>(texels + i * 4, texels + i * 4 + 4))
+            << i;
+    }
+    // A block too short for one point: no size, no texture.
+    points.m_Length = 8;
+    EXPECT_EQ(nullptr, manager.CreateDebugTexture(m_Hash, kGITextureInputWorkspace));
 }
 
 TEST_F(GIAtlasOutput, AChunkedTerrainsDebugTextureCoversItsChunksAndEmissionComesAsFloats)

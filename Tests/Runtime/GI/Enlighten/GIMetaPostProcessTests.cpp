@@ -184,6 +184,56 @@ TEST(GIMetaPostProcessTest, SizesThatCannotShrinkAreRefused)
     EXPECT_FALSE(PostProcessAlbedo(image.data(), 2, 2, 0, -1, output.data(), nullptr));
 }
 
+// FNV-1a over every output of a set of dilation and downsample counts, with and without a chart map,
+// for an image of random coverage and one laid out in charts with gutters.
+uint64_t AlbedoDigest(int32_t width, int32_t height)
+{
+    uint32_t seed = uint32_t(width * 7919 + height);
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    uint64_t digest = 14695981039346656037ull;
+    for (int layout = 0; layout < 2; ++layout)
+    {
+        std::vector<uint8_t> image(size_t(width) * height * 4);
+        std::vector<int32_t> ids(size_t(width) * height);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+            {
+                uint8_t* texel = &image[(size_t(y) * width + x) * 4];
+                const bool gutter = x % 12 >= 9 || y % 10 >= 7;
+                const bool covered = layout == 0 ? next() % 3 == 0 : !gutter;
+                for (int c = 0; c < 3; ++c)
+                    texel[c] = uint8_t(next());
+                texel[3] = covered ? uint8_t(layout == 0 ? 1 + next() % 255 : 255 - next() % 4) : 0;
+                ids[size_t(y) * width + x] = (x / 12) * 31 + y / 10 + (next() % 16 == 0 ? 1 : 0);
+            }
+        GIChartMap charts;
+        charts.data = ids.data();
+        charts.width = width;
+        charts.height = height;
+        const int32_t counts[][2] = {{1, 1}, {2, 1}, {1, 2}, {1, 0}, {0, 1}, {3, 3}};
+        for (const auto& count : counts)
+            for (const GIChartMap* map : {static_cast<const GIChartMap*>(nullptr), static_cast<const GIChartMap*>(&charts)})
+            {
+                std::vector<uint8_t> output(size_t(width >> count[0]) * size_t(height >> count[0]) * 4, 0xA5);
+                EXPECT_TRUE(PostProcessAlbedo(image.data(), width, height, count[0], count[1], output.data(), map));
+                for (uint8_t byte : output)
+                    digest = (digest ^ byte) * 1099511628211ull;
+            }
+    }
+    return digest;
+}
+
+TEST(GIMetaPostProcessTest, ResultsStayBitForBitWhatTheyWere)
+{
+    // Taken from the separate dilation and downsample passes the fused walk replaced.
+    EXPECT_EQ(3867877154488319658ull, AlbedoDigest(64, 40));
+    EXPECT_EQ(17834742736020424147ull, AlbedoDigest(128, 128));
+    EXPECT_EQ(13858870843939798858ull, AlbedoDigest(24, 16));
+}
+
 class GIMetaEmissionTest : public ::testing::Test
 {
 protected:

@@ -87,9 +87,11 @@ protected:
         m_GLES.Stop();
     }
 
-    static Shader& NewShader(const std::string& json)
+    // The GI shaders' programs and the test's own.
+    static Shader& NewShader(const std::string& json, const std::map<std::string, std::string>& extra = {})
     {
         std::map<std::string, std::string> programs = {{"meta.glsl", kGIMetaGLSL}, {"blue.glsl", kBlueGLSL}};
+        programs.insert(extra.begin(), extra.end());
         for (const GIDebugShaderSource& source : kGIDebugShaderSources)
             programs[source.file] = source.glsl;
         return NewStoredShader(json,
