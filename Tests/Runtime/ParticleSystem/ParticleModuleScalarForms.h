@@ -39,3 +39,12 @@ void CustomDataOneByOne(const CustomDataModule& module, ParticleSystemParticleAr
 // sheet[i] of the particles [first, end): the module's sheet position.
 void SheetOneByOne(const UVModule& module, const ParticleSystemParticleArrays& particles, float* sheet, size_t first,
                    size_t end);
+
+class VelocityModule;
+class Matrix4x4f;
+// The velocity step one particle at a time: the modifier, the linear velocity through linear, the
+// orbit in the local frame toLocal maps positions into and toSimulation carries changes out of.
+// steps holds one time per particle from first.
+void VelocityOneByOne(const VelocityModule& module, ParticleSystemParticleArrays& particles, size_t first, size_t end,
+                      const float* steps, const Matrix3x3f& linear, const Matrix4x4f& toSimulation,
+                      const Matrix4x4f& toLocal);
