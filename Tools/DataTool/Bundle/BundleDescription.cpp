@@ -223,6 +223,7 @@ const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"ColorModule", BundleSettingTable::kColorModule},
     {"CustomDataModule", BundleSettingTable::kCustomDataModule},
     {"UVModule", BundleSettingTable::kUVModule},
+    {"VelocityModule", BundleSettingTable::kVelocityModule},
 };
 
 void ReadParticleModules(const Value& json, const std::string& at, BundleComponent& component)

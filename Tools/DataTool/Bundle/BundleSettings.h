@@ -36,6 +36,7 @@ enum class BundleSettingTable
     kInitialModule, kEmissionModule, kColorModule,
     kCustomDataModule,
     kUVModule,
+    kVelocityModule,
 };
 
 enum class BundleSettingKind
