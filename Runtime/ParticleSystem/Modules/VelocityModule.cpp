@@ -163,8 +163,8 @@ void VelocityModule::Update(const ParticleSystemReadOnlyState& settings, const P
         return;
     // The orbit is always worked out in the system's local frame.
     Matrix4x4f toSimulation, toLocal;
-    GetModuleSpaceTransforms(world, false, state.localToWorld, state.worldToLocal, toSimulation, toLocal);
     OrbitFrame frame;
+    frame.carried = GetModuleSpaceTransforms(world, false, state.localToWorld, state.worldToLocal, toSimulation, toLocal);
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 3; ++row)
         {

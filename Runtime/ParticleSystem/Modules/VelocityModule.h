@@ -66,11 +66,12 @@ public:
     };
     // The orbit's two transforms in lanes: toSimulation carries a change of the local position into
     // the simulation space (three columns), toLocal a simulated position into the local frame (three
-    // columns and the translation).
+    // columns and the translation). Without carried both are the identity and are skipped.
     struct OrbitFrame
     {
         Lane4f toSimulation[3][3];
         Lane4f toLocal[4][3];
+        bool carried;
     };
 
 private:

@@ -168,6 +168,60 @@ void VelocityModule::UpdateLinear(const MinMaxCurve* const axes[3], ParticleSyst
     }
 }
 
+void VelocityModule::ApplyOrbitalAndRadial(ParticleSystemParticleArrays& particles, size_t i, const OrbitFrame& frame,
+                                           Lane4f dt, Lane4f inverseDt, const Lane4f orbital[3],
+                                           const Lane4f offset[3], Lane4f radial)
+{
+    const bool modified = particles.usesSpeedModifier != 0;
+    const Lane4f modifier = modified ? Lane4Load(particles.speedModifier.data() + i) : Lane4Splat(1.0f);
+    const Lane4f h = modified ? dt * modifier : dt;
+    alignas(16) float angles[3][4], sines[3][4], cosines[3][4];
+    for (int c = 0; c < 3; ++c)
+    {
+        Lane4Store(angles[c], h * orbital[c]);
+        shape4::SinCos4(angles[c], sines[c], cosines[c]);
+    }
+    const Lane4f sx = Lane4Load(sines[0]), cx = Lane4Load(cosines[0]);
+    const Lane4f sy = Lane4Load(sines[1]), cy = Lane4Load(cosines[1]);
+    const Lane4f sz = Lane4Load(sines[2]), cz = Lane4Load(cosines[2]);
+    // Ry * Rx * Rz: z turns first, then x, then y.
+    const Lane4f rotation[3][3] = {{cy * cz + sx * sy * sz, sx * sy * cz - cy * sz, cx * sy},
+                                   {cx * sz, cx * cz, -sx},
+                                   {sx * cy * sz - sy * cz, sx * cy * cz + sy * sz, cx * cy}};
+    const Lane4f p[3] = {Lane4Load(particles.position[0].data() + i), Lane4Load(particles.position[1].data() + i),
+                         Lane4Load(particles.position[2].data() + i)};
+    Lane4f q[3], turned[3];
+    for (int row = 0; row < 3; ++row)
+        q[row] = (frame.carried ? frame.toLocal[0][row] * p[0] + frame.toLocal[1][row] * p[1] +
+                                      frame.toLocal[2][row] * p[2] + frame.toLocal[3][row]
+                                : p[row]) -
+                 offset[row];
+    for (int row = 0; row < 3; ++row)
+        turned[row] = rotation[row][0] * q[0] + rotation[row][1] * q[1] + rotation[row][2] * q[2];
+    const Lane4f n = turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2];
+    const Lane4i away = n > Lane4Splat(1e-30f);
+    const Lane4f length = Lane4ReciprocalSqrt(n);
+    const Lane4f push = h * radial;
+    Lane4f delta[3];
+    for (int row = 0; row < 3; ++row)
+    {
+        turned[row] = turned[row] + Lane4Select(away, push * turned[row] * length, Lane4Splat(0.0f));
+        delta[row] = turned[row] - q[row];
+    }
+    // The core multiplies by the modifier again: divide it out, and nothing where it is about 0.
+    const Lane4f scale = modified ? Lane4Select(Lane4Abs(modifier) > Lane4Splat(1e-9f), inverseDt / modifier,
+                                                Lane4Splat(0.0f))
+                                  : inverseDt;
+    for (int row = 0; row < 3; ++row)
+    {
+        const Lane4f d = frame.carried ? frame.toSimulation[0][row] * delta[0] + frame.toSimulation[1][row] * delta[1] +
+                                             frame.toSimulation[2][row] * delta[2]
+                                       : delta[row];
+        float* animated = particles.animatedVelocity[row].data() + i;
+        Lane4Store(animated, Lane4Load(animated) + d * scale);
+    }
+}
+
 template <MinMaxCurveForm kOrbital>
 void VelocityModule::UpdateDispatch(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first,
                                     size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
@@ -232,57 +286,6 @@ void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleSystemParticl
             ApplyOrbitalAndRadial(particles, i, frame, dt, inverseDt, orbit, centre,
                                   radial.Evaluate4(t, drawn(kRadial, 6, k)));
         }
-    }
-}
-
-void VelocityModule::ApplyOrbitalAndRadial(ParticleSystemParticleArrays& particles, size_t i, const OrbitFrame& frame,
-                                           Lane4f dt, Lane4f inverseDt, const Lane4f orbital[3],
-                                           const Lane4f offset[3], Lane4f radial)
-{
-    const bool modified = particles.usesSpeedModifier != 0;
-    const Lane4f modifier = modified ? Lane4Load(particles.speedModifier.data() + i) : Lane4Splat(1.0f);
-    const Lane4f h = modified ? dt * modifier : dt;
-    alignas(16) float angles[3][4], sines[3][4], cosines[3][4];
-    for (int c = 0; c < 3; ++c)
-    {
-        Lane4Store(angles[c], h * orbital[c]);
-        shape4::SinCos4(angles[c], sines[c], cosines[c]);
-    }
-    const Lane4f sx = Lane4Load(sines[0]), cx = Lane4Load(cosines[0]);
-    const Lane4f sy = Lane4Load(sines[1]), cy = Lane4Load(cosines[1]);
-    const Lane4f sz = Lane4Load(sines[2]), cz = Lane4Load(cosines[2]);
-    // Ry * Rx * Rz: z turns first, then x, then y.
-    const Lane4f rotation[3][3] = {{cy * cz + sx * sy * sz, sx * sy * cz - cy * sz, cx * sy},
-                                   {cx * sz, cx * cz, -sx},
-                                   {sx * cy * sz - sy * cz, sx * cy * cz + sy * sz, cx * cy}};
-    const Lane4f p[3] = {Lane4Load(particles.position[0].data() + i), Lane4Load(particles.position[1].data() + i),
-                         Lane4Load(particles.position[2].data() + i)};
-    Lane4f q[3], turned[3];
-    for (int row = 0; row < 3; ++row)
-        q[row] = frame.toLocal[0][row] * p[0] + frame.toLocal[1][row] * p[1] + frame.toLocal[2][row] * p[2] +
-                 frame.toLocal[3][row] - offset[row];
-    for (int row = 0; row < 3; ++row)
-        turned[row] = rotation[row][0] * q[0] + rotation[row][1] * q[1] + rotation[row][2] * q[2];
-    const Lane4f n = turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2];
-    const Lane4i away = n > Lane4Splat(1e-30f);
-    const Lane4f length = Lane4ReciprocalSqrt(n);
-    const Lane4f push = h * radial;
-    Lane4f delta[3];
-    for (int row = 0; row < 3; ++row)
-    {
-        turned[row] = turned[row] + Lane4Select(away, push * turned[row] * length, Lane4Splat(0.0f));
-        delta[row] = turned[row] - q[row];
-    }
-    // The core multiplies by the modifier again: divide it out, and nothing where it is about 0.
-    const Lane4i moving = Lane4Abs(modifier) > Lane4Splat(1e-9f);
-    for (int row = 0; row < 3; ++row)
-    {
-        Lane4f d = frame.toSimulation[0][row] * delta[0] + frame.toSimulation[1][row] * delta[1] +
-                   frame.toSimulation[2][row] * delta[2];
-        if (modified)
-            d = Lane4Select(moving, d / modifier, Lane4Splat(0.0f));
-        float* animated = particles.animatedVelocity[row].data() + i;
-        Lane4Store(animated, Lane4Load(animated) + d * inverseDt);
     }
 }
 

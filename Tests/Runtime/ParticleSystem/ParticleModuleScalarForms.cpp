@@ -501,6 +501,11 @@ void VelocityOneByOne(const VelocityModule& m, ParticleSystemParticleArrays& p, 
     const bool moves = m.x.GetScalar() != 0.0f || m.y.GetScalar() != 0.0f || m.z.GetScalar() != 0.0f || picks(m.x);
     const bool orbits = m.orbitalX.GetScalar() != 0.0f || m.orbitalY.GetScalar() != 0.0f ||
                         m.orbitalZ.GetScalar() != 0.0f || m.radial.GetScalar() != 0.0f || picks(m.orbitalX);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    // Identity transforms are skipped, as the loops skip them.
+    const bool carried = std::memcmp(&toSimulation, &identity, sizeof(identity)) != 0 ||
+                         std::memcmp(&toLocal, &identity, sizeof(identity)) != 0;
     for (size_t i = first; i < end; ++i)
     {
         const float t = p.agePercent[i] * 0.01f;
@@ -532,8 +537,10 @@ void VelocityOneByOne(const VelocityModule& m, ParticleSystemParticleArrays& p, 
                                {s[0] * cs[1] * s[2] - s[1] * cs[2], s[0] * cs[1] * cs[2] + s[1] * s[2], cs[0] * cs[1]}};
         float q[3], turned[3];
         for (int row = 0; row < 3; ++row)
-            q[row] = toLocal.Get(row, 0) * p.position[0][i] + toLocal.Get(row, 1) * p.position[1][i] +
-                     toLocal.Get(row, 2) * p.position[2][i] + toLocal.Get(row, 3) - c[row];
+            q[row] = (carried ? toLocal.Get(row, 0) * p.position[0][i] + toLocal.Get(row, 1) * p.position[1][i] +
+                                    toLocal.Get(row, 2) * p.position[2][i] + toLocal.Get(row, 3)
+                              : p.position[row][i]) -
+                     c[row];
         for (int row = 0; row < 3; ++row)
             turned[row] = R[row][0] * q[0] + R[row][1] * q[1] + R[row][2] * q[2];
         const float n = turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2];
@@ -545,13 +552,16 @@ void VelocityOneByOne(const VelocityModule& m, ParticleSystemParticleArrays& p, 
             delta[row] = turned[row] - q[row];
         }
         const float inverseDt = dt > 1e-6f ? Lane4Reciprocal(Lane4Splat(dt))[0] : 0.0f;
+        // The modifier divided out once, for all three axes.
+        float scale = inverseDt;
+        if (p.usesSpeedModifier)
+            scale = std::fabs(modifier) > 1e-9f ? inverseDt / modifier : 0.0f;
         for (int row = 0; row < 3; ++row)
         {
-            float d = toSimulation.Get(row, 0) * delta[0] + toSimulation.Get(row, 1) * delta[1] +
-                      toSimulation.Get(row, 2) * delta[2];
-            if (p.usesSpeedModifier)
-                d = std::fabs(modifier) > 1e-9f ? d / modifier : 0.0f;
-            p.animatedVelocity[row][i] += d * inverseDt;
+            const float d = carried ? toSimulation.Get(row, 0) * delta[0] + toSimulation.Get(row, 1) * delta[1] +
+                                          toSimulation.Get(row, 2) * delta[2]
+                                    : delta[row];
+            p.animatedVelocity[row][i] += d * scale;
         }
     }
 }
