@@ -444,3 +444,61 @@ TEST_F(VelocityModuleTest, TheRecordReadsBackEqualAndATruncatedOneFails)
         EXPECT_FALSE(ReadConverting(tree, prefix, cutConverted)) << length;
     }
 }
+
+// Two constants 1 to 3 in each setting (0 to 0 in the other members of its triple): every particle
+// reads its own draw of the setting's stream.
+TEST_F(VelocityModuleTest, EachSettingDrawsFromItsOwnStream)
+{
+    struct Case
+    {
+        const char* name;
+        MinMaxCurve VelocityModule::*curve;
+        // The setting's triple, or the setting alone.
+        std::vector<MinMaxCurve VelocityModule::*> triple;
+        uint32_t offset;
+        int output;
+        float dt;
+        // The setting's value as the step left it in the particle.
+        std::function<float(const ParticleSystemParticleArrays&, size_t)> read;
+        float tolerance;
+    };
+    using V = VelocityModule;
+    const auto animated = [](int axis) {
+        return [axis](const ParticleSystemParticleArrays& p, size_t i) { return p.animatedVelocity[axis][i]; };
+    };
+    const Case cases[] = {
+        {"speed modifier", &V::speedModifier, {&V::speedModifier}, 0xBA821F34u, 1, 0.1f,
+         [](const ParticleSystemParticleArrays& p, size_t i) { return p.speedModifier[i]; }, 0.0f},
+        {"x", &V::x, {&V::x, &V::y, &V::z}, 0xE0FBD834u, 1, 0.1f, animated(0), 0.0f},
+        {"z", &V::z, {&V::x, &V::y, &V::z}, 0xE0FBD834u, 3, 0.1f, animated(2), 0.0f},
+        // From (0, 5, 0) a push straight up, and a small turn about z that travels along -x.
+        {"radial", &V::radial, {&V::radial}, 0xCAB3921Du, 1, 0.5f, animated(1), 1e-5f},
+        {"orbital z", &V::orbitalZ, {&V::orbitalX, &V::orbitalY, &V::orbitalZ}, 0xD1293BACu, 3, 0.01f,
+         [](const ParticleSystemParticleArrays& p, size_t i) { return -p.animatedVelocity[0][i] / 5.0f; }, 2e-3f},
+    };
+    for (const Case& c : cases)
+    {
+        module.ResetToDefaults();
+        for (MinMaxCurve VelocityModule::*member : c.triple)
+            (module.*member).Reset(kMinMaxCurveTwoScalars, 0.0f);
+        (module.*c.curve).Reset(kMinMaxCurveTwoScalars, 3.0f);
+        (module.*c.curve).SetMinScalar(1.0f);
+        ParticleSystemParticleArrays p(kMemTempAlloc);
+        Fill(p, 8, c.curve == &VelocityModule::speedModifier);
+        for (size_t i = 0; i < 8; ++i)
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                p.position[axis][i] = axis == 1 ? 5.0f : 0.0f;
+                p.animatedVelocity[axis][i] = 0.0f;
+            }
+        Step(p, c.dt);
+        for (size_t i = 0; i < 8; ++i)
+        {
+            Rand stream = Rand::FromSeed(p.randomSeed[i] + c.offset);
+            float r = 0.0f;
+            for (int k = 0; k < c.output; ++k)
+                r = stream.GetFloat();
+            EXPECT_NEAR(1.0f + r * 2.0f, c.read(p, i), c.tolerance) << c.name << " particle " << i;
+        }
+    }
+}
