@@ -147,6 +147,13 @@ void EncapsulateTrails(const ParticleSystemParticleArrays& particles, ParticleSy
     }
 }
 
+// Widens the bounds by every displacement in the box (min xyz, max xyz).
+void AddBox(ParticleSystemState& state, const float box[6])
+{
+    state.boundsMin = state.boundsMin + Vector3f(box[0], box[1], box[2]);
+    state.boundsMax = state.boundsMax + Vector3f(box[3], box[4], box[5]);
+}
+
 void ProceduralBox(const ParticleSystemReadOnlyState& settings, const ParticleSystemModules& modules,
                    const ParticleRendererBoundsSettings* renderer, ParticleSystemState& state)
 {
@@ -168,6 +175,13 @@ void ProceduralBox(const ParticleSystemReadOnlyState& settings, const ParticleSy
             g = state.worldToLocal.MultiplyVector3(g);
         state.boundsMax = state.boundsMax + Vector3f(std::max(g.x, 0.0f), std::max(g.y, 0.0f), std::max(g.z, 0.0f));
         state.boundsMin = state.boundsMin + Vector3f(std::min(g.x, 0.0f), std::min(g.y, 0.0f), std::min(g.z, 0.0f));
+    }
+
+    if (modules.force.GetEnabled())
+    {
+        float box[6];
+        modules.force.CalculateProceduralBounds(box, state.worldToLocal, lifetime);
+        AddBox(state, box);
     }
 
     if (renderer != nullptr && renderer->renderMode == kParticleRenderStretch)
@@ -267,6 +281,12 @@ void UpdateParticleSystemBounds(ParticleSystemParticleArrays& particles, Particl
             EncapsulateTails(particles, *renderer, state);
         if (modules.trail.GetEnabled() && modules.trail.mode == 0 && particles.usesTrailHistory)
             EncapsulateTrails(particles, state);
+    }
+    if (modules.velocity.GetEnabled())
+    {
+        float box[6];
+        modules.velocity.GetBoundsMargin(box, state.worldToLocal, modules.initial.startLifetime.FindMinMax().max);
+        AddBox(state, box);
     }
     AddSizeMargin(settings, modules, renderer, state);
 }

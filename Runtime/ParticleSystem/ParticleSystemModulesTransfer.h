@@ -9,6 +9,7 @@
 #include "Runtime/ParticleSystem/Modules/ShapeModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/SizeModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/UVModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModuleTransfer.h"

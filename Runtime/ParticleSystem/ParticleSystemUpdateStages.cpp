@@ -92,6 +92,8 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
     modules.initial.Update(*data.readOnlyState, *data.state, particles, first, end, steps, spins, stride);
     if (modules.rotation.GetEnabled())
         modules.rotation.Update(particles, flip, first, end);
+    if (modules.velocity.GetEnabled())
+        modules.velocity.Update(*data.readOnlyState, *data.state, particles, first, end, steps, stride);
     // Birth groups keep the field where the frame's update left it.
     if (modules.noise.GetEnabled())
         modules.noise.Update(*data.readOnlyState, particles, first, end, steps, stride, !perParticleSteps,
@@ -273,6 +275,8 @@ void EmitQueued(ParticleSystemUpdateData& data)
             group += 4;
     }
     particles.resize(live);
+    if (modules.velocity.GetEnabled())
+        modules.velocity.UpdateClosedForm(settings, state, particles);
     system.UpdateSizes(0, live);
 }
 

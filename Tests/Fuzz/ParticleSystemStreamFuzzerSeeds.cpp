@@ -60,5 +60,19 @@ bool WriteSeeds(SeedCorpus& corpus)
     DeleteObject(&drifting);
     corpus.Add("binary-drift", {0}, driftBody.bytes);
     corpus.Add("converting-drift", {1}, driftBody.bytes);
+    // Velocity with curves and picks in every triple, a world-space linear triple and a modifier.
+    ParticleSystem& orbiting = NewFuzzParticleSystem();
+    VelocityModule& velocity = orbiting.GetModules().velocity;
+    velocity.SetEnabled(true);
+    velocity.inWorldSpace = true;
+    velocity.y.Reset(kMinMaxCurveTwoCurves, 2.0f);
+    velocity.orbitalZ.Reset(kMinMaxCurveTwoScalars, 1.5f);
+    velocity.orbitalOffsetX.Reset(kMinMaxCurveCurve, -1.0f);
+    velocity.radial.Reset(kMinMaxCurveTwoCurves, 0.5f);
+    velocity.speedModifier.Reset(kMinMaxCurveTwoScalars, 3.0f);
+    const ObjectBody velocityBody = MakeObjectBody(orbiting);
+    DeleteObject(&orbiting);
+    corpus.Add("binary-velocity", {0}, velocityBody.bytes);
+    corpus.Add("converting-velocity", {1}, velocityBody.bytes);
     return true;
 }

@@ -17,6 +17,9 @@
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/NoiseGradients.h"
 #include "Runtime/ParticleSystem/Modules/NoiseModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeFourWide.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModule.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
@@ -451,6 +454,124 @@ void SheetOneByOne(const UVModule& m, const ParticleSystemParticleArrays& p, flo
             f = rowStart + f * ((share + rowStart) - rowStart);
         }
         sheet[i] = f;
+    }
+}
+
+namespace
+{
+// A member of a triple read in the triple's form, which may be another than its own.
+float InForm(const MinMaxCurve& curve, MinMaxCurveForm form, float t, float r)
+{
+    switch (form)
+    {
+        case kMinMaxFormScalar:
+            return curve.GetScalar();
+        case kMinMaxFormTwoScalars:
+            return curve.GetMinScalar() + r * (curve.GetScalar() - curve.GetMinScalar());
+        case kMinMaxFormPolyCurve:
+            return curve.GetMaxPolyCurve()->Evaluate(t);
+        case kMinMaxFormTwoPolyCurves:
+        {
+            const float low = curve.GetMinPolyCurve()->Evaluate(t);
+            return low + r * (curve.GetMaxPolyCurve()->Evaluate(t) - low);
+        }
+        default:
+        {
+            const float high = curve.GetMaxCurve()->EvaluateWithoutCache(t) * curve.GetScalar();
+            if (curve.GetMode() != kMinMaxCurveTwoCurves)
+                return high;
+            const float low = curve.GetMinCurve()->EvaluateWithoutCache(t) * curve.GetScalar();
+            return low + r * (high - low);
+        }
+    }
+}
+
+// The turn polynomial the loops share, for one angle.
+void SinCosOf(float angle, float& s, float& c)
+{
+    float theta[4] = {angle, 0, 0, 0}, sines[4], cosines[4];
+    shape4::SinCos4(theta, sines, cosines);
+    s = sines[0];
+    c = cosines[0];
+}
+} // namespace
+
+void VelocityOneByOne(const VelocityModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end,
+                      const float* steps, const Matrix3x3f& linear, const Matrix4x4f& toSimulation,
+                      const Matrix4x4f& toLocal)
+{
+    const MinMaxCurve* axes[3] = {&m.x, &m.y, &m.z};
+    const MinMaxCurve* orbital[3] = {&m.orbitalX, &m.orbitalY, &m.orbitalZ};
+    const MinMaxCurve* offsets[3] = {&m.orbitalOffsetX, &m.orbitalOffsetY, &m.orbitalOffsetZ};
+    const MinMaxCurveForm linearForm = GetTripleEvaluateForm(m.x, m.y, m.z);
+    const MinMaxCurveForm orbitalForm = GetTripleEvaluateForm(m.orbitalX, m.orbitalY, m.orbitalZ);
+    const MinMaxCurveForm offsetForm = GetTripleEvaluateForm(m.orbitalOffsetX, m.orbitalOffsetY, m.orbitalOffsetZ);
+    auto picks = [](const MinMaxCurve& c) { return c.GetMode() == kMinMaxCurveTwoCurves || c.GetMode() == kMinMaxCurveTwoScalars; };
+    const bool moves = m.x.GetScalar() != 0.0f || m.y.GetScalar() != 0.0f || m.z.GetScalar() != 0.0f || picks(m.x);
+    const bool orbits = m.orbitalX.GetScalar() != 0.0f || m.orbitalY.GetScalar() != 0.0f ||
+                        m.orbitalZ.GetScalar() != 0.0f || m.radial.GetScalar() != 0.0f || picks(m.orbitalX);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    // Identity transforms are skipped, as the loops skip them.
+    const bool carried = std::memcmp(&toSimulation, &identity, sizeof(identity)) != 0 ||
+                         std::memcmp(&toLocal, &identity, sizeof(identity)) != 0;
+    for (size_t i = first; i < end; ++i)
+    {
+        const float t = p.agePercent[i] * 0.01f;
+        const uint32_t seed = p.randomSeed[i];
+        const float dt = steps[i - first];
+        if (p.usesSpeedModifier)
+            p.speedModifier[i] = InForm(m.speedModifier, m.speedModifier.GetEvaluateForm(), t,
+                                        Draw(seed, VelocityModule::kSpeedModifierStream, 1));
+        float v[3], w[3], c[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            v[k] = InForm(*axes[k], linearForm, t, Draw(seed, VelocityModule::kLinearStream, k + 1));
+            w[k] = InForm(*orbital[k], orbitalForm, t, Draw(seed, VelocityModule::kOrbitalStream, k + 1));
+            c[k] = InForm(*offsets[k], offsetForm, t, Draw(seed, VelocityModule::kOffsetStream, k + 1));
+        }
+        for (int row = 0; moves && row < 3; ++row)
+            p.animatedVelocity[row][i] += linear.Get(row, 0) * v[0] + linear.Get(row, 1) * v[1] + linear.Get(row, 2) * v[2];
+        if (!orbits)
+            continue;
+        const float push = InForm(m.radial, m.radial.GetEvaluateForm(), t, Draw(seed, VelocityModule::kRadialStream, 1));
+
+        const float modifier = p.usesSpeedModifier ? p.speedModifier[i] : 1.0f;
+        const float h = p.usesSpeedModifier ? dt * modifier : dt;
+        float s[3], cs[3];
+        for (int k = 0; k < 3; ++k)
+            SinCosOf(h * w[k], s[k], cs[k]);
+        const float R[3][3] = {{cs[1] * cs[2] + s[0] * s[1] * s[2], s[0] * s[1] * cs[2] - cs[1] * s[2], cs[0] * s[1]},
+                               {cs[0] * s[2], cs[0] * cs[2], -s[0]},
+                               {s[0] * cs[1] * s[2] - s[1] * cs[2], s[0] * cs[1] * cs[2] + s[1] * s[2], cs[0] * cs[1]}};
+        float q[3], turned[3];
+        for (int row = 0; row < 3; ++row)
+            q[row] = (carried ? toLocal.Get(row, 0) * p.position[0][i] + toLocal.Get(row, 1) * p.position[1][i] +
+                                    toLocal.Get(row, 2) * p.position[2][i] + toLocal.Get(row, 3)
+                              : p.position[row][i]) -
+                     c[row];
+        for (int row = 0; row < 3; ++row)
+            turned[row] = R[row][0] * q[0] + R[row][1] * q[1] + R[row][2] * q[2];
+        const float n = turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2];
+        const float inverseLength = Lane4ReciprocalSqrt(Lane4Splat(n))[0];
+        float delta[3];
+        for (int row = 0; row < 3; ++row)
+        {
+            turned[row] = turned[row] + (n > 1e-30f ? h * push * turned[row] * inverseLength : 0.0f);
+            delta[row] = turned[row] - q[row];
+        }
+        const float inverseDt = dt > 1e-6f ? Lane4Reciprocal(Lane4Splat(dt))[0] : 0.0f;
+        // The modifier divided out once, for all three axes.
+        float scale = inverseDt;
+        if (p.usesSpeedModifier)
+            scale = std::fabs(modifier) > 1e-9f ? inverseDt / modifier : 0.0f;
+        for (int row = 0; row < 3; ++row)
+        {
+            const float d = carried ? toSimulation.Get(row, 0) * delta[0] + toSimulation.Get(row, 1) * delta[1] +
+                                          toSimulation.Get(row, 2) * delta[2]
+                                    : delta[row];
+            p.animatedVelocity[row][i] += d * scale;
+        }
     }
 }
 

@@ -53,3 +53,12 @@ void ColorBySpeedOneByOne(const ColorBySpeedModule& module, const ParticleSystem
 // particle from first.
 void NoiseOneByOne(const NoiseModule& module, ParticleSystemParticleArrays& particles, uint32_t systemSeed,
                    size_t first, size_t end, const float* steps);
+
+class VelocityModule;
+class Matrix4x4f;
+// The velocity step one particle at a time: the modifier, the linear velocity through linear, the
+// orbit in the local frame toLocal maps positions into and toSimulation carries changes out of.
+// steps holds one time per particle from first.
+void VelocityOneByOne(const VelocityModule& module, ParticleSystemParticleArrays& particles, size_t first, size_t end,
+                      const float* steps, const Matrix3x3f& linear, const Matrix4x4f& toSimulation,
+                      const Matrix4x4f& toLocal);

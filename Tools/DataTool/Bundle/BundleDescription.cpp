@@ -225,6 +225,7 @@ const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"UVModule", BundleSettingTable::kUVModule},
     {"InheritVelocityModule", BundleSettingTable::kInheritVelocityModule},
     {"ColorBySpeedModule", BundleSettingTable::kColorBySpeedModule}, {"NoiseModule", BundleSettingTable::kNoiseModule},
+    {"VelocityModule", BundleSettingTable::kVelocityModule},
 };
 
 void ReadParticleModules(const Value& json, const std::string& at, BundleComponent& component)

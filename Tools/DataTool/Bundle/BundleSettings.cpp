@@ -545,6 +545,26 @@ const NoiseRow kNoiseModuleRows[] = {
     {Number<PSys>("sizeAmount", [](PSys& p, float v) { SetConstant(p.GetModules().noise.sizeAmount, v); })},
 };
 
+// Velocities in units and radians per second, all as constants.
+struct VelocityRow : Row<PSys>
+{
+};
+const VelocityRow kVelocityModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().velocity.SetEnabled(v); })},
+    {Number<PSys>("x", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.x, v); })},
+    {Number<PSys>("y", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.y, v); })},
+    {Number<PSys>("z", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.z, v); })},
+    {Number<PSys>("orbitalX", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.orbitalX, v); })},
+    {Number<PSys>("orbitalY", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.orbitalY, v); })},
+    {Number<PSys>("orbitalZ", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.orbitalZ, v); })},
+    {Number<PSys>("orbitalOffsetX", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.orbitalOffsetX, v); })},
+    {Number<PSys>("orbitalOffsetY", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.orbitalOffsetY, v); })},
+    {Number<PSys>("orbitalOffsetZ", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.orbitalOffsetZ, v); })},
+    {Number<PSys>("radial", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.radial, v); })},
+    {Number<PSys>("speedModifier", [](PSys& p, float v) { SetConstant(p.GetModules().velocity.speedModifier, v); })},
+    {Flag<PSys>("inWorldSpace", [](PSys& p, bool v) { p.GetModules().velocity.inWorldSpace = v; })},
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -603,6 +623,8 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kColorBySpeedModuleRows);
         case BundleSettingTable::kNoiseModule:
             return visit(kNoiseModuleRows);
+        case BundleSettingTable::kVelocityModule:
+            return visit(kVelocityModuleRows);
     }
 }
 

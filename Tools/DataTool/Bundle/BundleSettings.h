@@ -37,6 +37,7 @@ enum class BundleSettingTable
     kCustomDataModule,
     kUVModule,
     kInheritVelocityModule, kColorBySpeedModule, kNoiseModule,
+    kVelocityModule,
 };
 
 enum class BundleSettingKind

@@ -1,5 +1,6 @@
 #include <vector>
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemBounds.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateStages.h"
@@ -72,5 +73,35 @@ TEST_F(ParticleDriftFrameTest, NoiseInheritAndColourBySpeedActInTheUpdateJobs)
     EXPECT_EQ(0.0f, again.GetModules().noise.GetScrollOffset());
     for (ParticleSystem* system : systems)
         system->GetGameObjectPtr()->SetActive(false);
+    DestroyJobQueue();
+}
+
+// Velocity over lifetime moves the particles in the frame's update and widens the bounds by what it
+// can still move them.
+TEST_F(ParticleDriftFrameTest, VelocityOverLifetimeMovesAndWidensTheBounds)
+{
+    CreateJobQueue("Job", "Worker", 2);
+    ResetClock();
+    ParticleSystem& system = NewEmitter("carried", 5);
+    ParticleSystemModules& m = system.GetModules();
+    m.emission.m_Data.rateOverTime.Reset(kMinMaxCurveScalar, 0.0f);
+    m.initial.startLifetime.Reset(kMinMaxCurveScalar, 3.0f);
+    m.initial.startSpeed.Reset(kMinMaxCurveScalar, 0.0f);
+    m.shape.SetEnabled(false);
+    m.velocity.SetEnabled(true);
+    m.velocity.x.Reset(kMinMaxCurveScalar, 2.0f);
+    system.Play();
+    system.Emit(4);
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(1.0f / 30.0f);
+    ParticleSystem::SyncAllJobs();
+    const ParticleSystemParticleArrays& p = system.GetParticles();
+    ASSERT_EQ(p.count(), 4u);
+    for (size_t i = 0; i < p.count(); ++i)
+        EXPECT_NEAR(p.position[0][i], 2.0f * p.agePercent[i] * 0.03f, 1e-3f) << i;
+    // Whatever the road, the box holds the 2 x 3 units a particle can travel in its lifetime.
+    UpdateParticleSystemBounds(system);
+    EXPECT_GE(system.GetState().boundsMax.x, 6.0f);
+    system.GetGameObjectPtr()->SetActive(false);
     DestroyJobQueue();
 }
