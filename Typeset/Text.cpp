@@ -14,6 +14,7 @@
 #include "Typeset/SpriteAsset.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
+#include "Typeset/TextMeasurement.h"
 #include "Typeset/TextLayoutSnapshots.h"
 #include "Typeset/TextVertices.h"
 #include "Typeset/TypesetImage.h"
@@ -920,6 +921,7 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_Text, VUZ_TYPESET_IMAGE, "Typeset", "TYP_Text",
     DescribeRichTextTagMembers(builder);
     DescribeTextVertexMembers(builder);
     DescribeParsedTextMembers(builder);
+    DescribeTextMeasurementMembers(builder);
     DescribeLayoutSnapshotMembers(builder);
     VO2ROD_METHOD("OnBeforeSerialize", OnBeforeSerialize, "System.Void", "", virt);
     VO2ROD_METHOD("OnAfterDeserialize", TYP_Text_OnAfterDeserialize, "System.Void", "", virt);
