@@ -382,6 +382,7 @@ int32_t Typeset_SetArraySizes(World* self, ScriptingArray* chars)
         ++total;
     }
 
+    text->m_totalCharacterCount = total;
     if (text->m_isCalculatingPreferredValues)
     {
         text->m_isCalculatingPreferredValues = false;

@@ -14,6 +14,7 @@
 #include "Typeset/SubMesh.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
+#include "Typeset/TextLayout.h"
 #include "Typeset/TextMeasurement.h"
 #include "Typeset/TypesetImage.h"
 #include "Typeset/UpdateManager.h"
@@ -458,7 +459,7 @@ void Typeset_LateUpdate(World* self)
         if (!self->base.m_havePropertiesChanged && scaleY != self->m_previousLossyScaleY && text != nullptr &&
             text->length != 0)
         {
-            Typeset_UpdateSDFScale(self, scaleY);
+            TYP_Text_UpdateSDFScale(&self->base, scaleY);
             self->m_previousLossyScaleY = scaleY;
         }
     }
@@ -1017,38 +1018,6 @@ void Typeset_UpdateVertexData(World* self)
     }
 }
 
-void Typeset_UpdateSDFScale(World* self, float scale)
-{
-    Typeset_TYP_TextInfo* info = self->base.m_textInfo;
-    if (info == nullptr)
-        return;
-    const int32_t count = info->characterInfo != nullptr ? std::min(info->characterCount, Len(info->characterInfo)) : 0;
-    Typeset_TYP_CharacterInfo* records = TYP_TextInfo_Characters(info);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const Typeset_TYP_CharacterInfo& c = records[i];
-        if (!c.isVisible || c.elementType != 0)
-            continue;
-        float value = scale * c.scale * (1.0f - self->base.m_charWidthAdjDelta);
-        if (!c.isUsingAlternateTypeface && (c.style & kFontStyleBold) != 0)
-            value = -value;
-        Typeset_TYP_MeshInfo* mesh = MeshInfoAt(self, c.materialReferenceIndex);
-        if (mesh == nullptr || mesh->uvs2 == nullptr || c.vertexIndex + 4 > Len(mesh->uvs2))
-            continue;
-        VuruzEngine_Vector2* uvs2 = vo2rod_collections::Elements<VuruzEngine_Vector2>(mesh->uvs2);
-        for (int32_t v = 0; v < 4; ++v)
-            uvs2[c.vertexIndex + v].y = value;
-    }
-    const int32_t meshes = info->meshInfo != nullptr ? Len(info->meshInfo) : 0;
-    for (int32_t i = 0; i < meshes; ++i)
-    {
-        VuruzEngine_Mesh* mesh = MeshOfSlot(self, i);
-        Typeset_TYP_MeshInfo* entry = MeshInfoAt(self, i);
-        if (!IsNull(mesh) && entry->uvs2 != nullptr)
-            Mesh_set_uv2(mesh, entry->uvs2);
-    }
-}
-
 VuruzEngine_Bounds Typeset_GetCompoundBounds(World* self)
 {
     const VuruzEngine_Bounds primary = Mesh_get_bounds(Typeset_get_mesh(self));
@@ -1066,30 +1035,6 @@ VuruzEngine_Bounds Typeset_GetCompoundBounds(World* self)
     result.m_Center = VuruzEngine_Vector3{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, primary.m_Center.z};
     result.m_Extent = VuruzEngine_Vector3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, 0.0f};
     return result;
-}
-
-void Typeset_AdjustLineOffset(World* self, int32_t startIndex, int32_t endIndex, float offset)
-{
-    Typeset_TYP_TextInfo* info = self->base.m_textInfo;
-    Typeset_TYP_CharacterInfo* records = TYP_TextInfo_Characters(info);
-    for (int32_t i = startIndex; i <= endIndex; ++i)
-    {
-        Typeset_TYP_CharacterInfo& c = records[i];
-        c.topLeft.y -= offset;
-        c.bottomLeft.y -= offset;
-        c.topRight.y -= offset;
-        c.bottomRight.y -= offset;
-        c.ascender -= offset;
-        c.baseLine -= offset;
-        c.descender -= offset;
-        if (c.isVisible)
-        {
-            c.vertex_BL.position.y -= offset;
-            c.vertex_TL.position.y -= offset;
-            c.vertex_TR.position.y -= offset;
-            c.vertex_BR.position.y -= offset;
-        }
-    }
 }
 
 void Typeset_ClearMesh(World* self, bool updateMesh)
@@ -1152,6 +1097,32 @@ float PaddingForShared(World* self)
 float PaddingFor(World* self, VuruzEngine_Material* material)
 {
     return Typeset_GetPaddingForMaterial(self, material);
+}
+
+void SetOverflowMasking(World* self, bool on)
+{
+    if (on && !self->m_isMaskingEnabled)
+        Typeset_EnableMasking(self);
+    else if (!on && self->m_isMaskingEnabled)
+        Typeset_DisableMasking(self);
+}
+
+float GetSubMeshPadding(World* self, int32_t index)
+{
+    Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(self, index);
+    return child != nullptr ? child->m_padding : 0.0f;
+}
+
+VuruzEngine_Mesh* GetSubMeshMesh(World* self, int32_t index)
+{
+    return index >= 1 ? MeshOfSlot(self, index) : nullptr;
+}
+
+// The layout writes this scale into the vertices, so the per-frame check starts from it.
+float GetVerticalWorldScale(World* self)
+{
+    self->m_previousLossyScaleY = Transform_get_lossyScale(Typeset_get_transform(self)).y;
+    return self->m_previousLossyScaleY;
 }
 
 void Mask1(World* self, int32_t type)
@@ -1264,8 +1235,10 @@ VO2ROD_CLASS_BEGIN(Typeset_Typeset, VUZ_TYPESET_IMAGE, "Typeset", "Typeset", VO2
     VO2ROD_METHOD("DestroySubMeshObjects", DestroySubMeshObjects, "System.Void", "", slot);
     VO2ROD_METHOD("ClearMesh", ClearMeshDefault, "System.Void", "", virt);
     VO2ROD_METHOD("ClearMesh", Typeset_ClearMesh, "System.Void", "System.Boolean", virt);
-    VO2ROD_METHOD("AdjustLineOffset", Typeset_AdjustLineOffset, "System.Void", "System.Int32,System.Int32,System.Single",
-                  slot);
+    VO2ROD_METHOD("SetOverflowMasking", SetOverflowMasking, "System.Void", "System.Boolean", slot);
+    VO2ROD_METHOD("GetSubMeshPadding", GetSubMeshPadding, "System.Single", "System.Int32", slot);
+    VO2ROD_METHOD("GetSubMeshMesh", GetSubMeshMesh, "VuruzEngine.Mesh", "System.Int32", slot);
+    VO2ROD_METHOD("GetVerticalWorldScale", GetVerticalWorldScale, "System.Single", "", slot);
     VO2ROD_METHOD("EnableMasking", Typeset_EnableMasking, "System.Void", "", slot);
     VO2ROD_METHOD("DisableMasking", Typeset_DisableMasking, "System.Void", "", slot);
     VO2ROD_METHOD("UpdateMask", Typeset_UpdateMask, "System.Void", "", kMethodAttrPrivate);

@@ -106,9 +106,7 @@ void Typeset_UpdateMask(Typeset_Typeset* self);
 // Mesh output.
 void Typeset_UpdateVertexData(Typeset_Typeset* self, int32_t flags);
 void Typeset_UpdateVertexData(Typeset_Typeset* self);
-void Typeset_UpdateSDFScale(Typeset_Typeset* self, float scale);
 VuruzEngine_Bounds Typeset_GetCompoundBounds(Typeset_Typeset* self);
-void Typeset_AdjustLineOffset(Typeset_Typeset* self, int32_t startIndex, int32_t endIndex, float offset);
 void Typeset_ClearMesh(Typeset_Typeset* self, bool updateMesh);
 void Typeset_SetActiveSubMeshes(Typeset_Typeset* self, bool state);
 void Typeset_SetMeshFilters(Typeset_Typeset* self, bool state);
