@@ -441,6 +441,8 @@ void Metrics(TextLayoutRun& run)
     self->m_maxLineAscender = std::max(self->m_maxLineAscender, ascender);
     float descender = face->descender * scale + self->m_baselineOffset;
     record.descender = descender - self->m_lineOffset;
+    // Below the first baseline: what the vertical fit and the pages measure.
+    run.elementDescender = record.descender;
     self->m_maxLineDescender = std::min(self->m_maxLineDescender, descender);
     if ((self->m_style & (kFontStyleSuperscript | kFontStyleSubscript)) != 0)
     {
@@ -459,7 +461,6 @@ void Metrics(TextLayoutRun& run)
     if (self->m_lineOffset == 0.0f)
         run.pageAscender = std::max(run.pageAscender, ascender);
     run.elementAscender = ascender;
-    run.elementDescender = descender;
     record.isVisible = false;
 }
 

@@ -53,8 +53,8 @@ struct TextLayoutRun
     float width;  // available to a line
     float height; // available to the text
     float lineGap;
-    float elementAscender;
-    float elementDescender;
+    float elementAscender;  // above the element's own baseline
+    float elementDescender; // below the first baseline
     bool alternateTypeface;
 };
 

@@ -115,10 +115,37 @@ int32_t SetArraySizes(LayoutText* own, ScriptingArray* buffer)
     Typeset_TYP_MeshInfo& mesh = TYP_TextInfo_Meshes(info)[0];
     if (count * 4 > vo2rod_collections::Capacity<VuruzEngine_Vector3>(mesh.vertices))
         TYP_MeshInfo_ResizeMeshInfo(&mesh, count);
-    vo2rod_collections::Elements<Typeset_MaterialReference>(self->m_materialReferences)[0].referenceCount = count;
+    Typeset_MaterialReference& first = vo2rod_collections::Elements<Typeset_MaterialReference>(self->m_materialReferences)[0];
+    MaterialReference_ctor(&first, 0, self->m_font, self->m_spriteAsset, self->m_fontSharedMaterial, self->m_padding);
+    first.referenceCount = count;
     info->materialCount = 1;
     self->m_totalCharacterCount = count;
     return count;
+}
+
+} // namespace
+
+void RegenerateLayoutText(Typeset_TYP_Text* text)
+{
+    if (text->m_isInputParsingRequired)
+        TYP_Text_ParseInputText(text);
+    if (text->m_enableAutoSizing)
+        text->m_fontSize = std::min(std::max(text->m_fontSizeBase, text->m_fontSizeMin), text->m_fontSizeMax);
+    text->m_maxFontSizeBound = text->m_fontSizeMax;
+    text->m_minFontSizeBound = text->m_fontSizeMin;
+    text->m_charWidthAdjDelta = 0.0f;
+    text->m_lineSpacingDelta = 0.0f;
+    text->m_isCharacterWrappingEnabled = false;
+    text->m_isTextTruncated = false;
+    text->m_autoSizeIterationCount = 0;
+    TYP_Text_GenerateTextMesh(text);
+}
+
+namespace
+{
+void ForceMeshUpdate(LayoutText* self)
+{
+    RegenerateLayoutText(&self->base);
 }
 
 void Ctor(LayoutText* self)
@@ -139,6 +166,7 @@ VO2ROD_CLASS_BEGIN(TypesetLayoutTests_Text, VUZ_TEST_IMAGE, "TypesetLayoutTests"
     VO2ROD_METHOD("ClearMesh", ClearMesh, "System.Void", "System.Boolean", virt);
     VO2ROD_METHOD("SetOverflowMasking", SetOverflowMasking, "System.Void", "System.Boolean", slot);
     VO2ROD_METHOD("GetVerticalWorldScale", VerticalScale, "System.Single", "", slot);
+    VO2ROD_METHOD("ForceMeshUpdate", ForceMeshUpdate, "System.Void", "", virt);
 VO2ROD_CLASS_END()
 
 void TextLayoutTest::SetUp()
@@ -189,17 +217,8 @@ void TextLayoutTest::Layout(Typeset_TYP_Text* text, const std::u16string& conten
     text->m_text = scripting_string_new_utf16(reinterpret_cast<const uint16_t*>(content.data()),
                                               static_cast<int32_t>(content.size()));
     text->m_inputSource = kTextInputString;
-    TYP_Text_ParseInputText(text);
-    if (text->m_enableAutoSizing)
-        text->m_fontSize = std::min(std::max(text->m_fontSizeBase, text->m_fontSizeMin), text->m_fontSizeMax);
-    text->m_maxFontSizeBound = text->m_fontSizeMax;
-    text->m_minFontSizeBound = text->m_fontSizeMin;
-    text->m_charWidthAdjDelta = 0.0f;
-    text->m_lineSpacingDelta = 0.0f;
-    text->m_isCharacterWrappingEnabled = false;
-    text->m_isTextTruncated = false;
-    text->m_autoSizeIterationCount = 0;
-    TYP_Text_GenerateTextMesh(text);
+    text->m_isInputParsingRequired = true;
+    RegenerateLayoutText(text);
 }
 
 Typeset_TYP_CharacterInfo& TextLayoutTest::Record(Typeset_TYP_Text* text, int32_t i)

@@ -22,6 +22,9 @@ struct TypesetLayoutTests_Text
 };
 VO2ROD_DECLARE_CLASS(TypesetLayoutTests_Text);
 
+// Parses when asked, resets the auto-size search as a regeneration does, and lays the text out.
+void RegenerateLayoutText(Typeset_TYP_Text* text);
+
 class TextLayoutTest : public TextObjectTest
 {
 protected:
