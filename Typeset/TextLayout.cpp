@@ -770,6 +770,11 @@ void TYP_Text_UploadMeshes(Typeset_TYP_Text* self)
 {
     if (self->m_renderMode != 255 || !UIBehaviour_CallIsActive(self))
         return;
+    TYP_Text_UploadMeshInfos(self);
+}
+
+void TYP_Text_UploadMeshInfos(Typeset_TYP_Text* self)
+{
     Typeset_TYP_MeshInfo* infos = TYP_TextInfo_Meshes(self->m_textInfo);
     const bool reverse = self->m_geometrySortingOrder != kVertexSortingNormal;
     if (reverse)

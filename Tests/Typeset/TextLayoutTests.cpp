@@ -79,7 +79,7 @@ TEST_F(TextLayoutPassTest, ALineBrokenAtASoftHyphenEndsInAHyphenAndCountsAsTrunc
 
 TEST_F(TextLayoutPassTest, ATabAdvancesToTheNextStopOrAWholeStepFromOne)
 {
-    m_Font->faceInfo->tabWidth = 20.0f;
+    m_Font->tabSize = 2; // tab stops 20 apart
     const struct
     {
         const char16_t* text;
