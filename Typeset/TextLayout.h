@@ -37,6 +37,8 @@ void TYP_Text_AdjustLineOffset(Typeset_TYP_Text* self, int32_t first, int32_t la
 // dynamic), mesh info i >= 1 into "GetSubMeshMesh" (i) with its stale vertices zeroed; bounds
 // recalculated. Nothing while the render mode is not 255 or the object is inactive.
 void TYP_Text_UploadMeshes(Typeset_TYP_Text* self);
+// The same without the render-mode and activity checks.
+void TYP_Text_UploadMeshInfos(Typeset_TYP_Text* self);
 
 // Rewrites the scale that every visible glyph's uv2.y carries for a new vertical world scale (negative
 // for bold) and uploads only the second texture coordinates, without laying the text out again.

@@ -44,16 +44,22 @@ bool Char_IsDigit(uint16_t c)
 
 bool Char_IsLetterOrDigit(uint16_t c)
 {
+    if (c < 0x80) // the layout asks per character; ASCII answers without the tables
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
     return In(c, U_GC_L_MASK | U_GC_ND_MASK);
 }
 
 bool Char_IsWhiteSpace(uint16_t c)
 {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x85 || In(c, kSeparators);
+    if (c < 0x80)
+        return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return c == 0x85 || In(c, kSeparators);
 }
 
 bool Char_IsSeparator(uint16_t c)
 {
+    if (c < 0x80)
+        return c == ' ';
     return In(c, kSeparators);
 }
 
