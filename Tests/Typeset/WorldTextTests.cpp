@@ -11,6 +11,7 @@
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Material.h"
+#include "VuruzEngine/CoreModule/Mesh.h"
 #include "VuruzEngine/CoreModule/MeshFilter.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Renderer.h"
@@ -72,6 +73,10 @@ TEST_F(WorldTextComponentTest, TwoChangesInOneFrameRegenerateOnceBeforeTheCamera
     EXPECT_EQ(0, Queued());
     EXPECT_FALSE(text->base.m_havePropertiesChanged);
     EXPECT_EQ(2, text->base.m_totalCharacterCount);
+    // One layout pass, whose two quads reached the text's own mesh.
+    EXPECT_EQ(1, text->base.m_autoSizeIterationCount);
+    EXPECT_EQ(8, TYP_TextInfo_Meshes(text->base.m_textInfo)[0].vertexCount);
+    EXPECT_LE(8, Mesh_get_vertexCount(text->base.m_mesh));
     // Queued again by the next change.
     TYP_Text_set_fontSize(&text->base, 11.0f);
     EXPECT_EQ(1, Queued());
@@ -111,20 +116,22 @@ TEST_F(WorldTextComponentTest, AutoSizeStartsFromTheBaseSizeClampedToItsRange)
     struct Case
     {
         float base;
-        float started;
+        float width; // roomy enough for the maximum, or too narrow even for the minimum
+        float kept;
     };
-    for (const Case& c : {Case{50.0f, 20.0f}, Case{2.0f, 5.0f}, Case{12.0f, 12.0f}})
+    for (const Case& c : {Case{50.0f, 200.0f, 20.0f}, Case{2.0f, 1.0f, 5.0f}})
     {
         SCOPED_TRACE(c.base);
-        Typeset_Typeset* text = NewWorldText("Hello");
+        GameObject* go = nullptr;
+        Typeset_Typeset* text = NewWorldText("Hello", nullptr, &go);
+        RectOf(*go).SetSizeDelta(Vector2f(c.width, 100.0f));
+        Typeset_ComputeMarginSize(text);
         TYP_Text_set_enableAutoSizing(&text->base, true);
         TYP_Text_set_fontSizeMin(&text->base, 5.0f);
         TYP_Text_set_fontSizeMax(&text->base, 20.0f);
         text->base.m_fontSizeBase = c.base;
         Typeset_ForceMeshUpdate(text);
-        EXPECT_EQ(c.started, text->base.m_fontSize);
-        EXPECT_EQ(20.0f, text->base.m_maxFontSizeBound);
-        EXPECT_EQ(5.0f, text->base.m_minFontSizeBound);
+        EXPECT_EQ(c.kept, text->base.m_fontSize);
     }
 }
 
@@ -164,6 +171,9 @@ TEST_F(WorldTextComponentTest, AChangeOnAChildRegeneratesTheWholeText)
     Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(text, 1);
     ASSERT_NE(nullptr, child);
     ASSERT_EQ(0, Queued());
+    // The fallback glyph's quad went to the child's own mesh.
+    EXPECT_EQ(4, TYP_TextInfo_Meshes(text->base.m_textInfo)[1].vertexCount);
+    EXPECT_LE(4, Mesh_get_vertexCount(TYP_SubMesh_get_mesh(child)));
     TYP_SubMesh_set_material(child, MakeTypesetTestMaterial("Other", {}, m_Made));
     EXPECT_TRUE(text->base.m_havePropertiesChanged);
     EXPECT_EQ(1, Queued());
