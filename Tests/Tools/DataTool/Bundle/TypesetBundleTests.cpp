@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -13,11 +22,14 @@
 #include "Tests/Fixtures/Graphics/FixedScreen.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Platform/VO2ROD/CorlibCollections.h"
 #include "Typeset/FontAsset.h"
+#include "Typeset/TextInfo.h"
 #include "Typeset/TypesetText.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Renderer.h"
+#include "VuruzEngine/CoreModule/Transform.h"
 
 namespace
 {
@@ -83,12 +95,17 @@ std::string RunBundle(void (*print)())
             PrepareGameModulesAsThePlayerDoes();
             if (!StartBundleInProcessOnGLES(bundle))
                 _exit(1);
+            // What the shell's graphics start-up installs for cameras, frames and passes.
+            InstallCameraRendering();
+            InstallPlayerRendering();
+            InitializePassApplication();
             CameraServices services = GetCameraServices();
             services.getScreenSize = [](int32_t& width, int32_t& height) {
                 width = height = kSize;
                 return true;
             };
             SetCameraServices(services);
+
             int loaded = 0;
             for (int frame = 0; frame < 600 && loaded < 2; ++frame)
             {
@@ -121,6 +138,71 @@ void PrintWorldText()
                 fontMaterial ? 1 : 0);
 }
 
+// The box of a text's quads in pixels, with one pixel of slack for the edge's filtering.
+struct PixelBox
+{
+    int left, bottom, right, top;
+    bool Holds(int x, int y) const { return x >= left && x <= right && y >= bottom && y <= top; }
+};
+
+PixelBox BoxOf(Typeset_Typeset* text)
+{
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    Typeset_TYP_TextInfo* info = text->base.m_textInfo;
+    for (int32_t m = 0; m < info->materialCount; ++m)
+    {
+        const Typeset_TYP_MeshInfo& mesh = TYP_TextInfo_Meshes(info)[m];
+        const VuruzEngine_Vector3* vertices = vo2rod_collections::Elements<VuruzEngine_Vector3>(mesh.vertices);
+        for (int32_t v = 0; v < mesh.vertexCount; ++v)
+        {
+            lo[0] = std::min(lo[0], vertices[v].x);
+            lo[1] = std::min(lo[1], vertices[v].y);
+            hi[0] = std::max(hi[0], vertices[v].x);
+            hi[1] = std::max(hi[1], vertices[v].y);
+        }
+    }
+    // Where the scene's camera puts the corners.
+    const Camera& camera = *static_cast<Camera*>(InstanceIDToObject(GetRenderManager().GetOnscreenCameras().front()));
+    const VuruzEngine_Vector3 at = Transform_get_position(Typeset_get_transform(text));
+    const Vector3f low = camera.WorldToScreenPoint(Vector3f(at.x + lo[0], at.y + lo[1], at.z));
+    const Vector3f high = camera.WorldToScreenPoint(Vector3f(at.x + hi[0], at.y + hi[1], at.z));
+    return PixelBox{static_cast<int>(std::floor(low.x)) - 1, static_cast<int>(std::floor(low.y)) - 1,
+                    static_cast<int>(std::floor(high.x)) + 1, static_cast<int>(std::floor(high.y)) + 1};
+}
+
+// "text: plain <n>, bold <n>, outside <n>": the text-coloured pixels of one frame inside each text's
+// box and elsewhere.
+void PrintLitPixels()
+{
+    Typeset_Typeset* plain = TextNamed("Plain");
+    Typeset_Typeset* bold = TextNamed("Bold");
+    if (plain == nullptr || bold == nullptr)
+        return (void)std::printf("text: missing\n");
+    GetGfxDevice().BeginFrame();
+    GetRenderManager().RenderCameras(0);
+    GetGfxDevice().EndFrame();
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
+    ImageReference image(kSize, kSize, kSize * 4, kTexFormatRGBA32, pixels.data());
+    if (!GetGfxDevice().ReadbackImage(image, 0, 0, kSize, kSize, 0, 0))
+        return (void)std::printf("text: no pixels\n");
+    const PixelBox plainBox = BoxOf(plain);
+    const PixelBox boldBox = BoxOf(bold);
+    int inPlain = 0, inBold = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            if (pixels[(y * kSize + x) * 4] < 128)
+                continue;
+            if (plainBox.Holds(x, y))
+                ++inPlain;
+            else if (boldBox.Holds(x, y))
+                ++inBold;
+            else
+                ++outside;
+        }
+    std::printf("text: plain %d, bold %d, outside %d\n", inPlain, inBold, outside);
+}
+
 // The data tool stores a world text with the renderer, filter and hidden canvas renderer it draws
 // through; the player's text finds the resources' font and puts its material on that renderer.
 TEST(TypesetBundleTest, AWorldTextIsStoredWithItsRendererAndDrawsWithTheDefaultFont)
@@ -131,4 +213,18 @@ TEST(TypesetBundleTest, AWorldTextIsStoredWithItsRendererAndDrawsWithTheDefaultF
         << output;
 }
 
+// Real pixels: white glyphs fall inside each text's mesh and nowhere else, and the bold text lights
+// more of them than the plain one.
+TEST(TypesetBundleTest, WorldTextsDrawTheirGlyphsInsideTheirBoundsOnOpenGLES)
+{
+    const std::string output = RunBundle(&PrintLitPixels);
+    const size_t at = output.find("text: plain ");
+    ASSERT_NE(std::string::npos, at) << output;
+    int plain = 0, bold = 0, outside = 0;
+    ASSERT_EQ(3, std::sscanf(output.c_str() + at, "text: plain %d, bold %d, outside %d", &plain, &bold, &outside))
+        << output;
+    EXPECT_GT(plain, 0) << output;
+    EXPECT_GT(bold, plain) << output;
+    EXPECT_EQ(0, outside) << output;
+}
 } // namespace
