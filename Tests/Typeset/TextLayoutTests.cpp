@@ -330,4 +330,15 @@ TEST_F(TextLayoutPassTest, JustifiedTextLeavesTheLastLineAloneWhileFlushStretche
         EXPECT_NEAR(c.lastLetterLeft, Record(text, 7).bottomLeft.x, 1e-4f);
     }
 }
+TEST_F(TextLayoutPassTest, ATallerGlyphLaterInALineLowersTheWholeLine)
+{
+    Typeset_TYP_Text* text = NewLayoutText(200.0f, 100.0f);
+    Layout(text, u"a\nb<size=20>c</size>d");
+    ASSERT_EQ(2, text->m_textInfo->lineCount);
+    // The size-20 glyph rises 16 above its baseline, 8 more than the line was placed for.
+    EXPECT_FLOAT_EQ(-20.0f, Line(text, 1).baseline - Line(text, 0).baseline);
+    EXPECT_FLOAT_EQ(Record(text, 3).baseLine, Record(text, 2).baseLine);
+    EXPECT_FLOAT_EQ(Record(text, 2).baseLine, Record(text, 4).baseLine);
+    EXPECT_FLOAT_EQ(Record(text, 2).bottomLeft.y, Vertices(text)[4].y); // b's quad moved with its record
+}
 } // namespace
