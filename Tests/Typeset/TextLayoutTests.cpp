@@ -341,4 +341,26 @@ TEST_F(TextLayoutPassTest, ATallerGlyphLaterInALineLowersTheWholeLine)
     EXPECT_FLOAT_EQ(Record(text, 2).baseLine, Record(text, 4).baseLine);
     EXPECT_FLOAT_EQ(Record(text, 2).bottomLeft.y, Vertices(text)[4].y); // b's quad moved with its record
 }
+TEST_F(TextLayoutPassTest, AnOverflowingLineMasksOnlyInTheMaskingModes)
+{
+    const struct
+    {
+        int32_t mode;
+        bool on, off;
+    } cases[] = {
+        {kOverflowOverflow, false, true}, {kOverflowMasking, true, false}, {kOverflowScrollRect, true, false},
+        {kOverflowPage, false, false},    {kOverflowLinked, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        Typeset_TYP_Text* text = NewLayoutText(50.0f, 100.0f);
+        text->m_enableWordWrapping = false;
+        text->m_overflowMode = c.mode;
+        Layout(text, u"abcdefgh");
+        EXPECT_EQ(u"abcdefgh", Shown(text)); // laid out past the box all the same
+        EXPECT_EQ(c.on, OwnOf(text)->maskingOn > 0);
+        EXPECT_EQ(c.off, OwnOf(text)->maskingOff > 0);
+    }
+}
 } // namespace
