@@ -61,6 +61,14 @@ Setup* Ready()
     return ready;
 }
 
+Setup* ReadyOrSkip(benchmark::State& state)
+{
+    Setup* setup = Ready();
+    if (setup == nullptr)
+        state.SkipWithError("runtime did not start");
+    return setup;
+}
+
 // As a regeneration starts the pass, without parsing again.
 void Regenerate(Typeset_TYP_Text* text)
 {
@@ -71,12 +79,9 @@ void Regenerate(Typeset_TYP_Text* text)
 
 void BM_RegenerateWrappedText_Engine(benchmark::State& state)
 {
-    Setup* setup = Ready();
+    Setup* setup = ReadyOrSkip(state);
     if (setup == nullptr)
-    {
-        state.SkipWithError("runtime did not start");
         return;
-    }
     Typeset_TYP_Text* text = setup->text;
     for (auto _ : state)
         Regenerate(text);
@@ -87,12 +92,9 @@ BENCHMARK(BM_RegenerateWrappedText_Engine)->Unit(benchmark::kMicrosecond);
 
 void BM_RegenerateWrappedText_AdvanceSum(benchmark::State& state)
 {
-    Setup* setup = Ready();
+    Setup* setup = ReadyOrSkip(state);
     if (setup == nullptr)
-    {
-        state.SkipWithError("runtime did not start");
         return;
-    }
     TYP_GlyphDictionary* glyphs = TYP_FontAsset_get_characterDictionary(setup->font);
     const std::u16string& content = setup->content;
     for (auto _ : state)
@@ -113,12 +115,9 @@ BENCHMARK(BM_RegenerateWrappedText_AdvanceSum)->Unit(benchmark::kMicrosecond);
 // The same regeneration 100 times under both counters.
 void BM_RegenerateWrappedText_Allocations(benchmark::State& state)
 {
-    Setup* setup = Ready();
+    Setup* setup = ReadyOrSkip(state);
     if (setup == nullptr)
-    {
-        state.SkipWithError("runtime did not start");
         return;
-    }
     Typeset_TYP_Text* text = setup->text;
     Regenerate(text);
     double managed = 0.0, blocks = 0.0;
@@ -138,12 +137,9 @@ BENCHMARK(BM_RegenerateWrappedText_Allocations)->Unit(benchmark::kMillisecond)->
 
 void BM_UploadMesh_Engine(benchmark::State& state)
 {
-    Setup* setup = Ready();
+    Setup* setup = ReadyOrSkip(state);
     if (setup == nullptr)
-    {
-        state.SkipWithError("runtime did not start");
         return;
-    }
     Typeset_TYP_Text* text = setup->text;
     Regenerate(text);
     for (auto _ : state)
@@ -154,12 +150,9 @@ BENCHMARK(BM_UploadMesh_Engine)->Unit(benchmark::kMicrosecond);
 
 void BM_UploadMesh_Memcpy(benchmark::State& state)
 {
-    Setup* setup = Ready();
+    Setup* setup = ReadyOrSkip(state);
     if (setup == nullptr)
-    {
-        state.SkipWithError("runtime did not start");
         return;
-    }
     const Typeset_TYP_MeshInfo& mesh = TYP_TextInfo_Meshes(setup->text->m_textInfo)[0];
     ScriptingArray* arrays[4] = {mesh.vertices, mesh.uvs, mesh.uvs2, mesh.colors};
     const size_t sizes[4] = {sizeof(VuruzEngine_Vector3), sizeof(VuruzEngine_Vector2), sizeof(VuruzEngine_Vector2),

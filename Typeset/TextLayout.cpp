@@ -768,7 +768,7 @@ void TYP_Text_AdjustLineOffset(Typeset_TYP_Text* self, int32_t first, int32_t la
 
 void TYP_Text_UploadMeshes(Typeset_TYP_Text* self)
 {
-    if (self->m_renderMode != 255 || !UIBehaviour_CallIsActive(self))
+    if (self->m_renderMode != 255 || IsNull(self->m_mesh) || !UIBehaviour_CallIsActive(self))
         return;
     TYP_Text_UploadMeshInfos(self);
 }

@@ -65,6 +65,13 @@ void GrowPages(TextLayoutRun& run, int32_t count)
         ArrayResize(&run.info->pageInfo, VO2ROD_CLASS(Typeset_TYP_PageInfo), TextArrays_RoundedSize(count));
 }
 
+// Overflow, masking and scroll rect let the text run on, masked or not.
+void MaskForOverflow(TextLayoutRun& run)
+{
+    const int32_t mode = run.self->m_overflowMode;
+    TextLayout_SetMasking(run, mode == kOverflowMasking || mode == kOverflowScrollRect);
+}
+
 // The text ends after code k: the cut stays until the input is parsed again.
 LayoutFlow CutAfter(TextLayoutRun& run, int32_t k, bool ellipsis)
 {
@@ -104,9 +111,6 @@ LayoutFlow TextLayout_OverflowModeHorizontally(TextLayoutRun& run)
     Text* self = run.self;
     switch (self->m_overflowMode)
     {
-    case kOverflowOverflow:
-        TextLayout_SetMasking(run, false);
-        break;
     case kOverflowEllipsis:
         TextLayout_SetMasking(run, false);
         self->m_isTextTruncated = true;
@@ -120,15 +124,15 @@ LayoutFlow TextLayout_OverflowModeHorizontally(TextLayoutRun& run)
         TextLayout_PutEllipsis(run);
         self->m_totalCharacterCount = run.ellipsisIndex + 1;
         return LayoutFlow::Rerun;
-    case kOverflowMasking:
-    case kOverflowScrollRect:
-        TextLayout_SetMasking(run, true);
-        break;
     case kOverflowTruncate:
         TextLayout_SetMasking(run, false);
         RecordAt(run, self->m_characterCount).isVisible = false;
         break;
-    default: // page and linked: nothing
+    case kOverflowPage:
+    case kOverflowLinked:
+        break;
+    default:
+        MaskForOverflow(run);
         break;
     }
     return LayoutFlow::Proceed;
@@ -139,9 +143,6 @@ LayoutFlow TextLayout_OverflowModeVertically(TextLayoutRun& run)
     Text* self = run.self;
     switch (self->m_overflowMode)
     {
-    case kOverflowOverflow:
-        TextLayout_SetMasking(run, false);
-        break;
     case kOverflowEllipsis:
     case kOverflowTruncate:
     {
@@ -154,10 +155,6 @@ LayoutFlow TextLayout_OverflowModeVertically(TextLayoutRun& run)
         const int32_t k = RecordAt(run, run.ellipsisIndex).index;
         return CutAfter(run, k, self->m_overflowMode == kOverflowEllipsis);
     }
-    case kOverflowMasking:
-    case kOverflowScrollRect:
-        TextLayout_SetMasking(run, true);
-        break;
     case kOverflowPage:
     {
         TextLayout_SetMasking(run, false);
@@ -207,6 +204,7 @@ LayoutFlow TextLayout_OverflowModeVertically(TextLayoutRun& run)
         return LayoutFlow::Stop;
     }
     default:
+        MaskForOverflow(run);
         break;
     }
     return LayoutFlow::Proceed;

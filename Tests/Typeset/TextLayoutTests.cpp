@@ -330,4 +330,37 @@ TEST_F(TextLayoutPassTest, JustifiedTextLeavesTheLastLineAloneWhileFlushStretche
         EXPECT_NEAR(c.lastLetterLeft, Record(text, 7).bottomLeft.x, 1e-4f);
     }
 }
+TEST_F(TextLayoutPassTest, ATallerGlyphLaterInALineLowersTheWholeLine)
+{
+    Typeset_TYP_Text* text = NewLayoutText(200.0f, 100.0f);
+    Layout(text, u"a\nb<size=20>c</size>d");
+    ASSERT_EQ(2, text->m_textInfo->lineCount);
+    // The size-20 glyph rises 16 above its baseline, 8 more than the line was placed for.
+    EXPECT_FLOAT_EQ(-20.0f, Line(text, 1).baseline - Line(text, 0).baseline);
+    EXPECT_FLOAT_EQ(Record(text, 3).baseLine, Record(text, 2).baseLine);
+    EXPECT_FLOAT_EQ(Record(text, 2).baseLine, Record(text, 4).baseLine);
+    EXPECT_FLOAT_EQ(Record(text, 2).bottomLeft.y, Vertices(text)[4].y); // b's quad moved with its record
+}
+TEST_F(TextLayoutPassTest, AnOverflowingLineMasksOnlyInTheMaskingModes)
+{
+    const struct
+    {
+        int32_t mode;
+        bool on, off;
+    } cases[] = {
+        {kOverflowOverflow, false, true}, {kOverflowMasking, true, false}, {kOverflowScrollRect, true, false},
+        {kOverflowPage, false, false},    {kOverflowLinked, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        Typeset_TYP_Text* text = NewLayoutText(50.0f, 100.0f);
+        text->m_enableWordWrapping = false;
+        text->m_overflowMode = c.mode;
+        Layout(text, u"abcdefgh");
+        EXPECT_EQ(u"abcdefgh", Shown(text)); // laid out past the box all the same
+        EXPECT_EQ(c.on, OwnOf(text)->maskingOn > 0);
+        EXPECT_EQ(c.off, OwnOf(text)->maskingOff > 0);
+    }
+}
 } // namespace
