@@ -552,7 +552,11 @@ VuruzEngine_Vector2 TYP_Text_CalculatePreferredValues(Text* self, float fontSize
 
 // Rendered values.
 
-VuruzEngine_Bounds TYP_Text_GetTextBounds(Text* self)
+namespace
+{
+// The extents of the records below the character count; with the visibility limits, the walk stops
+// at them and measures from each origin. Nothing counted: empty, not the inverted extents.
+VuruzEngine_Bounds RecordBounds(Text* self, bool limited, bool fromOrigin, bool visibleOnly)
 {
     Typeset_TYP_TextInfo* info = self->m_textInfo;
     if (info == nullptr || info->characterInfo == nullptr || info->characterCount > Len(info->characterInfo))
@@ -563,15 +567,16 @@ VuruzEngine_Bounds TYP_Text_GetTextBounds(Text* self)
     for (int32_t i = 0; i < info->characterCount; ++i)
     {
         const Typeset_TYP_CharacterInfo& c = records[i];
-        if (!c.isVisible)
+        if (limited && (i > self->m_maxVisibleCharacters || c.lineNumber > self->m_maxVisibleLines))
+            break;
+        if (visibleOnly && !c.isVisible)
             continue;
         any = true;
-        minX = std::min(minX, c.bottomLeft.x);
+        minX = std::min(minX, fromOrigin ? c.origin : c.bottomLeft.x);
         minY = std::min(minY, c.descender);
         maxX = std::max(maxX, c.xAdvance);
         maxY = std::max(maxY, c.ascender);
     }
-    // Nothing visible: empty, not the inverted extents.
     if (!any)
         return Empty();
     VuruzEngine_Bounds bounds{};
@@ -579,34 +584,16 @@ VuruzEngine_Bounds TYP_Text_GetTextBounds(Text* self)
     bounds.m_Extent = VuruzEngine_Vector3{(maxX - minX) / 2.0f, (maxY - minY) / 2.0f, 0.0f};
     return bounds;
 }
+} // namespace
+
+VuruzEngine_Bounds TYP_Text_GetTextBounds(Text* self)
+{
+    return RecordBounds(self, false, false, true);
+}
 
 VuruzEngine_Bounds TYP_Text_GetTextBounds(Text* self, bool onlyVisibleCharacters)
 {
-    Typeset_TYP_TextInfo* info = self->m_textInfo;
-    if (info == nullptr || info->characterInfo == nullptr || info->characterCount > Len(info->characterInfo))
-        return Empty();
-    const Typeset_TYP_CharacterInfo* records = TYP_TextInfo_Characters(info);
-    float minX = 2147483648.0f, minY = 2147483648.0f, maxX = -2147483648.0f, maxY = -2147483648.0f;
-    bool any = false;
-    for (int32_t i = 0; i < info->characterCount; ++i)
-    {
-        const Typeset_TYP_CharacterInfo& c = records[i];
-        if (onlyVisibleCharacters && (i > self->m_maxVisibleCharacters || c.lineNumber > self->m_maxVisibleLines))
-            break;
-        if (onlyVisibleCharacters && !c.isVisible)
-            continue;
-        any = true;
-        minX = std::min(minX, c.origin);
-        minY = std::min(minY, c.descender);
-        maxX = std::max(maxX, c.xAdvance);
-        maxY = std::max(maxY, c.ascender);
-    }
-    if (!any)
-        return Empty();
-    VuruzEngine_Bounds bounds{};
-    bounds.m_Center = VuruzEngine_Vector3{(minX + maxX) / 2.0f, (minY + maxY) / 2.0f, 0.0f};
-    bounds.m_Extent = VuruzEngine_Vector3{(maxX - minX) / 2.0f, (maxY - minY) / 2.0f, 0.0f};
-    return bounds;
+    return RecordBounds(self, onlyVisibleCharacters, true, onlyVisibleCharacters);
 }
 
 VuruzEngine_Vector2 TYP_Text_GetRenderedValues(Text* self)

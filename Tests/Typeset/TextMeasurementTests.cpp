@@ -24,6 +24,16 @@ TEST_F(TextMeasurementTest, PreferredSizesCoverTheWidestParagraphRoundedUpToHund
     }
 }
 
+TEST_F(TextMeasurementTest, ALaidOutTextRendersFromItsFirstQuadToItsLastAdvance)
+{
+    Typeset_Typeset* text = NewWorldText("Hello");
+    Typeset_ForceMeshUpdate(text);
+    // From the first glyph's left edge (its x offset is 1) to the fifth advance.
+    EXPECT_FLOAT_EQ(49.0f, TYP_Text_GetRenderedValues(&text->base).x);
+    // Line 0 reaches 8 up and 2 down.
+    EXPECT_FLOAT_EQ(10.0f, TYP_Text_GetRenderedValues(&text->base).y);
+}
+
 TEST_F(TextMeasurementTest, AnEmptyTextMeasuresNothingAndSaysNothing)
 {
     Typeset_Typeset* text = NewWorldText("");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include "Platform/VO2ROD/CorlibDelegateTypes.h"
 #include "Platform/VO2ROD/CorlibList.h"
+#include "Platform/VO2ROD/ManagedDelegate.h"
+#include "Tests/Platform/VO2ROD/TestClasses.h" // VUZ_TEST_IMAGE
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Typeset/WorldTextFixture.h"
+#include "Typeset/EventManager.h"
 #include "Typeset/ShaderUtilities.h"
 #include "Typeset/SubMesh.h"
 #include "Typeset/TextInfo.h"
@@ -16,6 +20,26 @@
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Renderer.h"
 #include "VuruzEngine/UIModule/CanvasRenderer.h"
+
+namespace
+{
+struct WorldTextTests_Listener
+{
+    ScriptingObject header;
+};
+
+int s_TextChanges = 0;
+
+void Listener_TextChanged(WorldTextTests_Listener*, ScriptingObject*)
+{
+    ++s_TextChanges;
+}
+} // namespace
+
+VO2ROD_CLASS_BEGIN(WorldTextTests_Listener, VUZ_TEST_IMAGE, "WorldTextTests", "Listener", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic)
+    VO2ROD_METHOD("TextChanged", Listener_TextChanged, "System.Void", "System.Object", kMethodAttrPublic);
+VO2ROD_CLASS_END()
 
 namespace
 {
@@ -66,10 +90,19 @@ TEST_F(WorldTextComponentTest, TwoChangesInOneFrameRegenerateOnceBeforeTheCamera
     Typeset_Typeset* text = NewWorldText("Hello");
     Cull();
     ASSERT_FALSE(text->base.m_havePropertiesChanged);
+    ScriptingObject* listener = scripting_object_new(VO2ROD_CLASS(WorldTextTests_Listener));
+    System_MulticastDelegate* heard = ManagedDelegate::Create(
+        VO2ROD_CLASS(System_Action_1_Object), listener,
+        scripting_class_get_method_from_name(VO2ROD_CLASS(WorldTextTests_Listener), "TextChanged", 1));
+    Typeset_TextEventList* changed = Typeset_EventManager_Events()->textChangedEvent;
+    TextEventList_Add(changed, heard);
+    s_TextChanges = 0;
     TYP_Text_set_fontSize(&text->base, 12.0f);
     TYP_Text_set_text(&text->base, scripting_string_new("Hi"));
     EXPECT_EQ(1, Queued());
     Cull();
+    TextEventList_Remove(changed, heard);
+    EXPECT_EQ(1, s_TextChanges);
     EXPECT_EQ(0, Queued());
     EXPECT_FALSE(text->base.m_havePropertiesChanged);
     EXPECT_EQ(2, text->base.m_totalCharacterCount);
