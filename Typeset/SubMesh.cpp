@@ -1,4 +1,5 @@
 #include "Typeset/SubMesh.h"
+#include "Typeset/ObjectChecks.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -19,6 +20,8 @@
 
 namespace
 {
+using namespace typeset_objects;
+
 typedef Typeset_TYP_SubMesh SubMesh;
 
 constexpr int32_t kMadeHideFlags = 61;
@@ -26,29 +29,9 @@ constexpr int32_t kClipRectProperty = 33;
 const char kObjectPrefix[] = "TYP SubMesh [";
 const char kObjectSuffix[] = "]";
 
-VuruzEngine_Object* AsObject(const void* object)
-{
-    return static_cast<VuruzEngine_Object*>(const_cast<void*>(object));
-}
-
-bool IsNull(const void* object)
-{
-    return EngineObject_op_Equality(AsObject(object), nullptr);
-}
-
-int32_t IdOf(const void* object)
-{
-    return EngineObject_GetInstanceID(AsObject(object));
-}
-
 VuruzEngine_Component* AsComponent(SubMesh* self)
 {
     return reinterpret_cast<VuruzEngine_Component*>(self);
-}
-
-ScriptingObject* TypeOf(ScriptingClass* klass)
-{
-    return scripting_class_get_type_object(klass);
 }
 
 void PushMaterial(SubMesh* self)

@@ -1,4 +1,5 @@
 #include "Typeset/TextContainer.h"
+#include "Typeset/ObjectChecks.h"
 #include <string>
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -17,6 +18,8 @@
 
 namespace
 {
+using namespace typeset_objects;
+
 typedef Typeset_TextContainer Container;
 
 const VuruzEngine_Vector2 kDefaultSize{100.0f, 100.0f};
@@ -26,25 +29,9 @@ constexpr int32_t kCustom = 9;
 const char kRemovablePrefix[] = "Please remove the TextContainer component from [";
 const char kRemovableSuffix[] = "]: it is obsolete and no longer needed.";
 
-VuruzEngine_Object* AsObject(const void* object)
-{
-    return static_cast<VuruzEngine_Object*>(const_cast<void*>(object));
-}
-
-bool IsNull(const void* object)
-{
-    return EngineObject_op_Equality(AsObject(object), nullptr);
-}
-
 VuruzEngine_Component* AsComponent(Container* self)
 {
     return reinterpret_cast<VuruzEngine_Component*>(self);
-}
-
-ScriptingObject* FindOn(Container* self, ScriptingClass* klass)
-{
-    ScriptingObject* found = Component_GetComponent(AsComponent(self), scripting_class_get_type_object(klass));
-    return IsNull(found) ? nullptr : found;
 }
 
 VuruzEngine_RectTransform* RectTransformOf(Container* self)

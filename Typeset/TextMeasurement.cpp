@@ -1,4 +1,5 @@
 #include "Typeset/TextMeasurement.h"
+#include "Typeset/ObjectChecks.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -27,10 +28,7 @@
 
 namespace
 {
-int32_t Len(ScriptingArray* array)
-{
-    return array != nullptr ? static_cast<int32_t>(array->length) : 0;
-}
+using namespace typeset_objects;
 
 typedef Typeset_TYP_Text Text;
 

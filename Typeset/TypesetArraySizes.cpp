@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "Typeset/ObjectChecks.h"
 #include <string>
 #include "Platform/VO2ROD/CorlibArray.h"
 #include "Platform/VO2ROD/CorlibChar.h"
@@ -26,10 +27,7 @@
 
 namespace
 {
-int32_t Len(ScriptingArray* array)
-{
-    return array != nullptr ? static_cast<int32_t>(array->length) : 0;
-}
+using namespace typeset_objects;
 
 typedef Typeset_Typeset World;
 typedef Typeset_TYP_Text Text;
@@ -43,21 +41,6 @@ constexpr int32_t kSquare = 9633;
 constexpr int32_t kMaxKeptExcess = 1024;
 const char kMissingPrefix[] = "The character with decimal value ";
 const char kMissingSuffix[] = " was not found in the font asset or any fallback; it was replaced by a space.";
-
-VuruzEngine_Object* AsObject(const void* object)
-{
-    return static_cast<VuruzEngine_Object*>(const_cast<void*>(object));
-}
-
-bool IsNull(const void* object)
-{
-    return EngineObject_op_Equality(AsObject(object), nullptr);
-}
-
-int32_t IdOf(const void* object)
-{
-    return EngineObject_GetInstanceID(AsObject(object));
-}
 
 int32_t NextPowerOfTwo(int32_t value)
 {

@@ -1,4 +1,5 @@
 #include "Typeset/TypesetText.h"
+#include "Typeset/ObjectChecks.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -37,10 +38,7 @@
 
 namespace
 {
-int32_t Len(ScriptingArray* array)
-{
-    return array != nullptr ? static_cast<int32_t>(array->length) : 0;
-}
+using namespace typeset_objects;
 
 typedef Typeset_Typeset World;
 typedef Typeset_TYP_Text Text;
@@ -60,26 +58,6 @@ const char kNoDefaultFont[] = "No font asset could be found for this text; assig
 const char kNoGlyphTable[] = "The default font asset has no glyph table yet; it is used as it is.";
 const char kSubMeshDestroyed[] = "Destroying sub-mesh object ";
 
-VuruzEngine_Object* AsObject(const void* object)
-{
-    return static_cast<VuruzEngine_Object*>(const_cast<void*>(object));
-}
-
-bool IsNull(const void* object)
-{
-    return EngineObject_op_Equality(AsObject(object), nullptr);
-}
-
-int32_t IdOf(const void* object)
-{
-    return EngineObject_GetInstanceID(AsObject(object));
-}
-
-ScriptingObject* TypeOf(ScriptingClass* klass)
-{
-    return scripting_class_get_type_object(klass);
-}
-
 VuruzEngine_Component* AsComponent(World* self)
 {
     return reinterpret_cast<VuruzEngine_Component*>(self);
@@ -88,12 +66,6 @@ VuruzEngine_Component* AsComponent(World* self)
 VuruzEngine_GameObject* GameObjectOf(World* self)
 {
     return reinterpret_cast<VuruzEngine_GameObject*>(Component_get_gameObject(AsComponent(self)));
-}
-
-ScriptingObject* FindOn(World* self, ScriptingClass* klass)
-{
-    ScriptingObject* found = Component_GetComponent(AsComponent(self), TypeOf(klass));
-    return IsNull(found) ? nullptr : found;
 }
 
 ScriptingObject* AddTo(World* self, ScriptingClass* klass)
