@@ -50,9 +50,9 @@ float Round(float value)
     return std::trunc(value * 100.0f + 1.0f) / 100.0f;
 }
 
+// The font-size search starts over: its bounds are the size range, nothing compressed.
 void SetUpSearch(Text* self)
 {
-    self->m_fontSize = self->m_enableAutoSizing ? self->m_fontSizeMax : self->m_fontSize;
     self->m_minFontSizeBound = self->m_fontSizeMin;
     self->m_maxFontSizeBound = self->m_fontSizeMax;
     self->m_charWidthAdjDelta = 0.0f;
@@ -174,9 +174,7 @@ float TYP_Text_GetPreferredWidth(Text* self)
     if (SettingsMissing())
         return 0.0f;
     const float size = StartSize(self);
-    self->m_minFontSizeBound = self->m_fontSizeMin;
-    self->m_maxFontSizeBound = self->m_fontSizeMax;
-    self->m_charWidthAdjDelta = 0.0f;
+    SetUpSearch(self);
     ParseIfNeeded(self);
     self->m_recursiveCount = 0;
     const float width =
@@ -190,9 +188,7 @@ float TYP_Text_GetPreferredHeight(Text* self)
     if (SettingsMissing())
         return 0.0f;
     const float size = StartSize(self);
-    self->m_minFontSizeBound = self->m_fontSizeMin;
-    self->m_maxFontSizeBound = self->m_fontSizeMax;
-    self->m_charWidthAdjDelta = 0.0f;
+    SetUpSearch(self);
     const VuruzEngine_Vector2 margin{self->m_marginWidth != 0.0f ? self->m_marginWidth : kLargePositive, kLargePositive};
     ParseIfNeeded(self);
     self->m_recursiveCount = 0;

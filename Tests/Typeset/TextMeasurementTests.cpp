@@ -56,6 +56,17 @@ TEST_F(TextMeasurementTest, MarginsAddToThePreferredWidthAndACachedValueWaitsFor
     EXPECT_FLOAT_EQ(65.01f, TYP_Text_get_preferredWidth(&text->base));
 }
 
+TEST_F(TextMeasurementTest, WithAutoSizingTheWidthMeasuresAtTheLargestSizeAndLeavesTheSizeAlone)
+{
+    Typeset_Typeset* text = NewWorldText("Hello");
+    TYP_Text_set_enableAutoSizing(&text->base, true);
+    TYP_Text_set_fontSizeMin(&text->base, 5.0f);
+    TYP_Text_set_fontSizeMax(&text->base, 20.0f);
+    EXPECT_FLOAT_EQ(100.01f, TYP_Text_get_preferredWidth(&text->base));
+    EXPECT_FLOAT_EQ(100.01f, TYP_Text_GetPreferredValues(&text->base, 1000.0f, 1000.0f).x);
+    EXPECT_EQ(10.0f, text->base.m_fontSize);
+}
+
 TEST_F(TextMeasurementTest, AWrappedParagraphMeasuresItsLinesUpToEachBreak)
 {
     Typeset_Typeset* text = NewWorldText("aaa bbb");
