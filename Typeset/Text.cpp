@@ -14,6 +14,8 @@
 #include "Typeset/SpriteAsset.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
+#include "Typeset/TextLayout.h"
+#include "Typeset/TextMeasurement.h"
 #include "Typeset/TextLayoutSnapshots.h"
 #include "Typeset/TextVertices.h"
 #include "Typeset/TypesetImage.h"
@@ -897,7 +899,6 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_Text, VUZ_TYPESET_IMAGE, "Typeset", "TYP_Text",
     VO2ROD_METHOD("InternalCrossFadeAlpha", NoCrossFadeAlpha, "System.Void", "System.Single,System.Single,System.Boolean",
                   slot);
     VO2ROD_METHOD("SetArraySizes", NoArraySizes, "System.Int32", "System.Int32[]", slot);
-    VO2ROD_METHOD("GenerateTextMesh", Nothing, "System.Void", "", slot);
     VO2ROD_METHOD("GetCompoundBounds", NoBounds, "VuruzEngine.Bounds", "", slot);
     VO2ROD_METHOD("GetTextInfo", NoTextInfo, "Typeset.TYP_TextInfo", "System.String", virt);
     VO2ROD_METHOD("ComputeMarginSize", Nothing, "System.Void", "", virt);
@@ -920,7 +921,9 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_Text, VUZ_TYPESET_IMAGE, "Typeset", "TYP_Text",
     DescribeRichTextTagMembers(builder);
     DescribeTextVertexMembers(builder);
     DescribeParsedTextMembers(builder);
+    DescribeTextMeasurementMembers(builder);
     DescribeLayoutSnapshotMembers(builder);
+    DescribeTextLayoutMembers(builder);
     VO2ROD_METHOD("OnBeforeSerialize", OnBeforeSerialize, "System.Void", "", virt);
     VO2ROD_METHOD("OnAfterDeserialize", TYP_Text_OnAfterDeserialize, "System.Void", "", virt);
 VO2ROD_CLASS_END()

@@ -354,18 +354,27 @@ void TYP_Text_DrawTextHighlight(Typeset_TYP_Text* self, Vector3 start, Vector3 e
     *index = at + 4;
 }
 
+namespace
+{
+// std::trunc is a library call without SSE4.1; the integer conversion truncates the same way in range.
+float Truncated(float v)
+{
+    return std::fabs(v) < 2147483648.0f ? static_cast<float>(static_cast<int32_t>(v)) : std::trunc(v);
+}
+} // namespace
+
 float TYP_Text_PackUV(float x, float y)
 {
     // The products are truncated in float, as the single-precision form does; only the sum is wider.
-    const double packedX = std::trunc(x * 511.0f);
-    const double packedY = std::trunc(y * 511.0f);
+    const double packedX = Truncated(x * 511.0f);
+    const double packedY = Truncated(y * 511.0f);
     return static_cast<float>(packedX * 4096.0 + packedY);
 }
 
 Vector2 TYP_Text_PackUV(float x, float y, float scale)
 {
-    const float packedX = std::trunc(x * 511.0f);
-    const float packedY = std::trunc(y * 511.0f);
+    const float packedX = Truncated(x * 511.0f);
+    const float packedY = Truncated(y * 511.0f);
     return Vector2{packedX * 4096.0f + packedY, scale};
 }
 

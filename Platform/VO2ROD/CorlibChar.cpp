@@ -1,88 +1,84 @@
 #include "Platform/VO2ROD/CorlibChar.h"
-#include <algorithm>
-#include <iterator>
+#include <unicode/uchar.h>
 
 namespace
 {
-enum CharClassBits : uint8_t
+uint32_t CategoryMask(uint16_t c)
 {
-    kCharLetter = 1,
-    kCharUpper = 2,
-    kCharLower = 4,
-    kCharDigit = 8,
-};
-
-struct CharClassRange
-{
-    uint16_t first;
-    uint16_t last;
-    uint8_t bits;
-};
-
-struct CharCaseRun
-{
-    uint16_t first;
-    uint16_t last;
-    int32_t delta;
-    uint16_t stride;
-};
-
-#include "Platform/VO2ROD/CorlibCharTables.inc"
-
-// The entry with the greatest first unit at or below c, or null.
-template <typename Entry, size_t N> const Entry* EntryAtOrBelow(const Entry (&table)[N], uint16_t c)
-{
-    const Entry* after =
-        std::upper_bound(std::begin(table), std::end(table), c, [](uint16_t unit, const Entry& e) { return unit < e.first; });
-    return after == std::begin(table) ? nullptr : after - 1;
+    return U_MASK(u_charType(c));
 }
 
-uint8_t ClassBits(uint16_t c)
+bool In(uint16_t c, uint32_t mask)
 {
-    const CharClassRange* range = EntryAtOrBelow(kCharClassRanges, c);
-    return range != nullptr && c <= range->last ? range->bits : 0;
+    return (CategoryMask(c) & mask) != 0;
 }
 
-template <size_t N> uint16_t Mapped(const CharCaseRun (&runs)[N], uint16_t c)
+constexpr uint32_t kSeparators = U_GC_ZS_MASK | U_GC_ZL_MASK | U_GC_ZP_MASK;
+
+// A case map of a unit whose other case lies outside the basic plane would not fit; it stays.
+uint16_t InPlane(UChar32 mapped, uint16_t c)
 {
-    const CharCaseRun* run = EntryAtOrBelow(runs, c);
-    if (run == nullptr || c > run->last || (c - run->first) % run->stride != 0)
-        return c;
-    return static_cast<uint16_t>(c + run->delta);
+    return mapped <= 0xFFFF ? static_cast<uint16_t>(mapped) : c;
 }
 } // namespace
 
 bool Char_IsLetter(uint16_t c)
 {
-    return (ClassBits(c) & kCharLetter) != 0;
+    return In(c, U_GC_L_MASK);
 }
 
 bool Char_IsUpper(uint16_t c)
 {
-    return (ClassBits(c) & kCharUpper) != 0;
+    return In(c, U_GC_LU_MASK);
 }
 
 bool Char_IsLower(uint16_t c)
 {
-    return (ClassBits(c) & kCharLower) != 0;
+    return In(c, U_GC_LL_MASK);
 }
 
 bool Char_IsDigit(uint16_t c)
 {
-    return (ClassBits(c) & kCharDigit) != 0;
+    return In(c, U_GC_ND_MASK);
 }
 
 bool Char_IsLetterOrDigit(uint16_t c)
 {
-    return (ClassBits(c) & (kCharLetter | kCharDigit)) != 0;
+    if (c < 0x80) // the layout asks per character; ASCII answers without the tables
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    return In(c, U_GC_L_MASK | U_GC_ND_MASK);
+}
+
+bool Char_IsWhiteSpace(uint16_t c)
+{
+    if (c < 0x80)
+        return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return c == 0x85 || In(c, kSeparators);
+}
+
+bool Char_IsSeparator(uint16_t c)
+{
+    if (c < 0x80)
+        return c == ' ';
+    return In(c, kSeparators);
+}
+
+bool Char_IsPunctuation(uint16_t c)
+{
+    return In(c, U_GC_P_MASK);
+}
+
+bool Char_IsControl(uint16_t c)
+{
+    return In(c, U_GC_CC_MASK);
 }
 
 uint16_t Char_ToUpper(uint16_t c)
 {
-    return Mapped(kCharToUpper, c);
+    return InPlane(u_toupper(c), c);
 }
 
 uint16_t Char_ToLower(uint16_t c)
 {
-    return Mapped(kCharToLower, c);
+    return InPlane(u_tolower(c), c);
 }

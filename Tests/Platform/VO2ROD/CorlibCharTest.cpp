@@ -37,4 +37,38 @@ TEST(CorlibChar, ClassesAndCaseMappingsFollowTheUnicodeTables)
         EXPECT_EQ(c.toLower, Char_ToLower(c.unit));
     }
 }
+
+// The classes the text layout breaks and counts words by.
+TEST(CorlibChar, SpaceSeparatorPunctuationAndControlClasses)
+{
+    const struct
+    {
+        uint16_t unit;
+        bool whiteSpace, separator, punctuation, control;
+    } cases[] = {
+        {' ', true, true, false, false},
+        {'\t', true, false, false, true},
+        {'\n', true, false, false, true},
+        {0x0085, true, false, false, true},  // next line: a control that counts as white space
+        {0x00A0, true, true, false, false},  // no-break space
+        {0x2028, true, true, false, false},  // line separator
+        {0x200B, false, false, false, false}, // zero-width space: a format character
+        {0x00AD, false, false, false, false}, // soft hyphen, likewise
+        {'-', false, false, true, false},
+        {'\'', false, false, true, false},
+        {0x2019, false, false, true, false}, // right single quotation mark
+        {0x3002, false, false, true, false}, // ideographic full stop
+        {'a', false, false, false, false},
+        {'$', false, false, false, false},   // a symbol, not punctuation
+        {0x0000, false, false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.unit);
+        EXPECT_EQ(c.whiteSpace, Char_IsWhiteSpace(c.unit));
+        EXPECT_EQ(c.separator, Char_IsSeparator(c.unit));
+        EXPECT_EQ(c.punctuation, Char_IsPunctuation(c.unit));
+        EXPECT_EQ(c.control, Char_IsControl(c.unit));
+    }
+}
 } // namespace

@@ -55,6 +55,8 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/GI/Enlighten/GIDataFiles.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
@@ -843,11 +845,37 @@ struct PendingScriptFields
     std::vector<std::string> stored;
 };
 
+template <typename T>
+T& AddStoredComponent(GameObject& gameObject, SceneFiles& files, MadeObjects& made, int64_t& nextLocalID)
+{
+    T& added = made.Add(Make<T>());
+    gameObject.AppendComponentPair(added);
+    files.levelObjects.push_back(LevelObject{&added, nextLocalID++, -1});
+    return added;
+}
+
+// A world-space text arrives with what its start-up would add: the mesh renderer and filter it draws
+// through and the canvas renderer its graphic base asks for, hidden in the inspector.
+void AddWorldTextCompanions(ScriptingClassPtr klass, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                            int64_t& nextLocalID)
+{
+    static ScriptingClassPtr const s_WorldText = scripting_class_from_full_name("Typeset.Typeset");
+    if (s_WorldText == nullptr || (klass != s_WorldText && !scripting_class_is_subclass_of(klass, s_WorldText)))
+        return;
+    if (gameObject.QueryComponent<Renderer>() == nullptr)
+        AddStoredComponent<MeshRenderer>(gameObject, files, made, nextLocalID);
+    if (gameObject.QueryComponent<MeshFilter>() == nullptr)
+        AddStoredComponent<MeshFilter>(gameObject, files, made, nextLocalID);
+    if (gameObject.QueryComponent<UI::CanvasRenderer>() == nullptr)
+        AddStoredComponent<UI::CanvasRenderer>(gameObject, files, made, nextLocalID).SetHideFlags(2);
+}
+
 PendingScriptFields AddScriptComponent(const BundleDescription& description, const BundleComponent& component,
                                        GameObject& gameObject, SceneFiles& files, MadeObjects& made,
                                        int64_t& nextLocalID)
 {
     const ScriptingClassPtr klass = FindScriptClass(description, component.script, component.path + ".script");
+    AddWorldTextCompanions(klass, gameObject, files, made, nextLocalID);
     int16_t scriptIndex = -1;
     MonoScript& script = ScriptOfScene(files, made, klass, scriptIndex);
     if (script.GetScriptType() != kScriptTypeMonoBehaviourDerived)

@@ -1,0 +1,15 @@
+# The layout pass on random rich text in random boxes, modes and auto-size settings, over the managed
+# runtime of the font asset target, with the synthetic font and the layout text of the tests.
+set(fuzz_runtime ${PROJECT_SOURCE_DIR}/Tests/Runtime/Scripting/ScriptingTestRuntime.cpp)
+set(typeset_fixtures ${PROJECT_SOURCE_DIR}/Tests/Fixtures/Typeset)
+vuruz_fuzzer(TextLayoutFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayoutFuzzer.cpp ${fuzz_runtime}
+  ${typeset_fixtures}/LayoutText.cpp ${typeset_fixtures}/SyntheticFonts.cpp
+  LIBS RuntimeManagedFieldTransfer RuntimeExport RuntimeMono RuntimeScripting VuruzEngineCoreModule VuruzEngineTextRenderingModule
+  VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout VuruzTypeset DataTool
+  ShaderTestFixtures
+  SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayoutFuzzerSeeds.cpp)
+if(TARGET TextLayoutFuzzer)
+  # The managed runtime keeps its start-up allocations until the process ends.
+  set_tests_properties(TextLayoutFuzzer TextLayoutFuzzerSeeds PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0")
+endif()

@@ -1,0 +1,807 @@
+#include "Typeset/TextLayout.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include "Platform/VO2ROD/CorlibChar.h"
+#include "Platform/VO2ROD/CorlibList.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingMethod.h"
+#include "Typeset/EventManager.h"
+#include "Typeset/KerningPairKey.h"
+#include "Typeset/KerningPairRecord.h"
+#include "Typeset/MaterialReferenceStack.h"
+#include "Typeset/RichTextTags.h"
+#include "Typeset/ShaderUtilities.h"
+#include "Typeset/SpriteAsset.h"
+#include "Typeset/TextLayoutPass.h"
+#include "Typeset/TextLayoutSnapshots.h"
+#include "Typeset/TextVertices.h"
+#include "VuruzEngine/CoreModule/Color32.h"
+#include "VuruzEngine/CoreModule/Debug.h"
+#include "VuruzEngine/CoreModule/Material.h"
+#include "VuruzEngine/CoreModule/Matrix4x4.h"
+#include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibCollections.h"
+#include "Typeset/CharacterInfo.h"
+#include "Typeset/MeshInfo.h"
+#include "Typeset/Text.h"
+#include "Typeset/TextInfo.h"
+#include "UI/EventSystems/ManagedVirtualCall.h"
+#include "UI/EventSystems/UIBehaviour.h"
+#include "VuruzEngine/CoreModule/Component.h"
+#include "VuruzEngine/CoreModule/Mesh.h"
+#include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/Transform.h"
+
+namespace
+{
+typedef Typeset_TYP_Text Text;
+
+VuruzEngine_Mesh* SubMeshMesh(Text* self, int32_t index)
+{
+    return UI_VIRTUAL(VuruzEngine_Mesh* (*)(Text*, int32_t), self, VO2ROD_CLASS(Typeset_TYP_Text), "GetSubMeshMesh",
+                      1)(self, index);
+}
+
+bool IsNull(const void* object)
+{
+    return EngineObject_op_Equality(reinterpret_cast<VuruzEngine_Object*>(const_cast<void*>(object)), nullptr);
+}
+
+void Upload(Typeset_TYP_MeshInfo* info, VuruzEngine_Mesh* mesh)
+{
+    Mesh_set_vertices(mesh, info->vertices);
+    Mesh_set_uv(mesh, info->uvs);
+    Mesh_set_uv2(mesh, info->uvs2);
+    Mesh_set_colors32(mesh, info->colors);
+    Mesh_RecalculateBounds(mesh);
+}
+
+// The base bodies of the pass's slots.
+void SetOverflowMasking(Text*, bool) {}
+float NoSubMeshPadding(Text*, int32_t) { return 0.0f; }
+VuruzEngine_Mesh* NoSubMeshMesh(Text*, int32_t) { return nullptr; }
+float TransformScaleY(Text* self)
+{
+    auto* transform = reinterpret_cast<VuruzEngine_Transform*>(
+        Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(self)));
+    return Transform_get_lossyScale(transform).y;
+}
+} // namespace
+
+namespace
+{
+constexpr float kUnset = -32767.0f;
+
+VuruzEngine_Object* AsObject(const void* object)
+{
+    return reinterpret_cast<VuruzEngine_Object*>(const_cast<void*>(object));
+}
+
+float Projection(const Text* self)
+{
+    return self->m_isOrthographic ? 1.0f : 0.1f;
+}
+
+float PaddingOf(TextLayoutRun& run, int32_t materialIndex)
+{
+    Text* self = run.self;
+    if (materialIndex == 0)
+        return self->m_padding;
+    return UI_VIRTUAL(float (*)(Text*, int32_t), self, VO2ROD_CLASS(Typeset_TYP_Text), "GetSubMeshPadding", 1)(
+        self, materialIndex);
+}
+
+void StopSpriteAnimations(Text* self)
+{
+    ScriptingObject* animator = self->m_spriteAnimator;
+    if (animator == nullptr || IsNull(animator))
+        return;
+    ScriptingMethodPtr stop = scripting_class_get_method_from_name(scripting_object_get_class(animator), "StopAllAnimations", 0);
+    if (stop != nullptr && stop->nativeFunction != nullptr)
+        reinterpret_cast<void (*)(ScriptingObject*)>(stop->nativeFunction)(animator);
+}
+
+void WarnWithoutFont(Text* self)
+{
+    const std::string message = "Can't lay out text object " +
+                                std::to_string(EngineObject_GetInstanceID(AsObject(self))) +
+                                ": it has no font asset, or its font has no glyphs.";
+    Debug_LogWarning(reinterpret_cast<ScriptingObject*>(scripting_string_new(message.c_str())));
+}
+
+template <typename T> void ResetStack(Typeset_TagStack<T>* stack, T value)
+{
+    TagStackOps<T>::SetDefault(stack, value);
+}
+
+// The layout state as every run starts it.
+void ResetState(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    const Typeset_TYP_Text_StaticFields* statics = TYP_Text_Statics();
+    const Typeset_TYP_FaceMetrics* face = self->m_font->faceInfo;
+
+    self->m_currentFontAsset = self->m_font;
+    self->m_currentMaterial = self->m_fontSharedMaterial;
+    self->m_currentMaterialIndex = 0;
+    Typeset_MaterialReference first{};
+    first.index = 0;
+    first.fontAsset = self->m_currentFontAsset;
+    first.material = self->m_currentMaterial;
+    first.isDefaultMaterial = self->m_currentMaterial != nullptr && self->m_font->base.material != nullptr &&
+                              EngineObject_GetInstanceID(AsObject(self->m_currentMaterial)) ==
+                                  EngineObject_GetInstanceID(AsObject(self->m_font->base.material));
+    first.padding = self->m_padding;
+    ResetStack(&self->m_materialReferenceStack, first);
+    self->m_currentSpriteAsset = self->m_spriteAsset;
+    StopSpriteAnimations(self);
+
+    run.baseScale = self->m_fontSize / face->pointSize * face->scale * Projection(self);
+    self->m_fontScale = run.baseScale;
+    self->m_fontScaleMultiplier = 1.0f;
+    self->m_currentFontSize = self->m_fontSize;
+    ResetStack(&self->m_sizeStack, self->m_fontSize);
+
+    self->m_style = self->m_fontStyle;
+    self->m_fontWeightInternal = (self->m_style & kFontStyleBold) != 0 ? 700 : self->m_fontWeight;
+    ResetStack(&self->m_weightStack, self->m_fontWeightInternal);
+    TYP_FontStyleStack_Clear(&self->m_styleCounters);
+
+    self->m_lineJustificationCurrent = self->m_alignment;
+    ResetStack(&self->m_justificationStack, self->m_lineJustificationCurrent);
+
+    self->m_baselineOffset = 0.0f;
+    TagStackOps<float>::Clear(&self->m_baselineOffsetStack);
+
+    self->m_fontColor32 = Color32_op_Implicit_FromColor(self->m_color);
+    self->m_markupColor = self->m_fontColor32;
+    self->m_underlineColor = self->m_fontColor32;
+    self->m_strikethroughColor = self->m_fontColor32;
+    ResetStack(&self->m_markupColorStack, self->m_fontColor32);
+    ResetStack(&self->m_underlineColorStack, self->m_fontColor32);
+    ResetStack(&self->m_strikethroughColorStack, self->m_fontColor32);
+    ResetStack(&self->m_highlightColorStack, self->m_fontColor32);
+    self->m_gradientPreset = nullptr;
+    ResetStack<ScriptingObject*>(&self->m_gradientStack, nullptr);
+    TagStackOps<int32_t>::Clear(&self->m_actionStack);
+    self->m_isTransformMatrixSet = false;
+
+    self->m_lineOffset = 0.0f;
+    self->m_lineHeight = kUnset;
+    self->m_tagCharacterSpacing = 0.0f;
+    self->m_tagMonoSpacing = 0.0f;
+    self->m_penPosition = 0.0f;
+    self->m_tagLineIndent = 0.0f;
+    self->m_tagIndent = 0.0f;
+    ResetStack(&self->m_indentStack, 0.0f);
+    self->m_noParse = false;
+
+    self->m_characterCount = 0;
+    self->m_firstCharacterOfLine = 0;
+    self->m_firstVisibleCharacterOfLine = 0;
+    self->m_lastCharacterOfLine = 0;
+    self->m_lastVisibleCharacterOfLine = 0;
+    self->m_maxLineAscender = statics->k_LargeNegativeFloat;
+    self->m_maxLineDescender = statics->k_LargePositiveFloat;
+    self->m_lineNumber = 0;
+    self->m_lineVisibleCharacterCount = 0;
+    self->m_firstOverflowCharacterIndex = -1;
+    self->m_pageNumber = 0;
+
+    const int32_t pages = vo2rod_collections::Capacity<Typeset_TYP_PageInfo>(run.info->pageInfo);
+    run.pageToDisplay = std::max(0, std::min(self->m_pageToDisplay - 1, pages - 1));
+
+    self->m_marginLeft = 0.0f;
+    self->m_marginRight = 0.0f;
+    self->m_width = -1.0f;
+    run.width = self->m_marginWidth + 0.0001f - self->m_marginLeft - self->m_marginRight;
+    run.height = self->m_marginHeight + 0.0001f;
+
+    self->m_meshExtents.min = statics->k_LargePositiveVector2;
+    self->m_meshExtents.max = statics->k_LargeNegativeVector2;
+    TYP_TextInfo_ClearLineInfo(run.info);
+    self->m_maxCapHeight = 0.0f;
+    self->m_maxAscender = 0.0f;
+    self->m_maxDescender = 0.0f;
+    self->m_isNewPage = false;
+    self->m_isNonBreakingSpace = false;
+
+    TYP_Text_SaveWordWrappingState(self, &self->m_SavedWordWrapState, -1, -1);
+    TYP_Text_SaveWordWrappingState(self, &self->m_SavedLineState, -1, -1);
+    self->m_autoSizeIterationCount += 1;
+
+    run.wrappingIndex = 0;
+    run.lastPageOverflow = 0;
+    run.ellipsisIndex = 0;
+    run.firstWord = true;
+    run.startOfNewLine = true;
+    run.ignoreNonBreaking = false;
+    run.lastBreakingCharacter = false;
+    run.pageAscender = 0.0f;
+    run.maxVisibleDescender = 0.0f;
+    run.maxVisibleDescenderSet = false;
+    run.smallCaps = 1.0f;
+    run.boldAdvance = 1.0f;
+    run.elementScale = 0.0f;
+    run.padding = 0.0f;
+    run.stylePadding = 0.0f;
+    run.lineGap = face->lineHeight - (face->ascender - face->descender);
+}
+
+bool IsWhiteSpace(int32_t code)
+{
+    return Char_IsWhiteSpace(static_cast<uint16_t>(code));
+}
+
+// Upper, lower and small caps, on the code as one UTF-16 unit.
+void ApplyCase(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    run.smallCaps = 1.0f;
+    const uint16_t unit = static_cast<uint16_t>(run.code);
+    if ((self->m_style & kFontStyleUpperCase) != 0)
+    {
+        if (Char_IsLower(unit))
+            run.code = Char_ToUpper(unit);
+    }
+    else if ((self->m_style & kFontStyleLowerCase) != 0)
+    {
+        if (Char_IsUpper(unit))
+            run.code = Char_ToLower(unit);
+    }
+    else if (((self->m_fontStyle | self->m_style) & kFontStyleSmallCaps) != 0 && Char_IsLower(unit))
+    {
+        run.smallCaps = 0.8f;
+        run.code = Char_ToUpper(unit);
+    }
+}
+
+// The sprite or glyph of the element and its scale; false skips an element without one.
+bool ResolveElement(TextLayoutRun& run, int32_t previousMaterialIndex)
+{
+    Text* self = run.self;
+    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
+    if (self->m_textElementType == kTextElementSprite)
+    {
+        self->m_currentSpriteAsset = record.spriteAsset;
+        self->m_spriteIndex = record.spriteIndex;
+        Typeset_TYP_SpriteAsset* sheet = self->m_currentSpriteAsset;
+        if (sheet == nullptr || sheet->spriteInfoList == nullptr || self->m_spriteIndex < 0 ||
+            self->m_spriteIndex >= List_get_Count(sheet->spriteInfoList))
+            return false;
+        Typeset_TYP_Sprite* sprite = List_get_Item(sheet->spriteInfoList, self->m_spriteIndex);
+        if (sprite == nullptr)
+            return false;
+        if (run.code == '<')
+            run.code = 0xE000 + self->m_spriteIndex;
+        else
+            self->m_spriteColor = TYP_Text_Statics()->s_colorWhite;
+        const Typeset_TYP_FaceMetrics* face = self->m_font->faceInfo;
+        const float spriteScale = self->m_currentFontSize / face->pointSize * face->scale * Projection(self);
+        run.elementScale = face->ascender / sprite->base.height * sprite->base.scale * spriteScale;
+        self->m_cached_TextElement = &sprite->base;
+        record.elementType = kTextElementSprite;
+        record.scale = spriteScale;
+        record.spriteAsset = self->m_currentSpriteAsset;
+        record.fontAsset = self->m_currentFontAsset;
+        record.materialReferenceIndex = self->m_currentMaterialIndex;
+        self->m_currentMaterialIndex = previousMaterialIndex;
+        run.padding = 0.0f;
+        return true;
+    }
+    self->m_cached_TextElement = record.textElement;
+    if (self->m_cached_TextElement == nullptr || record.fontAsset == nullptr)
+        return false;
+    self->m_currentFontAsset = record.fontAsset;
+    self->m_currentMaterial = record.material;
+    self->m_currentMaterialIndex = record.materialReferenceIndex;
+    const Typeset_TYP_FaceMetrics* face = CurrentFace(run);
+    self->m_fontScale = self->m_currentFontSize * run.smallCaps / face->pointSize * face->scale * Projection(self);
+    run.elementScale = self->m_fontScale * self->m_fontScaleMultiplier * self->m_cached_TextElement->scale;
+    record.elementType = kTextElementCharacter;
+    record.scale = run.elementScale;
+    run.padding = PaddingOf(run, self->m_currentMaterialIndex);
+    return true;
+}
+
+bool FindPair(Typeset_TYP_FontAsset* font, int32_t first, int32_t second, Typeset_KerningPairRecord** pair)
+{
+    TYP_KerningDictionary* pairs = font->kerningDictionary;
+    if (pairs == nullptr)
+        return false;
+    const Typeset_KerningPairKey key = KerningPairKey_Make(static_cast<uint32_t>(first), static_cast<uint32_t>(second));
+    return Dictionary_TryGetValue(pairs, key.key, pair) && *pair != nullptr;
+}
+
+// The pair with the next element first, then the pair with the previous one added to it.
+void Kerning(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    run.adjustment = Typeset_GlyphAdjustment{};
+    if (!self->m_enableKerning)
+        return;
+    Typeset_KerningPairRecord* pair = nullptr;
+    const int32_t count = self->m_characterCount;
+    if (count < self->m_totalCharacterCount - 1 &&
+        FindPair(self->m_currentFontAsset, run.code, RecordAt(run, count + 1).character, &pair))
+        run.adjustment = pair->m_FirstGlyphAdjustments;
+    if (count >= 1 && FindPair(self->m_currentFontAsset, RecordAt(run, count - 1).character, run.code, &pair))
+        run.adjustment = GlyphAdjustment_op_Addition(run.adjustment, pair->m_SecondGlyphAdjustments);
+}
+
+float Compression(const Text* self)
+{
+    return 1.0f - self->m_charWidthAdjDelta;
+}
+
+void PreAdvance(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    const Typeset_TYP_TextElement* element = self->m_cached_TextElement;
+    if (self->m_isRightToLeftText)
+    {
+        self->m_penPosition -= ((element->xAdvance * run.boldAdvance + self->m_characterSpacing + self->m_wordSpacing +
+                                 self->m_currentFontAsset->normalSpacingOffset) *
+                                    run.elementScale +
+                                self->m_tagCharacterSpacing) *
+                               Compression(self);
+        if (IsWhiteSpace(run.code) || run.code == 0x200B)
+            self->m_penPosition -= self->m_wordSpacing * run.elementScale;
+    }
+    run.monoAdvance = 0.0f;
+    if (self->m_tagMonoSpacing != 0.0f)
+    {
+        run.monoAdvance = (self->m_tagMonoSpacing / 2.0f - (element->width / 2.0f + element->xOffset) * run.elementScale) *
+                          Compression(self);
+        self->m_penPosition += run.monoAdvance;
+    }
+}
+
+void StylePadding(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    const Typeset_TYP_FontAsset* font = self->m_currentFontAsset;
+    const bool bold = self->m_textElementType == kTextElementCharacter && !run.alternateTypeface &&
+                      ((self->m_style | self->m_fontStyle) & kFontStyleBold) != 0;
+    VuruzEngine_Material* material = self->m_currentMaterial;
+    run.stylePadding = 0.0f;
+    if (material != nullptr && !IsNull(material) &&
+        Material_HasProperty(material, TYP_ShaderUtilities_ID(kTYPShaderID_GradientScale)))
+    {
+        const float gradientScale = Material_GetFloat(material, TYP_ShaderUtilities_ID(kTYPShaderID_GradientScale));
+        run.stylePadding = (bold ? font->boldStyle : font->normalStyle) / 4.0f * gradientScale *
+                           Material_GetFloat(material, TYP_ShaderUtilities_ID(kTYPShaderID_ScaleRatioA));
+        if (gradientScale < run.padding + run.stylePadding)
+            run.padding = gradientScale - run.stylePadding;
+    }
+    run.boldAdvance = bold ? 1.0f + font->boldSpacing * 0.01f : 1.0f;
+}
+
+void PlaceCorners(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
+    const Typeset_TYP_TextElement* e = self->m_cached_TextElement;
+    const Typeset_TYP_FaceMetrics* face = CurrentFace(run);
+    const float s = run.elementScale, c = Compression(self);
+    const float pad = run.padding, style = run.stylePadding;
+    const float faceBaseline = face->baseline * self->m_fontScale * self->m_fontScaleMultiplier * face->scale;
+
+    VuruzEngine_Vector3 tl{self->m_penPosition + (e->xOffset - pad - style + run.adjustment.xPlacement) * s * c,
+                           faceBaseline + (e->yOffset + pad + run.adjustment.yPlacement) * s - self->m_lineOffset +
+                               self->m_baselineOffset,
+                           0.0f};
+    VuruzEngine_Vector3 bl{tl.x, tl.y - (e->height + pad * 2.0f) * s, 0.0f};
+    VuruzEngine_Vector3 tr{bl.x + (e->width + pad * 2.0f + style * 2.0f) * s * c, tl.y, 0.0f};
+    VuruzEngine_Vector3 br{tr.x, bl.y, 0.0f};
+
+    if (self->m_textElementType == kTextElementCharacter && !run.alternateTypeface &&
+        ((self->m_style | self->m_fontStyle) & kFontStyleItalic) != 0)
+    {
+        const float slant = self->m_currentFontAsset->italicStyle * 0.01f;
+        const float top = slant * ((e->yOffset + pad + style) * s);
+        const float bottom = slant * ((e->yOffset - e->height - pad - style) * s);
+        tl.x += top;
+        tr.x += top;
+        bl.x += bottom;
+        br.x += bottom;
+    }
+    if (self->m_isTransformMatrixSet)
+    {
+        const VuruzEngine_Vector3 p{(tr.x + bl.x) / 2.0f, (tr.y + bl.y) / 2.0f, 0.0f};
+        auto about = [&](VuruzEngine_Vector3 v) {
+            VuruzEngine_Vector3 m = Matrix4x4_MultiplyPoint3x4(&self->m_transformMatrix,
+                                                               VuruzEngine_Vector3{v.x - p.x, v.y - p.y, v.z - p.z});
+            return VuruzEngine_Vector3{m.x + p.x, m.y + p.y, m.z + p.z};
+        };
+        tl = about(tl);
+        bl = about(bl);
+        tr = about(tr);
+        br = about(br);
+    }
+    record.topLeft = tl;
+    record.bottomLeft = bl;
+    record.topRight = tr;
+    record.bottomRight = br;
+    record.origin = self->m_penPosition;
+    record.baseLine = faceBaseline - self->m_lineOffset + self->m_baselineOffset;
+    record.aspectRatio = (tr.x - bl.x) / (tl.y - bl.y);
+}
+
+void Metrics(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
+    const Typeset_TYP_FaceMetrics* face = CurrentFace(run);
+    const bool glyph = self->m_textElementType == kTextElementCharacter;
+    const float scale = glyph ? run.elementScale / run.smallCaps : record.scale;
+    float ascender = face->ascender * scale + self->m_baselineOffset;
+    record.ascender = ascender - self->m_lineOffset;
+    self->m_maxLineAscender = std::max(self->m_maxLineAscender, ascender);
+    float descender = face->descender * scale + self->m_baselineOffset;
+    record.descender = descender - self->m_lineOffset;
+    // Below the first baseline: what the vertical fit and the pages measure.
+    run.elementDescender = record.descender;
+    self->m_maxLineDescender = std::min(self->m_maxLineDescender, descender);
+    if ((self->m_style & (kFontStyleSuperscript | kFontStyleSubscript)) != 0)
+    {
+        const float baseAscender = (ascender - self->m_baselineOffset) / face->subSize;
+        ascender = self->m_maxLineAscender;
+        self->m_maxLineAscender = std::max(self->m_maxLineAscender, baseAscender);
+        const float baseDescender = (descender - self->m_baselineOffset) / face->subSize;
+        descender = self->m_maxLineDescender;
+        self->m_maxLineDescender = std::min(self->m_maxLineDescender, baseDescender);
+    }
+    if (self->m_lineNumber == 0 || self->m_isNewPage)
+    {
+        self->m_maxAscender = std::max(self->m_maxAscender, ascender);
+        self->m_maxCapHeight = std::max(self->m_maxCapHeight, face->capHeight * run.elementScale / run.smallCaps);
+    }
+    if (self->m_lineOffset == 0.0f)
+        run.pageAscender = std::max(run.pageAscender, ascender);
+    run.elementAscender = ascender;
+    record.isVisible = false;
+}
+
+bool LaidOutButNotDrawn(int32_t code)
+{
+    return code == 9 || code == 0xA0 || code == 0x2007;
+}
+
+// Measures a visible element against the line, then saves its quad.
+LayoutFlow Visibility(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    const int32_t code = run.code;
+    if (LaidOutButNotDrawn(code) || (!IsWhiteSpace(code) && code != 0x200B) ||
+        self->m_textElementType == kTextElementSprite)
+    {
+        RecordAt(run, self->m_characterCount).isVisible = true;
+        const float available = self->m_marginWidth + 0.0001f - self->m_marginLeft - self->m_marginRight;
+        run.width = self->m_width != -1.0f ? std::min(available, self->m_width) : available;
+        LineAt(run, self->m_lineNumber).marginLeft = self->m_marginLeft;
+        const LayoutFlow overflow = TextLayout_HorizontalOverflow(run);
+        if (overflow != LayoutFlow::Proceed)
+            return overflow;
+        Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
+        if (LaidOutButNotDrawn(code))
+        {
+            record.isVisible = false;
+            self->m_lastVisibleCharacterOfLine = self->m_characterCount;
+            LineAt(run, self->m_lineNumber).spaceCount += 1;
+            run.info->spaceCount += 1;
+            if (code == 0xA0)
+                LineAt(run, self->m_lineNumber).controlCharacterCount += 1;
+        }
+        else
+        {
+            const VuruzEngine_Color32 color = self->m_overrideColorTags ? self->m_fontColor32 : self->m_markupColor;
+            if (self->m_textElementType == kTextElementCharacter)
+                TYP_Text_SaveGlyphVertexInfo(self, run.padding, run.stylePadding, color);
+            else
+                TYP_Text_SaveSpriteVertexInfo(self, color);
+        }
+        if (record.isVisible && code != 0xAD)
+        {
+            if (run.startOfNewLine)
+            {
+                run.startOfNewLine = false;
+                self->m_firstVisibleCharacterOfLine = self->m_characterCount;
+            }
+            self->m_lineVisibleCharacterCount += 1;
+            self->m_lastVisibleCharacterOfLine = self->m_characterCount;
+        }
+    }
+    else if ((code == 10 || Char_IsSeparator(static_cast<uint16_t>(code))) && code != 0xAD && code != 0x200B &&
+             code != 0x2060)
+    {
+        LineAt(run, self->m_lineNumber).spaceCount += 1;
+        run.info->spaceCount += 1;
+    }
+    return LayoutFlow::Proceed;
+}
+
+void Advance(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    const Typeset_TYP_TextElement* e = self->m_cached_TextElement;
+    const int32_t code = run.code;
+    const float s = run.elementScale;
+    const float spacing = self->m_characterSpacing + self->m_currentFontAsset->normalSpacingOffset;
+    const bool space = IsWhiteSpace(code) || code == 0x200B;
+    if (code == 9)
+    {
+        const float step = CurrentFace(run)->tabWidth * s;
+        const float stop = std::ceil(self->m_penPosition / step) * step;
+        self->m_penPosition = stop > self->m_penPosition ? stop : self->m_penPosition + step;
+    }
+    else if (self->m_tagMonoSpacing != 0.0f)
+    {
+        self->m_penPosition +=
+            (self->m_tagMonoSpacing - run.monoAdvance + spacing * s + self->m_tagCharacterSpacing) * Compression(self);
+        if (space)
+            self->m_penPosition += self->m_wordSpacing * s;
+    }
+    else if (!self->m_isRightToLeftText)
+    {
+        const float stretch = self->m_isTransformMatrixSet ? self->m_transformMatrix.e00 : 1.0f;
+        self->m_penPosition +=
+            ((e->xAdvance * stretch * run.boldAdvance + spacing + run.adjustment.xAdvance) * s +
+             self->m_tagCharacterSpacing) *
+            Compression(self);
+        if (space)
+            self->m_penPosition += self->m_wordSpacing * s;
+    }
+    else
+    {
+        self->m_penPosition -= run.adjustment.xAdvance * s;
+    }
+    RecordAt(run, self->m_characterCount).xAdvance = self->m_penPosition;
+    if (code == 13)
+        self->m_penPosition = self->m_tagIndent;
+}
+
+void WidenMeshExtents(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    const Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
+    if (!record.isVisible)
+        return;
+    Typeset_Extents& extents = self->m_meshExtents;
+    extents.min.x = std::min(extents.min.x, record.bottomLeft.x);
+    extents.min.y = std::min(extents.min.y, record.bottomLeft.y);
+    extents.max.x = std::max(extents.max.x, record.topRight.x);
+    extents.max.y = std::max(extents.max.y, record.topRight.y);
+}
+
+// The element at the character count, through all its steps.
+LayoutFlow PlaceElement(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    run.code = run.codes[run.i];
+    if (self->m_richText && run.code == '<')
+    {
+        self->m_isParsingText = true;
+        self->m_textElementType = kTextElementCharacter;
+        int32_t end = 0;
+        const bool tag = TYP_Text_ValidateHtmlTag(self, self->m_charBuffer, run.i + 1, &end);
+        self->m_isParsingText = false;
+        if (tag)
+        {
+            run.i = end;
+            if (self->m_textElementType == kTextElementCharacter)
+                return LayoutFlow::NextCode;
+        }
+    }
+    else
+    {
+        if (self->m_characterCount >= self->m_totalCharacterCount)
+            return LayoutFlow::EndText; // more codes than the sizing pass counted: nothing to place them in
+        const Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
+        self->m_textElementType = record.elementType;
+        self->m_currentMaterialIndex = record.materialReferenceIndex;
+        self->m_currentFontAsset = record.fontAsset;
+    }
+    if (self->m_characterCount >= self->m_totalCharacterCount)
+        return LayoutFlow::EndText;
+    const int32_t previousMaterialIndex = self->m_currentMaterialIndex;
+    run.alternateTypeface = RecordAt(run, self->m_characterCount).isUsingAlternateTypeface;
+
+    if (self->m_characterCount < self->m_firstVisibleCharacter)
+    {
+        Typeset_TYP_CharacterInfo& hidden = RecordAt(run, self->m_characterCount);
+        hidden.isVisible = false;
+        hidden.character = 0x200B;
+        self->m_characterCount += 1;
+        return LayoutFlow::NextCode;
+    }
+
+    if (self->m_textElementType == kTextElementCharacter)
+        ApplyCase(run);
+    else
+        run.smallCaps = 1.0f;
+    if (!ResolveElement(run, previousMaterialIndex))
+        return LayoutFlow::NextCode;
+
+    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
+    record.character = static_cast<uint16_t>(run.code);
+    record.pointSize = self->m_currentFontSize;
+    record.color = self->m_markupColor;
+    record.underlineColor = self->m_underlineColor;
+    record.strikethroughColor = self->m_strikethroughColor;
+    record.highlightColor = self->m_highlightColor;
+    record.style = self->m_style;
+    record.index = run.i;
+
+    run.unzeroedScale = run.elementScale;
+    if (run.code == 0xAD)
+        run.elementScale = 0.0f;
+    Kerning(run);
+    PreAdvance(run);
+    StylePadding(run);
+    PlaceCorners(run);
+    Metrics(run);
+
+    LayoutFlow flow = Visibility(run);
+    if (flow != LayoutFlow::Proceed)
+        return flow;
+
+    TextLayout_AdjustInlineAscender(run);
+    Typeset_TYP_CharacterInfo& placed = RecordAt(run, self->m_characterCount);
+    placed.lineNumber = self->m_lineNumber;
+    placed.pageNumber = self->m_pageNumber;
+    Typeset_TYP_LineInfo& line = LineAt(run, self->m_lineNumber);
+    if ((run.code != 10 && run.code != 13 && run.code != 0x2026) || line.characterCount == 1)
+        line.alignment = self->m_lineJustificationCurrent;
+
+    flow = TextLayout_VerticalOverflow(run);
+    if (flow != LayoutFlow::Proceed)
+        return flow;
+    Advance(run);
+    flow = TextLayout_EndOfLine(run);
+    if (flow != LayoutFlow::Proceed)
+        return flow;
+    WidenMeshExtents(run);
+    TextLayout_PageRecord(run);
+    TextLayout_BreakOpportunity(run);
+    self->m_characterCount += 1;
+    return LayoutFlow::Proceed;
+}
+
+// One run from the top; Rerun asks for another.
+LayoutFlow RunOnce(Text* self)
+{
+    if (self->m_font == nullptr || IsNull(self->m_font) || TYP_FontAsset_get_characterDictionary(self->m_font) == nullptr)
+    {
+        WarnWithoutFont(self);
+        return LayoutFlow::Stop;
+    }
+    TextLayoutRun run{};
+    run.self = self;
+    run.info = self->m_textInfo;
+    TYP_TextInfo_Clear(run.info);
+    ScriptingArray* buffer = self->m_charBuffer;
+    if (buffer == nullptr || buffer->length == 0 || vo2rod_collections::Elements<int32_t>(buffer)[0] == 0)
+    {
+        TextLayout_ClearMesh(run, true);
+        self->m_preferredWidth = 0.0f;
+        self->m_preferredHeight = 0.0f;
+        TextLayout_RaiseTextChanged(run);
+        return LayoutFlow::Stop;
+    }
+    run.codes = vo2rod_collections::Elements<int32_t>(buffer);
+    run.codeCount = static_cast<int32_t>(buffer->length);
+    run.records = TYP_TextInfo_Characters(run.info);
+    const int32_t capacity = vo2rod_collections::Capacity<Typeset_TYP_CharacterInfo>(run.info->characterInfo);
+    if (self->m_totalCharacterCount > capacity)
+        self->m_totalCharacterCount = capacity;
+    ResetState(run);
+
+    for (run.i = 0; run.i < run.codeCount && run.codes[run.i] != 0; ++run.i)
+    {
+        const LayoutFlow flow = PlaceElement(run);
+        if (flow == LayoutFlow::Rerun || flow == LayoutFlow::Stop)
+            return flow;
+        if (flow == LayoutFlow::EndText)
+            break;
+    }
+    const LayoutFlow grow = TextLayout_Grow(run);
+    if (grow != LayoutFlow::Proceed)
+        return grow;
+    self->m_isCharacterWrappingEnabled = false;
+    if (self->m_characterCount == 0)
+    {
+        TextLayout_ClearMesh(run, true);
+        TextLayout_RaiseTextChanged(run);
+        return LayoutFlow::Stop;
+    }
+    TextLayout_WriteOutput(run);
+    return LayoutFlow::Stop;
+}
+} // namespace
+
+void TYP_Text_GenerateTextMesh(Typeset_TYP_Text* self)
+{
+    while (RunOnce(self) == LayoutFlow::Rerun)
+    {
+    }
+}
+
+void TextLayout_SetMasking(TextLayoutRun& run, bool on)
+{
+    UI_VIRTUAL(void (*)(Text*, bool), run.self, VO2ROD_CLASS(Typeset_TYP_Text), "SetOverflowMasking", 1)(run.self, on);
+}
+
+void TextLayout_ClearMesh(TextLayoutRun& run, bool upload)
+{
+    UI_VIRTUAL(void (*)(Text*, bool), run.self, VO2ROD_CLASS(Typeset_TYP_Text), "ClearMesh", 1)(run.self, upload);
+}
+
+void TextLayout_RaiseTextChanged(TextLayoutRun& run)
+{
+    Typeset_EventManager_RaiseTextChanged(reinterpret_cast<ScriptingObject*>(run.self));
+}
+
+void TYP_Text_AdjustLineOffset(Typeset_TYP_Text* self, int32_t first, int32_t last, float offset)
+{
+    Typeset_TYP_CharacterInfo* records = TYP_TextInfo_Characters(self->m_textInfo);
+    for (int32_t i = first; i <= last; ++i)
+    {
+        Typeset_TYP_CharacterInfo& r = records[i];
+        r.topLeft.y -= offset;
+        r.bottomLeft.y -= offset;
+        r.topRight.y -= offset;
+        r.bottomRight.y -= offset;
+        r.ascender -= offset;
+        r.baseLine -= offset;
+        r.descender -= offset;
+        if (r.isVisible)
+        {
+            r.vertex_TL.position.y -= offset;
+            r.vertex_BL.position.y -= offset;
+            r.vertex_TR.position.y -= offset;
+            r.vertex_BR.position.y -= offset;
+        }
+    }
+}
+
+void TYP_Text_UploadMeshes(Typeset_TYP_Text* self)
+{
+    if (self->m_renderMode != 255 || IsNull(self->m_mesh) || !UIBehaviour_CallIsActive(self))
+        return;
+    TYP_Text_UploadMeshInfos(self);
+}
+
+void TYP_Text_UploadMeshInfos(Typeset_TYP_Text* self)
+{
+    Typeset_TYP_MeshInfo* infos = TYP_TextInfo_Meshes(self->m_textInfo);
+    const bool reverse = self->m_geometrySortingOrder != kVertexSortingNormal;
+    if (reverse)
+        TYP_MeshInfo_SortGeometry(&infos[0], kVertexSortingReverse);
+    Mesh_MarkDynamic(self->m_mesh);
+    Upload(&infos[0], self->m_mesh);
+    for (int32_t i = 1; i < self->m_textInfo->materialCount; ++i)
+    {
+        TYP_MeshInfo_ClearUnusedVertices(&infos[i]);
+        VuruzEngine_Mesh* mesh = SubMeshMesh(self, i);
+        if (IsNull(mesh))
+            continue;
+        if (reverse)
+            TYP_MeshInfo_SortGeometry(&infos[i], kVertexSortingReverse);
+        Upload(&infos[i], mesh);
+    }
+}
+
+void DescribeTextLayoutMembers(ClassBuilder& builder)
+{
+    const uint32_t slot = kMethodAttrFamily | kMethodAttrVirtual;
+    VO2ROD_METHOD("GenerateTextMesh", TYP_Text_GenerateTextMesh, "System.Void", "", slot);
+    VO2ROD_METHOD("AdjustLineOffset", TYP_Text_AdjustLineOffset, "System.Void", "System.Int32,System.Int32,System.Single",
+                  slot);
+    VO2ROD_METHOD("UploadMeshes", TYP_Text_UploadMeshes, "System.Void", "", slot);
+    VO2ROD_METHOD("SetOverflowMasking", SetOverflowMasking, "System.Void", "System.Boolean", slot);
+    VO2ROD_METHOD("GetSubMeshPadding", NoSubMeshPadding, "System.Single", "System.Int32", slot);
+    VO2ROD_METHOD("GetSubMeshMesh", NoSubMeshMesh, "VuruzEngine.Mesh", "System.Int32", slot);
+    VO2ROD_METHOD("GetVerticalWorldScale", TransformScaleY, "System.Single", "", slot);
+}

@@ -1,0 +1,555 @@
+#include <algorithm>
+#include <cmath>
+#include "Platform/VO2ROD/CorlibArray.h"
+#include "Platform/VO2ROD/CorlibChar.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Typeset/FontAsset.h"
+#include "Typeset/MaterialReference.h"
+#include "Typeset/MeshInfo.h"
+#include "Typeset/TextLayout.h"
+#include "Typeset/TextLayoutPass.h"
+#include "Typeset/TextMath.h"
+#include "Typeset/TextVertices.h"
+#include "Typeset/WordInfo.h"
+#include "UI/EventSystems/ManagedVirtualCall.h"
+#include "VuruzEngine/CoreModule/Debug.h"
+#include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/TextArrays.h"
+
+namespace
+{
+typedef Typeset_TYP_Text Text;
+typedef VuruzEngine_Vector2 Vector2;
+typedef VuruzEngine_Vector3 Vector3;
+typedef VuruzEngine_Color32 Color32;
+typedef Typeset_TYP_CharacterInfo CharacterInfo;
+
+constexpr float kLargeFloat = 32767.0f;
+constexpr float kLargeExtent = 2147483648.0f;
+constexpr int32_t kMiddleJustified = 0x200 | 0x8;
+
+bool IsWhiteSpace(uint16_t c)
+{
+    return Char_IsWhiteSpace(c);
+}
+
+bool SameColor(Color32 a, Color32 b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool IsBoldGlyph(const CharacterInfo& r)
+{
+    return (r.style & kFontStyleBold) != 0 && !r.isUsingAlternateTypeface;
+}
+
+// Every running value of the second loop.
+struct OutputLoop
+{
+    float justification = 0.0f;
+    int32_t lastLine = 0;
+    int32_t lineCount = 0;
+    int32_t words = 0;
+    bool firstSeparator = false;
+    bool wordOpen = false;
+    int32_t wordFirst = 0;
+    float xScale = 0.0f;
+    float verticalScale = 1.0f;
+    int32_t lastVertex = 0;
+    Vector3 anchor{};
+
+    bool underlineBegun = false;
+    Vector3 underlineStart{}, underlineEnd{};
+    float underlineStartScale = 0.0f, underlineEndScale = 0.0f, underlineMaxScale = 0.0f;
+    float underlineBaseline = kLargeFloat;
+    Color32 underlineColor{255, 255, 255, 255};
+    int32_t underlineLastPage = 0;
+
+    bool strikeBegun = false;
+    Vector3 strikeStart{}, strikeEnd{};
+    float strikePointSize = 0.0f, strikeScale = 0.0f, strikeBaseline = 0.0f;
+    Color32 strikeColor{255, 255, 255, 255};
+
+    bool highlightBegun = false;
+    Vector3 highlightStart{}, highlightEnd{};
+    Color32 highlightColor{255, 255, 0, 64};
+};
+
+// Remainder of the float division with the sign of the dividend.
+float LineUvOffset(const Text* self, int32_t line)
+{
+    return std::fmod(self->m_mappingUvLineOffset * static_cast<float>(line), 1.0f);
+}
+
+void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& r, const Typeset_TYP_LineInfo& line)
+{
+    Text* self = run.self;
+    Typeset_TYP_Vertex& bl = r.vertex_BL;
+    Typeset_TYP_Vertex& tl = r.vertex_TL;
+    Typeset_TYP_Vertex& tr = r.vertex_TR;
+    Typeset_TYP_Vertex& br = r.vertex_BR;
+    const float u = LineUvOffset(self, r.lineNumber);
+    const Typeset_Extents& mesh = self->m_meshExtents;
+    const Typeset_Extents& ext = line.lineExtents;
+    Vector2 BL{}, TL{}, TR{}, BR{};
+    auto paragraphX = [&](const Typeset_TYP_Vertex& v) {
+        return (v.position.x + loop.justification - mesh.min.x) / (mesh.max.x - mesh.min.x) + u;
+    };
+    switch (self->m_horizontalMapping)
+    {
+    case 0:
+        BL.x = TL.x = 0.0f;
+        TR.x = BR.x = 1.0f;
+        break;
+    case 1:
+        if (self->m_alignment == kMiddleJustified)
+        {
+            BL.x = paragraphX(bl), TL.x = paragraphX(tl), TR.x = paragraphX(tr), BR.x = paragraphX(br);
+            break;
+        }
+        BL.x = (bl.position.x - ext.min.x) / (ext.max.x - ext.min.x) + u;
+        TL.x = (tl.position.x - ext.min.x) / (ext.max.x - ext.min.x) + u;
+        TR.x = (tr.position.x - ext.min.x) / (ext.max.x - ext.min.x) + u;
+        BR.x = (br.position.x - ext.min.x) / (ext.max.x - ext.min.x) + u;
+        break;
+    case 2:
+        BL.x = paragraphX(bl), TL.x = paragraphX(tl), TR.x = paragraphX(tr), BR.x = paragraphX(br);
+        break;
+    case 3:
+    {
+        switch (self->m_verticalMapping)
+        {
+        case 0:
+            BL.y = 0.0f, TL.y = 1.0f, TR.y = 0.0f, BR.y = 1.0f;
+            break;
+        case 1:
+            BL.y = (bl.position.y - ext.min.y) / (ext.max.y - ext.min.y) + u;
+            TL.y = (tl.position.y - ext.min.y) / (ext.max.y - ext.min.y) + u;
+            TR.y = BL.y, BR.y = TL.y;
+            break;
+        case 2:
+            BL.y = (bl.position.y - mesh.min.y) / (mesh.max.y - mesh.min.y) + u;
+            TL.y = (tl.position.y - mesh.min.y) / (mesh.max.y - mesh.min.y) + u;
+            TR.y = BL.y, BR.y = TL.y;
+            break;
+        default:
+            Debug_Log(reinterpret_cast<ScriptingObject*>(
+                scripting_string_new("Texture mapping: match aspect cannot be used both horizontally and vertically.")));
+            break;
+        }
+        const float a = r.aspectRatio;
+        const float d = (1.0f - (BL.y + TL.y) * a) / 2.0f;
+        BL.x = TL.x = BL.y * a + d + u;
+        TR.x = BR.x = TL.y * a + d + u;
+        break;
+    }
+    default:
+        break;
+    }
+    switch (self->m_verticalMapping)
+    {
+    case 0:
+        BL.y = 0.0f, TL.y = 1.0f, TR.y = 1.0f, BR.y = 0.0f;
+        break;
+    case 1:
+        BL.y = (bl.position.y - line.descender) / (line.ascender - line.descender);
+        TL.y = (tl.position.y - line.descender) / (line.ascender - line.descender);
+        TR.y = TL.y, BR.y = BL.y;
+        break;
+    case 2:
+        BL.y = (bl.position.y - mesh.min.y) / (mesh.max.y - mesh.min.y);
+        TL.y = (tl.position.y - mesh.min.y) / (mesh.max.y - mesh.min.y);
+        TR.y = TL.y, BR.y = BL.y;
+        break;
+    case 3:
+    {
+        const float a = r.aspectRatio;
+        const float e = (1.0f - (BL.x + TR.x) / a) / 2.0f;
+        BL.y = BR.y = e + BL.x / a;
+        TL.y = TR.y = e + TR.x / a;
+        break;
+    }
+    default:
+        break;
+    }
+    loop.xScale = r.scale * loop.verticalScale * (1.0f - self->m_charWidthAdjDelta);
+    if (IsBoldGlyph(r))
+        loop.xScale = -loop.xScale;
+    const float dx = std::trunc(BL.x), dy = std::trunc(BL.y);
+    const float x0 = BL.x - dx, x1 = TR.x - dx, y0 = BL.y - dy, y1 = TR.y - dy;
+    bl.uv2 = Vector2{TYP_Text_PackUV(x0, y0), loop.xScale};
+    tl.uv2 = Vector2{TYP_Text_PackUV(x0, y1), loop.xScale};
+    tr.uv2 = Vector2{TYP_Text_PackUV(x1, y1), loop.xScale};
+    br.uv2 = Vector2{TYP_Text_PackUV(x1, y0), loop.xScale};
+}
+
+void MoveRecord(CharacterInfo& r, Vector3 offset)
+{
+    auto add = [&](Vector3& v) { v = Vector3{v.x + offset.x, v.y + offset.y, v.z + offset.z}; };
+    add(r.topLeft);
+    add(r.bottomLeft);
+    add(r.topRight);
+    add(r.bottomRight);
+    r.origin += offset.x;
+    r.xAdvance += offset.x;
+    r.ascender += offset.y;
+    r.descender += offset.y;
+    r.baseLine += offset.y;
+}
+
+void PlaceLineRecord(TextLayoutRun& run, int32_t lineNumber, float offsetY)
+{
+    Typeset_TYP_LineInfo& line = LineAt(run, lineNumber);
+    line.baseline += offsetY;
+    line.ascender += offsetY;
+    line.descender += offsetY;
+    line.lineExtents.min = Vector2{RecordAt(run, line.firstCharacterIndex).bottomLeft.x, line.descender};
+    line.lineExtents.max = Vector2{RecordAt(run, line.lastVisibleCharacterIndex).topRight.x, line.ascender};
+}
+
+bool IsWordCharacter(uint16_t c)
+{
+    return Char_IsLetterOrDigit(c) || c == 0x2D || c == 0xAD || c == 0x2010 || c == 0x2011;
+}
+
+void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineNumber)
+{
+    Typeset_TYP_TextInfo* info = run.info;
+    if (info->wordCount >= vo2rod_collections::Capacity<Typeset_TYP_WordInfo>(info->wordInfo))
+        ArrayResize(&info->wordInfo, VO2ROD_CLASS(Typeset_TYP_WordInfo), TextArrays_RoundedSize(info->wordCount + 1));
+    Typeset_TYP_WordInfo& word = vo2rod_collections::Elements<Typeset_TYP_WordInfo>(info->wordInfo)[info->wordCount];
+    word.firstCharacterIndex = loop.wordFirst;
+    word.lastCharacterIndex = last;
+    word.characterCount = last - loop.wordFirst + 1;
+    word.textComponent = run.self;
+    info->wordCount += 1;
+    loop.words += 1;
+    LineAt(run, lineNumber).wordCount += 1;
+}
+
+void CountWords(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
+{
+    Text* self = run.self;
+    const int32_t count = self->m_characterCount;
+    if (IsWordCharacter(c))
+    {
+        if (!loop.wordOpen)
+        {
+            loop.wordOpen = true;
+            loop.wordFirst = i;
+        }
+        if (i == count - 1)
+            CloseWord(run, loop, i, lineNumber);
+        return;
+    }
+    if (!(loop.wordOpen || (i == 0 && (!Char_IsPunctuation(c) || IsWhiteSpace(c) || c == 0x200B || i == count - 1))))
+        return;
+    const int32_t records = vo2rod_collections::Capacity<CharacterInfo>(run.info->characterInfo);
+    if (i > 0 && i < records - 1 && i < count && (c == 39 || c == 0x2019) &&
+        Char_IsLetterOrDigit(RecordAt(run, i - 1).character) && Char_IsLetterOrDigit(RecordAt(run, i + 1).character))
+        return;
+    const int32_t last = i == count - 1 && Char_IsLetterOrDigit(c) ? i : i - 1;
+    CloseWord(run, loop, last, lineNumber);
+    loop.wordOpen = false;
+}
+
+bool DecorationVisible(TextLayoutRun& run, int32_t i, const CharacterInfo& r)
+{
+    Text* self = run.self;
+    return i <= self->m_maxVisibleCharacters && r.lineNumber <= self->m_maxVisibleLines &&
+           (self->m_overflowMode != kOverflowPage || r.pageNumber + 1 == self->m_pageToDisplay);
+}
+
+bool StartsDecoration(const CharacterInfo& r, int32_t i, const Typeset_TYP_LineInfo& line)
+{
+    const uint16_t c = r.character;
+    return i <= line.lastVisibleCharacterIndex && c != 10 && c != 13 &&
+           !(i == line.lastVisibleCharacterIndex && Char_IsSeparator(c));
+}
+
+void DrawUnderline(TextLayoutRun& run, OutputLoop& loop, int32_t k)
+{
+    const CharacterInfo& end = RecordAt(run, k);
+    loop.underlineEnd = Vector3{end.topRight.x, loop.underlineBaseline, 0.0f};
+    loop.underlineEndScale = end.scale;
+    TYP_Text_DrawUnderlineMesh(run.self, loop.underlineStart, loop.underlineEnd, &loop.lastVertex,
+                               loop.underlineStartScale, loop.underlineEndScale, loop.underlineMaxScale, loop.xScale,
+                               loop.underlineColor);
+    loop.underlineBegun = false;
+    loop.underlineMaxScale = 0.0f;
+    loop.underlineBaseline = kLargeFloat;
+}
+
+void Underline(TextLayoutRun& run, OutputLoop& loop, int32_t i, const Typeset_TYP_LineInfo& line)
+{
+    Text* self = run.self;
+    const CharacterInfo& r = RecordAt(run, i);
+    const uint16_t c = r.character;
+    if ((r.style & kFontStyleUnderline) == 0)
+    {
+        if (loop.underlineBegun)
+            DrawUnderline(run, loop, i - 1);
+        return;
+    }
+    const bool visible = DecorationVisible(run, i, r);
+    if (!IsWhiteSpace(c) && c != 0x200B)
+    {
+        loop.underlineMaxScale = std::max(loop.underlineMaxScale, r.scale);
+        if (r.pageNumber != loop.underlineLastPage)
+            loop.underlineBaseline = kLargeFloat;
+        loop.underlineBaseline = std::min(loop.underlineBaseline,
+                                          r.baseLine + self->m_font->faceInfo->underlineOffset * loop.underlineMaxScale);
+        loop.underlineLastPage = r.pageNumber;
+    }
+    if (!loop.underlineBegun && visible && StartsDecoration(r, i, line))
+    {
+        loop.underlineBegun = true;
+        loop.underlineStartScale = r.scale;
+        if (loop.underlineMaxScale == 0.0f)
+            loop.underlineMaxScale = loop.underlineStartScale;
+        loop.underlineStart = Vector3{r.bottomLeft.x, loop.underlineBaseline, 0.0f};
+        loop.underlineColor = r.underlineColor;
+    }
+    if (!loop.underlineBegun)
+        return;
+    const int32_t count = self->m_characterCount;
+    if (count == 1)
+        DrawUnderline(run, loop, i);
+    else if (i == line.lastCharacterIndex || i >= line.lastVisibleCharacterIndex)
+        DrawUnderline(run, loop, IsWhiteSpace(c) || c == 0x200B ? line.lastVisibleCharacterIndex : i);
+    else if (!visible)
+        DrawUnderline(run, loop, i - 1);
+    else if (i < count - 1 && !SameColor(RecordAt(run, i + 1).underlineColor, r.underlineColor))
+        DrawUnderline(run, loop, i);
+}
+
+void DrawStrikethrough(TextLayoutRun& run, OutputLoop& loop, int32_t k, float offset)
+{
+    const CharacterInfo& end = RecordAt(run, k);
+    loop.strikeEnd = Vector3{end.topRight.x, end.baseLine + offset * loop.strikeScale, 0.0f};
+    TYP_Text_DrawUnderlineMesh(run.self, loop.strikeStart, loop.strikeEnd, &loop.lastVertex, loop.strikeScale,
+                               loop.strikeScale, loop.strikeScale, loop.xScale, loop.strikeColor);
+    loop.strikeBegun = false;
+}
+
+void Strikethrough(TextLayoutRun& run, OutputLoop& loop, int32_t i, const Typeset_TYP_LineInfo& line)
+{
+    Text* self = run.self;
+    const CharacterInfo& r = RecordAt(run, i);
+    const uint16_t c = r.character;
+    const float offset = r.fontAsset != nullptr ? r.fontAsset->faceInfo->strikethroughOffset : 0.0f;
+    if ((r.style & kFontStyleStrikethrough) == 0)
+    {
+        if (loop.strikeBegun)
+            DrawStrikethrough(run, loop, i - 1, offset);
+        return;
+    }
+    const bool visible = DecorationVisible(run, i, r);
+    if (visible && !loop.strikeBegun && StartsDecoration(r, i, line))
+    {
+        loop.strikeBegun = true;
+        loop.strikePointSize = r.pointSize;
+        loop.strikeScale = r.scale;
+        loop.strikeStart = Vector3{r.bottomLeft.x, r.baseLine + offset * loop.strikeScale, 0.0f};
+        loop.strikeColor = r.strikethroughColor;
+        loop.strikeBaseline = r.baseLine;
+    }
+    if (!loop.strikeBegun)
+        return;
+    const int32_t count = self->m_characterCount;
+    if (count == 1)
+    {
+        DrawStrikethrough(run, loop, i, offset);
+        return;
+    }
+    if (i == line.lastCharacterIndex)
+    {
+        DrawStrikethrough(run, loop, IsWhiteSpace(c) || c == 0x200B ? line.lastVisibleCharacterIndex : i, offset);
+        return;
+    }
+    if (i < count - 1)
+    {
+        const CharacterInfo& next = RecordAt(run, i + 1);
+        if (next.pointSize != loop.strikePointSize ||
+            !TYP_Math_Approximately(next.baseLine + loop.anchor.y, loop.strikeBaseline))
+        {
+            DrawStrikethrough(run, loop, i > line.lastVisibleCharacterIndex ? line.lastVisibleCharacterIndex : i, offset);
+            return;
+        }
+        const bool sameFont =
+            next.fontAsset == r.fontAsset ||
+            (next.fontAsset != nullptr && r.fontAsset != nullptr &&
+             EngineObject_GetInstanceID(reinterpret_cast<VuruzEngine_Object*>(next.fontAsset)) ==
+                 EngineObject_GetInstanceID(reinterpret_cast<VuruzEngine_Object*>(r.fontAsset)));
+        if (!sameFont)
+        {
+            DrawStrikethrough(run, loop, i, offset);
+            return;
+        }
+    }
+    if (!visible)
+        DrawStrikethrough(run, loop, i - 1, offset);
+}
+
+void DrawHighlight(TextLayoutRun& run, OutputLoop& loop)
+{
+    TYP_Text_DrawTextHighlight(run.self, loop.highlightStart, loop.highlightEnd, &loop.lastVertex, loop.highlightColor);
+}
+
+void Highlight(TextLayoutRun& run, OutputLoop& loop, int32_t i, const Typeset_TYP_LineInfo& line)
+{
+    Text* self = run.self;
+    const CharacterInfo& r = RecordAt(run, i);
+    if ((r.style & kFontStyleHighlight) == 0)
+    {
+        if (loop.highlightBegun)
+        {
+            DrawHighlight(run, loop);
+            loop.highlightBegun = false;
+        }
+        return;
+    }
+    const bool visible = DecorationVisible(run, i, r);
+    if (!loop.highlightBegun && visible && StartsDecoration(r, i, line))
+    {
+        loop.highlightBegun = true;
+        loop.highlightStart = Vector3{kLargeExtent, kLargeExtent, 0.0f};
+        loop.highlightEnd = Vector3{-kLargeExtent, -kLargeExtent, 0.0f};
+        loop.highlightColor = r.highlightColor;
+    }
+    if (!loop.highlightBegun)
+        return;
+    if (SameColor(r.highlightColor, loop.highlightColor))
+    {
+        loop.highlightStart.x = std::min(loop.highlightStart.x, r.bottomLeft.x);
+        loop.highlightStart.y = std::min(loop.highlightStart.y, r.descender);
+        loop.highlightEnd.x = std::max(loop.highlightEnd.x, r.topRight.x);
+        loop.highlightEnd.y = std::max(loop.highlightEnd.y, r.ascender);
+    }
+    else
+    {
+        // Two colours side by side meet halfway between their quads.
+        loop.highlightEnd.x = (loop.highlightEnd.x + r.bottomLeft.x) / 2.0f;
+        loop.highlightStart.y = std::min(loop.highlightStart.y, r.descender);
+        loop.highlightEnd.y = std::max(loop.highlightEnd.y, r.ascender);
+        DrawHighlight(run, loop);
+        loop.highlightStart = loop.highlightEnd;
+        loop.highlightEnd = Vector3{r.topRight.x, r.descender, 0.0f};
+        loop.highlightColor = r.highlightColor;
+    }
+    const int32_t count = self->m_characterCount;
+    if (count == 1 || i == line.lastCharacterIndex || i >= line.lastVisibleCharacterIndex || !visible)
+    {
+        DrawHighlight(run, loop);
+        loop.highlightBegun = false;
+    }
+}
+
+float VerticalScale(Text* self)
+{
+    return UI_VIRTUAL(float (*)(Text*), self, VO2ROD_CLASS(Typeset_TYP_Text), "GetVerticalWorldScale", 0)(self);
+}
+
+VuruzEngine_Mesh* SubMeshMesh(Text* self, int32_t index)
+{
+    return UI_VIRTUAL(VuruzEngine_Mesh* (*)(Text*, int32_t), self, VO2ROD_CLASS(Typeset_TYP_Text), "GetSubMeshMesh",
+                      1)(self, index);
+}
+} // namespace
+
+void TextLayout_WriteOutput(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    Typeset_TYP_TextInfo* info = run.info;
+    const Typeset_MaterialReference& first =
+        vo2rod_collections::Elements<Typeset_MaterialReference>(self->m_materialReferences)[0];
+    OutputLoop loop;
+    loop.lastVertex = first.referenceCount * (self->m_isVolumetricText ? 8 : 4);
+    Typeset_TYP_MeshInfo* meshes = TYP_TextInfo_Meshes(info);
+    TYP_MeshInfo_Clear(&meshes[0], false);
+    loop.anchor = TextLayout_Anchor(run);
+    loop.verticalScale = VerticalScale(self);
+
+    const int32_t count = self->m_characterCount;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        CharacterInfo& r = RecordAt(run, i);
+        const int32_t lineNumber = r.lineNumber;
+        const Typeset_TYP_LineInfo& line = LineAt(run, lineNumber);
+        loop.lineCount = lineNumber + 1;
+        TextLayout_JustificationOffset(run, i, line, loop.lastLine, loop.justification, loop.firstSeparator);
+        const Vector3 offset{loop.anchor.x + loop.justification, loop.anchor.y, loop.anchor.z};
+
+        if (r.isVisible)
+        {
+            if (r.elementType == kTextElementCharacter)
+                PackSecondCoordinates(run, loop, r, line);
+            if (!TextLayout_PassesVisibilityLimits(run, i, loop.words))
+            {
+                r.vertex_BL.position = r.vertex_TL.position = r.vertex_TR.position = r.vertex_BR.position = Vector3{};
+                r.isVisible = false;
+            }
+            else
+            {
+                for (Typeset_TYP_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
+                    v->position = Vector3{v->position.x + offset.x, v->position.y + offset.y, v->position.z + offset.z};
+            }
+            if (r.elementType == kTextElementCharacter)
+                TYP_Text_FillCharacterVertexBuffers(self, i, 0, self->m_isVolumetricText);
+            else
+                TYP_Text_FillSpriteVertexBuffers(self, i, 0);
+        }
+        MoveRecord(r, offset);
+        if (lineNumber != loop.lastLine || i == count - 1)
+        {
+            if (lineNumber != loop.lastLine)
+                PlaceLineRecord(run, loop.lastLine, offset.y);
+            if (i == count - 1)
+                PlaceLineRecord(run, lineNumber, offset.y);
+        }
+        CountWords(run, loop, i, r.character, lineNumber);
+        Underline(run, loop, i, line);
+        Strikethrough(run, loop, i, line);
+        Highlight(run, loop, i, line);
+        loop.lastLine = lineNumber;
+    }
+
+    info->characterCount = count;
+    info->spriteCount = 0;
+    info->lineCount = loop.lineCount;
+    info->wordCount = loop.words != 0 && count > 0 ? loop.words : 1;
+    info->pageCount = self->m_pageNumber + 1;
+    UI_VIRTUAL(void (*)(Text*), self, VO2ROD_CLASS(Typeset_TYP_Text), "UploadMeshes", 0)(self);
+    TextLayout_RaiseTextChanged(run);
+}
+
+void TYP_Text_UpdateSDFScale(Typeset_TYP_Text* self, float scale)
+{
+    Typeset_TYP_TextInfo* info = self->m_textInfo;
+    if (info == nullptr)
+        return;
+    Typeset_TYP_CharacterInfo* records = TYP_TextInfo_Characters(info);
+    Typeset_TYP_MeshInfo* meshes = TYP_TextInfo_Meshes(info);
+    const int32_t meshCount = vo2rod_collections::Capacity<Typeset_TYP_MeshInfo>(info->meshInfo);
+    for (int32_t i = 0; i < info->characterCount; ++i)
+    {
+        const CharacterInfo& r = records[i];
+        if (!r.isVisible || r.elementType != kTextElementCharacter || r.materialReferenceIndex >= meshCount)
+            continue;
+        float value = scale * r.scale * (1.0f - self->m_charWidthAdjDelta);
+        if (IsBoldGlyph(r))
+            value = -value;
+        Typeset_TYP_MeshInfo& mesh = meshes[r.materialReferenceIndex];
+        Vector2* uvs2 = vo2rod_collections::Elements<Vector2>(mesh.uvs2);
+        const int32_t length = vo2rod_collections::Capacity<Vector2>(mesh.uvs2);
+        for (int32_t n = 0; n < 4 && r.vertexIndex + n < length; ++n)
+            uvs2[r.vertexIndex + n].y = value;
+    }
+    for (int32_t m = 0; m < info->materialCount && m < meshCount; ++m)
+    {
+        VuruzEngine_Mesh* mesh = m == 0 ? self->m_mesh : SubMeshMesh(self, m);
+        if (mesh == nullptr || EngineObject_op_Equality(reinterpret_cast<VuruzEngine_Object*>(mesh), nullptr))
+            continue;
+        Mesh_set_uv2(mesh, meshes[m].uvs2);
+    }
+}
