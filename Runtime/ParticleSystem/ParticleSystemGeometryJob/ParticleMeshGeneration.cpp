@@ -132,8 +132,11 @@ MeshChannels ReadChannels(const SharedMeshData& mesh)
     for (int c = 0; c < kShaderChannelTexCoord0 + 4; ++c)
     {
         const ChannelInfo& info = vertices.GetChannel(c);
-        const uint8_t format = c == kShaderChannelColor ? uint8_t(kVertexFormatUNorm8) : uint8_t(kVertexFormatFloat);
-        const bool usable = vertices.HasChannel(c) && info.format == format && (info.dimension & 15u) >= kDimensions[c];
+        // Colours as four bytes, everything else as floats.
+        const bool formatRead = c == kShaderChannelColor
+                                    ? info.format == kVertexFormatColor || info.format == kVertexFormatUNorm8
+                                    : info.format == kVertexFormatFloat;
+        const bool usable = vertices.HasChannel(c) && formatRead && (info.dimension & 15u) >= kDimensions[c];
         const StrideIterator it = usable ? vertices.MakeStrideIterator(c) : StrideIterator{nullptr, 0};
         channels.data[c] = it.pointer;
         channels.stride[c] = it.stride;
