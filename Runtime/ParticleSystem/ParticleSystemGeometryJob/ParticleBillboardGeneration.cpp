@@ -293,8 +293,12 @@ void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemPar
         uint8_t permutation[4];
         if (setup.flip)
             ComputeFlipPermutation(particle.seed, setup.settings->fields.flip, permutation);
-        WriteBillboardVertices(setup.writer, index, quad, particle.color, uvs, setup.flip ? permutation : identity,
-                               cursor);
+        if (setup.fixedLayout)
+            WriteDefaultLayoutQuad(quad, particle.color, uvs, setup.flip ? permutation : identity,
+                                   params.normalBend, params.normalCornerFactor, cursor);
+        else
+            WriteBillboardVertices(setup.writer, index, quad, particle.color, uvs, setup.flip ? permutation : identity,
+                                   cursor);
     }
 }
 
@@ -403,7 +407,10 @@ void ParticleSinCos(float angle, float& sine, float& cosine)
 {
     const auto wave = [](float turns)
     {
-        const float q = 0.25f - std::fabs(turns - std::rint(turns));
+        // Adding and removing 1.5 * 2^23 rounds to the nearest integer, ties to even, for the turns of
+        // any angle a particle has.
+        const float nearest = (turns + 12582912.0f) - 12582912.0f;
+        const float q = 0.25f - std::fabs(turns - nearest);
         const float q2 = q * q;
         return q * (6.283185f + q2 * (-41.34166f + q2 * (81.60182f + q2 * (-76.56862f + q2 * 39.657032f))));
     };

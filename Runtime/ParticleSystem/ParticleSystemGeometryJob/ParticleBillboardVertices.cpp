@@ -39,12 +39,6 @@ void SetSprite(Vector2f uv[4], const dynamic_array<SpriteUVTable>& table, int32_
     SetRect(uv, sprite.uMin, sprite.vMin, sprite.uMax, sprite.vMax);
 }
 
-Vector3f NormalizedOrZero(const Vector3f& v)
-{
-    const float squared = SqrMagnitude(v);
-    return squared > 1e-30f ? v / std::sqrt(squared) : Vector3f(0, 0, 0);
-}
-
 void Put(uint8_t*& cursor, const Vector3f& v)
 {
     std::memcpy(cursor, &v.x, 12);
@@ -114,21 +108,13 @@ void WriteBillboardVertices(const ParticleBillboardWriter& writer, size_t index,
                             uint32_t color, const ParticleQuadUVs& uvs, const uint8_t permutation[4],
                             uint8_t*& cursor)
 {
-    const Vector3f n0 = NormalizedOrZero(quad.offset0) * writer.normalCornerFactor;
-    const Vector3f n1 = NormalizedOrZero(quad.offset1) * writer.normalCornerFactor;
-    const Vector3f normals[4] = {writer.normalBend + n0, writer.normalBend + n1, writer.normalBend - n0,
-                                 writer.normalBend - n1};
     if (writer.fixedLayout)
     {
-        for (int c = 0; c < 4; ++c)
-        {
-            Put(cursor, quad.corner[c]);
-            Put(cursor, normals[c]);
-            Put(cursor, &color, 4);
-            Put(cursor, &uvs.uv[permutation[c]].x, 8);
-        }
+        WriteDefaultLayoutQuad(quad, color, uvs, permutation, writer.normalBend, writer.normalCornerFactor, cursor);
         return;
     }
+    Vector3f normals[4];
+    ComputeQuadNormals(quad, writer.normalBend, writer.normalCornerFactor, normals);
     const ParticleStreamDestinations& at = *writer.destinations;
     uint8_t* row = writer.block != nullptr ? writer.block + index * writer.blockStride : nullptr;
     if (row != nullptr)
@@ -138,7 +124,7 @@ void WriteBillboardVertices(const ParticleBillboardWriter& writer, size_t index,
         const float speed = Magnitude(quad.velocity);
         PutAt(row, at.speed, &speed, 4);
     }
-    const Vector3f tangent = NormalizedOrZero(quad.corner[1] - quad.corner[0]);
+    const Vector3f tangent = NormalizedOrZeroVector(quad.corner[1] - quad.corner[0]);
     const float tangentW = -1.0f;
     for (int c = 0; c < 4; ++c)
     {

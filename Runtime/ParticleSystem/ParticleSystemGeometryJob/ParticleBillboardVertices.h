@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamBlock.h"
@@ -58,6 +60,41 @@ struct ParticleBillboardWriter
     Vector3f normalBend;
     float normalCornerFactor;
 };
+
+inline Vector3f NormalizedOrZeroVector(const Vector3f& v)
+{
+    const float squared = SqrMagnitude(v);
+    return squared > 1e-30f ? v * (1.0f / std::sqrt(squared)) : Vector3f(0, 0, 0);
+}
+
+// Corners 0 and 1 lean out along their offsets, 2 and 3 opposite them, around the bend.
+inline void ComputeQuadNormals(const ParticleQuadCorners& quad, const Vector3f& bend, float cornerFactor,
+                               Vector3f normals[4])
+{
+    const Vector3f n0 = NormalizedOrZeroVector(quad.offset0) * cornerFactor;
+    const Vector3f n1 = NormalizedOrZeroVector(quad.offset1) * cornerFactor;
+    normals[0] = bend + n0;
+    normals[1] = bend + n1;
+    normals[2] = bend - n0;
+    normals[3] = bend - n1;
+}
+
+// The default layout, inline so that a generator's loop keeps the quad in registers.
+inline void WriteDefaultLayoutQuad(const ParticleQuadCorners& quad, uint32_t color, const ParticleQuadUVs& uvs,
+                                   const uint8_t permutation[4], const Vector3f& bend, float cornerFactor,
+                                   uint8_t*& cursor)
+{
+    Vector3f normals[4];
+    ComputeQuadNormals(quad, bend, cornerFactor, normals);
+    for (int c = 0; c < 4; ++c)
+    {
+        std::memcpy(cursor, &quad.corner[c].x, 12);
+        std::memcpy(cursor + 12, &normals[c].x, 12);
+        std::memcpy(cursor + 24, &color, 4);
+        std::memcpy(cursor + 28, &uvs.uv[permutation[c]].x, 8);
+        cursor += kParticleDefaultVertexSize;
+    }
+}
 
 // Writes the four vertices of particle index (its block row) and advances the cursor.
 void WriteBillboardVertices(const ParticleBillboardWriter& writer, size_t index, const ParticleQuadCorners& quad,

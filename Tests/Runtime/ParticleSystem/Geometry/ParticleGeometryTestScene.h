@@ -13,7 +13,7 @@ struct ParticleGeometryTestScene
 {
     explicit ParticleGeometryTestScene(size_t count) : particles(kMemParticles)
     {
-        particles.reserve(32);
+        particles.reserve((count + 31) & ~size_t(31));
         particles.resize(count);
         for (size_t i = 0; i < count; ++i)
         {
