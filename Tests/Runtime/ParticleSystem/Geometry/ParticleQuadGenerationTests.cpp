@@ -103,6 +103,56 @@ INSTANTIATE_TEST_SUITE_P(
                       SheetCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.25f, 0.5f, 1.0f}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
+struct OrientationCase
+{
+    const char* name;
+    int32_t alignment;
+    Vector3f position;
+    Vector3f velocity;
+    float rotationX;
+    Vector3f corner0;
+    Vector3f corner1;
+};
+
+class ParticleQuadOrientationTest : public ::testing::TestWithParam<OrientationCase>
+{
+};
+
+TEST_P(ParticleQuadOrientationTest, TheAlignmentPicksTheQuadsAxes)
+{
+    const OrientationCase& c = GetParam();
+    ParticleGeometryTestScene scene(1);
+    scene.job.settings.fields.renderAlignment = c.alignment;
+    for (int k = 0; k < 3; ++k)
+    {
+        scene.particles.position[k][0] = c.position[k];
+        scene.particles.velocity[k][0] = c.velocity[k];
+    }
+    if (c.rotationX != 0.0f)
+    {
+        scene.particles.enable3DRotation();
+        scene.particles.rotation[0][0] = c.rotationX;
+    }
+    const std::vector<ParticleTestVertex> quad = Generate(scene);
+    ExpectCorner(quad[0], c.corner0.x, c.corner0.y, c.corner0.z);
+    ExpectCorner(quad[1], c.corner1.x, c.corner1.y, c.corner1.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, ParticleQuadOrientationTest,
+    ::testing::Values(
+        OrientationCase{"VelocityAtRest", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0,
+                        Vector3f(-0.5f, 0.5f, 0), Vector3f(0.5f, 0.5f, 0)},
+        OrientationCase{"VelocityAlongX", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(3, 0, 0), 0,
+                        Vector3f(0, -0.5f, 0.5f), Vector3f(0, 0.5f, 0.5f)},
+        OrientationCase{"FacingAhead", kParticleAlignFacing, Vector3f(0, 0, 5), Vector3f(0, 0, 0), 0,
+                        Vector3f(-0.5f, 0.5f, 5), Vector3f(0.5f, 0.5f, 5)},
+        OrientationCase{"FacingToTheSide", kParticleAlignFacing, Vector3f(5, 0, 0), Vector3f(0, 0, 0), 0,
+                        Vector3f(5, 0.5f, 0.5f), Vector3f(5, 0.5f, -0.5f)},
+        OrientationCase{"ViewTippedOverX", kParticleAlignView, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.5707964f,
+                        Vector3f(-0.5f, 0, -0.5f), Vector3f(0.5f, 0, -0.5f)}),
+    [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
+
 TEST(ParticleQuadGenerationTest, AFullFlipOfUSwapsTheLeftAndRightTextureCoordinates)
 {
     ParticleGeometryTestScene scene(1);
