@@ -1,21 +1,30 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
-#include "Tests/Runtime/ParticleSystem/Component/ParticleSystemTestSupport.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
+#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 
 // Renderers and meshes over the player's class registry, with the log recorded.
-class ParticleRendererTest : public ParticleSystemTest
+class ParticleRendererTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ParticleSystemTest::SetUp();
+        CleanupObjectUnit();
+        StartFuzzTypeSystem();
         // Meshes tell the renderers that use them when they go.
         GetMessageHandler().Initialize();
+    }
+    void TearDown() override
+    {
+        DeleteAllObjects();
+        TypeManager::Get().CallCleanupClass();
+        CleanupObjectUnit();
     }
 
     static ParticleSystemRenderer& NewRenderer()
