@@ -22,6 +22,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRenderPreparation.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -363,4 +364,16 @@ void PrepareParticleSystemGeometryJobs(BaseRenderer** renderers, uint32_t count,
     ScheduleMainList(device, pass);
     ScheduleTrailList(device, pass);
     ScheduleInstancedList(device, pass);
+}
+
+void RegisterParticleSystemGeometryJobs()
+{
+    auto& callbacks = GetGlobalCallbacks().rendererTypeCallbacks[kRendererParticleSystem];
+    if (!callbacks.IsRegistered(&PrepareParticleSystemGeometryJobs))
+        callbacks.Register(&PrepareParticleSystemGeometryJobs);
+}
+
+void UnregisterParticleSystemGeometryJobs()
+{
+    GetGlobalCallbacks().rendererTypeCallbacks[kRendererParticleSystem].Unregister(&PrepareParticleSystemGeometryJobs);
 }

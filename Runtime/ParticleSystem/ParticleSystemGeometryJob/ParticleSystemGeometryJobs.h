@@ -10,6 +10,10 @@ struct RendererListContext;
 // one shared vertex and one shared index buffer (trails and instanced meshes in lists of their own)
 // and schedules the jobs through the device. Runs on the thread that renders the pass.
 void PrepareParticleSystemGeometryJobs(BaseRenderer** renderers, uint32_t count, RendererListContext* context);
+// Puts it among the batch callbacks of the particle renderer's type, once; the particle system
+// manager's start-up calls it.
+void RegisterParticleSystemGeometryJobs();
+void UnregisterParticleSystemGeometryJobs();
 
 // The job bodies handed to the device. Entry i of the main list holds a ParticleSystemGeometryJob
 // (the shared quad-index entry one without particles), of the trail list a ParticleTrailJobData.
