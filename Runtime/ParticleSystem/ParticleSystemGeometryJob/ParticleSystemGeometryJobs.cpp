@@ -292,6 +292,27 @@ void PrepareRenderer(PassState& pass, ParticleSystemRenderer& renderer, const Re
     pass.prepared.push_back(&renderer);
 }
 
+// Schedules a list and tells its renderers where their ranges are, in the fields of the draw record
+// that belong to that list.
+template <class Record>
+void ScheduleList(GfxDevice& device, JobList<Record>& list, GeometryJobFunction job,
+                  const dynamic_array<ParticleSystemRenderer*>& renderers, GeometryJobFence ParticleRenderData::*fence,
+                  GfxBuffer* ParticleRenderData::*vertexBuffer, GfxBuffer* ParticleRenderData::*indexBuffer)
+{
+    GeometryJobFence scheduled;
+    GfxBuffer* vertices;
+    GfxBuffer* indices;
+    if (!list.Schedule(device, job, scheduled, vertices, indices))
+        return;
+    for (ParticleSystemRenderer* renderer : renderers)
+    {
+        ParticleRenderData& data = renderer->GetRenderData();
+        data.*fence = scheduled;
+        data.*vertexBuffer = vertices;
+        data.*indexBuffer = indices;
+    }
+}
+
 void ScheduleMainList(GfxDevice& device, PassState& pass)
 {
     JobList<ParticleSystemGeometryJob>& main = pass.main;
@@ -307,34 +328,14 @@ void ScheduleMainList(GfxDevice& device, PassState& pass)
             if (renderer->GetRenderData().meshBlock.meshCount == 0)
                 renderer->GetRenderData().firstIndex = indexOffset / 2;
     }
-    GeometryJobFence fence;
-    GfxBuffer* vertices;
-    GfxBuffer* indices;
-    if (!main.Schedule(device, &ParticleGeometryJobFunc, fence, vertices, indices))
-        return;
-    for (ParticleSystemRenderer* renderer : pass.prepared)
-    {
-        ParticleRenderData& data = renderer->GetRenderData();
-        data.fence = fence;
-        data.vertexBuffer = vertices;
-        data.indexBuffer = indices;
-    }
+    ScheduleList(device, main, &ParticleGeometryJobFunc, pass.prepared, &ParticleRenderData::fence,
+                 &ParticleRenderData::vertexBuffer, &ParticleRenderData::indexBuffer);
 }
 
 void ScheduleTrailList(GfxDevice& device, PassState& pass)
 {
-    GeometryJobFence fence;
-    GfxBuffer* vertices;
-    GfxBuffer* indices;
-    if (!pass.trails.Schedule(device, &ParticleTrailGeometryJobFunc, fence, vertices, indices))
-        return;
-    for (ParticleSystemRenderer* renderer : pass.trailed)
-    {
-        ParticleRenderData& data = renderer->GetRenderData();
-        data.trailFence = fence;
-        data.trailVertexBuffer = vertices;
-        data.trailIndexBuffer = indices;
-    }
+    ScheduleList(device, pass.trails, &ParticleTrailGeometryJobFunc, pass.trailed, &ParticleRenderData::trailFence,
+                 &ParticleRenderData::trailVertexBuffer, &ParticleRenderData::trailIndexBuffer);
 }
 
 void ScheduleInstancedList(GfxDevice& device, PassState& pass)
