@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraRenderInfo.h"
+#include <cmath>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Transform/Transform.h"
@@ -19,6 +20,11 @@ void MakeCameraRenderInfo(CameraRenderInfo& out, const Camera& camera, const Mat
     out.farClip = camera.GetFar();
     out.orthographic = camera.GetOrthographic();
     out.isReflectionProbe = false;
+    out.velocity = camera.GetVelocity();
+    const float halfHeight = out.orthographic ? camera.GetOrthographicSize()
+                                              : out.farClip * std::tan(out.fieldOfView * 0.5f * 0.017453292f);
+    out.farPlaneWidth = 2.0f * halfHeight * camera.GetAspect();
+    out.shadowPass = false;
 }
 
 void InvokeRendererTypeCallbacks(dynamic_array<BaseRenderer*>* rendererTypeVisible, CameraRenderInfo& cameraInfo)

@@ -23,6 +23,10 @@ struct RendererListContext
     float farClip;
     bool orthographic;
     bool isReflectionProbe;
+    Vector3f velocity;
+    // World width of the view at the far plane.
+    float farPlaneWidth;
+    bool shadowPass;
 };
 typedef RendererListContext CameraRenderInfo;
 

@@ -106,6 +106,19 @@ public:
     // the device's address: a later device may be allocated where an earlier one was.
     uint64_t GetInstanceSerial() const { return m_InstanceSerial; }
     GfxDeviceRenderer GetRenderer() const { return m_Renderer; }
+    // True for the threaded client (GfxDeviceClient), whatever its mode.
+    bool IsThreadedClient() const { return m_IsThreadedClient; }
+    // Bits of the client's frame-state word.
+    enum
+    {
+        // The client runs every call on the calling thread (the non-threaded client mode).
+        kClientFrameDirect = 1 << 0,
+        // A display list is being recorded: calls go into the recording, not the frame.
+        kClientFrameRecording = 1 << 1,
+    };
+    // 0 while the client's frames travel through its live stream to the render thread; always 0 on
+    // other devices.
+    uint32_t GetClientFrameState() const { return m_ClientFrameState; }
     int32_t GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
     int32_t GetGlobalStencilRefBits() const { return m_State.globalStencilRefBits; }
     int32_t GetStereoActiveEye() const { return m_SinglePassStereo.GetActiveEyeMask(); }
@@ -249,6 +262,8 @@ protected:
     int32_t m_MaxBufferedFrames;
     GfxJobsSyncPoint m_GfxJobsSyncPoint;
     uint64_t m_CapsValue;
+    bool m_IsThreadedClient = false;
+    uint32_t m_ClientFrameState = 0;
     RenderSurfaceBase* m_BackBufferColor;
     RenderSurfaceBase* m_BackBufferDepth;
     std::atomic<DynamicVBO*> m_DynamicVBO;
@@ -335,6 +350,10 @@ private:
     StereoDeviceLink m_StereoDeviceLink;
     SinglePassStereo m_SinglePassStereo;
 };
+
+// The 16-bit indices of quadCount quads as the quad index buffers hold them: quad q as 4q, 4q+1,
+// 4q+2, 4q, 4q+2, 4q+3.
+void WriteQuadIndices16(uint16_t* out, uint32_t quadCount);
 
 // The current device (the client when rendering is threaded, else the real device). Must not be
 // called before InitializeGfxDevice made one.

@@ -71,8 +71,8 @@ uint64_t AlignUp(uint64_t offset, uint32_t alignment)
     return alignment <= 1 ? offset : (offset + alignment - 1) / alignment * alignment;
 }
 
-// Gives each request its offsets, every one on an element boundary of its buffer, and answers the
-// totals; false when they do not fit a 32-bit size.
+// Gives each request its offsets, every one on a boundary of its own element size (the buffer's
+// unless the request names one), and answers the totals; false when they do not fit a 32-bit size.
 bool LayOutSharedRanges(GeometryJobRequest* requests, int32_t count, uint32_t vertexAlignment, uint32_t indexAlignment,
                         uint32_t& vertexTotal, uint32_t& indexTotal)
 {
@@ -80,8 +80,9 @@ bool LayOutSharedRanges(GeometryJobRequest* requests, int32_t count, uint32_t ve
     for (int32_t i = 0; i < count; ++i)
     {
         GeometryJobRequest& request = requests[i];
-        const uint64_t vertexOffset = AlignUp(vertexEnd, vertexAlignment);
-        const uint64_t indexOffset = AlignUp(indexEnd, indexAlignment);
+        const uint64_t vertexOffset =
+            AlignUp(vertexEnd, request.vertexStride != 0 ? request.vertexStride : vertexAlignment);
+        const uint64_t indexOffset = AlignUp(indexEnd, request.indexStride != 0 ? request.indexStride : indexAlignment);
         vertexEnd = vertexOffset + request.vertexSize;
         indexEnd = indexOffset + request.indexSize;
         if (vertexEnd > UINT32_MAX || indexEnd > UINT32_MAX)

@@ -23,15 +23,29 @@ struct TextureID
 // Declared with its table in Runtime/Graphics/Format/GraphicsFormat.h.
 enum GraphicsFormat : uint32_t;
 
-// Renderer codes as the rest of the engine stores them. Only these four have back ends here.
+// Renderer codes as the rest of the engine stores them. Only four have back ends here; the others
+// are codes that stored settings and other tools may still name.
 enum GfxDeviceRenderer : int32_t
 {
     kGfxRendererNone = 4,
     kGfxRendererOpenGLES20 = 8,
     kGfxRendererOpenGLES3x = 11,
+    kGfxRendererConsoleLegacy = 13,
     kGfxRendererMetal = 16,
     kGfxRendererOpenGLESOther = 17,
+    kGfxRendererDirect3D12 = 18,
+    kGfxRendererVulkan = 21,
+    kGfxRendererConsoleNext = 23,
 };
+
+// Devices that stream per-frame geometry through ring buffers of their own: a buffer kept mapped
+// across frames by a caller gains them nothing.
+inline bool StreamsDynamicGeometryItself(GfxDeviceRenderer renderer)
+{
+    return renderer == kGfxRendererConsoleLegacy || renderer == kGfxRendererMetal ||
+           renderer == kGfxRendererDirect3D12 || renderer == kGfxRendererVulkan ||
+           renderer == kGfxRendererConsoleNext;
+}
 
 // Graphics API codes of the shell (what the shell's selected-API query answers).
 enum ShellGraphicsAPI : int32_t

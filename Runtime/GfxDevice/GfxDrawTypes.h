@@ -43,6 +43,10 @@ struct GeometryJobRequest
     void* outIndices = nullptr;
     uint32_t outIndexSize = 0;
     void* userData = nullptr;
+    // Element sizes a shared schedule aligns this job's ranges to when the jobs of one buffer write
+    // elements of different sizes; 0 takes the buffer's stride.
+    uint32_t vertexStride = 0;
+    uint32_t indexStride = 0;
 };
 
 // Job bodies get the request array and the index of their item. A shared schedule's combine function

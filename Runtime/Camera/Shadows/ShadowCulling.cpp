@@ -545,6 +545,7 @@ void GroupShadowCastersByType(const ShadowCasterCullRecord& casters, const Rende
     view.nearClip = cullData.cameraNear;
     view.farClip = cullData.cameraFar;
     view.orthographic = cullData.isOrthographic;
+    view.shadowPass = true;
     for (int32_t t = 0; t < kVisibilityCallbackTypeCount; ++t)
         if (!byType[t].empty())
             callbacks.rendererTypeCallbacks[t].Invoke(byType[t].data(), static_cast<uint32_t>(byType[t].size()), &view);

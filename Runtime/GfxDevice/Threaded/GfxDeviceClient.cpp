@@ -368,8 +368,10 @@ GfxDeviceClient::GfxDeviceClient(MemLabelId label, uint32_t flags, int32_t strea
       m_ActiveRandomWriteTarget(false), m_ThreadOwnershipCount(0), m_LastCPUFence(0), m_FrameValue(0), m_PresentCount(0),
       m_PresentPending(false), m_Wireframe(false), m_SRGBWrite(false)
 {
+    m_IsThreadedClient = true;
     const int32_t mode = GetCurrentGfxThreadingMode();
     m_Threaded = m_Serialize = mode != kGfxThreadingModeNonThreadedClient;
+    UpdateFrameState();
     m_State.stateDirty = true;
     if (m_Threaded)
         m_Contexts[0].stream = VZ_NEW_ALIGNED(ThreadedStreamBuffer, kMemGfxThread, 64)(
@@ -2283,6 +2285,7 @@ void GfxDeviceClient::AcquireThreadOwnership()
         m_RealDevice->AcquireThreadOwnership();
     SetRealGfxDeviceThread(CurrentThread::GetID());
     m_Serialize = false;
+    UpdateFrameState();
 }
 
 void GfxDeviceClient::ReleaseThreadOwnership()
@@ -2294,6 +2297,7 @@ void GfxDeviceClient::ReleaseThreadOwnership()
     if (m_RealDevice != nullptr)
         m_RealDevice->ReleaseThreadOwnership();
     m_Serialize = true;
+    UpdateFrameState();
     ThreadedStreamBuffer* current = m_CurrentStream;
     m_CurrentStream = m_Contexts[0].stream;
     WriteWord(kGfxCmd_ReleaseThreadOwnership);
@@ -3023,6 +3027,7 @@ bool GfxDeviceClient::BeginRecording()
     m_CurrentContext->stencilRefBits = 0;
     m_CurrentStream = m_CurrentContext->stream;
     m_Serialize = true;
+    UpdateFrameState();
     return true;
 }
 
@@ -3048,6 +3053,7 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList, const ShaderPr
 
     --m_RecordingDepth;
     m_Serialize = m_RecordingDepth != 0 || (m_Threaded && m_ThreadOwnershipCount <= 0);
+    UpdateFrameState();
     m_CurrentContext = &m_Contexts[m_RecordingDepth];
     m_CurrentStream = m_CurrentContext->stream;
 
@@ -3117,4 +3123,10 @@ GfxDevice* CreateThreadedClientGfxDevice(GfxDeviceRenderer renderer, uint32_t fl
 void RegisterThreadedClientGfxDevice()
 {
     RegisterClientGfxDeviceFactory(&CreateThreadedClientGfxDevice);
+}
+
+void GfxDeviceClient::UpdateFrameState()
+{
+    m_ClientFrameState = (m_Serialize ? 0u : uint32_t(kClientFrameDirect)) |
+                         (m_RecordingDepth > 0 ? uint32_t(kClientFrameRecording) : 0u);
 }

@@ -81,6 +81,8 @@ private:
         --m_BaseCallDepth;
     }
     void SyncFrameStart();
+    // Keeps the frame-state word in step with the serialize flag and the recording depth.
+    void UpdateFrameState();
     BufferWriteStaging* FindStaging(GfxBuffer* buffer);
     ComputeConstantBufferHandle* FindComputeConstantBuffer(int32_t id) const;
     // The shared bodies of the colour and depth surface creation and of the command-buffer sections.

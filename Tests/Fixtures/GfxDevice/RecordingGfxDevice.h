@@ -138,6 +138,14 @@ public:
     // callers, not the log).
     bool recordCalls = true;
 
+    // Passes for the threaded client with that frame-state word, for code that serves only the
+    // client; the calls still run here on the calling thread.
+    void ActAsThreadedClient(uint32_t frameState = 0)
+    {
+        m_IsThreadedClient = true;
+        m_ClientFrameState = frameState;
+    }
+
     // Answers and state of the operations without a base body; tests set them directly.
     GfxRectInt viewport;
     GfxRectInt scissorRect;

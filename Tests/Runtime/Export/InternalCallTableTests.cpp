@@ -173,9 +173,14 @@ TEST_F(InternalCallTableTest, WrapperSignaturesComeFromTheSameRows)
                  "VuruzEngine.Input::GetTouch_Injected(System.Int32,VuruzEngine.Touch&)");
 }
 
-TEST_F(InternalCallTableTest, ACallWhoseSubsystemIsNotInThisBuildRaisesNotImplemented)
+// Every row of the list is native now: the last ones to arrive, the particle calls, reach their
+// implementation, which turns a null receiver away as every native call does.
+TEST_F(InternalCallTableTest, TheParticleCallsReachTheirNativeSide)
 {
     const RaisedException raised = RaisedBy([] { Binding::ParticleSystem_Play::Call(nullptr, false); });
-    EXPECT_EQ(raised.klass, "System.NotImplementedException");
-    EXPECT_EQ(raised.message, "The internal call VuruzEngine.ParticleSystem::Play is not available in this build.");
+    EXPECT_EQ(raised.klass, "System.NullReferenceException");
+    const RaisedException module =
+        RaisedBy([] { Binding::ParticleSystem_MainModule_SetStartColor::Call(nullptr, nullptr); });
+    EXPECT_EQ(module.klass, "System.NullReferenceException");
+    EXPECT_EQ(module.message, "Do not create your own module instances, get them from a ParticleSystem instance");
 }

@@ -52,7 +52,6 @@ template <Vuruz::Type& Record> void SetStubHooks()
 void InstallStubManagers()
 {
     SetStubHooks<TypeRecords::GraphicsSettings>();
-    SetStubHooks<TypeRecords::QualitySettings>();
     SetStubHooks<TypeRecords::RuntimeInitializeOnLoadManager>();
 }
 
