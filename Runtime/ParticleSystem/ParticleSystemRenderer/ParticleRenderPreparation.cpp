@@ -364,3 +364,10 @@ bool PrepareMeshParticles(ParticleSystemRenderer& renderer, ParticleMeshBlock& b
     }
     return true;
 }
+
+void ReleaseParticleMeshBlock(ParticleMeshBlock& block)
+{
+    for (int i = 0; i < block.meshCount; ++i)
+        block.meshes[i].renderingData.Release();
+    block.meshCount = 0;
+}
