@@ -1,0 +1,470 @@
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardGeneration.h"
+#include <algorithm>
+#include <cmath>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Math/InvertMatrix3x3Robust.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardVertices.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
+#include "Runtime/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRendererSettings.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSortEntry.h"
+
+namespace
+{
+const float kSquaredLengthFloor = 1e-30f;
+
+enum QuadKind
+{
+    kQuadAligned,
+    kQuadFacing,
+    kQuadVelocity,
+    kQuadStretched,
+    kQuadFlat,
+};
+
+Vector3f Scaled(const Vector3f& v, const Vector3f& s)
+{
+    return Vector3f(v.x * s.x, v.y * s.y, v.z * s.z);
+}
+
+Vector3f NormalizedOr(const Vector3f& v, const Vector3f& fallback)
+{
+    const float squared = SqrMagnitude(v);
+    return squared > kSquaredLengthFloor ? v * (1.0f / std::sqrt(squared)) : fallback;
+}
+
+// What one call computes once: the frames, the inverse camera basis and the per-call switches.
+struct QuadSetup
+{
+    const ParticleGeometryParams* params;
+    const ParticleRendererSettings* settings;
+    const UVModule* uv;
+    Vector3f right, up, forward;
+    Vector3f scale;
+    Vector3f viewRight, viewUp, viewBack;
+    // Rows of the inverse camera basis.
+    Vector3f inverse[3];
+    Matrix3x3f view;
+    float roll;
+    bool shadowPass;
+    bool sheet;
+    bool sprites;
+    bool flip;
+    bool fixedLayout;
+    ParticleBillboardWriter writer;
+};
+
+// A particle's values, as the loaders gather them.
+struct LoadedParticle
+{
+    Vector3f position;
+    Vector3f velocity;
+    Vector3f rotation;
+    float sizeX, sizeY;
+    float age;
+    uint32_t seed;
+    float sheet;
+    uint32_t color;
+};
+
+void LoadParticle(const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers, size_t index,
+                  bool rotation3D, LoadedParticle& out)
+{
+    out.position = Vector3f(particles.position[0].data()[index], particles.position[1].data()[index],
+                            particles.position[2].data()[index]);
+    out.velocity = Vector3f(particles.velocity[0].data()[index] + particles.animatedVelocity[0].data()[index],
+                            particles.velocity[1].data()[index] + particles.animatedVelocity[1].data()[index],
+                            particles.velocity[2].data()[index] + particles.animatedVelocity[2].data()[index]);
+    if (particles.usesSpeedModifier)
+        out.velocity *= particles.speedModifier.data()[index];
+    out.rotation = Vector3f(rotation3D ? particles.rotation[0].data()[index] : 0.0f,
+                            rotation3D ? particles.rotation[1].data()[index] : 0.0f, particles.rotation[2].data()[index]);
+    out.sizeX = GetParticleSizeX(particles, index);
+    out.sizeY = GetParticleSizeY(particles, index);
+    out.age = particles.agePercent.data()[index];
+    out.seed = particles.randomSeed.data()[index];
+    out.sheet = buffers.sheetFrames != nullptr ? buffers.sheetFrames[index] : 0.0f;
+    out.color = buffers.colors[index].GetUInt32();
+}
+
+// Ry(-y) Rx(-x) Rz(-z) of a vector of the quad's frame.
+Vector3f RotateQuadOffset(const Vector3f& v, const Vector3f& rotation)
+{
+    float s, c;
+    ParticleSinCos(-rotation.z, s, c);
+    Vector3f r(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
+    ParticleSinCos(-rotation.x, s, c);
+    r = Vector3f(r.x, r.y * c - r.z * s, r.y * s + r.z * c);
+    ParticleSinCos(-rotation.y, s, c);
+    return Vector3f(r.x * c + r.z * s, r.y, r.z * c - r.x * s);
+}
+
+// The on-screen size limits and the end of life: the half width and height.
+void ClampedHalfSizes(const QuadSetup& setup, const LoadedParticle& particle, float& hw, float& hh)
+{
+    const ParticleGeometryParams& params = *setup.params;
+    const float depth = params.depthRow[0] * particle.position.x + params.depthRow[1] * particle.position.y +
+                        params.depthRow[2] * particle.position.z + params.depthRow[3];
+    const float minLimit = depth * params.minSizeScale + params.minSizeOffset;
+    const float maxLimit = depth * params.maxSizeScale + params.maxSizeOffset;
+    const float extent = std::max(std::max(particle.sizeX, particle.sizeY), 1e-6f);
+    float half = minLimit >= 0.0f ? std::max(extent, minLimit) * 0.5f : 0.0f;
+    if (maxLimit >= 0.0f)
+        half = std::min(half, maxLimit * 0.5f);
+    const float scale = particle.age < 100.0f ? half / extent : 0.0f;
+    hw = particle.sizeX * scale;
+    hh = particle.sizeY * scale;
+}
+
+template <QuadKind Kind, bool Rotation3D, bool General>
+void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, ParticleQuadCorners& quad)
+{
+    const ParticleGeometryParams& params = *setup.params;
+    const ParticleRendererFields& fields = setup.settings->fields;
+    Vector3f center = params.systemMatrix.MultiplyPoint3(particle.position);
+    if (setup.shadowPass)
+        center += params.cameraBack * (fields.shadowBias * particle.sizeX);
+    quad.velocity = params.systemMatrix.MultiplyVector3(particle.velocity);
+    quad.center = center;
+
+    Vector3f pivot(0, 0, 0);
+    if (General)
+    {
+        if (setup.sprites)
+        {
+            const dynamic_array<SpriteUVTable>& table = setup.uv->GetSpriteUVTable();
+            const float frame = std::floor(params.sheetFrameCount * particle.sheet);
+            if (!table.empty())
+            {
+                const size_t last = table.size() - 1;
+                const size_t index = frame >= 0.0f ? (frame < float(last) ? size_t(frame) : last) : 0;
+                particle.sizeX *= table[index].sizeScaleX;
+                particle.sizeY *= table[index].sizeScaleY;
+                pivot.x += particle.sizeX * table[index].pivotOffsetX;
+                pivot.y += particle.sizeY * table[index].pivotOffsetY;
+            }
+        }
+        pivot += Vector3f(fields.pivot.x * particle.sizeX, fields.pivot.y * particle.sizeY, fields.pivot.z * particle.sizeX);
+    }
+    float hw, hh;
+    ClampedHalfSizes(setup, particle, hw, hh);
+    const float angle = particle.rotation.z + setup.roll;
+
+    if (Kind == kQuadStretched)
+    {
+        const Vector3f relative = center - params.cameraPosition;
+        const Vector3f p(Dot(setup.inverse[0], relative), Dot(setup.inverse[1], relative), Dot(setup.inverse[2], relative));
+        const Vector3f v = setup.view.MultiplyVector3(quad.velocity) -
+                           params.cameraVelocity * (fields.cameraVelocityScale * setup.scale.x);
+        const float squared = SqrMagnitude(v);
+        const float inverseLength = squared > kSquaredLengthFloor ? 1.0f / std::sqrt(squared) : 0.0f;
+        const Vector3f head = p + v * (2.0f * pivot.y * setup.scale.y * inverseLength);
+        const float stretch = fields.velocityScale + fields.lengthScale * setup.scale.x * particle.sizeY * inverseLength;
+        const Vector3f tail = head - v * stretch;
+        float sx = head.z * tail.y - head.y * tail.z;
+        float sy = head.x * tail.z - head.z * tail.x;
+        const float sideSquared = sx * sx + sy * sy;
+        const float sideScale = sideSquared > kSquaredLengthFloor ? 1.0f / std::sqrt(sideSquared) : 0.0f;
+        sx *= sideScale;
+        sy *= sideScale;
+        const float shift = 2.0f * (General ? fields.pivot.x : 0.0f) * setup.scale.x * hw;
+        const Vector3f headMove = head - p + Vector3f(sx, sy, 0) * shift;
+        const Vector3f tailMove = tail - p + Vector3f(sx, sy, 0) * shift;
+        const Vector3f headWorld =
+            center + params.cameraRight * headMove.x + params.cameraUp * headMove.y + params.cameraBack * headMove.z;
+        const Vector3f tailWorld =
+            center + params.cameraRight * tailMove.x + params.cameraUp * tailMove.y + params.cameraBack * tailMove.z;
+        const Vector3f side = (setup.viewRight * sx + setup.viewUp * sy) * hw;
+        quad.corner[0] = headWorld + side;
+        quad.corner[1] = tailWorld + side;
+        quad.corner[2] = tailWorld - side;
+        quad.corner[3] = headWorld - side;
+        quad.offset0 = quad.offset1 = side;
+        return;
+    }
+    if (Kind == kQuadFlat)
+    {
+        float s, c;
+        ParticleSinCos(angle, s, c);
+        const bool vertical = fields.renderMode == kParticleRenderVerticalBillboard;
+        const Vector3f pivotView =
+            vertical ? Vector3f(pivot.x * c + pivot.y * s, pivot.y * c - pivot.x * s, pivot.z)
+                     : Vector3f(pivot.x, pivot.z * c - pivot.y * s, pivot.y * c + pivot.z * s);
+        const Vector3f middle = center + setup.viewRight * pivotView.x + setup.viewUp * pivotView.y +
+                                setup.viewBack * pivotView.z;
+        float sp, cp;
+        ParticleSinCos(angle + 0.78539816f, sp, cp);
+        const Vector3f c1 = params.flatRight * (hw * cp) + params.flatUp * (hh * sp);
+        const Vector3f c2 = params.flatUp * (hh * cp) - params.flatRight * (hw * sp);
+        const Vector3f d1 = setup.viewRight * c1.x + setup.viewUp * c1.y + setup.viewBack * c1.z;
+        const Vector3f d2 = setup.viewRight * c2.x + setup.viewUp * c2.y + setup.viewBack * c2.z;
+        quad.corner[0] = middle + d1;
+        quad.corner[1] = middle + d2;
+        quad.corner[2] = middle - d1;
+        quad.corner[3] = middle - d2;
+        quad.offset0 = quad.corner[0] - center;
+        quad.offset1 = quad.corner[1] - center;
+        return;
+    }
+
+    Vector3f right = setup.right, up = setup.up, forward = setup.forward;
+    if (Kind == kQuadFacing)
+    {
+        forward = NormalizedOr(center - params.cameraPosition, Vector3f(0, 0, 1));
+        right = NormalizedOr(Cross(params.cameraUp, forward), Vector3f(1, 0, 0));
+        up = Cross(forward, right);
+        right *= setup.scale.x;
+        up *= setup.scale.y;
+        forward *= setup.scale.z;
+    }
+    else if (Kind == kQuadVelocity)
+    {
+        const Vector3f direction = NormalizedOr(particle.velocity, Vector3f(0, 0, 1));
+        forward = params.systemMatrix.MultiplyVector3(direction);
+        right = NormalizedOr(params.systemMatrix.MultiplyVector3(Vector3f(-direction.y, direction.x, 0)),
+                             Vector3f(1, 0, 0));
+        up = Cross(forward, right);
+        right *= setup.scale.x;
+        up *= setup.scale.y;
+        forward *= setup.scale.z;
+    }
+    Vector3f quadRight, quadUp, quadForward;
+    if (Rotation3D)
+    {
+        const Vector3f rotation(particle.rotation.x, particle.rotation.y, angle);
+        const Vector3f x = RotateQuadOffset(Vector3f(1, 0, 0), rotation);
+        const Vector3f y = RotateQuadOffset(Vector3f(0, 1, 0), rotation);
+        const Vector3f z = RotateQuadOffset(Vector3f(0, 0, 1), rotation);
+        quadRight = right * x.x + up * x.y + forward * x.z;
+        quadUp = right * y.x + up * y.y + forward * y.z;
+        quadForward = right * z.x + up * z.y + forward * z.z;
+    }
+    else
+    {
+        float s, c;
+        ParticleSinCos(angle, s, c);
+        quadRight = right * c - up * s;
+        quadUp = right * s + up * c;
+        quadForward = forward;
+    }
+    const Vector3f middle = center + quadRight * pivot.x + quadUp * pivot.y + quadForward * pivot.z;
+    const Vector3f w = quadRight * hw;
+    const Vector3f h = quadUp * hh;
+    quad.corner[0] = middle - w + h;
+    quad.corner[1] = middle + w + h;
+    quad.corner[2] = middle + w - h;
+    quad.corner[3] = middle - w - h;
+    quad.offset0 = quad.corner[0] - center;
+    quad.offset1 = quad.corner[1] - center;
+}
+
+template <QuadKind Kind, bool Rotation3D, bool General>
+void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemParticleArrays& particles,
+                   const ParticleSortBuffers& buffers)
+{
+    const size_t count = particles.count();
+    const size_t rounded = RoundUpToFour(count);
+    const ParticleGeometryParams& params = *setup.params;
+    const uint32_t channelMask = params.GetUVChannelMask();
+    const uint8_t identity[4] = {0, 1, 2, 3};
+    ParticleQuadUVs uvs;
+    ResetParticleQuadUVs(uvs);
+    uint8_t* cursor = out;
+    for (size_t i = 0; i < rounded; ++i)
+    {
+        const size_t index = buffers.order != nullptr ? size_t(buffers.order[i].index) : std::min(i, count - 1);
+        LoadedParticle particle;
+        LoadParticle(particles, buffers, index, Rotation3D, particle);
+        ParticleQuadCorners quad;
+        BuildQuad<Kind, Rotation3D, General>(setup, particle, quad);
+        if (setup.sheet)
+        {
+            ResetParticleQuadUVs(uvs);
+            ComputeSheetUVs(params, params.sheetFrameCount * particle.sheet, channelMask, *setup.uv, setup.fixedLayout,
+                            uvs);
+        }
+        uint8_t permutation[4];
+        if (setup.flip)
+            ComputeFlipPermutation(particle.seed, setup.settings->fields.flip, permutation);
+        if (setup.fixedLayout)
+            WriteDefaultLayoutQuad(quad, particle.color, uvs, setup.flip ? permutation : identity,
+                                   params.normalBend, params.normalCornerFactor, cursor);
+        else
+            WriteBillboardVertices(setup.writer, index, quad, particle.color, uvs, setup.flip ? permutation : identity,
+                                   cursor);
+    }
+}
+
+typedef void (*QuadGenerator)(uint8_t*, const QuadSetup&, const ParticleSystemParticleArrays&,
+                              const ParticleSortBuffers&);
+
+template <QuadKind Kind> QuadGenerator ChooseRotation(bool rotation3D, bool general)
+{
+    if (rotation3D)
+        return general ? &GenerateQuads<Kind, true, true> : &GenerateQuads<Kind, true, false>;
+    return general ? &GenerateQuads<Kind, false, true> : &GenerateQuads<Kind, false, false>;
+}
+
+QuadGenerator ChooseGenerator(const ParticleRendererFields& fields, bool shadowPass, bool rotation3D, bool general)
+{
+    switch (fields.renderMode)
+    {
+    case kParticleRenderStretch:
+        return general ? &GenerateQuads<kQuadStretched, false, true> : &GenerateQuads<kQuadStretched, false, false>;
+    case kParticleRenderHorizontalBillboard:
+    case kParticleRenderVerticalBillboard:
+        return general ? &GenerateQuads<kQuadFlat, false, true> : &GenerateQuads<kQuadFlat, false, false>;
+    case kParticleRenderBillboard:
+        if (fields.renderAlignment == kParticleAlignVelocity)
+            return ChooseRotation<kQuadVelocity>(rotation3D, general);
+        if (fields.renderAlignment == kParticleAlignFacing && !shadowPass)
+            return ChooseRotation<kQuadFacing>(rotation3D, general);
+        return ChooseRotation<kQuadAligned>(rotation3D, general);
+    default:
+        return nullptr;
+    }
+}
+
+void SetUpFrames(QuadSetup& setup)
+{
+    const ParticleGeometryParams& params = *setup.params;
+    const ParticleRendererFields& fields = setup.settings->fields;
+    setup.scale = params.systemScale;
+    setup.right = params.cameraRight;
+    setup.up = params.cameraUp;
+    setup.forward = params.cameraBack;
+    if (fields.renderAlignment == kParticleAlignWorld)
+    {
+        setup.right = Vector3f(1, 0, 0);
+        setup.up = Vector3f(0, 1, 0);
+        setup.forward = Vector3f(0, 0, 1);
+    }
+    else if (fields.renderAlignment == kParticleAlignLocal)
+    {
+        if ((params.flags & kParticleGeometryLocalUnscaled) != 0)
+        {
+            setup.right = params.systemMatrix.GetAxisX();
+            setup.up = params.systemMatrix.GetAxisY();
+            setup.forward = params.systemMatrix.GetAxisZ();
+            setup.scale = Vector3f(1, 1, 1);
+        }
+        else
+        {
+            Matrix3x3f rotation;
+            QuaternionToMatrix(params.systemRotation, rotation);
+            setup.right = rotation.GetColumn(0);
+            setup.up = rotation.GetColumn(1);
+            setup.forward = rotation.GetColumn(2);
+        }
+    }
+    setup.right = Scaled(setup.right, setup.scale);
+    setup.up = Scaled(setup.up, setup.scale);
+    setup.forward = Scaled(setup.forward, setup.scale);
+    setup.viewRight = Scaled(params.cameraRight, params.systemScale);
+    setup.viewUp = Scaled(params.cameraUp, params.systemScale);
+    setup.viewBack = Scaled(params.cameraBack, params.systemScale);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            setup.view.Get(r, c) = params.viewMatrix.Get(r, c);
+}
+
+// The inverse of the camera basis, on a copy brought to unit mean column length.
+void InvertCameraBasis(QuadSetup& setup)
+{
+    const ParticleGeometryParams& params = *setup.params;
+    const float meanSquare = (SqrMagnitude(params.cameraRight) + SqrMagnitude(params.cameraUp) +
+                              SqrMagnitude(params.cameraBack)) / 3.0f;
+    for (Vector3f& row : setup.inverse)
+        row = Vector3f(0, 0, 0);
+    if (meanSquare < 1e-30f)
+        return;
+    const float s = 1.0f / std::sqrt(meanSquare);
+    const Vector3f a = params.cameraRight * s, b = params.cameraUp * s, c = params.cameraBack * s;
+    const float determinant = Dot(a, Cross(b, c));
+    if (std::fabs(determinant) > 1e-6f)
+    {
+        const float inverseDeterminant = s / determinant;
+        setup.inverse[0] = Cross(b, c) * inverseDeterminant;
+        setup.inverse[1] = Cross(c, a) * inverseDeterminant;
+        setup.inverse[2] = Cross(a, b) * inverseDeterminant;
+        return;
+    }
+    Vector3f columns[3];
+    InvertMatrix3x3Robust(a, b, c, columns[0], columns[1], columns[2]);
+    for (int r = 0; r < 3; ++r)
+        setup.inverse[r] = Vector3f(columns[0][r], columns[1][r], columns[2][r]) * s;
+}
+} // namespace
+
+void ParticleSinCos(float angle, float& sine, float& cosine)
+{
+    const auto wave = [](float turns)
+    {
+        // Adding and removing 1.5 * 2^23 rounds to the nearest integer, ties to even, for the turns of
+        // any angle a particle has.
+        const float nearest = (turns + 12582912.0f) - 12582912.0f;
+        const float q = 0.25f - std::fabs(turns - nearest);
+        const float q2 = q * q;
+        return q * (6.283185f + q2 * (-41.34166f + q2 * (81.60182f + q2 * (-76.56862f + q2 * 39.657032f))));
+    };
+    const float turns = angle * 0.15915494f;
+    cosine = wave(turns);
+    sine = wave(turns - 0.25f);
+}
+
+float ComputeCameraRoll(const Quaternionf& viewRotation)
+{
+    const Vector3f forward = RotateVectorByQuat(viewRotation, Vector3f(0, 0, 1));
+    const Vector3f up = RotateVectorByQuat(viewRotation, Vector3f(0, 1, 0));
+    const Quaternionf level(-forward.y, forward.x, 0.0f, forward.z + Magnitude(forward));
+    const float length = Magnitude(level);
+    // Looking straight back: any half-turn about the up axis levels the view.
+    const Quaternionf shortest = length > 1e-15f ? level / length : Quaternionf(0, 1, 0, 0);
+    const Vector3f levelUp = RotateVectorByQuat(shortest, Vector3f(0, 1, 0));
+    const float roll = std::acos(std::max(-1.0f, std::min(1.0f, Dot(up, levelUp))));
+    return Dot(forward, Cross(levelUp, up)) < 0.0f ? -roll : roll;
+}
+
+void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, const ParticleRendererSettings& settings,
+                           const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
+                           const ParticleSortBuffers& buffers)
+{
+    const size_t count = particles.count();
+    if (out == nullptr || count == 0)
+        return;
+    const ParticleRendererFields& fields = settings.fields;
+    const bool rotation3D = particles.uses3DRotation != 0;
+    const bool sprites = modules.uv.GetEnabled() && modules.uv.mode == kUVAnimationModeSprites;
+    const bool general = SqrMagnitude(fields.pivot) > 1e-5f || particles.uses3DSize != 0 || sprites;
+
+    QuadSetup setup;
+    setup.params = &params;
+    setup.settings = &settings;
+    setup.uv = &modules.uv;
+    setup.shadowPass = (params.flags & kParticleGeometryShadowPass) != 0;
+    setup.sheet = (params.flags & kParticleGeometrySheetAnimation) != 0;
+    setup.sprites = sprites && setup.sheet;
+    setup.flip = (params.flags & kParticleGeometryFlip) != 0;
+    setup.fixedLayout = !fields.useCustomVertexStreams;
+    const bool rolls = fields.renderMode == kParticleRenderBillboard && !fields.allowRoll &&
+                       (fields.renderAlignment == kParticleAlignView || fields.renderAlignment == kParticleAlignFacing);
+    setup.roll = rolls ? ComputeCameraRoll(params.cameraRotation) : 0.0f;
+    SetUpFrames(setup);
+    if (fields.renderMode == kParticleRenderStretch)
+        InvertCameraBasis(setup);
+
+    const QuadGenerator generator = ChooseGenerator(fields, setup.shadowPass, rotation3D, general);
+    if (generator == nullptr)
+        return;
+    ParticleStreamScratch scratch(settings, params, particles, buffers, rotation3D, false);
+    setup.writer = ParticleBillboardWriter{setup.fixedLayout, &scratch.destinations, scratch.block, scratch.stride,
+                                           &params.systemMatrix, params.normalBend, params.normalCornerFactor};
+    generator(out, setup, particles, buffers);
+}

@@ -1,0 +1,499 @@
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
+#include <cmath>
+#include <cstring>
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Rand.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardGeneration.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJob.h"
+#include "Runtime/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSortEntry.h"
+
+namespace
+{
+const uint32_t kMeshFlipOffset = uint32_t(-296801343);
+const uint32_t kMeshChoiceOffset = uint32_t(-1135456673);
+const float kSquaredLengthFloor = 1e-30f;
+
+Vector3f NormalizedOr(const Vector3f& v, const Vector3f& fallback)
+{
+    const float squared = SqrMagnitude(v);
+    return squared > kSquaredLengthFloor ? v * (1.0f / std::sqrt(squared)) : fallback;
+}
+
+Vector3f Scaled(const Vector3f& v, const Vector3f& s)
+{
+    return Vector3f(v.x * s.x, v.y * s.y, v.z * s.z);
+}
+
+Quaternionf AxisRotation(const Vector3f& axis, float angle)
+{
+    float s, c;
+    ParticleSinCos(angle * 0.5f, s, c);
+    return Quaternionf(axis.x * s, axis.y * s, axis.z * s, c);
+}
+
+struct Basis
+{
+    Vector3f column[3];
+    Vector3f Apply(const Vector3f& v) const { return column[0] * v.x + column[1] * v.y + column[2] * v.z; }
+};
+
+Basis BasisFor(const ParticleSystemGeometryJob& job, const Vector3f& center, const Vector3f& velocity, Vector3f& scale)
+{
+    const ParticleGeometryParams& params = job.params;
+    const int32_t alignment = job.settings.fields.renderAlignment;
+    const bool shadowPass = (params.flags & kParticleGeometryShadowPass) != 0;
+    scale = params.systemScale;
+    Basis basis;
+    if (alignment == kParticleAlignWorld)
+    {
+        basis.column[0] = Vector3f(1, 0, 0);
+        basis.column[1] = Vector3f(0, 1, 0);
+        basis.column[2] = Vector3f(0, 0, 1);
+    }
+    else if (alignment == kParticleAlignLocal)
+    {
+        if ((params.flags & kParticleGeometryLocalUnscaled) != 0)
+        {
+            basis.column[0] = params.systemMatrix.GetAxisX();
+            basis.column[1] = params.systemMatrix.GetAxisY();
+            basis.column[2] = params.systemMatrix.GetAxisZ();
+            scale = Vector3f(1, 1, 1);
+        }
+        else
+        {
+            Matrix3x3f rotation;
+            QuaternionToMatrix(params.systemRotation, rotation);
+            for (int c = 0; c < 3; ++c)
+                basis.column[c] = rotation.GetColumn(c);
+        }
+    }
+    else if (alignment == kParticleAlignFacing && !shadowPass)
+    {
+        const Vector3f z = NormalizedOr(center - params.cameraPosition, Vector3f(0, 0, 1));
+        const Vector3f x = NormalizedOr(Cross(params.cameraUp, z), Vector3f(1, 0, 0));
+        basis.column[0] = x;
+        basis.column[1] = Cross(z, x);
+        basis.column[2] = z;
+    }
+    else if (alignment == kParticleAlignVelocity)
+    {
+        const Vector3f z = NormalizedOr(params.systemMatrix.MultiplyVector3(velocity), Vector3f(0, 0, 1));
+        const Vector3f x = NormalizedOr(Cross(Vector3f(0, 1, 0), z), Vector3f(1, 0, 0));
+        basis.column[0] = x;
+        basis.column[1] = Cross(z, x);
+        basis.column[2] = z;
+    }
+    else
+    {
+        basis.column[0] = params.cameraRight;
+        basis.column[1] = params.cameraUp;
+        basis.column[2] = -params.cameraBack;
+    }
+    return basis;
+}
+
+Vector3f ParticleVelocity(const ParticleSystemParticleArrays& particles, size_t i, bool withMultiplier)
+{
+    Vector3f v(particles.velocity[0][i] + particles.animatedVelocity[0][i],
+               particles.velocity[1][i] + particles.animatedVelocity[1][i],
+               particles.velocity[2][i] + particles.animatedVelocity[2][i]);
+    if (withMultiplier && particles.usesSpeedModifier)
+        v *= particles.speedModifier[i];
+    return v;
+}
+
+bool RollApplies(const ParticleSystemGeometryJob& job)
+{
+    const ParticleRendererFields& fields = job.settings.fields;
+    return !fields.allowRoll &&
+           (fields.renderAlignment == kParticleAlignView || fields.renderAlignment == kParticleAlignFacing);
+}
+
+// A mesh's channels as the copy reads them; null where the mesh lacks one in the format read here.
+struct MeshChannels
+{
+    const uint8_t* data[kShaderChannelTexCoord0 + 4];
+    uint32_t stride[kShaderChannelTexCoord0 + 4];
+};
+
+MeshChannels ReadChannels(const SharedMeshData& mesh)
+{
+    static const uint8_t kDimensions[kShaderChannelTexCoord0 + 4] = {3, 3, 4, 4, 2, 2, 2, 2};
+    MeshChannels channels;
+    const VertexData& vertices = mesh.vertexData;
+    for (int c = 0; c < kShaderChannelTexCoord0 + 4; ++c)
+    {
+        const ChannelInfo& info = vertices.GetChannel(c);
+        // Colours as four bytes, everything else as floats.
+        const bool formatRead = c == kShaderChannelColor
+                                    ? info.format == kVertexFormatColor || info.format == kVertexFormatUNorm8
+                                    : info.format == kVertexFormatFloat;
+        const bool usable = vertices.HasChannel(c) && formatRead && (info.dimension & 15u) >= kDimensions[c];
+        const StrideIterator it = usable ? vertices.MakeStrideIterator(c) : StrideIterator{nullptr, 0};
+        channels.data[c] = it.pointer;
+        channels.stride[c] = it.stride;
+    }
+    return channels;
+}
+
+template <typename T> T ReadAt(const MeshChannels& channels, int channel, uint32_t vertex, int component)
+{
+    T value;
+    std::memcpy(&value, channels.data[channel] + size_t(vertex) * channels.stride[channel] + component * sizeof(T),
+                sizeof(T));
+    return value;
+}
+
+void Put(uint8_t*& cursor, const void* data, size_t bytes)
+{
+    std::memcpy(cursor, data, bytes);
+    cursor += bytes;
+}
+
+// Texture coordinates of a sheet frame: channel 0 shows frame tile, the others the next one.
+void RemapToSheet(const ParticleSystemGeometryJob& job, float frame, int channel, float uv[2])
+{
+    const UVModule& module = job.modules->uv;
+    const int32_t tile = int32_t(std::floor(frame == frame ? frame : 0.0f)) + (channel == 0 ? 0 : 1);
+    if (module.mode == kUVAnimationModeSprites)
+    {
+        const dynamic_array<SpriteUVTable>& table = module.GetSpriteUVTable();
+        if (table.empty())
+            return;
+        const size_t index = tile <= 0 ? 0 : (size_t(tile) < table.size() ? size_t(tile) : table.size() - 1);
+        const SpriteUVTable& sprite = table[index];
+        uv[0] = sprite.uMin + (sprite.uMax - sprite.uMin) * uv[0];
+        uv[1] = sprite.vMin + (sprite.vMax - sprite.vMin) * uv[1];
+        return;
+    }
+    const int32_t tilesX = job.params.GetTilesX() > 0 ? job.params.GetTilesX() : 1;
+    const int32_t tilesY = job.params.GetTilesY() > 0 ? job.params.GetTilesY() : 1;
+    const int32_t positive = tile < 0 ? 0 : tile;
+    uv[0] = uv[0] / float(tilesX) + float(positive % tilesX) / float(tilesX);
+    uv[1] = uv[1] / float(tilesY) + 1.0f - 1.0f / float(tilesY) - float(positive / tilesX) / float(tilesY);
+}
+
+uint32_t ModulateColor(uint32_t particle, const uint8_t* mesh)
+{
+    uint32_t result = 0;
+    for (int c = 0; c < 4; ++c)
+    {
+        const uint32_t p = (particle >> (8 * c)) & 0xffu;
+        result |= (((p * (uint32_t(mesh[c]) + 1)) >> 8) & 0xffu) << (8 * c);
+    }
+    return result;
+}
+
+struct CopyContext
+{
+    const ParticleSystemGeometryJob* job;
+    const ParticleStreamScratch* scratch;
+    bool sheet;
+    uint32_t channelMask;
+};
+
+void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& mesh, const MeshChannels& channels,
+                      const MeshParticleTransform& transform, uint32_t color, float frame, const Vector3f& velocity,
+                      size_t particle, uint8_t*& cursor)
+{
+    const ParticleSystemGeometryJob& job = *context.job;
+    const uint8_t* streams = job.settings.vertexStreams;
+    const bool fixed = !job.settings.fields.useCustomVertexStreams;
+    const ParticleStreamDestinations& at = context.scratch->destinations;
+    uint8_t* row = context.scratch->block != nullptr ? context.scratch->block + particle * context.scratch->stride
+                                                     : nullptr;
+    if (row != nullptr)
+    {
+        const float speed = Magnitude(velocity);
+        if (at.center >= 0)
+            std::memcpy(row + at.center, &transform.t.x, 12);
+        if (at.velocity >= 0)
+            std::memcpy(row + at.velocity, &velocity.x, 12);
+        if (at.speed >= 0)
+            std::memcpy(row + at.speed, &speed, 4);
+    }
+    const float blend = context.sheet ? frame - std::floor(frame) : 0.0f;
+    const float rawFrame = context.sheet ? frame : 0.0f;
+    const uint32_t vertexCount = mesh.vertexCount;
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        float uvs[4][2] = {};
+        for (int k = 0; k < 4; ++k)
+        {
+            const int channel = kShaderChannelTexCoord0 + k;
+            if (channels.data[channel] != nullptr)
+            {
+                uvs[k][0] = ReadAt<float>(channels, channel, v, 0);
+                uvs[k][1] = ReadAt<float>(channels, channel, v, 1);
+            }
+            else if (k > 0)
+            {
+                uvs[k][0] = uvs[k - 1][0];
+                uvs[k][1] = uvs[k - 1][1];
+            }
+        }
+        if (context.sheet)
+            for (int k = 0; k < 4; ++k)
+                if ((context.channelMask & (1u << k)) != 0)
+                    RemapToSheet(job, frame, k, uvs[k]);
+        for (int entry = 0; entry < kParticleStreamListMax && streams[entry] != kParticleStreamEnd; ++entry)
+        {
+            const uint8_t stream = streams[entry];
+            if (stream == kParticleStreamPosition)
+            {
+                const Vector3f p(ReadAt<float>(channels, kShaderChannelVertex, v, 0),
+                                 ReadAt<float>(channels, kShaderChannelVertex, v, 1),
+                                 ReadAt<float>(channels, kShaderChannelVertex, v, 2));
+                const Vector3f world = transform.x * p.x + transform.y * p.y + transform.z * p.z + transform.t;
+                Put(cursor, &world.x, 12);
+            }
+            else if (stream == kParticleStreamNormal)
+            {
+                Vector3f n(0, 0, 0);
+                if (channels.data[kShaderChannelNormal] != nullptr)
+                {
+                    const Vector3f m(ReadAt<float>(channels, kShaderChannelNormal, v, 0),
+                                     ReadAt<float>(channels, kShaderChannelNormal, v, 1),
+                                     ReadAt<float>(channels, kShaderChannelNormal, v, 2));
+                    n = transform.normal[0] * m.x + transform.normal[1] * m.y + transform.normal[2] * m.z;
+                }
+                Put(cursor, &n.x, 12);
+            }
+            else if (stream == kParticleStreamTangent)
+            {
+                float t[4] = {0, 0, 0, 0};
+                if (channels.data[kShaderChannelTangent] != nullptr)
+                {
+                    const Vector3f m(ReadAt<float>(channels, kShaderChannelTangent, v, 0),
+                                     ReadAt<float>(channels, kShaderChannelTangent, v, 1),
+                                     ReadAt<float>(channels, kShaderChannelTangent, v, 2));
+                    const Vector3f r = transform.normal[0] * m.x + transform.normal[1] * m.y + transform.normal[2] * m.z;
+                    t[0] = r.x;
+                    t[1] = r.y;
+                    t[2] = r.z;
+                    t[3] = ReadAt<float>(channels, kShaderChannelTangent, v, 3);
+                }
+                Put(cursor, t, 16);
+            }
+            else if (stream == kParticleStreamColor)
+            {
+                const uint8_t* meshColor = channels.data[kShaderChannelColor];
+                const uint32_t c = meshColor != nullptr
+                                       ? ModulateColor(color, meshColor + size_t(v) * channels.stride[kShaderChannelColor])
+                                       : color;
+                Put(cursor, &c, 4);
+            }
+            else if (fixed && IsParticleUVStream(stream))
+            {
+                const int k = stream - kParticleStreamUV;
+                Put(cursor, uvs[k], 8);
+                if (k == 1)
+                {
+                    Put(cursor, &blend, 4);
+                    Put(cursor, &rawFrame, 4);
+                }
+            }
+        }
+        if (!fixed && row != nullptr)
+        {
+            if (at.uv >= 0)
+                std::memcpy(row + at.uv, uvs[0], 8);
+            if (at.uv2 >= 0)
+                std::memcpy(row + at.uv2, uvs[1], 8);
+            const float vertexID = float(v);
+            if (at.vertexID >= 0)
+                std::memcpy(row + at.vertexID, &vertexID, 4);
+            Put(cursor, row, context.scratch->stride);
+        }
+    }
+}
+
+template <typename Source, typename Output>
+uint8_t* CopyIndices(uint8_t* out, const void* source, uint32_t count, uint32_t baseVertex)
+{
+    const Source* in = static_cast<const Source*>(source);
+    Output* cursor = reinterpret_cast<Output*>(out);
+    uint32_t i = 0;
+    for (; i + 3 <= count; i += 3)
+    {
+        cursor[i] = Output(in[i] + baseVertex);
+        cursor[i + 1] = Output(in[i + 1] + baseVertex);
+        cursor[i + 2] = Output(in[i + 2] + baseVertex);
+    }
+    return out + size_t(count) * sizeof(Output);
+}
+
+uint8_t* CopyMeshIndices(uint8_t* out, const ParticleMeshDrawEntry& mesh, int32_t outputFormat, uint32_t baseVertex)
+{
+    const bool source32 = mesh.indexFormat == kIndexFormat32;
+    const bool output32 = outputFormat == kIndexFormat32;
+    if (source32)
+        return output32 ? CopyIndices<uint32_t, uint32_t>(out, mesh.indexData, mesh.indexCount, baseVertex)
+                        : CopyIndices<uint32_t, uint16_t>(out, mesh.indexData, mesh.indexCount, baseVertex);
+    return output32 ? CopyIndices<uint16_t, uint32_t>(out, mesh.indexData, mesh.indexCount, baseVertex)
+                    : CopyIndices<uint16_t, uint16_t>(out, mesh.indexData, mesh.indexCount, baseVertex);
+}
+
+void WriteInstanceRecord(const CopyContext& context, const MeshParticleTransform& transform, uint32_t color,
+                         float frame, const Vector3f& velocity, size_t particle, uint8_t* record)
+{
+    const ParticleSystemGeometryJob& job = *context.job;
+    const bool fixed = !job.settings.fields.useCustomVertexStreams;
+    const ParticleStreamScratch& scratch = *context.scratch;
+    float* out = reinterpret_cast<float*>(record);
+    const Vector3f* columns[4] = {&transform.x, &transform.y, &transform.z, &transform.t};
+    for (int c = 0; c < 4; ++c)
+        std::memcpy(out + 3 * c, &columns[c]->x, 12);
+    size_t next = 12;
+    if (fixed || scratch.destinations.hasColor)
+        std::memcpy(out + next++, &color, 4);
+    if (fixed)
+    {
+        out[next] = context.sheet ? frame : 0.0f;
+        return;
+    }
+    uint8_t* row = scratch.block != nullptr ? scratch.block + particle * scratch.stride : nullptr;
+    if (row == nullptr || scratch.stride < 4)
+        return;
+    const Vector3f n = transform.normal[0] * velocity.x + transform.normal[1] * velocity.y +
+                       transform.normal[2] * velocity.z;
+    const float speed = Magnitude(n);
+    if (scratch.destinations.velocity >= 0)
+        std::memcpy(row + scratch.destinations.velocity, &n.x, 12);
+    if (scratch.destinations.speed >= 0)
+        std::memcpy(row + scratch.destinations.speed, &speed, 4);
+    if (scratch.destinations.center >= 0)
+        std::memcpy(row + scratch.destinations.center, &transform.t.x, 12);
+    std::memcpy(out + next, row, scratch.stride);
+}
+} // namespace
+
+int32_t RandomMeshIndex(int32_t meshCount, uint32_t seed)
+{
+    if (meshCount <= 1)
+        return 0;
+    Rand random = Rand::FromSeed(seed + kMeshChoiceOffset);
+    return int32_t(random.Get() % uint32_t(meshCount));
+}
+
+void BuildMeshParticleTransform(const ParticleSystemGeometryJob& job, size_t i, float roll, MeshParticleTransform& out)
+{
+    const ParticleSystemParticleArrays& particles = *job.particles;
+    const ParticleRendererFields& fields = job.settings.fields;
+    const Vector3f position(particles.position[0][i], particles.position[1][i], particles.position[2][i]);
+    const Vector3f center = job.params.systemMatrix.MultiplyPoint3(position);
+    Vector3f scale;
+    const Basis basis = BasisFor(job, center, ParticleVelocity(particles, i, false), scale);
+
+    Vector3f size = particles.uses3DSize
+                        ? Vector3f(GetParticleSizeX(particles, i), GetParticleSizeY(particles, i),
+                                   GetParticleSizeZ(particles, i))
+                        : Vector3f(GetParticleSizeX(particles, i), GetParticleSizeX(particles, i),
+                                   GetParticleSizeX(particles, i));
+    Rand flips = Rand::FromSeed(particles.randomSeed[i] + kMeshFlipOffset);
+    for (int k = 0; k < 3; ++k)
+        if (fields.flip[k] > flips.GetFloat())
+            size[k] = -size[k];
+    if (particles.agePercent[i] >= 100.0f)
+        size = Vector3f(0, 0, 0);
+
+    Quaternionf rotation;
+    if (particles.uses3DRotation)
+    {
+        Vector3f angles(particles.rotation[0][i], particles.rotation[1][i], particles.rotation[2][i] - roll);
+        if (job.modules->shape.GetEnabled() && job.modules->shape.alignToDirection)
+            angles = -angles;
+        rotation = AxisRotation(Vector3f(0, 1, 0), angles.y) * AxisRotation(Vector3f(1, 0, 0), angles.x) *
+                   AxisRotation(Vector3f(0, 0, 1), angles.z);
+    }
+    else
+    {
+        Vector3f axis(0, 1, 0);
+        if (particles.usesAxisOfRotation)
+            axis = NormalizedOr(Vector3f(particles.axisOfRotation[0][i], particles.axisOfRotation[1][i],
+                                         particles.axisOfRotation[2][i]),
+                                Vector3f(0, 1, 0));
+        rotation = AxisRotation(axis, particles.rotation[2][i]) * AxisRotation(Vector3f(0, 0, 1), -roll);
+    }
+    const Vector3f axes[3] = {RotateVectorByQuat(rotation, Vector3f(1, 0, 0)),
+                              RotateVectorByQuat(rotation, Vector3f(0, 1, 0)),
+                              RotateVectorByQuat(rotation, Vector3f(0, 0, 1))};
+    Vector3f* columns[3] = {&out.x, &out.y, &out.z};
+    for (int k = 0; k < 3; ++k)
+    {
+        *columns[k] = basis.Apply(Scaled(axes[k], scale)) * size[k];
+        out.normal[k] = basis.Apply(axes[k]);
+    }
+    const Vector3f pivot(fields.pivot.x * job.meshExtent.x, fields.pivot.y * job.meshExtent.y,
+                         -fields.pivot.z * job.meshExtent.z);
+    out.t = center + out.x * pivot.x + out.y * pivot.y + out.z * pivot.z;
+}
+
+void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                           uint8_t* indices)
+{
+    const ParticleSystemParticleArrays& particles = *job.particles;
+    const size_t count = particles.count();
+    const ParticleMeshBlock& block = job.meshes;
+    if (vertices == nullptr || count == 0 || block.meshCount <= 0)
+        return;
+    const bool instanced = block.instanced;
+    const float roll = RollApplies(job) ? ComputeCameraRoll(job.params.cameraRotation) : 0.0f;
+    const ParticleStreamScratch scratch(job.settings, job.params, particles, buffers, particles.uses3DRotation != 0,
+                                        instanced);
+    const CopyContext context{&job, &scratch, (job.params.flags & kParticleGeometrySheetAnimation) != 0,
+                              job.params.GetUVChannelMask()};
+
+    if (instanced)
+    {
+        size_t next[kParticleRendererMaxMeshes] = {};
+        for (int32_t k = 1; k < block.meshCount; ++k)
+            next[k] = next[k - 1] + block.meshes[k - 1].particleCount;
+        for (size_t n = 0; n < count; ++n)
+        {
+            const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
+            MeshParticleTransform transform;
+            BuildMeshParticleTransform(job, i, roll, transform);
+            const int32_t mesh = RandomMeshIndex(block.meshCount, particles.randomSeed[i]);
+            const float frame = buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
+            WriteInstanceRecord(context, transform, buffers.colors[i].GetUInt32(), frame,
+                                ParticleVelocity(particles, i, false), i,
+                                vertices + next[mesh]++ * block.instanceStride);
+        }
+        return;
+    }
+
+    MeshChannels channels[kParticleRendererMaxMeshes];
+    for (int32_t k = 0; k < block.meshCount; ++k)
+        channels[k] = ReadChannels(*block.meshes[k].renderingData.sharedData);
+    const uint64_t limit = block.batchIndexFormat == kIndexFormat32 ? 4294967295ull : 65535ull;
+    uint64_t baseVertex = 0;
+    uint8_t* cursor = vertices;
+    for (size_t n = 0; n < count; ++n)
+    {
+        const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
+        const int32_t k = RandomMeshIndex(block.meshCount, particles.randomSeed[i]);
+        const ParticleMeshDrawEntry& mesh = block.meshes[k];
+        if (baseVertex + mesh.vertexCount >= limit || channels[k].data[kShaderChannelVertex] == nullptr)
+            break;
+        MeshParticleTransform transform;
+        BuildMeshParticleTransform(job, i, roll, transform);
+        const float frame = buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
+        CopyMeshVertices(context, mesh, channels[k], transform, buffers.colors[i].GetUInt32(), frame,
+                         transform.normal[0] * ParticleVelocity(particles, i, true).x +
+                             transform.normal[1] * ParticleVelocity(particles, i, true).y +
+                             transform.normal[2] * ParticleVelocity(particles, i, true).z,
+                         i, cursor);
+        if (indices != nullptr)
+            indices = CopyMeshIndices(indices, mesh, block.batchIndexFormat, uint32_t(baseVertex));
+        baseVertex += mesh.vertexCount;
+    }
+}

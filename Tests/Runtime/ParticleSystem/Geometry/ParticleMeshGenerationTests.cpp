@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <vector>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
+#include "Tests/Runtime/ParticleSystem/Geometry/ParticleGeometryTestScene.h"
+
+namespace
+{
+void ExpectVector(const Vector3f& expected, const Vector3f& actual)
+{
+    EXPECT_NEAR(expected.x, actual.x, 1e-5f);
+    EXPECT_NEAR(expected.y, actual.y, 1e-5f);
+    EXPECT_NEAR(expected.z, actual.z, 1e-5f);
+}
+
+class ParticleMeshTransformTest : public ::testing::Test
+{
+protected:
+    ParticleMeshTransformTest() : scene(1)
+    {
+        scene.job.settings.fields.renderMode = kParticleRenderMesh;
+        scene.job.settings.fields.renderAlignment = kParticleAlignWorld;
+        scene.particles.startSize[0][0] = 2.0f;
+        scene.particles.position[0][0] = 3.0f;
+        scene.job.meshExtent = Vector3f(1, 1, 1);
+    }
+    MeshParticleTransform Build()
+    {
+        MeshParticleTransform transform;
+        BuildMeshParticleTransform(scene.job, 0, 0.0f, transform);
+        return transform;
+    }
+
+    ParticleGeometryTestScene scene;
+};
+
+TEST_F(ParticleMeshTransformTest, AWorldAlignedParticleOfSizeTwoScalesTheWorldAxes)
+{
+    const MeshParticleTransform transform = Build();
+    ExpectVector(Vector3f(2, 0, 0), transform.x);
+    ExpectVector(Vector3f(0, 2, 0), transform.y);
+    ExpectVector(Vector3f(0, 0, 2), transform.z);
+    ExpectVector(Vector3f(3, 0, 0), transform.t);
+    ExpectVector(Vector3f(1, 0, 0), transform.normal[0]);
+}
+
+TEST_F(ParticleMeshTransformTest, ThePivotFollowsTheSizeAndItsDepthComponentPointsBack)
+{
+    scene.job.settings.fields.pivot = Vector3f(1, 0, 0);
+    ExpectVector(Vector3f(5, 0, 0), Build().t);
+    scene.job.settings.fields.pivot = Vector3f(0, 0, 1);
+    ExpectVector(Vector3f(3, 0, -2), Build().t);
+}
+
+TEST_F(ParticleMeshTransformTest, AFullFlipOfXMirrorsTheInstanceButNotItsNormals)
+{
+    scene.job.settings.fields.flip = Vector3f(1, 0, 0);
+    const MeshParticleTransform transform = Build();
+    ExpectVector(Vector3f(-2, 0, 0), transform.x);
+    ExpectVector(Vector3f(1, 0, 0), transform.normal[0]);
+}
+
+TEST_F(ParticleMeshTransformTest, AParticleAtTheEndOfItsLifeCollapsesButKeepsItsRotation)
+{
+    scene.particles.agePercent[0] = 100.0f;
+    const MeshParticleTransform transform = Build();
+    ExpectVector(Vector3f(0, 0, 0), transform.x);
+    ExpectVector(Vector3f(0, 1, 0), transform.normal[1]);
+}
+
+TEST_F(ParticleMeshTransformTest, VelocityAlignmentOfARisingParticleFacesUp)
+{
+    scene.job.settings.fields.renderAlignment = kParticleAlignVelocity;
+    scene.particles.velocity[1][0] = 4.0f;
+    scene.particles.startSize[0][0] = 1.0f;
+    const MeshParticleTransform transform = Build();
+    ExpectVector(Vector3f(1, 0, 0), transform.x);
+    ExpectVector(Vector3f(0, 0, -1), transform.y);
+    ExpectVector(Vector3f(0, 1, 0), transform.z);
+}
+
+TEST(ParticleMeshChoiceTest, AParticleKeepsItsMeshAndTheChoiceStaysInRange)
+{
+    std::vector<int> seen(4, 0);
+    for (uint32_t seed = 0; seed < 400; ++seed)
+    {
+        const int32_t mesh = RandomMeshIndex(4, seed * 2654435761u);
+        ASSERT_GE(mesh, 0);
+        ASSERT_LT(mesh, 4);
+        EXPECT_EQ(mesh, RandomMeshIndex(4, seed * 2654435761u));
+        ++seen[size_t(mesh)];
+    }
+    for (int count : seen)
+        EXPECT_GT(count, 50);
+}
+
+// A mesh of 300 vertices on 16-bit indices: 218 particles fit (65400 vertices), the 219th would not.
+TEST(ParticleMeshCopyTest, CopiesStopBeforeTheSixteenBitVertexLimit)
+{
+    const uint32_t meshVertices = 300;
+    const size_t particles = 230;
+    ParticleGeometryTestScene scene(particles);
+    scene.job.settings.fields.renderMode = kParticleRenderMesh;
+    scene.job.settings.fields.renderAlignment = kParticleAlignWorld;
+    const uint8_t streams[] = {0, 3, 45};
+    std::memcpy(scene.job.settings.vertexStreams, streams, sizeof(streams));
+
+    SharedMeshData* shared = VZ_NEW(SharedMeshData, kMemTempAlloc)(kMemTempAlloc);
+    shared->vertexData.Resize(meshVertices, 1u << kShaderChannelVertex, 0, GetDefaultStreamsLayout(),
+                              kDefaultVertexChannelFormats);
+    std::vector<uint16_t> triangles(meshVertices);
+    for (uint32_t i = 0; i < meshVertices; ++i)
+        triangles[i] = uint16_t(i);
+    ParticleMeshBlock& block = scene.job.meshes;
+    block.meshCount = 1;
+    block.batchIndexFormat = kIndexFormat16;
+    block.meshes[0].renderingData.sharedData = shared;
+    block.meshes[0].vertexCount = meshVertices;
+    block.meshes[0].indexData = triangles.data();
+    block.meshes[0].indexCount = meshVertices;
+    block.meshes[0].indexFormat = kIndexFormat16;
+
+    std::vector<uint8_t> vertices(size_t(particles) * meshVertices * 16 + 16, 0xab);
+    std::vector<uint16_t> indices(size_t(particles) * meshVertices + 1, 0xabab);
+    GenerateMeshParticles(scene.job, *scene.buffers, vertices.data(), reinterpret_cast<uint8_t*>(indices.data()));
+    const size_t written = 218 * meshVertices;
+    // The last vertex written ends with the particle colour's alpha.
+    EXPECT_EQ(255, vertices[written * 16 - 1]);
+    EXPECT_EQ(0xab, vertices[written * 16]);
+    EXPECT_EQ(uint16_t(217 * meshVertices + 299), indices[written - 1]);
+    EXPECT_EQ(0xababu, indices[written]);
+    block.meshes[0].renderingData.sharedData = nullptr;
+    shared->Release();
+}
+} // namespace
