@@ -68,6 +68,21 @@ uint32_t CeilDiv(uint32_t a, uint32_t b)
     return b != 0 ? (a + b - 1) / b : 0;
 }
 
+// All ranges of a batch in one call, once the geometry job's fence is through.
+void DrawRanges(GfxDevice& device, GfxBuffer* vertices, GfxBuffer* indices, uint32_t stride, GfxPrimitiveType topology,
+                const dynamic_array<DrawBuffersRange>& ranges, VertexDeclaration* declaration, GeometryJobFence fence)
+{
+    GeometryJobDraw draw;
+    draw.vertexBuffer = vertices;
+    draw.indexBuffer = indices;
+    draw.stride = stride;
+    draw.topology = topology;
+    draw.ranges = ranges.data();
+    draw.rangeCount = int32_t(ranges.size());
+    draw.declaration = declaration;
+    device.DrawGeometryJobBuffers(fence, draw);
+}
+
 const ParticleNodeData* NodeData(const RenderNodeQueue& queue, uint32_t index)
 {
     return static_cast<const ParticleNodeData*>(queue.GetNode(index).customData);
@@ -95,15 +110,9 @@ void DrawTrails(GfxDevice& device, const RenderNodeQueue& queue, const RenderNod
     }
     if (first == nullptr)
         return;
-    GeometryJobDraw draw;
-    draw.vertexBuffer = first->data.trailVertexBuffer;
-    draw.stride = first->data.trailHasLighting ? kTrailVertexSizeLit : kTrailVertexSize;
-    draw.topology = kPrimitiveTriangleStrip;
-    draw.ranges = ranges.data();
-    draw.rangeCount = int32_t(ranges.size());
-    draw.declaration = TrailDeclaration(device, first->data.trailHasLighting, argument);
-    GeometryJobFence fence = first->data.trailFence;
-    device.DrawGeometryJobBuffers(fence, draw);
+    const bool lit = first->data.trailHasLighting;
+    DrawRanges(device, first->data.trailVertexBuffer, nullptr, lit ? kTrailVertexSizeLit : kTrailVertexSize,
+               kPrimitiveTriangleStrip, ranges, TrailDeclaration(device, lit, argument), first->data.trailFence);
 }
 
 } // namespace
@@ -202,16 +211,8 @@ void DrawParticleBatch(const RenderNodeQueue& queue, const RenderNodeSubset* sub
     }
     if (first == nullptr || ranges.empty())
         return;
-    GeometryJobDraw draw;
-    draw.vertexBuffer = first->data.vertexBuffer;
-    draw.indexBuffer = first->data.indexBuffer;
-    draw.stride = first->data.vertexStride;
-    draw.topology = kPrimitiveTriangles;
-    draw.ranges = ranges.data();
-    draw.rangeCount = int32_t(ranges.size());
-    draw.declaration = Declaration(device, first->data.vertexFormat, argument);
-    GeometryJobFence fence = first->data.fence;
-    device.DrawGeometryJobBuffers(fence, draw);
+    DrawRanges(device, first->data.vertexBuffer, first->data.indexBuffer, first->data.vertexStride, kPrimitiveTriangles,
+               ranges, Declaration(device, first->data.vertexFormat, argument), first->data.fence);
 }
 
 namespace

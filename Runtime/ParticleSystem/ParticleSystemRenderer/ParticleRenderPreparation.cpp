@@ -357,14 +357,8 @@ bool PrepareMeshParticles(ParticleSystemRenderer& renderer, ParticleMeshBlock& b
             static_cast<unsigned long long>(wanted), static_cast<unsigned long long>(limit));
         WarningStringObject(message.c_str(), renderer.GetInstanceID());
     }
-    if (wide && !caps.has32BitIndexBuffer)
-    {
-        ErrorStringObject("Trying to render a mesh with 32 bit indices, but only 16 bit indices are supported on this "
-                          "platform.",
-                          renderer.GetInstanceID());
-        return false;
-    }
-    return true;
+    // The caller reports the refusal.
+    return !(wide && !caps.has32BitIndexBuffer);
 }
 
 void ReleaseParticleMeshBlock(ParticleMeshBlock& block)
