@@ -281,7 +281,9 @@ void ParticleSystemRenderer::SetFields(const ParticleRendererFields& fields)
 void ParticleSystemRenderer::SetVertexStreams(const uint8_t* streams, size_t count)
 {
     const size_t kept = std::min<size_t>(count, kParticleStreamListMax);
-    std::memcpy(m_VertexStreams, streams, kept);
+    // An empty stored list comes without any bytes.
+    if (kept != 0)
+        std::memcpy(m_VertexStreams, streams, kept);
     m_VertexStreams[kept] = kParticleStreamEnd;
     m_LayoutHash = 0;
 }
