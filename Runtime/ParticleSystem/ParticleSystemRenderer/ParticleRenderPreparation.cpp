@@ -114,6 +114,8 @@ void PrepareGeometryJob(ParticleSystemRenderer& renderer, ParticleSystem& system
         uv.flipU = uv.flipV = 0.0f;
     }
     renderer.FillSettings(settings);
+    // The particles moved since the bounds were taken.
+    renderer.MarkBoundsDirty();
     if (modules.shape.GetEnabled() && modules.shape.alignToDirection)
         settings.fields.renderAlignment = kParticleAlignLocal;
 
@@ -355,12 +357,13 @@ bool PrepareMeshParticles(ParticleSystemRenderer& renderer, ParticleMeshBlock& b
             static_cast<unsigned long long>(wanted), static_cast<unsigned long long>(limit));
         WarningStringObject(message.c_str(), renderer.GetInstanceID());
     }
-    if (wide && !caps.has32BitIndexBuffer)
-    {
-        ErrorStringObject("Trying to render a mesh with 32 bit indices, but only 16 bit indices are supported on this "
-                          "platform.",
-                          renderer.GetInstanceID());
-        return false;
-    }
-    return true;
+    // The caller reports the refusal.
+    return !(wide && !caps.has32BitIndexBuffer);
+}
+
+void ReleaseParticleMeshBlock(ParticleMeshBlock& block)
+{
+    for (int i = 0; i < block.meshCount; ++i)
+        block.meshes[i].renderingData.Release();
+    block.meshCount = 0;
 }

@@ -37,3 +37,5 @@ void SortParticles(const ParticleGeometryParams& params, uint16_t sortMode,
 // buffer when instanced. False when nothing can be drawn.
 bool PrepareMeshParticles(ParticleSystemRenderer& renderer, ParticleMeshBlock& block, ParticleSystem& system,
                           const ParticleGeometryParams& params, ParticleRendererSettings& settings, bool instanced);
+// Gives back the mesh captures of the block once its frame is drawn.
+void ReleaseParticleMeshBlock(ParticleMeshBlock& block);

@@ -10,9 +10,14 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJobs.h"
+#include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRenderNodes.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Utilities/Format.h"
 
@@ -29,6 +34,50 @@ const uint8_t kDefaultStreams[] = {kParticleStreamPosition, kParticleStreamNorma
 void OnMeshDelete(Vuruz::Component* receiver, int32_t, const MessageData& data)
 {
     static_cast<ParticleSystemRenderer*>(receiver)->OnMeshModifiedOrDeleted(static_cast<Mesh*>(data.GetPointer()));
+}
+
+// World-space systems keep world bounds; the others local ones, which camera-facing particles may
+// fill in any direction, so a view-aligned renderer scales every axis up to the largest.
+AABB UpdateParticleBounds(Renderer& renderer, const Matrix4x4f& world, uint64_t, const RendererUpdateJobData&)
+{
+    ParticleSystemRenderer& particles = static_cast<ParticleSystemRenderer&>(renderer);
+    ParticleSystem* system = particles.GetParticleSystem();
+    if (system == nullptr)
+    {
+        particles.localBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        return AABB(world.GetPosition(), Vector3f(0, 0, 0));
+    }
+    const ParticleSystemState& state = system->GetState();
+    const AABB box((state.boundsMin + state.boundsMax) * 0.5f, (state.boundsMax - state.boundsMin) * 0.5f);
+    if (system->GetReadOnlyState().moveWithTransform == kSimulationSpaceWorld)
+    {
+        Matrix4x4f toLocal;
+        if (!InvertMatrix3x4(world, toLocal))
+            toLocal.SetIdentity();
+        particles.localBounds = TransformRendererBounds(box, toLocal.GetPtr());
+        return box;
+    }
+    particles.localBounds = box;
+    Matrix4x4f placed = world;
+    if (particles.GetFields().renderAlignment == kParticleAlignView)
+    {
+        const float scales[3] = {Magnitude(world.GetAxisX()), Magnitude(world.GetAxisY()), Magnitude(world.GetAxisZ())};
+        const float largest = std::max(scales[0], std::max(scales[1], scales[2]));
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float factor = scales[axis] > 1e-9f ? largest / scales[axis] : 1.0f;
+            for (int row = 0; row < 3; ++row)
+                placed.Get(row, axis) *= factor;
+        }
+    }
+    return TransformRendererBounds(box, placed.GetPtr());
+}
+
+void UpdateParticleTransforms(RendererUpdateJobData* job, const TransformAccess* entries, const uint64_t* masks,
+                              uint32_t count)
+{
+    UpdateRendererTransformsOfType(job, entries, masks, count, &TypeRecords::ParticleSystemRenderer, ~0u,
+                                   &UpdateParticleBounds);
 }
 
 Mesh* ResolveMesh(PPtr<Mesh> reference)
@@ -120,9 +169,30 @@ void ParticleSystemRenderer::InitializeClass()
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::ParticleSystemRenderer,
                                                 EngineMessages::OnDidModifyMeshDelete, &OnMeshDelete,
                                                 &TypeRecords::Mesh);
+    GetRendererUpdateManager().RegisterRendererType(kRendererParticleSystem, 0, &UpdateParticleTransforms,
+                                                    &RendererUpdateManager::PrepareAllJob,
+                                                    &RendererUpdateManager::PrepareOneJob,
+                                                    &RendererUpdateManager::FinishJob);
+    RegisterParticleSystemGeometryJobs();
 }
 
-void ParticleSystemRenderer::CleanupClass() {}
+void ParticleSystemRenderer::CleanupClass()
+{
+    UnregisterParticleSystemGeometryJobs();
+    if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
+        manager->UnregisterRendererType(kRendererParticleSystem);
+}
+
+int32_t ParticleSystemRenderer::AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request)
+{
+    return AddParticleRenderNode(*this, queue, request);
+}
+
+void ParticleSystemRenderer::MarkBoundsDirty()
+{
+    if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
+        manager->MarkRendererChanged(*this);
+}
 
 void ParticleSystemRenderer::ResetFields()
 {
@@ -211,7 +281,9 @@ void ParticleSystemRenderer::SetFields(const ParticleRendererFields& fields)
 void ParticleSystemRenderer::SetVertexStreams(const uint8_t* streams, size_t count)
 {
     const size_t kept = std::min<size_t>(count, kParticleStreamListMax);
-    std::memcpy(m_VertexStreams, streams, kept);
+    // An empty stored list comes without any bytes.
+    if (kept != 0)
+        std::memcpy(m_VertexStreams, streams, kept);
     m_VertexStreams[kept] = kParticleStreamEnd;
     m_LayoutHash = 0;
 }

@@ -35,6 +35,7 @@ public:
     void PrepareForDestroy() override;
     void BecameVisible() override;
     void BecameInvisible() override;
+    int32_t AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request) override;
     DECLARE_OBJECT_TRANSFER()
 
     // This class's defaults, leaving the base renderer's settings alone.
@@ -91,6 +92,8 @@ public:
     ComputeBuffer*& GetInstanceBuffer() { return m_InstanceBuffer; }
 
     ParticleSystem* GetParticleSystem() const;
+    // Asks the renderer update manager for fresh bounds at its next synchronisation.
+    void MarkBoundsDirty();
 
 private:
     void ClearMeshSlot(int index);

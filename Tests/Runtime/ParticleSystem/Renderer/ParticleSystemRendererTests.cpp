@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/Fuzz/ParticleSystemRendererStreamFuzzInput.h"
 #include "Tests/Runtime/ParticleSystem/Renderer/ParticleRendererTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 
@@ -326,4 +327,21 @@ TEST_F(ParticleSystemRendererComponentTest, ResettingASystemAddsItsRenderer)
     GameObject& gameObject = CreateGameObject("Sparks", "Transform", "ParticleSystem", nullptr);
     EXPECT_NE(nullptr, gameObject.QueryComponent<ParticleSystemRenderer>());
     EXPECT_EQ(0u, CountLogged(""));
+}
+
+// The fuzzer's harness over inputs of each kind: lists of every length up to 255 ids, valid or not.
+TEST_F(ParticleSystemRendererComponentTest, AnyStreamListLaysOutAndReadsBackItsFirst45Ids)
+{
+    std::vector<uint8_t> input;
+    for (int n = 0; n <= 256; n += 17)
+    {
+        for (uint8_t head : {uint8_t(0), uint8_t(1), uint8_t(16 | 8), uint8_t(16 | 1)})
+        {
+            input.assign(size_t(n) + 1, 0);
+            input[0] = head;
+            for (int i = 1; i <= n; ++i)
+                input[size_t(i)] = uint8_t((i * 37 + n) & 0xff);
+            EXPECT_TRUE(RunParticleRendererStreamInput(input.data(), input.size())) << n << " " << int(head);
+        }
+    }
 }
