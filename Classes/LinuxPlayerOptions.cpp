@@ -192,19 +192,19 @@ size_t CountFirstSceneObjects()
     return 0;
 }
 
-// Headless runs jump the run loop's clock from frame to frame; the engine's time follows it from the
+// Headless runs jump the run loop's clock from frame to frame; the engine's time is that clock from the
 // engine's start on, so each frame lasts exactly its display-link period whatever the machine's speed.
+// No offset from the real start-up time: the time manager's sums would round differently from run to
+// run, and a clear due on a frame boundary could fall a frame later.
 VirtualRunLoopClock s_HeadlessClock;
-double s_HeadlessClockOffset = 0.0;
 
 double HeadlessTimeSinceStartup()
 {
-    return s_HeadlessClock.Now() + s_HeadlessClockOffset;
+    return s_HeadlessClock.Now();
 }
 
 void FollowHeadlessClock()
 {
-    s_HeadlessClockOffset = GetTimeSinceStartup() - s_HeadlessClock.Now();
     SetTimeSinceStartupFunction(&HeadlessTimeSinceStartup);
 }
 

@@ -146,7 +146,7 @@ void LvlSortSides_Finale(Game_LvlSortSides* self)
 
 void LvlSortSides_FinaleScale(Game_LvlSortSides* self)
 {
-    Transform_set_localScale(TransformOf(Need(self->finaleObject)), VuruzEngine_Vector3{1.0f, 1.0f, 1.0f});
+    Transform_set_localScale(TransformOfObject(self->finaleObject), VuruzEngine_Vector3{1.0f, 1.0f, 1.0f});
 }
 
 VO2ROD_CLASS_BEGIN(Game_LvlSortSides, VUZ_GAME_IMAGE, "", "LvlSortSides", VO2ROD_DEF(Game_LevelSceneController),

@@ -6,6 +6,7 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "VuruzEngine/CoreModule/EventCallback.h"
+#include "VuruzEngine/CoreModule/PointerMessages.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/CoreModule/VuruzEvent.h"
 #include "VuruzEngine/Physics2DModule/Collider2D.h"
@@ -52,6 +53,9 @@ void SequenceItem_OnEnable(Game_SequenceItem* self)
 
 void SequenceItem_OnDisable(Game_SequenceItem* self)
 {
+    // When the scene closes the level's script may go first, and its notifications with it.
+    if (LevelMainScript_Find() == nullptr)
+        return;
     const ScriptingMethod* unmark = scripting_class_get_method_from_name(VO2ROD_CLASS(Game_SequenceItem), "Unmark", 0);
     VuruzEvent_RemoveListener(Need(ResetOf(self)), reinterpret_cast<VuruzEngine_Events_EventCallback*>(ManagedDelegate::Create(
                                                        VO2ROD_CLASS(VuruzEngine_Events_EventCallback),
@@ -66,6 +70,8 @@ VO2ROD_CLASS_BEGIN(Game_SequenceItem, VUZ_GAME_IMAGE, "", "SequenceItem", VO2ROD
     VO2ROD_FIELD(mark, "VuruzEngine.GameObject", kFieldAttrPrivate);
     VO2ROD_METHOD("Start", SequenceItem_Start, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("Tap", SequenceItem_Tap, "System.Void", "", kMethodAttrPublic);
+    // A stroke reaches the item when the held pointer comes over it.
+    VO2ROD_METHOD(PointerMessages::kEntered, SequenceItem_Tap, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("SetMarked", SequenceItem_SetMarked, "System.Void", "System.Boolean", kMethodAttrPublic);
     VO2ROD_METHOD("Unmark", SequenceItem_Unmark, "System.Void", "", kMethodAttrPublic);
     VO2ROD_METHOD("OnEnable", SequenceItem_OnEnable, "System.Void", "", kMethodAttrPrivate);

@@ -2,8 +2,9 @@
 #include <cstdint>
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
-// SequenceItem: one item of a group that must be tapped in order. The level decides whether a tap
-// was the next one and marks the item; a failed sequence unmarks its whole group.
+// SequenceItem: one item of a group that must be reached in order, by a tap or by the held pointer
+// coming over it. The level decides whether it was the next one and marks the item; a failed
+// sequence unmarks its whole group.
 struct Game_SequenceItem
 {
     VuruzEngine_MonoBehaviour base;

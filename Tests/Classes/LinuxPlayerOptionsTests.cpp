@@ -1,16 +1,20 @@
 #include "Classes/LinuxPlayerOptions.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Platform/AudioKit/System.h"
+#include "Platform/UIKit/RunLoop.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/Input/TimeSinceStartup.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Runtime/Utilities/TestFiles.h"
@@ -94,4 +98,40 @@ TEST(LinuxPlayerOptions, RandomSeedFixesTheScriptsDraws)
     DrawsAfter({"-random-seed", "16"});
     EXPECT_NE(first, DrawsAfter({}));
     EXPECT_EQ(first, DrawsAfter({"-random-seed", "16"}));
+}
+
+namespace
+{
+// A headless player once its engine is up, after a start-up that took real time: at each of 120
+// frame-clock ticks the engine's time must be the run loop's clock itself, never shifted by how long
+// the start-up took; a shift makes the time manager's sums round by machine load.
+[[noreturn]] void TickTheHeadlessClock(const std::string& bundle)
+{
+    ::usleep(30000);
+    LinuxPlayerOptions options;
+    options.bundlePath = bundle;
+    ConfigureLinuxStandIns(options);
+    GetGlobalCallbacks().afterEngineInitNoGraphics.Invoke();
+    RunLoop& loop = RunLoop::GetMain();
+    int ticks = 0;
+    bool exact = GetTimeSinceStartup() == loop.Now();
+    loop.AddTimer(1.0 / 60.0, 1.0 / 60.0, true, RunLoop::kDefaultMode, [&] {
+        ++ticks;
+        if (exact && GetTimeSinceStartup() != loop.Now())
+        {
+            std::fprintf(stderr, "tick %d: time %.17g, clock %.17g\n", ticks, GetTimeSinceStartup(), loop.Now());
+            exact = false;
+        }
+    });
+    while (ticks < 120)
+        loop.RunOnce(RunLoop::kDefaultMode, RunLoop::kDistantFuture);
+    std::fprintf(stderr, exact ? "exact\n" : "shifted\n");
+    _exit(0);
+}
+} // namespace
+
+TEST(LinuxPlayerOptions, HeadlessTimeIsTheFrameClockWhateverTheStartUpTook)
+{
+    TemporaryFolder folder;
+    EXPECT_EXIT(TickTheHeadlessClock(folder.Path()), ::testing::ExitedWithCode(0), "(^|\n)exact\n$");
 }

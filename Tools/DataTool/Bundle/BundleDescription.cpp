@@ -407,7 +407,7 @@ BundleRectTransform ReadRectTransform(const Value& json, const std::string& at)
 
 BundleGameObject ReadGameObject(const Value& object, const std::string& at)
 {
-    CheckKeys(object, at, {"name", "tag", "layer", "position", "rectTransform", "components", "children"});
+    CheckKeys(object, at, {"name", "tag", "layer", "active", "position", "rectTransform", "components", "children"});
     BundleGameObject gameObject;
     gameObject.name = Text(Require(object, "name", at), Key(at, "name"));
     gameObject.tag = JsonReading::OptionalInt(object, "tag", at, 0);
@@ -416,6 +416,7 @@ BundleGameObject ReadGameObject(const Value& object, const std::string& at)
     gameObject.layer = JsonReading::OptionalInt(object, "layer", at, 0);
     if (gameObject.layer < 0 || gameObject.layer > 31)
         throw JsonError(Key(at, "layer"), "expected a layer from 0 to 31");
+    gameObject.active = JsonReading::OptionalBool(object, "active", at, true);
     ReadNumbers(object, "position", at, gameObject.position, 3);
     if (const Value* rect = Find(object, "rectTransform"))
         gameObject.rectTransform = ReadRectTransform(*rect, Key(at, "rectTransform"));

@@ -169,6 +169,8 @@ struct BundleGameObject
     int32_t tag = 0;
     // "layer": 0 to 31; ray casts and drops filter by it.
     int32_t layer = 0;
+    // "active": false stores the object inactive (its scripts wait until something shows it).
+    bool active = true;
     float position[3] = {0, 0, 0};
     std::optional<BundleRectTransform> rectTransform;
     std::vector<BundleComponent> components;

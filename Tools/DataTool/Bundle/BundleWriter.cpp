@@ -704,8 +704,8 @@ void MakeHierarchy(const BundleGameObject& described, Transform* parent, bool bo
     Transform& transform = described.rectTransform ? static_cast<Transform&>(made.Add(Make<RectTransform>()))
                                                    : made.Add(Make<Transform>());
     gameObject.AppendComponentPair(transform);
-    // Stored active. Activated while the transform is its only component, so that no script of
-    // the game runs inside the tool.
+    // Activated while the transform is its only component, so that no script of the game runs inside
+    // the tool. One described inactive is turned off once its components are in (MakeScene).
     gameObject.SetActive(true);
     transform.SetLocalPosition(Vector3f(described.position[0], described.position[1], described.position[2]));
     if (parent != nullptr)
@@ -1182,6 +1182,9 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
     for (const BundleGameObject& described : scene.gameObjects)
         MakeHierarchy(described, nullptr, false, files, made, nextLocalID, gameObjects);
     AddComponents(description, gameObjects, files, made, nextLocalID);
+    for (const SceneGameObject& object : gameObjects)
+        if (!object.described->active)
+            object.gameObject->SetActive(false);
     return files;
 }
 

@@ -1392,6 +1392,37 @@ TEST_F(VuruzDataBundleCommandTest, PhysicsAndAudioComponentsLoadWithTheirValues)
         EXPECT_EQ(1, CountOf(console, line)) << line << console;
 }
 
+namespace
+{
+void PrintActiveStates()
+{
+    for (GameObject* object : ObjectsOfType<GameObject>())
+        std::printf("%s: self %d, in hierarchy %d\n", object->GetName(), object->IsSelfActive() ? 1 : 0,
+                    object->IsActive() ? 1 : 0);
+}
+} // namespace
+
+// "active": false stores the object inactive: its script never starts and its child, active itself,
+// is inactive in the hierarchy; an object without the key is active.
+TEST_F(VuruzDataBundleCommandTest, AnObjectDescribedInactiveLoadsInactiveAndItsScriptWaits)
+{
+    const std::string description =
+        Replace(SampleDescription(), "{ \"name\": \"Counter\",",
+                "{ \"name\": \"Shown\" }, { \"name\": \"Counter\", \"active\": false, \"children\": [ { "
+                "\"name\": \"Inner\" } ],");
+    ASSERT_EQ(0, WriteBundle(description)) << m_Errors;
+    RunBundle(2, -1, &PrintActiveStates);
+    const std::string console = ReadFile(ConsoleFile());
+    for (const char* line : {"Shown: self 1, in hierarchy 1\n", "Counter: self 0, in hierarchy 0\n",
+                             "Inner: self 1, in hierarchy 0\n"})
+        EXPECT_EQ(1, CountOf(console, line)) << line << console;
+    EXPECT_EQ(0, CountOf(console, "FrameCounter:")) << console;
+
+    EXPECT_EQ(1, WriteBundle(Replace(SampleDescription(), "\"name\": \"Counter\"",
+                                     "\"name\": \"Counter\", \"active\": 0")));
+    EXPECT_EQ("error: $.scenes[0].gameObjects[0].active: expected true or false\n", m_Errors);
+}
+
 // The program deletes what it made once the bundle is written, the script before the source made ahead
 // of it on the same game object; the source's clean-up then must not look the script up (a read of
 // freed memory, which the sanitizer builds report as a failed run).
