@@ -927,6 +927,8 @@ void TypesetUI_UpdateMaterial(UIText* self)
     VuruzEngine_CanvasRenderer* renderer = TypesetUI_get_canvasRenderer(self);
     CanvasRenderer_set_materialCount(renderer, 1);
     CanvasRenderer_SetMaterial(renderer, Graphic_get_materialForRendering(AsGraphic(self)), 0);
+    // The canvas batches bind the renderer's texture, not the material's.
+    CanvasRenderer_SetTexture(renderer, Material_get_mainTexture(self->base.m_fontSharedMaterial));
 }
 
 float TypesetUI_GetPaddingForMaterial(UIText* self)
