@@ -18,6 +18,7 @@
 #include "Typeset/SubMesh.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TypesetText.h"
+#include "Typeset/ArraySizing.h"
 #include "UI/EventSystems/ManagedVirtualCall.h"
 #include "VuruzEngine/CoreModule/Debug.h"
 #include "VuruzEngine/CoreModule/Material.h"
@@ -153,7 +154,7 @@ void WriteSprite(Text* text, int32_t total, int32_t code, int32_t spriteIndex, T
     record.elementType = kSprite;
 }
 
-void WarnMissing(World* self, int32_t code)
+void WarnMissing(Text* self, int32_t code)
 {
     if (TYP_Settings_get_warningsDisabled())
         return;
@@ -194,7 +195,9 @@ void SyncChild(Typeset_TYP_SubMesh* child, const Typeset_MaterialReference& refe
     }
 }
 
-void SizeMeshInfo(Typeset_TYP_MeshInfo* info, VuruzEngine_Mesh* mesh, int32_t n, bool volumetric)
+} // namespace
+
+void TYP_Text_SizeMeshInfo(Typeset_TYP_MeshInfo* info, VuruzEngine_Mesh* mesh, int32_t n, bool volumetric)
 {
     const int32_t perElement = volumetric ? 8 : 4;
     if (info->vertices == nullptr)
@@ -209,11 +212,9 @@ void SizeMeshInfo(Typeset_TYP_MeshInfo* info, VuruzEngine_Mesh* mesh, int32_t n,
     else if (have - need > kMaxKeptExcess)
         TYP_MeshInfo_ResizeMeshInfo(info, n <= 1024 ? std::max(NextPowerOfTwo(n), 256) : n + 256, volumetric);
 }
-} // namespace
 
-int32_t Typeset_SetArraySizes(World* self, ScriptingArray* chars)
+bool TYP_Text_SizeCharacterArrays(Typeset_TYP_Text* text, ScriptingArray* chars)
 {
-    Text* text = &self->base;
     int32_t total = 0;
     int32_t spriteCount = 0;
     text->m_isUsingBold = false;
@@ -313,7 +314,7 @@ int32_t Typeset_SetArraySizes(World* self, ScriptingArray* chars)
                 c = ' ';
                 codes[i] = c;
                 found.font = TYP_FontSearch_FindGlyph(text->m_currentFontAsset, c, &found.glyph);
-                WarnMissing(self, source);
+                WarnMissing(text, source);
             }
         }
         if (found.font != nullptr && IdOf(found.font) != IdOf(text->m_currentFontAsset))
@@ -370,7 +371,7 @@ int32_t Typeset_SetArraySizes(World* self, ScriptingArray* chars)
     {
         text->m_isCalculatingPreferredValues = false;
         text->m_isInputParsingRequired = true;
-        return total;
+        return false;
     }
 
     info->spriteCount = spriteCount;
@@ -378,11 +379,27 @@ int32_t Typeset_SetArraySizes(World* self, ScriptingArray* chars)
     info->materialCount = materialCount;
     if (info->meshInfo == nullptr || materialCount > Len(info->meshInfo))
         ArrayResize(&info->meshInfo, VO2ROD_CLASS(Typeset_TYP_MeshInfo), materialCount);
-    if (materialCount > Len(self->m_subMeshObjects))
-        ArrayResize(&self->m_subMeshObjects, VO2ROD_CLASS(Typeset_TYP_SubMesh), NextPowerOfTwo(materialCount + 1));
     if (info->characterInfo != nullptr && Len(info->characterInfo) - total > 256)
         ArrayResize(&info->characterInfo, VO2ROD_CLASS(Typeset_TYP_CharacterInfo),
                     TextArrays_RoundedSize(std::max(total + 1, 256)));
+    return true;
+}
+
+int32_t TYP_Text_SubMeshSlotCount(int32_t materialCount)
+{
+    return NextPowerOfTwo(materialCount + 1);
+}
+
+int32_t Typeset_SetArraySizes(World* self, ScriptingArray* chars)
+{
+    Text* text = &self->base;
+    if (!TYP_Text_SizeCharacterArrays(text, chars))
+        return text->m_totalCharacterCount;
+    Typeset_TYP_TextInfo* info = text->m_textInfo;
+    const int32_t total = text->m_totalCharacterCount;
+    const int32_t materialCount = info->materialCount;
+    if (materialCount > Len(self->m_subMeshObjects))
+        ArrayResize(&self->m_subMeshObjects, VO2ROD_CLASS(Typeset_TYP_SubMesh), TYP_Text_SubMeshSlotCount(materialCount));
 
     Typeset_TYP_MeshInfo* meshes = TYP_TextInfo_Meshes(info);
     Typeset_TYP_SubMesh** slots = vo2rod_collections::Elements<Typeset_TYP_SubMesh*>(self->m_subMeshObjects);
@@ -403,7 +420,7 @@ int32_t Typeset_SetArraySizes(World* self, ScriptingArray* chars)
             SyncChild(slots[k], reference);
             mesh = TYP_SubMesh_get_mesh(slots[k]);
         }
-        SizeMeshInfo(&meshes[k], mesh, reference.referenceCount, text->m_isVolumetricText);
+        TYP_Text_SizeMeshInfo(&meshes[k], mesh, reference.referenceCount, text->m_isVolumetricText);
     }
     for (int32_t k = materialCount; k < Len(self->m_subMeshObjects) && slots[k] != nullptr; ++k)
     {

@@ -870,12 +870,25 @@ void AddWorldTextCompanions(ScriptingClassPtr klass, GameObject& gameObject, Sce
         AddStoredComponent<UI::CanvasRenderer>(gameObject, files, made, nextLocalID).SetHideFlags(2);
 }
 
+// A canvas text and its sub-mesh children arrive with the canvas renderer they draw through.
+void AddCanvasTextCompanions(ScriptingClassPtr klass, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                             int64_t& nextLocalID)
+{
+    static ScriptingClassPtr const s_CanvasText = scripting_class_from_full_name("Typeset.TypesetUI");
+    static ScriptingClassPtr const s_SubMesh = scripting_class_from_full_name("Typeset.TYP_SubMeshUI");
+    const bool canvasText = s_CanvasText != nullptr && (klass == s_CanvasText || scripting_class_is_subclass_of(klass, s_CanvasText));
+    const bool subMesh = s_SubMesh != nullptr && klass == s_SubMesh;
+    if ((canvasText || subMesh) && gameObject.QueryComponent<UI::CanvasRenderer>() == nullptr)
+        AddStoredComponent<UI::CanvasRenderer>(gameObject, files, made, nextLocalID).SetHideFlags(canvasText ? 2 : 0);
+}
+
 PendingScriptFields AddScriptComponent(const BundleDescription& description, const BundleComponent& component,
                                        GameObject& gameObject, SceneFiles& files, MadeObjects& made,
                                        int64_t& nextLocalID)
 {
     const ScriptingClassPtr klass = FindScriptClass(description, component.script, component.path + ".script");
     AddWorldTextCompanions(klass, gameObject, files, made, nextLocalID);
+    AddCanvasTextCompanions(klass, gameObject, files, made, nextLocalID);
     int16_t scriptIndex = -1;
     MonoScript& script = ScriptOfScene(files, made, klass, scriptIndex);
     if (script.GetScriptType() != kScriptTypeMonoBehaviourDerived)
