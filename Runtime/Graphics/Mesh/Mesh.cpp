@@ -688,10 +688,15 @@ struct PositionReader
     explicit PositionReader(const VertexData& vd) : it(vd.MakeStrideIterator(kShaderChannelVertex)) {}
     Vector3f operator[](size_t v) const
     {
-        Vector3f p(0, 0, 0);
-        if (it.pointer != nullptr)
-            std::memcpy(&p, it.pointer + v * it.stride, sizeof(p));
-        return p;
+        if (it.pointer == nullptr)
+            return Vector3f(0, 0, 0);
+        // Component by component, so the floats load straight into registers.
+        const uint8_t* p = it.pointer + v * it.stride;
+        float x, y, z;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + 4, 4);
+        std::memcpy(&z, p + 8, 4);
+        return Vector3f(x, y, z);
     }
     StrideIterator it;
 };
