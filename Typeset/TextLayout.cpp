@@ -366,12 +366,21 @@ void StylePadding(TextLayoutRun& run)
                       ((self->m_style | self->m_fontStyle) & kFontStyleBold) != 0;
     VuruzEngine_Material* material = self->m_currentMaterial;
     run.stylePadding = 0.0f;
-    if (material != nullptr && !IsNull(material) &&
-        Material_HasProperty(material, TYP_ShaderUtilities_ID(kTYPShaderID_GradientScale)))
+    if (material != run.styleMaterial || material == nullptr)
     {
-        const float gradientScale = Material_GetFloat(material, TYP_ShaderUtilities_ID(kTYPShaderID_GradientScale));
-        run.stylePadding = (bold ? font->boldStyle : font->normalStyle) / 4.0f * gradientScale *
-                           Material_GetFloat(material, TYP_ShaderUtilities_ID(kTYPShaderID_ScaleRatioA));
+        run.styleMaterial = material;
+        run.styleHasGradient = material != nullptr && !IsNull(material) &&
+                               Material_HasProperty(material, TYP_ShaderUtilities_ID(kTYPShaderID_GradientScale));
+        if (run.styleHasGradient)
+        {
+            run.gradientScale = Material_GetFloat(material, TYP_ShaderUtilities_ID(kTYPShaderID_GradientScale));
+            run.scaleRatioA = Material_GetFloat(material, TYP_ShaderUtilities_ID(kTYPShaderID_ScaleRatioA));
+        }
+    }
+    if (run.styleHasGradient)
+    {
+        const float gradientScale = run.gradientScale;
+        run.stylePadding = (bold ? font->boldStyle : font->normalStyle) / 4.0f * gradientScale * run.scaleRatioA;
         if (gradientScale < run.padding + run.stylePadding)
             run.padding = gradientScale - run.stylePadding;
     }

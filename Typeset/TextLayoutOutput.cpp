@@ -177,10 +177,12 @@ void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& 
         loop.xScale = -loop.xScale;
     const float dx = std::trunc(BL.x), dy = std::trunc(BL.y);
     const float x0 = BL.x - dx, x1 = TR.x - dx, y0 = BL.y - dy, y1 = TR.y - dy;
-    bl.uv2 = Vector2{TYP_Text_PackUV(x0, y0), loop.xScale};
-    tl.uv2 = Vector2{TYP_Text_PackUV(x0, y1), loop.xScale};
-    tr.uv2 = Vector2{TYP_Text_PackUV(x1, y1), loop.xScale};
-    br.uv2 = Vector2{TYP_Text_PackUV(x1, y0), loop.xScale};
+    const double px0 = TYP_Text_PackUnit(x0), px1 = TYP_Text_PackUnit(x1);
+    const double py0 = TYP_Text_PackUnit(y0), py1 = TYP_Text_PackUnit(y1);
+    bl.uv2 = Vector2{TYP_Text_PackUnits(px0, py0), loop.xScale};
+    tl.uv2 = Vector2{TYP_Text_PackUnits(px0, py1), loop.xScale};
+    tr.uv2 = Vector2{TYP_Text_PackUnits(px1, py1), loop.xScale};
+    br.uv2 = Vector2{TYP_Text_PackUnits(px1, py0), loop.xScale};
 }
 
 void MoveRecord(CharacterInfo& r, Vector3 offset)

@@ -56,6 +56,11 @@ struct TextLayoutRun
     float elementAscender;  // above the element's own baseline
     float elementDescender; // below the first baseline
     bool alternateTypeface;
+    // The last material's style properties: a pass does not change them, and most elements share one.
+    VuruzEngine_Material* styleMaterial;
+    bool styleHasGradient;
+    float gradientScale;
+    float scaleRatioA;
 };
 
 inline Typeset_TYP_CharacterInfo& RecordAt(TextLayoutRun& run, int32_t index)

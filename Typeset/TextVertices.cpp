@@ -363,12 +363,15 @@ float Truncated(float v)
 }
 } // namespace
 
-float TYP_Text_PackUV(float x, float y)
+double TYP_Text_PackUnit(float v)
 {
     // The products are truncated in float, as the single-precision form does; only the sum is wider.
-    const double packedX = Truncated(x * 511.0f);
-    const double packedY = Truncated(y * 511.0f);
-    return static_cast<float>(packedX * 4096.0 + packedY);
+    return Truncated(v * 511.0f);
+}
+
+float TYP_Text_PackUV(float x, float y)
+{
+    return TYP_Text_PackUnits(TYP_Text_PackUnit(x), TYP_Text_PackUnit(y));
 }
 
 Vector2 TYP_Text_PackUV(float x, float y, float scale)

@@ -28,6 +28,12 @@ void TYP_Text_DrawTextHighlight(Typeset_TYP_Text* self, VuruzEngine_Vector3 star
                                 int32_t* index, VuruzEngine_Color32 highlightColor);
 // trunc(x * 511) * 4096 + trunc(y * 511): exact in a float for x and y in [0, 1].
 float TYP_Text_PackUV(float x, float y);
+// Its halves, trunc(v * 511), and their sum: a quad's corners share two of each half.
+double TYP_Text_PackUnit(float v);
+inline float TYP_Text_PackUnits(double x, double y)
+{
+    return static_cast<float>(x * 4096.0 + y);
+}
 // The same in single precision, paired with the scale.
 VuruzEngine_Vector2 TYP_Text_PackUV(float x, float y, float scale);
 

@@ -682,13 +682,37 @@ struct MinMax
     }
 };
 
-Vector3f ReadPosition(const VertexData& vd, uint32_t v)
+// Positions through one stride iterator: a mesh without them reads the origin for every vertex.
+struct PositionReader
 {
-    const StrideIterator it = vd.MakeStrideIterator(kShaderChannelVertex, v);
-    Vector3f p(0, 0, 0);
-    if (it.pointer != nullptr)
-        std::memcpy(&p, it.pointer, sizeof(p));
-    return p;
+    explicit PositionReader(const VertexData& vd) : it(vd.MakeStrideIterator(kShaderChannelVertex)) {}
+    Vector3f operator[](size_t v) const
+    {
+        if (it.pointer == nullptr)
+            return Vector3f(0, 0, 0);
+        // Component by component, so the floats load straight into registers.
+        const uint8_t* p = it.pointer + v * it.stride;
+        float x, y, z;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + 4, 4);
+        std::memcpy(&z, p + 8, 4);
+        return Vector3f(x, y, z);
+    }
+    StrideIterator it;
+};
+
+template <typename Index>
+void AddIndexedPositions(MinMax& box, const PositionReader& positions, const uint8_t* indexBytes, size_t first,
+                         size_t last, uint32_t baseVertex, uint32_t vertexCount)
+{
+    for (size_t i = first; i < last; ++i)
+    {
+        Index index;
+        std::memcpy(&index, indexBytes + i * sizeof(Index), sizeof(Index));
+        const uint64_t v = uint64_t(index) + baseVertex;
+        if (v < vertexCount)
+            box.Add(positions[size_t(v)]);
+    }
 }
 } // namespace
 
@@ -700,12 +724,13 @@ void Mesh::ComputeBounds()
     MinMax box;
     if (vd.GetData() != nullptr && vd.HasChannel(kShaderChannelVertex))
     {
+        const PositionReader positions(vd);
         for (uint32_t v = 0; v < count; ++v)
-            box.Add(ReadPosition(vd, v));
+            box.Add(positions[v]);
         for (const BlendShapeVertex& b : m_Shapes.vertices)
             if (b.index < count)
             {
-                const Vector3f p = ReadPosition(vd, b.index);
+                const Vector3f p = positions[b.index];
                 box.Add(Vector3f(p.x + b.vertex.x, p.y + b.vertex.y, p.z + b.vertex.z));
             }
     }
@@ -729,12 +754,12 @@ void Mesh::ComputeSubMeshBounds(uint32_t submesh)
     {
         const size_t first = sm.firstByte / d.GetIndexSize();
         const size_t last = std::min<size_t>(first + sm.indexCount, d.GetIndexCount());
-        for (size_t i = first; i < last; ++i)
-        {
-            const uint64_t v = uint64_t(d.GetIndex(i)) + sm.baseVertex;
-            if (v < vertexCount)
-                box.Add(ReadPosition(d.vertexData, static_cast<uint32_t>(v)));
-        }
+        const PositionReader positions(d.vertexData);
+        const uint8_t* indexBytes = d.indexBuffer.data();
+        if (d.indexFormat == kIndexFormat32)
+            AddIndexedPositions<uint32_t>(box, positions, indexBytes, first, last, sm.baseVertex, vertexCount);
+        else
+            AddIndexedPositions<uint16_t>(box, positions, indexBytes, first, last, sm.baseVertex, vertexCount);
     }
     sm.localAABB = box.ToAABB();
 }

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "Platform/VO2ROD/CorlibCollections.h"
+#include "Tests/Typeset/LayoutTextFixture.h"
+#include "Typeset/TextInfo.h"
+#include "VuruzEngine/CoreModule/Mesh.h"
+
+// Fingerprints of whole layouts: the buffers, the character and line records and the uploaded
+// bounds of a few texts, so that a faster pass is held to the same bits.
+namespace
+{
+class Digest
+{
+public:
+    void Bytes(const void* data, size_t size)
+    {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            m_Value = (m_Value ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T> void Add(const T& value) { Bytes(&value, sizeof(value)); }
+    void Add(const VuruzEngine_Vector2& v) { Add(v.x), Add(v.y); }
+    void Add(const VuruzEngine_Vector3& v) { Add(v.x), Add(v.y), Add(v.z); }
+    void Add(const VuruzEngine_Color32& c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+    void Add(const Typeset_TYP_Vertex& v) { Add(v.position), Add(v.uv), Add(v.uv2), Add(v.color); }
+    uint64_t Value() const { return m_Value; }
+
+private:
+    uint64_t m_Value = 14695981039346656037ull;
+};
+
+void AddRecord(Digest& d, const Typeset_TYP_CharacterInfo& r)
+{
+    d.Add(r.character), d.Add(r.index), d.Add(r.elementType), d.Add(r.spriteIndex), d.Add(r.materialReferenceIndex);
+    d.Add(r.isUsingAlternateTypeface), d.Add(r.pointSize), d.Add(r.lineNumber), d.Add(r.pageNumber);
+    d.Add(r.vertexIndex), d.Add(r.vertex_TL), d.Add(r.vertex_BL), d.Add(r.vertex_TR), d.Add(r.vertex_BR);
+    d.Add(r.topLeft), d.Add(r.bottomLeft), d.Add(r.topRight), d.Add(r.bottomRight), d.Add(r.origin);
+    d.Add(r.ascender), d.Add(r.baseLine), d.Add(r.descender), d.Add(r.xAdvance), d.Add(r.aspectRatio);
+    d.Add(r.scale), d.Add(r.color), d.Add(r.underlineColor), d.Add(r.strikethroughColor);
+    d.Add(r.highlightColor), d.Add(r.style), d.Add(r.isVisible);
+}
+
+void AddLine(Digest& d, const Typeset_TYP_LineInfo& l)
+{
+    d.Add(l.controlCharacterCount), d.Add(l.characterCount), d.Add(l.visibleCharacterCount), d.Add(l.spaceCount);
+    d.Add(l.wordCount), d.Add(l.firstCharacterIndex), d.Add(l.firstVisibleCharacterIndex);
+    d.Add(l.lastCharacterIndex), d.Add(l.lastVisibleCharacterIndex), d.Add(l.length), d.Add(l.lineHeight);
+    d.Add(l.ascender), d.Add(l.baseline), d.Add(l.descender), d.Add(l.maxAdvance), d.Add(l.width);
+    d.Add(l.marginLeft), d.Add(l.marginRight), d.Add(l.alignment);
+}
+
+template <typename T> void AddArray(Digest& d, ScriptingArray* array)
+{
+    const T* p = vo2rod_collections::Elements<T>(array);
+    for (uint32_t i = 0; i < array->length; ++i)
+        d.Add(p[i]);
+}
+
+std::u16string Words(size_t length)
+{
+    static const char16_t* const kWords[] = {u"lorem",      u"ipsum", u"dolor", u"sit", u"amet",    u"consectetur",
+                                             u"adipiscing", u"elit",  u"sed",   u"do",  u"eiusmod", u"tempor"};
+    std::u16string text;
+    for (int32_t i = 0; text.size() < length; ++i)
+        text += std::u16string(kWords[i % 12]) + u' ';
+    text.resize(length);
+    return text;
+}
+
+struct DigestCase
+{
+    const char* name;
+    std::u16string content;
+    float width;
+    float height;
+    int32_t overflowMode;
+    uint64_t digest;
+};
+
+class TextLayoutDigestTest : public TextLayoutTest
+{
+protected:
+    uint64_t Fingerprint(Typeset_TYP_Text* text)
+    {
+        Digest d;
+        const Typeset_TYP_TextInfo* info = text->m_textInfo;
+        d.Add(info->characterCount), d.Add(info->lineCount), d.Add(info->pageCount), d.Add(info->wordCount);
+        for (int32_t i = 0; i < info->characterCount; ++i)
+            AddRecord(d, Record(text, i));
+        for (int32_t i = 0; i < info->lineCount; ++i)
+            AddLine(d, Line(text, i));
+        const Typeset_TYP_MeshInfo& mesh = Mesh0(text);
+        d.Add(mesh.vertexCount);
+        AddArray<VuruzEngine_Vector3>(d, mesh.vertices);
+        AddArray<VuruzEngine_Vector2>(d, mesh.uvs);
+        AddArray<VuruzEngine_Vector2>(d, mesh.uvs2);
+        AddArray<VuruzEngine_Color32>(d, mesh.colors);
+        const VuruzEngine_Bounds bounds = Mesh_get_bounds(text->m_mesh);
+        d.Add(bounds.m_Center), d.Add(bounds.m_Extent);
+        return d.Value();
+    }
+};
+
+TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
+{
+    const DigestCase cases[] = {
+        {"wrapped pair", u"aaa bbb", 50.0f, 100.0f, 0, 0x39042b97a2d0a6dbull},
+        {"styles",
+         u"<b>Hello</b> <i>world</i> <u>under</u> <s>struck</s> <mark=#00ff0080>marked</mark> "
+         u"<color=#ff0000>re</color>d",
+         200.0f, 100.0f, 0, 0xd59e33d83b63a4e0ull},
+        {"justified", u"<align=justified>aa bb cc dd ee ff gg hh ii jj kk</align>", 70.0f, 100.0f, 0,
+         0x33ecbc315dcd7b91ull},
+        {"ellipsis", u"aaa bbb ccc ddd eee fff", 50.0f, 25.0f, kOverflowEllipsis, 0xbd898d38ec8e3b15ull},
+        {"long words", Words(1000), 400.0f, 100000.0f, 0, 0xe57f82ca9445516full},
+    };
+    for (const DigestCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Typeset_TYP_Text* text = NewLayoutText(c.width, c.height);
+        text->m_overflowMode = c.overflowMode;
+        Layout(text, c.content);
+        char shown[32];
+        std::snprintf(shown, sizeof(shown), "0x%016llx", static_cast<unsigned long long>(Fingerprint(text)));
+        char wanted[32];
+        std::snprintf(wanted, sizeof(wanted), "0x%016llx", static_cast<unsigned long long>(c.digest));
+        EXPECT_STREQ(wanted, shown);
+    }
+}
+} // namespace
