@@ -145,6 +145,8 @@ void InputFieldEditor::OnTextRegenerated()
 
 int32_t InputFieldEditor::CompositionLength() const
 {
+    if (m_CompositionDuringPaste >= 0)
+        return m_CompositionDuringPaste;
     return static_cast<int32_t>(m_Host.CompositionString().size());
 }
 
@@ -387,15 +389,24 @@ void InputFieldEditor::AppendText(const std::u16string& text)
 {
     if (m_ReadOnly || m_Host.IsMobilePlatform())
         return;
+    // The composition cannot change inside one paste; reading it once keeps long pastes linear in
+    // the calls they make to the host.
+    m_CompositionDuringPaste = CompositionLength();
     for (char16_t c : text)
         if (c >= ' ' || c == '\t' || c == '\n' || c == '\r')
-            AppendCharacter(c);
+            AppendAllowed(c);
+    m_CompositionDuringPaste = -1;
 }
 
 void InputFieldEditor::AppendCharacter(char16_t ch)
 {
     if (m_ReadOnly || m_Host.IsMobilePlatform())
         return;
+    AppendAllowed(ch);
+}
+
+void InputFieldEditor::AppendAllowed(char16_t ch)
+{
     if (m_Host.HasValidateCallback())
         ch = m_Host.ValidateCallback(m_Text, StringAnchor(), ch);
     else if (m_CharacterValidation == kTYPValidationCustomValidator)
@@ -419,7 +430,11 @@ void InputFieldEditor::InsertCharacter(char16_t ch)
     DeleteSelection();
     if (m_CharacterLimit > 0 && static_cast<int32_t>(m_Text.size()) >= m_CharacterLimit)
         return;
-    m_Text.insert(static_cast<size_t>(ClampString(m_StringAnchor)), 1, ch);
+    const size_t at = static_cast<size_t>(ClampString(m_StringAnchor));
+    if (at == m_Text.size())
+        m_Text.push_back(ch);
+    else
+        m_Text.insert(at, 1, ch);
     const int32_t next = StringAnchor() + 1;
     SetStringAnchor(next);
     SetStringFocus(next);

@@ -145,6 +145,7 @@ public:
 
 private:
     int32_t CompositionLength() const;
+    void AppendAllowed(char16_t ch);
     int32_t ClampString(int32_t value) const;
     int32_t ClampCaret(int32_t value) const;
     int32_t ClosestOnLine(float goal, int32_t first, int32_t end) const;
@@ -168,4 +169,5 @@ private:
     bool m_CaretShown = false;
     bool m_BlinkStarted = false;
     float m_BlinkStartTime = 0.0f;
+    int32_t m_CompositionDuringPaste = -1;
 };
