@@ -61,6 +61,11 @@ public:
     void SetCaretAnchor(int32_t value);
     void SetCaretFocus(int32_t value);
     bool HasSelection() const { return StringAnchor() != StringFocus(); }
+    // The script's caret and selection positions: ignored while a composition is open; the string
+    // indices follow at the next geometry build.
+    void SetCaretPosition(int32_t value);
+    void SetSelectionAnchorPosition(int32_t value);
+    void SetSelectionFocusPosition(int32_t value);
     int32_t StringIndexToCaretIndex(int32_t stringIndex) const;
     int32_t CaretIndexToStringIndex(int32_t caretIndex) const;
 
@@ -121,6 +126,9 @@ public:
     static bool CaretShownAt(float blinkRate, float elapsed);
     bool CaretShown() const { return m_CaretShown; }
 
+    // The caret or the selection of a geometry build, with its selection events; nothing while idle
+    // unless the field keeps its selection after editing.
+    std::vector<Quad> BuildGeometry();
     // Geometry in the text's local space; the caret is empty in the blink's off phase.
     std::vector<Quad> CaretQuads();
     std::vector<Quad> SelectionQuads();
@@ -166,6 +174,7 @@ private:
     bool m_AllSelected = false;
     bool m_LastEditWasBackspace = false;
     bool m_SelectionEventSent = false;
+    bool m_CaretPositionDirty = false;
     bool m_CaretShown = false;
     bool m_BlinkStarted = false;
     float m_BlinkStartTime = 0.0f;

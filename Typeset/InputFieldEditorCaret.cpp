@@ -105,6 +105,54 @@ bool InputFieldEditor::BlinkStep(float now)
     return !HasSelection();
 }
 
+void InputFieldEditor::SetCaretPosition(int32_t value)
+{
+    SetSelectionAnchorPosition(value);
+    SetSelectionFocusPosition(value);
+}
+
+void InputFieldEditor::SetSelectionAnchorPosition(int32_t value)
+{
+    if (CompositionLength() > 0)
+        return;
+    SetCaretAnchor(value);
+    m_CaretPositionDirty = true;
+}
+
+void InputFieldEditor::SetSelectionFocusPosition(int32_t value)
+{
+    if (CompositionLength() > 0)
+        return;
+    SetCaretFocus(value);
+    m_CaretPositionDirty = true;
+}
+
+std::vector<InputFieldEditor::Quad> InputFieldEditor::BuildGeometry()
+{
+    if (!m_IsEditing && m_ResetOnDeactivation)
+        return std::vector<Quad>();
+    if (m_CaretPositionDirty)
+    {
+        SetStringAnchor(CaretIndexToStringIndex(m_CaretAnchor));
+        SetStringFocus(CaretIndexToStringIndex(m_CaretFocus));
+        m_CaretPositionDirty = false;
+    }
+    if (HasSelection())
+    {
+        std::vector<Quad> quads = SelectionQuads();
+        m_SelectionEventSent = true;
+        m_Host.TextSelected(m_Text, StringAnchor(), StringFocus());
+        return quads;
+    }
+    std::vector<Quad> quads = CaretQuads();
+    if (m_SelectionEventSent)
+    {
+        m_SelectionEventSent = false;
+        m_Host.SelectionEnded(m_Text, StringAnchor(), StringFocus());
+    }
+    return quads;
+}
+
 std::vector<InputFieldEditor::Quad> InputFieldEditor::CaretQuads()
 {
     std::vector<Quad> quads;
@@ -159,6 +207,5 @@ std::vector<InputFieldEditor::Quad> InputFieldEditor::SelectionQuads()
         if (line < m_Layout.LineCount())
             lineEnd = m_Layout.lines[line].last;
     }
-    m_SelectionEventSent = true;
     return quads;
 }

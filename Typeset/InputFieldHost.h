@@ -29,6 +29,7 @@ public:
     virtual void Submit(const std::u16string& text) = 0;
     virtual void EndEdit(const std::u16string&) {}
     virtual void Deselected(const std::u16string&) {}
+    virtual void TextSelected(const std::u16string&, int32_t, int32_t) {}
     virtual void SelectionEnded(const std::u16string&, int32_t, int32_t) {}
     // The label shows the text again (RefreshLabel).
     virtual void RefreshLabel() = 0;

@@ -4,10 +4,12 @@
 // (key, character, modifiers), a paste (length and UTF-16 units), a keyboard text on the keyboard
 // platform, a select-all command, a move through the public moves, or a click on a word.
 //
-// Whatever the steps, the text never grows past the limit, every index stays inside the text or the
+// Whatever the steps, the text never grows past the limit (text stored as a script would store it,
+// by an inactive keyboard, is kept out of the inputs), every index stays inside the text or the
 // label's layout, and digits-only fields hold digits only.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include "Tests/Typeset/InputFieldFakeHost.h"
@@ -36,25 +38,27 @@ private:
 
 const int32_t kKeys[] = {8, 13, 27, 97, 99, 118, 120, 127, 271, 273, 274, 275, 276, 278, 279, 280, 281, 0};
 
-void Check(bool holds)
+void Check(bool holds, const char* what)
 {
-    if (!holds)
-        std::abort();
+    if (holds)
+        return;
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
 }
 
 void CheckInvariants(const InputFieldEditor& editor, int32_t limit)
 {
     const int32_t length = static_cast<int32_t>(editor.Text().size());
     if (limit > 0)
-        Check(length <= limit);
-    Check(editor.StringAnchor() >= 0 && editor.StringAnchor() <= length);
-    Check(editor.StringFocus() >= 0 && editor.StringFocus() <= length);
+        Check(length <= limit, "limit");
+    Check(editor.StringAnchor() >= 0 && editor.StringAnchor() <= length, "string anchor");
+    Check(editor.StringFocus() >= 0 && editor.StringFocus() <= length, "string focus");
     const int32_t count = editor.Layout().CharacterCount();
-    Check(editor.CaretAnchor() >= 0 && editor.CaretAnchor() <= std::max(0, count - 1));
-    Check(editor.CaretFocus() >= 0 && editor.CaretFocus() <= std::max(0, count - 1));
+    Check(editor.CaretAnchor() >= 0 && editor.CaretAnchor() <= std::max(0, count - 1), "caret anchor");
+    Check(editor.CaretFocus() >= 0 && editor.CaretFocus() <= std::max(0, count - 1), "caret focus");
     if (editor.m_CharacterValidation == kTYPValidationDigit)
         for (char16_t c : editor.Text())
-            Check(c >= '0' && c <= '9');
+            Check(c >= '0' && c <= '9', "digits");
 }
 } // namespace
 
@@ -103,9 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::u16string typed;
                 for (uint8_t n = input.Byte() % 24; n > 0; --n)
                     typed.push_back(input.Unit());
-                keyboard.text = typed;
                 keyboard.status = input.Byte() % 4;
                 keyboard.active = (input.Byte() & 7) != 0;
+                // A keyboard that turns inactive hands over the text the last sync left it: what it
+                // holds then is stored as it is, like any script's text.
+                if (keyboard.active)
+                    keyboard.text = typed;
                 editor.SyncFromKeyboard();
                 break;
             }

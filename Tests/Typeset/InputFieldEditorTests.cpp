@@ -176,7 +176,7 @@ TEST_F(InputFieldEditorTest, ReturnAndEscapeFinishASingleLineEditAndEscapeRestor
     EXPECT_EQ(u"ab", editor.Text());
     Key(kReturn, u'\n');
     EXPECT_FALSE(editor.IsEditing());
-    EXPECT_EQ((std::vector<std::string>{"submit:ab", "endEdit:ab"}), host.events);
+    EXPECT_EQ((std::vector<std::string>{"submit:ab", "endEdit:ab", "selectionEnded:ab"}), host.events);
 
     Editing(u"ab", 2);
     Key('c', u'c');
@@ -295,7 +295,7 @@ TEST_F(KeyboardInputFieldTest, AReturnInAMultiLineSubmitFieldSubmitsEndsAndDesel
     EXPECT_EQ(u"ab", keyboard.text);
     EXPECT_FALSE(editor.IsEditing());
     EXPECT_EQ(u"ab", editor.Text());
-    EXPECT_EQ((std::vector<std::string>{"submit:ab", "endEdit:ab", "deselect:ab"}), host.events);
+    EXPECT_EQ((std::vector<std::string>{"submit:ab", "endEdit:ab", "selectionEnded:ab", "deselect:ab"}), host.events);
 }
 
 TEST_F(KeyboardInputFieldTest, ACanceledKeyboardEndsTheEditWithTheTextOfItsStart)
@@ -313,7 +313,8 @@ TEST_F(KeyboardInputFieldTest, ACanceledKeyboardEndsTheEditWithTheTextOfItsStart
     EXPECT_FALSE(editor.IsEditing());
     EXPECT_TRUE(editor.WasCanceled());
     EXPECT_EQ(u"start", editor.Text());
-    EXPECT_EQ((std::vector<std::string>{"changed:start", "endEdit:start", "deselect:start"}), host.events);
+    EXPECT_EQ((std::vector<std::string>{"changed:start", "endEdit:start", "selectionEnded:start", "deselect:start"}),
+              host.events);
     EXPECT_FALSE(keyboard.active);
 }
 
@@ -384,6 +385,35 @@ TEST_F(InputFieldEditorTest, ADoubleClickSelectsTheWordOrOneCharacterOutsideWord
     Editing(u"one two", 3);
     editor.SelectWordOrCharacter(-1);
     EXPECT_EQ(" ", Utf8(editor.SelectedText()));
+}
+
+TEST_F(InputFieldEditorTest, GeometryBuildsRaiseSelectedEachTimeAndEndedOnceAfterwards)
+{
+    Editing(u"abc", 0);
+    editor.SetCaretPosition(2);
+    EXPECT_EQ(1u, editor.BuildGeometry().size());
+    EXPECT_EQ(2, editor.StringFocus()) << "a caret set by index moves the string indices at the build";
+    editor.SetStringFocus(3);
+    editor.BuildGeometry();
+    editor.BuildGeometry();
+    editor.SetStringAnchor(3);
+    editor.BuildGeometry();
+    editor.BuildGeometry();
+    EXPECT_EQ((std::vector<std::string>{"selected:abc", "selected:abc", "selectionEnded:abc"}), host.events);
+    editor.EndEditing();
+    EXPECT_TRUE(editor.BuildGeometry().empty());
+}
+
+TEST_F(InputFieldEditorTest, ACompositionShowsAtTheAnchorShiftsTheIndicesAndFreezesTheCaretSetters)
+{
+    Editing(u"ab", 1);
+    host.composition = u"xy";
+    EXPECT_EQ(u"axyb\u200B", editor.LabelText());
+    EXPECT_EQ(3, editor.StringAnchor());
+    editor.SetCaretPosition(0);
+    host.composition.clear();
+    EXPECT_EQ(1, editor.StringAnchor());
+    EXPECT_EQ(1, editor.CaretFocus());
 }
 
 TEST_F(InputFieldEditorTest, VerticalMovesLandOnTheNearestCharacterOfTheNextLine)

@@ -28,6 +28,8 @@ public:
     void Submit(const std::u16string& text) override { Record("submit", text); }
     void EndEdit(const std::u16string& text) override { Record("endEdit", text); }
     void Deselected(const std::u16string& text) override { Record("deselect", text); }
+    void TextSelected(const std::u16string& text, int32_t, int32_t) override { Record("selected", text); }
+    void SelectionEnded(const std::u16string& text, int32_t, int32_t) override { Record("selectionEnded", text); }
     void RefreshLabel() override;
 
     static InputFieldLayout LayoutOf(const std::u16string& label);
