@@ -16,6 +16,8 @@ constexpr int32_t kKeyRight = 275;
 constexpr int32_t kKeyLeft = 276;
 constexpr int32_t kKeyHome = 278;
 constexpr int32_t kKeyEnd = 279;
+constexpr int32_t kKeyPageUp = 280;
+constexpr int32_t kKeyPageDown = 281;
 constexpr int32_t kShift = 1;
 constexpr int32_t kControl = 2;
 constexpr int32_t kAlt = 4;
@@ -331,6 +333,12 @@ int32_t InputFieldEditor::ProcessKey(int32_t keyCode, char16_t character, int32_
             return 0;
         case kKeyEnd:
             MoveToLineEnd(shift, ctrl);
+            return 0;
+        case kKeyPageUp:
+            MovePageUp(shift, true);
+            return 0;
+        case kKeyPageDown:
+            MovePageDown(shift, true);
             return 0;
         default:
             break;

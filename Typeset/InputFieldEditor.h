@@ -110,10 +110,15 @@ public:
     void MoveToTextEnd(bool shift);
     void MoveUp(bool shift, bool toFirst);
     void MoveDown(bool shift, bool toLast);
+    // A page is the viewport's height (m_ViewportHeight); the component scrolls the text after.
+    void MovePageUp(bool shift, bool toFirst);
+    void MovePageDown(bool shift, bool toLast);
     int32_t NextWordStart() const;
     int32_t PreviousWordStart() const;
     int32_t CharacterAboveIndex(int32_t position, bool toFirst) const;
     int32_t CharacterBelowIndex(int32_t position, bool toLast) const;
+    int32_t CharacterPageUpIndex(int32_t position, bool toFirst) const;
+    int32_t CharacterPageDownIndex(int32_t position, bool toLast) const;
     // A double click: the word of the layout, or one character when the press hit no word.
     void SelectWordOrCharacter(int32_t word);
 
@@ -150,10 +155,13 @@ public:
     bool m_RestoreTextOnEscape = true;
     bool m_EditsRawString = true;
     bool m_Interactable = true;
+    float m_ViewportHeight = 0.0f;
 
 private:
     int32_t CompositionLength() const;
     void AppendAllowed(char16_t ch);
+    void CollapseSelectionTo(bool lower);
+    void MoveCaretTo(bool shift, int32_t target);
     int32_t ClampString(int32_t value) const;
     int32_t ClampCaret(int32_t value) const;
     int32_t ClosestOnLine(float goal, int32_t first, int32_t end) const;

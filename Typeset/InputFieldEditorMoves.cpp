@@ -233,15 +233,17 @@ int32_t InputFieldEditor::CharacterBelowIndex(int32_t position, bool toLast) con
                          m_Layout.lines[line + 1].last);
 }
 
-void InputFieldEditor::MoveUp(bool shift, bool toFirst)
+void InputFieldEditor::CollapseSelectionTo(bool lower)
 {
-    if (HasSelection() && !shift)
-    {
-        const int32_t low = std::min(CaretAnchor(), CaretFocus());
-        SetCaretAnchor(low);
-        SetCaretFocus(low);
-    }
-    const int32_t target = m_LineType == kTYPLineSingle ? 0 : CharacterAboveIndex(CaretFocus(), toFirst);
+    if (!HasSelection())
+        return;
+    const int32_t end = lower ? std::min(CaretAnchor(), CaretFocus()) : std::max(CaretAnchor(), CaretFocus());
+    SetCaretAnchor(end);
+    SetCaretFocus(end);
+}
+
+void InputFieldEditor::MoveCaretTo(bool shift, int32_t target)
+{
     if (shift)
     {
         SetCaretFocus(target);
@@ -255,27 +257,68 @@ void InputFieldEditor::MoveUp(bool shift, bool toFirst)
     SetStringFocus(s);
 }
 
+void InputFieldEditor::MoveUp(bool shift, bool toFirst)
+{
+    if (!shift)
+        CollapseSelectionTo(true);
+    MoveCaretTo(shift, m_LineType == kTYPLineSingle ? 0 : CharacterAboveIndex(CaretFocus(), toFirst));
+}
+
 void InputFieldEditor::MoveDown(bool shift, bool toLast)
 {
-    if (HasSelection() && !shift)
-    {
-        const int32_t high = std::max(CaretAnchor(), CaretFocus());
-        SetCaretAnchor(high);
-        SetCaretFocus(high);
-    }
-    const int32_t target =
-        m_LineType == kTYPLineSingle ? m_Layout.CharacterCount() - 1 : CharacterBelowIndex(CaretFocus(), toLast);
-    if (shift)
-    {
-        SetCaretFocus(target);
-        SetStringFocus(CaretIndexToStringIndex(CaretFocus()));
-        return;
-    }
-    SetCaretAnchor(target);
-    SetCaretFocus(target);
-    const int32_t s = CaretIndexToStringIndex(CaretFocus());
-    SetStringAnchor(s);
-    SetStringFocus(s);
+    if (!shift)
+        CollapseSelectionTo(false);
+    MoveCaretTo(shift, m_LineType == kTYPLineSingle ? m_Layout.CharacterCount() - 1
+                                                     : CharacterBelowIndex(CaretFocus(), toLast));
+}
+
+void InputFieldEditor::MovePageUp(bool shift, bool toFirst)
+{
+    if (!shift)
+        CollapseSelectionTo(true);
+    MoveCaretTo(shift, m_LineType == kTYPLineSingle ? 0 : CharacterPageUpIndex(CaretFocus(), toFirst));
+}
+
+void InputFieldEditor::MovePageDown(bool shift, bool toLast)
+{
+    if (!shift)
+        CollapseSelectionTo(false);
+    MoveCaretTo(shift, m_LineType == kTYPLineSingle ? m_Layout.CharacterCount() - 1
+                                                     : CharacterPageDownIndex(CaretFocus(), toLast));
+}
+
+int32_t InputFieldEditor::CharacterPageUpIndex(int32_t position, bool toFirst) const
+{
+    const int32_t count = m_Layout.CharacterCount();
+    if (count == 0)
+        return 0;
+    if (position >= count)
+        position -= 1;
+    position = std::max(0, std::min(position, count - 1));
+    const int32_t line = m_Layout.characters[position].line;
+    if (line - 1 < 0 || line >= m_Layout.LineCount())
+        return toFirst ? 0 : position;
+    const float limit = m_Layout.lines[line].baseline + m_ViewportHeight;
+    int32_t n = line - 1;
+    while (n > 0 && m_Layout.lines[n].baseline <= limit)
+        --n;
+    return ClosestOnLine(m_Layout.characters[position].origin, m_Layout.lines[n].first, m_Layout.lines[n].last);
+}
+
+int32_t InputFieldEditor::CharacterPageDownIndex(int32_t position, bool toLast) const
+{
+    const int32_t count = m_Layout.CharacterCount();
+    if (position >= count)
+        return count - 1;
+    position = std::max(0, position);
+    const int32_t line = m_Layout.characters[position].line;
+    if (line + 1 >= m_Layout.LineCount())
+        return toLast ? count - 1 : position;
+    const float limit = m_Layout.lines[line].baseline - m_ViewportHeight;
+    int32_t n = line + 1;
+    while (n < m_Layout.LineCount() - 1 && m_Layout.lines[n].baseline >= limit)
+        ++n;
+    return ClosestOnLine(m_Layout.characters[position].origin, m_Layout.lines[n].first, m_Layout.lines[n].last);
 }
 
 void InputFieldEditor::SelectWordOrCharacter(int32_t word)

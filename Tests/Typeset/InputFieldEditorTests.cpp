@@ -427,4 +427,19 @@ TEST_F(InputFieldEditorTest, VerticalMovesLandOnTheNearestCharacterOfTheNextLine
     editor.MoveUp(false, true);
     EXPECT_EQ(0, editor.StringFocus()) << "no line above: the first character";
 }
+TEST_F(InputFieldEditorTest, APageMoveSkipsTheLinesOneViewportHoldsAndStopsAtTheLastLine)
+{
+    editor.m_LineType = kTYPLineMultiNewline;
+    editor.m_ViewportHeight = 24.0f;
+    Editing(u"a\nb\nc\nd\ne\nf", 0);
+    Key(281);
+    EXPECT_EQ(6, editor.StringFocus()) << "lines 12 apart: the first more than 24 below is the fourth";
+    Key(280, 0, kShift);
+    EXPECT_EQ(0, editor.StringFocus());
+    EXPECT_EQ(6, editor.StringAnchor());
+    Key(281);
+    EXPECT_EQ(10, editor.StringFocus()) << "from the selection's lower end, down to the last line";
+    Key(281);
+    EXPECT_EQ(11, editor.StringFocus()) << "no line below: the end";
+}
 } // namespace
