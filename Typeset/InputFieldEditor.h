@@ -134,6 +134,17 @@ public:
     // The caret or the selection of a geometry build, with its selection events; nothing while idle
     // unless the field keeps its selection after editing.
     std::vector<Quad> BuildGeometry();
+    // Keeps the caret's bottom-left point (text space) inside the viewport rectangle by moving the
+    // text's anchored position; true when the vertical scroll changed (the scrollbar follows).
+    struct Viewport
+    {
+        float xMin, xMax, yMin, yMax;
+        float marginLeft, marginRight;
+    };
+    bool KeepCaretInViewport(float startX, float startY, float height, bool visible, const Viewport& viewport,
+                             float& anchoredX, float& anchoredY);
+    // The wheel: the new scroll position (0 top to 1), clamped. The caller also stops key input.
+    static float ScrollPositionAfterWheel(float position, float sensitivity, float deltaY, int32_t lineCount);
     // Geometry in the text's local space; the caret is empty in the blink's off phase.
     std::vector<Quad> CaretQuads();
     std::vector<Quad> SelectionQuads();

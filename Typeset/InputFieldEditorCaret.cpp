@@ -209,3 +209,54 @@ std::vector<InputFieldEditor::Quad> InputFieldEditor::SelectionQuads()
     }
     return quads;
 }
+
+bool InputFieldEditor::KeepCaretInViewport(float startX, float startY, float height, bool visible,
+                                           const Viewport& viewport, float& anchoredX, float& anchoredY)
+{
+    bool scrolled = false;
+    const float right = viewport.xMax - (startX + anchoredX + viewport.marginRight + static_cast<float>(m_CaretWidth));
+    if (right < 0.0f && (m_LineType == kTYPLineSingle || visible))
+        anchoredX += right;
+    const float left = startX + anchoredX - viewport.marginLeft - viewport.xMin;
+    if (left < 0.0f)
+        anchoredX -= left;
+    if (m_LineType != kTYPLineSingle)
+    {
+        const float top = viewport.yMax - (startY + anchoredY + height);
+        if (top < -0.0001f)
+        {
+            anchoredY += top;
+            scrolled = true;
+        }
+        const float bottom = startY + anchoredY - viewport.yMin;
+        if (bottom < 0.0f)
+        {
+            anchoredY -= bottom;
+            scrolled = true;
+        }
+    }
+    if (m_LastEditWasBackspace && !m_Layout.characters.empty())
+    {
+        // After deleting backwards, text scrolled out on the left comes back, at most half a
+        // viewport at a time while the caret sits on the left edge.
+        const float first = anchoredX + m_Layout.characters.front().origin - viewport.marginLeft;
+        const float last = anchoredX + m_Layout.characters.back().origin + viewport.marginRight;
+        float offset = 0.0f;
+        if (startX + anchoredX <= viewport.xMin + 0.0001f)
+        {
+            if (viewport.xMin > first)
+                offset = std::min((viewport.xMax - viewport.xMin) / 2.0f, viewport.xMin - first);
+        }
+        else if (viewport.xMin > first && viewport.xMax > last)
+            offset = std::min(viewport.xMax - last, viewport.xMin - first);
+        anchoredX += offset;
+    }
+    m_LastEditWasBackspace = false;
+    return scrolled;
+}
+
+float InputFieldEditor::ScrollPositionAfterWheel(float position, float sensitivity, float deltaY, int32_t lineCount)
+{
+    position += sensitivity * (deltaY * (-1.0f / static_cast<float>(lineCount)));
+    return std::max(0.0f, std::min(position, 1.0f));
+}

@@ -442,4 +442,27 @@ TEST_F(InputFieldEditorTest, APageMoveSkipsTheLinesOneViewportHoldsAndStopsAtThe
     Key(281);
     EXPECT_EQ(11, editor.StringFocus()) << "no line below: the end";
 }
+TEST_F(InputFieldEditorTest, TypingPastTheRightEdgeShiftsTheTextAndBackspaceBringsItBack)
+{
+    // A 100-wide viewport with margins 5: twelve characters end at 120.
+    const InputFieldEditor::Viewport viewport{0.0f, 100.0f, -20.0f, 20.0f, 5.0f, 5.0f};
+    editor.m_CaretWidth = 2;
+    Editing(u"abcdefghijkl", 12);
+    float x = 0.0f;
+    float y = 0.0f;
+    editor.KeepCaretInViewport(120.0f, -2.0f, 10.0f, true, viewport, x, y);
+    EXPECT_FLOAT_EQ(-27.0f, x) << "caret, its width and the right margin end on the edge";
+    EXPECT_FLOAT_EQ(0.0f, y) << "a single line never scrolls vertically";
+    Key(kBackspace);
+    Key(kBackspace);
+    editor.KeepCaretInViewport(100.0f, -2.0f, 10.0f, true, viewport, x, y);
+    EXPECT_FLOAT_EQ(-5.0f, x) << "the hidden left part comes back as far as the end allows";
+}
+
+TEST(InputFieldWheelTest, ADownwardNotchScrollsOneLineShareAndStaysInRange)
+{
+    EXPECT_FLOAT_EQ(0.25f, InputFieldEditor::ScrollPositionAfterWheel(0.0f, 1.0f, -1.0f, 4));
+    EXPECT_FLOAT_EQ(1.0f, InputFieldEditor::ScrollPositionAfterWheel(0.9f, 2.0f, -1.0f, 4));
+    EXPECT_FLOAT_EQ(0.0f, InputFieldEditor::ScrollPositionAfterWheel(0.1f, 1.0f, 3.0f, 4));
+}
 } // namespace
