@@ -1,0 +1,82 @@
+// A 16,000-character paste into the Typeset input field's editing model, against the least work that
+// validates the same paste: a loop that checks each character with the field's rule and appends it.
+// One benchmark per content type whose rule reads the text (digits, decimals, names, addresses).
+#include <benchmark/benchmark.h>
+#include <string>
+#include "Tests/Typeset/InputFieldFakeHost.h"
+#include "Typeset/InputFieldValidation.h"
+
+namespace
+{
+constexpr int32_t kPasteLength = 16000;
+
+// Listeners that keep nothing: what is measured is the field, not a recorder copying the text.
+class QuietHost : public FakeInputFieldHost
+{
+public:
+    void ValueChanged(const std::u16string&) override {}
+};
+
+std::u16string Paste(int32_t contentType)
+{
+    const char16_t* pattern = u"1234567890";
+    if (contentType == kTYPContentDecimalNumber)
+        pattern = u"12.34567890";
+    else if (contentType == kTYPContentName)
+        pattern = u"anne marie ";
+    else if (contentType == kTYPContentEmailAddress)
+        pattern = u"a.b@c_d.e";
+    std::u16string paste;
+    for (int32_t i = 0; static_cast<int32_t>(paste.size()) < kPasteLength; ++i)
+        paste.push_back(pattern[i % std::char_traits<char16_t>::length(pattern)]);
+    return paste;
+}
+
+void BM_PasteIntoField(benchmark::State& state)
+{
+    const int32_t contentType = static_cast<int32_t>(state.range(0));
+    const std::u16string paste = Paste(contentType);
+    QuietHost host;
+    host.platform = 2;
+    for (auto _ : state)
+    {
+        InputFieldEditor editor(host);
+        editor.SetContentType(contentType);
+        editor.m_SelectAllOnFocus = false;
+        editor.BeginEditing(nullptr);
+        editor.AppendText(paste);
+        benchmark::DoNotOptimize(editor.Text().data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPasteLength);
+}
+BENCHMARK(BM_PasteIntoField)->Arg(kTYPContentIntegerNumber)->Arg(kTYPContentDecimalNumber)->Arg(kTYPContentName)
+    ->Arg(kTYPContentEmailAddress);
+
+void BM_PlainValidationLoop(benchmark::State& state)
+{
+    const int32_t contentType = static_cast<int32_t>(state.range(0));
+    const std::u16string paste = Paste(contentType);
+    FakeInputFieldHost host;
+    InputFieldEditor preset(host);
+    preset.SetContentType(contentType);
+    const int32_t validation = preset.m_CharacterValidation;
+    for (auto _ : state)
+    {
+        std::u16string text;
+        InputFieldCheck check;
+        for (char16_t c : paste)
+        {
+            check.anchor = check.focus = static_cast<int32_t>(text.size());
+            const char16_t accepted = ValidateInputCharacter(validation, text, check.anchor, c, check);
+            if (accepted != 0)
+                text.push_back(accepted);
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPasteLength);
+}
+BENCHMARK(BM_PlainValidationLoop)->Arg(kTYPContentIntegerNumber)->Arg(kTYPContentDecimalNumber)->Arg(kTYPContentName)
+    ->Arg(kTYPContentEmailAddress);
+} // namespace
+
+BENCHMARK_MAIN();
