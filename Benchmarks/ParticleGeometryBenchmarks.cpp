@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
-#include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardGeneration.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
 #include "Tests/Runtime/ParticleSystem/Geometry/ParticleGeometryTestScene.h"
@@ -63,21 +61,12 @@ void BM_MeshParticles(benchmark::State& state)
     SpreadParticles(scene);
     scene.job.settings.fields.renderMode = kParticleRenderMesh;
     scene.job.settings.fields.renderAlignment = kParticleAlignWorld;
-    SharedMeshData* shared = VZ_NEW(SharedMeshData, kMemTempAlloc)(kMemTempAlloc);
-    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) |
-                              (1u << kShaderChannelTexCoord0);
-    shared->vertexData.Resize(kMeshVertices, channels, 0, GetDefaultStreamsLayout(), kDefaultVertexChannelFormats);
+    const uint32_t channels =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
     std::vector<uint16_t> triangles(36);
     for (size_t i = 0; i < triangles.size(); ++i)
         triangles[i] = uint16_t(i % kMeshVertices);
-    ParticleMeshBlock& block = scene.job.meshes;
-    block.meshCount = 1;
-    block.batchIndexFormat = kIndexFormat32;
-    block.meshes[0].renderingData.sharedData = shared;
-    block.meshes[0].vertexCount = kMeshVertices;
-    block.meshes[0].indexData = triangles.data();
-    block.meshes[0].indexCount = uint32_t(triangles.size());
-    block.meshes[0].indexFormat = kIndexFormat16;
+    const ParticleTestMesh mesh(scene, kMeshVertices, channels, triangles, kIndexFormat32);
     std::vector<uint8_t> vertices(kMeshParticles * kMeshVertices * kMeshVertexBytes);
     std::vector<uint32_t> indices(kMeshParticles * triangles.size());
     for (auto _ : state)
@@ -87,8 +76,6 @@ void BM_MeshParticles(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(vertices.size()));
-    block.meshes[0].renderingData.sharedData = nullptr;
-    shared->Release();
 }
 BENCHMARK(BM_MeshParticles)->Unit(benchmark::kMillisecond);
 

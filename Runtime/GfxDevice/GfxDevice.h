@@ -351,6 +351,10 @@ private:
     SinglePassStereo m_SinglePassStereo;
 };
 
+// The 16-bit indices of quadCount quads as the quad index buffers hold them: quad q as 4q, 4q+1,
+// 4q+2, 4q, 4q+2, 4q+3.
+void WriteQuadIndices16(uint16_t* out, uint32_t quadCount);
+
 // The current device (the client when rendering is threaded, else the real device). Must not be
 // called before InitializeGfxDevice made one.
 GfxDevice& GetGfxDevice();

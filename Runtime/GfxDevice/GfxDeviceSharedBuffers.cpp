@@ -173,3 +173,8 @@ void GfxDevice::DeleteSharedBuffers()
     m_QuadIndexBuffer16 = m_QuadIndexBuffer32 = nullptr;
     m_QuadIndexCount32 = 0;
 }
+
+void WriteQuadIndices16(uint16_t* out, uint32_t quadCount)
+{
+    FillQuadIndices(out, quadCount);
+}

@@ -65,8 +65,8 @@ bool InvertMatrix3x3Robust(const Vector3f& c0, const Vector3f& c1, const Vector3
         return true;
     }
     Vector4f p0, p1, p2;
-    PseudoInverse3x3(Vector4f(c0.x, c0.y, c0.z, 0), Vector4f(c1.x, c1.y, c1.z, 0), Vector4f(c2.x, c2.y, c2.z, 0), p0, p1,
-                     p2);
+    PseudoInverse3x3(Vector4f(c0.x, c0.y, c0.z, 0), Vector4f(c1.x, c1.y, c1.z, 0), Vector4f(c2.x, c2.y, c2.z, 0), p0,
+                     p1, p2);
     out0 = Vector3f(p0.x, p0.y, p0.z);
     out1 = Vector3f(p1.x, p1.y, p1.z);
     out2 = Vector3f(p2.x, p2.y, p2.z);

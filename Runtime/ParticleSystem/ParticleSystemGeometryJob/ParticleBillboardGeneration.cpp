@@ -84,8 +84,9 @@ void LoadParticle(const ParticleSystemParticleArrays& particles, const ParticleS
                             particles.velocity[2].data()[index] + particles.animatedVelocity[2].data()[index]);
     if (particles.usesSpeedModifier)
         out.velocity *= particles.speedModifier.data()[index];
-    out.rotation = Vector3f(rotation3D ? particles.rotation[0].data()[index] : 0.0f,
-                            rotation3D ? particles.rotation[1].data()[index] : 0.0f, particles.rotation[2].data()[index]);
+    out.rotation =
+        Vector3f(rotation3D ? particles.rotation[0].data()[index] : 0.0f,
+                 rotation3D ? particles.rotation[1].data()[index] : 0.0f, particles.rotation[2].data()[index]);
     out.sizeX = GetParticleSizeX(particles, index);
     out.sizeY = GetParticleSizeY(particles, index);
     out.age = particles.agePercent.data()[index];
@@ -151,7 +152,8 @@ void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, ParticleQuadCor
                 pivot.y += particle.sizeY * table[index].pivotOffsetY;
             }
         }
-        pivot += Vector3f(fields.pivot.x * particle.sizeX, fields.pivot.y * particle.sizeY, fields.pivot.z * particle.sizeX);
+        pivot +=
+            Vector3f(fields.pivot.x * particle.sizeX, fields.pivot.y * particle.sizeY, fields.pivot.z * particle.sizeX);
     }
     float hw, hh;
     ClampedHalfSizes(setup, particle, hw, hh);
@@ -160,13 +162,15 @@ void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, ParticleQuadCor
     if (Kind == kQuadStretched)
     {
         const Vector3f relative = center - params.cameraPosition;
-        const Vector3f p(Dot(setup.inverse[0], relative), Dot(setup.inverse[1], relative), Dot(setup.inverse[2], relative));
+        const Vector3f p(Dot(setup.inverse[0], relative), Dot(setup.inverse[1], relative),
+                         Dot(setup.inverse[2], relative));
         const Vector3f v = setup.view.MultiplyVector3(quad.velocity) -
                            params.cameraVelocity * (fields.cameraVelocityScale * setup.scale.x);
         const float squared = SqrMagnitude(v);
         const float inverseLength = squared > kSquaredLengthFloor ? 1.0f / std::sqrt(squared) : 0.0f;
         const Vector3f head = p + v * (2.0f * pivot.y * setup.scale.y * inverseLength);
-        const float stretch = fields.velocityScale + fields.lengthScale * setup.scale.x * particle.sizeY * inverseLength;
+        const float stretch =
+            fields.velocityScale + fields.lengthScale * setup.scale.x * particle.sizeY * inverseLength;
         const Vector3f tail = head - v * stretch;
         float sx = head.z * tail.y - head.y * tail.z;
         float sy = head.x * tail.z - head.z * tail.x;
@@ -194,11 +198,10 @@ void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, ParticleQuadCor
         float s, c;
         ParticleSinCos(angle, s, c);
         const bool vertical = fields.renderMode == kParticleRenderVerticalBillboard;
-        const Vector3f pivotView =
-            vertical ? Vector3f(pivot.x * c + pivot.y * s, pivot.y * c - pivot.x * s, pivot.z)
-                     : Vector3f(pivot.x, pivot.z * c - pivot.y * s, pivot.y * c + pivot.z * s);
-        const Vector3f middle = center + setup.viewRight * pivotView.x + setup.viewUp * pivotView.y +
-                                setup.viewBack * pivotView.z;
+        const Vector3f pivotView = vertical ? Vector3f(pivot.x * c + pivot.y * s, pivot.y * c - pivot.x * s, pivot.z)
+                                            : Vector3f(pivot.x, pivot.z * c - pivot.y * s, pivot.y * c + pivot.z * s);
+        const Vector3f middle =
+            center + setup.viewRight * pivotView.x + setup.viewUp * pivotView.y + setup.viewBack * pivotView.z;
         float sp, cp;
         ParticleSinCos(angle + 0.78539816f, sp, cp);
         const Vector3f c1 = params.flatRight * (hw * cp) + params.flatUp * (hh * sp);
@@ -294,8 +297,8 @@ void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemPar
         if (setup.flip)
             ComputeFlipPermutation(particle.seed, setup.settings->fields.flip, permutation);
         if (setup.fixedLayout)
-            WriteDefaultLayoutQuad(quad, particle.color, uvs, setup.flip ? permutation : identity,
-                                   params.normalBend, params.normalCornerFactor, cursor);
+            WriteDefaultLayoutQuad(quad, particle.color, uvs, setup.flip ? permutation : identity, params.normalBend,
+                                   params.normalCornerFactor, cursor);
         else
             WriteBillboardVertices(setup.writer, index, quad, particle.color, uvs, setup.flip ? permutation : identity,
                                    cursor);
@@ -379,8 +382,8 @@ void SetUpFrames(QuadSetup& setup)
 void InvertCameraBasis(QuadSetup& setup)
 {
     const ParticleGeometryParams& params = *setup.params;
-    const float meanSquare = (SqrMagnitude(params.cameraRight) + SqrMagnitude(params.cameraUp) +
-                              SqrMagnitude(params.cameraBack)) / 3.0f;
+    const float meanSquare =
+        (SqrMagnitude(params.cameraRight) + SqrMagnitude(params.cameraUp) + SqrMagnitude(params.cameraBack)) / 3.0f;
     for (Vector3f& row : setup.inverse)
         row = Vector3f(0, 0, 0);
     if (meanSquare < 1e-30f)
@@ -464,7 +467,8 @@ void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, c
     if (generator == nullptr)
         return;
     ParticleStreamScratch scratch(settings, params, particles, buffers, rotation3D, false);
-    setup.writer = ParticleBillboardWriter{setup.fixedLayout, &scratch.destinations, scratch.block, scratch.stride,
-                                           &params.systemMatrix, params.normalBend, params.normalCornerFactor};
+    setup.writer = ParticleBillboardWriter{setup.fixedLayout,        &scratch.destinations, scratch.block,
+                                           scratch.stride,           &params.systemMatrix,  params.normalBend,
+                                           params.normalCornerFactor};
     generator(out, setup, particles, buffers);
 }

@@ -105,8 +105,7 @@ void ComputeFlipPermutation(uint32_t seed, const Vector3f& flip, uint8_t permuta
 }
 
 void WriteBillboardVertices(const ParticleBillboardWriter& writer, size_t index, const ParticleQuadCorners& quad,
-                            uint32_t color, const ParticleQuadUVs& uvs, const uint8_t permutation[4],
-                            uint8_t*& cursor)
+                            uint32_t color, const ParticleQuadUVs& uvs, const uint8_t permutation[4], uint8_t*& cursor)
 {
     if (writer.fixedLayout)
     {

@@ -98,5 +98,4 @@ inline void WriteDefaultLayoutQuad(const ParticleQuadCorners& quad, uint32_t col
 
 // Writes the four vertices of particle index (its block row) and advances the cursor.
 void WriteBillboardVertices(const ParticleBillboardWriter& writer, size_t index, const ParticleQuadCorners& quad,
-                            uint32_t color, const ParticleQuadUVs& uvs, const uint8_t permutation[4],
-                            uint8_t*& cursor);
+                            uint32_t color, const ParticleQuadUVs& uvs, const uint8_t permutation[4], uint8_t*& cursor);

@@ -208,8 +208,8 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
     const uint8_t* streams = job.settings.vertexStreams;
     const bool fixed = !job.settings.fields.useCustomVertexStreams;
     const ParticleStreamDestinations& at = context.scratch->destinations;
-    uint8_t* row = context.scratch->block != nullptr ? context.scratch->block + particle * context.scratch->stride
-                                                     : nullptr;
+    uint8_t* row =
+        context.scratch->block != nullptr ? context.scratch->block + particle * context.scratch->stride : nullptr;
     if (row != nullptr)
     {
         const float speed = Magnitude(velocity);
@@ -275,7 +275,8 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
                     const Vector3f m(ReadAt<float>(channels, kShaderChannelTangent, v, 0),
                                      ReadAt<float>(channels, kShaderChannelTangent, v, 1),
                                      ReadAt<float>(channels, kShaderChannelTangent, v, 2));
-                    const Vector3f r = transform.normal[0] * m.x + transform.normal[1] * m.y + transform.normal[2] * m.z;
+                    const Vector3f r =
+                        transform.normal[0] * m.x + transform.normal[1] * m.y + transform.normal[2] * m.z;
                     t[0] = r.x;
                     t[1] = r.y;
                     t[2] = r.z;
@@ -286,9 +287,10 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
             else if (stream == kParticleStreamColor)
             {
                 const uint8_t* meshColor = channels.data[kShaderChannelColor];
-                const uint32_t c = meshColor != nullptr
-                                       ? ModulateColor(color, meshColor + size_t(v) * channels.stride[kShaderChannelColor])
-                                       : color;
+                const uint32_t c =
+                    meshColor != nullptr
+                        ? ModulateColor(color, meshColor + size_t(v) * channels.stride[kShaderChannelColor])
+                        : color;
                 Put(cursor, &c, 4);
             }
             else if (fixed && IsParticleUVStream(stream))
@@ -363,8 +365,8 @@ void WriteInstanceRecord(const CopyContext& context, const MeshParticleTransform
     uint8_t* row = scratch.block != nullptr ? scratch.block + particle * scratch.stride : nullptr;
     if (row == nullptr || scratch.stride < 4)
         return;
-    const Vector3f n = transform.normal[0] * velocity.x + transform.normal[1] * velocity.y +
-                       transform.normal[2] * velocity.z;
+    const Vector3f n =
+        transform.normal[0] * velocity.x + transform.normal[1] * velocity.y + transform.normal[2] * velocity.z;
     const float speed = Magnitude(n);
     if (scratch.destinations.velocity >= 0)
         std::memcpy(row + scratch.destinations.velocity, &n.x, 12);
@@ -393,11 +395,10 @@ void BuildMeshParticleTransform(const ParticleSystemGeometryJob& job, size_t i, 
     Vector3f scale;
     const Basis basis = BasisFor(job, center, ParticleVelocity(particles, i, false), scale);
 
-    Vector3f size = particles.uses3DSize
-                        ? Vector3f(GetParticleSizeX(particles, i), GetParticleSizeY(particles, i),
-                                   GetParticleSizeZ(particles, i))
-                        : Vector3f(GetParticleSizeX(particles, i), GetParticleSizeX(particles, i),
-                                   GetParticleSizeX(particles, i));
+    Vector3f size =
+        particles.uses3DSize
+            ? Vector3f(GetParticleSizeX(particles, i), GetParticleSizeY(particles, i), GetParticleSizeZ(particles, i))
+            : Vector3f(GetParticleSizeX(particles, i), GetParticleSizeX(particles, i), GetParticleSizeX(particles, i));
     Rand flips = Rand::FromSeed(particles.randomSeed[i] + kMeshFlipOffset);
     for (int k = 0; k < 3; ++k)
         if (fields.flip[k] > flips.GetFloat())
@@ -463,7 +464,8 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
             MeshParticleTransform transform;
             BuildMeshParticleTransform(job, i, roll, transform);
             const int32_t mesh = RandomMeshIndex(block.meshCount, particles.randomSeed[i]);
-            const float frame = buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
+            const float frame =
+                buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
             WriteInstanceRecord(context, transform, buffers.colors[i].GetUInt32(), frame,
                                 ParticleVelocity(particles, i, false), i,
                                 vertices + next[mesh]++ * block.instanceStride);

@@ -17,8 +17,8 @@ ParticleSortBuffers* AllocateParticleSortBuffers(size_t count, bool withSheetFra
     const size_t colorBytes = AlignTo16(rounded * sizeof(ColorRGBA32));
     const size_t sheetBytes = withSheetFrames ? AlignTo16(rounded * sizeof(float)) : 0;
     const size_t orderBytes = withOrder ? rounded * sizeof(ParticleSortEntry) : 0;
-    uint8_t* block = static_cast<uint8_t*>(
-        VZ_MALLOC_ALIGNED(kMemTempJobAlloc, head + colorBytes + sheetBytes + orderBytes, 16));
+    uint8_t* block =
+        static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTempJobAlloc, head + colorBytes + sheetBytes + orderBytes, 16));
     ParticleSortBuffers* buffers = reinterpret_cast<ParticleSortBuffers*>(block);
     buffers->colors = reinterpret_cast<ColorRGBA32*>(block + head);
     buffers->sheetFrames = withSheetFrames ? reinterpret_cast<float*>(block + head + colorBytes) : nullptr;

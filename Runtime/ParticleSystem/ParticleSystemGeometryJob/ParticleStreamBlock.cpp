@@ -80,21 +80,28 @@ void WriteStreamValues(uint8_t stream, float* out, bool rotation3D, const Partic
         for (int k = 0; k < components; ++k)
             out[k] = RandomFromSeed(age + seed + kRandomStreamOffset + uint32_t(k));
     }
-    else if (stream >= kParticleStreamCustom1X && stream <= kParticleStreamCustom2XYZW)
+    else
     {
-        const int slot = stream >= kParticleStreamCustom2X ? 1 : 0;
-        for (int k = 0; k < components; ++k)
-            out[k] = ValueOr0(particles.customData[slot][k], particles.usesCustomData[slot] != 0, i);
-    }
-    else if (stream >= kParticleStreamNoiseSumX && stream <= kParticleStreamNoiseSumXYZ)
-    {
-        for (int k = 0; k < components; ++k)
-            out[k] = ValueOr0(particles.noiseSum[k], particles.usesNoiseSum != 0, i);
-    }
-    else if (stream >= kParticleStreamNoiseImpulseX && stream <= kParticleStreamNoiseImpulseXYZ)
-    {
-        for (int k = 0; k < components; ++k)
-            out[k] = ValueOr0(particles.noiseImpulse[k], particles.usesNoiseImpulse != 0, i);
+        const ParticleFloatArray* source = nullptr;
+        bool present = false;
+        if (stream >= kParticleStreamCustom1X && stream <= kParticleStreamCustom2XYZW)
+        {
+            const int slot = stream >= kParticleStreamCustom2X ? 1 : 0;
+            source = particles.customData[slot];
+            present = particles.usesCustomData[slot] != 0;
+        }
+        else if (stream >= kParticleStreamNoiseSumX && stream <= kParticleStreamNoiseSumXYZ)
+        {
+            source = particles.noiseSum;
+            present = particles.usesNoiseSum != 0;
+        }
+        else if (stream >= kParticleStreamNoiseImpulseX && stream <= kParticleStreamNoiseImpulseXYZ)
+        {
+            source = particles.noiseImpulse;
+            present = particles.usesNoiseImpulse != 0;
+        }
+        for (int k = 0; source != nullptr && k < components; ++k)
+            out[k] = ValueOr0(source[k], present, i);
     }
 }
 

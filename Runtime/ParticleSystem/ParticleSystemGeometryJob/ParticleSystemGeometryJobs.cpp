@@ -70,6 +70,11 @@ template <class Record> struct JobList
         indexBytes = indexOffset + request.indexSize;
         ++count;
     }
+
+    // Hands the list to the device, which then owns it; an empty list is freed. False when nothing
+    // was scheduled.
+    bool Schedule(GfxDevice& device, GeometryJobFunction job, GeometryJobFence& fence, GfxBuffer*& vertices,
+                  GfxBuffer*& indices);
 };
 
 void RecordGeometryJobFence(GeometryJobRequest*, const JobFence& fence)
@@ -83,8 +88,8 @@ void RecordGeometryJobFence(GeometryJobRequest*, const JobFence& fence)
 void AcquireBuffers(GfxDevice& device, uint32_t vertexBytes, uint32_t indexBytes, GfxBuffer*& vertices,
                     GfxBuffer*& indices)
 {
-    const ParticleGeometryBufferDesc v = ParticleGeometryBufferPool::Acquire(device, ParticleGeometryBufferPool::kVertices,
-                                                                             vertexBytes);
+    const ParticleGeometryBufferDesc v =
+        ParticleGeometryBufferPool::Acquire(device, ParticleGeometryBufferPool::kVertices, vertexBytes);
     const ParticleGeometryBufferDesc i =
         indexBytes != 0 ? ParticleGeometryBufferPool::Acquire(device, ParticleGeometryBufferPool::kIndices, indexBytes)
                         : ParticleGeometryBufferDesc{nullptr, 1, 0, 0, nullptr};
@@ -99,6 +104,24 @@ void NoteRenderThreadWork(GfxDevice& device)
     if (manager != nullptr && device.IsThreadedClient() &&
         (device.GetClientFrameState() & GfxDevice::kClientFrameDirect) == 0)
         manager->SetGeometryCPUFence(device.InsertCPUFence());
+}
+
+template <class Record>
+bool JobList<Record>::Schedule(GfxDevice& device, GeometryJobFunction job, GeometryJobFence& fence,
+                               GfxBuffer*& vertices, GfxBuffer*& indices)
+{
+    fence = kGeometryJobNone;
+    vertices = indices = nullptr;
+    if (count == 0)
+    {
+        VZ_FREE(kMemTempJobAlloc, requests);
+        return false;
+    }
+    AcquireBuffers(device, vertexBytes, indexBytes, vertices, indices);
+    device.ScheduleGeometryJobs(fence, job, &FreeParticleGeometryJobArray, &RecordGeometryJobFence, requests,
+                                int32_t(count), vertices, indices);
+    NoteRenderThreadWork(device);
+    return true;
 }
 
 void HoldMeshCaptures(ParticleMeshBlock& block)
@@ -269,6 +292,27 @@ void PrepareRenderer(PassState& pass, ParticleSystemRenderer& renderer, const Re
     pass.prepared.push_back(&renderer);
 }
 
+// Schedules a list and tells its renderers where their ranges are, in the fields of the draw record
+// that belong to that list.
+template <class Record>
+void ScheduleList(GfxDevice& device, JobList<Record>& list, GeometryJobFunction job,
+                  const dynamic_array<ParticleSystemRenderer*>& renderers, GeometryJobFence ParticleRenderData::*fence,
+                  GfxBuffer* ParticleRenderData::*vertexBuffer, GfxBuffer* ParticleRenderData::*indexBuffer)
+{
+    GeometryJobFence scheduled;
+    GfxBuffer* vertices;
+    GfxBuffer* indices;
+    if (!list.Schedule(device, job, scheduled, vertices, indices))
+        return;
+    for (ParticleSystemRenderer* renderer : renderers)
+    {
+        ParticleRenderData& data = renderer->GetRenderData();
+        data.*fence = scheduled;
+        data.*vertexBuffer = vertices;
+        data.*indexBuffer = indices;
+    }
+}
+
 void ScheduleMainList(GfxDevice& device, PassState& pass)
 {
     JobList<ParticleSystemGeometryJob>& main = pass.main;
@@ -284,49 +328,14 @@ void ScheduleMainList(GfxDevice& device, PassState& pass)
             if (renderer->GetRenderData().meshBlock.meshCount == 0)
                 renderer->GetRenderData().firstIndex = indexOffset / 2;
     }
-    if (main.count == 0)
-    {
-        VZ_FREE(kMemTempJobAlloc, main.requests);
-        return;
-    }
-    GfxBuffer* vertices = nullptr;
-    GfxBuffer* indices = nullptr;
-    AcquireBuffers(device, main.vertexBytes, main.indexBytes, vertices, indices);
-    GeometryJobFence fence = kGeometryJobNone;
-    device.ScheduleGeometryJobs(fence, &ParticleGeometryJobFunc, &FreeParticleGeometryJobArray, &RecordGeometryJobFence,
-                                main.requests, int32_t(main.count), vertices, indices);
-    for (ParticleSystemRenderer* renderer : pass.prepared)
-    {
-        ParticleRenderData& data = renderer->GetRenderData();
-        data.fence = fence;
-        data.vertexBuffer = vertices;
-        data.indexBuffer = indices;
-    }
-    NoteRenderThreadWork(device);
+    ScheduleList(device, main, &ParticleGeometryJobFunc, pass.prepared, &ParticleRenderData::fence,
+                 &ParticleRenderData::vertexBuffer, &ParticleRenderData::indexBuffer);
 }
 
 void ScheduleTrailList(GfxDevice& device, PassState& pass)
 {
-    JobList<ParticleTrailJobData>& trails = pass.trails;
-    if (trails.count == 0)
-    {
-        VZ_FREE(kMemTempJobAlloc, trails.requests);
-        return;
-    }
-    GfxBuffer* vertices = nullptr;
-    GfxBuffer* unused = nullptr;
-    AcquireBuffers(device, trails.vertexBytes, 0, vertices, unused);
-    GeometryJobFence fence = kGeometryJobNone;
-    device.ScheduleGeometryJobs(fence, &ParticleTrailGeometryJobFunc, &FreeParticleGeometryJobArray,
-                                &RecordGeometryJobFence, trails.requests, int32_t(trails.count), vertices, nullptr);
-    for (ParticleSystemRenderer* renderer : pass.trailed)
-    {
-        ParticleRenderData& data = renderer->GetRenderData();
-        data.trailFence = fence;
-        data.trailVertexBuffer = vertices;
-        data.trailIndexBuffer = nullptr;
-    }
-    NoteRenderThreadWork(device);
+    ScheduleList(device, pass.trails, &ParticleTrailGeometryJobFunc, pass.trailed, &ParticleRenderData::trailFence,
+                 &ParticleRenderData::trailVertexBuffer, &ParticleRenderData::trailIndexBuffer);
 }
 
 void ScheduleInstancedList(GfxDevice& device, PassState& pass)

@@ -22,6 +22,3 @@ void ParticleTrailGeometryJobFunc(GeometryJobRequest* requests, uint32_t index);
 void ParticleInstancedMeshJobFunc(GeometryJobRequest* requests, uint32_t index);
 // Frees a main or trail list once all its jobs have run.
 void FreeParticleGeometryJobArray(GeometryJobRequest* requests, uint32_t count);
-
-// The shared quad indices: quad q as 4q, 4q+1, 4q+2, 4q, 4q+2, 4q+3.
-void WriteParticleQuadIndices(uint16_t* indices, uint32_t quadCount);

@@ -59,8 +59,9 @@ TrailAttributes ParticleAttributes(const ParticleTrailJobData& trail, size_t i, 
     {
         width = GetParticleSizeX(particles, i);
         if (particles.uses3DSize)
-            width = trail.isMeshMode ? std::cbrt(width * GetParticleSizeY(particles, i) * GetParticleSizeZ(particles, i))
-                                     : std::sqrt(width * GetParticleSizeY(particles, i));
+            width = trail.isMeshMode
+                        ? std::cbrt(width * GetParticleSizeY(particles, i) * GetParticleSizeZ(particles, i))
+                        : std::sqrt(width * GetParticleSizeY(particles, i));
     }
     attributes.widthFactor = width * scaleRoot;
     const uint32_t seed = particles.randomSeed[i];
@@ -68,9 +69,8 @@ TrailAttributes ParticleAttributes(const ParticleTrailJobData& trail, size_t i, 
     attributes.colorRandom = RandomFromSeed(seed + kColorOverTrailOffset);
     const uint32_t base = trail.settings.inheritParticleColor ? particles.color[i].GetUInt32() : 0xffffffffu;
     const float age = particles.agePercent[i] * 0.01f;
-    const uint32_t overLifetime =
-        EvaluateGradient(module.colorOverLifetime, std::min(std::max(age, 0.0f), 1.0f),
-                         RandomFromSeed(seed + kColorOverLifetimeOffset));
+    const uint32_t overLifetime = EvaluateGradient(module.colorOverLifetime, std::min(std::max(age, 0.0f), 1.0f),
+                                                   RandomFromSeed(seed + kColorOverLifetimeOffset));
     attributes.color = ModulateChannels(base, overLifetime);
     return attributes;
 }
@@ -169,9 +169,8 @@ void GenerateRibbons(const ParticleTrailJobData& trail, uint8_t*& cursor)
         const float age = inverse > 0.0f ? particles.agePercent[i] / inverse : particles.agePercent[i];
         uint32_t bits;
         std::memcpy(&bits, &age, 4);
-        const uint64_t parent = trail.settings.splitSubEmitterRibbons && particles.usesRibbonGroup
-                                    ? uint64_t(particles.ribbonGroup[i])
-                                    : 0;
+        const uint64_t parent =
+            trail.settings.splitSubEmitterRibbons && particles.usesRibbonGroup ? uint64_t(particles.ribbonGroup[i]) : 0;
         records[i] = RibbonRecord{uint32_t(i), 0, (parent << 32) | bits};
     }
     std::sort(records.begin(), records.end(),
@@ -256,7 +255,8 @@ ParticleTrailSettings ReadParticleTrailSettings(const TrailModule& trail)
     return settings;
 }
 
-uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings, const ParticleSystemParticleArrays& particles)
+uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings,
+                                    const ParticleSystemParticleArrays& particles)
 {
     const uint32_t count = uint32_t(particles.count());
     if (settings.mode == kParticleTrailRibbon)

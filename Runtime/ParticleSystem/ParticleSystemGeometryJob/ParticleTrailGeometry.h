@@ -39,7 +39,8 @@ ParticleTrailSettings ReadParticleTrailSettings(const TrailModule& trail);
 // Vertices the trails of the particles take: ribbons P + 2n with P = 2 min(n, ribbonCount) (or
 // 2 (n + P) attached to the transform), doubled when split by parent; per particle 2e + 4 for each
 // particle with e > 0 stored points.
-uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings, const ParticleSystemParticleArrays& particles);
+uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings,
+                                    const ParticleSystemParticleArrays& particles);
 
 // What one trail job reads (a share of the system's particles and modules is held for it).
 struct ParticleTrailJobData

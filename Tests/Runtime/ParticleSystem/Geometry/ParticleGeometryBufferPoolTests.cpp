@@ -108,14 +108,15 @@ TEST_P(ParticleGeometryBufferPoolRefusalTest, ServesNothingAndMakesNoBuffer)
     EXPECT_EQ(0u, device.CountCalls("CreateBuffer"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, ParticleGeometryBufferPoolRefusalTest,
-    ::testing::Values(RefusingDevice{"MetalClient", kGfxRendererMetal, true, 0},
-                      RefusingDevice{"VulkanClient", kGfxRendererVulkan, true, 0},
-                      RefusingDevice{"ConsoleClient", kGfxRendererConsoleLegacy, true, 0},
-                      RefusingDevice{"DirectDevice", kGfxRendererOpenGLES3x, false, 0},
-                      RefusingDevice{"ClientRunningDirect", kGfxRendererOpenGLES3x, true, GfxDevice::kClientFrameDirect},
-                      RefusingDevice{"ClientRecording", kGfxRendererOpenGLES3x, true,
-                                     GfxDevice::kClientFrameRecording}),
-    [](const ::testing::TestParamInfo<RefusingDevice>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, ParticleGeometryBufferPoolRefusalTest,
+                         ::testing::Values(RefusingDevice{"MetalClient", kGfxRendererMetal, true, 0},
+                                           RefusingDevice{"VulkanClient", kGfxRendererVulkan, true, 0},
+                                           RefusingDevice{"ConsoleClient", kGfxRendererConsoleLegacy, true, 0},
+                                           RefusingDevice{"DirectDevice", kGfxRendererOpenGLES3x, false, 0},
+                                           RefusingDevice{"ClientRunningDirect", kGfxRendererOpenGLES3x, true,
+                                                          GfxDevice::kClientFrameDirect},
+                                           RefusingDevice{"ClientRecording", kGfxRendererOpenGLES3x, true,
+                                                          GfxDevice::kClientFrameRecording}),
+                         [](const ::testing::TestParamInfo<RefusingDevice>& info)
+                         { return std::string(info.param.name); });
 } // namespace

@@ -11,6 +11,7 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleGeometryBufferPool.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJobs.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
@@ -18,6 +19,7 @@
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -156,6 +158,37 @@ TEST_F(ParticleGeometryJobSetupTest, PooledBuffersReceiveTheQuadsAndTheSharedInd
     uint32_t color;
     std::memcpy(&color, vertexBytes.data() + data.vertexByteOffset + 24, 4);
     EXPECT_EQ(0xffffffffu, color);
+}
+
+TEST_F(ParticleGeometryJobSetupTest, AMeshNeedingThirtyTwoBitIndicesIsRefusedWhereOnlySixteenBitsExist)
+{
+    TestLogRecorder log;
+    ParticleSystemRenderer& renderer = NewSystem(3);
+    const Vuruz::Type* type = Mesh::GetStaticType();
+    Mesh& mesh = *static_cast<Mesh*>(Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    mesh.SetVertices(positions, 3);
+    mesh.SetIndexFormat(kIndexFormat32);
+    const uint32_t triangle[] = {0, 1, 2};
+    mesh.SetTriangles(0, kPrimitiveTriangles, triangle, 3, true, 0);
+    renderer.SetMesh(0, PPtr<Mesh>(mesh.GetInstanceID()));
+    renderer.UpdateCachedMeshes();
+    ParticleRendererFields fields = renderer.GetFields();
+    fields.renderMode = kParticleRenderMesh;
+    fields.enableGPUInstancing = false;
+    renderer.SetFields(fields);
+    Prepare({&renderer});
+    size_t warnings = 0;
+    for (const TestLogRecorder::Entry& e : log.Entries())
+        if (e.message.find("Trying to render a mesh with 32 bit indices, but only 16 bit indices are supported on this "
+                           "platform.") != std::string::npos)
+        {
+            ++warnings;
+            EXPECT_EQ(renderer.GetInstanceID(), e.instanceID);
+        }
+    EXPECT_NE(0u, warnings);
+    EXPECT_EQ(0u, renderer.GetRenderData().particleCount);
+    EXPECT_TRUE(m_Device.schedules.empty());
 }
 
 // The system goes while its job may still run: whoever holds the last share frees the particles

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
 #include "Tests/Runtime/ParticleSystem/Geometry/ParticleGeometryTestScene.h"
 
@@ -106,20 +104,10 @@ TEST(ParticleMeshCopyTest, CopiesStopBeforeTheSixteenBitVertexLimit)
     const uint8_t streams[] = {0, 3, 45};
     std::memcpy(scene.job.settings.vertexStreams, streams, sizeof(streams));
 
-    SharedMeshData* shared = VZ_NEW(SharedMeshData, kMemTempAlloc)(kMemTempAlloc);
-    shared->vertexData.Resize(meshVertices, 1u << kShaderChannelVertex, 0, GetDefaultStreamsLayout(),
-                              kDefaultVertexChannelFormats);
     std::vector<uint16_t> triangles(meshVertices);
     for (uint32_t i = 0; i < meshVertices; ++i)
         triangles[i] = uint16_t(i);
-    ParticleMeshBlock& block = scene.job.meshes;
-    block.meshCount = 1;
-    block.batchIndexFormat = kIndexFormat16;
-    block.meshes[0].renderingData.sharedData = shared;
-    block.meshes[0].vertexCount = meshVertices;
-    block.meshes[0].indexData = triangles.data();
-    block.meshes[0].indexCount = meshVertices;
-    block.meshes[0].indexFormat = kIndexFormat16;
+    const ParticleTestMesh mesh(scene, meshVertices, 1u << kShaderChannelVertex, triangles, kIndexFormat16);
 
     std::vector<uint8_t> vertices(size_t(particles) * meshVertices * 16 + 16, 0xab);
     std::vector<uint16_t> indices(size_t(particles) * meshVertices + 1, 0xabab);
@@ -130,7 +118,5 @@ TEST(ParticleMeshCopyTest, CopiesStopBeforeTheSixteenBitVertexLimit)
     EXPECT_EQ(0xab, vertices[written * 16]);
     EXPECT_EQ(uint16_t(217 * meshVertices + 299), indices[written - 1]);
     EXPECT_EQ(0xababu, indices[written]);
-    block.meshes[0].renderingData.sharedData = nullptr;
-    shared->Release();
 }
 } // namespace

@@ -95,13 +95,14 @@ TEST_P(ParticleSheetUVTest, TheFrameValuePicksTheSheetCell)
     ExpectUV(quad[3], GetParam().uMin, GetParam().vMin);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, ParticleSheetUVTest,
-    ::testing::Values(SheetCase{"Middle", 5.5f, 0.25f, 0.5f, 0.0f, 0.5f}, SheetCase{"First", 0.2f, 0.0f, 0.25f, 0.5f, 1.0f},
-                      SheetCase{"PastTheEnd", 31.0f, 0.75f, 1.0f, 0.0f, 0.5f},
-                      SheetCase{"Negative", -3.0f, 0.0f, 0.25f, 0.5f, 1.0f},
-                      SheetCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.25f, 0.5f, 1.0f}),
-    [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, ParticleSheetUVTest,
+                         ::testing::Values(SheetCase{"Middle", 5.5f, 0.25f, 0.5f, 0.0f, 0.5f},
+                                           SheetCase{"First", 0.2f, 0.0f, 0.25f, 0.5f, 1.0f},
+                                           SheetCase{"PastTheEnd", 31.0f, 0.75f, 1.0f, 0.0f, 0.5f},
+                                           SheetCase{"Negative", -3.0f, 0.0f, 0.25f, 0.5f, 1.0f},
+                                           SheetCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.25f, 0.5f,
+                                                     1.0f}),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 struct OrientationCase
 {
@@ -140,17 +141,16 @@ TEST_P(ParticleQuadOrientationTest, TheAlignmentPicksTheQuadsAxes)
 
 INSTANTIATE_TEST_SUITE_P(
     Alignments, ParticleQuadOrientationTest,
-    ::testing::Values(
-        OrientationCase{"VelocityAtRest", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0,
-                        Vector3f(-0.5f, 0.5f, 0), Vector3f(0.5f, 0.5f, 0)},
-        OrientationCase{"VelocityAlongX", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(3, 0, 0), 0,
-                        Vector3f(0, -0.5f, 0.5f), Vector3f(0, 0.5f, 0.5f)},
-        OrientationCase{"FacingAhead", kParticleAlignFacing, Vector3f(0, 0, 5), Vector3f(0, 0, 0), 0,
-                        Vector3f(-0.5f, 0.5f, 5), Vector3f(0.5f, 0.5f, 5)},
-        OrientationCase{"FacingToTheSide", kParticleAlignFacing, Vector3f(5, 0, 0), Vector3f(0, 0, 0), 0,
-                        Vector3f(5, 0.5f, 0.5f), Vector3f(5, 0.5f, -0.5f)},
-        OrientationCase{"ViewTippedOverX", kParticleAlignView, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.5707964f,
-                        Vector3f(-0.5f, 0, -0.5f), Vector3f(0.5f, 0, -0.5f)}),
+    ::testing::Values(OrientationCase{"VelocityAtRest", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0,
+                                      Vector3f(-0.5f, 0.5f, 0), Vector3f(0.5f, 0.5f, 0)},
+                      OrientationCase{"VelocityAlongX", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(3, 0, 0), 0,
+                                      Vector3f(0, -0.5f, 0.5f), Vector3f(0, 0.5f, 0.5f)},
+                      OrientationCase{"FacingAhead", kParticleAlignFacing, Vector3f(0, 0, 5), Vector3f(0, 0, 0), 0,
+                                      Vector3f(-0.5f, 0.5f, 5), Vector3f(0.5f, 0.5f, 5)},
+                      OrientationCase{"FacingToTheSide", kParticleAlignFacing, Vector3f(5, 0, 0), Vector3f(0, 0, 0), 0,
+                                      Vector3f(5, 0.5f, 0.5f), Vector3f(5, 0.5f, -0.5f)},
+                      OrientationCase{"ViewTippedOverX", kParticleAlignView, Vector3f(0, 0, 0), Vector3f(0, 0, 0),
+                                      1.5707964f, Vector3f(-0.5f, 0, -0.5f), Vector3f(0.5f, 0, -0.5f)}),
     [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 TEST(ParticleQuadGenerationTest, AFullFlipOfUSwapsTheLeftAndRightTextureCoordinates)

@@ -44,9 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Ribbons, ParticleRibbonCountTest,
                                            RibbonCountCase{"LooseSplit", 10, 3, false, true, 52},
                                            RibbonCountCase{"AttachedSplit", 10, 3, true, true, 64},
                                            RibbonCountCase{"FewerParticlesThanRibbons", 2, 5, false, false, 8}),
-                         [](const ::testing::TestParamInfo<RibbonCountCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<RibbonCountCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST(ParticleTrailCountTest, PerParticleTrailsTakeTwoVerticesAStoredPointAndFourMore)
 {
