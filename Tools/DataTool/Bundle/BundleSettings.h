@@ -36,6 +36,8 @@ enum class BundleSettingTable
     kInitialModule, kEmissionModule, kColorModule,
     kCustomDataModule,
     kUVModule,
+    // The particle renderer's modes, sizes, alignment, pivot and flip, and its sorting order.
+    kParticleSystemRenderer,
 };
 
 enum class BundleSettingKind
