@@ -233,7 +233,13 @@ int32_t AddParticleRenderNode(ParticleSystemRenderer& renderer, RenderNodeQueue&
     node.customData = nullptr;
     if (request.pages != nullptr)
         if (void* copy = request.pages->Allocate(sizeof(ParticleNodeData)))
-            node.customData = new (copy) ParticleNodeData{renderer.GetRenderData(), renderer.GetFields().renderMode};
+        {
+            ParticleNodeData* data =
+                new (copy) ParticleNodeData{renderer.GetRenderData(), renderer.GetFields().renderMode};
+            // The vertex format is the renderer's layout of the frame, which the jobs' preparation updated.
+            data->data.vertexFormat = renderer.GetVertexFormat();
+            node.customData = data;
+        }
     node.drawNode = &DrawParticleNode;
     node.drawBatch = &DrawParticleBatch;
     node.batchKey = GetParticleBatchKey(renderer);

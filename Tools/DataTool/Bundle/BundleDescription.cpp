@@ -1,4 +1,5 @@
 #include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Tools/DataTool/Shaders/ParticleShaderSource.h"
 #include "Tools/DataTool/JsonReading.h"
 #include <algorithm>
 #include <cstring>
@@ -213,6 +214,8 @@ const TableComponent kTableComponents[] = {
     {"canvasRenderer", BundleComponent::kCanvasRenderer, BundleSettingTable::kCanvasRenderer, nullptr},
     {"canvasGroup", BundleComponent::kCanvasGroup, BundleSettingTable::kCanvasGroup, nullptr},
     {"particleSystem", BundleComponent::kParticleSystem, BundleSettingTable::kParticleSystem, "modules"},
+    {"particleSystemRenderer", BundleComponent::kParticleSystemRenderer, BundleSettingTable::kParticleSystemRenderer,
+     "material"},
 };
 
 // The module records a particle system's description may set, by record name.
@@ -282,6 +285,14 @@ void ReadTableComponent(const TableComponent& kind, const Value& json, const std
         component.camera = Text(*other, otherPath);
     else if (other != nullptr && kind.kind == BundleComponent::kParticleSystem)
         ReadParticleModules(*other, otherPath, component);
+    else if (other != nullptr && kind.kind == BundleComponent::kParticleSystemRenderer)
+    {
+        const bool none = other->IsString() && other->GetStringLength() == 0;
+        const std::string material = none ? std::string() : Text(*other, otherPath);
+        if (!none && material != kParticleMaterialName)
+            throw JsonError(otherPath, "no material '" + material + "' in the bundle");
+        component.particleMaterial = !material.empty();
+    }
     else if (other != nullptr)
         component.clip = Text(*other, otherPath);
 }

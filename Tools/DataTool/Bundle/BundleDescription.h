@@ -67,6 +67,9 @@ struct BundleFieldValue
 //   {"particleSystem": {"lengthInSec": 2, "looping": false, "modules": {"ShapeModule": {"type": 5}}}}
 //       the main settings by their stored names; "modules" by record name, each with its settings
 //       table ("ShapeModule", "InitialModule", "EmissionModule"; curves as constants)
+//   {"particleSystemRenderer": {"renderMode": 0, "sortMode": 0, "material": "Particles Unlit"}}
+//       the renderer of the particle system on its game object; "material" is the bundle's own particle
+//       material (the default) or "" for none, drawing nothing
 // Besides the names above, a kind's keys are those of its settings table (BundleSettings.cpp), each
 // named after the stored field it sets.
 struct BundleComponent
@@ -92,6 +95,7 @@ struct BundleComponent
         kCanvasRenderer,
         kCanvasGroup,
         kParticleSystem,
+        kParticleSystemRenderer,
     };
     Kind kind = kScript;
     std::string script;
@@ -132,6 +136,8 @@ struct BundleComponent
     std::string camera;
     // ParticleSystem: the scene's sprites its texture-sheet module animates through, by name.
     std::vector<std::string> sheetSprites;
+    // ParticleSystemRenderer: whether its first slot holds the bundle's particle material.
+    bool particleMaterial = true;
     std::string path;
 };
 

@@ -18,6 +18,7 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -565,6 +566,37 @@ const VelocityRow kVelocityModuleRows[] = {
     {Flag<PSys>("inWorldSpace", [](PSys& p, bool v) { p.GetModules().velocity.inWorldSpace = v; })},
 };
 
+// The renderer's fields go through SetFields, so its vertex layout follows a new render mode.
+using PSR = ParticleSystemRenderer;
+template <class V> void SetRendererField(PSR& r, V ParticleRendererFields::*field, V value)
+{
+    ParticleRendererFields fields = r.GetFields();
+    fields.*field = value;
+    r.SetFields(fields);
+}
+const Row<PSR> kParticleSystemRendererRows[] = {
+    // Billboard, stretch, horizontal, vertical, mesh, none.
+    Integer<PSR>("renderMode", 0, 5, [](PSR& r, int32_t v) { SetRendererField<uint16_t>(r, &ParticleRendererFields::renderMode, uint16_t(v)); }),
+    // None, distance, oldest in front, youngest in front.
+    Integer<PSR>("sortMode", 0, 3, [](PSR& r, int32_t v) { SetRendererField<uint16_t>(r, &ParticleRendererFields::sortMode, uint16_t(v)); }),
+    Number<PSR>("minParticleSize", [](PSR& r, float v) { SetRendererField(r, &ParticleRendererFields::minParticleSize, v); }),
+    Number<PSR>("maxParticleSize", [](PSR& r, float v) { SetRendererField(r, &ParticleRendererFields::maxParticleSize, v); }),
+    Number<PSR>("cameraVelocityScale", [](PSR& r, float v) { SetRendererField(r, &ParticleRendererFields::cameraVelocityScale, v); }),
+    Number<PSR>("velocityScale", [](PSR& r, float v) { SetRendererField(r, &ParticleRendererFields::velocityScale, v); }),
+    Number<PSR>("lengthScale", [](PSR& r, float v) { SetRendererField(r, &ParticleRendererFields::lengthScale, v); }),
+    Number<PSR>("sortingFudge", [](PSR& r, float v) { SetRendererField(r, &ParticleRendererFields::sortingFudge, v); }),
+    Number<PSR>("normalDirection", [](PSR& r, float v) { SetRendererField(r, &ParticleRendererFields::normalDirection, v); }),
+    // View, world, local, facing, velocity.
+    Integer<PSR>("renderAlignment", 0, 4, [](PSR& r, int32_t v) { SetRendererField(r, &ParticleRendererFields::renderAlignment, v); }),
+    Vector3<PSR>("pivot", [](PSR& r, const Vector3f& v) { SetRendererField(r, &ParticleRendererFields::pivot, v); }),
+    Vector3<PSR>("flip", [](PSR& r, const Vector3f& v) { SetRendererField(r, &ParticleRendererFields::flip, v); }),
+    Flag<PSR>("enableGPUInstancing", [](PSR& r, bool v) { SetRendererField(r, &ParticleRendererFields::enableGPUInstancing, v); }),
+    Flag<PSR>("allowRoll", [](PSR& r, bool v) { SetRendererField(r, &ParticleRendererFields::allowRoll, v); }),
+    // None, visible inside, visible outside.
+    Integer<PSR>("maskInteraction", 0, 2, [](PSR& r, int32_t v) { r.SetMaskInteraction(v); }),
+    Integer<PSR>("sortingOrder", -32768, 32767, [](PSR& r, int32_t v) { r.SetSortingOrder(int16_t(v)); }),
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -625,6 +657,8 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kNoiseModuleRows);
         case BundleSettingTable::kVelocityModule:
             return visit(kVelocityModuleRows);
+        case BundleSettingTable::kParticleSystemRenderer:
+            return visit(kParticleSystemRendererRows);
     }
 }
 

@@ -38,6 +38,8 @@ enum class BundleSettingTable
     kUVModule,
     kInheritVelocityModule, kColorBySpeedModule, kNoiseModule,
     kVelocityModule,
+    // The particle renderer's modes, sizes, alignment, pivot and flip, and its sorting order.
+    kParticleSystemRenderer,
 };
 
 enum class BundleSettingKind

@@ -66,6 +66,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -107,6 +108,7 @@
 #include "Tools/DataTool/Fonts/FontWriter.h"
 #include "Tools/DataTool/Bundle/BakedFontFields.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
+#include "Tools/DataTool/Shaders/ParticleShaderSource.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/TypesetShaderSources.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
@@ -344,6 +346,9 @@ struct SceneFiles
     std::vector<std::pair<int32_t, size_t>> textureReferences;
     // The same for sprites: the stand-in's instance ID and the sprite's index in sprites.
     std::vector<std::pair<int32_t, size_t>> spriteReferences;
+    // Stands for the particle material, made once a particle renderer of the level takes it; 0 until
+    // then. The material and its shader follow the sprites.
+    int32_t particleMaterialID = 0;
     // With realtime GI: the lightmap settings that map its systems, and their folder under the data.
     LightmapSettings* realtimeGI = nullptr;
     std::string giFolder;
@@ -351,11 +356,13 @@ struct SceneFiles
     bool HasSharedAssets() const
     {
         return !scripts.empty() || !clips.empty() || !controllers.empty() || !audioClips.empty() ||
-               !textures.empty() || !sprites.empty();
+               !textures.empty() || !sprites.empty() || particleMaterialID != 0;
     }
     // Live objects first, then the textures and sprites written from their descriptions.
     int64_t TextureLocalID(size_t index) const;
     int64_t SpriteLocalID(size_t index) const { return TextureLocalID(textures.size() + index); }
+    int64_t ParticleShaderLocalID() const { return SpriteLocalID(sprites.size()); }
+    int64_t ParticleMaterialLocalID() const { return ParticleShaderLocalID() + 1; }
     // The shared-assets file's objects after its preload data, in order.
     std::vector<Object*> SharedObjects() const
     {
@@ -753,6 +760,21 @@ void AddParticleSystem(const BundleComponent& component, GameObject& gameObject,
     }
 }
 
+// Two slots, the particles' and the trails', as the player's awake would make them; the first holds
+// the scene's particle material unless the description leaves it out.
+void AddParticleSystemRenderer(const BundleComponent& component, GameObject& gameObject, SceneFiles& files,
+                               MadeObjects& made, int64_t& nextLocalID)
+{
+    ParticleSystemRenderer& renderer =
+        AddTableComponent<ParticleSystemRenderer>(component, gameObject, files, made, nextLocalID);
+    renderer.SetMaterialCount(2);
+    if (!component.particleMaterial)
+        return;
+    if (files.particleMaterialID == 0)
+        files.particleMaterialID = made.Add(Make<Material>()).GetInstanceID();
+    renderer.SetParticleMaterial(0, PPtr<Material>(files.particleMaterialID));
+}
+
 // As the engine attaches it: to the rigid body of its game object or of the nearest parent with one.
 template <class T>
 T& AddCollider(const BundleComponent& component, const SceneGameObject& entry, SceneFiles& files, MadeObjects& made,
@@ -1132,6 +1154,9 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                 case BundleComponent::kParticleSystem:
                     AddParticleSystem(component, gameObject, files, made, nextLocalID);
                     break;
+                case BundleComponent::kParticleSystemRenderer:
+                    AddParticleSystemRenderer(component, gameObject, files, made, nextLocalID);
+                    break;
             }
         }
     ConnectJoints(joints, gameObjects);
@@ -1201,6 +1226,23 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
     return files;
 }
 
+// The particle shader with the material over it, in the shared-assets file after the sprites.
+void AddParticleMaterial(SerializedFileWriter& sharedFile, const SceneFiles& files)
+{
+    std::string error;
+    SerializedShaderObject shader;
+    if (!MakeParticleShader(shader, error) ||
+        !AddShaderObject(sharedFile, files.ParticleShaderLocalID(), shader, &error))
+        throw BundleError(error);
+    MaterialDescription material;
+    material.name = kParticleMaterialName;
+    material.shader = LocalSerializedObjectIdentifier{0, files.ParticleShaderLocalID()};
+    material.texEnvs.push_back({"_MainTex", MaterialDescription::TexEnv()});
+    material.colors.push_back({"_TintColor", ColorRGBAf(1, 1, 1, 1)});
+    if (!AddMaterialObject(sharedFile, files.ParticleMaterialLocalID(), material, &error))
+        throw BundleError(error);
+}
+
 void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
 {
     std::string giError;
@@ -1222,6 +1264,8 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
             references[texture.first] = LocalSerializedObjectIdentifier{1, files.TextureLocalID(texture.second)};
         for (const auto& sprite : files.spriteReferences)
             references[sprite.first] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(sprite.second)};
+        if (files.particleMaterialID != 0)
+            references[files.particleMaterialID] = LocalSerializedObjectIdentifier{1, files.ParticleMaterialLocalID()};
         for (size_t i = 0; i < files.scripts.size(); ++i)
             level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
     }
@@ -1265,6 +1309,11 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         own[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{0, files.SpriteLocalID(i)};
     for (size_t i = 0; i < files.textures.size() + files.sprites.size(); ++i)
         preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.TextureLocalID(i)});
+    if (files.particleMaterialID != 0)
+    {
+        preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.ParticleShaderLocalID()});
+        preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.ParticleMaterialLocalID()});
+    }
     if (!AddPreloadData(sharedFile, preload, &error))
         throw BundleError(error);
     StoredReferences stored(own);
@@ -1281,6 +1330,8 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         if (!AddSpriteObject(sharedFile, files.SpriteLocalID(i), sprite, &error))
             throw BundleError(error);
     }
+    if (files.particleMaterialID != 0)
+        AddParticleMaterial(sharedFile, files);
     WriteFile(sharedFile, data / files.sharedAssetsName);
 }
 

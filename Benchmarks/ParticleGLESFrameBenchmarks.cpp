@@ -1,0 +1,245 @@
+// A frame of 1,000 billboard particles on the OpenGL ES device (Mesa, llvmpipe): the quads written by
+// the particle generator straight into the device's mapped vertex buffer and drawn with the shared
+// quad indices, next to a raw GL loop that uploads the same vertex bytes and draws them.
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+#include "PlatformDependent/iPhonePlayer/GLESContext.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDrawTypes.h"
+#include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/ShaderParamsBlock.h"
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/GpuProgramDeviceGLES.h"
+#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardGeneration.h"
+#include "Tests/Fixtures/GfxDevice/FakeShaderPropertyLookup.h"
+#include "Tests/Runtime/ParticleSystem/Geometry/ParticleGeometryTestScene.h"
+
+namespace
+{
+const size_t kParticles = 1000;
+const uint32_t kStride = sizeof(ParticleTestVertex);
+const uint32_t kVertexBytes = kParticles * 4 * kStride;
+const uint32_t kIndexCount = kParticles * 6;
+
+bool Quiet(LogType, const char*, va_list)
+{
+    return false;
+}
+
+int32_t SelectOpenGLES3()
+{
+    return 3;
+}
+
+// The particles' unlit program: position, colour and UV of the default layout, no texture.
+const char kParticleProgram[] = "#version 300 es\n"
+                                "#ifdef VERTEX\n"
+                                "in highp vec4 in_POSITION0;\n"
+                                "in lowp vec4 in_COLOR0;\n"
+                                "in highp vec2 in_TEXCOORD0;\n"
+                                "out lowp vec4 vs_COLOR0;\n"
+                                "void main() { gl_Position = vec4(in_POSITION0.xy * 0.01 - 0.5, 0.0, 1.0);\n"
+                                "  vs_COLOR0 = in_COLOR0 * vec4(in_TEXCOORD0, 1.0, 1.0); }\n"
+                                "#endif\n"
+                                "#ifdef FRAGMENT\n"
+                                "precision highp float;\n"
+                                "in lowp vec4 vs_COLOR0;\n"
+                                "out vec4 SV_Target0;\n"
+                                "void main() { SV_Target0 = vs_COLOR0; }\n"
+                                "#endif\n";
+
+// The device with the program, a dynamic vertex buffer, the quad indices and the blend of particles.
+struct ParticleFrameScene
+{
+    GfxDeviceGLES* device = nullptr;
+    FakeShaderPropertyLookup lookup;
+    core::string name = "Particles";
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES* program = nullptr;
+    dynamic_array<uint8_t> block{kMemTempAlloc};
+    GfxBuffer* vertices = nullptr;
+    GfxBuffer* indices = nullptr;
+    VertexDeclaration* declaration = nullptr;
+    DeviceBlendState* blend = nullptr;
+    DeviceDepthState* depth = nullptr;
+    DeviceRasterState* raster = nullptr;
+    DeviceStencilState* stencil = nullptr;
+    ParticleGeometryTestScene particles{kParticles};
+    std::vector<uint16_t> quadIndices;
+
+    ParticleFrameScene()
+    {
+        InstallGLESContextServices();
+        GLESContext_InitMain();
+        SetPrintHook(&Quiet);
+        GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectOpenGLES3;
+        RegisterGfxDeviceGLES();
+        SetShaderPropertyLookup(&lookup);
+        device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
+        device->CreateOffscreenBackBuffer(64, 64);
+        output.shaderName = &name;
+        program = CreateGpuProgramGLES(*GetGpuProgramDeviceGLES(), core::string_ref(kParticleProgram), output);
+        FakePropertySheet sheet;
+        WriteFullShaderParamsBlock(*output.newParams, sheet.Get(), nullptr, block, 0, nullptr, nullptr);
+
+        GfxBufferDesc vertexDesc;
+        vertexDesc.size = kVertexBytes;
+        vertexDesc.stride = kStride;
+        vertexDesc.target = kGfxBufferTargetVertex;
+        vertexDesc.usage = 1;
+        vertices = device->CreateBuffer(vertexDesc);
+        std::vector<uint8_t> zero(kVertexBytes, 0);
+        device->InitBuffer(vertices, zero.data());
+        for (uint16_t quad = 0; quad < kParticles; ++quad)
+            for (uint16_t corner : {0, 1, 2, 2, 3, 0})
+                quadIndices.push_back(uint16_t(quad * 4 + corner));
+        GfxBufferDesc indexDesc;
+        indexDesc.size = kIndexCount * sizeof(uint16_t);
+        indexDesc.stride = sizeof(uint16_t);
+        indexDesc.target = kGfxBufferTargetIndex;
+        indices = device->CreateBuffer(indexDesc);
+        device->InitBuffer(indices, quadIndices.data());
+
+        VertexChannelsInfo layout = {};
+        layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
+        layout.channels[kShaderChannelNormal] = {0, 12, kVertexFormatFloat, 3};
+        layout.channels[kShaderChannelColor] = {0, 24, kVertexFormatColor, 4};
+        layout.channels[kShaderChannelTexCoord0] = {0, 28, kVertexFormatFloat, 2};
+        declaration = device->CreateVertexDeclaration(layout);
+
+        GfxBlendState alpha;
+        alpha.targets[0].srcBlend = kBlendSrcAlpha;
+        alpha.targets[0].dstBlend = kBlendOneMinusSrcAlpha;
+        blend = device->CreateBlendState(alpha);
+        GfxDepthState test;
+        test.depthWrite = 0;
+        test.depthFunc = kFuncLEqual;
+        depth = device->CreateDepthState(test);
+        GfxRasterState noCull;
+        noCull.cullMode = kCullOff;
+        raster = device->CreateRasterState(noCull);
+        stencil = device->CreateStencilState(GfxStencilState());
+
+        // A 40 x 25 grid of unit particles over the screen.
+        for (size_t i = 0; i < kParticles; ++i)
+        {
+            particles.particles.position[0][i] = float(i % 40) * 2.5f;
+            particles.particles.position[1][i] = float(i / 40) * 4.0f;
+            particles.particles.rotation[2][i] = float(i) * 0.01f;
+        }
+        SetPrintHook(nullptr);
+    }
+
+    void SetStates()
+    {
+        device->SetBlendState(blend);
+        device->SetDepthState(depth);
+        device->SetRasterState(raster);
+        device->SetStencilState(stencil, 0);
+        GpuProgram* programs[kShaderTypeCount] = {nullptr, program};
+        const GpuProgramParameters* parameters[kShaderTypeCount] = {nullptr, output.newParams};
+        const uint8_t* data[kShaderTypeCount] = {nullptr, block.data()};
+        device->SetShadersThreadable(programs, parameters, data);
+    }
+
+    void WriteQuads(uint8_t* out)
+    {
+        GenerateParticleQuads(out, particles.job.params, particles.job.settings, particles.modules,
+                              particles.particles, *particles.buffers);
+    }
+};
+
+ParticleFrameScene& Scene()
+{
+    static ParticleFrameScene* scene = new ParticleFrameScene();
+    return *scene;
+}
+
+// The particle frame: quads generated into the mapped buffer, one draw of all of them.
+void BM_ParticleFrameOnDevice(benchmark::State& state)
+{
+    ParticleFrameScene& scene = Scene();
+    GfxDeviceGLES& device = *scene.device;
+    device.InvalidateState();
+    const VertexStreamSource stream = {scene.vertices, kStride};
+    DrawBuffersRange range;
+    range.topology = kPrimitiveTriangles;
+    range.indexCount = kIndexCount;
+    range.vertexCount = kParticles * 4;
+    for (auto _ : state)
+    {
+        uint8_t* mapped = static_cast<uint8_t*>(device.BeginBufferWrite(scene.vertices, 0, kVertexBytes));
+        scene.WriteQuads(mapped);
+        device.EndBufferWrite(scene.vertices, kVertexBytes);
+        scene.SetStates();
+        device.DrawBuffers(scene.indices, kPrimitiveTriangles, &stream, 1, &range, 1, scene.declaration);
+        device.FinishRendering();
+    }
+}
+BENCHMARK(BM_ParticleFrameOnDevice)->Unit(benchmark::kMicrosecond);
+
+// The same quads' bytes, made once, uploaded and drawn by raw GL calls that set every state.
+void BM_RawQuadFrame(benchmark::State& state)
+{
+    ParticleFrameScene& scene = Scene();
+    GfxDeviceGLES& device = *scene.device;
+    device.GetFramebuffer().PrepareForDraw(false);
+    std::vector<uint8_t> bytes(kVertexBytes);
+    scene.WriteQuads(bytes.data());
+    const GLESEntryPoints& raw = device.GetApi().gl;
+    const GLuint program = scene.program->GetVariant(0).program;
+    GLuint vertexArray = 0, buffers[2] = {0, 0};
+    raw.glGenVertexArrays(1, &vertexArray);
+    raw.glGenBuffers(2, buffers);
+    raw.glBindVertexArray(vertexArray);
+    raw.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    raw.glBufferData(GL_ARRAY_BUFFER, kVertexBytes, nullptr, GL_DYNAMIC_DRAW);
+    raw.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    raw.glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCount * sizeof(uint16_t), scene.quadIndices.data(), GL_STATIC_DRAW);
+    const GLint position = raw.glGetAttribLocation(program, "in_POSITION0");
+    const GLint color = raw.glGetAttribLocation(program, "in_COLOR0");
+    const GLint uv = raw.glGetAttribLocation(program, "in_TEXCOORD0");
+    raw.glEnableVertexAttribArray(GLuint(position));
+    raw.glVertexAttribPointer(GLuint(position), 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    raw.glEnableVertexAttribArray(GLuint(color));
+    raw.glVertexAttribPointer(GLuint(color), 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, reinterpret_cast<void*>(24));
+    raw.glEnableVertexAttribArray(GLuint(uv));
+    raw.glVertexAttribPointer(GLuint(uv), 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(28));
+    for (auto _ : state)
+    {
+        raw.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        raw.glBufferData(GL_ARRAY_BUFFER, kVertexBytes, nullptr, GL_DYNAMIC_DRAW);
+        raw.glBufferSubData(GL_ARRAY_BUFFER, 0, kVertexBytes, bytes.data());
+        raw.glEnable(GL_BLEND);
+        raw.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
+        raw.glEnable(GL_DEPTH_TEST);
+        raw.glDepthFunc(GL_LEQUAL);
+        raw.glDepthMask(GL_FALSE);
+        raw.glDisable(GL_CULL_FACE);
+        raw.glDisable(GL_STENCIL_TEST);
+        raw.glUseProgram(program);
+        raw.glBindVertexArray(vertexArray);
+        raw.glDrawElements(GL_TRIANGLES, kIndexCount, GL_UNSIGNED_SHORT, nullptr);
+        raw.glFinish();
+    }
+    if (raw.glGetError() != GL_NO_ERROR)
+        state.SkipWithError("the raw loop raised a GL error");
+    raw.glBindVertexArray(0);
+    raw.glDeleteBuffers(2, buffers);
+    raw.glDeleteVertexArrays(1, &vertexArray);
+    device.InvalidateState();
+}
+BENCHMARK(BM_RawQuadFrame)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+BENCHMARK_MAIN();
