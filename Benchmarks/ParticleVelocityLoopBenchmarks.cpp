@@ -110,7 +110,11 @@ void BM_SinCosFourWide(benchmark::State& bench)
     for (auto _ : bench)
     {
         for (size_t i = 0; i < angles.size(); i += 4)
-            shape4::SinCos4(angles.data() + i, s.data() + i, c.data() + i);
+        {
+            Lane4f sine;
+            Lane4Store(c.data() + i, shape4::SinCos4(Lane4Load(angles.data() + i), sine));
+            Lane4Store(s.data() + i, sine);
+        }
         benchmark::ClobberMemory();
     }
     double largest = 0.0;
