@@ -56,11 +56,17 @@ struct Scene
     Matrix4x4f identity;
 };
 
+// range(1): 0 every curve by its polynomial; 1 the orbital triple by keyframes (one member without
+// its polynomial turns the triple); 2 every curve by keyframes, the same five curves the first
+// evaluates by polynomials.
 void BM_OrbitFourWide(benchmark::State& bench)
 {
     Scene scene(static_cast<size_t>(bench.range(0)));
-    // Without its polynomial one member turns the orbital triple to the keyframe instance.
     scene.module.orbitalZ.SetPolynomialValid(bench.range(1) == 0);
+    if (bench.range(1) == 2)
+        for (MinMaxCurve* c : {&scene.module.orbitalX, &scene.module.orbitalY, &scene.module.radial,
+                               &scene.module.speedModifier})
+            c->SetPolynomialValid(false);
     for (auto _ : bench)
     {
         scene.module.Update(scene.settings, scene.state, scene.particles, 0, scene.particles.count(),
@@ -82,10 +88,12 @@ void BM_OrbitOneByOne(benchmark::State& bench)
     bench.SetItemsProcessed(bench.iterations() * bench.range(0));
 }
 
-// Position, seed, age, modifier and the animated velocity read and written: 48 bytes a particle.
+// range(1) bytes a particle. The step reads seed, age, position, modifier and animated velocity
+// (36 bytes) and writes modifier and animated velocity (16): 52 copied is as many bytes as it
+// touches, 26 copied moves as many through memory (26 read, 26 written).
 void BM_OrbitBytesCopied(benchmark::State& bench)
 {
-    const size_t bytes = static_cast<size_t>(bench.range(0)) * 48;
+    const size_t bytes = static_cast<size_t>(bench.range(0) * bench.range(1));
     std::vector<char> from(bytes, 1), to(bytes);
     for (auto _ : bench)
     {
@@ -110,7 +118,11 @@ void BM_SinCosFourWide(benchmark::State& bench)
     for (auto _ : bench)
     {
         for (size_t i = 0; i < angles.size(); i += 4)
-            shape4::SinCos4(angles.data() + i, s.data() + i, c.data() + i);
+        {
+            Lane4f sine;
+            Lane4Store(c.data() + i, shape4::SinCos4(Lane4Load(angles.data() + i), sine));
+            Lane4Store(s.data() + i, sine);
+        }
         benchmark::ClobberMemory();
     }
     double largest = 0.0;
@@ -138,9 +150,9 @@ void BM_SinCosLibrary(benchmark::State& bench)
 }
 } // namespace
 
-BENCHMARK(BM_OrbitFourWide)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1});
+BENCHMARK(BM_OrbitFourWide)->ArgsProduct({{10000, 100000}, {0, 1, 2}});
 BENCHMARK(BM_OrbitOneByOne)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_OrbitBytesCopied)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_OrbitBytesCopied)->ArgsProduct({{10000, 100000}, {52, 26}});
 BENCHMARK(BM_SinCosFourWide)->Arg(10000);
 BENCHMARK(BM_SinCosLibrary)->Arg(10000);
 BENCHMARK_MAIN();

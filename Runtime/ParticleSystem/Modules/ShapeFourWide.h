@@ -1,10 +1,12 @@
 #pragma once
-// Lane-by-lane helpers of the shape placement; only the shape .cpp files include this header. The
-// loops run over exactly four lanes with plain arithmetic, so the compiler keeps them four-wide.
+// Lane-by-lane helpers of the shape placement, whose sine and cosine the velocity loops share; only
+// those .cpp files include this header. The loops run over exactly four lanes with plain arithmetic,
+// so the compiler keeps them four-wide.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Math/Float4.h"
+#include "Runtime/Math/Lanes4.h"
 #include "Runtime/Math/Rand4.h"
 
 namespace shape4
@@ -27,6 +29,7 @@ inline float NearestInteger(float r)
     return (r + big) - big;
 }
 
+// sin(2 pi q) of the quarter turn q = 1/4 - |r - NearestInteger(r)|: the cosine of r turns.
 inline float SinCosPolynomial(float r)
 {
     const float q = 0.25f - std::fabs(r - NearestInteger(r));
@@ -34,6 +37,7 @@ inline float SinCosPolynomial(float r)
     return q * (6.283185f + q2 * (-41.34166f + q2 * (81.60182f + q2 * (-76.56862f + q2 * 39.657032f))));
 }
 
+// Lane by lane, so that a caller of one angle pays for one.
 inline void SinCos4(const float theta[4], float s[4], float c[4])
 {
     for (int i = 0; i < 4; ++i)
@@ -42,6 +46,22 @@ inline void SinCos4(const float theta[4], float s[4], float c[4])
         c[i] = SinCosPolynomial(t);
         s[i] = SinCosPolynomial(t - 0.25f);
     }
+}
+
+// The same four at once: sine into s, cosine returned.
+inline Lane4f SinCos4(Lane4f theta, Lane4f& s)
+{
+    const Lane4f big = Lane4Splat(12582912.0f), quarter = Lane4Splat(0.25f);
+    const auto polynomial = [&](Lane4f r) {
+        const Lane4f q = quarter - Lane4Abs(r - ((r + big) - big));
+        const Lane4f q2 = q * q;
+        return q * (Lane4Splat(6.283185f) +
+                    q2 * (Lane4Splat(-41.34166f) +
+                          q2 * (Lane4Splat(81.60182f) + q2 * (Lane4Splat(-76.56862f) + q2 * Lane4Splat(39.657032f)))));
+    };
+    const Lane4f t = theta * Lane4Splat(0.15915494f);
+    s = polynomial(t - quarter);
+    return polynomial(t);
 }
 
 inline float AtanUnit(float x)
@@ -149,20 +169,16 @@ inline math::float4 Floor(math::float4 x)
     return math::Select(math::CmpGT(t, x), t - math::Splat(1.0f), t);
 }
 
-// Sine into s, cosine returned, of theta radians, by the turn polynomial of SinCos4.
+// SinCos4 on the shape kernels' lane type.
 inline math::float4 SinCos(math::float4 theta, math::float4& s)
 {
-    using namespace math;
-    const float4 big = Splat(12582912.0f), quarter = Splat(0.25f);
-    auto polynomial = [&](float4 r) {
-        const float4 q = quarter - Abs(r - ((r + big) - big));
-        const float4 q2 = q * q;
-        return q * (Splat(6.283185f) +
-                    q2 * (Splat(-41.34166f) + q2 * (Splat(81.60182f) + q2 * (Splat(-76.56862f) + q2 * Splat(39.657032f)))));
-    };
-    const float4 t = theta * Splat(0.15915494f);
-    s = polynomial(t - quarter);
-    return polynomial(t);
+    Lane4f lanes, sine;
+    std::memcpy(&lanes, &theta.v, sizeof(lanes));
+    const Lane4f cosine = SinCos4(lanes, sine);
+    math::float4 c;
+    std::memcpy(&s.v, &sine, sizeof(sine));
+    std::memcpy(&c.v, &cosine, sizeof(cosine));
+    return c;
 }
 
 // CubeRoot on four lanes.

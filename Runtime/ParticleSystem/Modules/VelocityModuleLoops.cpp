@@ -175,15 +175,10 @@ void VelocityModule::ApplyOrbitalAndRadial(ParticleSystemParticleArrays& particl
     const bool modified = particles.usesSpeedModifier != 0;
     const Lane4f modifier = modified ? Lane4Load(particles.speedModifier.data() + i) : Lane4Splat(1.0f);
     const Lane4f h = modified ? dt * modifier : dt;
-    alignas(16) float angles[3][4], sines[3][4], cosines[3][4];
-    for (int c = 0; c < 3; ++c)
-    {
-        Lane4Store(angles[c], h * orbital[c]);
-        shape4::SinCos4(angles[c], sines[c], cosines[c]);
-    }
-    const Lane4f sx = Lane4Load(sines[0]), cx = Lane4Load(cosines[0]);
-    const Lane4f sy = Lane4Load(sines[1]), cy = Lane4Load(cosines[1]);
-    const Lane4f sz = Lane4Load(sines[2]), cz = Lane4Load(cosines[2]);
+    Lane4f sx, sy, sz;
+    const Lane4f cx = shape4::SinCos4(h * orbital[0], sx);
+    const Lane4f cy = shape4::SinCos4(h * orbital[1], sy);
+    const Lane4f cz = shape4::SinCos4(h * orbital[2], sz);
     // Ry * Rx * Rz: z turns first, then x, then y.
     const Lane4f rotation[3][3] = {{cy * cz + sx * sy * sz, sx * sy * cz - cy * sz, cx * sy},
                                    {cx * sz, cx * cz, -sx},

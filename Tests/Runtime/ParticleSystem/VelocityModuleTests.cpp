@@ -8,6 +8,7 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeFourWide.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
@@ -499,6 +500,35 @@ TEST_F(VelocityModuleTest, EachSettingDrawsFromItsOwnStream)
             for (int k = 0; k < c.output; ++k)
                 r = stream.GetFloat();
             EXPECT_NEAR(1.0f + r * 2.0f, c.read(p, i), c.tolerance) << c.name << " particle " << i;
+        }
+    }
+}
+
+// The orbit's four-lane sine and cosine against the lane-by-lane form the scalar step uses: the same
+// bits for signed zeros, turns and their halves and quarters (rounding ties), large and tiny angles,
+// and within the polynomial's error of the library.
+TEST(VelocityOrbitSinCos, FourLanesEqualTheLaneByLaneForm)
+{
+    const float turn = 6.2831855f;
+    const float angles[][4] = {{0.0f, -0.0f, turn, -turn},
+                               {turn * 0.5f, -turn * 0.5f, turn * 0.25f, -turn * 0.75f},
+                               {1e-20f, -3e-7f, 12345.678f, -98765.43f},
+                               {0.7853982f, 2.0f, -19.5f, 20.0f}};
+    for (const auto& theta : angles)
+    {
+        float sines[4], cosines[4];
+        shape4::SinCos4(theta, sines, cosines);
+        Lane4f sine;
+        const Lane4f cosine = shape4::SinCos4(Lane4Load(theta), sine);
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ(Lane4Bits(sine)[k], Lane4Bits(Lane4Splat(sines[k]))[k]) << theta[k];
+            EXPECT_EQ(Lane4Bits(cosine)[k], Lane4Bits(Lane4Splat(cosines[k]))[k]) << theta[k];
+            if (std::fabs(theta[k]) <= 20.0f)
+            {
+                EXPECT_NEAR(sine[k], std::sin(static_cast<double>(theta[k])), 2e-6) << theta[k];
+                EXPECT_NEAR(cosine[k], std::cos(static_cast<double>(theta[k])), 2e-6) << theta[k];
+            }
         }
     }
 }
