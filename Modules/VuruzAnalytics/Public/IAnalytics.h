@@ -19,5 +19,5 @@ public:
                                const core::string& description, bool ignored) = 0;
 
 protected:
-    ~IAnalytics() = default;
+    ~IAnalytics();
 };
