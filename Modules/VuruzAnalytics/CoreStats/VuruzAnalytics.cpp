@@ -27,6 +27,9 @@ VuruzAnalytics::VuruzAnalytics()
 VuruzAnalytics::~VuruzAnalytics()
 {
     UnregisterCallbacks();
+    // The worker calls the client through its listener; it has to be gone before the destruction
+    // of the parts below changes what the object is.
+    Shutdown();
     SetIAnalytics(nullptr);
 }
 
