@@ -263,3 +263,21 @@ TEST_F(CustomEventTest, ARegistrationSetsTheLimitsOfItsName)
     EXPECT_EQ(4, static_cast<int>(Client().CheckLimits(core::string(std::string(95, 'x').c_str()), 1, "", true)));
 }
 } // namespace
+
+namespace
+{
+TEST_F(CustomEventTest, ModulesAndTheAdvertisingIdentifierSendThroughTheEngineEventPath)
+{
+    EXPECT_TRUE(Client().SendApiUsage(core::string("Physics2D.Raycast")));
+    Client().OnAdsIdReceived(core::string("AD-1"), false, core::string("no consent"));
+    Client().OnAdsIdReceived(core::string(), true, core::string());
+    Client().OnAdsIdReceived(core::string("AD-2"), true, core::string());
+    const std::vector<Record> records = Drain();
+    ASSERT_EQ(2u, records.size());
+    EXPECT_EQ("analytics.apiUsage.v1", records[0].type);
+    EXPECT_EQ(0u, records[0].line.find("{\"type\":\"analytics.apiUsage.v1\",\"msg\":{\"api_name\":\"Physics2D.Raycast\","))
+        << records[0].line;
+    EXPECT_EQ("analytics.deviceInfo.v1", records[1].type);
+    EXPECT_NE(std::string::npos, records[1].line.find("\"adsid\":\"AD-2\",\"ads_tracking\":true}")) << records[1].line;
+}
+} // namespace
