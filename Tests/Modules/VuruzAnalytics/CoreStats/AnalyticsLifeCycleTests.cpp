@@ -17,6 +17,7 @@
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
+#include "Tests/Modules/VuruzAnalytics/CoreStats/AnalyticsClientTestSupport.h"
 #include "Tests/Modules/VuruzWebRequest/Public/WebRequestTestSupport.h"
 
 namespace
@@ -39,7 +40,6 @@ protected:
     void SetUp() override
     {
         WebRequestTest::SetUp();
-        LinkVuruzConnectSettingsClass();
         AnalyticsClock::Restart();
         m_Root = NewTemporaryFolder("lifecycle");
         ASSERT_FALSE(m_Root.empty());
@@ -48,10 +48,8 @@ protected:
         functions.documentsPath = &LifeCycleDocuments;
         functions.cachesPath = &LifeCycleCaches;
         m_Previous = SetShellPathFunctions(functions);
-        Object* object = Produce(&TypeRecords::VuruzConnectSettings, &TypeRecords::VuruzConnectSettings, 0,
-                                 kMemManager, kCreateObjectDefault);
-        ASSERT_NE(nullptr, object);
-        m_Settings = static_cast<VuruzConnectSettings*>(object);
+        m_Settings = PublishTestConnectSettings();
+        ASSERT_NE(nullptr, m_Settings);
         m_Settings->m_Enabled = true;
         m_Settings->m_VuruzAnalyticsSettings.m_Enabled = true;
         m_Settings->m_VuruzAnalyticsSettings.m_InitializeOnStartup = true;
@@ -60,28 +58,13 @@ protected:
             LoopbackWebServer gone([](const LoopbackRequest&) { return std::string(); });
             m_Settings->m_EventUrl = gone.URL("/events").c_str();
         }
-        SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, m_Settings);
     }
     void TearDown() override
     {
         DestroyVuruzAnalytics();
-        SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, nullptr);
-        DeleteObject(m_Settings);
+        WithdrawTestConnectSettings(m_Settings);
         SetShellPathFunctions(m_Previous);
         WebRequestTest::TearDown();
-    }
-
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            GetBackgroundJobQueue()->ExecuteMainThreadJobs();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
 
     static void Notify(uint32_t state, uint64_t sessionId, int32_t reason)
@@ -94,7 +77,7 @@ protected:
     {
         CreateVuruzAnalytics();
         Notify(kAnalyticsSessionStarted, sessionId, kSessionReasonSceneLoaded);
-        ASSERT_TRUE(RunUntil([] { return GetVuruzAnalytics()->GetState() == BaseVuruzAnalytics::kStateRunning; }))
+        ASSERT_TRUE(RunMainThreadUntil([] { return GetVuruzAnalytics()->GetState() == BaseVuruzAnalytics::kStateRunning; }))
             << GetVuruzAnalytics()->GetState();
     }
 

@@ -13,6 +13,7 @@
 #include "Runtime/Export/Analytics/CustomEventData.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Input/TimeSinceStartup.h"
+#include "Tests/Modules/VuruzAnalytics/CoreStats/AnalyticsClientTestSupport.h"
 #include "Tests/Modules/VuruzWebRequest/Public/WebRequestTestSupport.h"
 
 using VuruzEngine::Analytics::BaseAnalyticsEvent;
@@ -40,24 +41,19 @@ protected:
     void SetUp() override
     {
         WebRequestTest::SetUp();
-        LinkVuruzConnectSettingsClass();
         SetTimeSinceStartupFunction(&TestClock);
         s_Seconds = 100.0;
         AnalyticsClock::Restart();
-        Object* object = Produce(&TypeRecords::VuruzConnectSettings, &TypeRecords::VuruzConnectSettings, 0,
-                                 kMemManager, kCreateObjectDefault);
-        ASSERT_NE(nullptr, object);
-        m_Settings = static_cast<VuruzConnectSettings*>(object);
+        m_Settings = PublishTestConnectSettings();
+        ASSERT_NE(nullptr, m_Settings);
         m_Settings->m_Enabled = true;
         m_Settings->m_VuruzAnalyticsSettings.m_Enabled = true;
-        SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, m_Settings);
         CreateVuruzAnalytics();
     }
     void TearDown() override
     {
         DestroyVuruzAnalytics();
-        SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, nullptr);
-        DeleteObject(m_Settings);
+        WithdrawTestConnectSettings(m_Settings);
         SetTimeSinceStartupFunction(nullptr);
         WebRequestTest::TearDown();
     }
