@@ -8,6 +8,7 @@
 #include "Modules/TLS/TlsModule.h"
 #include "Modules/UNET/UNETManager.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
+#include "Modules/VuruzAnalytics/CoreStats/VuruzAnalyticsModule.h"
 #include "Modules/VuruzAnalytics/CrashReporting/CrashReporter.h"
 #include "Modules/VuruzConnect/VuruzConnectSettings.h"
 #include "Modules/VuruzWebRequest/Public/VuruzWebRequestManager.h"
@@ -36,6 +37,7 @@ void InstallPlayerModules()
     InstallTlsModuleCallbacks();
     InstallParticleSystemModuleCallbacks();
     InstallVuruzWebRequestModuleCallbacks();
+    InstallVuruzAnalyticsModuleCallbacks();
     // Read from "globalgamemanagers" into its slot; the services ask it when they start.
     LinkVuruzConnectSettingsClass();
     // Made by static registration; configured from the connect settings once graphics are up.

@@ -372,6 +372,17 @@ ConfigValue BaseVuruzAnalytics::CopyRemoteConfig() const
     return m_RemoteConfig;
 }
 
+bool BaseVuruzAnalytics::CopyRemoteLimit(const core::string& fullName, LimitEventConfig& out) const
+{
+    Mutex::AutoLock lock(m_RemoteSettings->GetLock());
+    const LimitEventConfigMap& limits = m_RemoteConfig.m_Events.m_Limits;
+    const LimitEventConfigMap::const_iterator it = limits.find(fullName);
+    if (it == limits.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
 PersistentValues BaseVuruzAnalytics::CopyPersistentValues() const
 {
     Mutex::AutoLock lock(m_RemoteSettings->GetLock());

@@ -85,6 +85,8 @@ public:
 
     // Copies taken under the store's lock.
     ConfigValue CopyRemoteConfig() const;
+    // The remote record of one full event name; false when the configuration has none.
+    bool CopyRemoteLimit(const core::string& fullName, LimitEventConfig& out) const;
     VuruzEngine::Analytics::PersistentValues CopyPersistentValues() const;
 
     const core::string& GetAppId() const { return m_AppId; }

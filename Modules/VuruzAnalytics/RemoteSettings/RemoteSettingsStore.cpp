@@ -7,8 +7,15 @@
 
 namespace
 {
-void Convert(const JsonValue& json, RemoteValue& out)
+// Levels below the deepest kept one become null: conversion and the tree's destruction recurse, and
+// a response from the network must not decide how deep.
+void Convert(const JsonValue& json, RemoteValue& out, uint32_t depth)
 {
+    if (depth >= RemoteSettingsStore::kMaxDepth && (json.IsObject() || json.IsArray()))
+    {
+        out.SetNull();
+        return;
+    }
     if (json.IsInt())
         out.SetInt32(json.GetInt());
     else if (json.IsUint() || json.IsInt64())
@@ -25,13 +32,13 @@ void Convert(const JsonValue& json, RemoteValue& out)
     {
         RemoteValueMap& members = out.SetObject();
         for (JsonValue::ConstMemberIterator it = json.MemberBegin(); it != json.MemberEnd(); ++it)
-            Convert(it->value, members[core::string(it->name.GetString(), it->name.GetStringLength())]);
+            Convert(it->value, members[core::string(it->name.GetString(), it->name.GetStringLength())], depth + 1);
     }
     else if (json.IsArray())
     {
         RemoteValueArray& items = out.SetArray(json.Size());
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i)
-            Convert(json[i], items[i]);
+            Convert(json[i], items[i], depth + 1);
     }
     else
         out.SetNull();
@@ -97,7 +104,7 @@ void RemoteSettingsStore::Apply(core::string_ref content, bool fromNetwork)
     if (reader.ParseErrorCode() == 0 && root->IsObject())
     {
         for (JsonValue::ConstMemberIterator it = root->MemberBegin(); it != root->MemberEnd(); ++it)
-            Convert(it->value, m_Settings[core::string(it->name.GetString(), it->name.GetStringLength())]);
+            Convert(it->value, m_Settings[core::string(it->name.GetString(), it->name.GetStringLength())], 0);
     }
     // Listeners run under the lock, so what they write is read under it too; it is recursive, so they
     // may look at the settings themselves.

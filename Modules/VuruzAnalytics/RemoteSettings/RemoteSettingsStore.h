@@ -23,6 +23,9 @@ public:
     typedef CallbackArray<bool, bool, int32_t> UpdatedCallbacks;
     typedef CallbackArray<> BeforeRequestCallbacks;
 
+    // Objects and arrays nested deeper than this under a section are kept as null.
+    static constexpr uint32_t kMaxDepth = 64;
+
     // Made with VZ_NEW under the CloudService label; ended by the last Release.
     RemoteSettingsStore();
     ~RemoteSettingsStore();

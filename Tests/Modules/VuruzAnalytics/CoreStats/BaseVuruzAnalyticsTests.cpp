@@ -16,6 +16,7 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
+#include "Tests/Modules/VuruzAnalytics/CoreStats/AnalyticsClientTestSupport.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Modules/VuruzWebRequest/Public/WebRequestTestSupport.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -103,7 +104,6 @@ protected:
     void SetUp() override
     {
         WebRequestTest::SetUp();
-        LinkVuruzConnectSettingsClass();
         SetTimeSinceStartupFunction(&TestClock);
         AnalyticsClock::Restart();
         m_Root = NewTemporaryFolder("client");
@@ -113,36 +113,19 @@ protected:
         functions.documentsPath = &Documents;
         functions.cachesPath = &Caches;
         m_Previous = SetShellPathFunctions(functions);
-        Object* object = Produce(&TypeRecords::VuruzConnectSettings, &TypeRecords::VuruzConnectSettings, 0,
-                                 kMemManager, kCreateObjectDefault);
-        ASSERT_NE(nullptr, object);
-        m_Settings = static_cast<VuruzConnectSettings*>(object);
-        SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, m_Settings);
+        m_Settings = PublishTestConnectSettings();
+        ASSERT_NE(nullptr, m_Settings);
     }
     void TearDown() override
     {
         m_Client.reset();
-        SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, nullptr);
-        if (m_Settings != nullptr)
-            DeleteObject(m_Settings);
+        WithdrawTestConnectSettings(m_Settings);
         SetShellPathFunctions(m_Previous);
         SetTimeSinceStartupFunction(nullptr);
         WebRequestTest::TearDown();
     }
 
-    // Runs the main thread's share until done holds; false after 20 s.
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            GetBackgroundJobQueue()->ExecuteMainThreadJobs();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    static bool RunUntil(const std::function<bool()>& done) { return RunMainThreadUntil(done); }
 
     // Identity, then a session start, which first runs the configuration cycle.
     void StartClient(const std::string& configUrl, const std::string& eventUrl)

@@ -1,0 +1,153 @@
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include "Modules/VuruzAnalytics/CoreStats/VuruzAnalytics.h"
+#include "Modules/VuruzAnalytics/RemoteSettings/RemoteSettingsStore.h"
+#include "Modules/VuruzConnect/VuruzConnectSettings.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Export/Analytics/CustomEventData.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+
+// A script's custom event with ten parameters through the client's send: the switches, the limit
+// record, the hourly counter and the queued record's text. Against it, RapidJSON's Writer printing
+// the same record's members into a buffer.
+
+using VuruzEngine::Analytics::CustomEventData;
+
+namespace
+{
+VuruzAnalytics* s_Client = nullptr;
+
+void FillTen(CustomEventData& event)
+{
+    event.AddString(core::string("chapter"), core::string("forest"));
+    event.AddInt32(core::string("level"), 12);
+    event.AddBool(core::string("firstTry"), true);
+    event.AddDouble(core::string("seconds"), 41.5);
+    event.AddInt64(core::string("score"), 1234567);
+    event.AddUInt32(core::string("taps"), 17);
+    event.AddUInt64(core::string("seed"), 99);
+    event.AddString(core::string("lang"), core::string("en"));
+    event.AddInt32(core::string("hints"), 2);
+    event.AddBool(core::string("sound"), false);
+}
+
+void BM_CustomEventSendTenParameters(benchmark::State& state)
+{
+    CustomEventData event{core::string("LevelComplete")};
+    FillTen(event);
+    int64_t refused = 0;
+    for (auto _ : state)
+    {
+        refused += s_Client->SendCustomEvent(event) != 0 ? 1 : 0;
+        if (s_Client->GetPendingEvents().GetCount() >= 512)
+        {
+            state.PauseTiming();
+            s_Client->GetPendingEvents().Clear();
+            state.ResumeTiming();
+        }
+    }
+    if (refused != 0)
+        state.SkipWithError("events were refused");
+}
+BENCHMARK(BM_CustomEventSendTenParameters);
+
+void BM_RapidJsonWriterTenParameters(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        writer.StartObject();
+        writer.Key("type");
+        writer.String("analytics.custom.v1");
+        writer.Key("msg");
+        writer.StartObject();
+        writer.Key("custom_params");
+        writer.StartObject();
+        writer.Key("chapter");
+        writer.String("forest");
+        writer.Key("level");
+        writer.Int(12);
+        writer.Key("firstTry");
+        writer.Bool(true);
+        writer.Key("seconds");
+        writer.Double(41.5);
+        writer.Key("score");
+        writer.Int64(1234567);
+        writer.Key("taps");
+        writer.Uint(17);
+        writer.Key("seed");
+        writer.Uint64(99);
+        writer.Key("lang");
+        writer.String("en");
+        writer.Key("hints");
+        writer.Int(2);
+        writer.Key("sound");
+        writer.Bool(false);
+        writer.EndObject();
+        writer.Key("ts");
+        writer.Uint64(1700000000123ull);
+        writer.Key("t_since_start");
+        writer.Uint64(98765);
+        writer.Key("name");
+        writer.String("LevelComplete");
+        writer.EndObject();
+        writer.EndObject();
+        benchmark::DoNotOptimize(buffer.GetString());
+    }
+}
+BENCHMARK(BM_RapidJsonWriterTenParameters);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The player's main thread: label routing and its temporary stack, which the JSON documents use.
+    if (!GetMemoryManager().IsInitialized())
+        GetMemoryManager().ThreadInitialize(1 << 20);
+    LinkVuruzConnectSettingsClass();
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    InitializeManagerContext();
+    // The store's notices post to the main thread's job list.
+    CreateJobSystems();
+    Object* object = Produce(&TypeRecords::VuruzConnectSettings, &TypeRecords::VuruzConnectSettings, 0, kMemManager,
+                             kCreateObjectDefault);
+    if (object == nullptr)
+    {
+        std::fprintf(stderr, "no connect settings\n");
+        return 1;
+    }
+    VuruzConnectSettings* settings = static_cast<VuruzConnectSettings*>(object);
+    settings->m_Enabled = true;
+    settings->m_VuruzAnalyticsSettings.m_Enabled = true;
+    SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, settings);
+    VuruzAnalytics client;
+    s_Client = &client;
+    client.RegisterCallbacks();
+    // Every event of the run fits into the hour.
+    const char response[] = R"({"analytics":{"events":{"custom_event":{"max_event_per_hour":2000000000}}}})";
+    client.GetRemoteSettings().Ingest(core::string_ref(response), false, true, 200);
+    CustomEventData probe{core::string("LevelComplete")};
+    FillTen(probe);
+    const int32_t result = client.SendCustomEvent(probe);
+    if (result != 0 || client.GetPendingEvents().GetCount() != 1)
+    {
+        std::fprintf(stderr, "the event was not queued: %d\n", result);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    s_Client = nullptr;
+    return 0;
+}

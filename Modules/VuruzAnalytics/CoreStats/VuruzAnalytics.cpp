@@ -1,0 +1,193 @@
+#include "Modules/VuruzAnalytics/CoreStats/VuruzAnalytics.h"
+#include "Modules/VuruzAnalytics/Public/Events/UserCustomEvent.h"
+#include "Modules/VuruzAnalytics/RemoteSettings/RemoteSettingsStore.h"
+#include "Modules/VuruzConnect/VuruzConnectSettings.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/Export/Analytics/CustomEventData.h"
+
+using VuruzEngine::Analytics::CustomEventData;
+
+namespace
+{
+const char* const kAnalyticsSection = "analytics";
+VuruzAnalytics* s_Instance = nullptr;
+} // namespace
+
+VuruzAnalytics::VuruzAnalytics()
+    : m_ListenerAttached(false), m_CustomEventsOn(false), m_SectionStore(nullptr)
+{
+    m_Section.Reset();
+    m_DefaultPrefix = "analytics";
+    m_CustomEventsOn = true;
+    UpdateCustomEventsStatistic();
+    SetIAnalytics(this);
+}
+
+VuruzAnalytics::~VuruzAnalytics()
+{
+    UnregisterCallbacks();
+    // The worker calls the client through its listener; it has to be gone before the destruction
+    // of the parts below changes what the object is.
+    Shutdown();
+    SetIAnalytics(nullptr);
+}
+
+bool VuruzAnalytics::AnalyticsSettingsEnabled()
+{
+    const VuruzConnectSettings* settings = GetVuruzConnectSettingsPtr();
+    return settings != nullptr && settings->m_VuruzAnalyticsSettings.m_Enabled;
+}
+
+bool VuruzAnalytics::AnalyticsSettingsInitializeOnStartup()
+{
+    const VuruzConnectSettings* settings = GetVuruzConnectSettingsPtr();
+    return settings != nullptr && settings->m_VuruzAnalyticsSettings.m_InitializeOnStartup;
+}
+
+AnalyticsSectionConfig VuruzAnalytics::CopyAnalyticsSection()
+{
+    Mutex::AutoLock lock(GetRemoteSettings().GetLock());
+    return m_Section;
+}
+
+void VuruzAnalytics::UpdateCustomEventsStatistic()
+{
+    bool sectionEnabled;
+    {
+        Mutex::AutoLock lock(GetRemoteSettings().GetLock());
+        sectionEnabled = m_Section.m_Enabled;
+    }
+    SetStatistic(kAnalyticsSection, m_CustomEventsOn && sectionEnabled && AnalyticsSettingsEnabled());
+}
+
+void VuruzAnalytics::Start()
+{
+    SetInitializeOnStartup(AnalyticsSettingsInitializeOnStartup());
+    UpdateCustomEventsStatistic();
+    AnalyticsCoreStats::Start();
+}
+
+void VuruzAnalytics::RegisterCallbacks()
+{
+    AnalyticsCoreStats::RegisterCallbacks();
+    if (m_ListenerAttached)
+        return;
+    m_ListenerAttached = true;
+    if (m_SectionStore == nullptr)
+    {
+        m_SectionStore = &GetRemoteSettings();
+        m_SectionStore->AddRef();
+    }
+    SetAppRunningTimerOn(true);
+    m_SectionStore->GetSectionList(kAnalyticsSection).Register(&OnAnalyticsSection, this);
+}
+
+void VuruzAnalytics::UnregisterCallbacks()
+{
+    AnalyticsCoreStats::UnregisterCallbacks();
+    if (!m_ListenerAttached)
+        return;
+    m_ListenerAttached = false;
+    m_SectionStore->GetSectionList(kAnalyticsSection).Unregister(&OnAnalyticsSection, this);
+    m_SectionStore->Release();
+    m_SectionStore = nullptr;
+}
+
+void VuruzAnalytics::OnAnalyticsSection(void* client, const char* sectionName, JSONRead& reader, bool, bool present)
+{
+    // The worker, under the store's lock.
+    if (present)
+        static_cast<VuruzAnalytics*>(client)->m_Section.Read(sectionName, reader);
+}
+
+VuruzAnalytics::SelectedLimit VuruzAnalytics::SelectCustomLimit(const core::string& eventName)
+{
+    SelectedLimit selected;
+    {
+        Mutex::AutoLock lock(GetRemoteSettings().GetLock());
+        const LimitEventConfigMap& own = m_Section.m_Events.m_CustomLimits;
+        const LimitEventConfigMap::const_iterator it = own.find(eventName);
+        selected.ownName = it != own.end();
+        selected.record = selected.ownName ? it->second : m_Section.m_Events.m_CustomEvent;
+    }
+    selected.counter = selected.ownName ? &m_CustomCounters[eventName] : &m_SharedCounter;
+    return selected;
+}
+
+int32_t VuruzAnalytics::CheckCustomEventsEnabled()
+{
+    if (!AnalyticsSettingsEnabled())
+        return kAnalyticsResultNotInitialized;
+    bool sectionEnabled;
+    {
+        Mutex::AutoLock lock(GetRemoteSettings().GetLock());
+        sectionEnabled = m_Section.m_Enabled;
+    }
+    if (!m_CustomEventsOn || !sectionEnabled)
+        return kAnalyticsResultAnalyticsDisabled;
+    return AnalyticsSettingsEnabled() ? kAnalyticsResultOk : kAnalyticsResultAnalyticsDisabled;
+}
+
+int32_t VuruzAnalytics::CheckCustomEventLimits(const CustomEventData& event)
+{
+    SelectedLimit selected = SelectCustomLimit(event.GetName());
+    const LimitEventConfig& record = selected.record;
+    if (!record.m_Enabled)
+        return kAnalyticsResultAnalyticsDisabled;
+    if (event.GetName().size() > record.m_Limits)
+        return kAnalyticsResultSizeLimitReached;
+    if (event.GetParameterCount() > record.m_MaxNumOfItems)
+        return kAnalyticsResultTooManyItems;
+    if (event.GetByteTotal() > record.m_MaxTotalItemsSize)
+        return kAnalyticsResultSizeLimitReached;
+    // The shared counter belongs to no single name, so its reports carry none.
+    const core::string name = selected.ownName ? event.GetName() : core::string();
+    if (!RunHourlyCheck(*selected.counter, record.m_MaxEventPerHour, name, true))
+        return kAnalyticsResultTooManyRequests;
+    return kAnalyticsResultOk;
+}
+
+int32_t VuruzAnalytics::PreCheckEvent(const CustomEventData&)
+{
+    return CheckCustomEventsEnabled();
+}
+
+int32_t VuruzAnalytics::CheckLimitsAndQueue(CustomEventData& event)
+{
+    const int32_t refused = CheckCustomEventLimits(event);
+    if (refused != kAnalyticsResultOk)
+        return refused;
+    VuruzEngine::Analytics::UserCustomEvent record(event.GetName());
+    event.WriteParameters(record.GetParamWriter());
+    record.AddParamsSize(event.GetByteTotal());
+    // Custom events have their own limits; a record the client drops or the queue refuses is not
+    // sent, which the script learns. One waiting for the session counts as sent.
+    if (!QueueWithDefaults(record, false, true))
+        return kAnalyticsResultAnalyticsDisabled;
+    return kAnalyticsResultOk;
+}
+
+void CreateVuruzAnalytics()
+{
+    if (s_Instance != nullptr)
+        return;
+    s_Instance = VZ_NEW(VuruzAnalytics, kMemDefault)();
+    SetCustomEventSender(s_Instance);
+    s_Instance->RegisterCallbacks();
+}
+
+void DestroyVuruzAnalytics()
+{
+    if (s_Instance == nullptr)
+        return;
+    s_Instance->UnregisterCallbacks();
+    SetCustomEventSender(nullptr);
+    VZ_DELETE(s_Instance, kMemDefault);
+    s_Instance = nullptr;
+}
+
+VuruzAnalytics* GetVuruzAnalytics()
+{
+    return s_Instance;
+}

@@ -1,0 +1,80 @@
+// Feeds one input to the remote-settings store as a configuration response, with a reader on each of
+// the four sections the engine listens to. Whatever the bytes, the store and its readers must end
+// cleanly; a second ingest of the same bytes changes nothing.
+#include <cstdint>
+#include <cstdlib>
+#include "Modules/JSONSerialize/JsonRead.h"
+#include "Modules/VuruzAnalytics/Public/AnalyticsSectionConfig.h"
+#include "Modules/VuruzAnalytics/Public/ConfigValue.h"
+#include "Modules/VuruzAnalytics/RemoteSettings/RemoteSettingsStore.h"
+#include "Modules/VuruzAnalytics/RemoteSettings/RemoteSettingsWatcher.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Jobs/BackgroundJobQueue.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
+
+namespace
+{
+struct Sections
+{
+    ConfigValue connect;
+    AnalyticsSectionConfig analytics;
+    bool performanceEnabled = false;
+    int calls = 0;
+};
+
+void OnConnect(void* data, const char* name, JSONRead& reader, bool, bool present)
+{
+    Sections& sections = *static_cast<Sections*>(data);
+    ++sections.calls;
+    if (present)
+        sections.connect.Read(name, reader);
+}
+
+void OnAnalytics(void* data, const char* name, JSONRead& reader, bool, bool present)
+{
+    Sections& sections = *static_cast<Sections*>(data);
+    ++sections.calls;
+    if (present)
+        sections.analytics.Read(name, reader);
+}
+
+// The performance section's switch, as its reporter reads it.
+void OnPerformance(void* data, const char* name, JSONRead& reader, bool, bool present)
+{
+    Sections& sections = *static_cast<Sections*>(data);
+    ++sections.calls;
+    if (!present)
+        return;
+    const JSONRead::OpenRead open = reader.BeginTransfer(name, "PerformanceConfig", 0, false);
+    if (open.found)
+        reader.Transfer(sections.performanceEnabled, "enabled");
+    reader.EndTransfer(open);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QuietEngineLog();
+    static bool jobs = (CreateJobSystems(), true);
+    (void)jobs;
+    RemoteSettingsStore* store = VZ_NEW(RemoteSettingsStore, kMemCloudService)();
+    Sections sections;
+    store->GetSectionList(core::string("connect")).Register(&OnConnect, &sections);
+    store->GetSectionList(core::string("analytics")).Register(&OnAnalytics, &sections);
+    store->GetSectionList(core::string("performance")).Register(&OnPerformance, &sections);
+    {
+        RemoteSettingsWatcher prefs(core::string("prefs"), nullptr, 0);
+        prefs.Attach(store);
+        const core::string_ref text(reinterpret_cast<const char*>(data), size);
+        store->Ingest(text, true, true, 200);
+        if (sections.calls != 3)
+            std::abort();
+        store->Ingest(text, true, true, 200);
+        if (sections.calls != 3)
+            std::abort();
+        GetBackgroundJobQueue()->ExecuteMainThreadJobs();
+    }
+    store->Release();
+    return 0;
+}
