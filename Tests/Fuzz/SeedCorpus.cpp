@@ -44,3 +44,15 @@ void SeedCorpus::Save(const std::string& name, const uint8_t* head, size_t headS
         m_Whole = false;
     }
 }
+
+std::vector<uint8_t> Utf16Bytes(const std::u16string& text)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t unit : text)
+    {
+        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    return bytes;
+}

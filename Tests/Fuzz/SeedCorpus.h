@@ -27,6 +27,9 @@ private:
     bool m_Whole;
 };
 
+// The text's UTF-16 units, low byte first, as the text targets read them.
+std::vector<uint8_t> Utf16Bytes(const std::u16string& text);
+
 // Each seed writer defines it: adds the target's seeds, false when one could not be made. The
 // shared main (SeedCorpusMain.cpp) gives it the folder named on the command line.
 bool WriteSeeds(SeedCorpus& corpus);

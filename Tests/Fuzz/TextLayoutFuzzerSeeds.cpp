@@ -4,20 +4,6 @@
 #include <vector>
 #include "Tests/Fuzz/SeedCorpus.h"
 
-namespace
-{
-std::vector<uint8_t> Utf16(const std::u16string& text)
-{
-    std::vector<uint8_t> bytes;
-    for (char16_t unit : text)
-    {
-        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
-} // namespace
-
 bool WriteSeeds(SeedCorpus& corpus)
 {
     const std::u16string texts[] = {
@@ -41,7 +27,7 @@ bool WriteSeeds(SeedCorpus& corpus)
             const uint8_t flags = static_cast<uint8_t>(0x03 | (mode == 6 ? 0x20 : 0) | (index % 3 == 0 ? 0x04 : 0) |
                                                        (index == 5 ? 0x08 : 0));
             corpus.Add("text" + std::to_string(index) + "_" + std::to_string(mode),
-                       {flags, mode, static_cast<uint8_t>(index * 3), 60, 30, 0, 1}, Utf16(text));
+                       {flags, mode, static_cast<uint8_t>(index * 3), 60, 30, 0, 1}, Utf16Bytes(text));
         }
         ++index;
     }

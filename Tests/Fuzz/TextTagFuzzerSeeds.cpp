@@ -4,20 +4,6 @@
 #include <vector>
 #include "Tests/Fuzz/SeedCorpus.h"
 
-namespace
-{
-std::vector<uint8_t> Utf16(const std::u16string& text)
-{
-    std::vector<uint8_t> bytes;
-    for (char16_t unit : text)
-    {
-        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
-} // namespace
-
 bool WriteSeeds(SeedCorpus& corpus)
 {
     const std::u16string texts[] = {
@@ -37,7 +23,7 @@ bool WriteSeeds(SeedCorpus& corpus)
     for (const std::u16string& text : texts)
     {
         for (uint8_t flags : {0x0Fu, 0x0Bu, 0x04u})
-            corpus.Add("text" + std::to_string(index) + "_" + std::to_string(flags), {flags, 3, 40}, Utf16(text));
+            corpus.Add("text" + std::to_string(index) + "_" + std::to_string(flags), {flags, 3, 40}, Utf16Bytes(text));
         ++index;
     }
     return corpus.IsWhole();
