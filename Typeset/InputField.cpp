@@ -5,6 +5,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Typeset/InputFieldEditor.h"
 #include "Typeset/InputFieldEngineHost.h"
+#include "Typeset/InputFieldLayout.h"
 #include "Typeset/Text.h"
 #include "Typeset/TypesetImage.h"
 #include "UI/EventSystems/AbstractEventData.h"
@@ -106,6 +107,15 @@ void BeginEditing(Field* self)
     else
         Input_set_imeCompositionMode(kImeCompositionOn);
     editor.BeginEditing(keyboard);
+}
+
+// The caret indices follow the label's last layout before keys move them.
+void SyncLayout(Field* self)
+{
+    if (self->m_TextComponent == nullptr)
+        return;
+    self->m_Editor->SetLayout(InputFieldLayoutOf(self->m_TextComponent->m_textInfo));
+    self->m_Editor->OnTextRegenerated();
 }
 
 void OnDestroy(Field* self)
@@ -233,6 +243,7 @@ void TYP_InputField_OnUpdateSelected(Field* self, VuruzEngine_EventSystems_BaseE
     InputFieldEditor& editor = EditorOf(self);
     if (!editor.IsEditing())
         return;
+    SyncLayout(self);
     VuruzEngine_Event* buffer = self->m_ProcessingEvent;
     std::vector<InputFieldEditor::KeyEvent> events;
     while (Event_PopEvent(buffer))

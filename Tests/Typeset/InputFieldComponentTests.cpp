@@ -11,12 +11,14 @@
 #include "Typeset/InputField.h"
 #include "Typeset/InputFieldEditor.h"
 #include "Typeset/TypesetUI.h"
+#include "VuruzEngine/UIModule/Canvas.h"
 #include "VuruzEngine/IMGUIModule/Event.h"
 
 namespace
 {
 constexpr int32_t kOverlay = 0;
 constexpr int32_t kKeyReturn = 13;
+constexpr int32_t kKeyDown = 274;
 int32_t s_Platform = 0;
 
 int32_t AnswerPlatform()
@@ -136,5 +138,19 @@ TEST_F(InputFieldComponentTest, TheWheelStopsKeyInputWithoutEndingTheEdit)
     EXPECT_EQ(u"ab", Text());
     EXPECT_FALSE(TYP_InputField_get_isFocused(m_Field));
     EXPECT_EQ(2, TYP_InputField_get_selectionStringAnchorPosition(m_Field));
+}
+// Line moves read the label's last layout: Down in a single line goes past its last character.
+TEST_F(InputFieldComponentTest, DownInASingleLineFieldGoesToTheEndOfTheLabelsLayout)
+{
+    s_Platform = 0;
+    m_Field->m_OnFocusSelectAll = false;
+    TYP_InputField_set_text(m_Field, scripting_string_new("abc"));
+    TYP_InputField_ActivateInputField(m_Field);
+    TYP_InputField_LateUpdate(m_Field);
+    Canvas_SendWillRenderCanvases();
+    ASSERT_EQ(0, TYP_InputField_get_stringPosition(m_Field));
+    QueueKey(kKeyDown, 0);
+    TYP_InputField_OnUpdateSelected(m_Field, nullptr);
+    EXPECT_EQ(3, TYP_InputField_get_stringPosition(m_Field));
 }
 } // namespace
