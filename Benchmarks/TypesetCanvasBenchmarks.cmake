@@ -6,5 +6,6 @@ target_sources(TypesetCanvasBenchmarks PRIVATE ${PROJECT_SOURCE_DIR}/Tests/Runti
   ${PROJECT_SOURCE_DIR}/Tests/Typeset/WorldTextFixture.cpp ${PROJECT_SOURCE_DIR}/Tests/Fixtures/TestRun/TestRunFolder.cpp)
 target_link_libraries(TypesetCanvasBenchmarks PRIVATE RuntimeExport RuntimeMono RuntimeScripting RuntimeGameObjectUtility
   VuruzEngineCoreModule VuruzEngineTextRenderingModule VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore
-  VuruzEngineUIWidgets VuruzEngineUILayout VuruzTypeset ShaderTestFixtures GfxDeviceTestFixtures DataToolShaders
+  VuruzEngineUIWidgets VuruzEngineUILayout
+  VuruzEngineUISelectables VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset ShaderTestFixtures GfxDeviceTestFixtures DataToolShaders
   RuntimeGraphicsMeshRenderer RuntimeFiltersMesh GTest::gtest)

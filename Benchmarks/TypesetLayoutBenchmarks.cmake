@@ -4,4 +4,5 @@ target_sources(TypesetLayoutBenchmarks PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Suppo
   ${PROJECT_SOURCE_DIR}/Tests/Fixtures/Typeset/SyntheticFonts.cpp ${PROJECT_SOURCE_DIR}/Tests/Fixtures/Typeset/LayoutText.cpp)
 target_link_libraries(TypesetLayoutBenchmarks PRIVATE RuntimeMono RuntimeScripting RuntimeExport RuntimeGameObjectUtility
   VuruzEngineCoreModule VuruzEngineTextRenderingModule VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore
-  VuruzEngineUIWidgets VuruzEngineUILayout VuruzTypeset ShaderTestFixtures)
+  VuruzEngineUIWidgets VuruzEngineUILayout
+  VuruzEngineUISelectables VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset ShaderTestFixtures)

@@ -4,4 +4,5 @@ target_sources(TypesetParseBenchmarks PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Suppor
   ${PROJECT_SOURCE_DIR}/Tests/Fixtures/Typeset/DetachedText.cpp)
 target_link_libraries(TypesetParseBenchmarks PRIVATE RuntimeMono RuntimeScripting RuntimeExport RuntimeGameObjectUtility
   VuruzEngineCoreModule VuruzEngineTextRenderingModule VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore
-  VuruzEngineUIWidgets VuruzEngineUILayout VuruzTypeset)
+  VuruzEngineUIWidgets VuruzEngineUILayout
+  VuruzEngineUISelectables VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset)

@@ -5,7 +5,8 @@ set(typeset_fixtures ${PROJECT_SOURCE_DIR}/Tests/Fixtures/Typeset)
 vuruz_fuzzer(TextLayoutFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayoutFuzzer.cpp ${fuzz_runtime}
   ${typeset_fixtures}/LayoutText.cpp ${typeset_fixtures}/SyntheticFonts.cpp
   LIBS RuntimeManagedFieldTransfer RuntimeExport RuntimeMono RuntimeScripting VuruzEngineCoreModule VuruzEngineTextRenderingModule
-  VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout VuruzTypeset DataTool
+  VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout
+  VuruzEngineUISelectables VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool
   ShaderTestFixtures
   SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayoutFuzzerSeeds.cpp)
 if(TARGET TextLayoutFuzzer)

@@ -4,7 +4,8 @@ set(fuzz_runtime ${PROJECT_SOURCE_DIR}/Tests/Runtime/Scripting/ScriptingTestRunt
 vuruz_fuzzer(TextTagFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzzer.cpp ${fuzz_runtime}
   ${PROJECT_SOURCE_DIR}/Tests/Fixtures/Typeset/DetachedText.cpp
   LIBS RuntimeManagedFieldTransfer RuntimeExport RuntimeMono RuntimeScripting VuruzEngineCoreModule VuruzEngineTextRenderingModule
-  VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout VuruzTypeset DataTool
+  VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout
+  VuruzEngineUISelectables VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool
   SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzzerSeeds.cpp)
 if(TARGET TextTagFuzzer)
   # The managed runtime keeps its start-up allocations until the process ends.
