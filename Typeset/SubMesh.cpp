@@ -1,4 +1,5 @@
 #include "Typeset/SubMesh.h"
+#include "Typeset/SubMeshMaterials.h"
 #include "Typeset/ObjectChecks.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -41,20 +42,7 @@ void PushMaterial(SubMesh* self)
 
 void ReturnFallback(SubMesh* self)
 {
-    if (self->m_fallbackMaterial == nullptr)
-        return;
-    TYP_MaterialManager_ReleaseFallbackMaterial(self->m_fallbackMaterial);
-    self->m_fallbackMaterial = nullptr;
-}
-
-VuruzEngine_Material* CreateMaterialInstance(VuruzEngine_Material* source)
-{
-    auto* copy = reinterpret_cast<VuruzEngine_Material*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Material)));
-    Material_ctor(copy, source);
-    Material_set_shaderKeywords(copy, Material_get_shaderKeywords(source));
-    EngineObject_set_name(AsObject(copy),
-                          String_Concat2(EngineObject_get_name(AsObject(copy)), scripting_string_new(" (Instance)")));
-    return copy;
+    TYP_SubMeshMaterials_ReleaseFallback(&self->m_fallbackMaterial);
 }
 
 void OnEnable(SubMesh* self)
@@ -241,12 +229,8 @@ void TYP_SubMesh_SetSharedMaterial(SubMesh* self, VuruzEngine_Material* material
 
 void TYP_SubMesh_set_fallbackMaterial(SubMesh* self, VuruzEngine_Material* value)
 {
-    if (self->m_fallbackMaterial == value)
+    if (!TYP_SubMeshMaterials_HoldFallback(&self->m_fallbackMaterial, value))
         return;
-    if (!IsNull(self->m_fallbackMaterial))
-        TYP_MaterialManager_ReleaseFallbackMaterial(self->m_fallbackMaterial);
-    self->m_fallbackMaterial = value;
-    TYP_MaterialManager_AddFallbackMaterialReference(value);
     self->m_sharedMaterial = value;
     self->m_padding = TYP_SubMesh_GetPaddingForMaterial(self);
     PushMaterial(self);
@@ -256,7 +240,7 @@ VuruzEngine_Material* TYP_SubMesh_GetMaterial(SubMesh* self, VuruzEngine_Materia
 {
     TYP_SubMesh_get_renderer(self);
     if (self->m_material == nullptr || IdOf(self->m_material) != IdOf(material))
-        self->m_material = CreateMaterialInstance(material);
+        self->m_material = TYP_SubMeshMaterials_NewInstance(material);
     self->m_sharedMaterial = self->m_material;
     self->m_padding = TYP_SubMesh_GetPaddingForMaterial(self);
     TYP_SubMesh_SetVerticesDirty(self);

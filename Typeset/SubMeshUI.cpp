@@ -1,4 +1,5 @@
 #include "Typeset/SubMeshUI.h"
+#include "Typeset/SubMeshMaterials.h"
 #include "Typeset/ObjectChecks.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -53,20 +54,7 @@ bool IsActive(SubMesh* self)
 
 void ReturnFallback(SubMesh* self)
 {
-    if (self->m_fallbackMaterial == nullptr)
-        return;
-    TYP_MaterialManager_ReleaseFallbackMaterial(self->m_fallbackMaterial);
-    self->m_fallbackMaterial = nullptr;
-}
-
-VuruzEngine_Material* CreateMaterialInstance(VuruzEngine_Material* source)
-{
-    auto* copy = reinterpret_cast<VuruzEngine_Material*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Material)));
-    Material_ctor(copy, source);
-    Material_set_shaderKeywords(copy, Material_get_shaderKeywords(source));
-    EngineObject_set_name(AsObject(copy),
-                          String_Concat2(EngineObject_get_name(AsObject(copy)), scripting_string_new(" (Instance)")));
-    return copy;
+    TYP_SubMeshMaterials_ReleaseFallback(&self->m_fallbackMaterial);
 }
 
 float PaddingFor(SubMesh* self, VuruzEngine_Material* material)
@@ -293,12 +281,8 @@ void TYP_SubMeshUI_SetSharedMaterial(SubMesh* self, VuruzEngine_Material* materi
 
 void TYP_SubMeshUI_set_fallbackMaterial(SubMesh* self, VuruzEngine_Material* value)
 {
-    if (self->m_fallbackMaterial == value)
+    if (!TYP_SubMeshMaterials_HoldFallback(&self->m_fallbackMaterial, value))
         return;
-    if (!IsNull(self->m_fallbackMaterial))
-        TYP_MaterialManager_ReleaseFallbackMaterial(self->m_fallbackMaterial);
-    self->m_fallbackMaterial = value;
-    TYP_MaterialManager_AddFallbackMaterialReference(value);
     self->m_sharedMaterial = value;
     AsGraphic(self)->m_Material = value;
     self->m_padding = PaddingFor(self, value);
@@ -308,7 +292,7 @@ void TYP_SubMeshUI_set_fallbackMaterial(SubMesh* self, VuruzEngine_Material* val
 VuruzEngine_Material* TYP_SubMeshUI_GetMaterial(SubMesh* self, VuruzEngine_Material* material)
 {
     if (self->m_material == nullptr || IdOf(self->m_material) != IdOf(material))
-        self->m_material = CreateMaterialInstance(material);
+        self->m_material = TYP_SubMeshMaterials_NewInstance(material);
     self->m_sharedMaterial = self->m_material;
     self->m_padding = PaddingFor(self, self->m_sharedMaterial);
     SetVerticesDirty(self);

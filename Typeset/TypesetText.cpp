@@ -13,6 +13,7 @@
 #include "Typeset/Settings.h"
 #include "Typeset/StyleSheet.h"
 #include "Typeset/SubMesh.h"
+#include "Typeset/TextComponentShared.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
 #include "Typeset/TextLayout.h"
@@ -54,8 +55,6 @@ constexpr float kUnboundedMargin = 32767.0f;
 constexpr float kDepthTestOn = 4.0f;
 const char kNoFontPrefix[] = "Please assign a font asset to this ";
 const char kNoFontSuffix[] = " game object.";
-const char kNoDefaultFont[] = "No font asset could be found for this text; assign one or a default in the text settings.";
-const char kNoGlyphTable[] = "The default font asset has no glyph table yet; it is used as it is.";
 const char kSubMeshDestroyed[] = "Destroying sub-mesh object ";
 
 VuruzEngine_Component* AsComponent(World* self)
@@ -128,15 +127,12 @@ Typeset_TYP_SubMesh** Slots(World* self)
 
 int32_t MaterialCount(World* self)
 {
-    return self->base.m_textInfo != nullptr ? self->base.m_textInfo->materialCount : 0;
+    return TYP_Text_MaterialCount(&self->base);
 }
 
 Typeset_TYP_MeshInfo* MeshInfoAt(World* self, int32_t i)
 {
-    Typeset_TYP_TextInfo* info = self->base.m_textInfo;
-    if (info == nullptr || info->meshInfo == nullptr || i >= Len(info->meshInfo))
-        return nullptr;
-    return &TYP_TextInfo_Meshes(info)[i];
+    return TYP_Text_MeshInfoAt(&self->base, i);
 }
 
 VuruzEngine_Mesh* MeshOfSlot(World* self, int32_t i)
@@ -145,24 +141,6 @@ VuruzEngine_Mesh* MeshOfSlot(World* self, int32_t i)
         return self->base.m_mesh;
     Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(self, i);
     return child != nullptr ? TYP_SubMesh_get_mesh(child) : nullptr;
-}
-
-ScriptingString* KeywordName(int32_t position)
-{
-    return NewString(TYP_ShaderUtilities_Name(position));
-}
-
-void SetMaskKeywords(VuruzEngine_Material* material, int32_t on)
-{
-    const int32_t keywords[] = {kTYPShaderName_KeywordMaskSoft, kTYPShaderName_KeywordMaskHard,
-                                kTYPShaderName_KeywordMaskTex};
-    for (int32_t keyword : keywords)
-    {
-        if (keyword == on)
-            Material_EnableKeyword(material, KeywordName(keyword));
-        else
-            Material_DisableKeyword(material, KeywordName(keyword));
-    }
 }
 
 void ShadowsOff(World* self)
@@ -577,32 +555,19 @@ void Typeset_OnPreRenderObject(World* self)
         Typeset_UpdateMask(self);
         self->m_isMaskUpdateRequired = false;
     }
-    if (text->m_isInputParsingRequired || text->m_isTextTruncated)
-        ParseInput(self);
-    if (text->m_enableAutoSizing)
-        text->m_fontSize = std::fmin(std::fmax(text->m_fontSizeBase, text->m_fontSizeMin), text->m_fontSizeMax);
-    text->m_maxFontSizeBound = text->m_fontSizeMax;
-    text->m_minFontSizeBound = text->m_fontSizeMin;
-    text->m_lineSpacingDelta = 0.0f;
-    text->m_charWidthAdjDelta = 0.0f;
-    text->m_isCharacterWrappingEnabled = false;
-    text->m_isTextTruncated = false;
-    text->m_havePropertiesChanged = false;
-    text->m_isLayoutDirty = false;
-    text->m_ignoreActiveState = false;
+    TYP_Text_PrepareRegeneration(text);
     GenerateTextMesh(self);
 }
 
 void Typeset_ForceMeshUpdate(World* self)
 {
-    self->base.m_havePropertiesChanged = true;
+    TYP_Text_RequestMeshUpdate(&self->base, false);
     Typeset_OnPreRenderObject(self);
 }
 
 void Typeset_ForceMeshUpdate(World* self, bool)
 {
-    self->base.m_havePropertiesChanged = true;
-    self->base.m_ignoreActiveState = true;
+    TYP_Text_RequestMeshUpdate(&self->base, true);
     Typeset_OnPreRenderObject(self);
 }
 
@@ -654,13 +619,8 @@ void Typeset_CalculateLayoutInputVertical(World* self)
 
 void Typeset_ComputeMarginSize(World* self)
 {
-    VuruzEngine_RectTransform* rect = RectTransformOf(self);
-    if (rect == nullptr)
+    if (!TYP_Text_ComputeMarginSize(&self->base, RectTransformOf(self)))
         return;
-    const VuruzEngine_Rect r = RectTransform_get_rect(rect);
-    const VuruzEngine_Vector4 margin = self->base.m_margin;
-    self->base.m_marginWidth = r.width - margin.x - margin.z;
-    self->base.m_marginHeight = r.height - margin.y - margin.w;
     self->m_RectTransformCorners = Typeset_GetTextContainerLocalCorners(self);
 }
 
@@ -693,17 +653,9 @@ void Typeset_LoadFontAsset(World* self)
     VuruzEngine_Renderer* renderer = Typeset_get_renderer(self);
     if (text->m_font == nullptr)
     {
-        Typeset_TYP_FontAsset* font = TYP_Settings_get_defaultFontAsset();
+        Typeset_TYP_FontAsset* font = TYP_Text_AssignDefaultFont(text, self, GameObjectOf(self));
         if (font == nullptr)
-            font = TYP_FontAsset_get_defaultFontAsset();
-        text->m_font = font;
-        if (font == nullptr)
-        {
-            Warn(self, String_Concat2(NewString(kNoDefaultFont), EngineObject_get_name(AsObject(GameObjectOf(self)))));
             return;
-        }
-        if (font->characterDictionary == nullptr)
-            Debug_Log(reinterpret_cast<ScriptingObject*>(NewString(kNoGlyphTable)));
         Renderer_set_sharedMaterial(renderer, font->base.material);
         text->m_fontSharedMaterial = font->base.material;
         Material_SetFloat(text->m_fontSharedMaterial, NewString(TYP_ShaderUtilities_Name(kTYPShaderName_CullMode)), 0.0f);
@@ -714,12 +666,9 @@ void Typeset_LoadFontAsset(World* self)
     else
     {
         Typeset_TYP_FontAsset* font = text->m_font;
-        if (font->characterDictionary == nullptr)
-            TYP_FontAsset_ReadFontDefinition(font);
+        TYP_Text_ReadFontDefinitionOnce(font);
         VuruzEngine_Material* current = Renderer_get_sharedMaterial(renderer);
-        VuruzEngine_Texture* texture = IsNull(current) ? nullptr
-                                                       : Material_GetTexture(current, TYP_ShaderUtilities_ID(kTYPShaderID_MainTex));
-        if (!IsNull(current) && !IsNull(texture) && IdOf(texture) == IdOf(font->atlas))
+        if (TYP_Text_MaterialUsesAtlas(current, font))
             text->m_fontSharedMaterial = current;
         else
         {
@@ -905,9 +854,9 @@ void Typeset_SetMask(World* self, int32_t type)
     VuruzEngine_Material* material = self->base.m_fontSharedMaterial;
     switch (type)
     {
-        case 0: SetMaskKeywords(material, -1); break;
-        case 1: SetMaskKeywords(material, kTYPShaderName_KeywordMaskHard); break;
-        case 2: SetMaskKeywords(material, kTYPShaderName_KeywordMaskSoft); break;
+        case 0: TYP_Text_SetMaskKeywords(material, -1); break;
+        case 1: TYP_Text_SetMaskKeywords(material, kTYPShaderName_KeywordMaskHard); break;
+        case 2: TYP_Text_SetMaskKeywords(material, kTYPShaderName_KeywordMaskSoft); break;
         default: break;
     }
 }
@@ -929,7 +878,7 @@ void Typeset_EnableMasking(World* self)
     VuruzEngine_Material* material = self->base.m_fontSharedMaterial;
     if (material == nullptr || !Material_HasProperty(material, TYP_ShaderUtilities_ID(kTYPShaderID_ClipRect)))
         return;
-    SetMaskKeywords(material, kTYPShaderName_KeywordMaskSoft);
+    TYP_Text_SetMaskKeywords(material, kTYPShaderName_KeywordMaskSoft);
     self->m_isMaskingEnabled = true;
     Typeset_UpdateMask(self);
 }
@@ -939,7 +888,7 @@ void Typeset_DisableMasking(World* self)
     VuruzEngine_Material* material = self->base.m_fontSharedMaterial;
     if (material == nullptr || !Material_HasProperty(material, TYP_ShaderUtilities_ID(kTYPShaderID_ClipRect)))
         return;
-    SetMaskKeywords(material, -1);
+    TYP_Text_SetMaskKeywords(material, -1);
     self->m_isMaskingEnabled = false;
     Typeset_UpdateMask(self);
 }
@@ -960,15 +909,7 @@ void Typeset_UpdateVertexData(World* self, int32_t flags)
         Typeset_TYP_MeshInfo* info = MeshInfoAt(self, i);
         if (mesh == nullptr || info == nullptr)
             continue;
-        if (flags & 0x01)
-            Mesh_set_vertices(mesh, info->vertices);
-        if (flags & 0x02)
-            Mesh_set_uv(mesh, info->uvs);
-        if (flags & 0x04)
-            Mesh_set_uv2(mesh, info->uvs2);
-        if (flags & 0x10)
-            Mesh_set_colors32(mesh, info->colors);
-        Mesh_RecalculateBounds(mesh);
+        TYP_Text_WriteMeshChannels(mesh, info, flags);
     }
 }
 
@@ -982,31 +923,20 @@ void Typeset_UpdateVertexData(World* self)
             continue;
         if (i > 0)
             TYP_MeshInfo_ClearUnusedVertices(info);
-        Mesh_set_vertices(mesh, info->vertices);
-        Mesh_set_uv(mesh, info->uvs);
-        Mesh_set_uv2(mesh, info->uvs2);
-        Mesh_set_colors32(mesh, info->colors);
-        Mesh_RecalculateBounds(mesh);
+        TYP_Text_WriteMeshChannels(mesh, info, kTYPAllMeshChannels);
     }
 }
 
 VuruzEngine_Bounds Typeset_GetCompoundBounds(World* self)
 {
-    const VuruzEngine_Bounds primary = Mesh_get_bounds(Typeset_get_mesh(self));
-    VuruzEngine_Vector3 lo{primary.m_Center.x - primary.m_Extent.x, primary.m_Center.y - primary.m_Extent.y, 0.0f};
-    VuruzEngine_Vector3 hi{primary.m_Center.x + primary.m_Extent.x, primary.m_Center.y + primary.m_Extent.y, 0.0f};
-    for (int32_t i = 1; i < SlotCount(self) && Slots(self)[i] != nullptr; ++i)
-    {
-        const VuruzEngine_Bounds b = Mesh_get_bounds(TYP_SubMesh_get_mesh(Slots(self)[i]));
-        lo.x = std::fmin(lo.x, b.m_Center.x - b.m_Extent.x);
-        lo.y = std::fmin(lo.y, b.m_Center.y - b.m_Extent.y);
-        hi.x = std::fmax(hi.x, b.m_Center.x + b.m_Extent.x);
-        hi.y = std::fmax(hi.y, b.m_Center.y + b.m_Extent.y);
-    }
-    VuruzEngine_Bounds result{};
-    result.m_Center = VuruzEngine_Vector3{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, primary.m_Center.z};
-    result.m_Extent = VuruzEngine_Vector3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, 0.0f};
-    return result;
+    auto child = [](void* owner, int32_t i, VuruzEngine_Bounds* out) {
+        World* world = static_cast<World*>(owner);
+        if (i >= SlotCount(world) || Slots(world)[i] == nullptr)
+            return false;
+        *out = Mesh_get_bounds(TYP_SubMesh_get_mesh(Slots(world)[i]));
+        return true;
+    };
+    return TYP_Text_CompoundBounds(Mesh_get_bounds(Typeset_get_mesh(self)), child, self);
 }
 
 void Typeset_ClearMesh(World* self, bool updateMesh)

@@ -17,6 +17,7 @@
 #include "Typeset/Settings.h"
 #include "Typeset/StyleSheet.h"
 #include "Typeset/SubMeshUI.h"
+#include "Typeset/TextComponentShared.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
 #include "Typeset/TextLayout.h"
@@ -58,8 +59,6 @@ constexpr int32_t kScreenSpaceCamera = 1;
 constexpr int32_t kTextShaderChannels = 1 | 8 | 16;
 const char kNoFontPrefix[] = "Please assign a font asset to this ";
 const char kNoFontSuffix[] = " game object.";
-const char kNoDefaultFont[] = "No font asset could be found for this text; assign one or a default in the text settings.";
-const char kNoGlyphTable[] = "The default font asset has no glyph table yet; it is used as it is.";
 const char kNoMaterialPrefix[] = "The font asset ";
 const char kNoMaterialMiddle[] = " assigned to ";
 const char kNoMaterialSuffix[] = " has no material; the current one is kept.";
@@ -137,15 +136,12 @@ Typeset_TYP_SubMeshUI** Slots(UIText* self)
 
 int32_t MaterialCount(UIText* self)
 {
-    return self->base.m_textInfo != nullptr ? self->base.m_textInfo->materialCount : 0;
+    return TYP_Text_MaterialCount(&self->base);
 }
 
 Typeset_TYP_MeshInfo* MeshInfoAt(UIText* self, int32_t i)
 {
-    Typeset_TYP_TextInfo* info = self->base.m_textInfo;
-    if (info == nullptr || info->meshInfo == nullptr || i >= Len(info->meshInfo))
-        return nullptr;
-    return &TYP_TextInfo_Meshes(info)[i];
+    return TYP_Text_MeshInfoAt(&self->base, i);
 }
 
 VuruzEngine_Mesh* MeshOfSlot(UIText* self, int32_t i)
@@ -175,19 +171,6 @@ VuruzEngine_Canvas* FindEnabledParentCanvas(UIText* self)
             return canvas;
     }
     return nullptr;
-}
-
-void SetMaskKeywords(VuruzEngine_Material* material, int32_t on)
-{
-    const int32_t keywords[] = {kTYPShaderName_KeywordMaskSoft, kTYPShaderName_KeywordMaskHard,
-                                kTYPShaderName_KeywordMaskTex};
-    for (int32_t keyword : keywords)
-    {
-        if (keyword == on)
-            Material_EnableKeyword(material, NewString(TYP_ShaderUtilities_Name(keyword)));
-        else
-            Material_DisableKeyword(material, NewString(TYP_ShaderUtilities_Name(keyword)));
-    }
 }
 
 // Children of a copied or loaded text: slots from 1 in the order found, the array grown so none is
@@ -701,32 +684,19 @@ void TypesetUI_OnPreRenderCanvas(UIText* self)
         return;
     if (text->m_checkPaddingRequired)
         TypesetUI_UpdateMeshPadding(self);
-    if (text->m_isInputParsingRequired || text->m_isTextTruncated)
-        TYP_Text_ParseInputText(text);
-    if (text->m_enableAutoSizing)
-        text->m_fontSize = std::fmin(std::fmax(text->m_fontSizeBase, text->m_fontSizeMin), text->m_fontSizeMax);
-    text->m_maxFontSizeBound = text->m_fontSizeMax;
-    text->m_minFontSizeBound = text->m_fontSizeMin;
-    text->m_lineSpacingDelta = 0.0f;
-    text->m_charWidthAdjDelta = 0.0f;
-    text->m_isCharacterWrappingEnabled = false;
-    text->m_isTextTruncated = false;
-    text->m_havePropertiesChanged = false;
-    text->m_isLayoutDirty = false;
-    text->m_ignoreActiveState = false;
+    TYP_Text_PrepareRegeneration(text);
     GenerateTextMesh(self);
 }
 
 void TypesetUI_ForceMeshUpdate(UIText* self)
 {
-    self->base.m_havePropertiesChanged = true;
+    TYP_Text_RequestMeshUpdate(&self->base, false);
     TypesetUI_OnPreRenderCanvas(self);
 }
 
 void TypesetUI_ForceMeshUpdate(UIText* self, bool)
 {
-    self->base.m_havePropertiesChanged = true;
-    self->base.m_ignoreActiveState = true;
+    TYP_Text_RequestMeshUpdate(&self->base, true);
     TypesetUI_OnPreRenderCanvas(self);
 }
 
@@ -772,13 +742,8 @@ void TypesetUI_CalculateLayoutInputVertical(UIText* self)
 
 void TypesetUI_ComputeMarginSize(UIText* self)
 {
-    VuruzEngine_RectTransform* rect = TypesetUI_get_rectTransform(self);
-    if (rect == nullptr)
+    if (!TYP_Text_ComputeMarginSize(&self->base, TypesetUI_get_rectTransform(self)))
         return;
-    const VuruzEngine_Rect r = RectTransform_get_rect(rect);
-    const VuruzEngine_Vector4 margin = self->base.m_margin;
-    self->base.m_marginWidth = r.width - margin.x - margin.z;
-    self->base.m_marginHeight = r.height - margin.y - margin.w;
     self->m_RectTransformCorners = GetTextContainerLocalCorners(self);
 }
 
@@ -856,33 +821,21 @@ void TypesetUI_LoadFontAsset(UIText* self)
     Text* text = &self->base;
     if (text->m_font == nullptr)
     {
-        Typeset_TYP_FontAsset* font = TYP_Settings_get_defaultFontAsset();
+        Typeset_TYP_FontAsset* font = TYP_Text_AssignDefaultFont(text, self, GameObjectOf(self));
         if (font == nullptr)
-            font = TYP_FontAsset_get_defaultFontAsset();
-        text->m_font = font;
-        if (font == nullptr)
-        {
-            Warn(self, String_Concat2(NewString(kNoDefaultFont), EngineObject_get_name(AsObject(GameObjectOf(self)))));
             return;
-        }
-        if (font->characterDictionary == nullptr)
-            Debug_Log(reinterpret_cast<ScriptingObject*>(NewString(kNoGlyphTable)));
         text->m_fontSharedMaterial = font->base.material;
     }
     else
     {
         Typeset_TYP_FontAsset* font = text->m_font;
-        if (font->characterDictionary == nullptr)
-            TYP_FontAsset_ReadFontDefinition(font);
+        TYP_Text_ReadFontDefinitionOnce(font);
         if (text->m_fontSharedMaterial == nullptr && self->m_baseMaterial != nullptr)
         {
             text->m_fontSharedMaterial = self->m_baseMaterial;
             self->m_baseMaterial = nullptr;
         }
-        VuruzEngine_Material* current = text->m_fontSharedMaterial;
-        VuruzEngine_Texture* texture =
-            IsNull(current) ? nullptr : Material_GetTexture(current, TYP_ShaderUtilities_ID(kTYPShaderID_MainTex));
-        if (IsNull(current) || IsNull(texture) || IdOf(texture) != IdOf(font->atlas))
+        if (!TYP_Text_MaterialUsesAtlas(text->m_fontSharedMaterial, font))
         {
             if (IsNull(font->base.material))
                 Warn(self, String_Concat3(String_Concat3(NewString(kNoMaterialPrefix), EngineObject_get_name(AsObject(font)),
@@ -965,7 +918,7 @@ void TypesetUI_EnableMasking(UIText* self)
     text->m_fontSharedMaterial = text->m_fontMaterial;
     if (Material_HasProperty(text->m_fontSharedMaterial, TYP_ShaderUtilities_ID(kTYPShaderID_ClipRect)))
     {
-        SetMaskKeywords(text->m_fontSharedMaterial, kTYPShaderName_KeywordMaskSoft);
+        TYP_Text_SetMaskKeywords(text->m_fontSharedMaterial, kTYPShaderName_KeywordMaskSoft);
         TypesetUI_UpdateMask(self);
     }
     self->m_isMaskingEnabled = true;
@@ -1037,15 +990,7 @@ void TypesetUI_UpdateVertexData(UIText* self, int32_t flags)
         VuruzEngine_CanvasRenderer* renderer = RendererOfSlot(self, i);
         if (mesh == nullptr || info == nullptr || renderer == nullptr)
             continue;
-        if (flags & 0x01)
-            Mesh_set_vertices(mesh, info->vertices);
-        if (flags & 0x02)
-            Mesh_set_uv(mesh, info->uvs);
-        if (flags & 0x04)
-            Mesh_set_uv2(mesh, info->uvs2);
-        if (flags & 0x10)
-            Mesh_set_colors32(mesh, info->colors);
-        Mesh_RecalculateBounds(mesh);
+        TYP_Text_WriteMeshChannels(mesh, info, flags);
         CanvasRenderer_SetMesh(renderer, mesh);
     }
 }
@@ -1055,26 +1000,19 @@ void TypesetUI_UpdateVertexData(UIText* self)
     for (int32_t i = 1; i < MaterialCount(self); ++i)
         if (Typeset_TYP_MeshInfo* info = MeshInfoAt(self, i))
             TYP_MeshInfo_ClearUnusedVertices(info);
-    TypesetUI_UpdateVertexData(self, 0x01 | 0x02 | 0x04 | 0x10);
+    TypesetUI_UpdateVertexData(self, kTYPAllMeshChannels);
 }
 
 VuruzEngine_Bounds TypesetUI_GetCompoundBounds(UIText* self)
 {
-    const VuruzEngine_Bounds primary = Mesh_get_bounds(self->base.m_mesh);
-    VuruzEngine_Vector3 lo{primary.m_Center.x - primary.m_Extent.x, primary.m_Center.y - primary.m_Extent.y, 0.0f};
-    VuruzEngine_Vector3 hi{primary.m_Center.x + primary.m_Extent.x, primary.m_Center.y + primary.m_Extent.y, 0.0f};
-    for (int32_t i = 1; i < TypesetUI_SubMeshSlots(self) && Slots(self)[i] != nullptr; ++i)
-    {
-        const VuruzEngine_Bounds b = Mesh_get_bounds(TYP_SubMeshUI_get_mesh(Slots(self)[i]));
-        lo.x = std::fmin(lo.x, b.m_Center.x - b.m_Extent.x);
-        lo.y = std::fmin(lo.y, b.m_Center.y - b.m_Extent.y);
-        hi.x = std::fmax(hi.x, b.m_Center.x + b.m_Extent.x);
-        hi.y = std::fmax(hi.y, b.m_Center.y + b.m_Extent.y);
-    }
-    VuruzEngine_Bounds result{};
-    result.m_Center = VuruzEngine_Vector3{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, primary.m_Center.z};
-    result.m_Extent = VuruzEngine_Vector3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, 0.0f};
-    return result;
+    auto child = [](void* owner, int32_t i, VuruzEngine_Bounds* out) {
+        UIText* canvasText = static_cast<UIText*>(owner);
+        if (i >= TypesetUI_SubMeshSlots(canvasText) || Slots(canvasText)[i] == nullptr)
+            return false;
+        *out = Mesh_get_bounds(TYP_SubMeshUI_get_mesh(Slots(canvasText)[i]));
+        return true;
+    };
+    return TYP_Text_CompoundBounds(Mesh_get_bounds(self->base.m_mesh), child, self);
 }
 
 void TypesetUI_ClearMesh(UIText* self)

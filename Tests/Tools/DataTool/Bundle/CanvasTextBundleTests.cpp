@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <cstdio>
 #include <string>
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Camera/CameraRendering.h"
-#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
-#include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Tests/Fixtures/Graphics/FixedScreen.h"
-#include "Tests/Runtime/Utilities/TemporaryFolder.h"
-#include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/BundleRunOnGLES.h"
 #include "Typeset/TextInfo.h"
 #include "VuruzEngine/CoreModule/Mesh.h"
 #include "Typeset/TypesetUI.h"
@@ -21,7 +14,6 @@
 
 namespace
 {
-constexpr int kSize = 64;
 
 // OpenGL ES 3 first; an overlay canvas over the whole 64 x 64 screen with one canvas text.
 std::string Description()
@@ -74,41 +66,7 @@ void PrintCanvasText()
 
 std::string RunBundle()
 {
-    TemporaryFolder folder;
-    EXPECT_EQ("", WriteBundleWithDataTool(folder.Path(), Description()));
-    const std::string bundle = folder / "bundle";
-    const std::string console = folder / "console.txt";
-    const std::string home = folder.Path();
-    EXPECT_EXIT(
-        {
-            if (std::freopen(console.c_str(), "w", stdout) == nullptr)
-                _exit(3);
-            setenv("HOME", home.c_str(), 1);
-            InitScreenManager(new FixedScreen(kSize, kSize));
-            PrepareGameModulesAsThePlayerDoes();
-            if (!StartBundleInProcessOnGLES(bundle))
-                _exit(1);
-            InstallCameraRendering();
-            InstallPlayerRendering();
-            InitializePassApplication();
-            CameraServices services = GetCameraServices();
-            services.getScreenSize = [](int32_t& width, int32_t& height) {
-                width = height = kSize;
-                return true;
-            };
-            SetCameraServices(services);
-            int loaded = 0;
-            for (int frame = 0; frame < 600 && loaded < 2; ++frame)
-            {
-                PlayerLoop();
-                loaded += CanvasText() != nullptr ? 1 : 0;
-            }
-            PrintCanvasText();
-            std::fflush(stdout);
-            _exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    return ReadTextFile(console);
+    return RunBundleOnGLES(Description(), [] { return CanvasText() != nullptr; }, &PrintCanvasText);
 }
 
 // The data tool stores the canvas text with its canvas renderer; the player's text finds the

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,21 +6,15 @@
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRendering.h"
-#include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
-#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Tests/Fixtures/Graphics/FixedScreen.h"
-#include "Tests/Runtime/Utilities/TemporaryFolder.h"
-#include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/BundleRunOnGLES.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Typeset/FontAsset.h"
 #include "Typeset/TextInfo.h"
@@ -80,44 +73,7 @@ Typeset_Typeset* TextNamed(const char* name)
 // twice, then prints what print finds; the child's output.
 std::string RunBundle(void (*print)())
 {
-    TemporaryFolder folder;
-    EXPECT_EQ("", WriteBundleWithDataTool(folder.Path(), Description()));
-    const std::string bundle = folder / "bundle";
-    const std::string console = folder / "console.txt";
-    const std::string home = folder.Path();
-    EXPECT_EXIT(
-        {
-            if (std::freopen(console.c_str(), "w", stdout) == nullptr)
-                _exit(3);
-            setenv("HOME", home.c_str(), 1);
-            // The shell's screen and the cameras' view of it: the back buffer's size.
-            InitScreenManager(new FixedScreen(kSize, kSize));
-            PrepareGameModulesAsThePlayerDoes();
-            if (!StartBundleInProcessOnGLES(bundle))
-                _exit(1);
-            // What the shell's graphics start-up installs for cameras, frames and passes.
-            InstallCameraRendering();
-            InstallPlayerRendering();
-            InitializePassApplication();
-            CameraServices services = GetCameraServices();
-            services.getScreenSize = [](int32_t& width, int32_t& height) {
-                width = height = kSize;
-                return true;
-            };
-            SetCameraServices(services);
-
-            int loaded = 0;
-            for (int frame = 0; frame < 600 && loaded < 2; ++frame)
-            {
-                PlayerLoop();
-                loaded += Named("Bold") != nullptr ? 1 : 0;
-            }
-            print();
-            std::fflush(stdout);
-            _exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    return ReadTextFile(console);
+    return RunBundleOnGLES(Description(), [] { return Named("Bold") != nullptr; }, print);
 }
 
 // "world text: renderer <0|1>, filter <0|1>, hidden canvas renderer <0|1>, awake <0|1>, font material <0|1>".
