@@ -1237,7 +1237,26 @@ void AddParticleMaterial(SerializedFileWriter& sharedFile, const SceneFiles& fil
     MaterialDescription material;
     material.name = kParticleMaterialName;
     material.shader = LocalSerializedObjectIdentifier{0, files.ParticleShaderLocalID()};
-    material.texEnvs.push_back({"_MainTex", MaterialDescription::TexEnv()});
+    // The scene's "Default-Particle" texture when it has one, else a white texture of the material's
+    // own: an empty entry would bind no texture at all.
+    MaterialDescription::TexEnv mainTexture;
+    const auto named = std::find_if(files.textures.begin(), files.textures.end(),
+                                    [](const Texture2DDescription& t) { return t.name == kParticleTextureName; });
+    if (named != files.textures.end())
+        mainTexture.texture =
+            LocalSerializedObjectIdentifier{0, files.TextureLocalID(size_t(named - files.textures.begin()))};
+    else
+    {
+        Texture2DDescription white;
+        white.name = kParticleTextureName;
+        white.width = white.height = 4;
+        white.pixels.assign(4 * 4 * 4, 255);
+        const int64_t whiteID = files.ParticleMaterialLocalID() + 1;
+        if (!AddTexture2DObject(sharedFile, whiteID, white, &error))
+            throw BundleError(error);
+        mainTexture.texture = LocalSerializedObjectIdentifier{0, whiteID};
+    }
+    material.texEnvs.push_back({"_MainTex", mainTexture});
     material.colors.push_back({"_TintColor", ColorRGBAf(1, 1, 1, 1)});
     if (!AddMaterialObject(sharedFile, files.ParticleMaterialLocalID(), material, &error))
         throw BundleError(error);

@@ -33,14 +33,15 @@ constexpr int kSize = 64;
 
 // OpenGL ES 3 first. The camera sees x and y from -10 to 10; default emission from a sphere with
 // billboards of the bundle's particle material, slow and short-lived so that the system's bounds
-// stay well inside the screen. `system` and `renderer` go inside their records.
-std::string Description(const std::string& system, const std::string& renderer = "")
+// stay well inside the screen. `system` and `renderer` go inside their records, `assets` into the scene.
+std::string Description(const std::string& system, const std::string& renderer = "", const std::string& assets = "")
 {
     return R"({
   "graphicsAPIs": [11, 16],
   "playerSettings": { "splashScreen": false },
   "scenes": [
-    { "path": "Assets/Scenes/Sparks.vuruz",
+    { "path": "Assets/Scenes/Sparks.vuruz", )" +
+           assets + R"(
       "gameObjects": [
         { "name": "Camera", "position": [0, 0, -10],
           "components": [ { "camera": { "orthographic": true, "orthographicSize": 10, "clearFlags": 2,
@@ -184,6 +185,22 @@ void PrintPixels(const char* label, const Frame& frame)
     std::printf("%s: lit inside %d, lit outside %d, other %d\n", label, inside, outside, other);
 }
 
+// "box texels <n> of <m>": of the pixels that are not the clear colour, those whose colour is one of
+// the box image's (blue 200, red and green apart).
+void PrintBoxTexels(const Frame& frame)
+{
+    int box = 0, drawn = 0;
+    for (size_t i = 0; i + 3 < frame.pixels.size(); i += 4)
+    {
+        const uint8_t* p = &frame.pixels[i];
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+            continue;
+        ++drawn;
+        box += std::abs(p[2] - 200) <= 2 && p[0] != p[1] ? 1 : 0;
+    }
+    std::printf("box texels %d of %d\n", box, drawn);
+}
+
 uint32_t Fnv(const void* data, size_t size, uint32_t hash = 2166136261u)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -287,6 +304,27 @@ TEST(ParticleBundleTest, ParticlesDrawInsideTheirBoundsOnOpenGLES)
     EXPECT_GT(last[0], 0) << output;
     EXPECT_EQ(0, last[1]) << output;
     EXPECT_EQ(0, last[2]) << output;
+}
+
+// The particle material samples the scene's "Default-Particle" texture: the drawn pixels take the
+// box image's colours, not the particles' white.
+TEST(ParticleBundleTest, TheSceneDefaultParticleTextureShowsInThePixels)
+{
+    const std::string assets =
+        R"("textures": [ { "name": "Default-Particle", "image": ")" + std::string(VURUZ_FIXTURES_DIR) +
+        R"(/Bundles/Box.png" } ],)";
+    const std::string output = RunBundle(Description(R"("autoRandomSeed": false, "randomSeed": 7,)", "", assets), [] {
+        for (int i = 0; i < 30; ++i)
+        {
+            s_Now += 1.0 / 30.0;
+            PlayerLoop();
+        }
+        PrintBoxTexels(DrawFrame());
+    });
+    int counts[2] = {};
+    ASSERT_EQ(2, Read(output, "box texels %d of %d", counts, 2)) << output;
+    EXPECT_GT(counts[1], 0) << output;
+    EXPECT_EQ(counts[1], counts[0]) << output;
 }
 
 // A fixed seed draws the same frame twice to the bit; another seed moves the particles elsewhere.
