@@ -290,6 +290,8 @@ TEST(ParticleBundleTest, BadRendererDescriptionsNameTheJsonPath)
 TEST(ParticleBundleTest, ParticlesDrawInsideTheirBoundsOnOpenGLES)
 {
     const std::string output = RunBundle(Description(R"("autoRandomSeed": false, "randomSeed": 7,)"), &RunThirtyFrames);
+    // Nothing the frames' jobs took from the temporary job memory outlives its frames.
+    EXPECT_EQ(output.find("frames old"), std::string::npos) << output;
     int first[3] = {}, last[3] = {};
     ASSERT_EQ(3, Read(output, "frame 0: lit inside %d, lit outside %d, other %d", first, 3)) << output;
     ASSERT_EQ(3, Read(output, "frame 30: lit inside %d, lit outside %d, other %d", last, 3)) << output;
