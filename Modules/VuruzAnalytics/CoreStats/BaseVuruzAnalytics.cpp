@@ -43,7 +43,7 @@ BaseVuruzAnalytics::BaseVuruzAnalytics()
       m_AppRunningTimerOn(false), m_NewSession(false), m_InitializeOnStartup(true), m_FilesAvailable(false),
       m_ConfigReady(false), m_FirstReadScheduled(false), m_EventsEnabled(true), m_InTransition(false),
       m_ConnectRegistered(false), m_InitMode(0), m_RemoteSettings(VZ_NEW(RemoteSettingsStore, kMemCloudService)()),
-      m_Self(std::make_shared<BaseVuruzAnalytics*>(this))
+      m_ContinuousEvents(this), m_Self(std::make_shared<BaseVuruzAnalytics*>(this))
 {
 }
 
@@ -169,6 +169,7 @@ void BaseVuruzAnalytics::Start()
     }
     m_Dispatcher.SetListener(this);
     m_Dispatcher.Start(m_AppId, m_InitMode);
+    m_ContinuousEvents.Start();
 }
 
 void BaseVuruzAnalytics::OnConnectCallback(void* client, const char* sectionName, JSONRead& reader, bool, bool present)
@@ -205,6 +206,7 @@ void BaseVuruzAnalytics::StartSession()
     m_Dispatcher.StartDispatcher(m_DispatchConfig, headers);
 
     SendSessionStartEvents(m_NewSession);
+    m_ContinuousEvents.ResetAll();
 
     SaveValues();
     m_LastUpdateTime = AnalyticsClock::NowMs() / 1000.0;
@@ -224,6 +226,8 @@ void BaseVuruzAnalytics::Pause()
 {
     if (m_ConfigReady.load())
         SendAppPause();
+    // Still running, so the events go to the queue the flush below writes out.
+    m_ContinuousEvents.FlushAll();
     SaveState();
     m_State.store(kStatePaused, std::memory_order_release);
     m_Dispatcher.FlushQueue();
@@ -235,6 +239,7 @@ void BaseVuruzAnalytics::Stop()
     if (GetState() == kStateRunning)
         SaveState();
     SendAppStop();
+    m_ContinuousEvents.FlushAll();
     m_Dispatcher.FlushQueue();
     m_State.store(kStateStopped, std::memory_order_release);
     m_Dispatcher.HaltQueue();
@@ -252,6 +257,7 @@ bool BaseVuruzAnalytics::Shutdown()
         m_ConnectRegistered = false;
     }
     m_Dispatcher.Stop();
+    m_ContinuousEvents.Clear();
     return true;
 }
 
@@ -304,6 +310,18 @@ bool BaseVuruzAnalytics::QueueEvent(BaseAnalyticsEvent& event, const char* prefi
     return true;
 }
 
+uint32_t BaseVuruzAnalytics::CheckContinuousEventLimit(const core::string&)
+{
+    return 0;
+}
+
+void BaseVuruzAnalytics::SetContinuousEventLimit(const core::string&, uint32_t, uint32_t) {}
+
+void BaseVuruzAnalytics::QueueContinuousEvent(BaseAnalyticsEvent& event, const char* prefix, uint32_t version)
+{
+    QueueEvent(event, prefix, version, false, true);
+}
+
 bool BaseVuruzAnalytics::SendEvent(BaseAnalyticsEvent& event, bool force)
 {
     return QueueEvent(event, m_DefaultPrefix, m_DefaultEventVersion, force, false);
@@ -317,9 +335,13 @@ bool BaseVuruzAnalytics::QueueWithDefaults(BaseAnalyticsEvent& event, bool force
 void BaseVuruzAnalytics::Update()
 {
     m_Dispatcher.Update();
-    if (!m_AppRunningTimerOn || GetState() != kStateRunning)
+    if (GetState() != kStateRunning)
         return;
     const double now = AnalyticsClock::NowMs() / 1000.0;
+    m_ContinuousEvents.Update(static_cast<float>(now - m_LastUpdateTime));
+    m_LastUpdateTime = now;
+    if (!m_AppRunningTimerOn)
+        return;
     const uint32_t nowSec = static_cast<uint32_t>(now);
     if (m_LastAppRunningTime == 0)
         m_LastAppRunningTime = nowSec;
@@ -334,7 +356,6 @@ void BaseVuruzAnalytics::Update()
         m_LastAppRunningTime = nowSec;
         SendAppRunning();
     }
-    m_LastUpdateTime = now;
 }
 
 void BaseVuruzAnalytics::SaveValues()
@@ -487,6 +508,7 @@ void BaseVuruzAnalytics::ApplyConfig()
     m_AppRunningInterval = remote.m_AppRunningTimeoutInSec.empty()
                                ? kDefaultAppRunningIntervalSec
                                : static_cast<uint32_t>(remote.m_AppRunningTimeoutInSec[0]);
+    m_ContinuousEvents.ApplyEventsConfig(remote.m_Events.m_Limits);
     m_ConfigReady.store(true);
     if (GetState() == kStateConfigRequested)
         RequestState(kStateRunning);

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include "Modules/VuruzAnalytics/ContinuousEvent/ContinuousEventManager.h"
 #include "Modules/VuruzAnalytics/Dispatcher/DispatcherService.h"
 #include "Modules/VuruzAnalytics/Dispatcher/DispatcherServiceListener.h"
 #include "Modules/VuruzAnalytics/Dispatcher/PendingEventList.h"
@@ -29,7 +30,9 @@ class BaseAnalyticsEvent;
 // per-frame step. The concrete client derives from it and adds the engine's own events. State
 // changes run on the main thread; the file reads and the configuration download on the "CloudJob"
 // worker, which only touches the store (under its lock), the flags and the persisted tag.
-class BaseVuruzAnalytics : public IDispatcherServiceListener, public CustomEventSender
+class BaseVuruzAnalytics : public IDispatcherServiceListener,
+                           public CustomEventSender,
+                           public VuruzEngine::Analytics::ContinuousEvent::IManagerOwner
 {
 public:
     enum State : uint32_t
@@ -94,7 +97,15 @@ public:
     int32_t GetLastConfigStatus() const { return m_LastConfigStatus.load(); }
     bool IsConfigReady() const { return m_ConfigReady.load(); }
     bool AreEventsEnabled() const { return m_EventsEnabled; }
-    uint32_t GetDefaultEventVersion() const { return m_DefaultEventVersion; }
+    uint32_t GetDefaultEventVersion() const override { return m_DefaultEventVersion; }
+    const char* GetDefaultEventPrefix() const override { return m_DefaultPrefix; }
+    // Without limits here; the concrete client checks its records.
+    uint32_t CheckContinuousEventLimit(const core::string& fullName) override;
+    void SetContinuousEventLimit(const core::string& fullName, uint32_t perHour, uint32_t maxItems) override;
+    // The manager's events went through its own limit check.
+    void QueueContinuousEvent(VuruzEngine::Analytics::BaseAnalyticsEvent& event, const char* prefix,
+                              uint32_t version) override;
+    VuruzEngine::Analytics::ContinuousEvent::Manager& GetContinuousEvents() { return m_ContinuousEvents; }
     uint32_t GetAppRunningInterval() const { return m_AppRunningInterval; }
     DispatcherService& GetDispatcherService() { return m_Dispatcher; }
     RemoteSettingsStore& GetRemoteSettings() { return *m_RemoteSettings; }
@@ -175,6 +186,7 @@ private:
     ConfigValue m_RemoteConfig;
     VuruzEngine::Analytics::PersistentValues m_PersistentValues;
     PendingEventList m_Pending;
+    VuruzEngine::Analytics::ContinuousEvent::Manager m_ContinuousEvents;
     // Main-thread calls still queued when the client goes find it gone.
     std::shared_ptr<BaseVuruzAnalytics*> m_Self;
 };

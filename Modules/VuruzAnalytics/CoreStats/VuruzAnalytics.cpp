@@ -30,7 +30,19 @@ VuruzAnalytics::~VuruzAnalytics()
     // The worker calls the client through its listener; it has to be gone before the destruction
     // of the parts below changes what the object is.
     Shutdown();
+    // Whatever is still collected goes out while the limits are this client's.
+    GetContinuousEvents().Clear();
     SetIAnalytics(nullptr);
+}
+
+uint32_t VuruzAnalytics::CheckContinuousEventLimit(const core::string& fullName)
+{
+    return CheckFullNameLimits(fullName, false);
+}
+
+void VuruzAnalytics::SetContinuousEventLimit(const core::string& fullName, uint32_t perHour, uint32_t maxItems)
+{
+    SetEventLimit(fullName, perHour, maxItems);
 }
 
 bool VuruzAnalytics::AnalyticsSettingsEnabled()

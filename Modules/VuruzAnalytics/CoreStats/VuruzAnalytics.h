@@ -34,6 +34,10 @@ public:
 
     AnalyticsSectionConfig CopyAnalyticsSection();
 
+    // A continuous event's limit check must not make a record for a name nobody configured.
+    uint32_t CheckContinuousEventLimit(const core::string& fullName) override;
+    void SetContinuousEventLimit(const core::string& fullName, uint32_t perHour, uint32_t maxItems) override;
+
     static bool AnalyticsSettingsEnabled();
     static bool AnalyticsSettingsInitializeOnStartup();
 
