@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <vector>
+#include "Benchmarks/Support/AlphaBlendedStates.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -360,18 +361,11 @@ struct DeviceScene
             texture = device->CreateTextureID();
             device->UploadTexture2D(texture, 2, texel, sizeof(texel), 1, 1, kFormatRGBA8_UNorm, 1, 0);
         }
-        GfxBlendState alpha;
-        alpha.targets[0].srcBlend = kBlendSrcAlpha;
-        alpha.targets[0].dstBlend = kBlendOneMinusSrcAlpha;
-        blend = device->CreateBlendState(alpha);
-        GfxDepthState test;
-        test.depthWrite = 0;
-        test.depthFunc = kFuncLEqual;
-        depth = device->CreateDepthState(test);
-        GfxRasterState noCull;
-        noCull.cullMode = kCullOff;
-        raster = device->CreateRasterState(noCull);
-        stencil = device->CreateStencilState(GfxStencilState());
+        const AlphaBlendedStates states = CreateAlphaBlendedStates(*device);
+        blend = states.blend;
+        depth = states.depth;
+        raster = states.raster;
+        stencil = states.stencil;
         GpuProgram* programs[kShaderTypeCount] = {nullptr, program};
         const GpuProgramParameters* parameters[kShaderTypeCount] = {nullptr, output.newParams};
         const uint8_t* data[kShaderTypeCount] = {nullptr, block.data()};

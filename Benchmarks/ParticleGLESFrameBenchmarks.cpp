@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
+#include "Benchmarks/Support/AlphaBlendedStates.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -117,18 +118,11 @@ struct ParticleFrameScene
         layout.channels[kShaderChannelTexCoord0] = {0, 28, kVertexFormatFloat, 2};
         declaration = device->CreateVertexDeclaration(layout);
 
-        GfxBlendState alpha;
-        alpha.targets[0].srcBlend = kBlendSrcAlpha;
-        alpha.targets[0].dstBlend = kBlendOneMinusSrcAlpha;
-        blend = device->CreateBlendState(alpha);
-        GfxDepthState test;
-        test.depthWrite = 0;
-        test.depthFunc = kFuncLEqual;
-        depth = device->CreateDepthState(test);
-        GfxRasterState noCull;
-        noCull.cullMode = kCullOff;
-        raster = device->CreateRasterState(noCull);
-        stencil = device->CreateStencilState(GfxStencilState());
+        const AlphaBlendedStates states = CreateAlphaBlendedStates(*device);
+        blend = states.blend;
+        depth = states.depth;
+        raster = states.raster;
+        stencil = states.stencil;
 
         // A 40 x 25 grid of unit particles over the screen.
         for (size_t i = 0; i < kParticles; ++i)

@@ -28,6 +28,7 @@ template <> struct Traits<float>
     static float Sub(float a, float b) { return a - b; }
     static float Mul(float a, float b) { return a * b; }
     static float Div(float a, int32_t n) { return a / static_cast<float>(n); }
+    static float Variance(float spread, int32_t n) { return Div(spread, n); }
     static float Parse(core::string_ref text) { return SimpleStringToFloat(text); }
     static std::string Key(float value)
     {
@@ -45,6 +46,7 @@ template <> struct Traits<double>
     static double Sub(double a, double b) { return a - b; }
     static double Mul(double a, double b) { return a * b; }
     static double Div(double a, int32_t n) { return a / static_cast<double>(n); }
+    static double Variance(double spread, int32_t n) { return Div(spread, n); }
     static double Parse(core::string_ref text) { return static_cast<double>(SimpleStringToFloat(text)); }
     static std::string Key(double value)
     {
@@ -64,6 +66,8 @@ template <> struct Traits<int32_t>
     static int32_t Mul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
     // The differences divided here are magnitudes, so an unsigned quotient is the truncated one.
     static int32_t Div(int32_t a, int32_t n) { return static_cast<int32_t>(static_cast<uint32_t>(a) / static_cast<uint32_t>(n)); }
+    // The spread is a signed sum; n is at least 2, so the quotient cannot overflow.
+    static int32_t Variance(int32_t spread, int32_t n) { return spread / n; }
     static int32_t Parse(core::string_ref text) { return StringToInt(text); }
     static std::string Key(int32_t value) { return std::to_string(value); }
 };
@@ -76,6 +80,7 @@ template <> struct Traits<uint64_t>
     static uint64_t Sub(uint64_t a, uint64_t b) { return a - b; }
     static uint64_t Mul(uint64_t a, uint64_t b) { return a * b; }
     static uint64_t Div(uint64_t a, int32_t n) { return a / static_cast<uint64_t>(n); }
+    static uint64_t Variance(uint64_t spread, int32_t n) { return Div(spread, n); }
     static uint64_t Parse(core::string_ref text) { return StringToUInt64(text); }
     static std::string Key(uint64_t value)
     {
@@ -209,8 +214,7 @@ template <typename T> void EventDataT<T>::Dispatch(IEventDataDispatcher& dispatc
     if (m_Count == 0)
         return;
     if (m_Count >= 3)
-        m_Spread = std::is_same<T, int32_t>::value ? static_cast<T>(static_cast<int32_t>(m_Spread) / (m_Count - 1))
-                                                   : Traits<T>::Div(m_Spread, m_Count - 1);
+        m_Spread = Traits<T>::Variance(m_Spread, m_Count - 1);
     m_CollectorTime /= static_cast<uint64_t>(m_Count);
     dispatcher.DispatchEvent(*this);
 }

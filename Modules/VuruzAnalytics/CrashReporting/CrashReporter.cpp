@@ -170,11 +170,9 @@ void CrashReporter::ApplySettings(const CrashReportingSettings& settings)
     std::snprintf(url, sizeof(url), "%s/api/v2/projects/%s/reports", settings.m_EventUrl.c_str(),
                   AnalyticsDeviceInfo::GetCloudProjectId().c_str());
     m_UploadUrl = url;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
-        ScriptingExceptionPtr ignored = nullptr;
-        SetLogBufferSize(settings.m_LogBufferSize, &ignored);
-    }
+    // An argument error is the scripts' business; the settings' size is simply not applied.
+    ScriptingExceptionPtr ignored = nullptr;
+    SetLogBufferSize(settings.m_LogBufferSize, &ignored);
     // Read here on the main thread: reports built on other threads must not ask the device.
     m_GraphicsApi = AnalyticsDeviceInfo::GetGraphicsApi();
     m_GraphicsFlags = AnalyticsDeviceInfo::GetGraphicsFlags();
