@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Modules/Physics2D/ParticleCollision2D.h"
+#include "Runtime/BaseClasses/ParticleCollision2D.h"
 #include "Modules/Physics2D/Solver/p2Math.h"
 #include "Modules/Physics2D/Solver/p2WorldCallbacks.h"
 #include "Runtime/Utilities/DynamicArray.h"

@@ -1,6 +1,6 @@
 // The particle system's side of the manager: collisions, inside tests and the forces of hits.
 #include "Modules/Physics2D/FindParticleCollisions.h"
-#include "Modules/Physics2D/ParticleCollision2D.h"
+#include "Runtime/BaseClasses/ParticleCollision2D.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/Public/Collider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"

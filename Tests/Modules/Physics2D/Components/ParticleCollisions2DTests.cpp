@@ -1,7 +1,7 @@
 #include <climits>
 #include <cmath>
 #include "Modules/Physics2D/FindParticleCollisions.h"
-#include "Modules/Physics2D/ParticleCollision2D.h"
+#include "Runtime/BaseClasses/ParticleCollision2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/CircleCollider2D.h"
 #include "Modules/Physics2D/Solver/p2Body.h"

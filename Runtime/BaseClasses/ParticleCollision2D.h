@@ -4,8 +4,8 @@
 
 class Rigidbody2D;
 
-// Four particles as the particle system hands them over, one row per field. An entry whose index is
-// not below the particle count is a filler repeating the last particle.
+// Four particles as the particle system hands them over to 2D or 3D physics, one row per field. An
+// entry whose index is not below the particle count is a filler repeating the last particle.
 struct ParticleBlock2D
 {
     int32_t index[4];
