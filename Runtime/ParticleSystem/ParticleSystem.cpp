@@ -15,6 +15,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/ParticleSystem/ParticleSystemLights.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
@@ -188,6 +189,7 @@ void ParticleSystem::InitializeClass()
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::ParticleSystem, EngineMessages::OnDidModifyMesh,
                                                 &OnDidModifyMesh, nullptr);
     CreateParticleSystemPropertyBinding();
+    RegisterParticleLightGathering();
     PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
     slots[kPlayerLoopSystem_PreLateUpdate_ParticleSystemBeginUpdateAll] = &ParticleSystem::BeginUpdateAllStep;
     slots[kPlayerLoopSystem_PostLateUpdate_ParticleSystemEndUpdateAll] = &ParticleSystem::EndUpdateAll;
@@ -209,6 +211,7 @@ void ParticleSystem::CleanupClass()
     // Geometry jobs may still read particles: their fences are waited on before the nodes go.
     if (ParticleSystemManager* manager = GetParticleSystemManagerPtr())
         manager->SyncGeometryJobs();
+    UnregisterParticleLightGathering();
     DestroyParticleSystemManager();
     DestroyParticleForceFields();
     DestroyParticleSystemPropertyBinding();
@@ -230,6 +233,7 @@ uint64_t ParticleSystem::GetTransformChangeMask()
 void ParticleSystem::MainThreadCleanup()
 {
     m_Modules->shape.Cleanup();
+    m_Modules->lights.MainThreadCleanup();
     Vuruz::Component::MainThreadCleanup();
 }
 
@@ -239,7 +243,7 @@ void ParticleSystem::ReseedModules()
     m_Modules->initial.SetRandomSeed(seed);
     m_Modules->shape.ResetSeed(seed);
     SeedRand4Alike(m_Modules->collision.random, seed);
-    m_Modules->lights.random = Rand::FromSeed(seed);
+    m_Modules->lights.SeedRandom(seed);
     m_Modules->force.random.SetSeed(seed);
     m_Modules->noise.ResetScrollOffset();
 }

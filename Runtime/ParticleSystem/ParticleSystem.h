@@ -149,6 +149,8 @@ public:
     static void Update(ParticleSystemUpdateData& data, uint32_t flags, int32_t raycastBudget);
     void UpdateImmediate(uint32_t flags, float time);
     void PrepareUpdate(ParticleSystemUpdateData& data);
+    // The lights module's template light and the renderer's mode, before the update job.
+    void PrepareLights();
     void AfterUpdate();
     bool NeedsSizesEachStep() const;
     void UpdateSizes(size_t first, size_t end);

@@ -157,6 +157,8 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
         batchRandom.SetSeed(emission.random.Get());
     modules.initial.Start(particles, ownBatch ? modules.initial.random : batchRandom, emitter, first, end,
                           m_State->playbackTime / m_ReadOnlyState->lengthInSec);
+    if (modules.lights.GetEnabled())
+        modules.lights.SelectNewParticles(particles, first, count);
     const float spacing = emission.inverseAmount;
     const float carry = emission.fractionalCarry;
     if (modules.shape.GetEnabled())

@@ -114,7 +114,17 @@ void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t en
 {
     ParticleSystem& system = *data.system;
     end = std::min(end, system.GetParticles().count());
-    (void)step;
+    ParticleSystemModules& modules = system.GetModules();
+    ParticleSystemParticleArrays& particles = system.GetParticles();
+    if (modules.trigger.GetEnabled())
+    {
+        const float steps[4] = {step, step, step, step};
+        modules.trigger.Update(data, particles, first, end, steps);
+    }
+    if (modules.lights.GetEnabled())
+        modules.lights.Update(modules, *data.readOnlyState, *data.state, particles, first, end);
+    if (modules.trail.GetEnabled() && modules.trail.mode == kTrailModePerParticle && particles.usesTrailHistory)
+        modules.trail.Update(*data.readOnlyState, *data.state, particles, first, end, step);
     if (first < end && system.NeedsSizesEachStep())
         system.UpdateSizes(first, end);
 }

@@ -22,10 +22,13 @@ void ParticleTrailHistory::Resize(size_t rows, int64_t entries)
     for (size_t i = 0; i < rows; ++i)
     {
         const int64_t count = i < m_RowCapacity ? entryCount[i] : 0;
-        for (int64_t j = 0; j < count; ++j)
+        // The ring wraps at most once: two runs, oldest first.
+        if (count > 0)
         {
-            const int64_t from = (start[i] + j) % m_MaxEntries;
-            std::memcpy(&entriesBlock[(i * m + j) * 4], Entry(i, from), 4 * sizeof(float));
+            const int64_t first = std::min(count, m_MaxEntries - start[i]);
+            float* to = &entriesBlock[i * m * 4];
+            std::memcpy(to, Entry(i, start[i]), size_t(first) * 4 * sizeof(float));
+            std::memcpy(to + first * 4, Entry(i, 0), size_t(count - first) * 4 * sizeof(float));
         }
         entryCount[i] = count;
         start[i] = 0;
