@@ -74,5 +74,26 @@ bool WriteSeeds(SeedCorpus& corpus)
     DeleteObject(&orbiting);
     corpus.Add("binary-velocity", {0}, velocityBody.bytes);
     corpus.Add("converting-velocity", {1}, velocityBody.bytes);
+    // Trigger callbacks on enter and exit, per-particle trails over curves, lights by ratio.
+    ParticleSystem& lit = NewFuzzParticleSystem();
+    ParticleSystemModules& litModules = lit.GetModules();
+    litModules.trigger.SetEnabled(true);
+    litModules.trigger.enter = kTriggerCallback;
+    litModules.trigger.exit = kTriggerKill;
+    litModules.trigger.radiusScale = 2.0f;
+    litModules.trail.SetEnabled(true);
+    litModules.trail.lifetime.Reset(kMinMaxCurveTwoCurves, 0.5f);
+    litModules.trail.widthOverTrail.Reset(kMinMaxCurveCurve, 2.0f);
+    litModules.trail.colorOverTrail.Reset(kMinMaxGradientTwoGradients);
+    litModules.trail.worldSpace = true;
+    litModules.lights.SetEnabled(true);
+    litModules.lights.ratio = 0.25f;
+    litModules.lights.randomDistribution = false;
+    litModules.lights.rangeCurve.Reset(kMinMaxCurveTwoScalars, 2.0f);
+    litModules.lights.maxLights = 7;
+    const ObjectBody litBody = MakeObjectBody(lit);
+    DeleteObject(&lit);
+    corpus.Add("binary-lit", {0}, litBody.bytes);
+    corpus.Add("converting-lit", {1}, litBody.bytes);
     return true;
 }
