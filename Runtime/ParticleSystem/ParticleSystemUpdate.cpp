@@ -467,6 +467,9 @@ void ParticleSystem::AfterUpdate()
             m_Particles->sendTriggerMessage(*this);
     }
     m_Particles->clearTriggerLists();
+    // Lights of particles that are all gone would otherwise stay in use until the next update.
+    if (m_Particles->count() == 0)
+        modules.lights.RecycleLights();
     if (CanDropTransformInterest())
         SetTransformInterest(false);
     m_State->previousPosition = m_State->localToWorld.GetPosition();

@@ -11,6 +11,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include "Runtime/ParticleSystem/Modules/TriggerModule.h"
 #include "Tools/DataTool/Animation/AnimationClipJson.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerJson.h"
 
@@ -229,6 +230,8 @@ const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"InheritVelocityModule", BundleSettingTable::kInheritVelocityModule},
     {"ColorBySpeedModule", BundleSettingTable::kColorBySpeedModule}, {"NoiseModule", BundleSettingTable::kNoiseModule},
     {"VelocityModule", BundleSettingTable::kVelocityModule},
+    {"TriggerModule", BundleSettingTable::kTriggerModule}, {"TrailModule", BundleSettingTable::kTrailModule},
+    {"LightsModule", BundleSettingTable::kLightsModule},
 };
 
 void ReadParticleModules(const Value& json, const std::string& at, BundleComponent& component)
@@ -244,13 +247,26 @@ void ReadParticleModules(const Value& json, const std::string& at, BundleCompone
                 table = known.second;
         if (!table)
             throw JsonError(moduleAt, "unknown module");
-        const std::vector<BundleSetting> module = ReadSettings(member->value, moduleAt, table, {"sprites"});
+        const std::vector<BundleSetting> module =
+            ReadSettings(member->value, moduleAt, table, {"sprites", "collisionShapes", "light"});
         component.settings.insert(component.settings.end(), module.begin(), module.end());
-        const Value* sprites = Find(member->value, "sprites");
-        if (sprites != nullptr && *table != BundleSettingTable::kUVModule)
-            throw JsonError(Key(moduleAt, "sprites"), "unknown key");
-        if (sprites != nullptr)
+        // The keys that name scene objects belong to one module each.
+        auto named = [&](const char* key, BundleSettingTable owner) {
+            const Value* value = Find(member->value, key);
+            if (value != nullptr && *table != owner)
+                throw JsonError(Key(moduleAt, key), "unknown key");
+            return value;
+        };
+        if (const Value* sprites = named("sprites", BundleSettingTable::kUVModule))
             component.sheetSprites = Texts(*sprites, Key(moduleAt, "sprites"));
+        if (const Value* shapes = named("collisionShapes", BundleSettingTable::kTriggerModule))
+        {
+            component.triggerShapes = Texts(*shapes, Key(moduleAt, "collisionShapes"));
+            if (component.triggerShapes.size() > size_t(TriggerModule::kCollisionShapeCount))
+                throw JsonError(Key(moduleAt, "collisionShapes"), "expected at most 6 names");
+        }
+        if (const Value* light = named("light", BundleSettingTable::kLightsModule))
+            component.particleLight = Text(*light, Key(moduleAt, "light"));
     }
 }
 

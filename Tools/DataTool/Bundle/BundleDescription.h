@@ -66,7 +66,8 @@ struct BundleFieldValue
 //   {"canvasGroup": {"alpha": 1, "interactable": true, "blocksRaycasts": true, "ignoreParentGroups": false}}
 //   {"particleSystem": {"lengthInSec": 2, "looping": false, "modules": {"ShapeModule": {"type": 5}}}}
 //       the main settings by their stored names; "modules" by record name, each with its settings
-//       table ("ShapeModule", "InitialModule", "EmissionModule"; curves as constants)
+//       table ("ShapeModule", "InitialModule", "EmissionModule"; curves as constants); "TriggerModule" names
+//       its "collisionShapes" and "LightsModule" its "light" by game-object name
 //   {"particleSystemRenderer": {"renderMode": 0, "sortMode": 0, "material": "Particles Unlit"}}
 //       the renderer of the particle system on its game object; "material" is the bundle's own particle
 //       material (the default) or "" for none, drawing nothing
@@ -136,6 +137,10 @@ struct BundleComponent
     std::string camera;
     // ParticleSystem: the scene's sprites its texture-sheet module animates through, by name.
     std::vector<std::string> sheetSprites;
+    // ParticleSystem: the game objects whose colliders its trigger module tests, and the one whose light
+    // its lights module copies, by name; none when empty.
+    std::vector<std::string> triggerShapes;
+    std::string particleLight;
     // ParticleSystemRenderer: whether its first slot holds the bundle's particle material.
     bool particleMaterial = true;
     std::string path;

@@ -566,6 +566,71 @@ const VelocityRow kVelocityModuleRows[] = {
     {Flag<PSys>("inWorldSpace", [](PSys& p, bool v) { p.GetModules().velocity.inWorldSpace = v; })},
 };
 
+struct TriggerRow : Row<PSys>
+{
+};
+// Ignore, kill, callback; the collision shapes come by game-object name beside the rows.
+const TriggerRow kTriggerModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().trigger.SetEnabled(v); })},
+    {Integer<PSys>("inside", 0, 2, [](PSys& p, int32_t v) { p.GetModules().trigger.inside = v; })},
+    {Integer<PSys>("outside", 0, 2, [](PSys& p, int32_t v) { p.GetModules().trigger.outside = v; })},
+    {Integer<PSys>("enter", 0, 2, [](PSys& p, int32_t v) { p.GetModules().trigger.enter = v; })},
+    {Integer<PSys>("exit", 0, 2, [](PSys& p, int32_t v) { p.GetModules().trigger.exit = v; })},
+    {Number<PSys>("radiusScale", [](PSys& p, float v) { p.GetModules().trigger.radiusScale = v; })},
+};
+
+struct TrailRow : Row<PSys>
+{
+};
+// The curves take constants, the gradients constant colours.
+const TrailRow kTrailModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().trail.SetEnabled(v); })},
+    // Per particle, ribbon.
+    {Integer<PSys>("mode", 0, 1, [](PSys& p, int32_t v) { p.GetModules().trail.mode = v; })},
+    {Number<PSys>("ratio", [](PSys& p, float v) { p.GetModules().trail.ratio = v; })},
+    {Number<PSys>("lifetime", [](PSys& p, float v) { SetConstant(p.GetModules().trail.lifetime, v); })},
+    {Number<PSys>("minVertexDistance", [](PSys& p, float v) { p.GetModules().trail.minVertexDistance = v; })},
+    {Integer<PSys>("textureMode", 0, 3, [](PSys& p, int32_t v) { p.GetModules().trail.textureMode = v; })},
+    {Integer<PSys>("ribbonCount", 1, kMaxInt, [](PSys& p, int32_t v) { p.GetModules().trail.ribbonCount = v; })},
+    {Number<PSys>("shadowBias", [](PSys& p, float v) { p.GetModules().trail.shadowBias = v; })},
+    {Flag<PSys>("worldSpace", [](PSys& p, bool v) { p.GetModules().trail.worldSpace = v; })},
+    {Flag<PSys>("dieWithParticles", [](PSys& p, bool v) { p.GetModules().trail.dieWithParticles = v; })},
+    {Flag<PSys>("sizeAffectsWidth", [](PSys& p, bool v) { p.GetModules().trail.sizeAffectsWidth = v; })},
+    {Flag<PSys>("sizeAffectsLifetime", [](PSys& p, bool v) { p.GetModules().trail.sizeAffectsLifetime = v; })},
+    {Flag<PSys>("inheritParticleColor", [](PSys& p, bool v) { p.GetModules().trail.inheritParticleColor = v; })},
+    {Flag<PSys>("generateLightingData", [](PSys& p, bool v) { p.GetModules().trail.generateLightingData = v; })},
+    {Flag<PSys>("splitSubEmitterRibbons", [](PSys& p, bool v) { p.GetModules().trail.splitSubEmitterRibbons = v; })},
+    {Flag<PSys>("attachRibbonsToTransform",
+                [](PSys& p, bool v) { p.GetModules().trail.attachRibbonsToTransform = v; })},
+    {Color<PSys>("colorOverLifetime", [](PSys& p, const ColorRGBAf& v) {
+         MinMaxGradient& gradient = p.GetModules().trail.colorOverLifetime;
+         gradient.Reset(kMinMaxGradientColor);
+         gradient.maxColor = v;
+     })},
+    {Number<PSys>("widthOverTrail", [](PSys& p, float v) { SetConstant(p.GetModules().trail.widthOverTrail, v); })},
+    {Color<PSys>("colorOverTrail", [](PSys& p, const ColorRGBAf& v) {
+         MinMaxGradient& gradient = p.GetModules().trail.colorOverTrail;
+         gradient.Reset(kMinMaxGradientColor);
+         gradient.maxColor = v;
+     })},
+};
+
+struct LightsRow : Row<PSys>
+{
+};
+// The template light comes by game-object name beside the rows.
+const LightsRow kLightsModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().lights.SetEnabled(v); })},
+    {Number<PSys>("ratio", [](PSys& p, float v) { p.GetModules().lights.ratio = v; })},
+    {Flag<PSys>("randomDistribution", [](PSys& p, bool v) { p.GetModules().lights.randomDistribution = v; })},
+    {Flag<PSys>("color", [](PSys& p, bool v) { p.GetModules().lights.color = v; })},
+    {Flag<PSys>("range", [](PSys& p, bool v) { p.GetModules().lights.range = v; })},
+    {Flag<PSys>("intensity", [](PSys& p, bool v) { p.GetModules().lights.intensity = v; })},
+    {Number<PSys>("rangeCurve", [](PSys& p, float v) { SetConstant(p.GetModules().lights.rangeCurve, v); })},
+    {Number<PSys>("intensityCurve", [](PSys& p, float v) { SetConstant(p.GetModules().lights.intensityCurve, v); })},
+    {Integer<PSys>("maxLights", 0, kMaxInt, [](PSys& p, int32_t v) { p.GetModules().lights.maxLights = v; })},
+};
+
 // The renderer's fields go through SetFields, so its vertex layout follows a new render mode.
 using PSR = ParticleSystemRenderer;
 template <class V> void SetRendererField(PSR& r, V ParticleRendererFields::*field, V value)
@@ -657,6 +722,12 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kNoiseModuleRows);
         case BundleSettingTable::kVelocityModule:
             return visit(kVelocityModuleRows);
+        case BundleSettingTable::kTriggerModule:
+            return visit(kTriggerModuleRows);
+        case BundleSettingTable::kTrailModule:
+            return visit(kTrailModuleRows);
+        case BundleSettingTable::kLightsModule:
+            return visit(kLightsModuleRows);
         case BundleSettingTable::kParticleSystemRenderer:
             return visit(kParticleSystemRendererRows);
     }

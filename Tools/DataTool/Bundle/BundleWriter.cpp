@@ -740,12 +740,12 @@ T& AddTableComponent(const BundleComponent& component, GameObject& gameObject, S
 }
 
 // The texture-sheet module names its sprites by the placeholders the level stores as references.
-void AddParticleSystem(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
-                       int64_t& nextLocalID)
+ParticleSystem& AddParticleSystem(const BundleComponent& component, GameObject& gameObject, SceneFiles& files,
+                                  MadeObjects& made, int64_t& nextLocalID)
 {
     ParticleSystem& system = AddTableComponent<ParticleSystem>(component, gameObject, files, made, nextLocalID);
     if (component.sheetSprites.empty())
-        return;
+        return system;
     UVModule& sheet = system.GetModules().uv;
     sheet.sprites.clear();
     for (size_t i = 0; i < component.sheetSprites.size(); ++i)
@@ -758,6 +758,7 @@ void AddParticleSystem(const BundleComponent& component, GameObject& gameObject,
                               "no sprite '" + name + "' in the scene");
         sheet.sprites.push_back(UVModule::SpriteData{PPtr<Object>(named->placeholderID)});
     }
+    return system;
 }
 
 // Two slots, the particles' and the trails', as the player's awake would make them; the first holds
@@ -831,6 +832,44 @@ void ConnectJoints(const std::vector<PendingJoint>& joints, const std::vector<Sc
         if (found.body == nullptr)
             throw BundleError(path, "game object '" + name + "' has no rigidbody2D");
         pending.joint->SetConnectedBody(PPtr<Rigidbody2D>(found.body));
+    }
+}
+
+// A particle system whose trigger and lights modules name game objects, found once all are made.
+struct PendingParticleReferences
+{
+    ParticleSystem* system;
+    const BundleComponent* component;
+};
+
+// A trigger shape is the named object's first component, its collider when it has one: the module
+// finds the collider from the component's game object. A lights template is the named object's light.
+void ConnectParticleReferences(const std::vector<PendingParticleReferences>& systems,
+                               const std::vector<SceneGameObject>& gameObjects)
+{
+    for (const PendingParticleReferences& pending : systems)
+    {
+        ParticleSystemModules& modules = pending.system->GetModules();
+        const std::string at = pending.component->path + ".modules.";
+        const std::vector<std::string>& shapes = pending.component->triggerShapes;
+        for (size_t i = 0; i < shapes.size(); ++i)
+        {
+            const std::string path = at + "TriggerModule.collisionShapes[" + std::to_string(i) + "]";
+            GameObject& named = *FindNamedGameObject(shapes[i], path, gameObjects).gameObject;
+            Vuruz::Component* shape = named.QueryComponentByType(&TypeRecords::Collider2D);
+            if (shape == nullptr)
+                shape = &named.GetComponentAtIndex(0);
+            modules.trigger.collisionShapes[i].SetInstanceID(shape->GetInstanceID());
+        }
+        const std::string& lightName = pending.component->particleLight;
+        if (lightName.empty())
+            continue;
+        const std::string path = at + "LightsModule.light";
+        GameObject& named = *FindNamedGameObject(lightName, path, gameObjects).gameObject;
+        const Light* light = named.QueryComponent<Light>();
+        if (light == nullptr)
+            throw BundleError(path, "game object '" + lightName + "' has no light");
+        modules.lights.light.SetInstanceID(light->GetInstanceID());
     }
 }
 
@@ -1070,6 +1109,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
 {
     std::vector<PendingJoint> joints;
     std::vector<PendingCanvasCamera> canvasCameras;
+    std::vector<PendingParticleReferences> particleReferences;
     std::vector<PendingScriptFields> scripts;
     for (SceneGameObject& entry : gameObjects)
         for (const BundleComponent& component : entry.described->components)
@@ -1152,8 +1192,12 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                     AddTableComponent<UI::CanvasGroup>(component, gameObject, files, made, nextLocalID);
                     break;
                 case BundleComponent::kParticleSystem:
-                    AddParticleSystem(component, gameObject, files, made, nextLocalID);
+                {
+                    ParticleSystem& system = AddParticleSystem(component, gameObject, files, made, nextLocalID);
+                    if (!component.triggerShapes.empty() || !component.particleLight.empty())
+                        particleReferences.push_back(PendingParticleReferences{&system, &component});
                     break;
+                }
                 case BundleComponent::kParticleSystemRenderer:
                     AddParticleSystemRenderer(component, gameObject, files, made, nextLocalID);
                     break;
@@ -1161,6 +1205,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
         }
     ConnectJoints(joints, gameObjects);
     ConnectCanvasCameras(canvasCameras, gameObjects);
+    ConnectParticleReferences(particleReferences, gameObjects);
     SetScriptFields(scripts, gameObjects, description, files, made);
 }
 

@@ -2482,6 +2482,8 @@ TEST_F(VuruzDataBundleCommandTest, ParticleModulesLoadAndFallWithOneMissingPhysi
 TEST_F(VuruzDataBundleCommandTest, BadParticleSystemDescriptionsNameTheJsonPath)
 {
     const char* const at = "error: $.scenes[0].gameObjects[0].components[0].particleSystem.";
+    // The modules that name scene objects, in the shape record's place.
+    const char* const shape = "\"ShapeModule\": { \"type\": 5, \"angle\": 40, \"radius\": 2 }";
     const struct
     {
         const char* from;
@@ -2490,7 +2492,13 @@ TEST_F(VuruzDataBundleCommandTest, BadParticleSystemDescriptionsNameTheJsonPath)
     } cases[] = {
         {"\"stopAction\": 2", "\"stopAction\": 4", std::string(at) + "stopAction: expected an integer from 0 to 3\n"},
         {"\"looping\": false", "\"loop\": false", std::string(at) + "loop: unknown key\n"},
-        {"\"ShapeModule\"", "\"LightsModule\"", std::string(at) + "modules.LightsModule: unknown module\n"},
+        {"\"ShapeModule\"", "\"SparkleModule\"", std::string(at) + "modules.SparkleModule: unknown module\n"},
+        {shape, "\"TriggerModule\": { \"collisionShapes\": [\"Nowhere\"] }",
+         std::string(at) + "modules.TriggerModule.collisionShapes[0]: no game object 'Nowhere' in the scene\n"},
+        {shape, "\"LightsModule\": { \"light\": \"Sparks\" }",
+         std::string(at) + "modules.LightsModule.light: game object 'Sparks' has no light\n"},
+        {shape, "\"TrailModule\": { \"light\": \"Sparks\" }",
+         std::string(at) + "modules.TrailModule.light: unknown key\n"},
         {"\"angle\": 40", "\"angle\": true", std::string(at) + "modules.ShapeModule.angle: expected a number\n"},
     };
     for (const auto& c : cases)
