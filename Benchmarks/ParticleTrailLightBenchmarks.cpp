@@ -92,27 +92,26 @@ void BM_PooledParticleLights(benchmark::State& state)
     LitScene scene;
     for (auto _ : state)
     {
+        // As each frame's refresh does: the same light keeps the pool.
+        scene.modules.lights.SetTemplateState(scene.templateState, 1);
         scene.modules.lights.Update(scene.modules, scene.settings, scene.state, scene.particles, 0, kLitParticles);
         benchmark::DoNotOptimize(scene.modules.lights.GetInUseLights().front);
     }
 }
 BENCHMARK(BM_PooledParticleLights);
 
-// The same lights as new copies of the template every frame, freed again.
+// The same frame without the pool: switching the template's light each frame drops every state, so
+// each light is a new copy of the template, freed at the next switch.
 void BM_NewLightStateCopies(benchmark::State& state)
 {
     LitScene scene;
-    std::vector<SharedLightState*> made(kLitParticles);
+    int32_t lightID = 1;
     for (auto _ : state)
     {
-        for (size_t i = 0; i < kLitParticles; ++i)
-        {
-            made[i] = VZ_NEW_ALIGNED(SharedLightState, kMemParticles, 16)(*scene.templateState);
-            made[i]->m_Range = scene.particles.startSize[0][i] * scene.templateState->m_Range;
-        }
-        benchmark::DoNotOptimize(made.data());
-        for (SharedLightState* light : made)
-            light->Release();
+        lightID = lightID == 1 ? 2 : 1;
+        scene.modules.lights.SetTemplateState(scene.templateState, lightID);
+        scene.modules.lights.Update(scene.modules, scene.settings, scene.state, scene.particles, 0, kLitParticles);
+        benchmark::DoNotOptimize(scene.modules.lights.GetInUseLights().front);
     }
 }
 BENCHMARK(BM_NewLightStateCopies);
