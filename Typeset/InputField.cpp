@@ -310,6 +310,34 @@ void set_selectionStringFocusPosition(Field* self, int32_t value)
     if (EditorOf(self).Host().CompositionString().empty())
         EditorOf(self).SetStringFocus(value);
 }
+void SelectAll(Field* self)
+{
+    EditorOf(self).SelectAll();
+    TYP_InputField_MarkCaretGeometryDirty(self);
+}
+
+void NotifyValueChangedAndRefresh(Field* self)
+{
+    TYP_InputField_RaiseText(self->m_OnValueChanged, EditorOf(self).Text());
+    TYP_InputField_RefreshLabel(self);
+}
+
+// Event properties store a new reference only.
+#define TYP_EVENT_ACCESSORS(name, member, Type)                                                                        \
+    Type* get_##name(Field* self) { return self->member; }                                                             \
+    void set_##name(Field* self, Type* value)                                                                          \
+    {                                                                                                                  \
+        if (value != self->member)                                                                                     \
+            self->member = value;                                                                                      \
+    }
+TYP_EVENT_ACCESSORS(onValueChanged, m_OnValueChanged, Typeset_TYP_InputField_ValueChangedEvent)
+TYP_EVENT_ACCESSORS(onEndEdit, m_OnEndEdit, Typeset_TYP_InputField_TextEditEvent)
+TYP_EVENT_ACCESSORS(onSubmit, m_OnSubmit, Typeset_TYP_InputField_TextEditEvent)
+TYP_EVENT_ACCESSORS(onSelect, m_OnSelect, Typeset_TYP_InputField_FocusEvent)
+TYP_EVENT_ACCESSORS(onDeselect, m_OnDeselect, Typeset_TYP_InputField_FocusEvent)
+TYP_EVENT_ACCESSORS(onTextSelection, m_OnTextSelection, Typeset_TYP_InputField_SelectionRangeEvent)
+TYP_EVENT_ACCESSORS(onEndTextSelection, m_OnEndTextSelection, Typeset_TYP_InputField_SelectionRangeEvent)
+#undef TYP_EVENT_ACCESSORS
 } // namespace
 
 InputFieldEditor& TYP_InputField_Editor(Field* self)
@@ -693,6 +721,8 @@ void TYP_InputField_OnUpdateSelected(Field* self, VuruzEngine_EventSystems_BaseE
             events.push_back({0, 0, 0, true});
     }
     editor.m_Interactable = IsInteractable(self);
+    if (UIExists(self->m_TextViewport))
+        editor.m_ViewportHeight = RectTransform_get_rect(self->m_TextViewport).height;
     editor.ProcessKeys(events);
     self->m_Text = StringFromUTF16(editor.Text());
     Use(eventData);
@@ -856,6 +886,14 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_InputField, VUZ_TYPESET_IMAGE, "Typeset", "TYP_In
                  set_selectionStringAnchorPosition, "System.Int32")
     TYP_PROPERTY(selectionStringFocusPosition, TYP_InputField_get_selectionStringFocusPosition,
                  set_selectionStringFocusPosition, "System.Int32")
+    TYP_PROPERTY(onValueChanged, get_onValueChanged, set_onValueChanged, TYP_INPUT_FIELD "/ValueChangedEvent")
+    TYP_PROPERTY(onEndEdit, get_onEndEdit, set_onEndEdit, TYP_INPUT_FIELD "/TextEditEvent")
+    TYP_PROPERTY(onSubmit, get_onSubmit, set_onSubmit, TYP_INPUT_FIELD "/TextEditEvent")
+    TYP_PROPERTY(onSelect, get_onSelect, set_onSelect, TYP_INPUT_FIELD "/FocusEvent")
+    TYP_PROPERTY(onDeselect, get_onDeselect, set_onDeselect, TYP_INPUT_FIELD "/FocusEvent")
+    TYP_PROPERTY(onTextSelection, get_onTextSelection, set_onTextSelection, TYP_INPUT_FIELD "/SelectionRangeEvent")
+    TYP_PROPERTY(onEndTextSelection, get_onEndTextSelection, set_onEndTextSelection,
+                 TYP_INPUT_FIELD "/SelectionRangeEvent")
 #undef TYP_PROPERTY
     VO2ROD_METHOD("get_isFocused", TYP_InputField_get_isFocused, "System.Boolean", "", prop);
     VO2ROD_METHOD("get_multiLine", get_multiLine, "System.Boolean", "", prop);
@@ -863,6 +901,10 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_InputField, VUZ_TYPESET_IMAGE, "Typeset", "TYP_In
     VO2ROD_METHOD("ActivateInputField", TYP_InputField_ActivateInputField, "System.Void", "", pub);
     VO2ROD_METHOD("DeactivateInputField", TYP_InputField_EndEditing, "System.Void", "", pub);
     VO2ROD_METHOD("ForceLabelUpdate", TYP_InputField_RefreshLabel, "System.Void", "", pub);
+    VO2ROD_METHOD("SelectAll", SelectAll, "System.Void", "", pub);
+    VO2ROD_METHOD("ForceRefreshLabel", TYP_InputField_RefreshLabel, "System.Void", "", pub);
+    VO2ROD_METHOD("NotifyValueChangedAndRefresh", NotifyValueChangedAndRefresh, "System.Void", "", pub);
+    VO2ROD_METHOD("EndEditing", TYP_InputField_EndEditing, "System.Void", "", pub);
     VO2ROD_METHOD("RefreshLabel", TYP_InputField_RefreshLabel, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("MarkCaretGeometryDirty", TYP_InputField_MarkCaretGeometryDirty, "System.Void", "",
                   kMethodAttrPrivate);

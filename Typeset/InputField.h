@@ -180,6 +180,8 @@ void TYP_InputField_SyncCaretTransform(Typeset_TYP_InputField* self);
 // Moves the text so that the last geometry build's caret point stays inside the viewport.
 void TYP_InputField_KeepCaretInViewport(Typeset_TYP_InputField* self);
 void TYP_InputField_ScrollTextTo(Typeset_TYP_InputField* self, float position);
+// The end of a page move in a multi-line field: the text moves by up to one viewport.
+void TYP_InputField_ScrollPage(Typeset_TYP_InputField* self, bool up);
 void TYP_InputField_RefreshScrollbar(Typeset_TYP_InputField* self);
 void TYP_InputField_OnScrollbarValueChanged(Typeset_TYP_InputField* self, float value);
 void TYP_InputField_ListenToScrollbar(Typeset_TYP_InputField* self, VuruzEngine_UI_Scrollbar* scrollbar, bool on);

@@ -136,6 +136,11 @@ void InputFieldEngineHost::TextReplaced()
     TYP_InputField_ScrollTextTo(m_Field, 0.0f);
 }
 
+void InputFieldEngineHost::PageScrolled(bool up)
+{
+    TYP_InputField_ScrollPage(m_Field, up);
+}
+
 void InputFieldEngineHost::EditingEnded(bool reset, bool interactable)
 {
     Typeset_TYP_InputField* field = m_Field;

@@ -33,6 +33,8 @@ public:
     virtual void SelectionEnded(const std::u16string&, int32_t, int32_t) {}
     // The label shows the text again (RefreshLabel).
     virtual void RefreshLabel() = 0;
+    // A page move in a multi-line field: the text scrolls by a viewport.
+    virtual void PageScrolled(bool /*up*/) {}
     // A script's text replaced the old one (before its value-changed event): the view scrolls back.
     virtual void TextReplaced() {}
     // An edit has ended (its events are out when the field was interactable); reset says the

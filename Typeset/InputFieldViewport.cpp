@@ -101,6 +101,25 @@ void TYP_InputField_ScrollTextTo(Field* self, float position)
     TYP_InputField_SyncCaretTransform(self);
 }
 
+void TYP_InputField_ScrollPage(Field* self, bool up)
+{
+    if (!UIExists(self->m_TextViewport) || !UIExists(self->m_TextComponent))
+        return;
+    const VuruzEngine_Rect rect = RectTransform_get_rect(self->m_TextViewport);
+    const float height = rect.height;
+    const VuruzEngine_Bounds bounds = TYP_Text_get_bounds(self->m_TextComponent);
+    const float viewportY = Transform_get_position(reinterpret_cast<VuruzEngine_Transform*>(self->m_TextViewport)).y;
+    const float textY = Transform_get_position(reinterpret_cast<VuruzEngine_Transform*>(LabelRect(self))).y;
+    const float edge = viewportY + (up ? rect.y + rect.height : rect.y);
+    const float text = textY + (up ? bounds.m_Center.y + bounds.m_Extent.y : bounds.m_Center.y - bounds.m_Extent.y);
+    const float offset = edge > height + text ? height : edge - text;
+    VuruzEngine_Vector2 anchored = RectTransform_get_anchoredPosition(LabelRect(self));
+    anchored.y += offset;
+    RectTransform_set_anchoredPosition(LabelRect(self), anchored);
+    TYP_InputField_SyncCaretTransform(self);
+    self->m_ScrollbarRefreshPending = true;
+}
+
 void TYP_InputField_RefreshScrollbar(Field* self)
 {
     if (!UIExists(self->m_VerticalScrollbar) || !UIExists(self->m_TextComponent) || !UIExists(self->m_TextViewport))
@@ -108,8 +127,10 @@ void TYP_InputField_RefreshScrollbar(Field* self)
     const float height = ViewportHeight(self);
     const float preferred = TYP_Text_get_preferredHeight(self->m_TextComponent);
     self->m_ScrollbarWriteInProgress = true;
-    Scrollbar_set_size(self->m_VerticalScrollbar, height / preferred);
-    const float value = RectTransform_get_anchoredPosition(LabelRect(self)).y / (preferred - height);
+    // A text exactly as tall as the viewport (or empty) has nothing to scroll: no division by zero.
+    Scrollbar_set_size(self->m_VerticalScrollbar, preferred > 0.0f ? height / preferred : 1.0f);
+    const float range = preferred - height;
+    const float value = range != 0.0f ? RectTransform_get_anchoredPosition(LabelRect(self)).y / range : 0.0f;
     Scrollbar_set_value(self->m_VerticalScrollbar, value);
     self->m_ScrollPosition = value;
 }

@@ -13,10 +13,12 @@
 #include "Typeset/InputField.h"
 #include "Typeset/InputFieldEditor.h"
 #include "Typeset/TextInfo.h"
+#include "Typeset/TextMeasurement.h"
 #include "Typeset/TextUtilities.h"
 #include "Typeset/TypesetUI.h"
 #include "UI/EventSystems/PointerEventData.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/Mesh.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
 #include "VuruzEngine/CoreModule/Transform.h"
@@ -322,5 +324,32 @@ TEST_F(InputFieldComponentTest, APinFieldIsOneUnwrappedLineOfMasksAndItsOwnInput
     EXPECT_EQ(kTYPContentCustom, m_Field->m_ContentType);
     TYP_InputField_set_characterLimit(m_Field, -5);
     EXPECT_EQ(0, TYP_InputField_get_characterLimit(m_Field));
+}
+
+TEST_F(InputFieldComponentTest, TheWheelScrollsALongTextByALineShareAndLeavesAShortOneAlone)
+{
+    s_Platform = 0;
+    auto* viewport = reinterpret_cast<VuruzEngine_RectTransform*>(
+        Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(m_Field)));
+    RectTransform_set_sizeDelta(viewport, VuruzEngine_Vector2{100.0f, 40.0f});
+    m_Field->m_TextViewport = viewport;
+    TYP_InputField_set_lineType(m_Field, kTYPLineMultiNewline);
+    VuruzEngine_EventSystems_PointerEventData* wheel = PointerEventData_New(nullptr);
+    wheel->scrollDelta = VuruzEngine_Vector2{0.0f, -1.0f};
+
+    Edit("a");
+    TYP_InputField_OnScroll(m_Field, wheel);
+    EXPECT_FLOAT_EQ(0.0f, m_Field->m_ScrollPosition);
+    EXPECT_TRUE(TYP_InputField_get_isFocused(m_Field)) << "nothing to scroll: the keys stay";
+
+    TYP_InputField_set_text(m_Field, scripting_string_new("a\nb\nc\nd\ne\nf\ng\nh"));
+    Canvas_SendWillRenderCanvases();
+    const int32_t lines = m_Label->base.m_textInfo->lineCount;
+    ASSERT_EQ(8, lines);
+    TYP_InputField_OnScroll(m_Field, wheel);
+    EXPECT_FLOAT_EQ(1.0f / 8.0f, m_Field->m_ScrollPosition);
+    const float range = TYP_Text_get_preferredHeight(&m_Label->base) - 40.0f;
+    EXPECT_FLOAT_EQ(range / 8.0f, RectTransform_get_anchoredPosition(Graphic_get_rectTransform(&m_Label->base.base.base)).y);
+    EXPECT_FALSE(TYP_InputField_get_isFocused(m_Field));
 }
 } // namespace
