@@ -111,6 +111,8 @@ void InputFieldEditor::SetText(const std::u16string& value)
         m_Keyboard->SetText(m_Text);
     if (m_StringAnchor > static_cast<int32_t>(m_Text.size()))
         m_StringAnchor = m_StringFocus = static_cast<int32_t>(m_Text.size());
+    m_ForceViewportAdjustment = true;
+    m_Host.TextReplaced();
     m_Host.ValueChanged(m_Text);
     m_Host.RefreshLabel();
 }
@@ -240,7 +242,10 @@ void InputFieldEditor::EndEditing()
         return;
     m_IsEditing = false;
     if (!m_Interactable)
+    {
+        m_Host.EditingEnded(false, false);
         return;
+    }
     if (m_WasCanceled && m_RestoreTextOnEscape)
         SetText(m_TextAtActivation);
     if (m_Keyboard != nullptr)
@@ -253,6 +258,7 @@ void InputFieldEditor::EndEditing()
     m_Host.EndEdit(m_Text);
     m_Host.SelectionEnded(m_Text, StringAnchor(), StringFocus());
     m_SelectionEventSent = false;
+    m_Host.EditingEnded(m_ResetOnDeactivation, true);
 }
 
 void InputFieldEditor::Deselect()

@@ -27,6 +27,7 @@ public:
     };
 
     explicit InputFieldEditor(InputFieldHost& host);
+    InputFieldHost& Host() const { return m_Host; }
 
     // Settings. The preset writes its fields directly; the single setters make the type Custom.
     void SetContentType(int32_t value);
@@ -125,11 +126,15 @@ public:
     // The keyboard step of the late update on a mobile platform while editing.
     void SyncFromKeyboard();
 
-    // Blink: the phase at the given unscaled time; true when the caret changed.
+    // Blink: the phase at the given unscaled time; true when the caret changed. A new loop's first
+    // step only shows the caret; a restart keeps the running loop and moves the phase's start.
+    void StartBlinkLoop() { m_BlinkStarted = false; }
     void RestartBlink(float now);
     bool BlinkStep(float now);
     static bool CaretShownAt(float blinkRate, float elapsed);
     bool CaretShown() const { return m_CaretShown; }
+    // A steady caret (blink rate 0) or the blink loop's first step.
+    void SetCaretShown(bool shown) { m_CaretShown = shown; }
 
     // The caret or the selection of a geometry build, with its selection events; nothing while idle
     // unless the field keeps its selection after editing.
@@ -148,6 +153,18 @@ public:
     // Geometry in the text's local space; the caret is empty in the blink's off phase.
     std::vector<Quad> CaretQuads();
     std::vector<Quad> SelectionQuads();
+    // The point the last geometry build wants kept inside the viewport: the caret's bottom-left when
+    // it moved (or an adjustment was forced), the selection's moving end always. Taken once.
+    struct ViewportTarget
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float height = 0.0f;
+        bool visible = true;
+    };
+    bool TakeViewportTarget(ViewportTarget& target);
+    // A script's text asks the next geometry build to scroll the caret into view.
+    bool ViewportAdjustmentForced() const { return m_ForceViewportAdjustment; }
 
     // Settings read as fields by the component and the data tool.
     int32_t m_ContentType = kTYPContentStandard;
@@ -192,6 +209,11 @@ private:
     bool m_WasCanceled = false;
     bool m_AllSelected = false;
     bool m_LastEditWasBackspace = false;
+    bool m_ForceViewportAdjustment = false;
+    bool m_HasViewportTarget = false;
+    ViewportTarget m_ViewportTarget;
+    float m_LastCaretX = 0.0f;
+    float m_LastCaretY = 0.0f;
     bool m_SelectionEventSent = false;
     bool m_CaretPositionDirty = false;
     bool m_CaretShown = false;

@@ -86,7 +86,6 @@ void InputFieldEditor::RestartBlink(float now)
         return;
     m_CaretShown = true;
     m_BlinkStartTime = now;
-    m_BlinkStarted = false;
 }
 
 bool InputFieldEditor::BlinkStep(float now)
@@ -166,6 +165,14 @@ std::vector<InputFieldEditor::Quad> InputFieldEditor::CaretQuads()
     const float bottom = at.descender;
     const float top = at.ascender;
     const float w = static_cast<float>(m_CaretWidth);
+    const bool moved = x != m_LastCaretX || bottom != m_LastCaretY;
+    if (m_ForceViewportAdjustment || (m_IsEditing && moved))
+    {
+        m_ViewportTarget = ViewportTarget{x, bottom, top - bottom, at.visible};
+        m_HasViewportTarget = true;
+    }
+    m_LastCaretX = x;
+    m_LastCaretY = bottom;
     quads.push_back(Quad{{x, x, x + w, x + w}, {bottom, top, top, bottom}});
     return quads;
 }
@@ -178,8 +185,14 @@ std::vector<InputFieldEditor::Quad> InputFieldEditor::SelectionQuads()
         return quads;
     SetCaretAnchor(StringIndexToCaretIndex(StringAnchor()));
     SetCaretFocus(StringIndexToCaretIndex(StringFocus()));
+    // The moving end stays in view even when nothing is drawn.
+    const int32_t f = std::max(0, CaretFocus());
+    const InputFieldLayout::Character& end = m_Layout.characters[std::min(f, count - 1)];
+    m_ViewportTarget = ViewportTarget{f < count ? end.origin : end.advance, end.descender,
+                                      end.ascender - end.descender, true};
+    m_HasViewportTarget = true;
     int32_t s = std::max(0, CaretAnchor());
-    int32_t e = std::max(0, CaretFocus());
+    int32_t e = f;
     if (s > e)
         std::swap(s, e);
     const int32_t last = e - 1;
@@ -252,7 +265,17 @@ bool InputFieldEditor::KeepCaretInViewport(float startX, float startY, float hei
         anchoredX += offset;
     }
     m_LastEditWasBackspace = false;
+    m_ForceViewportAdjustment = false;
     return scrolled;
+}
+
+bool InputFieldEditor::TakeViewportTarget(ViewportTarget& target)
+{
+    if (!m_HasViewportTarget)
+        return false;
+    target = m_ViewportTarget;
+    m_HasViewportTarget = false;
+    return true;
 }
 
 float InputFieldEditor::ScrollPositionAfterWheel(float position, float sensitivity, float deltaY, int32_t lineCount)

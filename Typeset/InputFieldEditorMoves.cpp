@@ -277,6 +277,8 @@ void InputFieldEditor::MovePageUp(bool shift, bool toFirst)
     if (!shift)
         CollapseSelectionTo(true);
     MoveCaretTo(shift, m_LineType == kTYPLineSingle ? 0 : CharacterPageUpIndex(CaretFocus(), toFirst));
+    if (m_LineType != kTYPLineSingle)
+        m_Host.PageScrolled(true);
 }
 
 void InputFieldEditor::MovePageDown(bool shift, bool toLast)
@@ -285,6 +287,8 @@ void InputFieldEditor::MovePageDown(bool shift, bool toLast)
         CollapseSelectionTo(false);
     MoveCaretTo(shift, m_LineType == kTYPLineSingle ? m_Layout.CharacterCount() - 1
                                                      : CharacterPageDownIndex(CaretFocus(), toLast));
+    if (m_LineType != kTYPLineSingle)
+        m_Host.PageScrolled(false);
 }
 
 int32_t InputFieldEditor::CharacterPageUpIndex(int32_t position, bool toFirst) const

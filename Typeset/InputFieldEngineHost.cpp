@@ -3,11 +3,19 @@
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Typeset/FontAsset.h"
 #include "Typeset/InputField.h"
+#include "Typeset/InputFieldEditor.h"
 #include "Typeset/Text.h"
 #include "VuruzEngine/CoreModule/Application.h"
 #include "VuruzEngine/CoreModule/Input.h"
 #include "VuruzEngine/CoreModule/TouchScreenKeyboard.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/IMGUIModule/GUIUtility.h"
+
+namespace
+{
+constexpr int32_t kImeCompositionAuto = 0;
+} // namespace
 
 std::u16string InputFieldEngineHost::Keyboard::Text() const
 {
@@ -86,25 +94,73 @@ bool InputFieldEngineHost::MatchesPattern(char16_t ch)
 
 void InputFieldEngineHost::ValueChanged(const std::u16string& text)
 {
-    TYP_InputField_Raise(m_Field->m_OnValueChanged, text);
+    // Listeners read the field's text back.
+    m_Field->m_Text = StringFromUTF16(text);
+    TYP_InputField_RaiseText(m_Field->m_OnValueChanged, text);
 }
 
 void InputFieldEngineHost::Submit(const std::u16string& text)
 {
-    TYP_InputField_Raise(m_Field->m_OnSubmit, text);
+    TYP_InputField_RaiseText(m_Field->m_OnSubmit, text);
 }
 
 void InputFieldEngineHost::EndEdit(const std::u16string& text)
 {
-    TYP_InputField_Raise(m_Field->m_OnEndEdit, text);
+    TYP_InputField_RaiseText(m_Field->m_OnEndEdit, text);
 }
 
+// The keyboard's end of an edit deselects as the event system would, without event data.
 void InputFieldEngineHost::Deselected(const std::u16string& text)
 {
-    TYP_InputField_Raise(m_Field->m_OnDeselect, text);
+    Selectable_OnDeselect(&m_Field->base, nullptr);
+    TYP_InputField_RaiseText(m_Field->m_OnDeselect, text);
+}
+
+void InputFieldEngineHost::TextSelected(const std::u16string& text, int32_t start, int32_t end)
+{
+    TYP_InputField_RaiseRange(m_Field->m_OnTextSelection, text, start, end);
+}
+
+void InputFieldEngineHost::SelectionEnded(const std::u16string& text, int32_t start, int32_t end)
+{
+    TYP_InputField_RaiseRange(m_Field->m_OnEndTextSelection, text, start, end);
 }
 
 void InputFieldEngineHost::RefreshLabel()
 {
     TYP_InputField_RefreshLabel(m_Field);
+}
+
+void InputFieldEngineHost::TextReplaced()
+{
+    TYP_InputField_ScrollTextTo(m_Field, 0.0f);
+}
+
+void InputFieldEngineHost::PageScrolled(bool up)
+{
+    TYP_InputField_ScrollPage(m_Field, up);
+}
+
+void InputFieldEngineHost::EditingEnded(bool reset, bool interactable)
+{
+    Typeset_TYP_InputField* field = m_Field;
+    field->m_HoldHighlight = false;
+    if (UIExists(field->m_Placeholder))
+        Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(field->m_Placeholder), field->m_Editor->Text().empty());
+    if (interactable)
+    {
+        field->m_SoftKeyboard = nullptr;
+        if (reset && UIExists(field->m_TextComponent))
+        {
+            Transform_set_localPosition(
+                reinterpret_cast<VuruzEngine_Transform*>(Graphic_get_rectTransform(&field->m_TextComponent->base.base)),
+                VuruzEngine_Vector3{field->m_DefaultTextPosition.x, field->m_DefaultTextPosition.y, 0.0f});
+            if (UIExists(field->m_CaretRectTransform))
+                Transform_set_localPosition(reinterpret_cast<VuruzEngine_Transform*>(field->m_CaretRectTransform),
+                                            VuruzEngine_Vector3{0.0f, 0.0f, 0.0f});
+        }
+        Input_set_imeCompositionMode(kImeCompositionAuto);
+    }
+    TYP_InputField_MarkCaretGeometryDirty(field);
+    field->m_ScrollbarRefreshPending = true;
 }

@@ -41,7 +41,12 @@ public:
     void Submit(const std::u16string& text) override;
     void EndEdit(const std::u16string& text) override;
     void Deselected(const std::u16string& text) override;
+    void TextSelected(const std::u16string& text, int32_t start, int32_t end) override;
+    void SelectionEnded(const std::u16string& text, int32_t start, int32_t end) override;
     void RefreshLabel() override;
+    void TextReplaced() override;
+    void PageScrolled(bool up) override;
+    void EditingEnded(bool reset, bool interactable) override;
     // The editor's view of the engine keyboard the field opened.
     InputFieldKeyboard* KeyboardFor(VuruzEngine_TouchScreenKeyboard* keyboard)
     {

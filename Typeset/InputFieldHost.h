@@ -33,6 +33,13 @@ public:
     virtual void SelectionEnded(const std::u16string&, int32_t, int32_t) {}
     // The label shows the text again (RefreshLabel).
     virtual void RefreshLabel() = 0;
+    // A page move in a multi-line field: the text scrolls by a viewport.
+    virtual void PageScrolled(bool /*up*/) {}
+    // A script's text replaced the old one (before its value-changed event): the view scrolls back.
+    virtual void TextReplaced() {}
+    // An edit has ended (its events are out when the field was interactable); reset says the
+    // indices went back to 0.
+    virtual void EditingEnded(bool /*reset*/, bool /*interactable*/) {}
 };
 
 // The platform's on-screen keyboard as the field sees it: its own copy of the text, an active flag

@@ -4,7 +4,7 @@ vuruz_fuzzer(InputFieldEditingFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/In
   ${PROJECT_SOURCE_DIR}/Tests/Typeset/InputFieldFakeHost.cpp ${PROJECT_SOURCE_DIR}/Tests/Runtime/Scripting/ScriptingTestRuntime.cpp
   LIBS RuntimeManagedFieldTransfer RuntimeExport RuntimeMono RuntimeScripting VuruzEngineCoreModule VuruzEngineTextRenderingModule
   VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout
-  VuruzEngineUISelectables VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool)
+  VuruzEngineUISelectables VuruzEngineUIControls VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool)
 if(TARGET InputFieldEditingFuzzer)
   # The managed runtime's start-up allocations live until the process ends.
   set_tests_properties(InputFieldEditingFuzzer PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0")

@@ -6,8 +6,9 @@
 //
 // Whatever the steps, the text never grows past the limit (text stored as a script would store it,
 // by an inactive keyboard, is kept out of the inputs), every index stays inside the text or the
-// label's layout, and digits-only fields hold digits only.
+// label's layout, digits-only fields hold digits only, and keeping the caret in view gives finite offsets.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     editor.SetLineType(input.Byte() % 3);
     editor.m_EditsRawString = (input.Byte() & 1) == 0;
     host.RefreshLabel();
+    const InputFieldEditor::Viewport viewport{0.0f, 40.0f, -30.0f, 10.0f, 2.0f, 2.0f};
+    float anchoredX = 0.0f;
+    float anchoredY = 0.0f;
     for (int32_t step = 0; step < 256 && !input.Empty(); ++step)
     {
         if (!editor.IsEditing())
@@ -147,6 +151,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckInvariants(editor, limit);
         editor.CaretQuads();
         editor.SelectionQuads();
+        editor.BuildGeometry();
+        InputFieldEditor::ViewportTarget target;
+        if (editor.TakeViewportTarget(target))
+        {
+            editor.KeepCaretInViewport(target.x, target.y, target.height, target.visible, viewport, anchoredX,
+                                       anchoredY);
+            Check(std::isfinite(anchoredX) && std::isfinite(anchoredY), "viewport keeping");
+        }
         CheckInvariants(editor, limit);
     }
     return 0;

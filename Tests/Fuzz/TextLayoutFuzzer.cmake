@@ -6,7 +6,7 @@ vuruz_fuzzer(TextLayoutFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayou
   ${typeset_fixtures}/LayoutText.cpp ${typeset_fixtures}/SyntheticFonts.cpp
   LIBS RuntimeManagedFieldTransfer RuntimeExport RuntimeMono RuntimeScripting VuruzEngineCoreModule VuruzEngineTextRenderingModule
   VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout
-  VuruzEngineUISelectables VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool
+  VuruzEngineUISelectables VuruzEngineUIControls VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool
   ShaderTestFixtures
   SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayoutFuzzerSeeds.cpp)
 if(TARGET TextLayoutFuzzer)

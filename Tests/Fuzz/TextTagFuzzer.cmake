@@ -5,7 +5,7 @@ vuruz_fuzzer(TextTagFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzze
   ${PROJECT_SOURCE_DIR}/Tests/Fixtures/Typeset/DetachedText.cpp
   LIBS RuntimeManagedFieldTransfer RuntimeExport RuntimeMono RuntimeScripting VuruzEngineCoreModule VuruzEngineTextRenderingModule
   VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout
-  VuruzEngineUISelectables VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool
+  VuruzEngineUISelectables VuruzEngineUIControls VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool
   SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzzerSeeds.cpp)
 if(TARGET TextTagFuzzer)
   # The managed runtime keeps its start-up allocations until the process ends.
