@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
+#include <vector>
+#include "Platform/Device/KeyboardDelegate.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Tests/Tools/DataTool/Bundle/BundleRunOnGLES.h"
 #include "Typeset/InputField.h"
 #include "Typeset/Text.h"
@@ -12,18 +17,22 @@
 
 namespace
 {
-// OpenGL ES 3 first; an overlay canvas with a canvas text, an input field over its label, and a
-// dropdown with two options showing the second.
+constexpr int kSize = 64;
+
+// OpenGL ES 3 first, with the built-in shaders the canvas's default material draws with; an overlay
+// canvas over the whole 64 x 64 screen: a canvas text above, an input field over its label below, and
+// off the screen a dropdown with two options showing the second.
 std::string Description()
 {
     const std::string label = R"("m_fontSize": 12, "m_fontSizeBase": 12, "m_enableWordWrapping": false)";
     return R"({
   "graphicsAPIs": [11, 16],
   "playerSettings": { "splashScreen": false },
+  "builtinResources": { "shaderProgramType": 4 },
   "managedImages": ["VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll", "VuruzEngine.TextRenderingModule.dll", "Typeset.dll"],
   "resources": [{"path": "Fonts & Materials/DejaVu Sans SDF", "script": "Typeset.TYP_FontAsset",
                  "font": {"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "size": 48, "atlas": [512, 512],
-                          "padding": 5, "renderMode": "sdf", "characters": "HeloOnTw"}}],
+                          "padding": 5, "renderMode": "sdf", "characters": "HeloiOnTw"}}],
   "scenes": [
     { "path": "Assets/Scenes/TextWidgets.vuruz",
       "gameObjects": [
@@ -94,11 +103,87 @@ void PrintWidgets()
                 optionText(0).c_str(), optionText(1).c_str(), TYP_Dropdown_get_value(dropdown));
 }
 
+// The screen after a frame of the player's loop, which draws the cameras and then the overlays.
+std::vector<uint8_t> DrawFrame()
+{
+    PlayerLoop();
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
+    ImageReference image(kSize, kSize, kSize * 4, kTexFormatRGBA32, pixels.data());
+    if (!GetGfxDevice().ReadbackImage(image, 0, 0, kSize, kSize, 0, 0))
+        pixels.clear();
+    return pixels;
+}
+
+// Screen rectangles of the canvas's children, rows from the bottom, a pixel of slack around each.
+struct Box
+{
+    int left, bottom, right, top;
+    bool Holds(int x, int y) const { return x >= left && x <= right && y >= bottom && y <= top; }
+};
+const Box kHello{1, 35, 62, 56};
+const Box kField{1, 7, 62, 28};
+
+bool Lit(const std::vector<uint8_t>& pixels, int x, int y)
+{
+    return pixels[(y * kSize + x) * 4] >= 128;
+}
+
+// "pixels: hello <n>, field <n>, outside <n>, typed <n>, text <s>": the lit pixels of a frame inside the
+// canvas text's and the field's rectangles and elsewhere, then the field's pixels that change the frame
+// after "Hi" is typed into it.
+void PrintPixels()
+{
+    Typeset_TYP_InputField* field = Field();
+    if (field == nullptr)
+        return (void)std::printf("pixels: missing\n");
+    const std::vector<uint8_t> before = DrawFrame();
+    if (before.empty())
+        return (void)std::printf("pixels: none read\n");
+    int hello = 0, inField = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (Lit(before, x, y))
+                ++(kHello.Holds(x, y) ? hello : kField.Holds(x, y) ? inField : outside);
+
+    // The player's platform edits through the on-screen keyboard: the field opens the test keyboard
+    // the frame after its activation, and reads the keyboard's text in the next one.
+    TYP_InputField_ActivateInputField(field);
+    DrawFrame();
+    KeyboardDelegate::Instance().SetText("Hi");
+    const std::vector<uint8_t> after = DrawFrame();
+    int typed = 0;
+    for (int y = 0; y < kSize && !after.empty(); ++y)
+        for (int x = 0; x < kSize; ++x)
+            typed += kField.Holds(x, y) && Lit(before, x, y) != Lit(after, x, y) ? 1 : 0;
+    ScriptingString* text = TYP_InputField_get_text(field);
+    std::printf("pixels: hello %d, field %d, outside %d, typed %d, text %s\n", hello, inField, outside, typed,
+                text != nullptr && scripting_string_length(text) > 0 ? scripting_string_to_utf8(text).c_str() : "-");
+}
+
 // The data tool stores the text input field's settings (none of its run-time state) and the text
 // dropdown with its options; the player reads both back.
 TEST(TypesetWidgetsBundleTest, AnInputFieldsSettingsAndADropdownsOptionsArriveAsWritten)
 {
     const std::string output = RunBundleOnGLES(Description(), &Ready, &PrintWidgets);
     EXPECT_NE(std::string::npos, output.find("widgets: field 4 0.85 1 0 0, options 2 One Two, value 1\n")) << output;
+}
+
+// Real pixels through the data tool's bundle: the canvas text lights pixels inside its rectangle only,
+// and the stored field draws "Hi" the frame after it is typed on the test keyboard.
+TEST(TypesetWidgetsBundleTest, CanvasTextAndATypedFieldDrawOnAnOverlayCanvasOnOpenGLES)
+{
+    const std::string output = RunBundleOnGLES(Description(), &Ready, &PrintPixels);
+    const size_t at = output.find("pixels: hello ");
+    ASSERT_NE(std::string::npos, at) << output;
+    int hello = 0, inField = 0, outside = 0, typed = 0;
+    char text[16] = {};
+    ASSERT_EQ(5, std::sscanf(output.c_str() + at, "pixels: hello %d, field %d, outside %d, typed %d, text %15s", &hello,
+                             &inField, &outside, &typed, text))
+        << output;
+    EXPECT_GT(hello, 0) << output;
+    EXPECT_EQ(0, inField) << output;
+    EXPECT_EQ(0, outside) << output;
+    EXPECT_GT(typed, 0) << output;
+    EXPECT_STREQ("Hi", text) << output;
 }
 } // namespace
