@@ -586,6 +586,13 @@ void TYP_Dropdown_Show(Typeset_TYP_Dropdown* self)
     VuruzEngine_GameObject* templateObject = UIGameObjectOf(self->m_Template);
     GameObject_SetActive(templateObject, true);
     self->m_DropdownList = CallCreateDropdownList(self, templateObject);
+    if (!UIExists(self->m_DropdownList))
+    {
+        // A derived hook that makes no list leaves the dropdown closed.
+        self->m_DropdownList = nullptr;
+        GameObject_SetActive(templateObject, false);
+        return;
+    }
     Rename(self->m_DropdownList, kListName);
     GameObject_SetActive(self->m_DropdownList, true);
     Rect* list = RectOfObject(self->m_DropdownList);
@@ -593,6 +600,14 @@ void TYP_Dropdown_Show(Typeset_TYP_Dropdown* self)
 
     auto* itemTemplate = reinterpret_cast<Item*>(GameObject_GetComponentInChildren(
         self->m_DropdownList, scripting_class_get_type_object(VO2ROD_CLASS(Typeset_TYP_Dropdown_ListItem)), false));
+    if (!UIExists(itemTemplate) || !UIExists(itemTemplate->m_RectTransform))
+    {
+        // A list without its item (a derived hook's own) is not shown half-built.
+        CallDestroyDropdownList(self, self->m_DropdownList);
+        self->m_DropdownList = nullptr;
+        GameObject_SetActive(templateObject, false);
+        return;
+    }
     auto* content = reinterpret_cast<Rect*>(Transform_get_parent(&itemTemplate->m_RectTransform->base));
     SetActive(itemTemplate->m_RectTransform, true);
 

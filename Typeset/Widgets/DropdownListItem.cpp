@@ -30,7 +30,8 @@ void ListItem_ctor(Item*) {}
 
 void TYP_ListItem_OnPointerEnter(Typeset_TYP_Dropdown_ListItem* self, VuruzEngine_EventSystems_PointerEventData*)
 {
-    EventSystem_SetSelectedGameObject(EventSystem_get_current(), UIGameObjectOf(self));
+    if (VuruzEngine_EventSystems_EventSystem* system = EventSystem_get_current())
+        EventSystem_SetSelectedGameObject(system, UIGameObjectOf(self));
 }
 
 void TYP_ListItem_OnCancel(Typeset_TYP_Dropdown_ListItem* self, VuruzEngine_EventSystems_BaseEventData*)
