@@ -136,6 +136,22 @@ TEST_F(TextDropdownTest, AValueIsClampedToTheOptionsAndFiresOnceWhenItChanges)
     EXPECT_EQ(Heard{}, TakeHeard());
 }
 
+TEST_F(TextDropdownTest, OutOfPlayAnEqualValueStillFiresButNoOptionsStillMeanNothing)
+{
+    SetIsPlaying(false);
+    TYP_Dropdown_set_value(m_Dropdown, 0);
+    const Heard equal = TakeHeard();
+    // Without options there is no index to clamp to.
+    TYP_Dropdown_ClearOptions(m_Dropdown);
+    TYP_Dropdown_set_value(m_Dropdown, 5);
+    const Heard empty = TakeHeard();
+    const int32_t value = TYP_Dropdown_get_value(m_Dropdown);
+    SetIsPlaying(true);
+    EXPECT_EQ(Heard{0}, equal);
+    EXPECT_EQ(Heard{}, empty);
+    EXPECT_EQ(0, value);
+}
+
 TEST_F(TextDropdownTest, TheOpenListSortsAboveEverythingAndStacksItsItemsFromTheBottom)
 {
     TYP_Dropdown_set_template(m_Dropdown, FlushTemplate());
