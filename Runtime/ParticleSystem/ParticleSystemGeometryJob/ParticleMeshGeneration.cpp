@@ -477,14 +477,17 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
     for (int32_t k = 0; k < block.meshCount; ++k)
         channels[k] = ReadChannels(*block.meshes[k].renderingData.sharedData);
     const uint64_t limit = block.batchIndexFormat == kIndexFormat32 ? 4294967295ull : 65535ull;
-    uint64_t baseVertex = 0;
+    uint64_t baseVertex = 0, indexTotal = 0;
     uint8_t* cursor = vertices;
     for (size_t n = 0; n < count; ++n)
     {
         const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
         const int32_t k = RandomMeshIndex(block.meshCount, particles.randomSeed[i]);
         const ParticleMeshDrawEntry& mesh = block.meshes[k];
-        if (baseVertex + mesh.vertexCount >= limit || channels[k].data[kShaderChannelVertex] == nullptr)
+        // The preparation sized the buffers walking the particles in storage order; drawn in another
+        // order, a mix of meshes may come to more than that room.
+        if (baseVertex + mesh.vertexCount >= limit || baseVertex + mesh.vertexCount > block.vertexCount ||
+            indexTotal + mesh.indexCount > block.indexCount || channels[k].data[kShaderChannelVertex] == nullptr)
             break;
         MeshParticleTransform transform;
         BuildMeshParticleTransform(job, i, roll, transform);
@@ -497,5 +500,10 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
         if (indices != nullptr)
             indices = CopyMeshIndices(indices, mesh, block.batchIndexFormat, uint32_t(baseVertex));
         baseVertex += mesh.vertexCount;
+        indexTotal += mesh.indexCount;
     }
+    // The draw covers the whole room: what no particle filled becomes degenerate triangles on vertex
+    // 0 rather than whatever the buffer held.
+    if (indices != nullptr && indexTotal < block.indexCount)
+        std::memset(indices, 0, size_t(block.indexCount - indexTotal) * (block.batchIndexFormat == kIndexFormat32 ? 4 : 2));
 }
