@@ -200,6 +200,51 @@ struct CopyContext
     uint32_t channelMask;
 };
 
+bool IsDefaultMeshLayout(const uint8_t* streams)
+{
+    return streams[0] == kParticleStreamPosition && streams[1] == kParticleStreamNormal &&
+           streams[2] == kParticleStreamColor && streams[3] == kParticleStreamUV && streams[4] == kParticleStreamEnd;
+}
+
+// The default layout without sheet animation (position, normal, colour, first UV pair), the common
+// case, in one pass without the stream walk; the same values as the general copy.
+uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const MeshChannels& channels,
+                                   const MeshParticleTransform& transform, uint32_t color, uint8_t* out)
+{
+    const uint8_t* positions = channels.data[kShaderChannelVertex];
+    const uint8_t* normals = channels.data[kShaderChannelNormal];
+    const uint8_t* colors = channels.data[kShaderChannelColor];
+    const uint8_t* uvs = channels.data[kShaderChannelTexCoord0];
+    const size_t positionStride = channels.stride[kShaderChannelVertex];
+    const size_t normalStride = channels.stride[kShaderChannelNormal];
+    const size_t colorStride = channels.stride[kShaderChannelColor];
+    const size_t uvStride = channels.stride[kShaderChannelTexCoord0];
+    const uint32_t vertexCount = mesh.vertexCount;
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        float p[3];
+        std::memcpy(p, positions + v * positionStride, 12);
+        const Vector3f world = transform.x * p[0] + transform.y * p[1] + transform.z * p[2] + transform.t;
+        Vector3f n(0, 0, 0);
+        if (normals != nullptr)
+        {
+            float m[3];
+            std::memcpy(m, normals + v * normalStride, 12);
+            n = transform.normal[0] * m[0] + transform.normal[1] * m[1] + transform.normal[2] * m[2];
+        }
+        const uint32_t c = colors != nullptr ? ModulateColor(color, colors + v * colorStride) : color;
+        float uv[2] = {0.0f, 0.0f};
+        if (uvs != nullptr)
+            std::memcpy(uv, uvs + v * uvStride, 8);
+        std::memcpy(out, &world.x, 12);
+        std::memcpy(out + 12, &n.x, 12);
+        std::memcpy(out + 24, &c, 4);
+        std::memcpy(out + 28, uv, 8);
+        out += 36;
+    }
+    return out;
+}
+
 void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& mesh, const MeshChannels& channels,
                       const MeshParticleTransform& transform, uint32_t color, float frame, const Vector3f& velocity,
                       size_t particle, uint8_t*& cursor)
@@ -207,6 +252,11 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
     const ParticleSystemGeometryJob& job = *context.job;
     const uint8_t* streams = job.settings.vertexStreams;
     const bool fixed = !job.settings.fields.useCustomVertexStreams;
+    if (fixed && !context.sheet && IsDefaultMeshLayout(streams))
+    {
+        cursor = CopyDefaultLayoutVertices(mesh, channels, transform, color, cursor);
+        return;
+    }
     const ParticleStreamDestinations& at = context.scratch->destinations;
     uint8_t* row =
         context.scratch->block != nullptr ? context.scratch->block + particle * context.scratch->stride : nullptr;
