@@ -276,6 +276,14 @@ private:
         {
             m_Device.SetTextures(kShaderFragment, count, bindings);
         }
+        // Draw programs read structured buffers too (the records of instanced mesh particles).
+        void BindComputeBuffer(uint32_t handle, int32_t binding, int32_t, int32_t, bool, bool) override
+        {
+            if (binding < 0)
+                return;
+            if (GfxBuffer* buffer = m_Device.GetComputeBufferForID(handle))
+                m_Device.BindComputeBufferGLES(buffer, binding, true, false);
+        }
 
     private:
         GfxDeviceGLES& m_Device;

@@ -74,25 +74,67 @@ struct LoadedParticle
     uint32_t color;
 };
 
-void LoadParticle(const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers, size_t index,
-                  bool rotation3D, LoadedParticle& out)
+// Where one call's particle values come from, resolved once so that the loop tests nothing per
+// particle; the loaders are forced inline so a quad stays in registers.
+#define VZ_QUAD_INLINE inline __attribute__((always_inline))
+
+struct ParticleSources
 {
-    out.position = Vector3f(particles.position[0].data()[index], particles.position[1].data()[index],
-                            particles.position[2].data()[index]);
-    out.velocity = Vector3f(particles.velocity[0].data()[index] + particles.animatedVelocity[0].data()[index],
-                            particles.velocity[1].data()[index] + particles.animatedVelocity[1].data()[index],
-                            particles.velocity[2].data()[index] + particles.animatedVelocity[2].data()[index]);
-    if (particles.usesSpeedModifier)
-        out.velocity *= particles.speedModifier.data()[index];
-    out.rotation =
-        Vector3f(rotation3D ? particles.rotation[0].data()[index] : 0.0f,
-                 rotation3D ? particles.rotation[1].data()[index] : 0.0f, particles.rotation[2].data()[index]);
-    out.sizeX = GetParticleSizeX(particles, index);
-    out.sizeY = GetParticleSizeY(particles, index);
-    out.age = particles.agePercent.data()[index];
-    out.seed = particles.randomSeed.data()[index];
-    out.sheet = buffers.sheetFrames != nullptr ? buffers.sheetFrames[index] : 0.0f;
-    out.color = buffers.colors[index].GetUInt32();
+    const float* position[3];
+    const float* velocity[3];
+    const float* animatedVelocity[3];
+    // Null without a speed modifier.
+    const float* speedModifier;
+    // x and y null without three-dimensional rotation.
+    const float* rotation[3];
+    const float* sizeX;
+    const float* sizeY;
+    const float* age;
+    const uint32_t* seed;
+    // Null without sheet frames.
+    const float* sheet;
+    const ColorRGBA32* colors;
+};
+
+ParticleSources ResolveSources(const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers,
+                               bool rotation3D)
+{
+    ParticleSources sources;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        sources.position[axis] = particles.position[axis].data();
+        sources.velocity[axis] = particles.velocity[axis].data();
+        sources.animatedVelocity[axis] = particles.animatedVelocity[axis].data();
+        sources.rotation[axis] = axis == 2 || rotation3D ? particles.rotation[axis].data() : nullptr;
+    }
+    sources.speedModifier = particles.usesSpeedModifier ? particles.speedModifier.data() : nullptr;
+    const ParticleFloatArray* sizes = particles.usesCurrentSize ? particles.currentSize : particles.startSize;
+    sources.sizeX = sizes[0].data();
+    sources.sizeY = sizes[particles.uses3DSize ? 1 : 0].data();
+    sources.age = particles.agePercent.data();
+    sources.seed = particles.randomSeed.data();
+    sources.sheet = buffers.sheetFrames;
+    sources.colors = buffers.colors;
+    return sources;
+}
+
+template <bool Rotation3D>
+VZ_QUAD_INLINE void LoadParticle(const ParticleSources& sources, size_t index, LoadedParticle& out)
+{
+    out.position = Vector3f(sources.position[0][index], sources.position[1][index], sources.position[2][index]);
+    out.velocity = Vector3f(sources.velocity[0][index] + sources.animatedVelocity[0][index],
+                            sources.velocity[1][index] + sources.animatedVelocity[1][index],
+                            sources.velocity[2][index] + sources.animatedVelocity[2][index]);
+    if (sources.speedModifier != nullptr)
+        out.velocity *= sources.speedModifier[index];
+    out.rotation = Vector3f(Rotation3D ? sources.rotation[0][index] : 0.0f,
+                            Rotation3D ? sources.rotation[1][index] : 0.0f, sources.rotation[2][index]);
+    out.sizeX = sources.sizeX[index];
+    out.sizeY = sources.sizeY[index];
+    out.age = sources.age[index];
+    out.seed = sources.seed[index];
+    out.sheet = sources.sheet != nullptr ? sources.sheet[index] : 0.0f;
+    out.color = sources.colors[index].GetUInt32();
 }
 
 // Ry(-y) Rx(-x) Rz(-z) of a vector of the quad's frame.
@@ -108,7 +150,7 @@ Vector3f RotateQuadOffset(const Vector3f& v, const Vector3f& rotation)
 }
 
 // The on-screen size limits and the end of life: the half width and height.
-void ClampedHalfSizes(const QuadSetup& setup, const LoadedParticle& particle, float& hw, float& hh)
+VZ_QUAD_INLINE void ClampedHalfSizes(const QuadSetup& setup, const LoadedParticle& particle, float& hw, float& hh)
 {
     const ParticleGeometryParams& params = *setup.params;
     const float depth = params.depthRow[0] * particle.position.x + params.depthRow[1] * particle.position.y +
@@ -125,7 +167,7 @@ void ClampedHalfSizes(const QuadSetup& setup, const LoadedParticle& particle, fl
 }
 
 template <QuadKind Kind, bool Rotation3D, bool General>
-void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, ParticleQuadCorners& quad)
+VZ_QUAD_INLINE void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, ParticleQuadCorners& quad)
 {
     const ParticleGeometryParams& params = *setup.params;
     const ParticleRendererFields& fields = setup.settings->fields;
@@ -279,12 +321,13 @@ void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemPar
     const uint8_t identity[4] = {0, 1, 2, 3};
     ParticleQuadUVs uvs;
     ResetParticleQuadUVs(uvs);
+    const ParticleSources sources = ResolveSources(particles, buffers, Rotation3D);
     uint8_t* cursor = out;
     for (size_t i = 0; i < rounded; ++i)
     {
         const size_t index = buffers.order != nullptr ? size_t(buffers.order[i].index) : std::min(i, count - 1);
         LoadedParticle particle;
-        LoadParticle(particles, buffers, index, Rotation3D, particle);
+        LoadParticle<Rotation3D>(sources, index, particle);
         ParticleQuadCorners quad;
         BuildQuad<Kind, Rotation3D, General>(setup, particle, quad);
         if (setup.sheet)
@@ -297,11 +340,16 @@ void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemPar
         if (setup.flip)
             ComputeFlipPermutation(particle.seed, setup.settings->fields.flip, permutation);
         if (setup.fixedLayout)
-            WriteDefaultLayoutQuad(quad, particle.color, uvs, setup.flip ? permutation : identity, params.normalBend,
-                                   params.normalCornerFactor, cursor);
+            cursor = WriteDefaultLayoutQuad(quad, particle.color, uvs, setup.flip ? permutation : identity,
+                                            params.normalBend, params.normalCornerFactor, cursor);
         else
+        {
+            // The writer takes a copy, so that the loop's own cursor stays in a register.
+            uint8_t* next = cursor;
             WriteBillboardVertices(setup.writer, index, quad, particle.color, uvs, setup.flip ? permutation : identity,
-                                   cursor);
+                                   next);
+            cursor = next;
+        }
     }
 }
 

@@ -109,7 +109,8 @@ void WriteBillboardVertices(const ParticleBillboardWriter& writer, size_t index,
 {
     if (writer.fixedLayout)
     {
-        WriteDefaultLayoutQuad(quad, color, uvs, permutation, writer.normalBend, writer.normalCornerFactor, cursor);
+        cursor = WriteDefaultLayoutQuad(quad, color, uvs, permutation, writer.normalBend, writer.normalCornerFactor,
+                                        cursor);
         return;
     }
     Vector3f normals[4];

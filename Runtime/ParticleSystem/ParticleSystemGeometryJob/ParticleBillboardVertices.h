@@ -79,10 +79,11 @@ inline void ComputeQuadNormals(const ParticleQuadCorners& quad, const Vector3f& 
     normals[3] = bend - n1;
 }
 
-// The default layout, inline so that a generator's loop keeps the quad in registers.
-inline void WriteDefaultLayoutQuad(const ParticleQuadCorners& quad, uint32_t color, const ParticleQuadUVs& uvs,
-                                   const uint8_t permutation[4], const Vector3f& bend, float cornerFactor,
-                                   uint8_t*& cursor)
+// The default layout, inline so that a generator's loop keeps the quad in registers; answers the
+// cursor past the quad (taken by value: a cursor held in memory would be reloaded after every store).
+inline uint8_t* WriteDefaultLayoutQuad(const ParticleQuadCorners& quad, uint32_t color, const ParticleQuadUVs& uvs,
+                                       const uint8_t permutation[4], const Vector3f& bend, float cornerFactor,
+                                       uint8_t* cursor)
 {
     Vector3f normals[4];
     ComputeQuadNormals(quad, bend, cornerFactor, normals);
@@ -94,6 +95,7 @@ inline void WriteDefaultLayoutQuad(const ParticleQuadCorners& quad, uint32_t col
         std::memcpy(cursor + 28, &uvs.uv[permutation[c]].x, 8);
         cursor += kParticleDefaultVertexSize;
     }
+    return cursor;
 }
 
 // Writes the four vertices of particle index (its block row) and advances the cursor.

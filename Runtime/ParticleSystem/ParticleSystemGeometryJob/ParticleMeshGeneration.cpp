@@ -200,6 +200,51 @@ struct CopyContext
     uint32_t channelMask;
 };
 
+bool IsDefaultMeshLayout(const uint8_t* streams)
+{
+    return streams[0] == kParticleStreamPosition && streams[1] == kParticleStreamNormal &&
+           streams[2] == kParticleStreamColor && streams[3] == kParticleStreamUV && streams[4] == kParticleStreamEnd;
+}
+
+// The default layout without sheet animation (position, normal, colour, first UV pair), the common
+// case, in one pass without the stream walk; the same values as the general copy.
+uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const MeshChannels& channels,
+                                   const MeshParticleTransform& transform, uint32_t color, uint8_t* out)
+{
+    const uint8_t* positions = channels.data[kShaderChannelVertex];
+    const uint8_t* normals = channels.data[kShaderChannelNormal];
+    const uint8_t* colors = channels.data[kShaderChannelColor];
+    const uint8_t* uvs = channels.data[kShaderChannelTexCoord0];
+    const size_t positionStride = channels.stride[kShaderChannelVertex];
+    const size_t normalStride = channels.stride[kShaderChannelNormal];
+    const size_t colorStride = channels.stride[kShaderChannelColor];
+    const size_t uvStride = channels.stride[kShaderChannelTexCoord0];
+    const uint32_t vertexCount = mesh.vertexCount;
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        float p[3];
+        std::memcpy(p, positions + v * positionStride, 12);
+        const Vector3f world = transform.x * p[0] + transform.y * p[1] + transform.z * p[2] + transform.t;
+        Vector3f n(0, 0, 0);
+        if (normals != nullptr)
+        {
+            float m[3];
+            std::memcpy(m, normals + v * normalStride, 12);
+            n = transform.normal[0] * m[0] + transform.normal[1] * m[1] + transform.normal[2] * m[2];
+        }
+        const uint32_t c = colors != nullptr ? ModulateColor(color, colors + v * colorStride) : color;
+        float uv[2] = {0.0f, 0.0f};
+        if (uvs != nullptr)
+            std::memcpy(uv, uvs + v * uvStride, 8);
+        std::memcpy(out, &world.x, 12);
+        std::memcpy(out + 12, &n.x, 12);
+        std::memcpy(out + 24, &c, 4);
+        std::memcpy(out + 28, uv, 8);
+        out += 36;
+    }
+    return out;
+}
+
 void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& mesh, const MeshChannels& channels,
                       const MeshParticleTransform& transform, uint32_t color, float frame, const Vector3f& velocity,
                       size_t particle, uint8_t*& cursor)
@@ -207,6 +252,11 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
     const ParticleSystemGeometryJob& job = *context.job;
     const uint8_t* streams = job.settings.vertexStreams;
     const bool fixed = !job.settings.fields.useCustomVertexStreams;
+    if (fixed && !context.sheet && IsDefaultMeshLayout(streams))
+    {
+        cursor = CopyDefaultLayoutVertices(mesh, channels, transform, color, cursor);
+        return;
+    }
     const ParticleStreamDestinations& at = context.scratch->destinations;
     uint8_t* row =
         context.scratch->block != nullptr ? context.scratch->block + particle * context.scratch->stride : nullptr;
@@ -477,14 +527,17 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
     for (int32_t k = 0; k < block.meshCount; ++k)
         channels[k] = ReadChannels(*block.meshes[k].renderingData.sharedData);
     const uint64_t limit = block.batchIndexFormat == kIndexFormat32 ? 4294967295ull : 65535ull;
-    uint64_t baseVertex = 0;
+    uint64_t baseVertex = 0, indexTotal = 0;
     uint8_t* cursor = vertices;
     for (size_t n = 0; n < count; ++n)
     {
         const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
         const int32_t k = RandomMeshIndex(block.meshCount, particles.randomSeed[i]);
         const ParticleMeshDrawEntry& mesh = block.meshes[k];
-        if (baseVertex + mesh.vertexCount >= limit || channels[k].data[kShaderChannelVertex] == nullptr)
+        // The preparation sized the buffers walking the particles in storage order; drawn in another
+        // order, a mix of meshes may come to more than that room.
+        if (baseVertex + mesh.vertexCount >= limit || baseVertex + mesh.vertexCount > block.vertexCount ||
+            indexTotal + mesh.indexCount > block.indexCount || channels[k].data[kShaderChannelVertex] == nullptr)
             break;
         MeshParticleTransform transform;
         BuildMeshParticleTransform(job, i, roll, transform);
@@ -497,5 +550,10 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
         if (indices != nullptr)
             indices = CopyMeshIndices(indices, mesh, block.batchIndexFormat, uint32_t(baseVertex));
         baseVertex += mesh.vertexCount;
+        indexTotal += mesh.indexCount;
     }
+    // The draw covers the whole room: what no particle filled becomes degenerate triangles on vertex
+    // 0 rather than whatever the buffer held.
+    if (indices != nullptr && indexTotal < block.indexCount)
+        std::memset(indices, 0, size_t(block.indexCount - indexTotal) * (block.batchIndexFormat == kIndexFormat32 ? 4 : 2));
 }

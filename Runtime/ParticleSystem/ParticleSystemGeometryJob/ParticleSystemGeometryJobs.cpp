@@ -198,6 +198,8 @@ void PrepareRenderer(PassState& pass, ParticleSystemRenderer& renderer, const Re
     data.vertexStride = renderer.GetVertexStride();
     data.meshBlock.meshCount = 0;
     data.trailVertexCount = 0;
+    data.instanceBuffer = nullptr;
+    data.instanceFence = kGeometryJobNone;
     const ParticleRendererFields& fields = renderer.GetFields();
     const bool meshMode = fields.renderMode == kParticleRenderMesh;
     if (count == 0 || system == nullptr)
@@ -253,6 +255,7 @@ void PrepareRenderer(PassState& pass, ParticleSystemRenderer& renderer, const Re
         block->request.entry = GeometryJobTable::Get().AllocateEntryIndex();
         ComputeBuffer* buffer = renderer.GetInstanceBuffer();
         block->request.vertexBuffer = buffer != nullptr ? buffer->GetBuffer() : nullptr;
+        data.instanceBuffer = buffer;
         block->request.vertexSize = count * job->meshes.instanceStride;
         block->request.userData = block;
         block->done.store(false, std::memory_order_relaxed);

@@ -3,15 +3,20 @@
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/PageAllocatorCursor.h"
+#include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshDrawHelpers.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
+#include "Runtime/Shaders/ComputeBuffer.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace
 {
@@ -40,26 +45,26 @@ VertexChannelsInfo TrailLayout(bool lit)
 StaticVertexFormat s_TrailFormat(TrailLayout(false));
 StaticVertexFormat s_TrailFormatLit(TrailLayout(true));
 
-uint32_t WantedChannels(const void* argument, uint32_t present)
+// The channels the applied pass reads; negative when the caller does not know them (every channel
+// of the format is bound then).
+uint32_t WantedChannels(int32_t channelMask, uint32_t present)
 {
-    if (argument != nullptr && *static_cast<const int32_t*>(argument) >= 0)
-        return uint32_t(*static_cast<const int32_t*>(argument));
-    return present;
+    return channelMask >= 0 ? uint32_t(channelMask) : present;
 }
 
-VertexDeclaration* Declaration(GfxDevice& device, const MeshVertexFormat* format, const void* argument)
+VertexDeclaration* Declaration(GfxDevice& device, const MeshVertexFormat* format, int32_t channelMask)
 {
     if (format == nullptr)
         return nullptr;
     return const_cast<MeshVertexFormat*>(format)->GetVertexDeclaration(
-        device, WantedChannels(argument, format->GetChannelMask()));
+        device, WantedChannels(channelMask, format->GetChannelMask()));
 }
 
-VertexDeclaration* TrailDeclaration(GfxDevice& device, bool lit, const void* argument)
+VertexDeclaration* TrailDeclaration(GfxDevice& device, bool lit, int32_t channelMask)
 {
     const StaticVertexFormat& format = lit ? s_TrailFormatLit : s_TrailFormat;
     if (const MeshVertexFormat* resolved = format.GetFormat())
-        return Declaration(device, resolved, argument);
+        return Declaration(device, resolved, channelMask);
     return device.GetVertexDeclaration(format.GetLayout(), 1);
 }
 
@@ -89,7 +94,7 @@ const ParticleNodeData* NodeData(const RenderNodeQueue& queue, uint32_t index)
 }
 
 void DrawTrails(GfxDevice& device, const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count,
-                const void* argument, dynamic_array<DrawBuffersRange>& ranges)
+                int32_t channelMask, dynamic_array<DrawBuffersRange>& ranges)
 {
     ranges.clear();
     const ParticleNodeData* first = nullptr;
@@ -112,7 +117,7 @@ void DrawTrails(GfxDevice& device, const RenderNodeQueue& queue, const RenderNod
         return;
     const bool lit = first->data.trailHasLighting;
     DrawRanges(device, first->data.trailVertexBuffer, nullptr, lit ? kTrailVertexSizeLit : kTrailVertexSize,
-               kPrimitiveTriangleStrip, ranges, TrailDeclaration(device, lit, argument), first->data.trailFence);
+               kPrimitiveTriangleStrip, ranges, TrailDeclaration(device, lit, channelMask), first->data.trailFence);
 }
 
 } // namespace
@@ -171,9 +176,58 @@ uint32_t GetParticleNodeFlags(const ParticleSystemRenderer& renderer)
     return flags;
 }
 
-void DrawParticleBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count, void* argument)
+namespace
 {
-    if (count == 0)
+// Instanced mesh particles: each mesh drawn once for its particles, reading their records from the
+// instance buffer from "vuruz_BaseInstanceID" on (GLES has no base instance of its own).
+void DrawInstancedMeshes(GfxDevice& device, const ParticleRenderData& data, int32_t channelMask)
+{
+    const ComputeBuffer* buffer = data.instanceBuffer;
+    if (buffer == nullptr)
+        return;
+    // The records reach the buffer when their job's entry completes.
+    GeometryJobFence fence = data.instanceFence;
+    if (fence != kGeometryJobNone)
+        device.EndGeometryJob(fence);
+    static const FastPropertyName kUVShiftData("vuruz_ParticleUVShiftData");
+    static const FastPropertyName kUseMeshColors("vuruz_ParticleUseMeshColors");
+    static const FastPropertyName kInstanceData("vuruz_ParticleInstanceData");
+    static const FastPropertyName kBaseInstance("vuruz_BaseInstanceID");
+    const ParticleMeshBlock& block = data.meshBlock;
+    ShaderPropertySheet* sheet = CreatePropertySheet(kMemTempAlloc);
+    sheet->ReserveProperties(4);
+    sheet->SetVector(kUVShiftData,
+                     Vector4f(block.uvShiftData[0], block.uvShiftData[1], block.uvShiftData[2], block.uvShiftData[3]),
+                     0);
+    sheet->SetFloat(kUseMeshColors, 0, block.useMeshColors ? 1.0f : 0.0f);
+    sheet->SetBuffer(kInstanceData, buffer->HasDeviceBuffer() ? buffer->GetBufferID() : 0u, 0);
+    uint32_t drawn = 0;
+    for (int32_t k = 0; k < block.meshCount && k < kParticleRendererMaxMeshes; ++k)
+    {
+        const ParticleMeshDrawEntry& mesh = block.meshes[k];
+        if (mesh.particleCount == 0 || mesh.renderingData.sharedData == nullptr)
+            continue;
+        sheet->SetFloat(kBaseInstance, 0, float(drawn) + 0.5f);
+        device.SetShaderPropertiesCopied(*sheet);
+        MeshBuffersForDraw buffers;
+        DrawBuffersRange range;
+        const uint32_t present = mesh.renderingData.sharedData->vertexData.GetChannelMask();
+        if (mesh.renderingData.PrepareSubMeshDrawRange(buffers, range, device, WantedChannels(channelMask, present), 0,
+                                                       0))
+        {
+            range.instanceCount = mesh.particleCount;
+            DrawBuffersWithIndexTopology(device, buffers, &range, 1);
+        }
+        drawn += mesh.particleCount;
+    }
+    sheet->Release();
+}
+
+// Draws a batch of particle nodes of one kind: trails first (material slot 1), then the particles.
+void DrawParticleSubsets(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count,
+                         int32_t channelMask)
+{
+    if (subsets == nullptr || count == 0)
         return;
     GfxDevice& device = GetGfxDevice();
     // Particle vertices are in world space already.
@@ -187,7 +241,7 @@ void DrawParticleBatch(const RenderNodeQueue& queue, const RenderNodeSubset* sub
 
     dynamic_array<DrawBuffersRange> ranges(kMemTempAlloc);
     ranges.reserve(2 * count);
-    DrawTrails(device, queue, subsets, count, argument, ranges);
+    DrawTrails(device, queue, subsets, count, channelMask, ranges);
 
     ranges.clear();
     const ParticleNodeData* first = nullptr;
@@ -199,9 +253,14 @@ void DrawParticleBatch(const RenderNodeQueue& queue, const RenderNodeSubset* sub
             continue;
         if (node->renderMode == kParticleRenderMesh)
         {
-            // Instanced batches are drawn from their instance buffer; without one nothing is drawn.
-            if (node->data.meshBlock.instanced || node->data.meshBlock.meshCount == 0)
+            if (node->data.meshBlock.meshCount == 0)
                 continue;
+            // Instanced nodes draw from their own instance buffer, each on its own.
+            if (node->data.meshBlock.instanced)
+            {
+                DrawInstancedMeshes(device, node->data, channelMask);
+                continue;
+            }
             AddMeshRange(node->data, ranges);
         }
         else
@@ -212,17 +271,23 @@ void DrawParticleBatch(const RenderNodeQueue& queue, const RenderNodeSubset* sub
     if (first == nullptr || ranges.empty())
         return;
     DrawRanges(device, first->data.vertexBuffer, first->data.indexBuffer, first->data.vertexStride, kPrimitiveTriangles,
-               ranges, Declaration(device, first->data.vertexFormat, argument), first->data.fence);
+               ranges, Declaration(device, first->data.vertexFormat, channelMask), first->data.fence);
 }
 
-namespace
-{
+// A single draw gets the applied pass's channel result.
 void DrawParticleNode(const RenderNodeQueue& queue, uint32_t nodeIndex, int32_t subsetIndex, void* argument)
 {
     const RenderNodeSubset subset = {nodeIndex, subsetIndex};
-    DrawParticleBatch(queue, &subset, 1, argument);
+    DrawParticleSubsets(queue, &subset, 1, argument != nullptr ? *static_cast<const int32_t*>(argument) : -1);
 }
 } // namespace
+
+void DrawParticleBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count, void* argument)
+{
+    // A batched run hands over the batcher's run record, not a channel mask.
+    const DrawBatchRun* run = static_cast<const DrawBatchRun*>(argument);
+    DrawParticleSubsets(queue, subsets, count, run != nullptr ? run->passResult : -1);
+}
 
 int32_t AddParticleRenderNode(ParticleSystemRenderer& renderer, RenderNodeQueue& queue,
                               const RenderNodeAddRequest& request)

@@ -33,6 +33,8 @@ uint32_t GetParticleNodeFlags(const ParticleSystemRenderer& renderer);
 // A billboard node's draw ranges: at most 16384 quads each, so that 16-bit indices reach every vertex.
 void AppendBillboardRanges(const ParticleRenderData& data, dynamic_array<DrawBuffersRange>& ranges);
 
-// Draws a batch of particle nodes of one kind: trails first (material slot 1), then the particles.
+// The batch callback of particle nodes; the argument is the render loop's DrawBatchRun (null draws
+// with every channel of the vertex format). Trails first (material slot 1), then the particles;
+// instanced mesh nodes draw each mesh instanced from their instance buffer.
 void DrawParticleBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count,
                        void* argument);

@@ -16,6 +16,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleInstanceLayout.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSort.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
@@ -253,19 +254,29 @@ void PrepareCameraAndSort(ParticleGeometryParams& params, const ParticleRenderer
 
 namespace
 {
+// A particle's mesh follows from its seed alone, so these counts are the record groups the
+// generator fills.
+void CountParticlesPerMesh(ParticleMeshBlock& block, const ParticleSystemParticleArrays& particles)
+{
+    const size_t count = particles.count();
+    if (block.meshCount <= 1)
+    {
+        block.meshes[0].particleCount = uint32_t(count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        ++block.meshes[RandomMeshIndex(block.meshCount, particles.randomSeed[i])].particleCount;
+}
+
 void PrepareMeshInstancing(ParticleSystemRenderer& renderer, ParticleMeshBlock& block, ParticleSystem& system,
                            const ParticleGeometryParams& params, ParticleRendererSettings& settings)
 {
     const uint32_t count = uint32_t(system.GetParticleCount());
-    // Without per-particle mesh choices every particle draws the first mesh.
-    block.meshes[0].particleCount = count;
+    CountParticlesPerMesh(block, system.GetParticles());
     const ParticleInstanceLayout layout = ComputeParticleInstanceLayout(settings.vertexStreams);
     ComputeBuffer*& buffer = renderer.GetInstanceBuffer();
     if (buffer != nullptr && (buffer->GetCount() < count || buffer->GetStride() != layout.recordBytes))
-    {
-        delete buffer;
-        buffer = nullptr;
-    }
+        renderer.ReleaseInstanceBuffer();
     if (buffer == nullptr && count > 0 && layout.recordBytes > 0)
         buffer = new ComputeBuffer(count, layout.recordBytes, 0);
     block.instanceStride = layout.recordBytes;
@@ -340,14 +351,34 @@ bool PrepareMeshParticles(ParticleSystemRenderer& renderer, ParticleMeshBlock& b
                (caps.has32BitIndexBuffer && uint64_t(block.meshes[i].vertexCount) * count > 65535);
     block.batchIndexFormat = wide ? kIndexFormat32 : kIndexFormat16;
 
-    // Every particle draws the first mesh while the store keeps no mesh choice per particle.
     const uint64_t limit = caps.has32BitIndexBuffer ? 4294967295ull : 65535ull;
     const uint64_t perParticle = block.meshes[0].vertexCount;
-    uint64_t accepted = perParticle > 0 ? std::min<uint64_t>(count, (limit - 1) / perParticle) : count;
-    block.meshes[0].particleCount = uint32_t(accepted);
+    uint64_t accepted = 0;
+    if (block.meshCount == 1)
+    {
+        accepted = perParticle > 0 ? std::min<uint64_t>(count, (limit - 1) / perParticle) : count;
+        block.meshes[0].particleCount = uint32_t(accepted);
+        block.vertexCount = uint32_t(accepted * perParticle);
+        block.indexCount = uint32_t(accepted * block.meshes[0].indexCount);
+    }
+    else
+    {
+        // Each particle draws the mesh its seed picks, in storage order until the limit.
+        const ParticleSystemParticleArrays& particles = system.GetParticles();
+        uint64_t vertices = 0, indices = 0;
+        for (; accepted < count; ++accepted)
+        {
+            ParticleMeshDrawEntry& mesh = block.meshes[RandomMeshIndex(block.meshCount, particles.randomSeed[accepted])];
+            if (vertices + mesh.vertexCount >= limit)
+                break;
+            vertices += mesh.vertexCount;
+            indices += mesh.indexCount;
+            ++mesh.particleCount;
+        }
+        block.vertexCount = uint32_t(vertices);
+        block.indexCount = uint32_t(indices);
+    }
     block.acceptedParticles = uint32_t(accepted);
-    block.vertexCount = uint32_t(accepted * perParticle);
-    block.indexCount = uint32_t(accepted * block.meshes[0].indexCount);
     if (accepted < count)
     {
         // The limit is printed unsigned: the 32-bit limit reads 4294967295, not -1.

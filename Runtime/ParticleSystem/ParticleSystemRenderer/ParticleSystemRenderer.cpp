@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
@@ -19,6 +20,8 @@
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRenderNodes.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Utilities/Format.h"
 
 namespace
@@ -218,6 +221,21 @@ void ParticleSystemRenderer::AwakeFromLoad(AwakeFromLoadMode mode)
     if (GetMaterialCount() <= 1)
         SetMaterialCount(2);
     UpdateCachedMeshes();
+    UpdateMaskInteractionProperty();
+}
+
+void ParticleSystemRenderer::SetMaskInteraction(int32_t interaction)
+{
+    m_MaskInteraction = interaction;
+    UpdateMaskInteractionProperty();
+}
+
+void ParticleSystemRenderer::UpdateMaskInteractionProperty()
+{
+    static const FastPropertyName kMaskInteractionEnabled("_MaskInteractionEnabled");
+    ShaderPropertySheet& sheet = GetOrCreatePropertySheet();
+    sheet.SetFloat(kMaskInteractionEnabled, 0, m_MaskInteraction != kParticleMaskNone ? 1.0f : 0.0f);
+    sheet.ComputeHash();
 }
 
 void ParticleSystemRenderer::CheckConsistency()
@@ -247,6 +265,12 @@ void ParticleSystemRenderer::ReleaseInstanceBuffer()
 {
     if (m_InstanceBuffer == nullptr)
         return;
+    // A render thread may still draw from it.
+    if (IsGfxDevice())
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.WaitOnCPUFence(device.InsertCPUFence());
+    }
     delete m_InstanceBuffer;
     m_InstanceBuffer = nullptr;
 }

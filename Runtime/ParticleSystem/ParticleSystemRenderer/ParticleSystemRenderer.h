@@ -45,7 +45,9 @@ public:
     // Writers of the render mode or the instancing switch go through SetFields so the layout follows.
     void SetFields(const ParticleRendererFields& fields);
     int32_t GetMaskInteraction() const { return m_MaskInteraction; }
-    void SetMaskInteraction(int32_t interaction) { m_MaskInteraction = interaction; }
+    void SetMaskInteraction(int32_t interaction);
+    // "_MaskInteractionEnabled" in the renderer's own property sheet: 1 under a mask interaction.
+    void UpdateMaskInteractionProperty();
 
     // The stored stream list, ended by kParticleStreamEnd.
     const uint8_t* GetVertexStreams() const { return m_VertexStreams; }
@@ -90,6 +92,8 @@ public:
     ParticleRenderData& GetRenderData() { return m_RenderData; }
     const ParticleRenderData& GetRenderData() const { return m_RenderData; }
     ComputeBuffer*& GetInstanceBuffer() { return m_InstanceBuffer; }
+    // Frees the instance buffer once the device has finished the draws queued so far.
+    void ReleaseInstanceBuffer();
 
     ParticleSystem* GetParticleSystem() const;
     // Asks the renderer update manager for fresh bounds at its next synchronisation.
@@ -97,7 +101,6 @@ public:
 
 private:
     void ClearMeshSlot(int index);
-    void ReleaseInstanceBuffer();
 
     ParticleRendererFields m_Fields;
     uint8_t m_VertexStreams[kParticleStreamListSize];

@@ -1,4 +1,5 @@
 #include "Tests/Runtime/ParticleSystem/Geometry/ParticleGeometryTestScene.h"
+#include <algorithm>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
@@ -61,6 +62,14 @@ ParticleTestMesh::ParticleTestMesh(ParticleGeometryTestScene& scene, uint32_t ve
     m_Block.meshes[0].indexData = triangles.data();
     m_Block.meshes[0].indexCount = uint32_t(triangles.size());
     m_Block.meshes[0].indexFormat = kIndexFormat16;
+    // The room the preparation would give: the particles under the batch's vertex limit.
+    const uint64_t limit = batchFormat == kIndexFormat32 ? 4294967295ull : 65535ull;
+    const uint64_t accepted =
+        vertexCount > 0 ? std::min<uint64_t>(scene.particles.count(), (limit - 1) / vertexCount) : 0;
+    m_Block.acceptedParticles = uint32_t(accepted);
+    m_Block.meshes[0].particleCount = uint32_t(accepted);
+    m_Block.vertexCount = uint32_t(accepted * vertexCount);
+    m_Block.indexCount = uint32_t(accepted * triangles.size());
 }
 
 ParticleTestMesh::~ParticleTestMesh()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <vector>
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
 #include "Tests/Runtime/ParticleSystem/Geometry/ParticleGeometryTestScene.h"
 
@@ -118,5 +120,51 @@ TEST(ParticleMeshCopyTest, CopiesStopBeforeTheSixteenBitVertexLimit)
     EXPECT_EQ(0xab, vertices[written * 16]);
     EXPECT_EQ(uint16_t(217 * meshVertices + 299), indices[written - 1]);
     EXPECT_EQ(0xababu, indices[written]);
+}
+// The default layout has a copy of its own; it writes what the general stream walk writes for the
+// same streams (which the custom layout takes, its UVs coming from the per-particle rows).
+TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWrites)
+{
+    const uint32_t meshVertices = 5;
+    const size_t particles = 3;
+    std::vector<uint8_t> written[2];
+    for (const bool custom : {false, true})
+    {
+        ParticleGeometryTestScene scene(particles);
+        scene.job.settings.fields.renderMode = kParticleRenderMesh;
+        scene.job.settings.fields.renderAlignment = kParticleAlignWorld;
+        scene.job.settings.fields.useCustomVertexStreams = custom;
+        const uint8_t streams[] = {0, 1, 3, 4, 45};
+        std::memcpy(scene.job.settings.vertexStreams, streams, sizeof(streams));
+        for (size_t i = 0; i < particles; ++i)
+        {
+            scene.particles.position[0][i] = float(i) + 0.25f;
+            scene.particles.rotation[2][i] = 0.3f * float(i + 1);
+            scene.particles.startSize[0][i] = 1.5f;
+        }
+        const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) |
+                                  (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+        const std::vector<uint16_t> triangles = {0, 1, 2, 2, 3, 4};
+        const ParticleTestMesh mesh(scene, meshVertices, channels, triangles, kIndexFormat16);
+        const VertexData& data = scene.job.meshes.meshes[0].renderingData.sharedData->vertexData;
+        for (int channel : {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelColor, kShaderChannelTexCoord0})
+        {
+            const StrideIterator it = data.MakeStrideIterator(channel);
+            const size_t bytes = channel == kShaderChannelColor ? 4 : (channel == kShaderChannelTexCoord0 ? 8 : 12);
+            for (uint32_t v = 0; v < meshVertices; ++v)
+                for (size_t b = 0; b < bytes; ++b)
+                    // Colours as bytes; floats between 0.5 and 1 that differ by vertex and component.
+                    it.pointer[v * it.stride + b] = uint8_t(channel == kShaderChannelColor ? 40 * v + b
+                                                            : (b & 3) == 3                 ? 0x3f
+                                                            : (b & 3) == 2                 ? 0x80 + 8 * v + b
+                                                                                           : 17 * v + b);
+        }
+        written[custom].assign(particles * meshVertices * 36, 0);
+        std::vector<uint16_t> indices(particles * triangles.size());
+        GenerateMeshParticles(scene.job, *scene.buffers, written[custom].data(),
+                              reinterpret_cast<uint8_t*>(indices.data()));
+    }
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_NE(std::vector<uint8_t>(written[0].size(), 0), written[0]);
 }
 } // namespace

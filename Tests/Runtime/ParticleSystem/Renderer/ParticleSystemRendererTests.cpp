@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Fuzz/ParticleSystemRendererStreamFuzzInput.h"
 #include "Tests/Runtime/ParticleSystem/Renderer/ParticleRendererTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
@@ -71,6 +73,27 @@ TEST_F(ParticleSystemRendererComponentTest, ANewRendererDrawsTheDefaultStreamsWi
     EXPECT_EQ(0u, renderer.GetReflectionProbeUsage());
     EXPECT_EQ(0.5f, renderer.GetFields().maxParticleSize);
     EXPECT_TRUE(renderer.GetFields().enableGPUInstancing);
+}
+
+// Shaders learn from the renderer's own sheet whether a mask interaction is set.
+TEST_F(ParticleSystemRendererComponentTest, TheMaskInteractionReachesTheRenderersPropertySheet)
+{
+    ParticleSystemRenderer& renderer = NewRenderer();
+    renderer.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    const auto enabled = [&]()
+    {
+        const ShaderPropertySheet* sheet = renderer.GetRendererPropertyBlock();
+        const int index =
+            sheet != nullptr ? sheet->FindPropertyIndex(FastPropertyName("_MaskInteractionEnabled"), kSheetFloat) : -1;
+        return index >= 0 ? sheet->GetFloat(index) : -1.0f;
+    };
+    EXPECT_EQ(0.0f, enabled());
+    const uint32_t hash = renderer.GetRendererPropertyBlock()->GetHash();
+    renderer.SetMaskInteraction(kParticleMaskVisibleInside);
+    EXPECT_EQ(1.0f, enabled());
+    EXPECT_NE(hash, renderer.GetRendererPropertyBlock()->GetHash());
+    renderer.SetMaskInteraction(kParticleMaskNone);
+    EXPECT_EQ(0.0f, enabled());
 }
 
 TEST_F(ParticleSystemRendererComponentTest, ConsistencyClampsSizesNormalsAndFlip)
