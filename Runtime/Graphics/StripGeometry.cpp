@@ -4,6 +4,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDrawTypes.h"
 #include "Runtime/GfxDevice/VertexChannelsInfo.h"
@@ -508,7 +509,10 @@ void DrawStripBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subset
         SelectSurfaceAndApply(device, node, subsets[i].subsetIndex);
         ranges[used++] = StripRange(*record);
     }
-    DrawRanges(device, *first, ranges, static_cast<int32_t>(used), argument);
+    // The batcher hands its run record, not the channel mask a single node gets.
+    const DrawBatchRun* run = static_cast<const DrawBatchRun*>(argument);
+    const int32_t channelMask = run != nullptr ? run->passResult : -1;
+    DrawRanges(device, *first, ranges, static_cast<int32_t>(used), &channelMask);
     if (ranges != localRanges)
         VZ_FREE(kMemTempAlloc, ranges);
 }

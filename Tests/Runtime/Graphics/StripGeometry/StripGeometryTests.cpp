@@ -3,10 +3,13 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Camera/RenderNode.h"
+#include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/GfxDrawTypes.h"
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Graphics/LineParametersTransfer.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
+#include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/StripGeometry.h"
 #include "Runtime/Math/Gradient.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
@@ -360,8 +363,10 @@ public:
         RecordingGfxDevice::DrawGeometryJobBuffers(fence, draw);
         draws.push_back(std::vector<DrawBuffersRange>(draw.ranges, draw.ranges + draw.rangeCount));
         strides.push_back(draw.stride);
+        declarations.push_back(draw.declaration);
     }
     std::vector<std::vector<DrawBuffersRange>> draws;
+    std::vector<VertexDeclaration*> declarations;
     std::vector<uint32_t> strides;
     std::vector<GeometryJobFence> fences;
 };
@@ -434,5 +439,29 @@ TEST_F(StripDrawTest, ABatchIsOneDrawOfEveryNodesRangeEvenPastTheLocalBuffer)
         EXPECT_EQ(1u, m_Device.draws.size());
         queue.ResizeNodes(0);
     }
+}
+TEST_F(StripDrawTest, BatchedAndSingleDrawsBindTheChannelsOfThePass)
+{
+    StaticVertexFormat::ResolveAll();
+    std::vector<LineRenderNodeData> records = {{5, nullptr, nullptr, 0, 0, 10}};
+    RenderNodeQueue queue(kMemTempAlloc);
+    MakeNodes(queue, records);
+    // The pass reads tangents, which strip vertices lack: the declaration supplies them.
+    int32_t mask = (1 << kShaderChannelVertex) | (1 << kShaderChannelTangent);
+    const RenderNodeSubset subset = {0, 0};
+    DrawBatchRun run = {};
+    run.subsets = &subset;
+    run.count = 1;
+    run.passResult = mask;
+    DrawStripBatch(queue, &subset, 1, &run);
+    DrawStripNode(queue, 0, 0, &mask);
+    ASSERT_EQ(2u, m_Device.declarations.size());
+    EXPECT_NE(nullptr, m_Device.declarations[0]);
+    EXPECT_EQ(m_Device.declarations[1], m_Device.declarations[0]);
+    int32_t all = -1;
+    DrawStripNode(queue, 0, 0, &all);
+    EXPECT_NE(m_Device.declarations[0], m_Device.declarations[2]);
+    queue.ResizeNodes(0);
+    StaticVertexFormat::ClearAll();
 }
 } // namespace
