@@ -15,6 +15,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/ParticleSystem/ForceFieldRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
@@ -175,7 +176,7 @@ const Vuruz::Type* ParticleSystem::GetType() const
 void ParticleSystem::InitializeClass()
 {
     RegisterFieldRename("ParticleSystem", "speed", "simulationSpeed");
-    CreateParticleForceFields();
+    ForceFieldRegistry::Create();
     CreateParticleSystemManager();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
         s_TRSInterest = dispatch->RegisterSystem(
@@ -210,7 +211,7 @@ void ParticleSystem::CleanupClass()
     if (ParticleSystemManager* manager = GetParticleSystemManagerPtr())
         manager->SyncGeometryJobs();
     DestroyParticleSystemManager();
-    DestroyParticleForceFields();
+    ForceFieldRegistry::Destroy();
     DestroyParticleSystemPropertyBinding();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
         if (s_TRSInterest >= 0)

@@ -349,6 +349,8 @@ void ParticleSystem::PrepareUpdate(ParticleSystemUpdateData& data)
         m_Modules->shape.PrepareForUpdate(this, m_State->worldToLocal);
     if (m_Modules->sub.GetEnabled())
         data.PrepareSubEmitters();
+    if (m_Modules->externalForces.GetEnabled())
+        m_Modules->externalForces.GatherForceSources(data);
 }
 
 void ParticleSystem::UpdateSubStep(ParticleSystemUpdateData& data, size_t first, size_t end, size_t* killCounter,
