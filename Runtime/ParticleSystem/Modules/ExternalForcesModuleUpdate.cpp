@@ -109,6 +109,19 @@ void SinCos(Lane4f angle, Lane4f& s, Lane4f& c)
     s = TurnPolynomial(n - Lane4Splat(0.25f));
 }
 
+bool Draws(const MinMaxCurve& curve)
+{
+    return curve.GetMode() == kMinMaxCurveTwoScalars || curve.GetMode() == kMinMaxCurveTwoCurves;
+}
+
+// The curve at t; the seed's draw is made only by the forms that pick between two values.
+Lane4f EvaluateAt(const MinMaxCurve& curve, Lane4f t, Lane4u seeds, uint32_t offset)
+{
+    if (curve.GetMode() == kMinMaxCurveScalar)
+        return Lane4Splat(curve.GetScalar());
+    return curve.EvaluateWithRandom4(t, Draws(curve) ? RandomFromSeed4(seeds, offset) : Zero());
+}
+
 bool SphereOverlapsAABB(const Vector3f& centre, float radius, const AABB& box)
 {
     float q = 0.0f;
@@ -194,6 +207,7 @@ void ApplyForceField(ParticleSystemParticleArrays& p, size_t from, size_t to, co
     const Lane4f mult = Lane4Splat(multiplier);
 
     const bool forces = d.forceX.GetScalar() != 0.0f || d.forceY.GetScalar() != 0.0f || d.forceZ.GetScalar() != 0.0f;
+    const bool forceDraws = Draws(d.forceX) || Draws(d.forceY) || Draws(d.forceZ);
     const bool gravity = d.gravityStrength.GetScalar() != 0.0f;
     const bool orbit = d.orbitSpeed.GetScalar() != 0.0f && d.orbitBlend.GetScalar() != 0.0f;
     const bool flow = !d.flowVoxels.empty() && d.flowBlend.GetScalar() > 0.0f;
@@ -236,11 +250,17 @@ void ApplyForceField(ParticleSystemParticleArrays& p, size_t from, size_t to, co
 
         if (forces)
         {
-            Lane4f r[3];
-            ForceRandoms(seeds, r);
-            const Vec4 f{Lane4Select(outside, Zero(), d.forceX.EvaluateWithRandom4(t, r[0])),
-                         Lane4Select(outside, Zero(), d.forceY.EvaluateWithRandom4(t, r[1])),
-                         Lane4Select(outside, Zero(), d.forceZ.EvaluateWithRandom4(t, r[2]))};
+            Lane4f r[3] = {Zero(), Zero(), Zero()};
+            if (forceDraws)
+                ForceRandoms(seeds, r);
+            const MinMaxCurve* const axes[3] = {&d.forceX, &d.forceY, &d.forceZ};
+            Lane4f f3[3];
+            for (int axis = 0; axis < 3; ++axis)
+                f3[axis] = Lane4Select(outside, Zero(),
+                                       axes[axis]->GetMode() == kMinMaxCurveScalar
+                                           ? Lane4Splat(axes[axis]->GetScalar())
+                                           : axes[axis]->EvaluateWithRandom4(t, r[axis]));
+            const Vec4 f{f3[0], f3[1], f3[2]};
             const Vec4 w = toSim.Rotate(f);
             const Lane4f a = dt * mult;
             v = Vec4{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z};
@@ -249,16 +269,16 @@ void ApplyForceField(ParticleSystemParticleArrays& p, size_t from, size_t to, co
         {
             const Vec4 toward{q.x, kShape == kForceFieldCylinder ? Zero() : q.y, q.z};
             Vec4 dir = Normalize(toSim.Rotate(untilt(toward)));
-            const Lane4f g = d.gravityStrength.EvaluateWithRandom4(t, RandomFromSeed4(seeds, 0xF04DBBABu));
+            const Lane4f g = EvaluateAt(d.gravityStrength, t, seeds, 0xF04DBBABu);
             const Lane4f amount = Lane4Select(outside, Zero(), -(g * mult));
             const Lane4f sign = Lane4Select(k < reverseDistance, Lane4Splat(-1.0f), Lane4Splat(1.0f));
             v = Vec4{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount};
         }
         if (orbit)
         {
-            const Lane4f s = d.orbitSpeed.EvaluateWithRandom4(t, RandomFromSeed4(seeds, 0xBFB09356u)) * mult;
+            const Lane4f s = EvaluateAt(d.orbitSpeed, t, seeds, 0xBFB09356u) * mult;
             const Lane4f blend = Lane4Select(
-                outside, Zero(), d.orbitBlend.EvaluateWithRandom4(t, RandomFromSeed4(seeds, 0xA12A3ABAu)) * mult);
+                outside, Zero(), EvaluateAt(d.orbitBlend, t, seeds, 0xA12A3ABAu) * mult);
             const Vec4 dir = Normalize(toSim.Rotate(untilt(Vec4{q.z, Zero(), -q.x})));
             v = Vec4{v.x + blend * (s * dir.x - v.x), v.y + blend * (s * dir.y - v.y), v.z + blend * (s * dir.z - v.z)};
         }
@@ -286,16 +306,16 @@ void ApplyForceField(ParticleSystemParticleArrays& p, size_t from, size_t to, co
                 w.y[lane] = voxel.g;
                 w.z[lane] = voxel.b;
             }
-            const Lane4f s = d.flowSpeed.EvaluateWithRandom4(t, RandomFromSeed4(seeds, 0x06539BFFu));
+            const Lane4f s = EvaluateAt(d.flowSpeed, t, seeds, 0x06539BFFu);
             const Lane4f blend = Lane4Select(
-                outside, Zero(), d.flowBlend.EvaluateWithRandom4(t, RandomFromSeed4(seeds, 0x011BBAF4u)) * mult);
+                outside, Zero(), EvaluateAt(d.flowBlend, t, seeds, 0x011BBAF4u) * mult);
             const Vec4 target = toSim.Rotate(w);
             v = Vec4{v.x + blend * (s * target.x - v.x), v.y + blend * (s * target.y - v.y),
                      v.z + blend * (s * target.z - v.z)};
         }
         if (drag)
         {
-            const Lane4f amountDrag = d.drag.EvaluateWithRandom4(t, RandomFromSeed4(seeds, 0x653AECF2u));
+            const Lane4f amountDrag = EvaluateAt(d.drag, t, seeds, 0x653AECF2u);
             const Vec4 animated{Lane4Load(&p.animatedVelocity[0][i]), Lane4Load(&p.animatedVelocity[1][i]),
                                 Lane4Load(&p.animatedVelocity[2][i])};
             const Vec4 total{v.x + animated.x, v.y + animated.y, v.z + animated.z};

@@ -336,6 +336,24 @@ TEST_F(ParticleSystemPropertyBindingTest, SyncAllCompletesTheListedSystemsJobs)
     UnloadParticleSystemModule();
 }
 
+// The update job reads the main settings too: their writes wait for it like every other row.
+TEST_F(ParticleSystemPropertyBindingTest, MainSettingWritesCompleteTheRunningUpdateFirst)
+{
+    CreateJobQueue("Job", "Worker", 1);
+    for (const char* text : {"looping", "simulationSpeed", "startDelay"})
+    {
+        SlowJob job;
+        JobFence fence;
+        ScheduleJob(fence, &SlowJob::Run, &job);
+        m_System->SetUpdateJob(fence);
+        BoundCurve bound;
+        ASSERT_TRUE(Bind(text, bound)) << text;
+        m_Binding->SetFloatValue(bound, 1.0f);
+        EXPECT_TRUE(job.done.load()) << text;
+    }
+    DestroyJobQueue();
+}
+
 TEST(ParticleSystemPropertyBindingAbsentTest, NoAnimationModuleMakesNoBinding)
 {
     SetIAnimation(nullptr);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "PlatformDependent/iPhonePlayer/WindManager.h"
+#include "Runtime/Graphics/Texture/Texture3D.h"
 #include "Runtime/ParticleSystem/ForceFieldData.h"
 #include "Runtime/ParticleSystem/ForceFieldRegistry.h"
 #include "Runtime/ParticleSystem/IParticleSystemForceField.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
 #include "Tests/Runtime/BaseClasses/GameObjectTestFixture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -172,6 +174,42 @@ TEST_F(ExternalForcesGatherTest, ANewFlowTextureUnsharesTheBlockARunningUpdateHo
     dynamic_array<ForceSourceEntry> again = Gather(module);
     EXPECT_EQ(fresh, field.GetForceFieldData());
     ExternalForcesModule::ReleaseForceSources(again);
+}
+
+TEST_F(ExternalForcesGatherTest, TheFlowCacheHoldsTheTexelsOrStillAirWhenTheyCannotBeRead)
+{
+    Texture3D& texture = *static_cast<Texture3D*>(
+        Produce(Texture3D::GetStaticType(), Texture3D::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(texture.InitTexture(2, 1, 4, kTexFormatRGBA32, false));
+    for (size_t i = 0; i < 8 * 4; ++i)
+        texture.GetData()[i] = static_cast<uint8_t>(i % 4 == 0 ? 255 : 0);
+    FieldDouble field(&OnLayer("field", 0));
+    ForceFieldRegistry::AddLayerMaskField(field);
+    field.GetForceFieldData()->flowTexture = texture.GetInstanceID();
+    ExternalForcesModule module;
+    dynamic_array<ForceSourceEntry> sources = Gather(module);
+    const ForceFieldData* read = field.GetForceFieldData();
+    ASSERT_EQ(8u, read->flowVoxels.size());
+    EXPECT_EQ(2, read->flowWidth);
+    EXPECT_EQ(1, read->flowHeight);
+    EXPECT_EQ(4, read->flowDepth);
+    EXPECT_EQ(1.0f, read->flowVoxels[7].r);
+    EXPECT_EQ(0.0f, read->flowVoxels[7].g);
+    ExternalForcesModule::ReleaseForceSources(sources);
+
+    // Pixels gone: the read fails, the sizes stay and every voxel is still air.
+    texture.DropPixelsKeepLayout();
+    field.GetForceFieldData()->cachedFlowTextureID = 0;
+    TestLogRecorder log;
+    sources = Gather(module);
+    read = field.GetForceFieldData();
+    ASSERT_EQ(8u, read->flowVoxels.size());
+    EXPECT_EQ(4, read->flowDepth);
+    for (const ColorRGBAf& voxel : read->flowVoxels)
+        EXPECT_EQ(0.0f, voxel.r + voxel.g + voxel.b + voxel.a);
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ("Texture has no data", log.Entries()[0].message);
+    ExternalForcesModule::ReleaseForceSources(sources);
 }
 
 TEST_F(ExternalForcesGatherTest, AShapeOutOfRangeIsNeverTakenForWind)
