@@ -6,10 +6,11 @@
 #include "Runtime/ParticleSystem/ForceFieldData.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
-#include "Runtime/ParticleSystem/ParticleSystemRandom.h"
+#include "Tests/Runtime/ParticleSystem/ExternalForces/ExternalForcesScalarForm.h"
 
 // A sphere field with a force, gravity and drag over every particle, four at a time, against the
-// same field one particle at a time and against copying the arrays the step reads and writes.
+// same field one particle at a time (the same estimates, so the same bits) and against copying the
+// arrays the step reads and writes.
 namespace
 {
 struct Scene
@@ -54,46 +55,8 @@ struct Scene
     ForceFieldData* data;
     ForceSourceEntry entry;
     ExternalForcesFrame frame;
+    Matrix4x4f identity = Matrix4x4f::identity;
 };
-
-// The field's step on one particle with the library's square root; the same draws and order.
-void SphereOneByOne(Scene& scene)
-{
-    ParticleSystemParticleArrays& p = scene.particles;
-    const ForceFieldData& d = *scene.data;
-    const float dt = scene.steps[0];
-    const float invEnd = 1.0f / d.rangeEnd, startRatio = d.rangeStart / d.rangeEnd;
-    const float rangeScale = d.rangeEnd / (d.rangeEnd - d.rangeStart);
-    const float reverse = d.rangeStart + (d.rangeEnd - d.rangeStart) * d.gravityReverseFraction;
-    for (size_t i = 0, n = p.count(); i < n; ++i)
-    {
-        const float x = p.position[0][i], y = p.position[1][i], z = p.position[2][i];
-        const float k = std::sqrt(x * x + y * y + z * z);
-        if (k > d.rangeEnd || k < d.rangeStart)
-            continue;
-        const float t = std::max((std::min(k, d.rangeEnd) * invEnd - startRatio) * rangeScale, 0.0f);
-        const uint32_t seed = p.randomSeed[i];
-        float v[3] = {p.velocity[0][i], p.velocity[1][i], p.velocity[2][i]};
-        const float f[3] = {d.forceX.Evaluate(t, 0.0f), d.forceY.Evaluate(t, RandomFromSeed(seed + 0x49CA3FC1u)),
-                            d.forceZ.Evaluate(t, 0.0f)};
-        for (int c = 0; c < 3; ++c)
-            v[c] += dt * f[c];
-        const float g = d.gravityStrength.Evaluate(t, 0.0f);
-        const float sign = k < reverse ? -1.0f : 1.0f;
-        const float inv = k * k > 1e-30f ? 1.0f / k : 0.0f;
-        v[0] -= x * inv * sign * g;
-        v[1] -= y * inv * sign * g;
-        v[2] -= z * inv * sign * g;
-        const float drag = d.drag.Evaluate(t, 0.0f);
-        float total[3];
-        for (int c = 0; c < 3; ++c)
-            total[c] = v[c] + p.animatedVelocity[c][i];
-        const float speed = std::sqrt(total[0] * total[0] + total[1] * total[1] + total[2] * total[2]);
-        const float scale = speed > 1e-15f ? std::max(speed - dt * drag, 0.0f) / speed : 0.0f;
-        for (int c = 0; c < 3; ++c)
-            p.velocity[c][i] = scale * total[c] - p.animatedVelocity[c][i];
-    }
-}
 
 void BM_SphereFieldFourWide(benchmark::State& bench)
 {
@@ -112,7 +75,8 @@ void BM_SphereFieldOneByOne(benchmark::State& bench)
     Scene scene(static_cast<size_t>(bench.range(0)));
     for (auto _ : bench)
     {
-        SphereOneByOne(scene);
+        ForceFieldOneByOne(kForceFieldSphere, scene.particles, 0, scene.particles.count(), scene.identity,
+                           scene.identity, *scene.data, scene.steps[0], 1.0f);
         benchmark::ClobberMemory();
     }
     bench.SetItemsProcessed(bench.iterations() * bench.range(0));

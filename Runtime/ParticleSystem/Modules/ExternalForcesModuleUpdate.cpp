@@ -24,6 +24,8 @@ struct Vec4
     Lane4f x, y, z;
 };
 
+// The loops' helpers are forced inline: a call would pass the lanes through memory.
+
 // The 3x3 part of a matrix, one splat per element.
 struct Lanes3x3
 {
@@ -35,12 +37,12 @@ struct Lanes3x3
         for (int r = 0; r < 3; ++r)
             t[r] = Lane4Splat(m.Get(r, 3));
     }
-    Vec4 Rotate(const Vec4& v) const
+    __attribute__((always_inline)) Vec4 Rotate(const Vec4& v) const
     {
         return Vec4{e[0][0] * v.x + e[0][1] * v.y + e[0][2] * v.z, e[1][0] * v.x + e[1][1] * v.y + e[1][2] * v.z,
                     e[2][0] * v.x + e[2][1] * v.y + e[2][2] * v.z};
     }
-    Vec4 Point(const Vec4& v) const
+    __attribute__((always_inline)) Vec4 Point(const Vec4& v) const
     {
         const Vec4 r = Rotate(v);
         return Vec4{r.x + t[0], r.y + t[1], r.z + t[2]};
@@ -49,19 +51,19 @@ struct Lanes3x3
     Lane4f t[3];
 };
 
-Lane4f Zero()
+__attribute__((always_inline)) inline Lane4f Zero()
 {
     return Lane4Splat(0.0f);
 }
 
 // sqrt through the refined reciprocal square root; 0 for 0.
-Lane4f Sqrt4(Lane4f q)
+__attribute__((always_inline)) inline Lane4f Sqrt4(Lane4f q)
 {
     return Lane4Select(q > Zero(), q * Lane4ReciprocalSqrt(q), Zero());
 }
 
 // v / |v| where |v|^2 > 1e-30, else 0.
-Vec4 Normalize(const Vec4& v)
+__attribute__((always_inline)) inline Vec4 Normalize(const Vec4& v)
 {
     const Lane4f q = v.x * v.x + v.y * v.y + v.z * v.z;
     const Lane4i some = q > Lane4Splat(kTinySquare);
@@ -69,13 +71,13 @@ Vec4 Normalize(const Vec4& v)
     return Vec4{v.x * s, v.y * s, v.z * s};
 }
 
-Lane4f UnitFromWords(Lane4u v)
+__attribute__((always_inline)) inline Lane4f UnitFromWords(Lane4u v)
 {
     return Lane4ToFloat(v & Lane4Splat(0x7FFFFFu)) * Lane4Splat(RandomUnitFromWord(1u));
 }
 
 // The first three outputs of the generator seeded from seed + 0x49CA3FC1, one per force axis.
-void ForceRandoms(Lane4u seeds, Lane4f out[3])
+__attribute__((always_inline)) inline void ForceRandoms(Lane4u seeds, Lane4f out[3])
 {
     const Lane4u x = seeds + 0x49CA3FC1u;
     const Lane4u y = x * 0x6C078965u + 1u;
@@ -91,7 +93,7 @@ void ForceRandoms(Lane4u seeds, Lane4f out[3])
 }
 
 // S(fold(n)) of an angle in turns.
-Lane4f TurnPolynomial(Lane4f n)
+__attribute__((always_inline)) inline Lane4f TurnPolynomial(Lane4f n)
 {
     const Lane4u sign = Lane4Bits(n) & Lane4Splat(0x80000000u);
     const Lane4f big = Lane4FromBits(Lane4Splat(0x4B000000u) | sign);
@@ -102,24 +104,32 @@ Lane4f TurnPolynomial(Lane4f n)
                 b * b * (Lane4Splat(81.60182f) - Lane4Splat(76.56862f) * b) + b * b * b * b * Lane4Splat(39.657032f));
 }
 
-void SinCos(Lane4f angle, Lane4f& s, Lane4f& c)
+__attribute__((always_inline)) inline void SinCos(Lane4f angle, Lane4f& s, Lane4f& c)
 {
     const Lane4f n = angle * Lane4Splat(0.15915494f);
     c = TurnPolynomial(n);
     s = TurnPolynomial(n - Lane4Splat(0.25f));
 }
 
-bool Draws(const MinMaxCurve& curve)
+__attribute__((always_inline)) inline bool Draws(const MinMaxCurve& curve)
 {
     return curve.GetMode() == kMinMaxCurveTwoScalars || curve.GetMode() == kMinMaxCurveTwoCurves;
 }
 
-// The curve at t; the seed's draw is made only by the forms that pick between two values.
-Lane4f EvaluateAt(const MinMaxCurve& curve, Lane4f t, Lane4u seeds, uint32_t offset)
+// The curve at t with the given draw; the constant forms inline.
+__attribute__((always_inline)) inline Lane4f EvaluateWith(const MinMaxCurve& curve, Lane4f t, Lane4f random)
 {
     if (curve.GetMode() == kMinMaxCurveScalar)
         return Lane4Splat(curve.GetScalar());
-    return curve.EvaluateWithRandom4(t, Draws(curve) ? RandomFromSeed4(seeds, offset) : Zero());
+    if (curve.GetMode() == kMinMaxCurveTwoScalars)
+        return Lane4Splat(curve.GetMinScalar()) + random * Lane4Splat(curve.GetScalar() - curve.GetMinScalar());
+    return curve.EvaluateWithRandom4(t, random);
+}
+
+// The curve at t; the seed's draw is made only by the forms that pick between two values.
+__attribute__((always_inline)) inline Lane4f EvaluateAt(const MinMaxCurve& curve, Lane4f t, Lane4u seeds, uint32_t offset)
+{
+    return EvaluateWith(curve, t, Draws(curve) ? RandomFromSeed4(seeds, offset) : Zero());
 }
 
 bool SphereOverlapsAABB(const Vector3f& centre, float radius, const AABB& box)
@@ -133,7 +143,7 @@ bool SphereOverlapsAABB(const Vector3f& centre, float radius, const AABB& box)
     return radius * radius > q;
 }
 
-Lane4f StepsAt(const float* steps, size_t stepStride, size_t offset)
+__attribute__((always_inline)) inline Lane4f StepsAt(const float* steps, size_t stepStride, size_t offset)
 {
     return Lane4Load(steps + (stepStride == 0 ? 0 : offset));
 }
@@ -172,7 +182,7 @@ void ApplySphericalWind(ParticleSystemParticleArrays& p, size_t from, size_t to,
 }
 
 // The shape distance K of a tilted local position, and the shape's own outside test.
-template <int kShape> Lane4f ShapeDistance(const Vec4& q, float cylinderLength, Lane4i& outside)
+template <int kShape> __attribute__((always_inline)) inline Lane4f ShapeDistance(const Vec4& q, float cylinderLength, Lane4i& outside)
 {
     if (kShape == kForceFieldBox)
         return Lane4Max(Lane4Max(Lane4Abs(q.x), Lane4Abs(q.y)), Lane4Abs(q.z));
@@ -256,10 +266,7 @@ void ApplyForceField(ParticleSystemParticleArrays& p, size_t from, size_t to, co
             const MinMaxCurve* const axes[3] = {&d.forceX, &d.forceY, &d.forceZ};
             Lane4f f3[3];
             for (int axis = 0; axis < 3; ++axis)
-                f3[axis] = Lane4Select(outside, Zero(),
-                                       axes[axis]->GetMode() == kMinMaxCurveScalar
-                                           ? Lane4Splat(axes[axis]->GetScalar())
-                                           : axes[axis]->EvaluateWithRandom4(t, r[axis]));
+                f3[axis] = Lane4Select(outside, Zero(), EvaluateWith(*axes[axis], t, r[axis]));
             const Vec4 f{f3[0], f3[1], f3[2]};
             const Vec4 w = toSim.Rotate(f);
             const Lane4f a = dt * mult;
@@ -298,14 +305,15 @@ void ApplyForceField(ParticleSystemParticleArrays& p, size_t from, size_t to, co
                     index[lane] += static_cast<int32_t>(bounded[lane]) * stride;
                 stride *= size[axis];
             }
-            Vec4 w;
+            alignas(16) float wx[4], wy[4], wz[4];
             for (int lane = 0; lane < 4; ++lane)
             {
                 const ColorRGBAf& voxel = d.flowVoxels[static_cast<size_t>(index[lane])];
-                w.x[lane] = voxel.r;
-                w.y[lane] = voxel.g;
-                w.z[lane] = voxel.b;
+                wx[lane] = voxel.r;
+                wy[lane] = voxel.g;
+                wz[lane] = voxel.b;
             }
+            const Vec4 w{Lane4Load(wx), Lane4Load(wy), Lane4Load(wz)};
             const Lane4f s = EvaluateAt(d.flowSpeed, t, seeds, 0x06539BFFu);
             const Lane4f blend = Lane4Select(
                 outside, Zero(), EvaluateAt(d.flowBlend, t, seeds, 0x011BBAF4u) * mult);

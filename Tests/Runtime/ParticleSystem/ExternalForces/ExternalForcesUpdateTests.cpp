@@ -4,7 +4,10 @@
 #include "Runtime/BaseClasses/IWind.h"
 #include "Runtime/ParticleSystem/ForceFieldData.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Tests/Runtime/ParticleSystem/ExternalForces/ExternalForcesScalarForm.h"
+#include "Tests/Runtime/ParticleSystem/ModuleTestParticles.h"
 
 namespace
 {
@@ -208,3 +211,65 @@ TEST_F(ExternalForcesUpdateTest, RandomForcesStayWithTheParticle)
         EXPECT_FLOAT_EQ(2.0f * first[i], p.velocity[0][i]) << i;
 }
 } // namespace
+
+// Every shape with tilt and all five effects, in a field turned and scaled, against the settings
+// read one particle at a time.
+TEST_F(ExternalForcesUpdateTest, FourWideLoopsFollowTheSettingsOneParticleAtATime)
+{
+    m_Data->rangeStart = 0.5f;
+    m_Data->rangeEnd = 6.0f;
+    m_Data->cylinderLength = 5.0f;
+    m_Data->gravityReverseFraction = 0.3f;
+    m_Data->randomTilt = Vector2f(0.2f, 0.1f);
+    MakeCurveForm(m_Data->forceX, 1, 1.0f);
+    MakeCurveForm(m_Data->forceY, 2, 0.5f);
+    MakeCurveForm(m_Data->forceZ, 3, -1.0f);
+    MakeCurveForm(m_Data->gravityStrength, 4, 2.0f);
+    m_Data->orbitSpeed.Reset(kMinMaxCurveScalar, 3.0f);
+    MakeCurveForm(m_Data->orbitBlend, 1, 0.2f);
+    m_Data->flowBlend.Reset(kMinMaxCurveScalar, 0.3f);
+    m_Data->flowSpeed.Reset(kMinMaxCurveScalar, 2.0f);
+    m_Data->flowWidth = 2;
+    m_Data->flowHeight = 3;
+    m_Data->flowDepth = 2;
+    for (int i = 0; i < 12; ++i)
+        m_Data->flowVoxels.push_back(ColorRGBAf(0.1f * i, 1.0f - 0.05f * i, 0.5f, 1.0f));
+    MakeCurveForm(m_Data->drag, 1, 0.4f);
+    m_Data->dragScalesWithSize = true;
+    m_Data->dragScalesWithSpeed = true;
+
+    Matrix4x4f field;
+    field.SetTRS(Vector3f(1.0f, -2.0f, 0.5f), Quaternionf(0.2f, 0.3f, 0.1f, 0.927f), Vector3f(1.5f, 1.0f, 2.0f));
+    Matrix4x4f simToField, fieldToSim = field;
+    InvertMatrix3x4(field, simToField);
+    const float steps[4] = {0.02f, 0.02f, 0.02f, 0.02f};
+    for (int shape = kForceFieldSphere; shape <= kForceFieldBox; ++shape)
+    {
+        m_Data->shape = shape;
+        ParticleSystemParticleArrays loop(kMemParticles), reference(kMemParticles), before(kMemParticles);
+        for (ParticleSystemParticleArrays* p : {&loop, &reference, &before})
+            FillMovingParticles(*p, 203, 7u + shape);
+        for (ParticleSystemParticleArrays* p : {&loop, &reference})
+            for (size_t i = 0; i < p->count(); ++i)
+                for (int c = 0; c < 3; ++c)
+                {
+                    p->position[c][i] *= 0.25f;
+                    p->startSize[0][i] = 0.5f + 0.01f * static_cast<float>(i % 7);
+                }
+        ForceSourceEntry entry = Field();
+        entry.matrix = field;
+        ExternalForcesFrame frame = WorldFrame();
+        ExternalForcesModule::ApplySources(&entry, 1, frame, 0.75f, loop, 0, loop.count(), steps, 0);
+        ForceFieldOneByOne(shape, reference, 0, reference.count(), simToField, fieldToSim, *m_Data, 0.02f, 0.75f);
+        size_t moved = 0;
+        for (size_t i = 0; i < loop.count(); ++i)
+            for (int c = 0; c < 3; ++c)
+            {
+                const float expected = reference.velocity[c][i];
+                EXPECT_NEAR(expected, loop.velocity[c][i], 1e-5f * std::max(1.0f, std::fabs(expected)))
+                    << "shape " << shape << " particle " << i << " axis " << c;
+                moved += loop.velocity[c][i] != before.velocity[c][i] ? 1 : 0;
+            }
+        EXPECT_GT(moved, 30u) << shape;
+    }
+}
