@@ -9,21 +9,6 @@ template <class TransferFunction> void ForceFieldReference::Transfer(TransferFun
     TransferPPtrInstanceID(instanceID, transfer);
 }
 
-namespace particle_module_transfer
-{
-// The influence list as a "vector" node that aligns behind its elements.
-struct ForceFieldList
-{
-    dynamic_array<ForceFieldReference>& fields;
-    static const char* GetTypeString() { return "vector"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferSTLStyleArray(fields);
-        transfer.Align();
-    }
-};
-} // namespace particle_module_transfer
-
 // A stored filter outside 0..2 is kept within it; a write stores the value held before.
 template <class TransferFunction> void ExternalForcesModule::Transfer(TransferFunction& transfer)
 {
@@ -33,7 +18,7 @@ template <class TransferFunction> void ExternalForcesModule::Transfer(TransferFu
     transfer.Transfer(influenceFilter, "influenceFilter");
     StoredBitField mask{&influenceMask};
     transfer.Transfer(mask, "influenceMask");
-    ForceFieldList list{influenceList};
+    AlignedList<ForceFieldReference> list{influenceList};
     transfer.Transfer(list, "influenceList");
     Keep<int32_t>(influenceFilter, kFilterByLayerMask, kFilterByLayerMaskAndList);
 }

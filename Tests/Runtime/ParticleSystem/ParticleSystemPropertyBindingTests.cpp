@@ -185,6 +185,25 @@ TEST_F(ParticleSystemPropertyBindingTest, WritesReachTheNamedSetting)
          [&] { return static_cast<float>(m.emission.m_Data.m_Bursts[3].cycleCount); }},
         {"simulationSpeed", 2.0f, 2.0f, [&] { return m_System->GetSimulationSpeed(); }},
         {"startDelay", 1.5f, 1.5f, [&] { return m_System->GetStartDelay(); }},
+        // Kept within the setting's bounds.
+        {"EmissionModule.m_BurstCount", 12.7f, 8.0f, [&] { return float(m.emission.m_Data.m_BurstCount); }},
+        {"EmissionModule.m_BurstCount", 3.9f, 3.0f, [&] { return float(m.emission.m_Data.m_BurstCount); }},
+        {"EmissionModule.m_Bursts.Array.data[2].cycleCount", -4.0f, 0.0f,
+         [&] { return float(m.emission.m_Data.m_Bursts[2].cycleCount); }},
+        {"EmissionModule.rateOverTime.scalar", -5.0f, 0.0f, [&] { return m.emission.m_Data.rateOverTime.GetScalar(); }},
+        {"UVModule.fps", 0.0f, 0.0001f, [&] { return m.uv.fps; }},
+        {"ColorBySpeedModule.range.x", -1.0f, 0.0f, [&] { return m.colorBySpeed.range.x; }},
+        {"InitialModule.startLifetime.minScalar", 0.0f, 0.0001f, [&] { return m.initial.startLifetime.GetMinScalar(); }},
+        {"InitialModule.startLifetime.scalar", 0.0f, 0.0001f, [&] { return m.initial.startLifetime.GetScalar(); }},
+        {"InitialModule.startRotation.scalar", 5000.0f, 1745.3292f, [&] { return m.initial.startRotation.GetScalar(); }},
+        {"InitialModule.startSize.minScalar", -3.0f, 0.0f, [&] { return m.initial.startSize.GetMinScalar(); }},
+        {"simulationSpeed", 250.0f, 100.0f, [&] { return m_System->GetSimulationSpeed(); }},
+        {"simulationSpeed", -1.0f, 0.0f, [&] { return m_System->GetSimulationSpeed(); }},
+        {"ClampVelocityModule.dampen", 2.0f, 1.0f, [&] { return m.clampVelocity.dampen; }},
+        {"TriggerModule.radiusScale", 0.0f, 0.0001f, [&] { return m.trigger.radiusScale; }},
+        {"ShapeModule.arc.value", 400.0f, 360.0f, [&] { return m.shape.arc.value; }},
+        {"ShapeModule.arc.spread", -1.0f, 0.0f, [&] { return m.shape.arc.spread; }},
+        {"ExternalForcesModule.multiplier", -3.0f, -3.0f, [&] { return m.externalForces.multiplier; }},
     };
     for (const auto& c : cases)
     {
@@ -228,50 +247,18 @@ TEST_F(ParticleSystemPropertyBindingTest, BoolWritesTurnOnAboveATinyMagnitude)
     }
 }
 
-TEST_F(ParticleSystemPropertyBindingTest, WritesAreKeptWithinTheirSettingsBounds)
+TEST_F(ParticleSystemPropertyBindingTest, ARangeWriteKeepsTheOtherEndAndTheCurveFollowsItsKeptScalar)
 {
     ParticleSystemModules& m = m_System->GetModules();
-    const struct
-    {
-        const char* text;
-        float value;
-        float stored;
-        std::function<float()> read;
-    } cases[] = {
-        {"EmissionModule.m_BurstCount", 12.7f, 8.0f, [&] { return float(m.emission.m_Data.m_BurstCount); }},
-        {"EmissionModule.m_BurstCount", 3.9f, 3.0f, [&] { return float(m.emission.m_Data.m_BurstCount); }},
-        {"EmissionModule.m_Bursts.Array.data[2].cycleCount", -4.0f, 0.0f,
-         [&] { return float(m.emission.m_Data.m_Bursts[2].cycleCount); }},
-        {"EmissionModule.rateOverTime.scalar", -5.0f, 0.0f, [&] { return m.emission.m_Data.rateOverTime.GetScalar(); }},
-        {"UVModule.fps", 0.0f, 0.0001f, [&] { return m.uv.fps; }},
-        {"ColorBySpeedModule.range.x", -1.0f, 0.0f, [&] { return m.colorBySpeed.range.x; }},
-        {"InitialModule.startLifetime.minScalar", 0.0f, 0.0001f, [&] { return m.initial.startLifetime.GetMinScalar(); }},
-        {"InitialModule.startLifetime.scalar", 0.0f, 0.0001f, [&] { return m.initial.startLifetime.GetScalar(); }},
-        {"InitialModule.startRotation.scalar", 5000.0f, 1745.3292f, [&] { return m.initial.startRotation.GetScalar(); }},
-        {"InitialModule.startSize.minScalar", -3.0f, 0.0f, [&] { return m.initial.startSize.GetMinScalar(); }},
-        {"simulationSpeed", 250.0f, 100.0f, [&] { return m_System->GetSimulationSpeed(); }},
-        {"simulationSpeed", -1.0f, 0.0f, [&] { return m_System->GetSimulationSpeed(); }},
-        {"ClampVelocityModule.dampen", 2.0f, 1.0f, [&] { return m.clampVelocity.dampen; }},
-        {"TriggerModule.radiusScale", 0.0f, 0.0001f, [&] { return m.trigger.radiusScale; }},
-        {"ShapeModule.arc.value", 400.0f, 360.0f, [&] { return m.shape.arc.value; }},
-        {"ShapeModule.arc.spread", -1.0f, 0.0f, [&] { return m.shape.arc.spread; }},
-        {"ExternalForcesModule.multiplier", -3.0f, -3.0f, [&] { return m.externalForces.multiplier; }},
-    };
-    for (const auto& c : cases)
-    {
-        BoundCurve bound;
-        ASSERT_TRUE(Bind(c.text, bound)) << c.text;
-        m_Binding->SetFloatValue(bound, c.value);
-        EXPECT_FLOAT_EQ(c.stored, c.read()) << c.text << " " << c.value;
-        EXPECT_FLOAT_EQ(c.read(), m_Binding->GetFloatValue(bound)) << c.text;
-    }
-    // The range's other end stays; the rebuilt curve gives the kept constant.
-    EXPECT_EQ(0.0f, m.emission.m_Data.rateOverTime.Evaluate(0.5f, 0.0f));
     m.colorBySpeed.range.y = 5.0f;
     BoundCurve bound;
     ASSERT_TRUE(Bind("ColorBySpeedModule.range.x", bound));
     m_Binding->SetFloatValue(bound, -2.0f);
+    EXPECT_EQ(0.0f, m.colorBySpeed.range.x);
     EXPECT_EQ(5.0f, m.colorBySpeed.range.y);
+    ASSERT_TRUE(Bind("EmissionModule.rateOverTime.scalar", bound));
+    m_Binding->SetFloatValue(bound, -5.0f);
+    EXPECT_EQ(0.0f, m.emission.m_Data.rateOverTime.Evaluate(0.5f, 0.0f));
 }
 
 TEST_F(ParticleSystemPropertyBindingTest, AnIndexPastAModulesPropertiesReadsZeroAndWritesNothing)
