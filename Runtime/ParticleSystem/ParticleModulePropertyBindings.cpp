@@ -1,5 +1,7 @@
 #include "Runtime/ParticleSystem/ParticleModulePropertyBindings.h"
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +13,9 @@
 enum ParticlePropertyShape : uint8_t
 {
     kPropertyBool,
+    kPropertyBoolNonZero,
+    kPropertyBoolAsFloat,
+    kPropertyPair,
     kPropertyFloat,
     kPropertyInt,
     kPropertyCurve,
@@ -31,22 +36,32 @@ struct ParticlePropertyRow
     const char* suffix;
     // Null for a setting the module does not hold yet and for the main settings.
     void* (*field)(ParticleSystemModules& m);
+    // What a write keeps the value within.
+    float low;
+    float high;
 };
 
 namespace
 {
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 #define PARTICLE_ENABLED(moduleClass, target)                                                                       \
-    {#moduleClass, kPropertyEnabled, true, "enabled", [](ParticleSystemModules& m) -> void* {                      \
-         return static_cast<ParticleSystemModule*>(&(target));                                                      \
-     }},
+    {#moduleClass, kPropertyEnabled, true, "enabled",                                                              \
+     [](ParticleSystemModules& m) -> void* { return static_cast<ParticleSystemModule*>(&(target)); }, -kUnbounded, \
+     kUnbounded},
+#define PARTICLE_KEPT(moduleClass, shape, text, target, low, high)                                                  \
+    {#moduleClass, kProperty##shape, true, text, [](ParticleSystemModules& m) -> void* { return &(target); }, low, \
+     high},
 #define PARTICLE_PROPERTY(moduleClass, shape, text, target)                                                         \
-    {#moduleClass, kProperty##shape, true, text, [](ParticleSystemModules& m) -> void* { return &(target); }},
-#define PARTICLE_UNHELD(moduleClass, shape, text) {#moduleClass, kProperty##shape, true, text, nullptr},
-#define PARTICLE_MAIN(moduleClass, setting, text) {#moduleClass, kProperty##setting, false, text, nullptr},
+    PARTICLE_KEPT(moduleClass, shape, text, target, -kUnbounded, kUnbounded)
+#define PARTICLE_UNHELD(moduleClass, shape, text)                                                                   \
+    {#moduleClass, kProperty##shape, true, text, nullptr, -kUnbounded, kUnbounded},
+#define PARTICLE_MAIN(moduleClass, setting, text)                                                                   \
+    {#moduleClass, kProperty##setting, false, text, nullptr, -kUnbounded, kUnbounded},
 const ParticlePropertyRow kRows[] = {
 #include "Runtime/ParticleSystem/ParticleSystemPropertyList.inc"
 };
 #undef PARTICLE_ENABLED
+#undef PARTICLE_KEPT
 #undef PARTICLE_PROPERTY
 #undef PARTICLE_UNHELD
 #undef PARTICLE_MAIN
@@ -55,12 +70,14 @@ const char* const kCurveParts[] = {".scalar", ".minScalar"};
 const char* const kGradientParts[] = {".minColor.r", ".minColor.g", ".minColor.b", ".minColor.a",
                                       ".maxColor.r", ".maxColor.g", ".maxColor.b", ".maxColor.a"};
 const char* const kMultiParts[] = {".value", ".spread", ".speed.scalar", ".speed.minScalar"};
+const char* const kPairParts[] = {".x", ".y"};
 
 int PartCount(ParticlePropertyShape shape)
 {
     switch (shape)
     {
     case kPropertyCurve:
+    case kPropertyPair:
         return 2;
     case kPropertyGradient:
         return 8;
@@ -81,6 +98,8 @@ const char* PartText(ParticlePropertyShape shape, int part)
         return kGradientParts[part];
     case kPropertyMulti:
         return kMultiParts[part];
+    case kPropertyPair:
+        return kPairParts[part];
     default:
         return "";
     }
@@ -88,7 +107,8 @@ const char* PartText(ParticlePropertyShape shape, int part)
 
 bool IsBoolShape(ParticlePropertyShape shape)
 {
-    return shape == kPropertyBool || shape == kPropertyEnabled || shape == kPropertyLooping;
+    return shape == kPropertyBool || shape == kPropertyBoolNonZero || shape == kPropertyEnabled ||
+           shape == kPropertyLooping;
 }
 
 bool IsMainSetting(ParticlePropertyShape shape)
@@ -109,6 +129,13 @@ int32_t AsWhole(float value)
 bool AsBool(float value)
 {
     return std::fabs(value) > 0.001f;
+}
+
+// Within [low, high]; at the low end minus zero and NaN become low.
+float Kept(float value, float low, float high)
+{
+    const float raised = value > low ? value : low;
+    return raised < high ? raised : high;
 }
 
 float& ChannelOf(MinMaxGradient& gradient, int part)
@@ -132,14 +159,37 @@ float CurveScalar(const MinMaxCurve& curve, int part)
     return part == 0 ? curve.GetScalar() : curve.GetMinScalar();
 }
 
-// The curve forms follow the scalar, as every writer of a curve keeps them.
-void SetCurveScalar(MinMaxCurve& curve, int part, float value)
+// The curve forms follow the scalar, as every writer of a curve keeps them. The jobs are completed
+// once more before the row's bounds apply to both scalars.
+void SetCurveScalar(ParticleSystem& system, MinMaxCurve& curve, int part, float value, float low, float high)
 {
     if (part == 0)
         curve.SetScalar(value);
     else
         curve.SetMinScalar(value);
     curve.SetPolynomialValid(curve.BuildCurves());
+    system.SyncJobs(true);
+    if (low == -kUnbounded && high == kUnbounded)
+        return;
+    curve.SetScalar(Kept(curve.GetScalar(), low, high));
+    curve.SetMinScalar(Kept(curve.GetMinScalar(), low, high));
+    curve.SetPolynomialValid(curve.BuildCurves());
+}
+} // namespace
+
+namespace
+{
+// The first row of the module and how many follow it.
+size_t FindModuleRows(const char* module, size_t& count)
+{
+    const size_t total = sizeof(kRows) / sizeof(kRows[0]);
+    size_t first = 0;
+    while (first < total && std::strcmp(kRows[first].module, module) != 0)
+        ++first;
+    count = 0;
+    while (first + count < total && std::strcmp(kRows[first + count].module, module) == 0)
+        ++count;
+    return first;
 }
 } // namespace
 
@@ -148,17 +198,10 @@ size_t ParticleModulePropertyBindings::GetRowCount()
     return sizeof(kRows) / sizeof(kRows[0]);
 }
 
-size_t ParticleModulePropertyBindings::CountModuleRows(size_t firstRow)
+ParticleModulePropertyBindings::ParticleModulePropertyBindings(const char* module) : m_Rows(nullptr), m_Properties(kMemParticles)
 {
-    size_t row = firstRow + 1;
-    while (row < GetRowCount() && std::strcmp(kRows[row].module, kRows[firstRow].module) == 0)
-        ++row;
-    return row - firstRow;
-}
-
-ParticleModulePropertyBindings::ParticleModulePropertyBindings(size_t firstRow, size_t rowCount)
-    : m_Rows(kRows + firstRow), m_Properties(kMemParticles)
-{
+    size_t rowCount = 0;
+    m_Rows = kRows + FindModuleRows(module, rowCount);
     for (size_t row = 0; row < rowCount; ++row)
         for (int part = 0; part < PartCount(m_Rows[row].shape); ++part)
             m_Properties.push_back(Property{static_cast<uint16_t>(row), static_cast<uint16_t>(part)});
@@ -166,7 +209,7 @@ ParticleModulePropertyBindings::ParticleModulePropertyBindings(size_t firstRow, 
 
 const char* ParticleModulePropertyBindings::GetModuleName() const
 {
-    return m_Rows[0].module;
+    return m_Properties.empty() ? nullptr : m_Rows[0].module;
 }
 
 void ParticleModulePropertyBindings::RegisterProperties(dynamic_array<ParticlePropertyEntry>& table) const
@@ -210,7 +253,11 @@ float ParticleModulePropertyBindings::GetFloatValue(ParticleSystem& system, int3
     case kPropertyEnabled:
         return static_cast<ParticleSystemModule*>(field)->GetEnabled() ? 1.0f : 0.0f;
     case kPropertyBool:
+    case kPropertyBoolNonZero:
+    case kPropertyBoolAsFloat:
         return *static_cast<bool*>(field) ? 1.0f : 0.0f;
+    case kPropertyPair:
+        return static_cast<float*>(field)[part];
     case kPropertyFloat:
         return *static_cast<float*>(field);
     case kPropertyInt:
@@ -259,16 +306,33 @@ void ParticleModulePropertyBindings::SetFloatValue(ParticleSystem& system, int32
         static_cast<ParticleSystemModule*>(field)->SetEnabled(AsBool(value));
         break;
     case kPropertyBool:
+    case kPropertyBoolAsFloat:
         *static_cast<bool*>(field) = AsBool(value);
         break;
+    case kPropertyBoolNonZero:
+        *static_cast<bool*>(field) = value != 0.0f;
+        break;
     case kPropertyFloat:
-        *static_cast<float*>(field) = value;
+        *static_cast<float*>(field) = Kept(value, row.low, row.high);
         break;
+    case kPropertyPair:
+    {
+        // Both ends stay at or above 0 whichever is written.
+        float* pair = static_cast<float*>(field);
+        pair[part] = value;
+        pair[0] = Kept(pair[0], 0.0f, kUnbounded);
+        pair[1] = Kept(pair[1], 0.0f, kUnbounded);
+        break;
+    }
     case kPropertyInt:
-        *static_cast<int32_t*>(field) = AsWhole(value);
+    {
+        const int32_t whole = AsWhole(value);
+        const float low = std::max(row.low, -2147483648.0f), high = std::min(row.high, 2147483520.0f);
+        *static_cast<int32_t*>(field) = std::min(std::max(whole, static_cast<int32_t>(low)), static_cast<int32_t>(high));
         break;
+    }
     case kPropertyCurve:
-        SetCurveScalar(*static_cast<MinMaxCurve*>(field), part, value);
+        SetCurveScalar(system, *static_cast<MinMaxCurve*>(field), part, value, row.low, row.high);
         break;
     case kPropertyGradient:
         ChannelOf(*static_cast<MinMaxGradient*>(field), part) = value;
@@ -277,11 +341,11 @@ void ParticleModulePropertyBindings::SetFloatValue(ParticleSystem& system, int32
     {
         MultiModeParameter& multi = *static_cast<MultiModeParameter*>(field);
         if (part == 0)
-            multi.value = value;
+            multi.value = Kept(value, row.low, row.high);
         else if (part == 1)
-            multi.spread = value;
+            multi.spread = Kept(value, 0.0f, 1.0f);
         else
-            SetCurveScalar(multi.speed, part - 2, value);
+            SetCurveScalar(system, multi.speed, part - 2, value, -kUnbounded, kUnbounded);
         break;
     }
     default:

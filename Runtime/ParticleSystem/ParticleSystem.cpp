@@ -16,6 +16,7 @@
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/ParticleSystem/ParticleSystemLights.h"
+#include "Runtime/ParticleSystem/ForceFieldRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
@@ -176,7 +177,7 @@ const Vuruz::Type* ParticleSystem::GetType() const
 void ParticleSystem::InitializeClass()
 {
     RegisterFieldRename("ParticleSystem", "speed", "simulationSpeed");
-    CreateParticleForceFields();
+    ForceFieldRegistry::Create();
     CreateParticleSystemManager();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
         s_TRSInterest = dispatch->RegisterSystem(
@@ -213,7 +214,7 @@ void ParticleSystem::CleanupClass()
         manager->SyncGeometryJobs();
     UnregisterParticleLightGathering();
     DestroyParticleSystemManager();
-    DestroyParticleForceFields();
+    ForceFieldRegistry::Destroy();
     DestroyParticleSystemPropertyBinding();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
         if (s_TRSInterest >= 0)

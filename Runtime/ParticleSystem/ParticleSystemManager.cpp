@@ -6,7 +6,6 @@ namespace
 {
 ParticleSystemManager* s_Manager = nullptr;
 ParticleGeometryCPUFenceWaiter s_CPUFenceWaiter = nullptr;
-dynamic_array<Vuruz::Component*>* s_ForceFields = nullptr;
 
 struct GeometryFenceNode
 {
@@ -92,21 +91,3 @@ void SetParticleGeometryCPUFenceWaiter(ParticleGeometryCPUFenceWaiter waiter)
     s_CPUFenceWaiter = waiter;
 }
 
-dynamic_array<Vuruz::Component*>* GetParticleForceFields()
-{
-    return s_ForceFields;
-}
-
-void CreateParticleForceFields()
-{
-    if (s_ForceFields == nullptr)
-        s_ForceFields = VZ_NEW(dynamic_array<Vuruz::Component*>, kMemParticles)(kMemParticles);
-}
-
-void DestroyParticleForceFields()
-{
-    if (s_ForceFields == nullptr)
-        return;
-    VZ_DELETE(s_ForceFields, kMemParticles);
-    s_ForceFields = nullptr;
-}

@@ -48,8 +48,3 @@ void CreateParticleSystemManager();
 void DestroyParticleSystemManager();
 void SetParticleGeometryCPUFenceWaiter(ParticleGeometryCPUFenceWaiter waiter);
 
-// The force fields in the scenes, for the external-forces module; made and freed with the class.
-// Null before class start-up.
-dynamic_array<Vuruz::Component*>* GetParticleForceFields();
-void CreateParticleForceFields();
-void DestroyParticleForceFields();

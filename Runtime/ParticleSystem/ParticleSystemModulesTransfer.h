@@ -3,6 +3,7 @@
 #include "Runtime/ParticleSystem/Modules/ColorModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/CustomDataModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/ExternalForcesModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ForceModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/InitialModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/RotationModuleTransfer.h"

@@ -5,6 +5,27 @@
 #include "Runtime/Animation/IAnimation.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/ParticleSystem/ParticleModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ColorBySpeedModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ColorModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/CustomDataModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ExternalForcesModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ForceModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/InheritVelocityModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/LightsModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/NoiseModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/RotationModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/SizeBySpeedModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/SizeModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/TrailModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/TriggerModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/UVModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Utilities/CRC32.h"
 
@@ -28,18 +49,33 @@ ParticleSystem* TargetSystem(const BoundCurve& bound)
 ParticleSystemPropertyBinding::ParticleSystemPropertyBinding()
     : m_Entries(kMemParticles), m_Hashes(kMemParticles), m_Modules(kMemParticles)
 {
-    // The list holds each module's rows together: one bindings object per run of rows.
-    const size_t rowCount = ParticleModulePropertyBindings::GetRowCount();
-    m_Modules.reserve(32);
+    // Registered in this order; the table is sorted by hash afterwards.
+    m_Modules.reserve(21);
     try
     {
-        for (size_t first = 0; first < rowCount;)
-        {
-            const size_t run = ParticleModulePropertyBindings::CountModuleRows(first);
-            m_Modules.push_back(VZ_NEW(ParticleModulePropertyBindings, kMemParticles)(first, run));
-            m_Modules.back()->RegisterProperties(m_Entries);
-            first += run;
-        }
+        m_Modules.push_back(VZ_NEW(ClampVelocityModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(CollisionModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(ColorBySpeedModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(ColorModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(CustomDataModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(ExternalForcesModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(EmissionModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(ForceModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(InheritVelocityModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(InitialModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(LightsModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(NoiseModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(RotationBySpeedModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(RotationModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(ShapeModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(SizeBySpeedModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(SizeModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(TrailModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(TriggerModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(UVModulePropertyBindings, kMemParticles)());
+        m_Modules.push_back(VZ_NEW(VelocityModulePropertyBindings, kMemParticles)());
+        for (ParticleModulePropertyBindings* module : m_Modules)
+            module->RegisterProperties(m_Entries);
     }
     catch (...)
     {

@@ -351,6 +351,8 @@ void ParticleSystem::PrepareUpdate(ParticleSystemUpdateData& data)
         data.PrepareSubEmitters();
     if (m_Modules->lights.GetEnabled())
         PrepareLights();
+    if (m_Modules->externalForces.GetEnabled())
+        m_Modules->externalForces.GatherForceSources(data);
 }
 
 void ParticleSystem::UpdateSubStep(ParticleSystemUpdateData& data, size_t first, size_t end, size_t* killCounter,

@@ -5,8 +5,8 @@
 
 ParticleSystemUpdateData::ParticleSystemUpdateData(ParticleSystem& owner, float delta)
     : system(&owner), readOnlyState(&owner.GetReadOnlyState()), state(&owner.GetState()), deltaTime(delta),
-      subEmitters(nullptr), subEmitterCount(0), forceFields(kMemTempJobAlloc),
-      forceFieldTime(0.0), forceFieldWords{0, 0}
+      subEmitters(nullptr), subEmitterCount(0), forceSources(kMemTempJobAlloc),
+      windTime(0.0f)
 {
     for (dynamic_array<ParticleSubEmitterEmitEntry>& list : subEmittersByKind)
         list.set_memory_label(kMemTempJobAlloc);
@@ -14,6 +14,7 @@ ParticleSystemUpdateData::ParticleSystemUpdateData(ParticleSystem& owner, float 
 
 ParticleSystemUpdateData::~ParticleSystemUpdateData()
 {
+    ExternalForcesModule::ReleaseForceSources(*this);
     if (subEmitters != nullptr)
         VZ_FREE(kMemTempJobAlloc, subEmitters);
 }

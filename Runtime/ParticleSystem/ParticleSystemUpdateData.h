@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/ParticleSystem/ForceSourceEntry.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 class ParticleSystem;
@@ -34,12 +35,6 @@ struct ParticleSubEmitterEmitEntry
     float emitProbability;
 };
 
-// A force field as the external-forces module samples it during the job.
-struct ParticleForceFieldRecord
-{
-    float words[24];
-};
-
 // What one update of one system works on. Handed to a job, it is allocated under TempJobAlloc and
 // the job frees it; a main-thread update keeps it on the stack.
 struct ParticleSystemUpdateData
@@ -61,7 +56,7 @@ struct ParticleSystemUpdateData
     ParticleSystemSubEmitterEntry* subEmitters;
     size_t subEmitterCount;
     dynamic_array<ParticleSubEmitterEmitEntry> subEmittersByKind[kSubEmitterKindCount];
-    dynamic_array<ParticleForceFieldRecord> forceFields;
-    double forceFieldTime;
-    uint32_t forceFieldWords[2];
+    // The external forces' sources, released with the record; the wind's clock.
+    dynamic_array<ForceSourceEntry> forceSources;
+    float windTime;
 };

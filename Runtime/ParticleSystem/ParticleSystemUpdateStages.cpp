@@ -90,6 +90,8 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
     // Gravity first; the spin modules then add to angular velocities the initial module set to 0.
     const bool spins = modules.rotation.GetEnabled() || modules.rotationBySpeed.GetEnabled();
     modules.initial.Update(*data.readOnlyState, *data.state, particles, first, end, steps, spins, stride);
+    if (modules.externalForces.GetEnabled())
+        modules.externalForces.Update(data, particles, first, end, steps, stride);
     if (modules.rotation.GetEnabled())
         modules.rotation.Update(particles, flip, first, end);
     if (modules.velocity.GetEnabled())

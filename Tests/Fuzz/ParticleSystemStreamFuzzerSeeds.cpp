@@ -95,5 +95,18 @@ bool WriteSeeds(SeedCorpus& corpus)
     DeleteObject(&lit);
     corpus.Add("binary-lit", {0}, litBody.bytes);
     corpus.Add("converting-lit", {1}, litBody.bytes);
+    // External forces by mask and list over three field references, one repeated.
+    ParticleSystem& pushed = NewFuzzParticleSystem();
+    ExternalForcesModule& forces = pushed.GetModules().externalForces;
+    forces.SetEnabled(true);
+    forces.multiplier = 2.5f;
+    forces.influenceFilter = kFilterByLayerMaskAndList;
+    forces.influenceMask = 0x00F0u;
+    for (int32_t id : {3, -8, 3})
+        forces.influenceList.push_back(ForceFieldReference{id});
+    const ObjectBody forcesBody = MakeObjectBody(pushed);
+    DeleteObject(&pushed);
+    corpus.Add("binary-forces", {0}, forcesBody.bytes);
+    corpus.Add("converting-forces", {1}, forcesBody.bytes);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/ParticleSystem/MinMaxCurveTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/Utilities/DynamicArray.h"
 
 // Keeping rules the modules apply right after a field, in every transfer kind: a write stores the
 // value held before and leaves the kept one in memory.
@@ -41,6 +42,19 @@ void TransferAxisCurves(ParticleSystemModule& module, TransferFunction& transfer
     for (int axis = 0; axis < 3; ++axis)
         MinMaxCurve::TransferField(*curves[axis], transfer, names[axis]);
 }
+
+// A list as a "vector" node that aligns behind its elements; a stored count is checked against the
+// bytes left before the list grows.
+template <class Element> struct AlignedList
+{
+    dynamic_array<Element>& elements;
+    static const char* GetTypeString() { return "vector"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(elements);
+        transfer.Align();
+    }
+};
 
 // A by-speed range: neither end below 0, in either order.
 template <class TransferFunction>

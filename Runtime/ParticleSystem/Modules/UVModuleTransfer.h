@@ -2,25 +2,10 @@
 #include "Runtime/ParticleSystem/Modules/ParticleModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
 
-namespace particle_module_transfer
-{
-// The sprites list as a "vector" node that aligns behind its elements.
-struct SpriteList
-{
-    dynamic_array<UVModule::SpriteData>& sprites;
-    static const char* GetTypeString() { return "vector"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferSTLStyleArray(sprites);
-        transfer.Align();
-    }
-};
-} // namespace particle_module_transfer
-
 template <class TransferFunction> void UVModule::TransferSprites(TransferFunction& transfer)
 {
     // The stored count is checked against the bytes left at 12 per reference before the list grows.
-    particle_module_transfer::SpriteList list{sprites};
+    particle_module_transfer::AlignedList<UVModule::SpriteData> list{sprites};
     transfer.Transfer(list, "sprites");
 }
 

@@ -104,6 +104,7 @@ TEST_F(ParticleSystemPropertyBindingTest, AttributeIsTheCrcOfTheText)
     } cases[] = {
         {"ColorModule.enabled", 1573479557},
         {"InitialModule.startSize.scalar", -656881241},
+        {"looping", 925582877},
     };
     for (const auto& c : cases)
     {
@@ -184,6 +185,25 @@ TEST_F(ParticleSystemPropertyBindingTest, WritesReachTheNamedSetting)
          [&] { return static_cast<float>(m.emission.m_Data.m_Bursts[3].cycleCount); }},
         {"simulationSpeed", 2.0f, 2.0f, [&] { return m_System->GetSimulationSpeed(); }},
         {"startDelay", 1.5f, 1.5f, [&] { return m_System->GetStartDelay(); }},
+        // Kept within the setting's bounds.
+        {"EmissionModule.m_BurstCount", 12.7f, 8.0f, [&] { return float(m.emission.m_Data.m_BurstCount); }},
+        {"EmissionModule.m_BurstCount", 3.9f, 3.0f, [&] { return float(m.emission.m_Data.m_BurstCount); }},
+        {"EmissionModule.m_Bursts.Array.data[2].cycleCount", -4.0f, 0.0f,
+         [&] { return float(m.emission.m_Data.m_Bursts[2].cycleCount); }},
+        {"EmissionModule.rateOverTime.scalar", -5.0f, 0.0f, [&] { return m.emission.m_Data.rateOverTime.GetScalar(); }},
+        {"UVModule.fps", 0.0f, 0.0001f, [&] { return m.uv.fps; }},
+        {"ColorBySpeedModule.range.x", -1.0f, 0.0f, [&] { return m.colorBySpeed.range.x; }},
+        {"InitialModule.startLifetime.minScalar", 0.0f, 0.0001f, [&] { return m.initial.startLifetime.GetMinScalar(); }},
+        {"InitialModule.startLifetime.scalar", 0.0f, 0.0001f, [&] { return m.initial.startLifetime.GetScalar(); }},
+        {"InitialModule.startRotation.scalar", 5000.0f, 1745.3292f, [&] { return m.initial.startRotation.GetScalar(); }},
+        {"InitialModule.startSize.minScalar", -3.0f, 0.0f, [&] { return m.initial.startSize.GetMinScalar(); }},
+        {"simulationSpeed", 250.0f, 100.0f, [&] { return m_System->GetSimulationSpeed(); }},
+        {"simulationSpeed", -1.0f, 0.0f, [&] { return m_System->GetSimulationSpeed(); }},
+        {"ClampVelocityModule.dampen", 2.0f, 1.0f, [&] { return m.clampVelocity.dampen; }},
+        {"TriggerModule.radiusScale", 0.0f, 0.0001f, [&] { return m.trigger.radiusScale; }},
+        {"ShapeModule.arc.value", 400.0f, 360.0f, [&] { return m.shape.arc.value; }},
+        {"ShapeModule.arc.spread", -1.0f, 0.0f, [&] { return m.shape.arc.spread; }},
+        {"ExternalForcesModule.multiplier", -3.0f, -3.0f, [&] { return m.externalForces.multiplier; }},
     };
     for (const auto& c : cases)
     {
@@ -199,21 +219,66 @@ TEST_F(ParticleSystemPropertyBindingTest, WritesReachTheNamedSetting)
 
 TEST_F(ParticleSystemPropertyBindingTest, BoolWritesTurnOnAboveATinyMagnitude)
 {
+    ParticleSystemModules& m = m_System->GetModules();
+    const struct
+    {
+        const char* text;
+        float value;
+        bool set;
+        std::function<bool()> read;
+    } cases[] = {
+        {"ColorModule.enabled", 0.0005f, false, [&] { return m.color.GetEnabled(); }},
+        {"ColorModule.enabled", -0.5f, true, [&] { return m.color.GetEnabled(); }},
+        {"ForceModule.enabled", 0.0005f, false, [&] { return m.force.GetEnabled(); }},
+        {"ForceModule.enabled", -0.002f, true, [&] { return m.force.GetEnabled(); }},
+        {"ForceModule.randomizePerFrame", 0.002f, true, [&] { return m.force.randomizePerFrame; }},
+        // Damping alone turns on at any value but 0.
+        {"NoiseModule.damping", 0.0005f, true, [&] { return m.noise.damping; }},
+        {"NoiseModule.damping", 0.0f, false, [&] { return m.noise.damping; }},
+        {"looping", 0.0005f, false, [&] { return m_System->GetLooping(); }},
+    };
+    for (const auto& c : cases)
+    {
+        BoundCurve bound;
+        ASSERT_TRUE(Bind(c.text, bound)) << c.text;
+        m_Binding->SetFloatValue(bound, c.value);
+        EXPECT_EQ(c.set, c.read()) << c.text << " " << c.value;
+        EXPECT_EQ(c.set ? 1.0f : 0.0f, m_Binding->GetFloatValue(bound)) << c.text;
+    }
+}
+
+TEST_F(ParticleSystemPropertyBindingTest, ARangeWriteKeepsTheOtherEndAndTheCurveFollowsItsKeptScalar)
+{
+    ParticleSystemModules& m = m_System->GetModules();
+    m.colorBySpeed.range.y = 5.0f;
     BoundCurve bound;
-    ASSERT_TRUE(Bind("ColorModule.enabled", bound));
-    ColorModule& color = m_System->GetModules().color;
-    color.SetEnabled(true);
-    m_Binding->SetFloatValue(bound, 0.0005f);
-    EXPECT_FALSE(color.GetEnabled());
-    m_Binding->SetFloatValue(bound, -0.5f);
-    EXPECT_TRUE(color.GetEnabled());
-    EXPECT_EQ(1.0f, m_Binding->GetFloatValue(bound));
+    ASSERT_TRUE(Bind("ColorBySpeedModule.range.x", bound));
+    m_Binding->SetFloatValue(bound, -2.0f);
+    EXPECT_EQ(0.0f, m.colorBySpeed.range.x);
+    EXPECT_EQ(5.0f, m.colorBySpeed.range.y);
+    ASSERT_TRUE(Bind("EmissionModule.rateOverTime.scalar", bound));
+    m_Binding->SetFloatValue(bound, -5.0f);
+    EXPECT_EQ(0.0f, m.emission.m_Data.rateOverTime.Evaluate(0.5f, 0.0f));
+}
+
+TEST_F(ParticleSystemPropertyBindingTest, AnIndexPastAModulesPropertiesReadsZeroAndWritesNothing)
+{
+    const float before = m_System->GetSimulationSpeed();
+    for (size_t i = 0; i < m_Binding->GetEntryCount(); ++i)
+    {
+        const IParticleSystemModulePropertyBindings* bindings = m_Binding->GetEntry(i).bindings;
+        EXPECT_EQ(0.0f, bindings->GetFloatValue(*m_System, 99));
+        bindings->SetFloatValue(*m_System, 99, 7.0f);
+        bindings->SetFloatValue(*m_System, -1, 7.0f);
+    }
+    EXPECT_EQ(before, m_System->GetSimulationSpeed());
+    EXPECT_EQ(0.0f, m_System->GetModules().initial.randomizeRotationDirection);
 }
 
 TEST_F(ParticleSystemPropertyBindingTest, SettingTheModuleDoesNotHoldYetReadsZeroAndTakesNothing)
 {
     BoundCurve bound;
-    ASSERT_TRUE(Bind("NoiseModule.frequency", bound));
+    ASSERT_TRUE(Bind("CollisionModule.colliderForce", bound));
     m_Binding->SetFloatValue(bound, 3.0f);
     EXPECT_EQ(0.0f, m_Binding->GetFloatValue(bound));
 }
@@ -256,6 +321,24 @@ TEST_F(ParticleSystemPropertyBindingTest, SyncAllCompletesTheListedSystemsJobs)
     m_System->RemoveFromManager();
     DestroyJobQueue();
     UnloadParticleSystemModule();
+}
+
+// The update job reads the main settings too: their writes wait for it like every other row.
+TEST_F(ParticleSystemPropertyBindingTest, MainSettingWritesCompleteTheRunningUpdateFirst)
+{
+    CreateJobQueue("Job", "Worker", 1);
+    for (const char* text : {"looping", "simulationSpeed", "startDelay"})
+    {
+        SlowJob job;
+        JobFence fence;
+        ScheduleJob(fence, &SlowJob::Run, &job);
+        m_System->SetUpdateJob(fence);
+        BoundCurve bound;
+        ASSERT_TRUE(Bind(text, bound)) << text;
+        m_Binding->SetFloatValue(bound, 1.0f);
+        EXPECT_TRUE(job.done.load()) << text;
+    }
+    DestroyJobQueue();
 }
 
 TEST(ParticleSystemPropertyBindingAbsentTest, NoAnimationModuleMakesNoBinding)

@@ -222,6 +222,7 @@ const TableComponent kTableComponents[] = {
 // The module records a particle system's description may set, by record name.
 const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"ShapeModule", BundleSettingTable::kShapeModule},
+    {"ExternalForcesModule", BundleSettingTable::kExternalForcesModule},
     {"ClampVelocityModule", BundleSettingTable::kClampVelocityModule}, {"SizeModule", BundleSettingTable::kSizeModule}, {"SizeBySpeedModule", BundleSettingTable::kSizeBySpeedModule}, {"ForceModule", BundleSettingTable::kForceModule}, {"RotationModule", BundleSettingTable::kRotationModule}, {"RotationBySpeedModule", BundleSettingTable::kRotationBySpeedModule},
     {"InitialModule", BundleSettingTable::kInitialModule}, {"EmissionModule", BundleSettingTable::kEmissionModule},
     {"ColorModule", BundleSettingTable::kColorModule},

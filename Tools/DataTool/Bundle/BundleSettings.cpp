@@ -318,6 +318,19 @@ void SetConstant(MinMaxCurve& curve, float value)
     curve.Reset(kMinMaxCurveScalar, value);
 }
 
+struct ExternalForcesRow : Row<PSys>
+{
+};
+// The mask as a signed number: -1 takes every layer.
+const ExternalForcesRow kExternalForcesModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().externalForces.SetEnabled(v); })},
+    {Number<PSys>("multiplier", [](PSys& p, float v) { p.GetModules().externalForces.multiplier = v; })},
+    // By layer mask, by list, by both.
+    {Integer<PSys>("influenceFilter", 0, 2, [](PSys& p, int32_t v) { p.GetModules().externalForces.influenceFilter = v; })},
+    {Integer<PSys>("influenceMask", std::numeric_limits<int32_t>::min(), kMaxInt,
+                   [](PSys& p, int32_t v) { p.GetModules().externalForces.influenceMask = static_cast<uint32_t>(v); })},
+};
+
 struct ClampVelocityRow : Row<PSys>
 {
 };
@@ -703,6 +716,8 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kParticleSystemRows);
         case BundleSettingTable::kShapeModule:
             return visit(kShapeModuleRows);
+        case BundleSettingTable::kExternalForcesModule:
+            return visit(kExternalForcesModuleRows);
         case BundleSettingTable::kClampVelocityModule: return visit(kClampVelocityModuleRows); case BundleSettingTable::kSizeModule: return visit(kSizeModuleRows); case BundleSettingTable::kSizeBySpeedModule: return visit(kSizeBySpeedModuleRows); case BundleSettingTable::kForceModule: return visit(kForceModuleRows); case BundleSettingTable::kRotationModule: return visit(kRotationModuleRows); case BundleSettingTable::kRotationBySpeedModule: return visit(kRotationBySpeedModuleRows);
         case BundleSettingTable::kInitialModule:
             return visit(kInitialModuleRows);

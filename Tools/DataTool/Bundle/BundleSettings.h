@@ -32,6 +32,7 @@ enum class BundleSettingTable
     // The particle system's main settings, and its shape module's (set through the system).
     kParticleSystem,
     kShapeModule,
+    kExternalForcesModule,
     kClampVelocityModule, kSizeModule, kSizeBySpeedModule, kForceModule, kRotationModule, kRotationBySpeedModule,
     kInitialModule, kEmissionModule, kColorModule,
     kCustomDataModule,

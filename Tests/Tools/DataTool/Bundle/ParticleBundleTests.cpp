@@ -14,9 +14,11 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/ParticlesModule.h"
@@ -345,4 +347,32 @@ TEST(ParticleBundleTest, AFixedSeedRepeatsPixelsAndParticlesAndAnotherSeedDiffer
     const std::string pixelsOf8 = eight.substr(0, eight.find(','));
     EXPECT_NE(pixelsOf7, pixelsOf8) << seven << " / " << eight;
     EXPECT_NE(seven.substr(seven.find(',')), eight.substr(eight.find(','))) << seven << " / " << eight;
+}
+
+// "start size <s> at 0.5" once the game clock, in steps of 0.02 s, reaches half a second.
+void PrintAnimatedStartSize()
+{
+    for (int frame = 0; frame < 100 && GetTimeManager().GetCurTime() < 0.5 - 1e-6; ++frame)
+    {
+        s_Now += 0.02;
+        PlayerLoop();
+    }
+    std::printf("start size %.4f at %.2f\n", FindSystem()->GetModules().initial.startSize.GetScalar(),
+                GetTimeManager().GetCurTime());
+}
+
+// An animator's clip drives the start size through the system's property binding, by the text's hash.
+TEST(ParticleBundleTest, AClipAnimatesAModuleSettingByItsName)
+{
+    const std::string assets = R"(
+      "animationClips": [
+        { "name": "Grow", "loopTime": false, "bakeMuscleClip": true,
+          "floatCurves": [ { "path": "", "attribute": "InitialModule.startSize.scalar", "classID": 198,
+                             "keys": [[0, 1], [1, 3]] } ] } ],
+      "animatorControllers": [
+        { "name": "Sparkle", "clips": ["Grow"],
+          "layers": [ { "name": "Base Layer", "default": "A", "states": [ { "name": "A", "clip": 0 } ] } ] } ],)";
+    const std::string console =
+        RunBundle(Description("", R"( } }, { "animator": { "controller": "Sparkle")", assets), &PrintAnimatedStartSize);
+    EXPECT_NE(std::string::npos, console.find("start size 2.0000 at 0.5")) << console;
 }

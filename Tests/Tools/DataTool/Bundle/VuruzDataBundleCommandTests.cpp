@@ -2664,3 +2664,30 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsInheritColourBySpeedAndNoiseM
     EXPECT_EQ(1, CountOf(console, "by speed 1 mode 0 0.5 0.25, 0 5\n")) << console;
     EXPECT_EQ(1, CountOf(console, "noise 1 2 1 0.0001 3 1 1.5 0.25\n")) << console;
 }
+
+// The external-forces record as the player reads it: a filter out of range is refused by the tool.
+TEST_F(VuruzDataBundleCommandTest, AParticleSystemsExternalForcesLoadAsDescribed)
+{
+    const char* const scene = R"({
+  "graphicsAPIs": [16],
+  "scenes": [
+    { "path": "Assets/Scenes/Pushed.vuruz",
+      "gameObjects": [ { "name": "Pushed", "components": [ { "particleSystem": { "playOnAwake": false,
+        "modules": { "ExternalForcesModule": { "enabled": true, "multiplier": 2.5, "influenceFilter": 2,
+                                               "influenceMask": -16 } } } } ] } ] }
+  ]
+})";
+    ASSERT_EQ(0, WriteBundle(scene)) << m_Errors;
+    RunBundle(1, -1, [] {
+        for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
+        {
+            const ExternalForcesModule& f = system->GetModules().externalForces;
+            std::printf("forces %d %g %d %x %zu\n", f.GetEnabled() ? 1 : 0, f.multiplier, f.influenceFilter,
+                        f.influenceMask, f.influenceList.size());
+        }
+    });
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "forces 1 2.5 2 fffffff0 0\n")) << console;
+    EXPECT_EQ(1, WriteBundle(Replace(scene, "\"influenceFilter\": 2", "\"influenceFilter\": 3")));
+    EXPECT_NE(std::string::npos, m_Errors.find("influenceFilter")) << m_Errors;
+}

@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
+
+ClampVelocityModulePropertyBindings::ClampVelocityModulePropertyBindings() : ParticleModulePropertyBindings("ClampVelocityModule")
+{
+}

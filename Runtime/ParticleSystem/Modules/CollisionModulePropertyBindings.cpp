@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/CollisionModulePropertyBindings.h"
+
+CollisionModulePropertyBindings::CollisionModulePropertyBindings() : ParticleModulePropertyBindings("CollisionModule")
+{
+}

@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/ColorBySpeedModulePropertyBindings.h"
+
+ColorBySpeedModulePropertyBindings::ColorBySpeedModulePropertyBindings() : ParticleModulePropertyBindings("ColorBySpeedModule")
+{
+}

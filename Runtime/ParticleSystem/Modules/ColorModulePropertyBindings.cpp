@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/ColorModulePropertyBindings.h"
+
+ColorModulePropertyBindings::ColorModulePropertyBindings() : ParticleModulePropertyBindings("ColorModule")
+{
+}

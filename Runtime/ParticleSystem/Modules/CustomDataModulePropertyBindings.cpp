@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/CustomDataModulePropertyBindings.h"
+
+CustomDataModulePropertyBindings::CustomDataModulePropertyBindings() : ParticleModulePropertyBindings("CustomDataModule")
+{
+}

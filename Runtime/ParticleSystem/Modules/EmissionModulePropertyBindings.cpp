@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/EmissionModulePropertyBindings.h"
+
+EmissionModulePropertyBindings::EmissionModulePropertyBindings() : ParticleModulePropertyBindings("EmissionModule")
+{
+}

@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/ExternalForcesModulePropertyBindings.h"
+
+ExternalForcesModulePropertyBindings::ExternalForcesModulePropertyBindings() : ParticleModulePropertyBindings("ExternalForcesModule")
+{
+}

@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/ForceModulePropertyBindings.h"
+
+ForceModulePropertyBindings::ForceModulePropertyBindings() : ParticleModulePropertyBindings("ForceModule")
+{
+}

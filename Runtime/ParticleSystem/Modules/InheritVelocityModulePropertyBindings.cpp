@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/InheritVelocityModulePropertyBindings.h"
+
+InheritVelocityModulePropertyBindings::InheritVelocityModulePropertyBindings() : ParticleModulePropertyBindings("InheritVelocityModule")
+{
+}

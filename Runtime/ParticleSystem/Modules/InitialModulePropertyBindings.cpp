@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
+
+InitialModulePropertyBindings::InitialModulePropertyBindings() : ParticleModulePropertyBindings("InitialModule")
+{
+}

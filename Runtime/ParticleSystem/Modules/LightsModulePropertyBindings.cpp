@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/LightsModulePropertyBindings.h"
+
+LightsModulePropertyBindings::LightsModulePropertyBindings() : ParticleModulePropertyBindings("LightsModule")
+{
+}

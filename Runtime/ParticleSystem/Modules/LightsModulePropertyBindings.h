@@ -1,0 +1,9 @@
+#pragma once
+#include "Runtime/ParticleSystem/ParticleModulePropertyBindings.h"
+
+// The animatable settings of particle lights.
+class LightsModulePropertyBindings : public ParticleModulePropertyBindings
+{
+public:
+    LightsModulePropertyBindings();
+};

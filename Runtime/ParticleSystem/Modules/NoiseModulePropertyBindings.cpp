@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/NoiseModulePropertyBindings.h"
+
+NoiseModulePropertyBindings::NoiseModulePropertyBindings() : ParticleModulePropertyBindings("NoiseModule")
+{
+}

@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
+
+RotationBySpeedModulePropertyBindings::RotationBySpeedModulePropertyBindings() : ParticleModulePropertyBindings("RotationBySpeedModule")
+{
+}

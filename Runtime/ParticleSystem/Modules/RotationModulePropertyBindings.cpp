@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/RotationModulePropertyBindings.h"
+
+RotationModulePropertyBindings::RotationModulePropertyBindings() : ParticleModulePropertyBindings("RotationModule")
+{
+}

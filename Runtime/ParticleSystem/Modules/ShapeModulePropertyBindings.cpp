@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/ShapeModulePropertyBindings.h"
+
+ShapeModulePropertyBindings::ShapeModulePropertyBindings() : ParticleModulePropertyBindings("ShapeModule")
+{
+}

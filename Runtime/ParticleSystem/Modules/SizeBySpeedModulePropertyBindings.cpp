@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/SizeBySpeedModulePropertyBindings.h"
+
+SizeBySpeedModulePropertyBindings::SizeBySpeedModulePropertyBindings() : ParticleModulePropertyBindings("SizeBySpeedModule")
+{
+}

@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/SizeModulePropertyBindings.h"
+
+SizeModulePropertyBindings::SizeModulePropertyBindings() : ParticleModulePropertyBindings("SizeModule")
+{
+}

@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/TrailModulePropertyBindings.h"
+
+TrailModulePropertyBindings::TrailModulePropertyBindings() : ParticleModulePropertyBindings("TrailModule")
+{
+}

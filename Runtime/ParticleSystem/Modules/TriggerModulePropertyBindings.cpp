@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/TriggerModulePropertyBindings.h"
+
+TriggerModulePropertyBindings::TriggerModulePropertyBindings() : ParticleModulePropertyBindings("TriggerModule")
+{
+}

@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/UVModulePropertyBindings.h"
+
+UVModulePropertyBindings::UVModulePropertyBindings() : ParticleModulePropertyBindings("UVModule")
+{
+}

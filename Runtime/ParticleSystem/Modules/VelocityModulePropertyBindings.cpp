@@ -1,0 +1,5 @@
+#include "Runtime/ParticleSystem/Modules/VelocityModulePropertyBindings.h"
+
+VelocityModulePropertyBindings::VelocityModulePropertyBindings() : ParticleModulePropertyBindings("VelocityModule")
+{
+}

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+#include "Runtime/BaseClasses/IWind.h"
+#include "Runtime/ParticleSystem/ForceFieldData.h"
+#include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Tests/Runtime/ParticleSystem/ExternalForces/ExternalForcesScalarForm.h"
+#include "Tests/Runtime/ParticleSystem/ModuleTestParticles.h"
+
+namespace
+{
+// Particles on the x axis at the given distances, at rest, with room for the last group of four.
+void PlaceOnX(ParticleSystemParticleArrays& p, std::initializer_list<float> distances)
+{
+    p.reserve(distances.size() + 4);
+    p.resize(distances.size());
+    size_t i = 0;
+    for (float x : distances)
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            p.position[c][i] = 0.0f;
+            p.velocity[c][i] = 0.0f;
+            p.animatedVelocity[c][i] = 0.0f;
+        }
+        p.position[0][i] = x;
+        p.startSize[0][i] = 1.0f;
+        p.randomSeed[i] = 77u * static_cast<uint32_t>(i + 1);
+        ++i;
+    }
+}
+
+ExternalForcesFrame WorldFrame()
+{
+    ExternalForcesFrame frame;
+    frame.worldSpace = true;
+    frame.localToWorld.SetIdentity();
+    frame.worldToLocal.SetIdentity();
+    frame.boundsMin = Vector3f(-10.0f, -10.0f, -10.0f);
+    frame.boundsMax = Vector3f(10.0f, 10.0f, 10.0f);
+    return frame;
+}
+
+class ExternalForcesUpdateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_Data = ForceFieldData::Create(kMemParticles); }
+    void TearDown() override { m_Data->Release(); }
+
+    ForceSourceEntry Field() const
+    {
+        ForceSourceEntry entry{};
+        entry.matrix.SetIdentity();
+        entry.kind = static_cast<uint16_t>(m_Data->shape);
+        entry.data = m_Data;
+        return entry;
+    }
+    void Apply(const ForceSourceEntry& entry, ParticleSystemParticleArrays& p, float multiplier = 1.0f)
+    {
+        const float steps[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        ExternalForcesModule::ApplySources(&entry, 1, WorldFrame(), multiplier, p, 0, p.count(), steps, 0);
+    }
+    // A force along x that equals t, the normalised distance in the range.
+    void ForceEqualsT()
+    {
+        // The reset curve is the line from 0 to 1.
+        m_Data->forceX.Reset(kMinMaxCurveCurve, 1.0f);
+        m_Data->forceX.SetPolynomialValid(m_Data->forceX.BuildCurves());
+    }
+
+    ForceFieldData* m_Data = nullptr;
+};
+
+TEST_F(ExternalForcesUpdateTest, ASphereActsWithinItsRangeAtTheNormalisedDistance)
+{
+    m_Data->rangeStart = 2.0f;
+    m_Data->rangeEnd = 4.0f;
+    ForceEqualsT();
+    ParticleSystemParticleArrays p(kMemParticles);
+    PlaceOnX(p, {1.0f, 3.0f, 5.0f, 4.0f, 2.0f});
+    Apply(Field(), p);
+    const float expected[] = {0.0f, 0.5f, 0.0f, 1.0f, 0.0f};
+    for (size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_NEAR(expected[i], p.velocity[0][i], 1e-5f) << i;
+        EXPECT_EQ(0.0f, p.velocity[1][i]) << i;
+    }
+    // Multiplier 0 moves nothing.
+    PlaceOnX(p, {3.0f});
+    Apply(Field(), p, 0.0f);
+    EXPECT_EQ(0.0f, p.velocity[0][0]);
+}
+
+TEST_F(ExternalForcesUpdateTest, ARangeOfOneDistanceGivesTOneNotNaN)
+{
+    m_Data->rangeStart = 2.0f;
+    m_Data->rangeEnd = 2.0f;
+    ForceEqualsT();
+    ParticleSystemParticleArrays p(kMemParticles);
+    PlaceOnX(p, {2.0f, 1.0f, 3.0f});
+    Apply(Field(), p);
+    EXPECT_NEAR(1.0f, p.velocity[0][0], 1e-5f);
+    EXPECT_EQ(0.0f, p.velocity[0][1]);
+    EXPECT_EQ(0.0f, p.velocity[0][2]);
+}
+
+TEST_F(ExternalForcesUpdateTest, ShapesDecideWhoIsInside)
+{
+    const struct
+    {
+        int32_t shape;
+        float rangeEnd;
+        Vector3f position;
+        bool inside;
+    } cases[] = {
+        {kForceFieldHemisphere, 2.0f, Vector3f(0.0f, -0.1f, 1.0f), false},
+        {kForceFieldHemisphere, 2.0f, Vector3f(0.0f, 0.0f, 1.0f), true},
+        {kForceFieldCylinder, 2.0f, Vector3f(1.0f, 1.0f, 0.0f), false},
+        {kForceFieldCylinder, 2.0f, Vector3f(1.0f, 0.99f, 0.0f), true},
+        {kForceFieldBox, 1.0f, Vector3f(0.9f, 0.9f, 0.9f), true},
+        {kForceFieldBox, 1.0f, Vector3f(1.1f, 0.0f, 0.0f), false},
+    };
+    for (const auto& c : cases)
+    {
+        m_Data->shape = c.shape;
+        m_Data->rangeStart = 0.0f;
+        m_Data->rangeEnd = c.rangeEnd;
+        m_Data->cylinderLength = 2.0f;
+        m_Data->forceY.Reset(kMinMaxCurveScalar, 1.0f);
+        ParticleSystemParticleArrays p(kMemParticles);
+        PlaceOnX(p, {0.0f});
+        for (int axis = 0; axis < 3; ++axis)
+            p.position[axis][0] = c.position[axis];
+        Apply(Field(), p);
+        EXPECT_EQ(c.inside ? 1.0f : 0.0f, p.velocity[1][0]) << c.shape << " " << c.position.y;
+    }
+}
+
+TEST_F(ExternalForcesUpdateTest, GravityTurnsAtTheReverseDistanceAndDragStopsAtRest)
+{
+    m_Data->rangeEnd = 10.0f;
+    m_Data->gravityReverseFraction = 0.5f;
+    m_Data->gravityStrength.Reset(kMinMaxCurveScalar, 1.0f);
+    ParticleSystemParticleArrays p(kMemParticles);
+    PlaceOnX(p, {7.0f, 3.0f, 0.0f});
+    Apply(Field(), p);
+    EXPECT_NEAR(-1.0f, p.velocity[0][0], 1e-5f);
+    EXPECT_NEAR(1.0f, p.velocity[0][1], 1e-5f);
+    EXPECT_EQ(0.0f, p.velocity[0][2]);
+
+    m_Data->gravityStrength.Reset(kMinMaxCurveScalar, 0.0f);
+    m_Data->drag.Reset(kMinMaxCurveScalar, 50.0f);
+    PlaceOnX(p, {1.0f, 20.0f});
+    p.velocity[0][0] = 3.0f;
+    p.animatedVelocity[1][0] = 2.0f;
+    p.velocity[0][1] = 3.0f;
+    Apply(Field(), p);
+    EXPECT_EQ(0.0f, p.velocity[0][0]);
+    EXPECT_EQ(-2.0f, p.velocity[1][0]);
+    // Outside: its velocity stays.
+    EXPECT_NEAR(3.0f, p.velocity[0][1], 1e-6f);
+}
+
+TEST_F(ExternalForcesUpdateTest, SphericalWindFallsOffToItsRadius)
+{
+    ForceSourceEntry wind{};
+    wind.matrix.SetIdentity();
+    wind.kind = kWindSourceShape;
+    wind.windMode = WindSource::kSpherical;
+    wind.windStrength = 4.0f;
+    wind.windRadius = 2.0f;
+    ParticleSystemParticleArrays p(kMemParticles);
+    PlaceOnX(p, {0.0f, 1.0f, 2.0f, 3.0f});
+    Apply(wind, p);
+    const float expected[] = {0.0f, 3.0f, 0.0f, 0.0f};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(expected[i], p.velocity[0][i], 1e-5f) << i;
+
+    // A sphere that misses the bounds acts on none; directional wind on every particle.
+    wind.matrix.SetTranslate(Vector3f(30.0f, 0.0f, 0.0f));
+    PlaceOnX(p, {0.0f, 1.0f});
+    Apply(wind, p);
+    EXPECT_EQ(0.0f, p.velocity[0][1]);
+    wind.windMode = WindSource::kDirectional;
+    Apply(wind, p);
+    EXPECT_EQ(4.0f, p.velocity[2][0]);
+    EXPECT_EQ(4.0f, p.velocity[2][1]);
+}
+
+TEST_F(ExternalForcesUpdateTest, RandomForcesStayWithTheParticle)
+{
+    m_Data->rangeEnd = 100.0f;
+    m_Data->forceX.Reset(kMinMaxCurveTwoScalars, 1.0f);
+    m_Data->forceX.SetMinScalar(-1.0f);
+    m_Data->forceZ.Reset(kMinMaxCurveTwoScalars, 1.0f);
+    m_Data->forceZ.SetMinScalar(-1.0f);
+    m_Data->randomTilt = Vector2f(0.5f, 0.5f);
+    ParticleSystemParticleArrays p(kMemParticles);
+    PlaceOnX(p, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f});
+    Apply(Field(), p);
+    std::vector<float> first(p.velocity[0].begin(), p.velocity[0].end());
+    for (size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_LE(std::fabs(first[i]), 1.0f);
+        EXPECT_NE(p.velocity[0][i], p.velocity[2][i]) << i;
+    }
+    Apply(Field(), p);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(2.0f * first[i], p.velocity[0][i]) << i;
+}
+} // namespace
+
+// Every shape with tilt and all five effects, in a field turned and scaled, against the settings
+// read one particle at a time.
+TEST_F(ExternalForcesUpdateTest, FourWideLoopsFollowTheSettingsOneParticleAtATime)
+{
+    m_Data->rangeStart = 0.5f;
+    m_Data->rangeEnd = 6.0f;
+    m_Data->cylinderLength = 5.0f;
+    m_Data->gravityReverseFraction = 0.3f;
+    m_Data->randomTilt = Vector2f(0.2f, 0.1f);
+    MakeCurveForm(m_Data->forceX, 1, 1.0f);
+    MakeCurveForm(m_Data->forceY, 2, 0.5f);
+    MakeCurveForm(m_Data->forceZ, 3, -1.0f);
+    MakeCurveForm(m_Data->gravityStrength, 4, 2.0f);
+    m_Data->orbitSpeed.Reset(kMinMaxCurveScalar, 3.0f);
+    MakeCurveForm(m_Data->orbitBlend, 1, 0.2f);
+    m_Data->flowBlend.Reset(kMinMaxCurveScalar, 0.3f);
+    m_Data->flowSpeed.Reset(kMinMaxCurveScalar, 2.0f);
+    m_Data->flowWidth = 2;
+    m_Data->flowHeight = 3;
+    m_Data->flowDepth = 2;
+    for (int i = 0; i < 12; ++i)
+        m_Data->flowVoxels.push_back(ColorRGBAf(0.1f * i, 1.0f - 0.05f * i, 0.5f, 1.0f));
+    MakeCurveForm(m_Data->drag, 1, 0.4f);
+    m_Data->dragScalesWithSize = true;
+    m_Data->dragScalesWithSpeed = true;
+
+    Matrix4x4f field;
+    field.SetTRS(Vector3f(1.0f, -2.0f, 0.5f), Quaternionf(0.2f, 0.3f, 0.1f, 0.927f), Vector3f(1.5f, 1.0f, 2.0f));
+    Matrix4x4f simToField, fieldToSim = field;
+    InvertMatrix3x4(field, simToField);
+    const float steps[4] = {0.02f, 0.02f, 0.02f, 0.02f};
+    for (int shape = kForceFieldSphere; shape <= kForceFieldBox; ++shape)
+    {
+        m_Data->shape = shape;
+        ParticleSystemParticleArrays loop(kMemParticles), reference(kMemParticles), before(kMemParticles);
+        for (ParticleSystemParticleArrays* p : {&loop, &reference, &before})
+            FillMovingParticles(*p, 203, 7u + shape);
+        for (ParticleSystemParticleArrays* p : {&loop, &reference})
+            for (size_t i = 0; i < p->count(); ++i)
+                for (int c = 0; c < 3; ++c)
+                {
+                    p->position[c][i] *= 0.25f;
+                    p->startSize[0][i] = 0.5f + 0.01f * static_cast<float>(i % 7);
+                }
+        ForceSourceEntry entry = Field();
+        entry.matrix = field;
+        ExternalForcesFrame frame = WorldFrame();
+        ExternalForcesModule::ApplySources(&entry, 1, frame, 0.75f, loop, 0, loop.count(), steps, 0);
+        ForceFieldOneByOne(shape, reference, 0, reference.count(), simToField, fieldToSim, *m_Data, 0.02f, 0.75f);
+        size_t moved = 0;
+        for (size_t i = 0; i < loop.count(); ++i)
+            for (int c = 0; c < 3; ++c)
+            {
+                const float expected = reference.velocity[c][i];
+                EXPECT_NEAR(expected, loop.velocity[c][i], 1e-5f * std::max(1.0f, std::fabs(expected)))
+                    << "shape " << shape << " particle " << i << " axis " << c;
+                moved += loop.velocity[c][i] != before.velocity[c][i] ? 1 : 0;
+            }
+        EXPECT_GT(moved, 30u) << shape;
+    }
+}
