@@ -55,23 +55,7 @@ void PerformanceReporting::RegisterCallbacks()
     if (m_CallbacksRegistered)
         return;
     m_CallbacksRegistered = true;
-    GlobalCallbacks& callbacks = GetGlobalCallbacks();
-    callbacks.beforeGraphicsDeviceCreated.Register(&RecordMilestone<StartupTimeEvent::kGfxBeforeInit>, this);
-    callbacks.afterInitializeEngineGraphics.Register(&RecordMilestone<StartupTimeEvent::kGfxInitialized>, this);
-    callbacks.afterPlayerInitEngineGraphics.Register(&RecordMilestone<StartupTimeEvent::kGfxDone>, this);
-    DomainReadyList().Register(&RecordMilestone<StartupTimeEvent::kDomainDone>, this);
-    AssembliesLoadedList().Register(&RecordMilestone<StartupTimeEvent::kAssembliesDone>, this);
-    callbacks.beforeFirstSceneLoad.Register(&RecordMilestone<StartupTimeEvent::kFirstScene>, this);
-    callbacks.beforeSceneAwake.Register(&OnBeforeSceneAwake, this);
-    callbacks.afterSceneAwake.Register(&OnAfterSceneAwake, this);
-    callbacks.splashScreenStateChanged.Register(&OnSplashScreenState, this);
-
-    callbacks.beforeGraphicsDeviceCreated.Register(&OnBeforeGraphicsDevice, this);
-    callbacks.analyticsSessionEvent.Register(&OnSessionState, this);
-    callbacks.sceneUnloaded.Register(&OnSceneUnloaded, this);
-    callbacks.activeSceneChanged.Register(&OnActiveSceneChanged, this);
-    callbacks.scenesMerged.Register(&OnScenesMerged, this);
-    callbacks.afterSceneAwake.Register(&OnSceneLoaded, this);
+    BindCallbacks(true);
     s_TickReporting = this;
     GetPlayerLoopStepSlots()[kPlayerLoopSystem_EarlyUpdate_PerformanceAnalyticsUpdate] = &RunTick;
 }
@@ -81,29 +65,41 @@ void PerformanceReporting::UnregisterCallbacks()
     if (!m_CallbacksRegistered)
         return;
     m_CallbacksRegistered = false;
-    GlobalCallbacks& callbacks = GetGlobalCallbacks();
-    callbacks.beforeGraphicsDeviceCreated.Unregister(&RecordMilestone<StartupTimeEvent::kGfxBeforeInit>, this);
-    callbacks.afterInitializeEngineGraphics.Unregister(&RecordMilestone<StartupTimeEvent::kGfxInitialized>, this);
-    callbacks.afterPlayerInitEngineGraphics.Unregister(&RecordMilestone<StartupTimeEvent::kGfxDone>, this);
-    DomainReadyList().Unregister(&RecordMilestone<StartupTimeEvent::kDomainDone>, this);
-    AssembliesLoadedList().Unregister(&RecordMilestone<StartupTimeEvent::kAssembliesDone>, this);
-    callbacks.beforeFirstSceneLoad.Unregister(&RecordMilestone<StartupTimeEvent::kFirstScene>, this);
-    callbacks.beforeSceneAwake.Unregister(&OnBeforeSceneAwake, this);
-    callbacks.afterSceneAwake.Unregister(&OnAfterSceneAwake, this);
-    callbacks.splashScreenStateChanged.Unregister(&OnSplashScreenState, this);
-
-    callbacks.beforeGraphicsDeviceCreated.Unregister(&OnBeforeGraphicsDevice, this);
-    callbacks.analyticsSessionEvent.Unregister(&OnSessionState, this);
-    callbacks.sceneUnloaded.Unregister(&OnSceneUnloaded, this);
-    callbacks.activeSceneChanged.Unregister(&OnActiveSceneChanged, this);
-    callbacks.scenesMerged.Unregister(&OnScenesMerged, this);
-    callbacks.afterSceneAwake.Unregister(&OnSceneLoaded, this);
+    BindCallbacks(false);
     if (s_TickReporting == this)
     {
         GetPlayerLoopStepSlots()[kPlayerLoopSystem_EarlyUpdate_PerformanceAnalyticsUpdate] = nullptr;
         s_TickReporting = nullptr;
     }
     m_Service.Stop();
+}
+
+void PerformanceReporting::BindCallbacks(bool on)
+{
+    // One list of what is listened to, so that unregistering takes exactly what registering gave.
+    const auto bind = [this, on](auto& list, auto function) {
+        if (on)
+            list.Register(function, this);
+        else
+            list.Unregister(function, this);
+    };
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    bind(callbacks.beforeGraphicsDeviceCreated, &RecordMilestone<StartupTimeEvent::kGfxBeforeInit>);
+    bind(callbacks.afterInitializeEngineGraphics, &RecordMilestone<StartupTimeEvent::kGfxInitialized>);
+    bind(callbacks.afterPlayerInitEngineGraphics, &RecordMilestone<StartupTimeEvent::kGfxDone>);
+    bind(DomainReadyList(), &RecordMilestone<StartupTimeEvent::kDomainDone>);
+    bind(AssembliesLoadedList(), &RecordMilestone<StartupTimeEvent::kAssembliesDone>);
+    bind(callbacks.beforeFirstSceneLoad, &RecordMilestone<StartupTimeEvent::kFirstScene>);
+    bind(callbacks.beforeSceneAwake, &OnBeforeSceneAwake);
+    bind(callbacks.afterSceneAwake, &OnAfterSceneAwake);
+    bind(callbacks.splashScreenStateChanged, &OnSplashScreenState);
+
+    bind(callbacks.beforeGraphicsDeviceCreated, &OnBeforeGraphicsDevice);
+    bind(callbacks.analyticsSessionEvent, &OnSessionState);
+    bind(callbacks.sceneUnloaded, &OnSceneUnloaded);
+    bind(callbacks.activeSceneChanged, &OnActiveSceneChanged);
+    bind(callbacks.scenesMerged, &OnScenesMerged);
+    bind(callbacks.afterSceneAwake, &OnSceneLoaded);
 }
 
 void PerformanceReporting::CompleteStartup()

@@ -46,6 +46,7 @@ private:
     static void RunTick();
 
     void Mark(StartupTimeEvent::Milestone milestone);
+    void BindCallbacks(bool on);
 
     bool m_CallbacksRegistered;
     bool m_StartupEventSent;

@@ -49,10 +49,6 @@ uint64_t Microseconds(double milliseconds)
     return milliseconds > 0.0 ? static_cast<uint64_t>(milliseconds * 1000.0) : 0;
 }
 
-void WriteContext(RenderingInfoEvent2& event, const char* name)
-{
-    event.GetParamWriter().Transfer(core::string(name), "ctx_name");
-}
 } // namespace
 
 const char* const PerformanceReportingService::kSectionName = "performance";
@@ -174,7 +170,7 @@ void PerformanceReportingService::CheckTargetFrameRate()
     const int32_t previous = m_LastTargetFrameRate;
     m_LastTargetFrameRate = current;
     RenderingInfoEvent2 event;
-    WriteContext(event, "changed_target_frame_rate");
+    event.GetParamWriter().Transfer(core::string("changed_target_frame_rate"), "ctx_name");
     event.GetParamWriter().Transfer(previous, "ctx_prev_frame_rate");
     SendPerfEvent(event);
 }
@@ -198,50 +194,45 @@ bool PerformanceReportingService::QueuePerfEvent(BaseAnalyticsEvent& event, uint
     return client->QueueEvent(event, kPerfPrefix, version, false, false);
 }
 
-void PerformanceReportingService::SendSceneUnloaded(int32_t sceneHandle)
+void PerformanceReportingService::SendSceneEvent(const char* context, const char* firstKey, const core::string& first,
+                                                 const char* secondKey, const core::string& second)
 {
     if (!IsActive())
         return;
     RenderingInfoEvent2 event;
-    WriteContext(event, "unload_scene");
-    event.GetParamWriter().Transfer(SceneNameByHandle(sceneHandle), "ctx_scene");
+    event.GetParamWriter().Transfer(core::string(context), "ctx_name");
+    event.GetParamWriter().Transfer(first, firstKey);
+    if (secondKey != nullptr)
+        event.GetParamWriter().Transfer(second, secondKey);
     SendPerfEvent(event);
+}
+
+void PerformanceReportingService::SendSceneUnloaded(int32_t sceneHandle)
+{
+    if (IsActive())
+        SendSceneEvent("unload_scene", "ctx_scene", SceneNameByHandle(sceneHandle), nullptr, core::string());
 }
 
 void PerformanceReportingService::SendActiveSceneChanged(RuntimeScene* previous, RuntimeScene* next)
 {
-    if (!IsActive())
-        return;
-    RenderingInfoEvent2 event;
-    WriteContext(event, "change_active_scene");
-    event.GetParamWriter().Transfer(SceneName(previous), "ctx_prev_scene");
-    event.GetParamWriter().Transfer(SceneName(next), "ctx_new_scene");
-    SendPerfEvent(event);
+    if (IsActive())
+        SendSceneEvent("change_active_scene", "ctx_prev_scene", SceneName(previous), "ctx_new_scene", SceneName(next));
 }
 
 void PerformanceReportingService::SendScenesMerged(RuntimeScene* first, RuntimeScene* second)
 {
-    if (!IsActive())
-        return;
-    RenderingInfoEvent2 event;
-    WriteContext(event, "merge_scenes");
-    event.GetParamWriter().Transfer(SceneName(first), "ctx_scene1");
-    event.GetParamWriter().Transfer(SceneName(second), "ctx_scene2");
-    SendPerfEvent(event);
+    if (IsActive())
+        SendSceneEvent("merge_scenes", "ctx_scene1", SceneName(first), "ctx_scene2", SceneName(second));
 }
 
 void PerformanceReportingService::SendSceneLoaded(int32_t sceneHandle, int32_t loadMode)
 {
     if (!IsActive())
         return;
-    RenderingInfoEvent2 event;
-    WriteContext(event, "scene_loaded_after_awake");
-    event.GetParamWriter().Transfer(SceneNameByHandle(sceneHandle), "ctx_scene");
     // A mode outside the table would read past it; its number is all there is to say.
     const bool known = loadMode >= 0 && loadMode < static_cast<int32_t>(sizeof(kLoadModeNames) / sizeof(kLoadModeNames[0]));
     const core::string mode = known ? core::string(kLoadModeNames[loadMode]) : core::string(std::to_string(loadMode).c_str());
-    event.GetParamWriter().Transfer(mode, "ctx_mode");
-    SendPerfEvent(event);
+    SendSceneEvent("scene_loaded_after_awake", "ctx_scene", SceneNameByHandle(sceneHandle), "ctx_mode", mode);
 }
 
 void PerformanceReportingService::OnPerformanceSection(void* service, const char* sectionName, JSONRead& reader, bool,

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include "Modules/VuruzAnalytics/CoreStats/FrameStats.h"
+#include "Runtime/Utilities/CoreString.h"
 
 class AnalyticsCoreStats;
 class JSONRead;
@@ -67,6 +68,9 @@ private:
     static void OnSceneLoadTime(void* service, int32_t buildIndex, double performMs, double integrateMainThreadMs,
                                 double integrateTimeSlicedMs, double totalMs, const char* sceneName);
     static uint64_t CollectFrameDeltaTimeMs();
+    // A "renderingInfo" event with its context name and one or two context texts (second key null: one).
+    void SendSceneEvent(const char* context, const char* firstKey, const core::string& first, const char* secondKey,
+                        const core::string& second);
     AnalyticsCoreStats* GetClient() const;
     void SetUpFrameTimeEvent(AnalyticsCoreStats& client);
 
