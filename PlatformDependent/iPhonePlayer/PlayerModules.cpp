@@ -10,6 +10,7 @@
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
 #include "Modules/VuruzAnalytics/CoreStats/VuruzAnalyticsModule.h"
 #include "Modules/VuruzAnalytics/CrashReporting/CrashReporter.h"
+#include "Modules/VuruzAnalytics/PerformanceReporting/PerformanceReportingModule.h"
 #include "Modules/VuruzConnect/VuruzConnectSettings.h"
 #include "Modules/VuruzWebRequest/Public/VuruzWebRequestManager.h"
 #include "Modules/XR/XRModule.h"
@@ -38,6 +39,8 @@ void InstallPlayerModules()
     InstallParticleSystemModuleCallbacks();
     InstallVuruzWebRequestModuleCallbacks();
     InstallVuruzAnalyticsModuleCallbacks();
+    // Loads after the analytics module, whose client it reports through.
+    InstallPerformanceReportingModuleCallbacks();
     // Read from "globalgamemanagers" into its slot; the services ask it when they start.
     LinkVuruzConnectSettingsClass();
     // Made by static registration; configured from the connect settings once graphics are up.

@@ -1,6 +1,7 @@
 #include "Modules/VuruzAnalytics/ContinuousEvent/ContinuousEventManager.h"
 #include <cmath>
 #include <cstdlib>
+#include "Modules/VuruzAnalytics/ContinuousEvent/ContinuousEventScriptingCollector.h"
 #include "Modules/VuruzAnalytics/Public/Events/BaseAnalyticsEventWithParam.h"
 #include "Modules/VuruzAnalytics/Public/Events/UserCustomEvent.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -65,6 +66,19 @@ bool operator==(const PendingEventConfig& a, const PendingEventConfig& b)
 
 Manager::Manager(IManagerOwner* owner) : m_Owner(owner), m_Started(false)
 {
+    m_ManagedTypes.emplace("System.Single", new ScriptingObjectTypeToFactoryT<float>());
+    m_ManagedTypes.emplace("System.Double", new ScriptingObjectTypeToFactoryT<double>());
+    // There is no 64-bit signed variant: such values are read as 32-bit integers.
+    ScriptingObjectTypeToFactory* const integers = new ScriptingObjectTypeToFactoryT<int32_t>();
+    m_ManagedTypes.emplace("System.Int32", integers);
+    integers->Retain();
+    m_ManagedTypes.emplace("System.Int64", integers);
+}
+
+ScriptingObjectTypeToFactory* Manager::FindManagedType(const core::string& typeName) const
+{
+    const auto it = m_ManagedTypes.find(typeName);
+    return it != m_ManagedTypes.end() ? it->second : nullptr;
 }
 
 Manager::~Manager()
@@ -175,6 +189,9 @@ void Manager::Clear()
     for (auto& entry : m_Factories)
         entry.second->Release();
     m_Factories.clear();
+    for (auto& entry : m_ManagedTypes)
+        entry.second->Release();
+    m_ManagedTypes.clear();
 }
 
 void Manager::DispatchEvent(EventData& event)

@@ -13,6 +13,8 @@ class BaseAnalyticsEvent;
 
 namespace ContinuousEvent
 {
+class ScriptingObjectTypeToFactory;
+
 // What the manager needs of the analytics client that owns it.
 class IManagerOwner
 {
@@ -61,6 +63,9 @@ public:
     void DispatchEvent(EventData& event) override;
 
     size_t GetPendingConfigCount() const { return m_Pending.size(); }
+    // The variant for a managed collector's value type name ("System.Single" ...); null for others
+    // and after Clear.
+    ScriptingObjectTypeToFactory* FindManagedType(const core::string& typeName) const;
 
 private:
     IManagerOwner* m_Owner;
@@ -68,6 +73,8 @@ private:
     std::map<core::string, Factory*> m_Factories;
     std::multimap<core::string, PendingEventConfig> m_Pending;
     std::map<core::string, EventData*> m_Events;
+    // One reference per key; "System.Int64" shares the 32-bit integer variant.
+    std::map<core::string, ScriptingObjectTypeToFactory*> m_ManagedTypes;
 };
 
 bool operator==(const EventDataConfig& a, const EventDataConfig& b);

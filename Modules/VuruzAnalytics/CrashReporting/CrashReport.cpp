@@ -1,5 +1,8 @@
 #include "Modules/VuruzAnalytics/CrashReporting/CrashReport.h"
-#include "Modules/JSONSerialize/JsonWrite.h"
+#include <cstring>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include "Modules/JSONSerialize/JsonTempAllocator.h"
 #include "Runtime/Math/GUIDGenerator.h"
 
 namespace
@@ -28,58 +31,125 @@ core::string NewReportId()
     return core::string(text, 32);
 }
 
-// 64-bit values go out as signed decimals, as the endpoint reads them.
-void Write64(JSONWrite& writer, uint64_t value, const char* name)
+// The report has a fixed shape, so it is printed member by member as it goes instead of being built
+// as a document first: the text is the same, without a node and a copied key per member. The text and
+// the printer's nesting start in a block on the stack; a large report spills into temporary memory.
+class ReportPrinter
 {
-    writer.Transfer(static_cast<int64_t>(value), name);
+public:
+    ReportPrinter()
+        : m_Pool(m_Block, sizeof(m_Block), 64 * 1024, &JsonTempAllocator::Shared()), m_Buffer(&m_Pool, 2048),
+          m_Printer(m_Buffer, &m_Pool, 8)
+    {
+    }
+
+    template <size_t N> void Key(const char (&name)[N]) { m_Printer.Key(name, static_cast<rapidjson::SizeType>(N - 1)); }
+    // As a document would hold it: text after a zero byte is not part of a string member.
+    void Text(const core::string& text)
+    {
+        const void* zero = std::memchr(text.data(), 0, text.size());
+        const size_t length = zero != nullptr ? static_cast<const char*>(zero) - text.data() : text.size();
+        m_Printer.String(text.data(), static_cast<rapidjson::SizeType>(length));
+    }
+    // Any non-zero byte is true, also one that is not a well-formed bool.
+    void Flag(const bool& value)
+    {
+        uint8_t byte;
+        std::memcpy(&byte, &value, 1);
+        m_Printer.Bool(byte != 0);
+    }
+    void Int(int32_t value) { m_Printer.Int(value); }
+    void Uint(uint32_t value) { m_Printer.Uint(value); }
+    // 64-bit values go out as signed decimals, as the endpoint reads them.
+    void Signed64(uint64_t value) { m_Printer.Int64(static_cast<int64_t>(value)); }
+
+    template <size_t N> void Text(const char (&name)[N], const core::string& text)
+    {
+        Key(name);
+        Text(text);
+    }
+    template <size_t N> void Flag(const char (&name)[N], const bool& value)
+    {
+        Key(name);
+        Flag(value);
+    }
+    template <size_t N> void Int(const char (&name)[N], int32_t value)
+    {
+        Key(name);
+        Int(value);
+    }
+    template <size_t N> void Uint(const char (&name)[N], uint32_t value)
+    {
+        Key(name);
+        Uint(value);
+    }
+    template <size_t N> void Signed64(const char (&name)[N], uint64_t value)
+    {
+        Key(name);
+        Signed64(value);
+    }
+    template <size_t N> void TextList(const char (&name)[N], const std::vector<core::string>& list)
+    {
+        Key(name);
+        m_Printer.StartArray();
+        for (const core::string& text : list)
+            Text(text);
+        m_Printer.EndArray();
+    }
+    template <size_t N, class Body> void Object(const char (&name)[N], const Body& body)
+    {
+        Key(name);
+        m_Printer.StartObject();
+        body();
+        m_Printer.EndObject();
+    }
+    template <size_t N, class Element, class Body>
+    void Objects(const char (&name)[N], const std::vector<Element>& elements, const Body& body)
+    {
+        Key(name);
+        m_Printer.StartArray();
+        for (const Element& element : elements)
+        {
+            m_Printer.StartObject();
+            body(element);
+            m_Printer.EndObject();
+        }
+        m_Printer.EndArray();
+    }
+
+    void StartObject() { m_Printer.StartObject(); }
+    void EndObject() { m_Printer.EndObject(); }
+    void Output(core::string& text) const { text.assign(m_Buffer.GetString(), m_Buffer.GetSize()); }
+
+private:
+    typedef rapidjson::MemoryPoolAllocator<JsonTempAllocator> Pool;
+    typedef rapidjson::GenericStringBuffer<rapidjson::UTF8<>, Pool> Buffer;
+
+    char m_Block[4096];
+    Pool m_Pool;
+    Buffer m_Buffer;
+    rapidjson::Writer<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, Pool, rapidjson::kWriteNanAndInfFlag> m_Printer;
+};
+
+void WriteFrame(ReportPrinter& out, const CrashReport::Frame& frame)
+{
+    out.Text("image_uuid", frame.imageUuid);
+    out.Text("image_name", frame.imageName);
+    out.Signed64("image_base_address", frame.imageBaseAddress);
+    out.Text("pdb_name", frame.pdbName);
+    out.Flag("is_user_image", frame.isUserImage);
+    out.Signed64("absolute_pc", frame.absolutePc);
+    out.Signed64("relative_pc", frame.relativePc);
+    out.Flag("managed", frame.managed);
+    out.Text("managed_frame_desc", frame.managedFrameDesc);
 }
 
-void WriteStringList(JSONWrite& writer, const std::vector<core::string>& list, const char* name)
+void WriteThread(ReportPrinter& out, const CrashReport::Thread& thread)
 {
-    writer.TransferArray(list, name);
-}
-
-template <class Body>
-void WriteObject(JSONWrite& writer, const char* name, const Body& body)
-{
-    JSONWrite::Field field;
-    if (!writer.BeginField(field, 0))
-        return;
-    body();
-    writer.EndField(field, name);
-}
-
-template <class Element, class Body>
-void WriteObjects(JSONWrite& writer, const std::vector<Element>& elements, const char* name, const Body& body)
-{
-    JSONWrite::Field field;
-    if (!writer.BeginField(field, 0))
-        return;
-    writer.GetCurrentNode()->SetArray();
-    for (const Element& element : elements)
-        WriteObject(writer, "data", [&] { body(element); });
-    writer.EndField(field, name);
-}
-
-void WriteFrame(JSONWrite& writer, const CrashReport::Frame& frame)
-{
-    writer.Transfer(frame.imageUuid, "image_uuid");
-    writer.Transfer(frame.imageName, "image_name");
-    Write64(writer, frame.imageBaseAddress, "image_base_address");
-    writer.Transfer(frame.pdbName, "pdb_name");
-    writer.Transfer(frame.isUserImage, "is_user_image");
-    Write64(writer, frame.absolutePc, "absolute_pc");
-    Write64(writer, frame.relativePc, "relative_pc");
-    writer.Transfer(frame.managed, "managed");
-    writer.Transfer(frame.managedFrameDesc, "managed_frame_desc");
-}
-
-void WriteThread(JSONWrite& writer, const CrashReport::Thread& thread)
-{
-    writer.Transfer(static_cast<uint32_t>(thread.number), "number");
-    writer.Transfer(thread.name, "name");
-    writer.Transfer(thread.crashed, "crashed");
-    WriteObjects(writer, thread.frames, "frames", [&](const CrashReport::Frame& frame) { WriteFrame(writer, frame); });
+    out.Uint("number", static_cast<uint32_t>(thread.number));
+    out.Text("name", thread.name);
+    out.Flag("crashed", thread.crashed);
+    out.Objects("frames", thread.frames, [&](const CrashReport::Frame& frame) { WriteFrame(out, frame); });
 }
 } // namespace
 
@@ -140,90 +210,92 @@ void CrashReport::SetExceptionStackTrace(const core::string& stackTrace)
 
 core::string CrashReport::ToJson() const
 {
-    JSONWrite writer(0);
-    writer.Transfer(appBuild, "app_build");
-    writer.Transfer(installMode, "install_mode");
-    writer.Transfer(installStore, "install_store");
-    writer.Transfer(name, "name");
-    writer.Transfer(version, "version");
-    writer.Transfer(buildGuid, "build_guid");
-    WriteStringList(writer, buildTags, "build_tags");
-    writer.Transfer(clientReportId, "client_report_id");
-    Write64(writer, clientTs, "client_ts");
-    writer.Transfer(userId, "userid");
-    writer.Transfer(debugDevice, "debug_device");
-    writer.Transfer(cpu, "cpu");
-    writer.Transfer(cpuCount, "cpu_count");
-    writer.Transfer(cpuFreq, "cpu_freq");
-    writer.Transfer(deviceInfoFlags, "device_info_flags");
-    writer.Transfer(deviceModel, "device_model");
-    writer.Transfer(deviceRam, "device_ram");
-    writer.Transfer(screenSize, "screen_size");
-    writer.Transfer(screenDpi, "screen_dpi");
-    writer.Transfer(refreshRate, "refresh_rate");
-    writer.Transfer(sensorFlags, "sensor_flags");
-    writer.Transfer(systemLanguage, "system_language");
-    writer.Transfer(deviceType, "device_type");
-    writer.Transfer(deviceVram, "device_vram");
-    WriteStringList(writer, enabledVrDevices, "enabled_vr_devices");
-    writer.Transfer(gpuApi, "gpu_api");
-    writer.Transfer(gpuCaps, "gpu_caps");
-    writer.Transfer(gpuCopyTextureSupport, "gpu_copy_texture_support");
-    writer.Transfer(gpuDeviceId, "gpu_device_id");
-    writer.Transfer(gpuVendorId, "gpu_vendor_id");
-    writer.Transfer(gpuDriver, "gpu_driver");
-    writer.Transfer(gpuMaxCubemapSize, "gpu_max_cubemap_size");
-    writer.Transfer(gpuMaxTextureSize, "gpu_max_texture_size");
-    writer.Transfer(gfx, "gfx");
-    writer.Transfer(gpuRenderTextureSupport, "gpu_render_texture_support");
-    writer.Transfer(gpuShaderCaps, "gpu_shader_caps");
-    writer.Transfer(gpuSupportedRenderTargetCount, "gpu_supported_render_target_count");
-    writer.Transfer(gpuTextureFormatSupport, "gpu_texture_format_support");
-    writer.Transfer(gpuVendor, "gpu_vendor");
-    writer.Transfer(gpuVersion, "gpu_version");
-    writer.Transfer(isEditor, "is_editor");
-    writer.Transfer(isFullscreen, "is_fullscreen");
-    writer.Transfer(isWsarRemote, "is_wsar_remote");
-    writer.Transfer(isArApp, "is_ar_app");
-    writer.Transfer(localProjectId, "localprojectid");
-    writer.Transfer(osFamily, "os_family");
-    writer.Transfer(os, "os");
-    writer.Transfer(platform, "platform");
-    writer.Transfer(platformId, "platformid");
-    writer.Transfer(appId, "appid");
-    writer.Transfer(screenOrientation, "screen_orientation");
-    writer.Transfer(scriptingBackend, "scripting_backend");
-    Write64(writer, sessionId, "sessionid");
-    writer.Transfer(sdkVer, "sdk_ver");
-    writer.Transfer(sdkVerFull, "sdk_ver_full");
-    writer.Transfer(vrDeviceName, "vr_device_name");
-    writer.Transfer(vrDeviceModel, "vr_device_model");
-    writer.Transfer(counter, "counter");
+    ReportPrinter out;
+    out.StartObject();
+    out.Text("app_build", appBuild);
+    out.Text("install_mode", installMode);
+    out.Text("install_store", installStore);
+    out.Text("name", name);
+    out.Text("version", version);
+    out.Text("build_guid", buildGuid);
+    out.TextList("build_tags", buildTags);
+    out.Text("client_report_id", clientReportId);
+    out.Signed64("client_ts", clientTs);
+    out.Text("userid", userId);
+    out.Flag("debug_device", debugDevice);
+    out.Text("cpu", cpu);
+    out.Int("cpu_count", cpuCount);
+    out.Int("cpu_freq", cpuFreq);
+    out.Uint("device_info_flags", deviceInfoFlags);
+    out.Text("device_model", deviceModel);
+    out.Int("device_ram", deviceRam);
+    out.Text("screen_size", screenSize);
+    out.Int("screen_dpi", screenDpi);
+    out.Int("refresh_rate", refreshRate);
+    out.Uint("sensor_flags", sensorFlags);
+    out.Text("system_language", systemLanguage);
+    out.Int("device_type", deviceType);
+    out.Int("device_vram", deviceVram);
+    out.TextList("enabled_vr_devices", enabledVrDevices);
+    out.Uint("gpu_api", gpuApi);
+    out.Uint("gpu_caps", gpuCaps);
+    out.Uint("gpu_copy_texture_support", gpuCopyTextureSupport);
+    out.Int("gpu_device_id", gpuDeviceId);
+    out.Int("gpu_vendor_id", gpuVendorId);
+    out.Text("gpu_driver", gpuDriver);
+    out.Int("gpu_max_cubemap_size", gpuMaxCubemapSize);
+    out.Int("gpu_max_texture_size", gpuMaxTextureSize);
+    out.Text("gfx", gfx);
+    out.Uint("gpu_render_texture_support", gpuRenderTextureSupport);
+    out.Uint("gpu_shader_caps", gpuShaderCaps);
+    out.Int("gpu_supported_render_target_count", gpuSupportedRenderTargetCount);
+    out.Uint("gpu_texture_format_support", gpuTextureFormatSupport);
+    out.Text("gpu_vendor", gpuVendor);
+    out.Text("gpu_version", gpuVersion);
+    out.Flag("is_editor", isEditor);
+    out.Flag("is_fullscreen", isFullscreen);
+    out.Flag("is_wsar_remote", isWsarRemote);
+    out.Flag("is_ar_app", isArApp);
+    out.Text("localprojectid", localProjectId);
+    out.Int("os_family", osFamily);
+    out.Text("os", os);
+    out.Text("platform", platform);
+    out.Uint("platformid", platformId);
+    out.Text("appid", appId);
+    out.Int("screen_orientation", screenOrientation);
+    out.Text("scripting_backend", scriptingBackend);
+    out.Signed64("sessionid", sessionId);
+    out.Text("sdk_ver", sdkVer);
+    out.Text("sdk_ver_full", sdkVerFull);
+    out.Text("vr_device_name", vrDeviceName);
+    out.Text("vr_device_model", vrDeviceModel);
+    out.Uint("counter", counter);
     if (hasManagedException)
-        WriteObject(writer, "managed_exception", [&] {
-            writer.Transfer(managedException.type, "type");
-            writer.Transfer(managedException.message, "message");
-            writer.Transfer(managedException.stackTrace, "stack_trace");
+        out.Object("managed_exception", [&] {
+            out.Text("type", managedException.type);
+            out.Text("message", managedException.message);
+            out.Text("stack_trace", managedException.stackTrace);
         });
     if (hasNativeCrash)
-        WriteObject(writer, "native_crash", [&] {
-            writer.Transfer(nativeCrash.signalName, "signal_name");
-            writer.Transfer(nativeCrash.signalCode, "signal_code");
-            Write64(writer, nativeCrash.signalAddress, "signal_address");
-            Write64(writer, nativeCrash.signalPc, "signal_pc");
-            WriteObjects(writer, nativeCrash.threads, "threads", [&](const Thread& thread) { WriteThread(writer, thread); });
+        out.Object("native_crash", [&] {
+            out.Text("signal_name", nativeCrash.signalName);
+            out.Text("signal_code", nativeCrash.signalCode);
+            out.Signed64("signal_address", nativeCrash.signalAddress);
+            out.Signed64("signal_pc", nativeCrash.signalPc);
+            out.Objects("threads", nativeCrash.threads, [&](const Thread& thread) { WriteThread(out, thread); });
         });
-    WriteObjects(writer, logMessages, "log_messages", [&](const LogEntry& entry) {
-        writer.Transfer(entry.message, "message");
-        Write64(writer, entry.ts, "ts");
-        writer.Transfer(static_cast<uint32_t>(entry.frame), "frame");
-        writer.Transfer(entry.type, "type");
+    out.Objects("log_messages", logMessages, [&](const LogEntry& entry) {
+        out.Text("message", entry.message);
+        out.Signed64("ts", entry.ts);
+        out.Uint("frame", static_cast<uint32_t>(entry.frame));
+        out.Int("type", entry.type);
     });
-    WriteObjects(writer, userMetadata, "user_metadata", [&](const MetadataEntry& entry) {
-        writer.Transfer(entry.key, "key");
-        writer.Transfer(entry.value, "value");
+    out.Objects("user_metadata", userMetadata, [&](const MetadataEntry& entry) {
+        out.Text("key", entry.key);
+        out.Text("value", entry.value);
     });
+    out.EndObject();
     core::string text;
-    writer.OutputToString(text);
+    out.Output(text);
     return text;
 }

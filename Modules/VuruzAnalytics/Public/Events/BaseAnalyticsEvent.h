@@ -8,6 +8,8 @@ namespace VuruzEngine
 {
 namespace Analytics
 {
+class AnalyticsRecordPrinter;
+
 // An analytics event: its name, the dispatcher's flags and the two stamps the client sets when it
 // queues the event; each kind writes its own fields.
 class BaseAnalyticsEvent
@@ -20,6 +22,10 @@ public:
 
     // Into the writer's current object: "ts", then "t_since_start" when stamped.
     virtual void WriteFields(JSONWrite& writer);
+    // Kinds whose record is written often enough that building a document first shows print the same
+    // members straight into the record's open object instead.
+    virtual bool PrintsFields() const { return false; }
+    virtual void PrintFields(AnalyticsRecordPrinter&) {}
 
     const core::string& GetName() const { return m_Name; }
     uint32_t GetFlags() const { return m_Flags; }

@@ -16,6 +16,9 @@ public:
 
     // The parameters, the stamps, then "name".
     void WriteFields(JSONWrite& writer) override;
+    // Every script event is printed this way: the same text without the document around it.
+    bool PrintsFields() const override { return true; }
+    void PrintFields(AnalyticsRecordPrinter& printer) override;
 
     const core::string& GetEventName() const { return m_EventName; }
     uint64_t GetParamsSize() const { return m_ParamsSize; }

@@ -3,6 +3,7 @@
 #include <vector>
 #include "Modules/JSONSerialize/JsonWrite.h"
 #include "Modules/VuruzAnalytics/ContinuousEvent/ContinuousEventManager.h"
+#include "Modules/VuruzAnalytics/ContinuousEvent/ContinuousEventScriptingCollector.h"
 #include "Modules/VuruzAnalytics/Public/Events/BaseAnalyticsEventWithParam.h"
 
 using namespace VuruzEngine::Analytics;
@@ -172,5 +173,32 @@ TEST_F(ContinuousEventTest, OneSamplePerUpdateAndARefusedEventIsDropped)
     EXPECT_TRUE(m_Owner.queued.empty());
     EXPECT_EQ(s_Next, 1u);
     EXPECT_EQ(manager.FindEventData("e")->GetCount(), 0);
+}
+int32_t Five()
+{
+    return 5;
+}
+
+TEST_F(ContinuousEventTest, ManagedValueTypesMapToTheirVariantsAndALongOnlyToTheIntegerOne)
+{
+    Manager manager(&m_Owner);
+    ScriptingObjectTypeToFactory* integers = manager.FindManagedType("System.Int32");
+    ASSERT_NE(nullptr, integers);
+    EXPECT_EQ(integers, manager.FindManagedType("System.Int64"));
+    EXPECT_NE(nullptr, manager.FindManagedType("System.Single"));
+    EXPECT_NE(nullptr, manager.FindManagedType("System.Double"));
+    EXPECT_EQ(nullptr, manager.FindManagedType("System.UInt64"));
+    // A variant only sets up events of its own type; no values switch the histogram off.
+    CollectorFunctorT<int32_t>* collector = new CollectorFunctorT<int32_t>(&Five);
+    EventDataT<int32_t> event(collector);
+    collector->Release();
+    const int32_t thresholds[] = {10, 20};
+    event.SetHistogramThresholds(2, thresholds);
+    manager.FindManagedType("System.Single")->SetHistogramThresholds(event, 0, nullptr);
+    EXPECT_EQ(3u, event.GetThresholds().size());
+    integers->SetHistogramThresholds(event, 2, nullptr);
+    EXPECT_TRUE(event.GetThresholds().empty());
+    manager.Clear();
+    EXPECT_EQ(nullptr, manager.FindManagedType("System.Int32"));
 }
 } // namespace

@@ -93,6 +93,103 @@ TEST(CrashReportTest, ACopiedCrashWritesTheSameTextWithSignedSixtyFourBitNumbers
     EXPECT_NE(json.find("\"frames\":[{\"image_uuid\":\"\",\"image_name\":\"player\""), core::string::npos);
 }
 
+// Every member set to a value of its own, texts that need escaping, one with a NUL byte (written up
+// to it) and one in UTF-8, so that a change of the writer shows as a change of text.
+CrashReport FullReport()
+{
+    CrashReport r;
+    const core::string withNul("cut\0here", 8);
+    core::string* texts[] = {&r.appBuild, &r.installMode, &r.installStore, &r.name, &r.version, &r.buildGuid,
+                             &r.clientReportId, &r.userId, &r.cpu, &r.deviceModel, &r.screenSize, &r.systemLanguage,
+                             &r.gpuDriver, &r.gfx, &r.gpuVendor, &r.gpuVersion, &r.localProjectId, &r.os,
+                             &r.platform, &r.appId, &r.scriptingBackend, &r.sdkVer, &r.sdkVerFull, &r.vrDeviceName,
+                             &r.vrDeviceModel};
+    int i = 0;
+    for (core::string* text : texts)
+        *text = ("t" + std::to_string(i++)).c_str();
+    r.name = "quote\" back\\ tab\t line\n \x01 \xc3\xa9";
+    r.userId = withNul;
+    r.buildTags = {"a", "b\"c"};
+    r.enabledVrDevices = {"None"};
+    int32_t* ints[] = {&r.cpuCount, &r.cpuFreq, &r.deviceRam, &r.screenDpi, &r.refreshRate, &r.deviceType,
+                       &r.deviceVram, &r.gpuDeviceId, &r.gpuVendorId, &r.gpuMaxCubemapSize, &r.gpuMaxTextureSize,
+                       &r.gpuSupportedRenderTargetCount, &r.osFamily, &r.screenOrientation};
+    for (int32_t* value : ints)
+        *value = -100 - i++;
+    uint32_t* uints[] = {&r.deviceInfoFlags, &r.sensorFlags, &r.gpuApi, &r.gpuCaps, &r.gpuCopyTextureSupport,
+                         &r.gpuRenderTextureSupport, &r.gpuShaderCaps, &r.gpuTextureFormatSupport, &r.platformId,
+                         &r.counter};
+    for (uint32_t* value : uints)
+        *value = 4000000000u + static_cast<uint32_t>(i++);
+    r.clientTs = 1766200000123ull;
+    r.sessionId = 0xfedcba9876543210ull;
+    r.debugDevice = true;
+    r.isFullscreen = true;
+    r.isArApp = true;
+    r.hasManagedException = true;
+    r.SetManagedException("System.Exception", "it \"failed\"", "at A ()\nat B ()\n");
+    r.hasNativeCrash = true;
+    r.nativeCrash = CrashReport::NativeCrash("SIGABRT", "SI_USER", 0x10, 0x7fff0000ull);
+    for (int t = 0; t < 2; ++t)
+    {
+        CrashReport::Thread thread;
+        thread.number = t;
+        thread.name = t == 0 ? "main" : "";
+        thread.crashed = t == 0;
+        for (int f = 0; f < 2; ++f)
+        {
+            CrashReport::Frame frame;
+            frame.imageUuid = "uuid";
+            frame.imageName = "player";
+            frame.imageBaseAddress = 0x400000;
+            frame.pdbName = "p";
+            frame.isUserImage = f == 1;
+            frame.absolutePc = 0x401000 + f;
+            frame.relativePc = 0x1000 + f;
+            frame.managed = f == 0;
+            frame.managedFrameDesc = f == 0 ? "Game.Run ()" : "";
+            CrashReport::AddFrame(thread, frame);
+        }
+        CrashReport::AddThread(r.nativeCrash, thread);
+    }
+    r.logMessages.emplace_back("one", 5, 7, 3);
+    r.logMessages.emplace_back("two\n", 6, 8, 4);
+    r.userMetadata.push_back({"key", "value \"v\""});
+    return r;
+}
+
+TEST(CrashReportTest, AFullReportWritesThisText)
+{
+    const char* const expected =
+        R"j({"app_build":"t0","install_mode":"t1","install_store":"t2","name":"quote\" back\\ tab\t line\n \u0001 é",)j"
+        R"j("version":"t4","build_guid":"t5","build_tags":["a","b\"c"],"client_report_id":"t6","client_ts":1766200000123,)j"
+        R"j("userid":"cut","debug_device":true,"cpu":"t8","cpu_count":-125,"cpu_freq":-126,"device_info_flags":4000000039,)j"
+        R"j("device_model":"t9","device_ram":-127,"screen_size":"t10","screen_dpi":-128,"refresh_rate":-129,)j"
+        R"j("sensor_flags":4000000040,"system_language":"t11","device_type":-130,"device_vram":-131,"enabled_vr_devices":["None"],)j"
+        R"j("gpu_api":4000000041,"gpu_caps":4000000042,"gpu_copy_texture_support":4000000043,"gpu_device_id":-132,)j"
+        R"j("gpu_vendor_id":-133,"gpu_driver":"t12","gpu_max_cubemap_size":-134,"gpu_max_texture_size":-135,)j"
+        R"j("gfx":"t13","gpu_render_texture_support":4000000044,"gpu_shader_caps":4000000045,"gpu_supported_render_target_count":-136,)j"
+        R"j("gpu_texture_format_support":4000000046,"gpu_vendor":"t14","gpu_version":"t15","is_editor":false,)j"
+        R"j("is_fullscreen":true,"is_wsar_remote":false,"is_ar_app":true,"localprojectid":"t16","os_family":-137,)j"
+        R"j("os":"t17","platform":"t18","platformid":4000000047,"appid":"t19","screen_orientation":-138,)j"
+        R"j("scripting_backend":"t20","sessionid":-81985529216486896,"sdk_ver":"t21","sdk_ver_full":"t22",)j"
+        R"j("vr_device_name":"t23","vr_device_model":"t24","counter":4000000048,"managed_exception":{"type":"System.Exception",)j"
+        R"j("message":"it \"failed\"","stack_trace":"at A ()\nat B ()\n"},"native_crash":{"signal_name":"SIGABRT",)j"
+        R"j("signal_code":"SI_USER","signal_address":16,"signal_pc":2147418112,"threads":[{"number":0,"name":"main",)j"
+        R"j("crashed":true,"frames":[{"image_uuid":"uuid","image_name":"player","image_base_address":4194304,)j"
+        R"j("pdb_name":"p","is_user_image":false,"absolute_pc":4198400,"relative_pc":4096,"managed":true,)j"
+        R"j("managed_frame_desc":"Game.Run ()"},{"image_uuid":"uuid","image_name":"player","image_base_address":4194304,)j"
+        R"j("pdb_name":"p","is_user_image":true,"absolute_pc":4198401,"relative_pc":4097,"managed":false,)j"
+        R"j("managed_frame_desc":""}]},{"number":1,"name":"","crashed":false,"frames":[{"image_uuid":"uuid",)j"
+        R"j("image_name":"player","image_base_address":4194304,"pdb_name":"p","is_user_image":false,"absolute_pc":4198400,)j"
+        R"j("relative_pc":4096,"managed":true,"managed_frame_desc":"Game.Run ()"},{"image_uuid":"uuid",)j"
+        R"j("image_name":"player","image_base_address":4194304,"pdb_name":"p","is_user_image":true,"absolute_pc":4198401,)j"
+        R"j("relative_pc":4097,"managed":false,"managed_frame_desc":""}]}]},"log_messages":[{"message":"one",)j"
+        R"j("ts":5,"frame":7,"type":3},{"message":"two\n","ts":6,"frame":8,"type":4}],"user_metadata":[{"key":"key",)j"
+        R"j("value":"value \"v\""}]})j";
+    EXPECT_STREQ(expected, FullReport().ToJson().c_str());
+}
+
 std::vector<std::string> Messages(const CrashReporterLogBuffer& ring)
 {
     std::vector<std::string> messages;
