@@ -14,6 +14,8 @@
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/NoiseModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/SubModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModuleTransfer.h"
 
 // Each record's field and type name is its class name. The file keeps the trail after the lights,
 // while in memory the trail precedes the trigger.
