@@ -118,3 +118,32 @@ TEST_F(ParticleSubModuleTest, DistinctSubEmittersPerSystemAndType)
     parent.GetModules().sub.SetEnabled(false);
     EXPECT_EQ(0u, parent.GetModules().sub.GetSubEmitterSystems(systems, nullptr, nullptr, counts));
 }
+
+// A living parent particle feeds its birth sub-emitter at the child's rate, inside the child's
+// window: a looping child for the whole second, one of 0.5 s only for its first half.
+TEST_F(ParticleSubModuleTest, BirthSubEmittersFollowTheChildsRateAndDuration)
+{
+    const struct
+    {
+        bool looping;
+        float expected;
+    } cases[] = {{true, 10.0f}, {false, 5.0f}};
+    for (const auto& c : cases)
+    {
+        ParticleSystem& parent = NewEmitter("Comet");
+        ParticleSystem& child = NewEmitter("Tail");
+        child.GetReadOnlyState().looping = c.looping;
+        child.GetReadOnlyState().lengthInSec = 0.5f;
+        child.GetModules().emission.m_Data.rateOverTime.Reset(kMinMaxCurveScalar, 10.0f);
+        child.GetModules().initial.startLifetime.Reset(kMinMaxCurveScalar, 10.0f);
+        AddSubEmitter(parent, child, kSubEmitterBirth);
+        parent.Play();
+        parent.Emit(1);
+        for (int frame = 0; frame < 10; ++frame)
+            Frame(0.1f);
+        ParticleSystem::SyncAllJobs();
+        EXPECT_NEAR(c.expected, static_cast<float>(child.GetParticleCount()), 1.0f) << c.looping;
+        DestroyObjectInternal(&parent.GetGameObject());
+        DestroyObjectInternal(&child.GetGameObject());
+    }
+}
