@@ -1,4 +1,5 @@
 #include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Tools/DataTool/Shaders/ParticleShaderSource.h"
 #include "Tools/DataTool/JsonReading.h"
 #include <algorithm>
@@ -229,7 +230,36 @@ const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"InheritVelocityModule", BundleSettingTable::kInheritVelocityModule},
     {"ColorBySpeedModule", BundleSettingTable::kColorBySpeedModule}, {"NoiseModule", BundleSettingTable::kNoiseModule},
     {"VelocityModule", BundleSettingTable::kVelocityModule},
+    {"SubModule", BundleSettingTable::kSubModule}, {"CollisionModule", BundleSettingTable::kCollisionModule},
 };
+
+// The list keys a module record may carry besides its settings, and the one module each belongs to.
+const std::pair<const char*, BundleSettingTable> kParticleModuleLists[] = {
+    {"sprites", BundleSettingTable::kUVModule},
+    {"subEmitters", BundleSettingTable::kSubModule},
+    {"planes", BundleSettingTable::kCollisionModule},
+};
+
+std::vector<BundleComponent::SubEmitter> ReadSubEmitters(const Value& json, const std::string& at)
+{
+    const Value& list = JsonReading::Array(json, at);
+    std::vector<BundleComponent::SubEmitter> entries;
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
+    {
+        const std::string entryAt = Index(at, i);
+        const Value& entry = JsonObject(list[i], entryAt);
+        CheckKeys(entry, entryAt, {"emitter", "type", "properties", "emitProbability"});
+        BundleComponent::SubEmitter read;
+        read.emitter = Text(Require(entry, "emitter", entryAt), Key(entryAt, "emitter"));
+        if (const Value* type = Find(entry, "type"))
+            read.type = IntegerIn(*type, Key(entryAt, "type"), 0, 4);
+        if (const Value* properties = Find(entry, "properties"))
+            read.properties = IntegerIn(*properties, Key(entryAt, "properties"), 0, 31);
+        read.emitProbability = JsonReading::OptionalNumber(entry, "emitProbability", entryAt, 1.0f);
+        entries.push_back(read);
+    }
+    return entries;
+}
 
 void ReadParticleModules(const Value& json, const std::string& at, BundleComponent& component)
 {
@@ -244,13 +274,22 @@ void ReadParticleModules(const Value& json, const std::string& at, BundleCompone
                 table = known.second;
         if (!table)
             throw JsonError(moduleAt, "unknown module");
-        const std::vector<BundleSetting> module = ReadSettings(member->value, moduleAt, table, {"sprites"});
+        const std::vector<BundleSetting> module =
+            ReadSettings(member->value, moduleAt, table, {"sprites", "subEmitters", "planes"});
         component.settings.insert(component.settings.end(), module.begin(), module.end());
-        const Value* sprites = Find(member->value, "sprites");
-        if (sprites != nullptr && *table != BundleSettingTable::kUVModule)
-            throw JsonError(Key(moduleAt, "sprites"), "unknown key");
-        if (sprites != nullptr)
+        for (const auto& list : kParticleModuleLists)
+            if (Find(member->value, list.first) != nullptr && *table != list.second)
+                throw JsonError(Key(moduleAt, list.first), "unknown key");
+        if (const Value* sprites = Find(member->value, "sprites"))
             component.sheetSprites = Texts(*sprites, Key(moduleAt, "sprites"));
+        if (const Value* entries = Find(member->value, "subEmitters"))
+            component.subEmitters = ReadSubEmitters(*entries, Key(moduleAt, "subEmitters"));
+        if (const Value* planes = Find(member->value, "planes"))
+        {
+            component.collisionPlanes = Texts(*planes, Key(moduleAt, "planes"));
+            if (component.collisionPlanes.size() > size_t(CollisionModule::kPlaneCount))
+                throw JsonError(Key(moduleAt, "planes"), "expected at most 6 planes");
+        }
     }
 }
 

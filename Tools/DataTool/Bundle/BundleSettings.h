@@ -38,6 +38,7 @@ enum class BundleSettingTable
     kUVModule,
     kInheritVelocityModule, kColorBySpeedModule, kNoiseModule,
     kVelocityModule,
+    kSubModule, kCollisionModule,
     // The particle renderer's modes, sizes, alignment, pivot and flip, and its sorting order.
     kParticleSystemRenderer,
 };

@@ -740,12 +740,12 @@ T& AddTableComponent(const BundleComponent& component, GameObject& gameObject, S
 }
 
 // The texture-sheet module names its sprites by the placeholders the level stores as references.
-void AddParticleSystem(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
-                       int64_t& nextLocalID)
+ParticleSystem& AddParticleSystem(const BundleComponent& component, GameObject& gameObject, SceneFiles& files,
+                                  MadeObjects& made, int64_t& nextLocalID)
 {
     ParticleSystem& system = AddTableComponent<ParticleSystem>(component, gameObject, files, made, nextLocalID);
     if (component.sheetSprites.empty())
-        return;
+        return system;
     UVModule& sheet = system.GetModules().uv;
     sheet.sprites.clear();
     for (size_t i = 0; i < component.sheetSprites.size(); ++i)
@@ -758,6 +758,7 @@ void AddParticleSystem(const BundleComponent& component, GameObject& gameObject,
                               "no sprite '" + name + "' in the scene");
         sheet.sprites.push_back(UVModule::SpriteData{PPtr<Object>(named->placeholderID)});
     }
+    return system;
 }
 
 // Two slots, the particles' and the trails', as the player's awake would make them; the first holds
@@ -831,6 +832,47 @@ void ConnectJoints(const std::vector<PendingJoint>& joints, const std::vector<Sc
         if (found.body == nullptr)
             throw BundleError(path, "game object '" + name + "' has no rigidbody2D");
         pending.joint->SetConnectedBody(PPtr<Rigidbody2D>(found.body));
+    }
+}
+
+// A particle system whose sub-emitters and collision planes name other game objects, found once every
+// component is made.
+struct PendingParticleReferences
+{
+    ParticleSystem* system;
+    const BundleComponent* component;
+};
+
+void ConnectParticleReferences(const std::vector<PendingParticleReferences>& pending,
+                               const std::vector<SceneGameObject>& gameObjects)
+{
+    for (const PendingParticleReferences& entry : pending)
+    {
+        const BundleComponent& component = *entry.component;
+        SubModule& sub = entry.system->GetModules().sub;
+        sub.subEmitters.clear();
+        for (size_t i = 0; i < component.subEmitters.size(); ++i)
+        {
+            const BundleComponent::SubEmitter& described = component.subEmitters[i];
+            const std::string path = component.path + ".modules.SubModule.subEmitters[" + std::to_string(i) + "]";
+            const SceneGameObject& found = FindNamedGameObject(described.emitter, path + ".emitter", gameObjects);
+            ParticleSystem* child = found.gameObject->QueryComponent<ParticleSystem>();
+            if (child == nullptr)
+                throw BundleError(path + ".emitter", "game object '" + described.emitter + "' has no particleSystem");
+            SubEmitterData data;
+            data.emitter = child->GetInstanceID();
+            data.type = described.type;
+            data.properties = described.properties;
+            data.emitProbability = described.emitProbability;
+            sub.subEmitters.push_back(data);
+        }
+        CollisionModule& collision = entry.system->GetModules().collision;
+        for (size_t i = 0; i < component.collisionPlanes.size(); ++i)
+        {
+            const std::string path = component.path + ".modules.CollisionModule.planes[" + std::to_string(i) + "]";
+            const SceneGameObject& found = FindNamedGameObject(component.collisionPlanes[i], path, gameObjects);
+            collision.planes[i] = PPtr<Transform>(found.gameObject->QueryComponent<Transform>());
+        }
     }
 }
 
@@ -1070,6 +1112,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
 {
     std::vector<PendingJoint> joints;
     std::vector<PendingCanvasCamera> canvasCameras;
+    std::vector<PendingParticleReferences> particleReferences;
     std::vector<PendingScriptFields> scripts;
     for (SceneGameObject& entry : gameObjects)
         for (const BundleComponent& component : entry.described->components)
@@ -1152,8 +1195,12 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                     AddTableComponent<UI::CanvasGroup>(component, gameObject, files, made, nextLocalID);
                     break;
                 case BundleComponent::kParticleSystem:
-                    AddParticleSystem(component, gameObject, files, made, nextLocalID);
+                {
+                    ParticleSystem& system = AddParticleSystem(component, gameObject, files, made, nextLocalID);
+                    if (!component.subEmitters.empty() || !component.collisionPlanes.empty())
+                        particleReferences.push_back(PendingParticleReferences{&system, &component});
                     break;
+                }
                 case BundleComponent::kParticleSystemRenderer:
                     AddParticleSystemRenderer(component, gameObject, files, made, nextLocalID);
                     break;
@@ -1161,6 +1208,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
         }
     ConnectJoints(joints, gameObjects);
     ConnectCanvasCameras(canvasCameras, gameObjects);
+    ConnectParticleReferences(particleReferences, gameObjects);
     SetScriptFields(scripts, gameObjects, description, files, made);
 }
 
