@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Math/Vector3.h"
 
+class Rigidbody;
 class Rigidbody2D;
 
 // Four particles as the particle system hands them over to 2D or 3D physics, one row per field. An
@@ -54,4 +55,12 @@ struct ParticleForce2D
     Vector3f force;
     Vector3f point;
     Rigidbody2D* rigidbody;
+};
+
+// A 3D push of a particle hit on a rigid body, applied after the particle update.
+struct ParticleForce3D
+{
+    Vector3f force;
+    Vector3f point;
+    Rigidbody* rigidbody;
 };

@@ -53,8 +53,6 @@ constexpr float kUnbounded = std::numeric_limits<float>::infinity();
      high},
 #define PARTICLE_PROPERTY(moduleClass, shape, text, target)                                                         \
     PARTICLE_KEPT(moduleClass, shape, text, target, -kUnbounded, kUnbounded)
-#define PARTICLE_UNHELD(moduleClass, shape, text)                                                                   \
-    {#moduleClass, kProperty##shape, true, text, nullptr, -kUnbounded, kUnbounded},
 #define PARTICLE_MAIN(moduleClass, setting, text)                                                                   \
     {#moduleClass, kProperty##setting, false, text, nullptr, -kUnbounded, kUnbounded},
 const ParticlePropertyRow kRows[] = {
@@ -63,7 +61,6 @@ const ParticlePropertyRow kRows[] = {
 #undef PARTICLE_ENABLED
 #undef PARTICLE_KEPT
 #undef PARTICLE_PROPERTY
-#undef PARTICLE_UNHELD
 #undef PARTICLE_MAIN
 
 const char* const kCurveParts[] = {".scalar", ".minScalar"};

@@ -243,7 +243,7 @@ void ParticleSystem::ReseedModules()
     const uint32_t seed = m_ReadOnlyState->randomSeed;
     m_Modules->initial.SetRandomSeed(seed);
     m_Modules->shape.ResetSeed(seed);
-    SeedRand4Alike(m_Modules->collision.random, seed);
+    m_Modules->collision.ResetSeed(seed);
     m_Modules->lights.SeedRandom(seed);
     m_Modules->force.random.SetSeed(seed);
     m_Modules->noise.ResetScrollOffset();

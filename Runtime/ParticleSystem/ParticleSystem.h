@@ -201,7 +201,7 @@ public:
 
     // Sub-emitters.
     void MarkSubEmitterChildren();
-    // The valid sub-emitter systems of the sub-emitter module, in list order.
+    // Appends the module's distinct live sub-emitter systems, grouped by type; none while it is off.
     void GetSubEmitterSystems(dynamic_array<ParticleSystem*>& systems) const;
 
 private:

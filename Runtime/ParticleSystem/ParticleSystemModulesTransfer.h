@@ -18,6 +18,8 @@
 #include "Runtime/ParticleSystem/Modules/TriggerModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/LightsModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/TrailModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/SubModuleTransfer.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModuleTransfer.h"
 
 // Each record's field and type name is its class name. The file keeps the trail after the lights,
 // while in memory the trail precedes the trigger.

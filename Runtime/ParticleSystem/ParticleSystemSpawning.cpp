@@ -214,6 +214,10 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
                 particles.rotation[axis][first + k] += particles.angularVelocity[axis][first + k] * age[k];
     if (sizesEachStep && first < end)
         UpdateSizes(first, end);
+    // New particles feed their birth sub-emitters for the time since each was born.
+    if (first < end && m_Modules->sub.GetEnabled())
+        for (size_t group = first; group < end; group += 4)
+            m_Modules->sub.Update(data, particles, group, std::min(group + 4, end), age + (group - first));
     // Born older than its lifetime: dead at birth and not counted.
     const ParticleDeathHook hook = DeathHookFor(data);
     size_t live = end;

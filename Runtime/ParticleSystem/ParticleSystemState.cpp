@@ -12,7 +12,8 @@ ParticleSystemState::ParticleSystemState(MemLabelId label)
       rigidbodyPreviousPosition(0.0f, 0.0f, 0.0f), rigidbodyPosition(0.0f, 0.0f, 0.0f),
       rigidbodyVelocity(0.0f, 0.0f, 0.0f), boundsMin(0.0f, 0.0f, 0.0f), boundsMax(0.0f, 0.0f, 0.0f),
       maxScriptSize(0.0f), playbackTime(0.0f), ringBufferIndex(0),
-      deferredEmissions(label), emissionState{0.0f, 0.0f, Rand::FromSeed(0)}, collisionForces(label)
+      deferredEmissions(label), emissionState{0.0f, 0.0f, Rand::FromSeed(0)}, collisionForces(label),
+      collisionQueryStart(0), collisionSubEmitterSeed(0), worldCollisionForces2D(label), worldCollisionForces3D(label)
 {
     localToWorld.SetIdentity();
     emitterToSimulation.SetIdentity();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/ParticleCollision2D.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
@@ -92,4 +93,10 @@ public:
     dynamic_array<ParticleSystemEmissionBatch> deferredEmissions;
     ParticleSystemEmissionState emissionState;
     dynamic_array<ParticleCollisionForce> collisionForces;
+    // Where the world-collision window starts next; raycastBudget is its size.
+    uint64_t collisionQueryStart;
+    uint32_t collisionSubEmitterSeed;
+    // The pushes the world queries asked for in this update, handed to their engine afterwards.
+    dynamic_array<ParticleForce2D> worldCollisionForces2D;
+    dynamic_array<ParticleForce3D> worldCollisionForces3D;
 };

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/IPhysics2D.h"
+#include "Runtime/BaseClasses/IRaycast.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSubEmitterRequest.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -89,7 +91,13 @@ float ProbabilityDraw(uint32_t seed)
 
 void ParticleSystem::GetSubEmitterSystems(dynamic_array<ParticleSystem*>& systems) const
 {
-    m_Modules->sub.GetValidSubEmitters(systems);
+    const SubModule& module = m_Modules->sub;
+    const size_t before = systems.size();
+    systems.resize_uninitialized(before + module.GetSubEmittersCount());
+    size_t counts[SubModule::kTypeCount];
+    const size_t found =
+        module.GetSubEmittersCount() == 0 ? 0 : module.GetSubEmitterSystems(systems.data() + before, nullptr, nullptr, counts);
+    systems.resize_uninitialized(before + found);
 }
 
 void ParticleSystem::MarkSubEmitterChildren()
@@ -151,6 +159,19 @@ void ParticleSystem::ApplyCollisionForces()
         return;
     for (ParticleSystem* system : manager->systems)
     {
+        ParticleSystemState& state = *system->m_State;
+        if (!state.worldCollisionForces2D.empty())
+        {
+            if (IPhysics2D* physics2D = GetIPhysics2D())
+                physics2D->ApplyParticleForces(state.worldCollisionForces2D);
+            state.worldCollisionForces2D.clear();
+        }
+        if (!state.worldCollisionForces3D.empty())
+        {
+            if (IRaycast* raycast = GetIRaycast())
+                raycast->ApplyParticleCollisionForces(state.worldCollisionForces3D);
+            state.worldCollisionForces3D.clear();
+        }
         dynamic_array<ParticleCollisionForce>& forces = system->m_State->collisionForces;
         if (forces.empty())
             continue;
@@ -178,15 +199,16 @@ void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpda
                        float windowOffset)
 {
     (void)windowOffset;
-    if (type < 0 || type >= kSubEmitterKindCount || subEmitterIndex >= data.subEmittersByKind[type].size())
+    const ParticleSystemSubEmitterEntry* row = data.GetSubEmitter(type, subEmitterIndex);
+    if (row == nullptr)
         return;
-    const ParticleSubEmitterEmitEntry& entry = data.subEmittersByKind[type][subEmitterIndex];
-    if (entry.emitProbability == 0.0f || entry.child >= data.subEmitterCount)
+    const ParticleSystemSubEmitterEntry& entry = *row;
+    if (entry.emitProbability == 0.0f)
         return;
     const uint32_t seed = particles.randomSeed[particleIndex];
     if (ProbabilityDraw(seed) > entry.emitProbability)
         return;
-    ParticleSystem* sub = data.subEmitters[entry.child].system;
+    ParticleSystem* sub = entry.system;
     if (sub == nullptr)
         return;
 
@@ -217,7 +239,7 @@ void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpda
     ParticleSubEmitterRequest request;
     request.position = position;
     request.velocity = velocity;
-    const uint32_t properties = entry.properties;
+    const uint32_t properties = static_cast<uint32_t>(entry.properties);
     ParticleInheritedBlock& inherited = request.inherited;
     inherited.randomSeed = seed;
     if (properties & kSubEmitterInheritColor)
@@ -246,7 +268,7 @@ void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpda
     request.endTime = secondAge;
     request.timeAhead = data.state->timeToSimulate;
 
-    ParticleSystemUpdateData* subData = data.subEmitters[entry.child].updateData;
+    ParticleSystemUpdateData* subData = entry.updateData;
     ParticleSystemEmissionState distanceState = before;
     request.emission = &distanceState;
     request.count = distanceCount;
@@ -261,7 +283,7 @@ void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpda
 void TriggerDeathSubEmitters(void* context, ParticleSystemParticleArrays& particles, size_t index)
 {
     ParticleSystemUpdateData& data = *static_cast<ParticleSystemUpdateData*>(context);
-    const size_t count = data.subEmittersByKind[kSubEmitterDeath].size();
+    const size_t count = data.subEmitterTypeCounts[kSubEmitterDeath];
     for (size_t k = 0; k < count; ++k)
     {
         ParticleSystemEmissionState emission;

@@ -349,6 +349,11 @@ void ParticleSystem::PrepareUpdate(ParticleSystemUpdateData& data)
         m_Modules->shape.PrepareForUpdate(this, m_State->worldToLocal);
     if (m_Modules->sub.GetEnabled())
         data.PrepareSubEmitters();
+    if (m_Modules->collision.GetEnabled())
+    {
+        m_Modules->collision.PrepareCollision(data);
+        m_Modules->collision.PlanesToSimulationSpace(data);
+    }
     if (m_Modules->lights.GetEnabled())
         PrepareLights();
     if (m_Modules->externalForces.GetEnabled())

@@ -8,10 +8,14 @@ class ParticleSystem;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
 struct ParticleSystemUpdateData;
+struct ParticleCollisionPlane;
 
-// A sub-emitter system and the record of its update, filled in by the scheduler.
+// One row of the sub-emitter table: what the module's list says of the child, the child, and the
+// record of its update, filled in by the scheduler.
 struct ParticleSystemSubEmitterEntry
 {
+    int32_t properties;
+    float emitProbability;
     ParticleSystem* system;
     ParticleSystemUpdateData* updateData;
 };
@@ -26,15 +30,6 @@ enum ParticleSubEmitterKind
     kSubEmitterKindCount = 5,
 };
 
-// One sub-emitter of a kind as the parent's update fires it: the entry of the child array that names
-// the system and its update data, and what the module's list says of it.
-struct ParticleSubEmitterEmitEntry
-{
-    size_t child;
-    uint32_t properties;
-    float emitProbability;
-};
-
 // What one update of one system works on. Handed to a job, it is allocated under TempJobAlloc and
 // the job frees it; a main-thread update keeps it on the stack.
 struct ParticleSystemUpdateData
@@ -44,10 +39,18 @@ struct ParticleSystemUpdateData
     ParticleSystemUpdateData(const ParticleSystemUpdateData&) = delete;
     ParticleSystemUpdateData& operator=(const ParticleSystemUpdateData&) = delete;
 
-    // Allocates the child array (under TempJobAlloc); an earlier one is freed.
+    // Allocates the table (under TempJobAlloc, 16-byte aligned, rows cleared); an earlier one is freed.
     void AllocateSubEmitters(size_t count);
-    // The child array and the per-kind lists from the system's sub-emitter module.
+    // The table from the system's sub-emitter module, grouped by type; each child is prepared to be
+    // fed by this system. Main thread.
     void PrepareSubEmitters();
+    // Row index of the type's table.
+    ParticleSystemSubEmitterEntry* GetSubEmitter(int32_t type, size_t index) const
+    {
+        return type >= 0 && type < kSubEmitterKindCount && index < subEmitterTypeCounts[type]
+                   ? subEmitterTypeStarts[type] + index
+                   : nullptr;
+    }
 
     ParticleSystem* system;
     ParticleSystemReadOnlyState* readOnlyState;
@@ -55,7 +58,12 @@ struct ParticleSystemUpdateData
     float deltaTime;
     ParticleSystemSubEmitterEntry* subEmitters;
     size_t subEmitterCount;
-    dynamic_array<ParticleSubEmitterEmitEntry> subEmittersByKind[kSubEmitterKindCount];
+    // Type t's rows start at subEmitterTypeStarts[t]; the types follow each other in ascending order.
+    ParticleSystemSubEmitterEntry* subEmitterTypeStarts[kSubEmitterKindCount];
+    size_t subEmitterTypeCounts[kSubEmitterKindCount];
+    // The collision module's planes for this update, in the simulation space (TempJobAlloc).
+    ParticleCollisionPlane* collisionPlanes;
+    size_t collisionPlaneCount;
     // The external forces' sources, released with the record; the wind's clock.
     dynamic_array<ForceSourceEntry> forceSources;
     float windTime;

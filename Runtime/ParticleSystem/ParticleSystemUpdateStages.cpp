@@ -115,20 +115,24 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
 void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t end, float step)
 {
     ParticleSystem& system = *data.system;
-    end = std::min(end, system.GetParticles().count());
     ParticleSystemModules& modules = system.GetModules();
     ParticleSystemParticleArrays& particles = system.GetParticles();
+    end = std::min(end, particles.count());
+    const float steps[4] = {step, step, step, step};
+    // Collisions see the sizes of the step before, as they were when the particles moved.
+    if (first < end && modules.collision.GetEnabled())
+        modules.collision.Update(data, particles, first, end, steps);
+    end = std::min(end, particles.count());
     if (modules.trigger.GetEnabled())
-    {
-        const float steps[4] = {step, step, step, step};
         modules.trigger.Update(data, particles, first, end, steps);
-    }
     if (modules.lights.GetEnabled())
         modules.lights.Update(modules, *data.readOnlyState, *data.state, particles, first, end);
     if (modules.trail.GetEnabled() && modules.trail.mode == kTrailModePerParticle && particles.usesTrailHistory)
         modules.trail.Update(*data.readOnlyState, *data.state, particles, first, end, step);
     if (first < end && system.NeedsSizesEachStep())
         system.UpdateSizes(first, end);
+    if (first < end && modules.sub.GetEnabled())
+        modules.sub.Update(data, particles, first, end, steps);
 }
 
 void RunTimeSteps(ParticleSystemUpdateData& data, uint32_t flags, float step)

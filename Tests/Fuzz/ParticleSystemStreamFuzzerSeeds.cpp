@@ -108,5 +108,29 @@ bool WriteSeeds(SeedCorpus& corpus)
     DeleteObject(&pushed);
     corpus.Add("binary-forces", {0}, forcesBody.bytes);
     corpus.Add("converting-forces", {1}, forcesBody.bytes);
+    // Sub-emitters of three types (one naming no system) and world collisions with curved responses.
+    ParticleSystem& colliding = NewFuzzParticleSystem();
+    ParticleSystemModules& hits = colliding.GetModules();
+    hits.sub.SetEnabled(true);
+    for (int32_t type = 0; type < 3; ++type)
+    {
+        SubEmitterData entry;
+        entry.emitter = type == 1 ? 0 : colliding.GetInstanceID();
+        entry.type = type * 2;
+        entry.properties = 0x1F;
+        entry.emitProbability = 0.5f;
+        hits.sub.subEmitters.push_back(entry);
+    }
+    hits.collision.SetEnabled(true);
+    hits.collision.type = 1;
+    hits.collision.quality = 2;
+    hits.collision.m_Dampen.Reset(kMinMaxCurveTwoScalars, 0.5f);
+    hits.collision.m_Bounce.Reset(kMinMaxCurveTwoCurves, 1.5f);
+    hits.collision.m_EnergyLossOnCollision.Reset(kMinMaxCurveCurve, 0.25f);
+    hits.collision.collidesWith = 0x00FF00FFu;
+    const ObjectBody collisionBody = MakeObjectBody(colliding);
+    DeleteObject(&colliding);
+    corpus.Add("binary-collision", {0}, collisionBody.bytes);
+    corpus.Add("converting-collision", {1}, collisionBody.bytes);
     return true;
 }

@@ -63,7 +63,7 @@ void TriggerModule::ReportEvent(dynamic_array<uint32_t>* list, uint32_t index, P
 {
     if (list != nullptr)
         list->push_back(index);
-    const size_t count = data.subEmittersByKind[kSubEmitterTrigger].size();
+    const size_t count = data.subEmitterTypeCounts[kSubEmitterTrigger];
     if (count == 0)
         return;
     const float n = std::min(std::max(particles.agePercent[index] * 0.01f, 0.0f), 1.0f);

@@ -275,12 +275,33 @@ TEST_F(ParticleSystemPropertyBindingTest, AnIndexPastAModulesPropertiesReadsZero
     EXPECT_EQ(0.0f, m_System->GetModules().initial.randomizeRotationDirection);
 }
 
-TEST_F(ParticleSystemPropertyBindingTest, SettingTheModuleDoesNotHoldYetReadsZeroAndTakesNothing)
+TEST_F(ParticleSystemPropertyBindingTest, CollisionLightAndTrailSettingsStoreWithinTheirRanges)
 {
-    BoundCurve bound;
-    ASSERT_TRUE(Bind("CollisionModule.colliderForce", bound));
-    m_Binding->SetFloatValue(bound, 3.0f);
-    EXPECT_EQ(0.0f, m_Binding->GetFloatValue(bound));
+    const struct
+    {
+        const char* path;
+        float written;
+        float read;
+    } cases[] = {
+        {"CollisionModule.colliderForce", 3.0f, 3.0f},
+        {"CollisionModule.minKillSpeed", -2.0f, 0.0f},
+        {"CollisionModule.radiusScale", 0.0f, 0.0001f},
+        {"CollisionModule.collidesWithDynamic", 0.5f, 1.0f},
+        {"LightsModule.ratio", 2.0f, 1.0f},
+        {"LightsModule.alphaAffectsIntensity", 1.0f, 1.0f},
+        {"TrailModule.shadowBias", -1.0f, 0.0f},
+        {"TrailModule.dieWithParticles", 0.0005f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        BoundCurve bound;
+        ASSERT_TRUE(Bind(c.path, bound));
+        m_Binding->SetFloatValue(bound, c.written);
+        EXPECT_EQ(c.read, m_Binding->GetFloatValue(bound));
+    }
+    EXPECT_EQ(1.0f, m_System->GetModules().lights.ratio);
+    EXPECT_TRUE(m_System->GetModules().lights.intensity);
 }
 
 TEST_F(ParticleSystemPropertyBindingTest, UnboundCurveReadsZeroAndIgnoresWrites)

@@ -1,4 +1,5 @@
 #include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Tools/DataTool/Shaders/ParticleShaderSource.h"
 #include "Tools/DataTool/JsonReading.h"
 #include <algorithm>
@@ -233,7 +234,38 @@ const std::pair<const char*, BundleSettingTable> kParticleModuleTables[] = {
     {"VelocityModule", BundleSettingTable::kVelocityModule},
     {"TriggerModule", BundleSettingTable::kTriggerModule}, {"TrailModule", BundleSettingTable::kTrailModule},
     {"LightsModule", BundleSettingTable::kLightsModule},
+    {"SubModule", BundleSettingTable::kSubModule}, {"CollisionModule", BundleSettingTable::kCollisionModule},
 };
+
+// The list keys a module record may carry besides its settings, and the one module each belongs to.
+const std::pair<const char*, BundleSettingTable> kParticleModuleLists[] = {
+    {"sprites", BundleSettingTable::kUVModule},
+    {"subEmitters", BundleSettingTable::kSubModule},
+    {"planes", BundleSettingTable::kCollisionModule},
+    {"collisionShapes", BundleSettingTable::kTriggerModule},
+    {"light", BundleSettingTable::kLightsModule},
+};
+
+std::vector<BundleComponent::SubEmitter> ReadSubEmitters(const Value& json, const std::string& at)
+{
+    const Value& list = JsonReading::Array(json, at);
+    std::vector<BundleComponent::SubEmitter> entries;
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
+    {
+        const std::string entryAt = Index(at, i);
+        const Value& entry = JsonObject(list[i], entryAt);
+        CheckKeys(entry, entryAt, {"emitter", "type", "properties", "emitProbability"});
+        BundleComponent::SubEmitter read;
+        read.emitter = Text(Require(entry, "emitter", entryAt), Key(entryAt, "emitter"));
+        if (const Value* type = Find(entry, "type"))
+            read.type = IntegerIn(*type, Key(entryAt, "type"), 0, 4);
+        if (const Value* properties = Find(entry, "properties"))
+            read.properties = IntegerIn(*properties, Key(entryAt, "properties"), 0, 31);
+        read.emitProbability = JsonReading::OptionalNumber(entry, "emitProbability", entryAt, 1.0f);
+        entries.push_back(read);
+    }
+    return entries;
+}
 
 void ReadParticleModules(const Value& json, const std::string& at, BundleComponent& component)
 {
@@ -249,24 +281,28 @@ void ReadParticleModules(const Value& json, const std::string& at, BundleCompone
         if (!table)
             throw JsonError(moduleAt, "unknown module");
         const std::vector<BundleSetting> module =
-            ReadSettings(member->value, moduleAt, table, {"sprites", "collisionShapes", "light"});
+            ReadSettings(member->value, moduleAt, table, {"sprites", "subEmitters", "planes", "collisionShapes", "light"});
         component.settings.insert(component.settings.end(), module.begin(), module.end());
-        // The keys that name scene objects belong to one module each.
-        auto named = [&](const char* key, BundleSettingTable owner) {
-            const Value* value = Find(member->value, key);
-            if (value != nullptr && *table != owner)
-                throw JsonError(Key(moduleAt, key), "unknown key");
-            return value;
-        };
-        if (const Value* sprites = named("sprites", BundleSettingTable::kUVModule))
+        for (const auto& list : kParticleModuleLists)
+            if (Find(member->value, list.first) != nullptr && *table != list.second)
+                throw JsonError(Key(moduleAt, list.first), "unknown key");
+        if (const Value* sprites = Find(member->value, "sprites"))
             component.sheetSprites = Texts(*sprites, Key(moduleAt, "sprites"));
-        if (const Value* shapes = named("collisionShapes", BundleSettingTable::kTriggerModule))
+        if (const Value* entries = Find(member->value, "subEmitters"))
+            component.subEmitters = ReadSubEmitters(*entries, Key(moduleAt, "subEmitters"));
+        if (const Value* planes = Find(member->value, "planes"))
+        {
+            component.collisionPlanes = Texts(*planes, Key(moduleAt, "planes"));
+            if (component.collisionPlanes.size() > size_t(CollisionModule::kPlaneCount))
+                throw JsonError(Key(moduleAt, "planes"), "expected at most 6 planes");
+        }
+        if (const Value* shapes = Find(member->value, "collisionShapes"))
         {
             component.triggerShapes = Texts(*shapes, Key(moduleAt, "collisionShapes"));
             if (component.triggerShapes.size() > size_t(TriggerModule::kCollisionShapeCount))
                 throw JsonError(Key(moduleAt, "collisionShapes"), "expected at most 6 names");
         }
-        if (const Value* light = named("light", BundleSettingTable::kLightsModule))
+        if (const Value* light = Find(member->value, "light"))
             component.particleLight = Text(*light, Key(moduleAt, "light"));
     }
 }

@@ -67,7 +67,11 @@ struct BundleFieldValue
 //   {"particleSystem": {"lengthInSec": 2, "looping": false, "modules": {"ShapeModule": {"type": 5}}}}
 //       the main settings by their stored names; "modules" by record name, each with its settings
 //       table ("ShapeModule", "InitialModule", "EmissionModule"; curves as constants); "TriggerModule" names
-//       its "collisionShapes" and "LightsModule" its "light" by game-object name
+//       its "collisionShapes" and "LightsModule" its "light" by game-object name;
+//       "SubModule" takes "subEmitters": [{"emitter": "Sparks", "type": 2, "properties": 0,
+//       "emitProbability": 1}] (0 birth, 1 collision, 2 death, 3 trigger, 4 manual), each system by its
+//       game object's name, and "CollisionModule" takes "planes": ["Floor"], up to six transforms by
+//       their game objects' names
 //   {"particleSystemRenderer": {"renderMode": 0, "sortMode": 0, "material": "Particles Unlit"}}
 //       the renderer of the particle system on its game object; "material" is the bundle's own particle
 //       material (the default) or "" for none, drawing nothing
@@ -141,6 +145,17 @@ struct BundleComponent
     // its lights module copies, by name; none when empty.
     std::vector<std::string> triggerShapes;
     std::string particleLight;
+    // ParticleSystem: its sub-emitters, each system by its game object's name.
+    struct SubEmitter
+    {
+        std::string emitter;
+        int32_t type = 0;
+        int32_t properties = 0;
+        float emitProbability = 1.0f;
+    };
+    std::vector<SubEmitter> subEmitters;
+    // ParticleSystem: the game objects whose transforms place its collision planes.
+    std::vector<std::string> collisionPlanes;
     // ParticleSystemRenderer: whether its first slot holds the bundle's particle material.
     bool particleMaterial = true;
     std::string path;

@@ -644,6 +644,45 @@ const LightsRow kLightsModuleRows[] = {
     {Integer<PSys>("maxLights", 0, kMaxInt, [](PSys& p, int32_t v) { p.GetModules().lights.maxLights = v; })},
 };
 
+// The list itself comes from "subEmitters", each entry naming its system's game object.
+struct SubRow : Row<PSys>
+{
+};
+const SubRow kSubModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().sub.SetEnabled(v); })},
+};
+
+// The curves take constants; the planes come from "planes", transforms by game object name.
+struct CollisionRow : Row<PSys>
+{
+};
+const CollisionRow kCollisionModuleRows[] = {
+    {Flag<PSys>("enabled", [](PSys& p, bool v) { p.GetModules().collision.SetEnabled(v); })},
+    // Planes, world.
+    {Integer<PSys>("type", 0, 1, [](PSys& p, int32_t v) { p.GetModules().collision.type = v; })},
+    // 3D, 2D.
+    {Integer<PSys>("collisionMode", 0, 1, [](PSys& p, int32_t v) { p.GetModules().collision.collisionMode = v; })},
+    {Number<PSys>("colliderForce", [](PSys& p, float v) { p.GetModules().collision.colliderForce = v; })},
+    {Flag<PSys>("multiplyColliderForceByCollisionAngle", [](PSys& p, bool v) { p.GetModules().collision.multiplyColliderForceByCollisionAngle = v; })},
+    {Flag<PSys>("multiplyColliderForceByParticleSpeed", [](PSys& p, bool v) { p.GetModules().collision.multiplyColliderForceByParticleSpeed = v; })},
+    {Flag<PSys>("multiplyColliderForceByParticleSize", [](PSys& p, bool v) { p.GetModules().collision.multiplyColliderForceByParticleSize = v; })},
+    {Number<PSys>("m_Dampen", [](PSys& p, float v) { SetConstant(p.GetModules().collision.m_Dampen, v); })},
+    {Number<PSys>("m_Bounce", [](PSys& p, float v) { SetConstant(p.GetModules().collision.m_Bounce, v); })},
+    {Number<PSys>("m_EnergyLossOnCollision", [](PSys& p, float v) { SetConstant(p.GetModules().collision.m_EnergyLossOnCollision, v); })},
+    {Number<PSys>("minKillSpeed", [](PSys& p, float v) { p.GetModules().collision.minKillSpeed = v; })},
+    {Number<PSys>("maxKillSpeed", [](PSys& p, float v) { p.GetModules().collision.maxKillSpeed = v; })},
+    {Number<PSys>("radiusScale", [](PSys& p, float v) { p.GetModules().collision.radiusScale = v; })},
+    {Flag<PSys>("collidesWithDynamic", [](PSys& p, bool v) { p.GetModules().collision.collidesWithDynamic = v; })},
+    {Integer<PSys>("maxCollisionShapes", 0, kMaxInt, [](PSys& p, int32_t v) { p.GetModules().collision.maxCollisionShapes = v; })},
+    {Flag<PSys>("interiorCollisions", [](PSys& p, bool v) { p.GetModules().collision.interiorCollisions = v; })},
+    // The layer mask's bits as a signed word: -1 is every layer.
+    {Integer<PSys>("collidesWith", std::numeric_limits<int32_t>::min(), kMaxInt, [](PSys& p, int32_t v) { p.GetModules().collision.collidesWith = static_cast<uint32_t>(v); })},
+    // High, medium, low.
+    {Integer<PSys>("quality", 0, 2, [](PSys& p, int32_t v) { p.GetModules().collision.quality = v; })},
+    {Number<PSys>("voxelSize", [](PSys& p, float v) { p.GetModules().collision.voxelSize = v; })},
+    {Flag<PSys>("collisionMessages", [](PSys& p, bool v) { p.GetModules().collision.collisionMessages = v; })},
+};
+
 // The renderer's fields go through SetFields, so its vertex layout follows a new render mode.
 using PSR = ParticleSystemRenderer;
 template <class V> void SetRendererField(PSR& r, V ParticleRendererFields::*field, V value)
@@ -743,6 +782,10 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kTrailModuleRows);
         case BundleSettingTable::kLightsModule:
             return visit(kLightsModuleRows);
+        case BundleSettingTable::kSubModule:
+            return visit(kSubModuleRows);
+        case BundleSettingTable::kCollisionModule:
+            return visit(kCollisionModuleRows);
         case BundleSettingTable::kParticleSystemRenderer:
             return visit(kParticleSystemRendererRows);
     }

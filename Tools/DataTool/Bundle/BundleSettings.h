@@ -40,6 +40,7 @@ enum class BundleSettingTable
     kInheritVelocityModule, kColorBySpeedModule, kNoiseModule,
     kVelocityModule,
     kTriggerModule, kTrailModule, kLightsModule,
+    kSubModule, kCollisionModule,
     // The particle renderer's modes, sizes, alignment, pivot and flip, and its sorting order.
     kParticleSystemRenderer,
 };

@@ -835,7 +835,8 @@ void ConnectJoints(const std::vector<PendingJoint>& joints, const std::vector<Sc
     }
 }
 
-// A particle system whose trigger and lights modules name game objects, found once all are made.
+// A particle system whose sub-emitters, collision planes, trigger shapes and lights template name other
+// game objects, found once every component is made.
 struct PendingParticleReferences
 {
     ParticleSystem* system;
@@ -844,14 +845,39 @@ struct PendingParticleReferences
 
 // A trigger shape is the named object's first component, its collider when it has one: the module
 // finds the collider from the component's game object. A lights template is the named object's light.
-void ConnectParticleReferences(const std::vector<PendingParticleReferences>& systems,
+void ConnectParticleReferences(const std::vector<PendingParticleReferences>& pending,
                                const std::vector<SceneGameObject>& gameObjects)
 {
-    for (const PendingParticleReferences& pending : systems)
+    for (const PendingParticleReferences& entry : pending)
     {
-        ParticleSystemModules& modules = pending.system->GetModules();
-        const std::string at = pending.component->path + ".modules.";
-        const std::vector<std::string>& shapes = pending.component->triggerShapes;
+        const BundleComponent& component = *entry.component;
+        ParticleSystemModules& modules = entry.system->GetModules();
+        const std::string at = component.path + ".modules.";
+        SubModule& sub = modules.sub;
+        sub.subEmitters.clear();
+        for (size_t i = 0; i < component.subEmitters.size(); ++i)
+        {
+            const BundleComponent::SubEmitter& described = component.subEmitters[i];
+            const std::string path = at + "SubModule.subEmitters[" + std::to_string(i) + "]";
+            const SceneGameObject& found = FindNamedGameObject(described.emitter, path + ".emitter", gameObjects);
+            ParticleSystem* child = found.gameObject->QueryComponent<ParticleSystem>();
+            if (child == nullptr)
+                throw BundleError(path + ".emitter", "game object '" + described.emitter + "' has no particleSystem");
+            SubEmitterData data;
+            data.emitter = child->GetInstanceID();
+            data.type = described.type;
+            data.properties = described.properties;
+            data.emitProbability = described.emitProbability;
+            sub.subEmitters.push_back(data);
+        }
+        CollisionModule& collision = modules.collision;
+        for (size_t i = 0; i < component.collisionPlanes.size(); ++i)
+        {
+            const std::string path = at + "CollisionModule.planes[" + std::to_string(i) + "]";
+            const SceneGameObject& found = FindNamedGameObject(component.collisionPlanes[i], path, gameObjects);
+            collision.planes[i] = PPtr<Transform>(found.gameObject->QueryComponent<Transform>());
+        }
+        const std::vector<std::string>& shapes = component.triggerShapes;
         for (size_t i = 0; i < shapes.size(); ++i)
         {
             const std::string path = at + "TriggerModule.collisionShapes[" + std::to_string(i) + "]";
@@ -861,7 +887,7 @@ void ConnectParticleReferences(const std::vector<PendingParticleReferences>& sys
                 shape = &named.GetComponentAtIndex(0);
             modules.trigger.collisionShapes[i].SetInstanceID(shape->GetInstanceID());
         }
-        const std::string& lightName = pending.component->particleLight;
+        const std::string& lightName = component.particleLight;
         if (lightName.empty())
             continue;
         const std::string path = at + "LightsModule.light";
@@ -1194,7 +1220,8 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                 case BundleComponent::kParticleSystem:
                 {
                     ParticleSystem& system = AddParticleSystem(component, gameObject, files, made, nextLocalID);
-                    if (!component.triggerShapes.empty() || !component.particleLight.empty())
+                    if (!component.subEmitters.empty() || !component.collisionPlanes.empty() ||
+                        !component.triggerShapes.empty() || !component.particleLight.empty())
                         particleReferences.push_back(PendingParticleReferences{&system, &component});
                     break;
                 }

@@ -1,5 +1,9 @@
 #include "Modules/Physics2D/Solver/p2Body.h"
+#include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
+#include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Modules/Physics2D/Components/Physics2DTestSupport.h"
@@ -56,4 +60,41 @@ TEST_F(ParticleCollisionForces2DTest, GatheredPushesGoToTheBodiesOfTheirEngine)
         DestroyObjectInternal(&system.GetGameObject());
         DestroyObjectInternal(&body.GetGameObject());
     }
+}
+
+// A world-type 2D collision step over the manager's own query: a particle sinking into a static box
+// is put back above it, moving up, and its event names the box and its body.
+TEST_F(ParticleCollisionForces2DTest, WorldCollisionsBounceOffABoxThroughTheManager)
+{
+    Rigidbody2D& ground = NewBody("Ground", Vector2f(0.0f, 0.0f), kBodyStatic);
+    AddComponent(ground.GetGameObject(), &TypeRecords::BoxCollider2D, nullptr, nullptr);
+    const int32_t box = ground.GetGameObject().QueryComponent<BoxCollider2D>()->GetInstanceID();
+    ParticleSystem& system = NewCollidingSystem(1);
+    system.GetReadOnlyState().moveWithTransform = kSimulationSpaceWorld;
+    CollisionModule& collision = system.GetModules().collision;
+    collision.type = 1;
+    collision.collisionMessages = true;
+    ParticleSystemParticleArrays& p = system.GetParticles();
+    p.reserve(4);
+    p.resize(1);
+    for (int c = 0; c < 3; ++c)
+    {
+        p.position[c][0] = c == 1 ? 0.55f : 0.0f;
+        p.velocity[c][0] = c == 1 ? -5.0f : 0.0f;
+        p.animatedVelocity[c][0] = 0.0f;
+    }
+    p.startSize[0][0] = 0.2f;
+    p.agePercent[0] = 10.0f;
+    p.invStartLifetime[0] = 1.0f;
+    ParticleSystemUpdateData data(system, 0.02f);
+    const float steps[4] = {0.02f, 0.02f, 0.02f, 0.02f};
+    collision.Update(data, p, 0, 1, steps);
+    // Mirrored about the contact, which the box's skin puts a little above its top.
+    EXPECT_NEAR(0.65f, p.position[1][0], 0.01f);
+    EXPECT_FLOAT_EQ(5.0f, p.velocity[1][0]);
+    ASSERT_EQ(1u, p.collisionEvents.size());
+    EXPECT_EQ(box, p.collisionEvents[0].hitInstanceID);
+    EXPECT_EQ(ground.GetInstanceID(), p.collisionEvents[0].colliderInstanceID);
+    EXPECT_NEAR(1.0f, p.collisionEvents[0].normal.y, 1e-5f);
+    DestroyObjectInternal(&system.GetGameObject());
 }

@@ -47,6 +47,7 @@
 #include "Runtime/BaseClasses/GlobalManagerLoader.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
+#include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
@@ -2690,4 +2691,112 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsExternalForcesLoadAsDescribed
     EXPECT_EQ(1, CountOf(console, "forces 1 2.5 2 fffffff0 0\n")) << console;
     EXPECT_EQ(1, WriteBundle(Replace(scene, "\"influenceFilter\": 2", "\"influenceFilter\": 3")));
     EXPECT_NE(std::string::npos, m_Errors.find("influenceFilter")) << m_Errors;
+}
+
+namespace
+{
+// Rain over a static box floor whose top is at y = 0.5: the drops slide on it (no bounce), resting on
+// the box's 0.01 skin, and each hit names the box and its body.
+const char* const kRainOnFloorScene = R"({
+  "graphicsAPIs": [16],
+  "scenes": [
+    { "path": "Assets/Scenes/Rain.vuruz",
+      "gameObjects": [
+        { "name": "Floor", "components": [ { "rigidbody2D": { "bodyType": 2 } }, { "boxCollider2D": { "size": [40, 1] } } ] },
+        { "name": "Splash", "position": [0, 10, 0], "components": [ { "particleSystem": { "playOnAwake": false,
+          "modules": { "EmissionModule": { "rateOverTime": 0 }, "ShapeModule": { "enabled": false } } } } ] },
+        { "name": "Rain", "position": [0, 3, 0], "components": [ { "particleSystem": { "autoRandomSeed": false,
+          "randomSeed": 5, "moveWithTransform": 1,
+          "modules": { "InitialModule": { "gravityModifier": 1, "startLifetime": 10, "startSpeed": 0,
+                                          "startSize": 0.2 },
+                       "EmissionModule": { "rateOverTime": 40 }, "ShapeModule": { "enabled": false },
+                       "SubModule": { "enabled": true, "subEmitters": [ { "emitter": "Splash", "type": 1 } ] },
+                       "CollisionModule": { "enabled": true, "type": 1, "collisionMode": 1, "m_Bounce": 0,
+                                            "collisionMessages": true } } } } ] } ] }
+  ]
+})";
+
+// Each reading of the clock moves it on 20 ms, so the frames cover seconds however fast they run.
+double RainClock()
+{
+    static double now = 0.0;
+    return now += 0.02;
+}
+
+void PrintRain()
+{
+    for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
+    {
+        if (std::string(GameObjectName(system)) != "Rain")
+            continue;
+        const ParticleSystemParticleArrays& particles = system->GetParticles();
+        float lowest = 1e9f;
+        for (size_t i = 0; i < particles.count(); ++i)
+            lowest = std::min(lowest, particles.position[1][i] - 0.1f);
+        int32_t box = 0, body = 0;
+        for (BoxCollider2D* collider : ObjectsOfType<BoxCollider2D>())
+            box = collider->GetInstanceID();
+        for (Rigidbody2D* rigidbody : ObjectsOfType<Rigidbody2D>())
+            body = rigidbody->GetInstanceID();
+        size_t fromFloor = 0;
+        for (const ParticleCollisionEvent& event : particles.collisionEvents)
+            fromFloor += event.hitInstanceID == box && event.colliderInstanceID == body ? 1 : 0;
+        const SubModule& sub = system->GetModules().sub;
+        std::printf("rain: %zu drops, lowest edge above floor %d, events %zu of %zu from the floor, %zu sub-emitter\n",
+                    particles.count(), lowest >= 0.5f - 0.0101f ? 1 : 0, fromFloor, particles.collisionEvents.size(),
+                    sub.subEmitters.size());
+    }
+}
+} // namespace
+
+// After 120 frames no drop is below the floor, and the last frame's hits name the floor's collider.
+TEST_F(VuruzDataBundleCommandTest, RainCollidesWithABoxFloorAndStaysAboveIt)
+{
+    ASSERT_EQ(0, WriteBundle(kRainOnFloorScene)) << m_Errors;
+    RunBundle(120, -1, &PrintRain, [] {
+        PrepareGameModulesAsThePlayerDoes();
+        SetIsPlaying(true);
+        SetTimeSinceStartupFunction(&RainClock);
+    });
+    const std::string console = ReadFile(ConsoleFile());
+    const size_t at = console.find("rain: ");
+    ASSERT_NE(std::string::npos, at) << console;
+    unsigned drops = 0, above = 0, fromFloor = 0, events = 0, subs = 0;
+    ASSERT_EQ(5, std::sscanf(console.c_str() + at,
+                             "rain: %u drops, lowest edge above floor %u, events %u of %u from the floor, %u sub-emitter",
+                             &drops, &above, &fromFloor, &events, &subs))
+        << console;
+    EXPECT_GT(drops, 20u);
+    EXPECT_EQ(1u, above) << console;
+    EXPECT_GT(events, 0u) << console;
+    EXPECT_EQ(events, fromFloor) << console;
+    EXPECT_EQ(1u, subs);
+}
+
+TEST_F(VuruzDataBundleCommandTest, BadParticleReferencesNameTheJsonPath)
+{
+    const char* const at = "error: $.scenes[0].gameObjects[2].components[0].particleSystem.modules.";
+    const struct
+    {
+        const char* from;
+        const char* to;
+        std::string message;
+    } cases[] = {
+        {"\"emitter\": \"Splash\"", "\"emitter\": \"Hail\"",
+         std::string(at) + "SubModule.subEmitters[0].emitter: no game object 'Hail' in the scene\n"},
+        {"\"emitter\": \"Splash\"", "\"emitter\": \"Floor\"",
+         std::string(at) + "SubModule.subEmitters[0].emitter: game object 'Floor' has no particleSystem\n"},
+        {"\"type\": 1 }", "\"type\": 5 }",
+         std::string(at) + "SubModule.subEmitters[0].type: expected an integer from 0 to 4\n"},
+        {"\"collisionMessages\": true", "\"collisionMessages\": true, \"planes\": [\"Roof\"]",
+         std::string(at) + "CollisionModule.planes[0]: no game object 'Roof' in the scene\n"},
+        {"40 }, \"ShapeModule\": { \"enabled\": false }", "40 }, \"ShapeModule\": { \"planes\": [] }",
+         std::string(at) + "ShapeModule.planes: unknown key\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(1, WriteBundle(Replace(kRainOnFloorScene, c.from, c.to)));
+        EXPECT_EQ(c.message, m_Errors);
+    }
 }
