@@ -20,6 +20,7 @@ struct Game_IntroRevealStep
     bool done;
 };
 VO2ROD_DECLARE_CLASS(Game_IntroRevealStep);
+VO2ROD_MANAGED_TYPE(Game_IntroRevealStep*, "IntroRevealStep", Game_IntroRevealStep);
 
 void IntroRevealStep_Start(Game_IntroRevealStep* self);
 void IntroRevealStep_OnProgress(Game_IntroRevealStep* self, float fraction);

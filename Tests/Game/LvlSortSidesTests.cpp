@@ -86,4 +86,14 @@ TEST_F(LvlSortSidesTest, TheRightSideMovesOnAndAWrongSideUnwindsTheSortedItems)
     EXPECT_TRUE(Behaviour_get_enabled(m_Drags[0]));
     EXPECT_FALSE(Behaviour_get_enabled(m_Drags[1]));
 }
+// The finale's scale step grows the finale object, a game object rather than a component, to full size.
+TEST_F(LvlSortSidesTest, TheFinaleScaleStepGrowsTheFinaleObjectToFullSize)
+{
+    GameObject& finale = NewGameObject("Finale");
+    Transform& transform = *finale.QueryComponent<Transform>();
+    transform.SetLocalScale(Vector3f(0.0f, 0.0f, 0.0f));
+    m_Level->finaleObject = Managed(finale);
+    LvlSortSides_FinaleScale(m_Level);
+    EXPECT_EQ(Vector3f(1.0f, 1.0f, 1.0f), transform.GetLocalScale());
+}
 } // namespace

@@ -7,11 +7,15 @@
 #include "Game/TimedReparent.h"
 #include "Game/SwapSlotPiece.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
+#include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Tests/Game/PieceSceneFixture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/PointerMessages.h"
 #include "VuruzEngine/CoreModule/Renderer.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
@@ -318,5 +322,24 @@ TEST_F(SmallPlacementTest, AGroupResetUnmarksTheEnabledItemsOfThatGroup)
     Behaviour_set_enabled(&item->base.base, false);
     VuruzEvent_Invoke(m_Main->groupTwoReset);
     EXPECT_TRUE(mark.IsActive());
+}
+// A stroke reaches an item when the held pointer comes over it: the enter message taps it. Once the
+// level's script has gone, as it may first when the scene closes, disabling the item asks it nothing.
+TEST_F(SmallPlacementTest, AHeldPointerOverAnItemTapsItAndItOutlivesTheLevelScript)
+{
+    m_Main->groupOneReset = VuruzEvent_New();
+    m_Main->groupTwoReset = VuruzEvent_New();
+    GameObject& itemObject = NewGameObject("Item");
+    GameObject& mark = NewGameObject("Mark", false);
+    Transform_SetParent(Wrapper<VuruzEngine_Transform>(*mark.QueryComponent<Transform>()),
+                        Wrapper<VuruzEngine_Transform>(*itemObject.QueryComponent<Transform>()));
+    auto* item = AddScript<Game_SequenceItem>(itemObject, VO2ROD_CLASS(Game_SequenceItem));
+    Step();
+    EXPECT_TRUE(Scripting::SendScriptingMessage(itemObject, PointerMessages::kEntered, nullptr));
+    EXPECT_EQ(std::vector<std::string>{"ItemTapped Item"}, MainCalls());
+    TestLogRecorder log;
+    EngineObject_DestroyImmediate(reinterpret_cast<VuruzEngine_Object*>(m_Main));
+    Behaviour_set_enabled(&item->base.base, false);
+    EXPECT_EQ(std::vector<std::string>(), log.Messages());
 }
 } // namespace

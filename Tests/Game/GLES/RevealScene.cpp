@@ -32,5 +32,5 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 
 bool LoadGameShaderFile(const std::string& file, std::vector<uint8_t>& bytes)
 {
-    return ReadFile(std::string(VURUZ_SOURCE_DIR) + "/Game/Shaders/" + file, bytes);
+    return ReadFile(std::string(VURUZ_SOURCE_DIR) + "/Content/Shaders/" + file, bytes);
 }

@@ -573,6 +573,16 @@ BundleTexture ReadTexture(const Value& json, const std::string& path)
     return texture;
 }
 
+BundleShader ReadShader(const Value& json, const std::string& path)
+{
+    CheckKeys(JsonObject(json, path), path, {"name", "shader"});
+    BundleShader shader;
+    shader.path = path;
+    shader.name = Text(Require(json, "name", path), Key(path, "name"));
+    shader.shader = Text(Require(json, "shader", path), Key(path, "shader"));
+    return shader;
+}
+
 BundleSprite ReadSprite(const Value& json, const std::string& path)
 {
     CheckKeys(JsonObject(json, path), path, {"name", "texture", "rect", "pivot", "pixelsPerUnit", "border"});
@@ -629,7 +639,7 @@ BundleSceneLighting ReadLighting(const Value& json, const std::string& path)
 BundleScene ReadScene(const Value& json, const std::string& path)
 {
     CheckKeys(json, path, {"path", "gameObjects", "animationClips", "animatorControllers", "textures", "sprites",
-                           "audioClips", "lighting"});
+                           "shaders", "audioClips", "lighting"});
     BundleScene scene;
     scene.path = Text(Require(json, "path", path), Key(path, "path"));
     if (const Value* lighting = Find(json, "lighting"))
@@ -661,6 +671,12 @@ BundleScene ReadScene(const Value& json, const std::string& path)
         const std::string list = Key(path, "sprites");
         for (rapidjson::SizeType i = 0; i < Array(*sprites, list).Size(); ++i)
             scene.sprites.push_back(ReadSprite((*sprites)[i], Index(list, i)));
+    }
+    if (const Value* shaders = Find(json, "shaders"))
+    {
+        const std::string list = Key(path, "shaders");
+        for (rapidjson::SizeType i = 0; i < Array(*shaders, list).Size(); ++i)
+            scene.shaders.push_back(ReadShader((*shaders)[i], Index(list, i)));
     }
     if (const Value* clips = Find(json, "audioClips"))
     {

@@ -247,13 +247,23 @@ struct BundleAudioClip
     std::string path;
 };
 
+// A shader of the scene's shared assets, {"name": "Reveal/Brush", "shader": "Shaders/Brush.json"}: the
+// shader reader's JSON named relative to the description's folder, its program files relative to that
+// JSON's own folder. Scripts' fields of shader type name it.
+struct BundleShader
+{
+    std::string name;
+    std::string shader;
+    std::string path;
+};
+
 struct BundleScene
 {
     std::string path;
     std::vector<BundleGameObject> gameObjects;
     // Assets the scene's shared-assets file holds next to its scripts, referred to by name:
-    // "animationClips" in the clip reader's JSON, then "animatorControllers", "textures", "sprites" and
-    // "audioClips".
+    // "animationClips" in the clip reader's JSON, then "animatorControllers", "textures", "sprites",
+    // "shaders" and "audioClips".
     std::vector<AnimationClipDescription> animationClips;
     std::vector<std::string> animationClipPaths;
     // Per clip and object-reference curve, the scene's sprites its keys switch to, by name: a curve's
@@ -262,6 +272,7 @@ struct BundleScene
     std::vector<BundleAnimatorController> animatorControllers;
     std::vector<BundleTexture> textures;
     std::vector<BundleSprite> sprites;
+    std::vector<BundleShader> shaders;
     std::vector<BundleAudioClip> audioClips;
     // Unset: the scene holds no lighting managers and the player makes them with their reset values.
     std::optional<BundleSceneLighting> lighting;

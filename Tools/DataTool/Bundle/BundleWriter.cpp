@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include "Modules/Audio/Public/AudioClip.h"
@@ -78,6 +79,7 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
@@ -110,6 +112,7 @@
 #include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/Shaders/ParticleShaderSource.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
+#include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 #include "Tools/DataTool/Shaders/TypesetShaderSources.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
 #include "Tools/DataTool/TextAssets/TextAssetWriter.h"
@@ -346,6 +349,11 @@ struct SceneFiles
     std::vector<std::pair<int32_t, size_t>> textureReferences;
     // The same for sprites: the stand-in's instance ID and the sprite's index in sprites.
     std::vector<std::pair<int32_t, size_t>> spriteReferences;
+    // The scene's shaders, stored after the sprites, and the scripts' references to them. Storing a
+    // shader compresses its programs in place, so they are held by pointer.
+    std::vector<std::unique_ptr<SerializedShaderObject>> shaders;
+    std::vector<std::string> shaderNames;
+    std::vector<std::pair<int32_t, size_t>> shaderReferences;
     // Stands for the particle material, made once a particle renderer of the level takes it; 0 until
     // then. The material and its shader follow the sprites.
     int32_t particleMaterialID = 0;
@@ -356,12 +364,13 @@ struct SceneFiles
     bool HasSharedAssets() const
     {
         return !scripts.empty() || !clips.empty() || !controllers.empty() || !audioClips.empty() ||
-               !textures.empty() || !sprites.empty() || particleMaterialID != 0;
+               !textures.empty() || !sprites.empty() || !shaders.empty() || particleMaterialID != 0;
     }
     // Live objects first, then the textures and sprites written from their descriptions.
     int64_t TextureLocalID(size_t index) const;
     int64_t SpriteLocalID(size_t index) const { return TextureLocalID(textures.size() + index); }
-    int64_t ParticleShaderLocalID() const { return SpriteLocalID(sprites.size()); }
+    int64_t ShaderLocalID(size_t index) const { return SpriteLocalID(sprites.size() + index); }
+    int64_t ParticleShaderLocalID() const { return ShaderLocalID(shaders.size()); }
     int64_t ParticleMaterialLocalID() const { return ParticleShaderLocalID() + 1; }
     // The shared-assets file's objects after its preload data, in order.
     std::vector<Object*> SharedObjects() const
@@ -1082,6 +1091,18 @@ ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& n
             }
         return nullptr;
     }
+    static ScriptingClassPtr const s_Shader = scripting_class_from_full_name("VuruzEngine.Shader");
+    if (s_Shader != nullptr && scripting_class_is_subclass_of(s_Shader, klass))
+    {
+        for (size_t i = 0; i < files.shaderNames.size(); ++i)
+            if (files.shaderNames[i] == name)
+            {
+                Shader& shader = made.Add(Make<Shader>());
+                files.shaderReferences.emplace_back(shader.GetInstanceID(), i);
+                return GetOrCreateScriptingWrapper(&shader);
+            }
+        return nullptr;
+    }
     static ScriptingClassPtr const s_AudioClip = scripting_class_from_full_name("VuruzEngine.AudioClip");
     if (s_AudioClip != nullptr && scripting_class_is_subclass_of(s_AudioClip, klass))
     {
@@ -1274,6 +1295,35 @@ void MakeAudioClips(const BundleScene& scene, const BundleDescription& descripti
     }
 }
 
+// Each shader from its JSON; its program files are found beside it.
+void MakeShaders(const BundleScene& scene, const BundleDescription& description, SceneFiles& files)
+{
+    for (const BundleShader& described : scene.shaders)
+    {
+        if (std::find(files.shaderNames.begin(), files.shaderNames.end(), described.name) != files.shaderNames.end())
+            throw BundleError(described.path + ".name", "a second shader named '" + described.name + "'");
+        const fs::path file = SourcePath(described.shader, description);
+        std::ifstream input(file, std::ios::binary);
+        if (!input)
+            throw BundleError(described.path + ".shader", "cannot read '" + file.string() + "'");
+        const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        const fs::path folder = file.parent_path();
+        const ShaderProgramFileLoader loader = [&folder](const std::string& name, std::vector<uint8_t>& bytes) {
+            std::ifstream program(folder / name, std::ios::binary);
+            if (!program)
+                return false;
+            bytes.assign(std::istreambuf_iterator<char>(program), std::istreambuf_iterator<char>());
+            return true;
+        };
+        std::unique_ptr<SerializedShaderObject> shader(new SerializedShaderObject());
+        std::string error;
+        if (!ReadShaderJson(text, loader, *shader, error))
+            throw BundleError(described.path + ".shader", described.shader + ": " + error);
+        files.shaders.push_back(std::move(shader));
+        files.shaderNames.push_back(described.name);
+    }
+}
+
 SceneFiles MakeScene(const BundleDescription& description, const BundleScene& scene, size_t index,
                      int32_t spriteMaterialID, MadeObjects& made)
 {
@@ -1283,6 +1333,7 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
     files.resourceName = "sharedassets" + std::to_string(index) + ".resource";
     // Sprites first: clips may switch to them.
     MakeTexturesAndSprites(scene, description, files);
+    MakeShaders(scene, description, files);
     MakeSceneAssets(scene, files, made);
     MakeAudioClips(scene, description, files, made);
     int64_t nextLocalID = 1;
@@ -1355,6 +1406,8 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
             references[texture.first] = LocalSerializedObjectIdentifier{1, files.TextureLocalID(texture.second)};
         for (const auto& sprite : files.spriteReferences)
             references[sprite.first] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(sprite.second)};
+        for (const auto& shader : files.shaderReferences)
+            references[shader.first] = LocalSerializedObjectIdentifier{1, files.ShaderLocalID(shader.second)};
         if (files.particleMaterialID != 0)
             references[files.particleMaterialID] = LocalSerializedObjectIdentifier{1, files.ParticleMaterialLocalID()};
         for (size_t i = 0; i < files.scripts.size(); ++i)
@@ -1398,7 +1451,7 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
     }
     for (size_t i = 0; i < files.sprites.size(); ++i)
         own[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{0, files.SpriteLocalID(i)};
-    for (size_t i = 0; i < files.textures.size() + files.sprites.size(); ++i)
+    for (size_t i = 0; i < files.textures.size() + files.sprites.size() + files.shaders.size(); ++i)
         preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.TextureLocalID(i)});
     if (files.particleMaterialID != 0)
     {
@@ -1421,6 +1474,9 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         if (!AddSpriteObject(sharedFile, files.SpriteLocalID(i), sprite, &error))
             throw BundleError(error);
     }
+    for (size_t i = 0; i < files.shaders.size(); ++i)
+        if (!AddShaderObject(sharedFile, files.ShaderLocalID(i), *files.shaders[i], &error))
+            throw BundleError(error);
     if (files.particleMaterialID != 0)
         AddParticleMaterial(sharedFile, files);
     WriteFile(sharedFile, data / files.sharedAssetsName);

@@ -1,12 +1,17 @@
 #include "Tools/SampleBundle/GameScripts/PlaythroughReport.h"
 #include <string>
+#include "Game/IntroRevealStep.h"
+#include "Game/IntroSequence.h"
 #include "Game/Log.h"
 #include "Game/LevelInfoPanel.h"
 #include "Game/LevelManager.h"
+#include "Game/PopupSpawner.h"
 #include "Game/ProgressStore.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Runtime/Math/ScriptingRandom.h"
 #include "UI/Text/Text.h"
 #include "VuruzEngine/AnimationModule/AnimatorStateInfo.h"
+#include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/ObjectGeneric.h"
 #include "VuruzEngine/CoreModule/Time.h"
 
@@ -14,6 +19,8 @@ namespace
 {
 // The clear controller's open state, as the animator hashes its full path.
 const char kClearShownState[] = "Base Layer.Shown";
+// The seed every solution is played with (the player's -random-seed of the playthrough tests).
+const uint32_t kSolutionSeed = 1;
 // Frames a cleared record waits for its clear screen before it reports without one.
 const int32_t kClearScreenWait = 10;
 
@@ -47,13 +54,62 @@ void ReportCard(Game_LevelInfoPanel* card)
                 Label(card->chapterTitleLabel) + "' subtitle '" + Label(card->chapterSubtitleLabel) + "' level '" +
                 Label(card->levelLabel) + "'");
 }
+// The intro's shown page, 1 to 5; 0 while none is.
+int32_t ShownPage(Game_IntroSequence* intro)
+{
+    VuruzEngine_GameObject* const pages[] = {intro->page1, intro->page2, intro->page3, intro->page4, intro->page5};
+    for (int32_t page = 0; page < 5; ++page)
+        if (pages[page] != nullptr && GameObject_get_activeSelf(pages[page]))
+            return page + 1;
+    return 0;
+}
+
+void ReportIntro(GameSample_PlaythroughReport* self, Game_IntroSequence* intro)
+{
+    const int32_t page = ShownPage(intro);
+    if (page != self->introPage)
+    {
+        self->introPage = page;
+        LogInfoLine("PlaythroughReport: intro page " + std::to_string(page) + FrameText());
+    }
+    // The wipe's step is on its page, which stays shown for a second after the step is done.
+    Game_IntroRevealStep* reveal = EngineObject_FindObjectOfType<Game_IntroRevealStep>();
+    if (reveal != nullptr && reveal->done && !self->revealReported)
+    {
+        self->revealReported = true;
+        LogInfoLine("PlaythroughReport: intro revealed " + std::to_string(reveal->percent) + FrameText());
+    }
+    if (intro->step > 4 && !self->reported)
+    {
+        self->reported = true;
+        LogInfoLine("PlaythroughReport: intro finished" + FrameText());
+    }
+}
 } // namespace
+
+// A level draws from the scripts' generator as it does in a boot straight into it, where nothing draws
+// before the level: a run through the menus and earlier levels would leave the generator elsewhere.
+// Every Awake of the scene comes before its first Start, where the levels draw.
+void PlaythroughReport_Awake(GameSample_PlaythroughReport*)
+{
+    if (EngineObject_FindObjectOfType<Game_LevelManager>() != nullptr)
+        GetScriptingRandom()->SetSeed(kSolutionSeed);
+}
 
 // Late, so that the frame's coroutines (the delayed clear) and animators have run.
 void PlaythroughReport_LateUpdate(GameSample_PlaythroughReport* self)
 {
+    if (Game_IntroSequence* intro = EngineObject_FindObjectOfType<Game_IntroSequence>())
+        return ReportIntro(self, intro);
     if (self->reported)
         return;
+    // The menu's only pop-up made from a spawner is the ending's.
+    if (EngineObject_FindObjectOfType<Game_PopupSpawner>() != nullptr)
+    {
+        self->reported = true;
+        LogInfoLine("PlaythroughReport: ending" + FrameText());
+        return;
+    }
     if (Game_LevelInfoPanel* card = EngineObject_FindObjectOfType<Game_LevelInfoPanel>())
     {
         self->reported = true;
@@ -89,5 +145,8 @@ VO2ROD_FIELD(started, "System.Boolean", kFieldAttrPrivate);
 VO2ROD_FIELD(clearedAtStart, "System.Boolean", kFieldAttrPrivate);
 VO2ROD_FIELD(framesSinceCleared, "System.Int32", kFieldAttrPrivate);
 VO2ROD_FIELD(reported, "System.Boolean", kFieldAttrPrivate);
+VO2ROD_FIELD(introPage, "System.Int32", kFieldAttrPrivate);
+VO2ROD_FIELD(revealReported, "System.Boolean", kFieldAttrPrivate);
+VO2ROD_METHOD("Awake", PlaythroughReport_Awake, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_METHOD("LateUpdate", PlaythroughReport_LateUpdate, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_CLASS_END()

@@ -9,6 +9,12 @@
 // (N the scene's level, C and U 0 or 1 from the progress store, S 1 when the clear screen's animator
 // is in its shown state, F the engine's frame count). In the level card scene, once the card is set:
 //   "PlaythroughReport: card level N frame F title 'T' subtitle 'S' level 'L'" (the card's three labels)
+// In the intro: "PlaythroughReport: intro page P frame F" whenever the shown page changes, "... intro
+// revealed R frame F" (R the wipe's percent) when the wipe's step is done, and "... intro finished frame F"
+// when the fifth page asks for the next. In the chapter menu, once the ending pop-up is there:
+//   "PlaythroughReport: ending frame F"
+// In a level scene its Awake seeds the scripts' generator with the solutions' seed, so that the level
+// draws the same in a run through the whole game as in a boot straight into it.
 // It is added to a copy of the content by the tests only; no shipped scene holds it.
 struct GameSample_PlaythroughReport
 {
@@ -17,7 +23,10 @@ struct GameSample_PlaythroughReport
     bool clearedAtStart;
     int32_t framesSinceCleared;
     bool reported;
+    int32_t introPage;
+    bool revealReported;
 };
 VO2ROD_DECLARE_CLASS(GameSample_PlaythroughReport);
 
+void PlaythroughReport_Awake(GameSample_PlaythroughReport* self);
 void PlaythroughReport_LateUpdate(GameSample_PlaythroughReport* self);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ const int64_t kFramesAfterLastClear = 300;
 const int64_t kCentreX = 187, kCentreY = 406;
 // The chapter buttons' centres along the chapter panel.
 const int64_t kChapterButtonX[] = {77, 151, 224, 297};
+
+// The intro's wipe must be past this percent before its page goes on.
+const float kRevealThreshold = 80.0f;
 
 // The last level of chapters 1 to 3; clearing it opens the next chapter.
 bool EndsChapter(int32_t level)
@@ -116,6 +120,38 @@ public:
 private:
     std::ostringstream m_Text;
 };
+
+// The intro's report lines: the pages it showed in order, the wipe's percent (-1 while none was
+// reported) and whether it finished.
+struct IntroReport
+{
+    std::vector<int32_t> pages;
+    float revealed = -1.0f;
+    bool finished = false;
+};
+
+IntroReport IntroReportOf(const std::string& output)
+{
+    IntroReport report;
+    static const std::regex page("PlaythroughReport: intro page (\\d+) frame");
+    for (std::sregex_iterator it(output.begin(), output.end(), page), end; it != end; ++it)
+        report.pages.push_back(std::stoi((*it)[1]));
+    static const std::regex revealed("PlaythroughReport: intro revealed ([0-9.]+) frame");
+    std::smatch m;
+    if (std::regex_search(output, m, revealed))
+        report.revealed = std::stof(m[1]);
+    report.finished = output.find("PlaythroughReport: intro finished") != std::string::npos;
+    return report;
+}
+
+// The whole intro ran: its five pages in order, the wipe past its threshold, the fifth page's tap.
+void CheckIntro(const std::string& output)
+{
+    const IntroReport intro = IntroReportOf(output);
+    EXPECT_EQ(std::vector<int32_t>({1, 2, 3, 4, 5}), intro.pages);
+    EXPECT_GT(intro.revealed, kRevealThreshold);
+    EXPECT_TRUE(intro.finished);
+}
 
 struct WholeRun
 {
@@ -224,7 +260,8 @@ void CheckReachedLevel(const PlaythroughRun::Result& result, int32_t level)
 
 std::vector<std::string> ReportedScenes(int32_t firstLevel, int32_t lastLevel)
 {
-    std::vector<std::string> scenes = {"LevelCard"};
+    // The menu reports the ending.
+    std::vector<std::string> scenes = {"LevelCard", "ChapterMenu"};
     for (int32_t level = firstLevel; level <= lastLevel; ++level)
         scenes.push_back(Scene(level));
     return scenes;
@@ -324,6 +361,42 @@ TEST_F(GameWholeRunTest, ANewlyOpenedChaptersButtonLeadsToItsFirstLevel)
     CheckReachedLevel(result, 16);
 }
 
+// The intro from a fresh install turns its pages, and its wipe goes on only once most of the cover is
+// off: the same script with the wipe stopped after its second row leaves the intro on page 4.
+TEST_F(GameWholeRunTest, TheIntrosWipeTurnsItsPageOnlyPastItsThreshold)
+{
+    PlaythroughRun run(m_Folder.Path());
+    std::string errors;
+    ASSERT_TRUE(run.WriteBundle("ChapterMenu", {"ChapterMenu", "Prologue"}, errors)) << errors;
+    const std::string intro = ReadText(SolutionFile("Prologue", ".touches"));
+    const int64_t frames = LastTouchFrame(intro) + 2;
+    const std::string whole = m_Folder / "whole.touches";
+    std::ofstream(whole) << intro;
+    const PlaythroughRun::Result played = run.Play(whole, frames);
+    ASSERT_EQ(0, played.exitCode) << played.output;
+    CheckIntro(played.output);
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(played.output));
+
+    // Two rows of the six: the finger lifts with the cover mostly on.
+    const int32_t kRowMoves = 35;
+    std::ostringstream cut;
+    int32_t moves = 0;
+    std::string line;
+    for (std::istringstream in(intro); std::getline(in, line);)
+        if (line.find(" moved ") == std::string::npos || ++moves <= 2 * kRowMoves)
+            cut << line << "\n";
+    const std::string shortWipe = m_Folder / "short.touches";
+    std::ofstream(shortWipe) << cut.str();
+    // A fresh install again: the first run marked the intro as seen.
+    std::filesystem::remove(run.PreferencesFile());
+    const PlaythroughRun::Result stopped = run.Play(shortWipe, frames);
+    ASSERT_EQ(0, stopped.exitCode) << stopped.output;
+    const IntroReport report = IntroReportOf(stopped.output);
+    EXPECT_EQ(std::vector<int32_t>({1, 2, 3, 4}), report.pages);
+    EXPECT_EQ(-1.0f, report.revealed);
+    EXPECT_FALSE(report.finished);
+}
+
 // A fresh install: the menu's play tap and the intro (Solutions/Prologue.touches), chapter 1, then
 // every level through its clear screen, the chapter unlocks and the ending. While a solution is
 // missing it is skipped; VURUZ_WHOLE_RUN_SO_FAR=N plays instead from a boot into level N up to the
@@ -351,7 +424,9 @@ TEST_F(GameWholeRunSlow, TheWholeGameFromAFreshInstall)
         ASSERT_TRUE(run.WriteBundle(Scene(firstLevel), ReportedScenes(firstLevel, lastLevel), errors)) << errors;
     else
     {
-        ASSERT_TRUE(run.WriteBundle("ChapterMenu", ReportedScenes(1, lastLevel), errors)) << errors;
+        std::vector<std::string> reported = ReportedScenes(1, lastLevel);
+        reported.push_back("Prologue");
+        ASSERT_TRUE(run.WriteBundle("ChapterMenu", reported, errors)) << errors;
         const std::string intro = ReadText(SolutionFile("Prologue", ".touches"));
         script.Add(intro, 0);
         const int64_t chapterTap = LastTouchFrame(intro) + kChapterTapAfterIntro;
@@ -364,12 +439,16 @@ TEST_F(GameWholeRunSlow, TheWholeGameFromAFreshInstall)
     const PlaythroughRun::Result result = Play(run, plan);
     ASSERT_EQ(0, result.exitCode) << result.output;
     if (!soFar)
-    {
-        EXPECT_NE(std::string::npos, result.output.find("Analytics: scene Prologue"));
-    }
+        CheckIntro(result.output);
     CheckLevelReports(plan, result.output);
     CheckChapterUnlocks(plan, result.output);
     EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output));
+    if (lastLevel == kLastLevel)
+    {
+        const size_t lastClear = result.output.find("PlaythroughReport: level " + std::to_string(kLastLevel) + " cleared");
+        const size_t ending = result.output.find("PlaythroughReport: ending frame", lastClear);
+        EXPECT_TRUE(lastClear != std::string::npos && ending != std::string::npos) << "no ending after the last level";
+    }
     if (firstLevel == 1 && lastLevel == kLastLevel)
     {
         FileDefaultsStore prefs(run.PreferencesFile().c_str());
