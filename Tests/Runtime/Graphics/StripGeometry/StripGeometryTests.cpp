@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/GfxDrawTypes.h"
+#include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Graphics/LineParametersTransfer.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
@@ -356,6 +358,11 @@ TEST(LineParameters, StoredFormIsVersionThreeInFieldOrder)
 class StripDrawDevice : public RecordingGfxDevice
 {
 public:
+    VertexDeclaration* CreateVertexDeclaration(const VertexChannelsInfo& layout) override
+    {
+        made.emplace_back(new VertexDeclaration(layout));
+        return made.back().get();
+    }
     void DrawGeometryJobBuffers(GeometryJobFence& fence, const GeometryJobDraw& draw) override
     {
         // The base ends the job, which clears the fence.
@@ -369,6 +376,7 @@ public:
     std::vector<VertexDeclaration*> declarations;
     std::vector<uint32_t> strides;
     std::vector<GeometryJobFence> fences;
+    std::vector<std::unique_ptr<VertexDeclaration>> made;
 };
 
 class StripDrawTest : public ::testing::Test
