@@ -362,8 +362,9 @@ TEST_F(GameWholeRunTest, ANewlyOpenedChaptersButtonLeadsToItsFirstLevel)
 }
 
 // The intro from a fresh install turns its pages, and its wipe goes on only once most of the cover is
-// off: the same script with the wipe stopped after its second row leaves the intro on page 4.
-TEST_F(GameWholeRunTest, TheIntrosWipeTurnsItsPageOnlyPastItsThreshold)
+// off: the same script with the wipe stopped after its second row leaves the intro on page 4. Two
+// plays of 1,400 software-rendered frames: slow.
+TEST_F(GameWholeRunSlow, TheIntrosWipeTurnsItsPageOnlyPastItsThreshold)
 {
     PlaythroughRun run(m_Folder.Path());
     std::string errors;
