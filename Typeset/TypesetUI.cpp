@@ -879,7 +879,8 @@ void TypesetUI_UpdateMaterial(UIText* self)
         return;
     VuruzEngine_CanvasRenderer* renderer = TypesetUI_get_canvasRenderer(self);
     CanvasRenderer_set_materialCount(renderer, 1);
-    CanvasRenderer_SetMaterial(renderer, Graphic_get_materialForRendering(AsGraphic(self)), 0);
+    // The text's own material for rendering (the font's, through the mask), not the graphic's default.
+    CanvasRenderer_SetMaterial(renderer, TypesetUI_get_materialForRendering(self), 0);
     // The canvas batches bind the renderer's texture, not the material's.
     CanvasRenderer_SetTexture(renderer, Material_get_mainTexture(self->base.m_fontSharedMaterial));
 }

@@ -18,6 +18,7 @@
 #include "VuruzEngine/CoreModule/Material.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
 #include "VuruzEngine/CoreModule/Transform.h"
+#include "VuruzEngine/UIModule/CanvasRenderer.h"
 #include "VuruzEngine/UIModule/Canvas.h"
 
 namespace
@@ -107,6 +108,17 @@ TEST_F(CanvasTextTest, AChangeIsQueuedOnceAndRegeneratedAtThePreRenderStage)
     Canvas_SendWillRenderCanvases();
     EXPECT_EQ(2, Info(&text->base)->characterCount);
     EXPECT_FALSE(IsQueued(text));
+}
+
+// The renderer draws with the font's material, not the graphic's default one.
+TEST_F(CanvasTextTest, TheRendererTakesTheFontsMaterial)
+{
+    Typeset_TypesetUI* text = NewCanvasText("Hello", nullptr);
+    text->base.m_fontSharedMaterial = MakeTypesetTestMaterial("Font", {}, m_Made);
+    TypesetUI_UpdateMaterial(text);
+    VuruzEngine_CanvasRenderer* renderer = TypesetUI_get_canvasRenderer(text);
+    EXPECT_EQ(1, CanvasRenderer_get_materialCount(renderer));
+    EXPECT_EQ(text->base.m_fontSharedMaterial, CanvasRenderer_GetMaterial(renderer, 0));
 }
 
 TEST_F(CanvasTextTest, UnderAMaskTheTextRendersWithAStencilMaterialReleasedOnceOnDisable)
