@@ -3,10 +3,13 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include "Modules/JSONSerialize/JsonTempAllocator.h"
+#include "Modules/VuruzAnalytics/Public/Events/AnalyticsRecordPrinter.h"
 #include "Runtime/Math/GUIDGenerator.h"
 
 namespace
 {
+using VuruzEngine::Analytics::AnalyticsRecordPrinter;
+
 void Cut(core::string& text, size_t limit)
 {
     if (text.size() > limit)
@@ -47,8 +50,7 @@ public:
     // As a document would hold it: text after a zero byte is not part of a string member.
     void Text(const core::string& text)
     {
-        const void* zero = std::memchr(text.data(), 0, text.size());
-        const size_t length = zero != nullptr ? static_cast<const char*>(zero) - text.data() : text.size();
+        const size_t length = AnalyticsRecordPrinter::VisibleLength(text.data(), text.size());
         m_Printer.String(text.data(), static_cast<rapidjson::SizeType>(length));
     }
     // Any non-zero byte is true, also one that is not a well-formed bool.
@@ -122,13 +124,13 @@ public:
     void Output(core::string& text) const { text.assign(m_Buffer.GetString(), m_Buffer.GetSize()); }
 
 private:
-    typedef rapidjson::MemoryPoolAllocator<JsonTempAllocator> Pool;
-    typedef rapidjson::GenericStringBuffer<rapidjson::UTF8<>, Pool> Buffer;
+    typedef AnalyticsRecordPrinter::Pool Pool;
+    typedef AnalyticsRecordPrinter::Buffer Buffer;
 
     char m_Block[4096];
     Pool m_Pool;
     Buffer m_Buffer;
-    rapidjson::Writer<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, Pool, rapidjson::kWriteNanAndInfFlag> m_Printer;
+    AnalyticsRecordPrinter::Writer m_Printer;
 };
 
 void WriteFrame(ReportPrinter& out, const CrashReport::Frame& frame)
