@@ -118,7 +118,8 @@ public:
     uint32_t GetReflectionProbeUsage() const { return (typeAndFlags >> kReflectionProbeShift) & 3u; }
     void SetReflectionProbeUsage(uint32_t usage) { SetFlagBits(kReflectionProbeShift, 3, usage); }
     bool IsVisibleInScene() const { return (typeAndFlags & kVisibleBit) != 0; }
-    void SetVisibilityEnabled(bool enabled);
+    // Whether the owner lets the renderer draw at all (besides enabled and active); subclasses may hear it.
+    virtual void SetVisibilityEnabled(bool enabled);
     // In the scene, the anchor manager's references follow the change.
     void SetProbeAnchor(int32_t transformID);
     // The reference on the probe anchor that a renderer in the scene holds.

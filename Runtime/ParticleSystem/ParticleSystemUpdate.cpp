@@ -2,11 +2,13 @@
 #include <cmath>
 #include <optional>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/JobBatchDispatcher.h"
@@ -474,6 +476,10 @@ void ParticleSystem::AfterUpdate()
             m_Particles->sendTriggerMessage(*this);
     }
     m_Particles->clearTriggerLists();
+    // The renderer takes this update's bounds at the renderer update that follows, before culling.
+    if (gameObject != nullptr)
+        if (Vuruz::Component* renderer = gameObject->QueryComponentByType(&TypeRecords::ParticleSystemRenderer))
+            static_cast<Renderer*>(renderer)->SetVisibilityEnabled(true);
     // Lights of particles that are all gone would otherwise stay in use until the next update.
     if (m_Particles->count() == 0)
         modules.lights.RecycleLights();

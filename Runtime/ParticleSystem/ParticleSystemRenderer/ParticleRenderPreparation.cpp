@@ -115,8 +115,6 @@ void PrepareGeometryJob(ParticleSystemRenderer& renderer, ParticleSystem& system
         uv.flipU = uv.flipV = 0.0f;
     }
     renderer.FillSettings(settings);
-    // The particles moved since the bounds were taken.
-    renderer.MarkBoundsDirty();
     if (modules.shape.GetEnabled() && modules.shape.alignToDirection)
         settings.fields.renderAlignment = kParticleAlignLocal;
 

@@ -295,6 +295,18 @@ void ParticleSystemRenderer::BecameInvisible()
         system->CullIfInvisible();
 }
 
+void ParticleSystemRenderer::SetVisibilityEnabled(bool visible)
+{
+    if (visible)
+        MarkBoundsDirty();
+    if (ParticleSystem* system = GetParticleSystem())
+    {
+        GameObject* gameObject = GetGameObjectPtr();
+        system->SetTransformInterest(visible && gameObject != nullptr && gameObject->IsActive());
+    }
+    Renderer::SetVisibilityEnabled(visible);
+}
+
 void ParticleSystemRenderer::SetFields(const ParticleRendererFields& fields)
 {
     if (fields.renderMode != m_Fields.renderMode || fields.enableGPUInstancing != m_Fields.enableGPUInstancing)

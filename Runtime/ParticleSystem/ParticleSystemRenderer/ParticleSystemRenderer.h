@@ -35,6 +35,9 @@ public:
     void PrepareForDestroy() override;
     void BecameVisible() override;
     void BecameInvisible() override;
+    // Visible also asks for fresh bounds; the system's transform interests follow whether the renderer
+    // is active (visible on an active game object).
+    void SetVisibilityEnabled(bool visible) override;
     int32_t AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request) override;
     DECLARE_OBJECT_TRANSFER()
 
