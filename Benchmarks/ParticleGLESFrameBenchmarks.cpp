@@ -1,7 +1,13 @@
 // A frame of 1,000 billboard particles on the OpenGL ES device (Mesa, llvmpipe): the quads written by
 // the particle generator straight into the device's mapped vertex buffer and drawn with the shared
 // quad indices, next to a raw GL loop that uploads the same vertex bytes and draws them.
+// Both sides reuse their buffers from frame to frame (the device's pool through its frame ends, the
+// raw loop through a ring of three), so neither pays fresh pages each frame; llvmpipe's own threads
+// and the shared machine make single frames noisy, so the ratio is taken from medians of frames
+// run in turn.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 #include "Benchmarks/Support/AlphaBlendedStates.h"
@@ -159,60 +165,89 @@ ParticleFrameScene& Scene()
     return *scene;
 }
 
-// The particle frame: quads generated into the mapped buffer, one draw of all of them.
-void BM_ParticleFrameOnDevice(benchmark::State& state)
+// The particle frame: quads generated into the mapped buffer, one draw of all of them, the frame's
+// end (which lets the pool hand the vertex storage out again) and the wait for the pixels.
+struct EngineFrame
 {
-    ParticleFrameScene& scene = Scene();
-    GfxDeviceGLES& device = *scene.device;
-    device.InvalidateState();
-    const VertexStreamSource stream = {scene.vertices, kStride};
+    ParticleFrameScene& scene;
+    VertexStreamSource stream;
     DrawBuffersRange range;
-    range.topology = kPrimitiveTriangles;
-    range.indexCount = kIndexCount;
-    range.vertexCount = kParticles * 4;
-    for (auto _ : state)
+
+    explicit EngineFrame(ParticleFrameScene& s) : scene(s), stream{s.vertices, kStride}
     {
+        range.topology = kPrimitiveTriangles;
+        range.indexCount = kIndexCount;
+        range.vertexCount = kParticles * 4;
+    }
+
+    void Draw()
+    {
+        GfxDeviceGLES& device = *scene.device;
+        device.BeginFrame();
         uint8_t* mapped = static_cast<uint8_t*>(device.BeginBufferWrite(scene.vertices, 0, kVertexBytes));
         scene.WriteQuads(mapped);
         device.EndBufferWrite(scene.vertices, kVertexBytes);
         scene.SetStates();
         device.DrawBuffers(scene.indices, kPrimitiveTriangles, &stream, 1, &range, 1, scene.declaration);
+        device.EndFrame();
         device.FinishRendering();
     }
-}
-BENCHMARK(BM_ParticleFrameOnDevice)->Unit(benchmark::kMicrosecond);
+};
 
-// The same quads' bytes, made once, uploaded and drawn by raw GL calls that set every state.
-void BM_RawQuadFrame(benchmark::State& state)
+// The same quads' bytes, made once, uploaded into the next of three buffers and drawn by raw GL
+// calls that set every state.
+struct RawFrame
 {
-    ParticleFrameScene& scene = Scene();
-    GfxDeviceGLES& device = *scene.device;
-    device.GetFramebuffer().PrepareForDraw(false);
-    std::vector<uint8_t> bytes(kVertexBytes);
-    scene.WriteQuads(bytes.data());
-    const GLESEntryPoints& raw = device.GetApi().gl;
-    const GLuint program = scene.program->GetVariant(0).program;
-    GLuint vertexArray = 0, buffers[2] = {0, 0};
-    raw.glGenVertexArrays(1, &vertexArray);
-    raw.glGenBuffers(2, buffers);
-    raw.glBindVertexArray(vertexArray);
-    raw.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    raw.glBufferData(GL_ARRAY_BUFFER, kVertexBytes, nullptr, GL_DYNAMIC_DRAW);
-    raw.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    raw.glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCount * sizeof(uint16_t), scene.quadIndices.data(), GL_STATIC_DRAW);
-    const GLint position = raw.glGetAttribLocation(program, "in_POSITION0");
-    const GLint color = raw.glGetAttribLocation(program, "in_COLOR0");
-    const GLint uv = raw.glGetAttribLocation(program, "in_TEXCOORD0");
-    raw.glEnableVertexAttribArray(GLuint(position));
-    raw.glVertexAttribPointer(GLuint(position), 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
-    raw.glEnableVertexAttribArray(GLuint(color));
-    raw.glVertexAttribPointer(GLuint(color), 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, reinterpret_cast<void*>(24));
-    raw.glEnableVertexAttribArray(GLuint(uv));
-    raw.glVertexAttribPointer(GLuint(uv), 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(28));
-    for (auto _ : state)
+    const GLESEntryPoints& raw;
+    GLuint program = 0;
+    GLuint vertexArrays[3] = {0, 0, 0};
+    GLuint vertexBuffers[3] = {0, 0, 0};
+    GLuint indexBuffer = 0;
+    int next = 0;
+    std::vector<uint8_t> bytes;
+
+    explicit RawFrame(ParticleFrameScene& scene)
+        : raw(scene.device->GetApi().gl), program(scene.program->GetVariant(0).program), bytes(kVertexBytes)
     {
-        raw.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        raw.glBufferData(GL_ARRAY_BUFFER, kVertexBytes, nullptr, GL_DYNAMIC_DRAW);
+        scene.WriteQuads(bytes.data());
+        raw.glGenVertexArrays(3, vertexArrays);
+        raw.glGenBuffers(3, vertexBuffers);
+        raw.glGenBuffers(1, &indexBuffer);
+        const GLint position = raw.glGetAttribLocation(program, "in_POSITION0");
+        const GLint color = raw.glGetAttribLocation(program, "in_COLOR0");
+        const GLint uv = raw.glGetAttribLocation(program, "in_TEXCOORD0");
+        for (int i = 0; i < 3; ++i)
+        {
+            raw.glBindVertexArray(vertexArrays[i]);
+            raw.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[i]);
+            raw.glBufferData(GL_ARRAY_BUFFER, kVertexBytes, bytes.data(), GL_DYNAMIC_DRAW);
+            raw.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+            if (i == 0)
+                raw.glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCount * sizeof(uint16_t), scene.quadIndices.data(),
+                                 GL_STATIC_DRAW);
+            raw.glEnableVertexAttribArray(GLuint(position));
+            raw.glVertexAttribPointer(GLuint(position), 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+            raw.glEnableVertexAttribArray(GLuint(color));
+            raw.glVertexAttribPointer(GLuint(color), 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, reinterpret_cast<void*>(24));
+            raw.glEnableVertexAttribArray(GLuint(uv));
+            raw.glVertexAttribPointer(GLuint(uv), 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(28));
+        }
+        raw.glBindVertexArray(0);
+    }
+
+    ~RawFrame()
+    {
+        raw.glBindVertexArray(0);
+        raw.glDeleteBuffers(3, vertexBuffers);
+        raw.glDeleteBuffers(1, &indexBuffer);
+        raw.glDeleteVertexArrays(3, vertexArrays);
+    }
+
+    void Draw()
+    {
+        const int i = next;
+        next = (next + 1) % 3;
+        raw.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[i]);
         raw.glBufferSubData(GL_ARRAY_BUFFER, 0, kVertexBytes, bytes.data());
         raw.glEnable(GL_BLEND);
         raw.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
@@ -222,18 +257,94 @@ void BM_RawQuadFrame(benchmark::State& state)
         raw.glDisable(GL_CULL_FACE);
         raw.glDisable(GL_STENCIL_TEST);
         raw.glUseProgram(program);
-        raw.glBindVertexArray(vertexArray);
+        raw.glBindVertexArray(vertexArrays[i]);
         raw.glDrawElements(GL_TRIANGLES, kIndexCount, GL_UNSIGNED_SHORT, nullptr);
         raw.glFinish();
     }
-    if (raw.glGetError() != GL_NO_ERROR)
-        state.SkipWithError("the raw loop raised a GL error");
-    raw.glBindVertexArray(0);
-    raw.glDeleteBuffers(2, buffers);
-    raw.glDeleteVertexArrays(1, &vertexArray);
-    device.InvalidateState();
+
+    bool Failed() const { return raw.glGetError() != GL_NO_ERROR; }
+};
+
+void BM_ParticleFrameOnDevice(benchmark::State& state)
+{
+    ParticleFrameScene& scene = Scene();
+    scene.device->InvalidateState();
+    EngineFrame frame(scene);
+    for (auto _ : state)
+        frame.Draw();
 }
-BENCHMARK(BM_RawQuadFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleFrameOnDevice)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinWarmUpTime(0.5)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_RawQuadFrame(benchmark::State& state)
+{
+    ParticleFrameScene& scene = Scene();
+    scene.device->GetFramebuffer().PrepareForDraw(false);
+    {
+        RawFrame frame(scene);
+        for (auto _ : state)
+            frame.Draw();
+        if (frame.Failed())
+            state.SkipWithError("the raw loop raised a GL error");
+    }
+    scene.device->InvalidateState();
+}
+BENCHMARK(BM_RawQuadFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinWarmUpTime(0.5)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+double Median(std::vector<double>& values)
+{
+    if (values.empty())
+        return 0.0;
+    const size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + middle, values.end());
+    return values[middle];
+}
+
+// The two frames in turn, each timed on its own, so that a change of load on the machine falls on
+// both alike: "ratio" is the engine frame's median over the raw frame's median.
+void BM_ParticleFrameAgainstRaw(benchmark::State& state)
+{
+    ParticleFrameScene& scene = Scene();
+    scene.device->GetFramebuffer().PrepareForDraw(false);
+    EngineFrame engine(scene);
+    RawFrame raw(scene);
+    std::vector<double> engineTimes, rawTimes;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        // The raw calls left the device's state cache behind.
+        scene.device->InvalidateState();
+        const Clock::time_point a = Clock::now();
+        engine.Draw();
+        const Clock::time_point b = Clock::now();
+        raw.Draw();
+        const Clock::time_point c = Clock::now();
+        engineTimes.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+        rawTimes.push_back(std::chrono::duration<double, std::micro>(c - b).count());
+    }
+    if (raw.Failed())
+        state.SkipWithError("the raw loop raised a GL error");
+    const double engineMedian = Median(engineTimes), rawMedian = Median(rawTimes);
+    state.counters["engine_us"] = engineMedian;
+    state.counters["raw_us"] = rawMedian;
+    state.counters["ratio"] = rawMedian > 0.0 ? engineMedian / rawMedian : 0.0;
+    scene.device->InvalidateState();
+}
+BENCHMARK(BM_ParticleFrameAgainstRaw)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinWarmUpTime(0.5)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 } // namespace
 
 BENCHMARK_MAIN();
