@@ -228,7 +228,8 @@ struct RawFrame
             raw.glEnableVertexAttribArray(GLuint(position));
             raw.glVertexAttribPointer(GLuint(position), 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
             raw.glEnableVertexAttribArray(GLuint(color));
-            raw.glVertexAttribPointer(GLuint(color), 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, reinterpret_cast<void*>(24));
+            raw.glVertexAttribPointer(GLuint(color), 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                                      reinterpret_cast<void*>(24));
             raw.glEnableVertexAttribArray(GLuint(uv));
             raw.glVertexAttribPointer(GLuint(uv), 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(28));
         }
