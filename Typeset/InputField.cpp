@@ -187,10 +187,12 @@ void BeginEditing(Field* self)
     InputFieldEditor& editor = EditorOf(self);
     if (editor.IsEditing())
         return;
-    // A field driven without an event system (a script, the tests) still edits.
-    if (VuruzEngine_EventSystems_EventSystem* system = EventSystem_get_current())
-        if (UIExists(system) && !UISameObject(EventSystem_get_currentSelectedGameObject(system), UIGameObjectOf(self)))
-            EventSystem_SetSelectedGameObject(system, UIGameObjectOf(self));
+    // Keys reach the field only as the event system's selection, so without one it does not edit.
+    VuruzEngine_EventSystems_EventSystem* system = EventSystem_get_current();
+    if (!UIExists(system))
+        return;
+    if (!UISameObject(EventSystem_get_currentSelectedGameObject(system), UIGameObjectOf(self)))
+        EventSystem_SetSelectedGameObject(system, UIGameObjectOf(self));
     InputFieldKeyboard* keyboard = nullptr;
     if (Application_get_isMobilePlatform())
     {
