@@ -52,25 +52,6 @@ void Listener_Ended(TypesetInputFieldTests_Listener*, ScriptingObject* text, int
 {
     s_Heard.push_back("ended " + Utf8(text) + " " + std::to_string(start) + " " + std::to_string(end));
 }
-
-// Refuses digits; a letter goes in upper case at the position, which moves past it.
-struct TypesetInputFieldTests_ShoutingValidator
-{
-    Typeset_TYP_InputValidator base;
-};
-
-System_Char Shouting_Validate(TypesetInputFieldTests_ShoutingValidator*, ScriptingString** text, int32_t* pos,
-                              System_Char ch)
-{
-    if (ch.m_value >= '0' && ch.m_value <= '9')
-        return System_Char{0};
-    const uint16_t upper = ch.m_value >= 'a' && ch.m_value <= 'z' ? static_cast<uint16_t>(ch.m_value - 32) : ch.m_value;
-    std::u16string units = StringToUTF16(*text);
-    units.insert(units.begin() + *pos, static_cast<char16_t>(upper));
-    *text = StringFromUTF16(units);
-    *pos += 1;
-    return System_Char{upper};
-}
 } // namespace
 
 VO2ROD_DECLARE_CLASS(TypesetInputFieldTests_Listener);
@@ -82,12 +63,9 @@ VO2ROD_CLASS_BEGIN(TypesetInputFieldTests_Listener, VUZ_TEST_IMAGE, "TypesetInpu
     VO2ROD_METHOD("Ended", Listener_Ended, "System.Void", "System.String,System.Int32,System.Int32", kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
-VO2ROD_DECLARE_CLASS(TypesetInputFieldTests_ShoutingValidator);
-VO2ROD_CLASS_BEGIN(TypesetInputFieldTests_ShoutingValidator, VUZ_TEST_IMAGE, "TypesetInputFieldTests",
-                   "ShoutingValidator", VO2ROD_DEF(Typeset_TYP_InputValidator), kTypeAttrPublic)
-    VO2ROD_METHOD("Validate", Shouting_Validate, "System.Char", "System.String&,System.Int32&,System.Char",
-                  kMethodAttrPublic | kMethodAttrVirtual);
-VO2ROD_CLASS_END()
+// The helper tests' validator asset class: digits are refused, a letter goes in upper case at the
+// position, which moves past it.
+VO2ROD_DECLARE_CLASS(TypesetInputTests_ShoutingValidator);
 
 namespace
 {
@@ -172,7 +150,7 @@ TEST_F(InputFieldInteractionTest, ACustomValidatorAssetEditsTheTextAndCaretAndGo
                                               "VuruzEngine.UI.dll", VUZ_TYPESET_IMAGE, VUZ_TEST_IMAGE},
                                              {0, 2, 2, 2, 0, 0, 0}));
     ScriptingObject* made = ScriptableObject_CreateInstance(
-        scripting_class_get_type_object(VO2ROD_CLASS(TypesetInputFieldTests_ShoutingValidator)));
+        scripting_class_get_type_object(VO2ROD_CLASS(TypesetInputTests_ShoutingValidator)));
     ASSERT_NE(nullptr, made);
     TrackTestObject(made, m_Made);
     auto* validator = reinterpret_cast<Typeset_TYP_InputValidator*>(made);
