@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Platform/Device/KeyboardDelegate.h"
+#include "Platform/Device/OnScreenKeyboard.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
@@ -117,6 +119,20 @@ protected:
     {
         return RectTransform_get_anchoredPosition(Graphic_get_rectTransform(&m_Label->base.base.base));
     }
+    // A validator asset of the helper tests' class, destroyed after the test.
+    Typeset_TYP_InputValidator* NewShoutingValidator()
+    {
+        // Its native side needs its image among the manager's.
+        if (CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", "VuruzEngine.TextRenderingModule.dll",
+                                   "VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll", VUZ_TYPESET_IMAGE, VUZ_TEST_IMAGE},
+                                  {0, 2, 2, 2, 0, 0, 0}) == nullptr)
+            return nullptr;
+        ScriptingObject* made = ScriptableObject_CreateInstance(
+            scripting_class_get_type_object(VO2ROD_CLASS(TypesetInputTests_ShoutingValidator)));
+        if (made != nullptr)
+            TrackTestObject(made, m_Made);
+        return reinterpret_cast<Typeset_TYP_InputValidator*>(made);
+    }
 
     ScriptingObject* m_Listener = nullptr;
 };
@@ -144,16 +160,8 @@ TEST_F(InputFieldInteractionTest, WithoutAnEventSystemActivationLeavesTheFieldId
 }
 TEST_F(InputFieldInteractionTest, ACustomValidatorAssetEditsTheTextAndCaretAndGoneItRefusesEverything)
 {
-    // The validator's native side needs its image among the manager's.
-    ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
-                                              "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
-                                              "VuruzEngine.UI.dll", VUZ_TYPESET_IMAGE, VUZ_TEST_IMAGE},
-                                             {0, 2, 2, 2, 0, 0, 0}));
-    ScriptingObject* made = ScriptableObject_CreateInstance(
-        scripting_class_get_type_object(VO2ROD_CLASS(TypesetInputTests_ShoutingValidator)));
-    ASSERT_NE(nullptr, made);
-    TrackTestObject(made, m_Made);
-    auto* validator = reinterpret_cast<Typeset_TYP_InputValidator*>(made);
+    Typeset_TYP_InputValidator* validator = NewShoutingValidator();
+    ASSERT_NE(nullptr, validator);
     ASSERT_EQ(kTYPContentStandard, m_Field->m_ContentType);
     TYP_InputField_set_inputValidator(m_Field, validator);
     EXPECT_EQ(kTYPContentCustom, m_Field->m_ContentType) << "a validator of its own makes the field custom";
@@ -176,6 +184,27 @@ TEST_F(InputFieldInteractionTest, ACustomValidatorAssetEditsTheTextAndCaretAndGo
     TYP_InputField_OnUpdateSelected(m_Field, nullptr);
     EXPECT_EQ(u"aBc", Text());
     EXPECT_TRUE(TakeHeard().empty());
+}
+
+// On the keyboard path the asset edits the rebuilt text itself, as it does for typed characters: its
+// character is not appended a second time.
+TEST_F(InputFieldInteractionTest, ACustomValidatorAssetEditsTheOnScreenKeyboardsTextOnce)
+{
+    s_Platform = 8;
+    Typeset_TYP_InputValidator* validator = NewShoutingValidator();
+    ASSERT_NE(nullptr, validator);
+    TYP_InputField_set_inputValidator(m_Field, validator);
+    TYP_InputField_set_characterValidation(m_Field, kTYPValidationCustomValidator);
+    TYP_InputField_ActivateInputField(m_Field);
+    TYP_InputField_LateUpdate(m_Field);
+    ASSERT_TRUE(GetOnScreenKeyboardState().exists);
+    iPhonePlayerDeliverUIEvents();
+
+    KeyboardDelegate::Instance().SetText("a1b");
+    TYP_InputField_LateUpdate(m_Field);
+    EXPECT_EQ(u"AB", Text());
+    EXPECT_EQ(2, TYP_InputField_get_stringPosition(m_Field));
+    EXPECT_EQ("AB", KeyboardDelegate::Instance().GetText()) << "the keyboard shows what the field kept";
 }
 
 TEST_F(InputFieldInteractionTest, EveryBuildWithASelectionIsHeardAndItsEndOnceAndAgainWhenEditingEnds)
