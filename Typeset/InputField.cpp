@@ -187,10 +187,12 @@ void BeginEditing(Field* self)
     InputFieldEditor& editor = EditorOf(self);
     if (editor.IsEditing())
         return;
-    // A field driven without an event system (a script, the tests) still edits.
-    if (VuruzEngine_EventSystems_EventSystem* system = EventSystem_get_current())
-        if (UIExists(system) && !UISameObject(EventSystem_get_currentSelectedGameObject(system), UIGameObjectOf(self)))
-            EventSystem_SetSelectedGameObject(system, UIGameObjectOf(self));
+    // Keys reach the field only as the event system's selection, so without one it does not edit.
+    VuruzEngine_EventSystems_EventSystem* system = EventSystem_get_current();
+    if (!UIExists(system))
+        return;
+    if (!UISameObject(EventSystem_get_currentSelectedGameObject(system), UIGameObjectOf(self)))
+        EventSystem_SetSelectedGameObject(system, UIGameObjectOf(self));
     InputFieldKeyboard* keyboard = nullptr;
     if (Application_get_isMobilePlatform())
     {
@@ -270,6 +272,7 @@ void set_customCaretColor(Field* self, bool value) { StoreAndMarkDirty(self, sel
 VuruzEngine_Color get_selectionColor(Field* self) { return self->m_SelectionColor; }
 float get_pointSize(Field* self) { return self->m_GlobalPointSize; }
 Typeset_TYP_FontAsset* get_fontAsset(Field* self) { return self->m_GlobalFontAsset; }
+Typeset_TYP_InputValidator* get_inputValidator(Field* self) { return self->m_InputValidator; }
 int32_t get_contentType(Field* self) { return EditorOf(self).m_ContentType; }
 int32_t get_lineType(Field* self) { return EditorOf(self).m_LineType; }
 int32_t get_inputType(Field* self) { return EditorOf(self).m_InputType; }
@@ -469,6 +472,14 @@ void TYP_InputField_set_fontAsset(Field* self, Typeset_TYP_FontAsset* value)
     if (UIExists(self->m_TextComponent))
         ApplyFontAsset(self);
     TYP_InputField_RefreshLabel(self);
+}
+
+void TYP_InputField_set_inputValidator(Field* self, Typeset_TYP_InputValidator* value)
+{
+    if (value == self->m_InputValidator)
+        return;
+    self->m_InputValidator = value;
+    TYP_InputField_set_contentType(self, kTYPContentCustom);
 }
 
 void TYP_InputField_set_richText(Field* self, bool value)
@@ -817,6 +828,7 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_InputField, VUZ_TYPESET_IMAGE, "Typeset", "TYP_In
     TYP_SERIALIZED(m_GlobalPointSize, "System.Single")
     TYP_SERIALIZED(m_GlobalFontAsset, "Typeset.TYP_FontAsset")
     TYP_SERIALIZED(m_DoubleClickDelay, "System.Single")
+    TYP_SERIALIZED(m_InputValidator, "Typeset.TYP_InputValidator")
     TYP_SERIALIZED(m_OnValueChanged, TYP_INPUT_FIELD "/ValueChangedEvent")
     TYP_SERIALIZED(m_OnEndEdit, TYP_INPUT_FIELD "/TextEditEvent")
     TYP_SERIALIZED(m_OnSubmit, TYP_INPUT_FIELD "/TextEditEvent")
@@ -864,6 +876,7 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_InputField, VUZ_TYPESET_IMAGE, "Typeset", "TYP_In
     TYP_PROPERTY(characterLimit, TYP_InputField_get_characterLimit, TYP_InputField_set_characterLimit, "System.Int32")
     TYP_PROPERTY(pointSize, get_pointSize, TYP_InputField_set_pointSize, "System.Single")
     TYP_PROPERTY(fontAsset, get_fontAsset, TYP_InputField_set_fontAsset, "Typeset.TYP_FontAsset")
+    TYP_PROPERTY(inputValidator, get_inputValidator, TYP_InputField_set_inputValidator, "Typeset.TYP_InputValidator")
     TYP_PROPERTY(richText, get_richText, TYP_InputField_set_richText, "System.Boolean")
     TYP_PROPERTY(asteriskChar, get_maskCharacter, TYP_InputField_set_maskCharacter, "System.Char")
     TYP_PROPERTY(readOnly, get_readOnly, set_readOnly, "System.Boolean")

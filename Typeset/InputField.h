@@ -6,6 +6,7 @@
 
 struct Typeset_TYP_Text;
 struct Typeset_TYP_FontAsset;
+struct Typeset_TYP_InputValidator;
 struct VuruzEngine_UI_Graphic;
 struct VuruzEngine_UI_Scrollbar;
 struct VuruzEngine_RectTransform;
@@ -78,6 +79,8 @@ struct Typeset_TYP_InputField
     float m_GlobalPointSize;
     Typeset_TYP_FontAsset* m_GlobalFontAsset;
     float m_DoubleClickDelay;
+    // Checks typed characters when the validation is CustomValidator.
+    Typeset_TYP_InputValidator* m_InputValidator;
     Typeset_TYP_InputField_ValueChangedEvent* m_OnValueChanged;
     Typeset_TYP_InputField_TextEditEvent* m_OnEndEdit;
     Typeset_TYP_InputField_TextEditEvent* m_OnSubmit;
@@ -127,6 +130,8 @@ void TYP_InputField_set_characterLimit(Typeset_TYP_InputField* self, int32_t val
 int32_t TYP_InputField_get_characterLimit(Typeset_TYP_InputField* self);
 void TYP_InputField_set_pointSize(Typeset_TYP_InputField* self, float value);
 void TYP_InputField_set_fontAsset(Typeset_TYP_InputField* self, Typeset_TYP_FontAsset* value);
+// A new validator makes the content type Custom, as the other single settings do.
+void TYP_InputField_set_inputValidator(Typeset_TYP_InputField* self, Typeset_TYP_InputValidator* value);
 void TYP_InputField_set_richText(Typeset_TYP_InputField* self, bool value);
 void TYP_InputField_set_maskCharacter(Typeset_TYP_InputField* self, uint16_t value);
 void TYP_InputField_set_caretBlinkRate(Typeset_TYP_InputField* self, float value);
@@ -194,4 +199,8 @@ void TYP_InputField_OnPointerDown(Typeset_TYP_InputField* self, VuruzEngine_Even
 void TYP_InputField_OnBeginDrag(Typeset_TYP_InputField* self, VuruzEngine_EventSystems_PointerEventData* eventData);
 void TYP_InputField_OnDrag(Typeset_TYP_InputField* self, VuruzEngine_EventSystems_PointerEventData* eventData);
 void TYP_InputField_OnEndDrag(Typeset_TYP_InputField* self, VuruzEngine_EventSystems_PointerEventData* eventData);
+// The drag loop's enumerator (started by OnDrag while the pointer is outside the viewport) and one
+// step of it.
+ScriptingObject* TYP_InputField_NewDragOutsideLoop(Typeset_TYP_InputField* self,
+                                                   VuruzEngine_EventSystems_PointerEventData* eventData);
 bool TYP_InputField_DragOutsideStep(ScriptingObject* routine);

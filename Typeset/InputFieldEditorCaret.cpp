@@ -39,12 +39,16 @@ void InputFieldEditor::SyncFromKeyboard()
                 if (c == '\r' || c == kEndOfText)
                     c = '\n';
                 const int32_t end = static_cast<int32_t>(m_Text.size());
+                // A validator asset writes its character into the text itself, as for typed input;
+                // appending the one it answers as well would put every character in twice.
+                bool placedByValidator = false;
                 if (m_Host.HasValidateCallback())
                     c = m_Host.ValidateCallback(m_Text, end, c);
                 else if (m_CharacterValidation != kTYPValidationNone)
                 {
                     std::u16string built = m_Text;
                     c = ValidateCharacter(built, end, c);
+                    placedByValidator = m_CharacterValidation == kTYPValidationCustomValidator;
                 }
                 if (c == '\n' && m_LineType == kTYPLineMultiSubmit)
                 {
@@ -53,7 +57,7 @@ void InputFieldEditor::SyncFromKeyboard()
                     Deselect();
                     return;
                 }
-                if (c != 0)
+                if (c != 0 && !placedByValidator)
                     m_Text.push_back(c);
             }
             if (m_CharacterLimit > 0 && static_cast<int32_t>(m_Text.size()) > m_CharacterLimit)

@@ -4,6 +4,7 @@
 #include "Typeset/FontAsset.h"
 #include "Typeset/InputField.h"
 #include "Typeset/InputFieldEditor.h"
+#include "Typeset/InputValidator.h"
 #include "Typeset/Text.h"
 #include "VuruzEngine/CoreModule/Application.h"
 #include "VuruzEngine/CoreModule/Input.h"
@@ -90,6 +91,21 @@ bool InputFieldEngineHost::MatchesPattern(char16_t ch)
     {
         return false;
     }
+}
+
+// A destroyed asset counts as none.
+bool InputFieldEngineHost::HasCustomValidator() const
+{
+    return UIExists(m_Field->m_InputValidator);
+}
+
+char16_t InputFieldEngineHost::CustomValidate(std::u16string& text, int32_t& pos, char16_t ch)
+{
+    ScriptingString* managed = StringFromUTF16(text);
+    const System_Char result = TYP_InputValidator_Validate(m_Field->m_InputValidator, &managed, &pos, System_Char{ch});
+    // A validator that hands back null leaves an empty text.
+    text = StringToUTF16(managed);
+    return static_cast<char16_t>(result.m_value);
 }
 
 void InputFieldEngineHost::ValueChanged(const std::u16string& text)

@@ -36,6 +36,8 @@ public:
     std::u16string CompositionString() const override;
     bool HasGlyph(char16_t ch) const override;
     bool MatchesPattern(char16_t ch) override;
+    bool HasCustomValidator() const override;
+    char16_t CustomValidate(std::u16string& text, int32_t& pos, char16_t ch) override;
 
     void ValueChanged(const std::u16string& text) override;
     void Submit(const std::u16string& text) override;

@@ -96,13 +96,17 @@ void TYP_InputField_OnDrag(Field* self, VuruzEngine_EventSystems_PointerEventDat
                                   !RectTransformUtility_RectangleContainsScreenPoint(self->m_TextViewport,
                                                                                      eventData->position, camera);
     if (self->m_DragOutsideViewport && self->m_DragRoutine == nullptr)
-    {
-        auto* loop = vo2rod_collections::NewObject<DragLoop>(VO2ROD_CLASS(Typeset_TYP_InputField_DragOutsideViewportLoop));
-        loop->m_Field = self;
-        loop->m_EventData = eventData;
-        self->m_DragRoutine = MonoBehaviour_StartCoroutine(&self->base.base.base, &loop->header);
-    }
+        self->m_DragRoutine =
+            MonoBehaviour_StartCoroutine(&self->base.base.base, TYP_InputField_NewDragOutsideLoop(self, eventData));
     Use(eventData);
+}
+
+ScriptingObject* TYP_InputField_NewDragOutsideLoop(Field* self, VuruzEngine_EventSystems_PointerEventData* eventData)
+{
+    auto* loop = vo2rod_collections::NewObject<DragLoop>(VO2ROD_CLASS(Typeset_TYP_InputField_DragOutsideViewportLoop));
+    loop->m_Field = self;
+    loop->m_EventData = eventData;
+    return &loop->header;
 }
 
 bool TYP_InputField_DragOutsideStep(ScriptingObject* routine)

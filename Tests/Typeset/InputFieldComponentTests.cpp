@@ -1,154 +1,18 @@
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include "Platform/Device/KeyboardDelegate.h"
 #include "Platform/Device/OnScreenKeyboard.h"
-#include "Platform/VO2ROD/CorlibString.h"
-#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
-#include "Runtime/Input/GUIEventQueue.h"
-#include "Tests/Fixtures/Input/TestInputManagerScope.h"
-#include "Tests/Typeset/WorldTextFixture.h"
-#include "Platform/VO2ROD/CorlibCollections.h"
-#include "Typeset/CharacterInfo.h"
-#include "Typeset/InputField.h"
+#include "Tests/Typeset/InputFieldComponentFixture.h"
 #include "Typeset/InputFieldEditor.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextMeasurement.h"
-#include "Typeset/TextUtilities.h"
-#include "Typeset/TypesetUI.h"
-#include "UI/EventSystems/PointerEventData.h"
-#include "VuruzEngine/CoreModule/Behaviour.h"
-#include "VuruzEngine/CoreModule/Component.h"
-#include "VuruzEngine/CoreModule/Mesh.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
-#include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/UIModule/Canvas.h"
-#include "VuruzEngine/IMGUIModule/Event.h"
 
 namespace
 {
-constexpr int32_t kOverlay = 0;
 constexpr int32_t kKeyReturn = 13;
 constexpr int32_t kKeyDown = 274;
-int32_t s_Platform = 0;
-float s_Now = 0.0f;
-
-int32_t AnswerPlatform()
-{
-    return s_Platform;
-}
-
-float AnswerTime()
-{
-    return s_Now;
-}
-
-ScriptingBool AnswerPlaying()
-{
-    return 1;
-}
-
-// A live field on an overlay canvas: its label is a canvas text over the synthetic font, the platform
-// is the test's, the engine's key queue and the keyboard stand-in start empty.
-class InputFieldComponentTest : public WorldTextTest
-{
-protected:
-    void SetUp() override
-    {
-        WorldTextTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_Input.reset(new TestInputManagerScope());
-        m_SavedPlatform = Binding::Application_get_platform::slot.exchange(&AnswerPlatform);
-        s_Now = 100.0f;
-        m_SavedTime = Binding::Time_get_unscaledTime::slot.exchange(&AnswerTime);
-        GetCurrentEventState().Clear();
-        ResetOnScreenKeyboard();
-        m_Canvas = &NewCanvas("Canvas", kOverlay);
-        GameObject& fieldObject = NewUIObject("Field", nullptr, &m_Canvas->GetGameObject());
-        GameObject& labelObject = NewUIObject("Label", nullptr, &fieldObject);
-        m_Label = reinterpret_cast<Typeset_TypesetUI*>(AddScript(labelObject, VO2ROD_CLASS(Typeset_TypesetUI)));
-        m_Field = reinterpret_cast<Typeset_TYP_InputField*>(AddScript(fieldObject, VO2ROD_CLASS(Typeset_TYP_InputField)));
-        ASSERT_NE(nullptr, m_Field);
-        m_Field->m_TextComponent = &m_Label->base;
-    }
-    void TearDown() override
-    {
-        GetCurrentEventState().Clear();
-        ResetOnScreenKeyboard();
-        Binding::Application_get_platform::slot.store(m_SavedPlatform);
-        Binding::Time_get_unscaledTime::slot.store(m_SavedTime);
-        if (m_SavedPlaying != nullptr)
-            Binding::Application_get_isPlaying::slot.store(m_SavedPlaying);
-        // The field ends its edit when its object goes, and reads the input then.
-        WorldTextTest::TearDown();
-        m_Input.reset();
-    }
-    static void QueueKey(int32_t keyCode, uint16_t character)
-    {
-        GUIEvent event(0);
-        event.m_Type = kGUIEventKeyDown;
-        event.m_KeyCode = static_cast<uint16_t>(keyCode);
-        event.m_Character = character;
-        GetCurrentEventState().Push(event);
-    }
-    std::u16string Label() const { return StringToUTF16(m_Label->base.m_text); }
-    std::u16string Text() const { return StringToUTF16(TYP_InputField_get_text(m_Field)); }
-
-    // Playing, with the caret object built as enabling makes it.
-    void EnableWithCaret()
-    {
-        m_SavedPlaying = Binding::Application_get_isPlaying::slot.exchange(&AnswerPlaying);
-        auto* behaviour = reinterpret_cast<VuruzEngine_Behaviour*>(m_Field);
-        Behaviour_set_enabled(behaviour, false);
-        Behaviour_set_enabled(behaviour, true);
-        ASSERT_NE(nullptr, m_Field->m_CaretRenderer);
-    }
-    void Edit(const char* text)
-    {
-        m_Field->m_OnFocusSelectAll = false;
-        TYP_InputField_set_text(m_Field, scripting_string_new(text));
-        TYP_InputField_ActivateInputField(m_Field);
-        TYP_InputField_LateUpdate(m_Field);
-        ASSERT_TRUE(TYP_InputField_get_isFocused(m_Field));
-        Canvas_SendWillRenderCanvases();
-    }
-    std::vector<VuruzEngine_Vector3> CaretVertices() const
-    {
-        std::vector<VuruzEngine_Vector3> vertices;
-        if (m_Field->m_CaretMesh == nullptr)
-            return vertices;
-        ScriptingArray* array = Mesh_get_vertices(m_Field->m_CaretMesh);
-        const VuruzEngine_Vector3* items = vo2rod_collections::Elements<VuruzEngine_Vector3>(array);
-        vertices.assign(items, items + array->length);
-        return vertices;
-    }
-    const Typeset_TYP_CharacterInfo& Character(int32_t index) const
-    {
-        return vo2rod_collections::Elements<Typeset_TYP_CharacterInfo>(m_Label->base.m_textInfo->characterInfo)[index];
-    }
-    // A press over the middle of the label's character, in screen units (the overlay canvas has
-    // no camera).
-    VuruzEngine_EventSystems_PointerEventData* PressOn(int32_t character) const
-    {
-        const Typeset_TYP_CharacterInfo& info = Character(character);
-        const VuruzEngine_Vector3 local{(info.origin + info.xAdvance) / 2.0f, (info.ascender + info.descender) / 2.0f,
-                                        0.0f};
-        const VuruzEngine_Vector3 world = Transform_TransformPoint(
-            reinterpret_cast<VuruzEngine_Transform*>(Graphic_get_rectTransform(&m_Label->base.base.base)), local);
-        VuruzEngine_EventSystems_PointerEventData* press = PointerEventData_New(nullptr);
-        press->position = VuruzEngine_Vector2{world.x, world.y};
-        return press;
-    }
-
-    std::unique_ptr<TestInputManagerScope> m_Input;
-    Binding::Application_get_platform::Pointer m_SavedPlatform = nullptr;
-    Binding::Time_get_unscaledTime::Pointer m_SavedTime = nullptr;
-    Binding::Application_get_isPlaying::Pointer m_SavedPlaying = nullptr;
-    UI::Canvas* m_Canvas = nullptr;
-    Typeset_TypesetUI* m_Label = nullptr;
-    Typeset_TYP_InputField* m_Field = nullptr;
-};
 
 TEST_F(InputFieldComponentTest, QueuedKeysEditTheFieldAndReturnEndsTheEdit)
 {
@@ -329,10 +193,7 @@ TEST_F(InputFieldComponentTest, APinFieldIsOneUnwrappedLineOfMasksAndItsOwnInput
 TEST_F(InputFieldComponentTest, TheWheelScrollsALongTextByALineShareAndLeavesAShortOneAlone)
 {
     s_Platform = 0;
-    auto* viewport = reinterpret_cast<VuruzEngine_RectTransform*>(
-        Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(m_Field)));
-    RectTransform_set_sizeDelta(viewport, VuruzEngine_Vector2{100.0f, 40.0f});
-    m_Field->m_TextViewport = viewport;
+    UseOwnRectAsViewport(100.0f, 40.0f);
     TYP_InputField_set_lineType(m_Field, kTYPLineMultiNewline);
     VuruzEngine_EventSystems_PointerEventData* wheel = PointerEventData_New(nullptr);
     wheel->scrollDelta = VuruzEngine_Vector2{0.0f, -1.0f};

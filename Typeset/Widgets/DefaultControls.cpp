@@ -208,6 +208,8 @@ VuruzEngine_GameObject* TYP_DefaultControls_CreateInputField(TYP_DefaultControls
     field->m_TextViewport = RectOf(textArea);
     field->m_TextComponent = text;
     field->m_Placeholder = GraphicOf(placeholder);
+    // Through the property, so the placeholder takes the text's font as well.
+    TYP_InputField_set_fontAsset(field, TYP_Text_get_font(text));
     return root;
 }
 

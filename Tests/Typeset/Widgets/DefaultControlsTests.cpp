@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Typeset/Widgets/TextWidgetFixture.h"
+#include "Typeset/FontAsset.h"
 #include "Typeset/InputField.h"
+#include "Typeset/Settings.h"
 #include "Typeset/Text.h"
 #include "Typeset/TypesetUI.h"
 #include "Typeset/Widgets/DefaultControls.h"
@@ -11,6 +14,8 @@
 #include "UI/Widgets/Mask.h"
 #include "UI/Widgets/RectMask2D.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
+#include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/ResourcesGeneric.h"
 
 namespace
 {
@@ -98,6 +103,33 @@ TEST_F(TextDefaultControlsTest, CreateInputFieldWiresItsTextsInsideAClippedTextA
     EXPECT_TRUE(placeholder->base.m_extraPadding);
     EXPECT_FLOAT_EQ(text->base.m_color.a * 0.5f, placeholder->base.m_color.a);
     EXPECT_FLOAT_EQ(50.0f / 255.0f, text->base.m_color.r);
+}
+
+// The texts take the project's default font when made; the field then holds it as its own font asset.
+TEST_F(TextDefaultControlsTest, CreateInputFieldGivesTheFieldTheFontOfItsText)
+{
+    // The field reads the input's composition when it shows its label.
+    TestInputManagerScope input;
+    struct Forget
+    {
+        ~Forget() { TYP_Settings_ResetForTests(); }
+    } forget;
+    ASSERT_EQ(nullptr, TYP_Settings_get_instance());
+    Typeset_TYP_FontAsset* font = ScriptableObject_CreateInstance<Typeset_TYP_FontAsset>();
+    Typeset_TYP_Settings* settings = TYP_Settings_New();
+    ASSERT_NE(nullptr, font);
+    ASSERT_NE(nullptr, settings);
+    m_Loose.push_back(EngineObject_GetInstanceID(reinterpret_cast<VuruzEngine_Object*>(font)));
+    m_Loose.push_back(EngineObject_GetInstanceID(reinterpret_cast<VuruzEngine_Object*>(settings)));
+    settings->defaultFontAsset = font;
+    VO2ROD_STATICS(Typeset_TYP_Settings)->s_Instance = settings;
+
+    VuruzEngine_GameObject* root = Place(TYP_DefaultControls_CreateInputField(TYP_DefaultControlsResources{}));
+    auto* field = On<Typeset_TYP_InputField>(root, VO2ROD_CLASS(Typeset_TYP_InputField));
+    ASSERT_NE(nullptr, field);
+    EXPECT_TRUE(Same(font, TYP_Text_get_font(field->m_TextComponent)));
+    EXPECT_TRUE(Same(font, field->m_GlobalFontAsset));
+    EXPECT_TRUE(Same(font, TYP_Text_get_font(reinterpret_cast<Typeset_TYP_Text*>(field->m_Placeholder))));
 }
 
 } // namespace

@@ -19,9 +19,10 @@ namespace
 {
 constexpr int kSize = 64;
 
-// OpenGL ES 3 first, with the built-in shaders the canvas's default material draws with; an overlay
-// canvas over the whole 64 x 64 screen: a canvas text above, an input field over its label below, and
-// off the screen a dropdown with two options showing the second.
+// OpenGL ES 3 first, with the built-in shaders the canvas's default material draws with; an event
+// system, whose selection a field needs to edit; an overlay canvas over the whole 64 x 64 screen: a
+// canvas text above, an input field over its label below, and off the screen a dropdown with two
+// options showing the second.
 std::string Description()
 {
     const std::string label = R"("m_fontSize": 12, "m_fontSizeBase": 12, "m_enableWordWrapping": false)";
@@ -39,6 +40,7 @@ std::string Description()
         { "name": "Camera", "position": [0, 0, -10],
           "components": [ { "camera": { "orthographic": true, "orthographicSize": 32, "clearFlags": 2,
                                         "backgroundColor": [0, 0, 0, 1] } } ] },
+        { "name": "EventSystem", "components": [ { "script": "VuruzEngine.EventSystems.EventSystem" } ] },
         { "name": "Canvas", "rectTransform": {},
           "components": [ { "canvas": { "renderMode": 0 } } ],
           "children": [
