@@ -186,7 +186,8 @@ void TYP_Text_UpdateEnvMapMatrix(Typeset_TYP_Text* text, VuruzEngine_Matrix4x4* 
     const int32_t envMap = TYP_ShaderUtilities_ID(kTYPShaderID_EnvMap);
     if (IsNull(material) || !Material_HasProperty(material, envMap) || IsNull(Material_GetTexture(material, envMap)))
         return;
-    const VuruzEngine_Vector4 rotation = Material_GetVector(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMatrixRotation));
+    const VuruzEngine_Vector4 rotation =
+        Material_GetVector(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMatrixRotation));
     *matrix = Matrix4x4_TRS(VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}, Quaternion_Euler(rotation.x, rotation.y, rotation.z),
                             VuruzEngine_Vector3{1.0f, 1.0f, 1.0f});
     Material_SetMatrix(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMatrix), *matrix);

@@ -283,25 +283,29 @@ TYP_MaterialSlots MaterialSlotsOf(World* self)
 {
     TYP_MaterialSlots slots{};
     slots.owner = self;
-    slots.sharedMaterial = [](void* owner, int32_t i) -> VuruzEngine_Material* {
+    slots.sharedMaterial = [](void* owner, int32_t i) -> VuruzEngine_Material*
+    {
         World* text = static_cast<World*>(owner);
         if (i == 0)
             return text->base.m_fontSharedMaterial;
         Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(text, i);
         return child != nullptr ? child->m_sharedMaterial : nullptr;
     };
-    slots.materialInstance = [](void* owner, int32_t i) -> VuruzEngine_Material* {
+    slots.materialInstance = [](void* owner, int32_t i) -> VuruzEngine_Material*
+    {
         World* text = static_cast<World*>(owner);
         if (i == 0)
             return TYP_Text_get_fontMaterial(&text->base);
         Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(text, i);
         return child != nullptr ? TYP_SubMesh_get_material(child) : nullptr;
     };
-    slots.usesDefaultMaterial = [](void* owner, int32_t i) {
+    slots.usesDefaultMaterial = [](void* owner, int32_t i)
+    {
         Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(static_cast<World*>(owner), i);
         return child != nullptr && child->m_isDefaultMaterial;
     };
-    slots.setSharedMaterial = [](void* owner, int32_t i, VuruzEngine_Material* material) {
+    slots.setSharedMaterial = [](void* owner, int32_t i, VuruzEngine_Material* material)
+    {
         World* text = static_cast<World*>(owner);
         if (i == 0)
         {

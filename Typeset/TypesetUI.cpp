@@ -495,25 +495,29 @@ TYP_MaterialSlots MaterialSlotsOf(UIText* self)
 {
     TYP_MaterialSlots slots{};
     slots.owner = self;
-    slots.sharedMaterial = [](void* owner, int32_t i) -> VuruzEngine_Material* {
+    slots.sharedMaterial = [](void* owner, int32_t i) -> VuruzEngine_Material*
+    {
         UIText* text = static_cast<UIText*>(owner);
         if (i == 0)
             return text->base.m_fontSharedMaterial;
         Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, i);
         return child != nullptr ? child->m_sharedMaterial : nullptr;
     };
-    slots.materialInstance = [](void* owner, int32_t i) -> VuruzEngine_Material* {
+    slots.materialInstance = [](void* owner, int32_t i) -> VuruzEngine_Material*
+    {
         UIText* text = static_cast<UIText*>(owner);
         if (i == 0)
             return TYP_Text_get_fontMaterial(&text->base);
         Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, i);
         return child != nullptr ? TYP_SubMeshUI_GetMaterial(child, child->m_sharedMaterial) : nullptr;
     };
-    slots.usesDefaultMaterial = [](void* owner, int32_t i) {
+    slots.usesDefaultMaterial = [](void* owner, int32_t i)
+    {
         Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(static_cast<UIText*>(owner), i);
         return child != nullptr && child->m_isDefaultMaterial;
     };
-    slots.setSharedMaterial = [](void* owner, int32_t i, VuruzEngine_Material* material) {
+    slots.setSharedMaterial = [](void* owner, int32_t i, VuruzEngine_Material* material)
+    {
         UIText* text = static_cast<UIText*>(owner);
         if (i == 0)
         {
@@ -1074,8 +1078,9 @@ void TypesetUI_SetCulling(UIText* self)
     for (int32_t i = 1; i < TypesetUI_SubMeshSlots(self) && Slots(self)[i] != nullptr; ++i)
     {
         typedef VuruzEngine_Material* (*MaterialGetter)(void*);
-        VuruzEngine_Material* material = UI_VIRTUAL(MaterialGetter, Slots(self)[i], VO2ROD_CLASS(VuruzEngine_UI_Graphic),
-                                                    "get_materialForRendering", 0)(Slots(self)[i]);
+        VuruzEngine_Material* material =
+            UI_VIRTUAL(MaterialGetter, Slots(self)[i], VO2ROD_CLASS(VuruzEngine_UI_Graphic), "get_materialForRendering",
+                       0)(Slots(self)[i]);
         if (!IsNull(material))
             Material_SetFloat(material, cull, mode);
     }
@@ -1271,7 +1276,8 @@ VO2ROD_CLASS_BEGIN(Typeset_TypesetUI, VUZ_TYPESET_IMAGE, "Typeset", "TypesetUI",
     VO2ROD_METHOD("SetOutlineThickness", SetOutlineThickness, "System.Void", "System.Single", slot);
     VO2ROD_METHOD("SetShaderDepth", TypesetUI_SetShaderDepth, "System.Void", "", slot);
     VO2ROD_METHOD("SetCulling", TypesetUI_SetCulling, "System.Void", "", slot);
-    VO2ROD_METHOD("SetPerspectiveCorrection", TypesetUI_SetPerspectiveCorrection, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("SetPerspectiveCorrection", TypesetUI_SetPerspectiveCorrection, "System.Void", "",
+                  kMethodAttrPrivate);
     VO2ROD_METHOD("UpdateEnvMapMatrix", TypesetUI_UpdateEnvMapMatrix, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("GetPaddingForMaterial", PaddingForShared, "System.Single", "", slot);
     VO2ROD_METHOD("GetPaddingForMaterial", PaddingFor, "System.Single", "VuruzEngine.Material", slot);

@@ -86,24 +86,27 @@ protected:
     }
     static ScriptingArray* Materials(const std::vector<VuruzEngine_Material*>& materials)
     {
-        ScriptingArray* array = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Material), sizeof(VuruzEngine_Material*),
-                                                    materials.size());
+        ScriptingArray* array =
+            scripting_array_new(VO2ROD_CLASS(VuruzEngine_Material), sizeof(VuruzEngine_Material*), materials.size());
         std::copy(materials.begin(), materials.end(), vo2rod_collections::Elements<VuruzEngine_Material*>(array));
         return array;
     }
     static int32_t Id(void* object) { return EngineObject_GetInstanceID(static_cast<VuruzEngine_Object*>(object)); }
     // A canvas text laid out as "a", a fallback glyph, "b": material 0 the font's, material 1 drawn by child 1.
-    Typeset_TypesetUI* NewTextWithFallback(Typeset_TYP_FontAsset** fallbackOut)
+    void MakeTextWithFallback()
     {
-        Typeset_TYP_FontAsset* fallback = MakeSyntheticFallbackFont(m_Made);
-        List_Add(m_Font->fallbackFontAssets, fallback);
-        Typeset_TypesetUI* text = NewCanvasText("a\xCE\xB1" "b");
-        TypesetUI_ForceMeshUpdate(text);
-        *fallbackOut = fallback;
-        return text;
+        m_Fallback = MakeSyntheticFallbackFont(m_Made);
+        List_Add(m_Font->fallbackFontAssets, m_Fallback);
+        m_Text = NewCanvasText("a\u03b1b");
+        TypesetUI_ForceMeshUpdate(m_Text);
+        m_Child = TypesetUI_SubMeshAt(m_Text, 1);
+        ASSERT_NE(nullptr, m_Child);
     }
 
     UI::Canvas* m_Canvas = nullptr;
+    Typeset_TYP_FontAsset* m_Fallback = nullptr;
+    Typeset_TypesetUI* m_Text = nullptr;
+    Typeset_TYP_SubMeshUI* m_Child = nullptr;
 };
 
 TEST_F(CanvasTextTest, WithoutAFontAtStartUpTheTextWarnsOnceAndNeverDraws)
@@ -318,10 +321,11 @@ TEST_F(CanvasTextTest, ChildrenFoundAtStartUpBeyondTheEightSlotsAreAllKept)
 TEST_F(CanvasTextTest, FaceAndOutlineColoursGoIntoTheTextsInstanceNotTheFontsMaterial)
 {
     Typeset_TypesetUI* text = NewCanvasText("Hello");
-    VuruzEngine_Material* fontMaterial = MakeTypesetTestMaterial(
-        "Coloured", {Property(kTYPShaderID_FaceColor, SerializedProperty::kColor, 1.0f),
-                     Property(kTYPShaderID_OutlineColor, SerializedProperty::kColor, 1.0f)},
-        m_Made);
+    VuruzEngine_Material* fontMaterial =
+        MakeTypesetTestMaterial("Coloured",
+                                {Property(kTYPShaderID_FaceColor, SerializedProperty::kColor, 1.0f),
+                                 Property(kTYPShaderID_OutlineColor, SerializedProperty::kColor, 1.0f)},
+                                m_Made);
     text->base.m_fontSharedMaterial = fontMaterial;
     const int32_t face = TYP_ShaderUtilities_ID(kTYPShaderID_FaceColor);
     const int32_t outline = TYP_ShaderUtilities_ID(kTYPShaderID_OutlineColor);
@@ -404,7 +408,8 @@ TEST_F(CanvasTextTest, TheDepthTestIsOffOnAnOverlayCanvasOrForAnOverlayText)
     for (const auto& c : cases)
     {
         Typeset_TypesetUI* text = NewCanvasText("Hello", c.parent);
-        text->base.m_fontSharedMaterial = MakeTypesetTestMaterial("Depth", {Named(kTYPShaderName_ZTestMode, 7.0f)}, m_Made);
+        text->base.m_fontSharedMaterial =
+            MakeTypesetTestMaterial("Depth", {Named(kTYPShaderName_ZTestMode, 7.0f)}, m_Made);
         text->m_canvas = nullptr;
         text->base.m_isOverlay = c.isOverlay;
         TypesetUI_SetShaderDepth(text);
@@ -419,25 +424,22 @@ TEST_F(CanvasTextTest, TheDepthTestIsOffOnAnOverlayCanvasOrForAnOverlayText)
 
 TEST_F(CanvasTextTest, CullingReachesTheMaterialsForRenderingOfTheTextAndItsSubMeshes)
 {
-    Typeset_TYP_FontAsset* fallback = nullptr;
-    Typeset_TypesetUI* text = NewTextWithFallback(&fallback);
-    Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, 1);
-    ASSERT_NE(nullptr, child);
-    text->base.m_fontSharedMaterial = MakeTypesetTestMaterial("Own", {Named(kTYPShaderName_CullMode, 7.0f)}, m_Made);
-    child->m_sharedMaterial = MakeTypesetTestMaterial("Child", {Named(kTYPShaderName_CullMode, 7.0f)}, m_Made);
-    TYP_Text_set_enableCulling(&text->base, true);
-    EXPECT_FLOAT_EQ(2.0f, Value(TypesetUI_get_materialForRendering(text), kTYPShaderName_CullMode));
-    EXPECT_FLOAT_EQ(2.0f, Value(child->m_sharedMaterial, kTYPShaderName_CullMode));
-    TYP_Text_set_enableCulling(&text->base, false);
-    EXPECT_FLOAT_EQ(0.0f, Value(TypesetUI_get_materialForRendering(text), kTYPShaderName_CullMode));
-    EXPECT_FLOAT_EQ(0.0f, Value(child->m_sharedMaterial, kTYPShaderName_CullMode));
+    ASSERT_NO_FATAL_FAILURE(MakeTextWithFallback());
+    m_Text->base.m_fontSharedMaterial = MakeTypesetTestMaterial("Own", {Named(kTYPShaderName_CullMode, 7.0f)}, m_Made);
+    m_Child->m_sharedMaterial = MakeTypesetTestMaterial("Child", {Named(kTYPShaderName_CullMode, 7.0f)}, m_Made);
+    TYP_Text_set_enableCulling(&m_Text->base, true);
+    EXPECT_FLOAT_EQ(2.0f, Value(TypesetUI_get_materialForRendering(m_Text), kTYPShaderName_CullMode));
+    EXPECT_FLOAT_EQ(2.0f, Value(m_Child->m_sharedMaterial, kTYPShaderName_CullMode));
+    TYP_Text_set_enableCulling(&m_Text->base, false);
+    EXPECT_FLOAT_EQ(0.0f, Value(TypesetUI_get_materialForRendering(m_Text), kTYPShaderName_CullMode));
+    EXPECT_FLOAT_EQ(0.0f, Value(m_Child->m_sharedMaterial, kTYPShaderName_CullMode));
 }
 
 TEST_F(CanvasTextTest, ThePerspectiveFilterIsOffForAnOrthographicText)
 {
     Typeset_TypesetUI* text = NewCanvasText("Hello");
-    text->base.m_fontSharedMaterial =
-        MakeTypesetTestMaterial("Perspective", {Property(kTYPShaderID_PerspectiveFilter, SerializedProperty::kFloat, 7.0f)}, m_Made);
+    text->base.m_fontSharedMaterial = MakeTypesetTestMaterial(
+        "Perspective", {Property(kTYPShaderID_PerspectiveFilter, SerializedProperty::kFloat, 7.0f)}, m_Made);
     const int32_t filter = TYP_ShaderUtilities_ID(kTYPShaderID_PerspectiveFilter);
     for (bool orthographic : {true, false})
     {
@@ -451,10 +453,11 @@ TEST_F(CanvasTextTest, ThePerspectiveFilterIsOffForAnOrthographicText)
 TEST_F(CanvasTextTest, TheEnvironmentRotationBecomesTheMatrixOnlyWithAnEnvironmentMap)
 {
     Typeset_TypesetUI* text = NewCanvasText("Hello");
-    VuruzEngine_Material* material = MakeTypesetTestMaterial(
-        "Reflective", {Property(kTYPShaderID_EnvMap, SerializedProperty::kTexture),
-                       Property(kTYPShaderID_EnvMatrixRotation, SerializedProperty::kVector)},
-        m_Made);
+    VuruzEngine_Material* material =
+        MakeTypesetTestMaterial("Reflective",
+                                {Property(kTYPShaderID_EnvMap, SerializedProperty::kTexture),
+                                 Property(kTYPShaderID_EnvMatrixRotation, SerializedProperty::kVector)},
+                                m_Made);
     text->base.m_fontSharedMaterial = material;
     Material_SetVector(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMatrixRotation),
                        VuruzEngine_Vector4{0.0f, 90.0f, 0.0f, 33.0f});
@@ -466,7 +469,8 @@ TEST_F(CanvasTextTest, TheEnvironmentRotationBecomesTheMatrixOnlyWithAnEnvironme
     Material_SetTexture(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMap),
                         reinterpret_cast<VuruzEngine_Texture*>(m_Font->atlas));
     TypesetUI_UpdateEnvMapMatrix(text);
-    const VuruzEngine_Vector3 x = Matrix4x4_MultiplyPoint3x4(&text->m_EnvMapMatrix, VuruzEngine_Vector3{1.0f, 0.0f, 0.0f});
+    const VuruzEngine_Vector3 x =
+        Matrix4x4_MultiplyPoint3x4(&text->m_EnvMapMatrix, VuruzEngine_Vector3{1.0f, 0.0f, 0.0f});
     EXPECT_NEAR(0.0f, x.x, 1e-6f);
     EXPECT_NEAR(0.0f, x.y, 1e-6f);
     EXPECT_NEAR(-1.0f, x.z, 1e-6f);
@@ -475,75 +479,67 @@ TEST_F(CanvasTextTest, TheEnvironmentRotationBecomesTheMatrixOnlyWithAnEnvironme
 
 TEST_F(CanvasTextTest, TheSharedMaterialListsNameTheTextsAndEachSubMeshsMaterial)
 {
-    Typeset_TYP_FontAsset* fallback = nullptr;
-    Typeset_TypesetUI* text = NewTextWithFallback(&fallback);
-    Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, 1);
-    ASSERT_NE(nullptr, child);
-    ASSERT_EQ(2, Info(&text->base)->materialCount);
-    ScriptingArray* shared = TYP_Text_get_fontSharedMaterials(&text->base);
+    ASSERT_NO_FATAL_FAILURE(MakeTextWithFallback());
+    ASSERT_EQ(2, Info(&m_Text->base)->materialCount);
+    ScriptingArray* shared = TYP_Text_get_fontSharedMaterials(&m_Text->base);
     ASSERT_EQ(2u, shared->length);
     auto* entries = vo2rod_collections::Elements<VuruzEngine_Material*>(shared);
-    EXPECT_EQ(text->base.m_fontSharedMaterial, entries[0]);
-    EXPECT_EQ(Id(fallback->base.material), Id(entries[1]));
-    EXPECT_EQ(shared, TYP_Text_get_fontSharedMaterials(&text->base)) << "the list is kept while the count holds";
+    EXPECT_EQ(m_Text->base.m_fontSharedMaterial, entries[0]);
+    EXPECT_EQ(Id(m_Fallback->base.material), Id(entries[1]));
+    EXPECT_EQ(shared, TYP_Text_get_fontSharedMaterials(&m_Text->base)) << "the list is kept while the count holds";
 
-    ScriptingArray* copies = TYP_Text_get_fontMaterials(&text->base);
+    ScriptingArray* copies = TYP_Text_get_fontMaterials(&m_Text->base);
     ASSERT_EQ(2u, copies->length);
     auto* instances = vo2rod_collections::Elements<VuruzEngine_Material*>(copies);
     for (int32_t i = 0; i < 2; ++i)
         TrackTestObject(instances[i], m_Made);
-    EXPECT_EQ(text->base.m_fontMaterial, instances[0]);
-    EXPECT_EQ(child->m_material, instances[1]);
-    EXPECT_NE(Id(fallback->base.material), Id(instances[1]));
-    EXPECT_EQ(copies, text->base.m_fontSharedMaterials) << "the instances become the shared list";
+    EXPECT_EQ(m_Text->base.m_fontMaterial, instances[0]);
+    EXPECT_EQ(m_Child->m_material, instances[1]);
+    EXPECT_NE(Id(m_Fallback->base.material), Id(instances[1]));
+    EXPECT_EQ(copies, m_Text->base.m_fontSharedMaterials) << "the instances become the shared list";
 }
 
 // Only a material of the same atlas replaces a slot's; a sub-mesh that draws a material of its own keeps it.
 TEST_F(CanvasTextTest, SettingTheSharedMaterialsTakesOnlyMaterialsOfTheSlotsAtlas)
 {
-    Typeset_TYP_FontAsset* fallback = nullptr;
-    Typeset_TypesetUI* text = NewTextWithFallback(&fallback);
-    Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, 1);
-    ASSERT_NE(nullptr, child);
+    ASSERT_NO_FATAL_FAILURE(MakeTextWithFallback());
     const int32_t mainTex = TYP_ShaderUtilities_ID(kTYPShaderID_MainTex);
-    auto withAtlas = [&](const char* name, Typeset_TYP_FontAsset* font) {
+    auto withAtlas = [&](const char* name, Typeset_TYP_FontAsset* font)
+    {
         VuruzEngine_Material* material = MakeTypesetTestMaterial(name, {}, m_Made);
         Material_SetTexture(material, mainTex, reinterpret_cast<VuruzEngine_Texture*>(font->atlas));
         return material;
     };
-    child->m_isDefaultMaterial = true;
-    VuruzEngine_Material* original = text->base.m_fontSharedMaterial;
-    VuruzEngine_Material* originalChild = child->m_sharedMaterial;
+    m_Child->m_isDefaultMaterial = true;
+    VuruzEngine_Material* original = m_Text->base.m_fontSharedMaterial;
+    VuruzEngine_Material* originalChild = m_Child->m_sharedMaterial;
     // Crossed atlases, a null entry and one without a texture: none of them fits.
-    TYP_Text_set_fontSharedMaterials(&text->base, Materials({withAtlas("Crossed", fallback), nullptr}));
-    TYP_Text_set_fontSharedMaterials(&text->base, Materials(
-                                                      {MakeTypesetTestMaterial("Blank", {}, m_Made), withAtlas("Crossed", m_Font)}));
-    EXPECT_EQ(original, text->base.m_fontSharedMaterial);
-    EXPECT_EQ(originalChild, child->m_sharedMaterial);
+    TYP_Text_set_fontSharedMaterials(&m_Text->base, Materials({withAtlas("Crossed", m_Fallback), nullptr}));
+    TYP_Text_set_fontSharedMaterials(
+        &m_Text->base, Materials({MakeTypesetTestMaterial("Blank", {}, m_Made), withAtlas("Crossed", m_Font)}));
+    EXPECT_EQ(original, m_Text->base.m_fontSharedMaterial);
+    EXPECT_EQ(originalChild, m_Child->m_sharedMaterial);
 
     VuruzEngine_Material* own = withAtlas("Own", m_Font);
-    VuruzEngine_Material* childs = withAtlas("Childs", fallback);
-    child->m_isDefaultMaterial = false;
-    TYP_Text_set_fontSharedMaterials(&text->base, Materials({own, childs}));
-    EXPECT_EQ(own, text->base.m_fontSharedMaterial);
-    EXPECT_EQ(originalChild, child->m_sharedMaterial) << "a sub-mesh of its own material keeps it";
-    child->m_isDefaultMaterial = true;
-    TYP_Text_set_fontSharedMaterials(&text->base, Materials({own, childs}));
-    EXPECT_EQ(childs, child->m_sharedMaterial);
-    EXPECT_EQ(childs, vo2rod_collections::Elements<VuruzEngine_Material*>(text->base.m_fontSharedMaterials)[1]);
+    VuruzEngine_Material* childs = withAtlas("Childs", m_Fallback);
+    m_Child->m_isDefaultMaterial = false;
+    TYP_Text_set_fontSharedMaterials(&m_Text->base, Materials({own, childs}));
+    EXPECT_EQ(own, m_Text->base.m_fontSharedMaterial);
+    EXPECT_EQ(originalChild, m_Child->m_sharedMaterial) << "a sub-mesh of its own material keeps it";
+    m_Child->m_isDefaultMaterial = true;
+    TYP_Text_set_fontSharedMaterials(&m_Text->base, Materials({own, childs}));
+    EXPECT_EQ(childs, m_Child->m_sharedMaterial);
+    EXPECT_EQ(childs, vo2rod_collections::Elements<VuruzEngine_Material*>(m_Text->base.m_fontSharedMaterials)[1]);
 }
 
 // The child draws the fallback font's material itself: asking the graphic for it would have made an
 // instance, of a null material while the child was being added.
 TEST_F(CanvasTextTest, AFallbackGlyphGetsAChildThatDrawsTheFallbackFontsMaterial)
 {
-    Typeset_TYP_FontAsset* fallback = nullptr;
-    Typeset_TypesetUI* text = NewTextWithFallback(&fallback);
-    Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, 1);
-    ASSERT_NE(nullptr, child);
-    EXPECT_EQ(3, Info(&text->base)->characterCount);
-    EXPECT_EQ(nullptr, child->m_material) << "no instance was made";
-    EXPECT_EQ(Id(fallback->base.material),
-              Id(CanvasRenderer_GetMaterial(TYP_SubMeshUI_get_canvasRenderer(child), 0)));
+    ASSERT_NO_FATAL_FAILURE(MakeTextWithFallback());
+    EXPECT_EQ(3, Info(&m_Text->base)->characterCount);
+    EXPECT_EQ(nullptr, m_Child->m_material) << "no instance was made";
+    EXPECT_EQ(Id(m_Fallback->base.material),
+              Id(CanvasRenderer_GetMaterial(TYP_SubMeshUI_get_canvasRenderer(m_Child), 0)));
 }
 } // namespace
