@@ -185,7 +185,8 @@ VuruzEngine_Material* GetMaterialForRendering(SubMesh* self)
 
 VuruzEngine_Texture* GetMainTexture(SubMesh* self)
 {
-    return self->m_sharedMaterial != nullptr ? Material_get_mainTexture(self->m_sharedMaterial) : nullptr;
+    // A destroyed material (its font unloaded first) has no texture to give.
+    return !IsNull(self->m_sharedMaterial) ? Material_get_mainTexture(self->m_sharedMaterial) : nullptr;
 }
 
 VuruzEngine_Material* GetMaterialProperty(SubMesh* self)
@@ -309,7 +310,8 @@ void TYP_SubMeshUI_UpdateMaterial(SubMesh* self)
 {
     VuruzEngine_CanvasRenderer* renderer = TYP_SubMeshUI_get_canvasRenderer(self);
     CanvasRenderer_set_materialCount(renderer, 1);
-    CanvasRenderer_SetMaterial(renderer, Graphic_get_materialForRendering(AsGraphic(self)), 0);
+    // The child's own material for rendering: the graphic's would ask for an instance of the material.
+    CanvasRenderer_SetMaterial(renderer, GetMaterialForRendering(self), 0);
     CanvasRenderer_SetTexture(renderer, GetMainTexture(self));
 }
 

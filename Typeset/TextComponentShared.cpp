@@ -1,5 +1,7 @@
 #include "Typeset/TextComponentShared.h"
 #include <cmath>
+#include "Platform/VO2ROD/CorlibArray.h"
+#include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Typeset/FontAsset.h"
@@ -14,6 +16,7 @@
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Material.h"
 #include "VuruzEngine/CoreModule/Mesh.h"
+#include "VuruzEngine/CoreModule/Quaternion.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
 
 using namespace typeset_objects;
@@ -22,6 +25,17 @@ namespace
 {
 const char kNoDefaultFont[] = "No font asset could be found for this text; assign one or a default in the text settings.";
 const char kNoGlyphTable[] = "The default font asset has no glyph table yet; it is used as it is.";
+constexpr float kPerspectiveFilter = 0.875f;
+
+VuruzEngine_Material** SizedMaterialList(ScriptingArray** list, int32_t count)
+{
+    if (*list == nullptr)
+        *list = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Material), sizeof(VuruzEngine_Material*),
+                                    static_cast<uintptr_t>(count));
+    else if (Len(*list) != count)
+        ArrayResize(list, VO2ROD_CLASS(VuruzEngine_Material), count);
+    return vo2rod_collections::Elements<VuruzEngine_Material*>(*list);
+}
 } // namespace
 
 void TYP_Text_PrepareRegeneration(Typeset_TYP_Text* text)
@@ -150,4 +164,71 @@ VuruzEngine_Bounds TYP_Text_CompoundBounds(VuruzEngine_Bounds primary,
     result.m_Center = VuruzEngine_Vector3{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, primary.m_Center.z};
     result.m_Extent = VuruzEngine_Vector3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, 0.0f};
     return result;
+}
+
+void TYP_Text_SetColorProperty(VuruzEngine_Material* material, int32_t position, VuruzEngine_Color32 color)
+{
+    const VuruzEngine_Color value{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
+    Material_SetColor(material, TYP_ShaderUtilities_ID(position), value);
+}
+
+void TYP_Text_SetPerspectiveCorrection(Typeset_TYP_Text* text)
+{
+    if (IsNull(text->m_fontSharedMaterial))
+        return;
+    Material_SetFloat(text->m_fontSharedMaterial, TYP_ShaderUtilities_ID(kTYPShaderID_PerspectiveFilter),
+                      text->m_isOrthographic ? 0.0f : kPerspectiveFilter);
+}
+
+void TYP_Text_UpdateEnvMapMatrix(Typeset_TYP_Text* text, VuruzEngine_Matrix4x4* matrix)
+{
+    VuruzEngine_Material* material = text->m_fontSharedMaterial;
+    const int32_t envMap = TYP_ShaderUtilities_ID(kTYPShaderID_EnvMap);
+    if (IsNull(material) || !Material_HasProperty(material, envMap) || IsNull(Material_GetTexture(material, envMap)))
+        return;
+    const VuruzEngine_Vector4 rotation =
+        Material_GetVector(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMatrixRotation));
+    *matrix = Matrix4x4_TRS(VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}, Quaternion_Euler(rotation.x, rotation.y, rotation.z),
+                            VuruzEngine_Vector3{1.0f, 1.0f, 1.0f});
+    Material_SetMatrix(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMatrix), *matrix);
+}
+
+ScriptingArray* TYP_Text_GetSharedMaterials(Typeset_TYP_Text* text, const TYP_MaterialSlots& slots)
+{
+    const int32_t count = TYP_Text_MaterialCount(text);
+    VuruzEngine_Material** list = SizedMaterialList(&text->m_fontSharedMaterials, count);
+    for (int32_t i = 0; i < count; ++i)
+        list[i] = slots.sharedMaterial(slots.owner, i);
+    return text->m_fontSharedMaterials;
+}
+
+ScriptingArray* TYP_Text_GetMaterials(Typeset_TYP_Text* text, const TYP_MaterialSlots& slots)
+{
+    const int32_t count = TYP_Text_MaterialCount(text);
+    VuruzEngine_Material** list = SizedMaterialList(&text->m_fontMaterials, count);
+    for (int32_t i = 0; i < count; ++i)
+        list[i] = slots.materialInstance(slots.owner, i);
+    text->m_fontSharedMaterials = text->m_fontMaterials;
+    return text->m_fontMaterials;
+}
+
+void TYP_Text_SetSharedMaterials(Typeset_TYP_Text* text, const TYP_MaterialSlots& slots, ScriptingArray* materials)
+{
+    const int32_t count = TYP_Text_MaterialCount(text);
+    VuruzEngine_Material** list = SizedMaterialList(&text->m_fontSharedMaterials, count);
+    VuruzEngine_Material** given = vo2rod_collections::Elements<VuruzEngine_Material*>(materials);
+    const int32_t mainTex = TYP_ShaderUtilities_ID(kTYPShaderID_MainTex);
+    for (int32_t i = 0; i < count && i < Len(materials); ++i)
+    {
+        if (IsNull(given[i]))
+            continue;
+        VuruzEngine_Texture* texture = Material_GetTexture(given[i], mainTex);
+        VuruzEngine_Material* current = slots.sharedMaterial(slots.owner, i);
+        if (IsNull(texture) || IsNull(current) || IdOf(texture) != IdOf(Material_GetTexture(current, mainTex)))
+            continue;
+        if (i > 0 && !slots.usesDefaultMaterial(slots.owner, i))
+            continue;
+        list[i] = given[i];
+        slots.setSharedMaterial(slots.owner, i, given[i]);
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Bounds.h"
+#include "VuruzEngine/CoreModule/Color32.h"
+#include "VuruzEngine/CoreModule/Matrix4x4.h"
 
 struct Typeset_TYP_FontAsset;
 struct Typeset_TYP_MeshInfo;
@@ -44,3 +47,33 @@ void TYP_Text_WriteMeshChannels(VuruzEngine_Mesh* mesh, Typeset_TYP_MeshInfo* in
 VuruzEngine_Bounds TYP_Text_CompoundBounds(VuruzEngine_Bounds primary,
                                            bool (*childBounds)(void* owner, int32_t index, VuruzEngine_Bounds* out),
                                            void* owner);
+
+// Material properties both components write the same way.
+// The colour's bytes over 255 into the material's property at the table position.
+void TYP_Text_SetColorProperty(VuruzEngine_Material* material, int32_t position, VuruzEngine_Color32 color);
+// The shared material's perspective filter: none for an orthographic text.
+void TYP_Text_SetPerspectiveCorrection(Typeset_TYP_Text* text);
+// With an environment map set on the shared material, the rotation of its environment angles goes
+// into matrix and into the material; otherwise nothing changes.
+void TYP_Text_UpdateEnvMapMatrix(Typeset_TYP_Text* text, VuruzEngine_Matrix4x4* matrix);
+
+// The material lists, over what a component answers for its slots: slot 0 is the component's own
+// material, slot i that of its sub-mesh i. A slot without a sub-mesh answers null and false.
+struct TYP_MaterialSlots
+{
+    void* owner;
+    VuruzEngine_Material* (*sharedMaterial)(void* owner, int32_t slot);
+    // The slot's own instance of its shared material, made on first use.
+    VuruzEngine_Material* (*materialInstance)(void* owner, int32_t slot);
+    // Whether sub-mesh i still draws its default (font) material; only such a one takes a new material.
+    bool (*usesDefaultMaterial)(void* owner, int32_t slot);
+    // Slot 0 also recomputes the component's padding for the material.
+    void (*setSharedMaterial)(void* owner, int32_t slot, VuruzEngine_Material* material);
+};
+// The cached shared-material list, sized to the layout's material count and refilled.
+ScriptingArray* TYP_Text_GetSharedMaterials(Typeset_TYP_Text* text, const TYP_MaterialSlots& slots);
+// The cached instance list, refilled; it also becomes the shared-material list.
+ScriptingArray* TYP_Text_GetMaterials(Typeset_TYP_Text* text, const TYP_MaterialSlots& slots);
+// Takes each given material whose main texture is the one the slot draws; a null entry, one
+// without a texture or with another texture changes nothing.
+void TYP_Text_SetSharedMaterials(Typeset_TYP_Text* text, const TYP_MaterialSlots& slots, ScriptingArray* materials);

@@ -31,7 +31,6 @@
 #include "VuruzEngine/CoreModule/MeshFilter.h"
 #include "VuruzEngine/CoreModule/MeshRenderer.h"
 #include "VuruzEngine/CoreModule/Object.h"
-#include "VuruzEngine/CoreModule/Quaternion.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
 #include "VuruzEngine/CoreModule/Renderer.h"
 #include "VuruzEngine/CoreModule/Transform.h"
@@ -250,17 +249,10 @@ void SetMaskCoordinatesSoft(World* self, VuruzEngine_Vector4 coords, float softX
     Material_SetFloat(self->base.m_fontSharedMaterial, TYP_ShaderUtilities_ID(kTYPShaderID_MaskSoftnessY), softY);
 }
 
-void ToFloatColor(VuruzEngine_Color32 c, VuruzEngine_Color* out)
-{
-    *out = VuruzEngine_Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
 void SetColorProperty(World* self, int32_t position, VuruzEngine_Color32 color)
 {
     VuruzEngine_Material* material = Renderer_get_material(self->m_renderer);
-    VuruzEngine_Color value;
-    ToFloatColor(color, &value);
-    Material_SetColor(material, TYP_ShaderUtilities_ID(position), value);
+    TYP_Text_SetColorProperty(material, position, color);
     if (self->base.m_fontMaterial == nullptr)
         self->base.m_fontMaterial = material;
     self->base.m_fontSharedMaterial = self->base.m_fontMaterial;
@@ -286,12 +278,44 @@ void SetOutlineThickness(World* self, float thickness)
     self->base.m_padding = Typeset_GetPaddingForMaterial(self);
 }
 
-void SizeMaterialList(ScriptingArray** list, int32_t count)
+// Slot 0 is the text's own material, slot i sub-mesh i's.
+TYP_MaterialSlots MaterialSlotsOf(World* self)
 {
-    if (*list == nullptr)
-        *list = scripting_array_new(VO2ROD_CLASS(VuruzEngine_Material), sizeof(VuruzEngine_Material*), static_cast<uintptr_t>(count));
-    else if (Len((*list)) != count)
-        ArrayResize(list, VO2ROD_CLASS(VuruzEngine_Material), count);
+    TYP_MaterialSlots slots{};
+    slots.owner = self;
+    slots.sharedMaterial = [](void* owner, int32_t i) -> VuruzEngine_Material*
+    {
+        World* text = static_cast<World*>(owner);
+        if (i == 0)
+            return text->base.m_fontSharedMaterial;
+        Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(text, i);
+        return child != nullptr ? child->m_sharedMaterial : nullptr;
+    };
+    slots.materialInstance = [](void* owner, int32_t i) -> VuruzEngine_Material*
+    {
+        World* text = static_cast<World*>(owner);
+        if (i == 0)
+            return TYP_Text_get_fontMaterial(&text->base);
+        Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(text, i);
+        return child != nullptr ? TYP_SubMesh_get_material(child) : nullptr;
+    };
+    slots.usesDefaultMaterial = [](void* owner, int32_t i)
+    {
+        Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(static_cast<World*>(owner), i);
+        return child != nullptr && child->m_isDefaultMaterial;
+    };
+    slots.setSharedMaterial = [](void* owner, int32_t i, VuruzEngine_Material* material)
+    {
+        World* text = static_cast<World*>(owner);
+        if (i == 0)
+        {
+            text->base.m_fontSharedMaterial = material;
+            text->base.m_padding = Typeset_GetPaddingForMaterial(text, material);
+        }
+        else if (Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(text, i))
+            TYP_SubMesh_SetSharedMaterial(child, material);
+    };
+    return slots;
 }
 
 void DestroySubMeshObjects(World* self)
@@ -706,59 +730,17 @@ VuruzEngine_Material* Typeset_GetMaterial(World* self, VuruzEngine_Material* mat
 
 ScriptingArray* Typeset_GetSharedMaterials(World* self)
 {
-    const int32_t count = MaterialCount(self);
-    SizeMaterialList(&self->base.m_fontSharedMaterials, count);
-    VuruzEngine_Material** list = vo2rod_collections::Elements<VuruzEngine_Material*>(self->base.m_fontSharedMaterials);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(self, i);
-        list[i] = i == 0 ? self->base.m_fontSharedMaterial : (child != nullptr ? child->m_sharedMaterial : nullptr);
-    }
-    return self->base.m_fontSharedMaterials;
+    return TYP_Text_GetSharedMaterials(&self->base, MaterialSlotsOf(self));
 }
 
 void Typeset_SetSharedMaterials(World* self, ScriptingArray* materials)
 {
-    const int32_t count = MaterialCount(self);
-    SizeMaterialList(&self->base.m_fontSharedMaterials, count);
-    VuruzEngine_Material** list = vo2rod_collections::Elements<VuruzEngine_Material*>(self->base.m_fontSharedMaterials);
-    VuruzEngine_Material** given = vo2rod_collections::Elements<VuruzEngine_Material*>(materials);
-    const int32_t mainTex = TYP_ShaderUtilities_ID(kTYPShaderID_MainTex);
-    for (int32_t i = 0; i < count && i < Len(materials); ++i)
-    {
-        VuruzEngine_Texture* texture = Material_GetTexture(given[i], mainTex);
-        Typeset_TYP_SubMesh* child = i == 0 ? nullptr : Typeset_SubMeshAt(self, i);
-        VuruzEngine_Material* current = i == 0 ? self->base.m_fontSharedMaterial
-                                               : (child != nullptr ? child->m_sharedMaterial : nullptr);
-        if (IsNull(texture) || IsNull(current) || IdOf(texture) != IdOf(Material_GetTexture(current, mainTex)))
-            continue;
-        if (i == 0)
-        {
-            self->base.m_fontSharedMaterial = given[0];
-            list[0] = given[0];
-            self->base.m_padding = Typeset_GetPaddingForMaterial(self, given[0]);
-        }
-        else if (child->m_isDefaultMaterial)
-        {
-            list[i] = given[i];
-            TYP_SubMesh_SetSharedMaterial(child, given[i]);
-        }
-    }
+    TYP_Text_SetSharedMaterials(&self->base, MaterialSlotsOf(self), materials);
 }
 
 ScriptingArray* Typeset_GetMaterials(World* self, ScriptingArray*)
 {
-    const int32_t count = MaterialCount(self);
-    SizeMaterialList(&self->base.m_fontMaterials, count);
-    VuruzEngine_Material** list = vo2rod_collections::Elements<VuruzEngine_Material*>(self->base.m_fontMaterials);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(self, i);
-        list[i] = i == 0 ? TYP_Text_get_fontMaterial(&self->base)
-                         : (child != nullptr ? TYP_SubMesh_get_material(child) : nullptr);
-    }
-    self->base.m_fontSharedMaterials = self->base.m_fontMaterials;
-    return self->base.m_fontMaterials;
+    return TYP_Text_GetMaterials(&self->base, MaterialSlotsOf(self));
 }
 
 void Typeset_CreateMaterialInstance(World* self)
@@ -830,21 +812,12 @@ void Typeset_SetCulling(World* self)
 
 void Typeset_SetPerspectiveCorrection(World* self)
 {
-    Material_SetFloat(self->base.m_fontSharedMaterial, TYP_ShaderUtilities_ID(kTYPShaderID_PerspectiveFilter),
-                      self->base.m_isOrthographic ? 0.0f : 0.875f);
+    TYP_Text_SetPerspectiveCorrection(&self->base);
 }
 
 void Typeset_UpdateEnvMapMatrix(World* self)
 {
-    VuruzEngine_Material* material = self->base.m_fontSharedMaterial;
-    const int32_t envMap = TYP_ShaderUtilities_ID(kTYPShaderID_EnvMap);
-    if (!Material_HasProperty(material, envMap) || IsNull(Material_GetTexture(material, envMap)))
-        return;
-    const VuruzEngine_Vector4 rotation = Material_GetVector(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMatrixRotation));
-    self->m_EnvMapMatrix = Matrix4x4_TRS(VuruzEngine_Vector3{0.0f, 0.0f, 0.0f},
-                                         Quaternion_Euler(rotation.x, rotation.y, rotation.z),
-                                         VuruzEngine_Vector3{1.0f, 1.0f, 1.0f});
-    Material_SetMatrix(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMatrix), self->m_EnvMapMatrix);
+    TYP_Text_UpdateEnvMapMatrix(&self->base, &self->m_EnvMapMatrix);
 }
 
 // Masking.

@@ -55,6 +55,11 @@ constexpr int32_t kStagePreLayout = 0;
 constexpr int32_t kStagePreRender = 3;
 constexpr int32_t kScreenSpaceOverlay = 0;
 constexpr int32_t kScreenSpaceCamera = 1;
+// Comparison-function and cull-mode numbers of the shaders' render state.
+constexpr float kDepthTestOff = 0.0f;
+constexpr float kDepthTestLessEqual = 4.0f;
+constexpr float kCullOff = 0.0f;
+constexpr float kCullBack = 2.0f;
 // Second texture coordinates, normals and tangents.
 constexpr int32_t kTextShaderChannels = 1 | 8 | 16;
 const char kNoFontPrefix[] = "Please assign a font asset to this ";
@@ -431,6 +436,103 @@ void CrossFadeAlphaToSubMeshes(UIText* self, float alpha, float duration, bool i
 void UpdateFontAsset(UIText* self)
 {
     TypesetUI_LoadFontAsset(self);
+}
+
+// The colours and the outline width are written on the text's own instance, never on the font's
+// shared material.
+bool HasMaterial(UIText* self)
+{
+    return !IsNull(self->base.m_fontSharedMaterial) || self->base.m_fontMaterial != nullptr;
+}
+
+void SetColorOnInstance(UIText* self, int32_t position, VuruzEngine_Color32 color)
+{
+    Text* text = &self->base;
+    if (!HasMaterial(self))
+        return;
+    if (text->m_fontMaterial == nullptr)
+        text->m_fontMaterial = TYP_Text_CreateMaterialInstance(text, text->m_fontSharedMaterial);
+    text->m_fontSharedMaterial = text->m_fontMaterial;
+    text->m_padding = TypesetUI_GetPaddingForMaterial(self);
+    TYP_Text_SetColorProperty(text->m_fontSharedMaterial, position, color);
+}
+
+void SetFaceColor(UIText* self, VuruzEngine_Color32 color)
+{
+    SetColorOnInstance(self, kTYPShaderID_FaceColor, color);
+}
+
+void SetOutlineColor(UIText* self, VuruzEngine_Color32 color)
+{
+    SetColorOnInstance(self, kTYPShaderID_OutlineColor, color);
+}
+
+void SetOutlineThickness(UIText* self, float thickness)
+{
+    Text* text = &self->base;
+    if (!HasMaterial(self))
+        return;
+    bool swapped = false;
+    if (text->m_fontMaterial == nullptr)
+    {
+        text->m_fontMaterial = TYP_Text_CreateMaterialInstance(text, text->m_fontSharedMaterial);
+        swapped = true;
+    }
+    else if (IsNull(text->m_fontSharedMaterial) || IdOf(text->m_fontMaterial) != IdOf(text->m_fontSharedMaterial))
+        swapped = true;
+    text->m_fontSharedMaterial = text->m_fontMaterial;
+    // A new instance is drawn at once; the width below goes into what the renderer already has.
+    if (swapped)
+        CanvasRenderer_SetMaterialAndTexture(TypesetUI_get_canvasRenderer(self), text->m_fontSharedMaterial,
+                                             Material_get_mainTexture(text->m_fontSharedMaterial));
+    Material_SetFloat(text->m_fontSharedMaterial, TYP_ShaderUtilities_ID(kTYPShaderID_OutlineWidth),
+                      std::fmin(std::fmax(thickness, 0.0f), 1.0f));
+    text->m_padding = TypesetUI_GetPaddingForMaterial(self);
+}
+
+// Slot 0 is the text's own material, slot i sub-mesh i's.
+TYP_MaterialSlots MaterialSlotsOf(UIText* self)
+{
+    TYP_MaterialSlots slots{};
+    slots.owner = self;
+    slots.sharedMaterial = [](void* owner, int32_t i) -> VuruzEngine_Material*
+    {
+        UIText* text = static_cast<UIText*>(owner);
+        if (i == 0)
+            return text->base.m_fontSharedMaterial;
+        Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, i);
+        return child != nullptr ? child->m_sharedMaterial : nullptr;
+    };
+    slots.materialInstance = [](void* owner, int32_t i) -> VuruzEngine_Material*
+    {
+        UIText* text = static_cast<UIText*>(owner);
+        if (i == 0)
+            return TYP_Text_get_fontMaterial(&text->base);
+        Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, i);
+        return child != nullptr ? TYP_SubMeshUI_GetMaterial(child, child->m_sharedMaterial) : nullptr;
+    };
+    slots.usesDefaultMaterial = [](void* owner, int32_t i)
+    {
+        Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(static_cast<UIText*>(owner), i);
+        return child != nullptr && child->m_isDefaultMaterial;
+    };
+    slots.setSharedMaterial = [](void* owner, int32_t i, VuruzEngine_Material* material)
+    {
+        UIText* text = static_cast<UIText*>(owner);
+        if (i == 0)
+        {
+            text->base.m_fontSharedMaterial = material;
+            text->base.m_padding = PaddingFor(text, material);
+        }
+        else if (Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, i))
+            TYP_SubMeshUI_SetSharedMaterial(child, material);
+    };
+    return slots;
+}
+
+ScriptingArray* GetMaterials(UIText* self, ScriptingArray*)
+{
+    return TypesetUI_GetMaterials(self);
 }
 } // namespace
 
@@ -940,6 +1042,60 @@ void TypesetUI_DisableMasking(UIText* self)
     self->m_isMaskingEnabled = false;
 }
 
+ScriptingArray* TypesetUI_GetSharedMaterials(UIText* self)
+{
+    return TYP_Text_GetSharedMaterials(&self->base, MaterialSlotsOf(self));
+}
+
+void TypesetUI_SetSharedMaterials(UIText* self, ScriptingArray* materials)
+{
+    TYP_Text_SetSharedMaterials(&self->base, MaterialSlotsOf(self), materials);
+}
+
+ScriptingArray* TypesetUI_GetMaterials(UIText* self)
+{
+    return TYP_Text_GetMaterials(&self->base, MaterialSlotsOf(self));
+}
+
+void TypesetUI_SetShaderDepth(UIText* self)
+{
+    VuruzEngine_Canvas* canvas = TypesetUI_get_canvas(self);
+    VuruzEngine_Material* material = self->base.m_fontSharedMaterial;
+    if (canvas == nullptr || IsNull(material))
+        return;
+    const bool overlay = Canvas_get_renderMode(canvas) == kScreenSpaceOverlay || self->base.m_isOverlay;
+    Material_SetFloat(material, NewString(TYP_ShaderUtilities_Name(kTYPShaderName_ZTestMode)),
+                      overlay ? kDepthTestOff : kDepthTestLessEqual);
+}
+
+void TypesetUI_SetCulling(UIText* self)
+{
+    ScriptingString* cull = NewString(TYP_ShaderUtilities_Name(kTYPShaderName_CullMode));
+    const float mode = self->base.m_enableCulling ? kCullBack : kCullOff;
+    VuruzEngine_Material* own = TypesetUI_get_materialForRendering(self);
+    if (!IsNull(own))
+        Material_SetFloat(own, cull, mode);
+    for (int32_t i = 1; i < TypesetUI_SubMeshSlots(self) && Slots(self)[i] != nullptr; ++i)
+    {
+        typedef VuruzEngine_Material* (*MaterialGetter)(void*);
+        VuruzEngine_Material* material =
+            UI_VIRTUAL(MaterialGetter, Slots(self)[i], VO2ROD_CLASS(VuruzEngine_UI_Graphic), "get_materialForRendering",
+                       0)(Slots(self)[i]);
+        if (!IsNull(material))
+            Material_SetFloat(material, cull, mode);
+    }
+}
+
+void TypesetUI_SetPerspectiveCorrection(UIText* self)
+{
+    TYP_Text_SetPerspectiveCorrection(&self->base);
+}
+
+void TypesetUI_UpdateEnvMapMatrix(UIText* self)
+{
+    TYP_Text_UpdateEnvMapMatrix(&self->base, &self->m_EnvMapMatrix);
+}
+
 void TypesetUI_UpdateMask(UIText* self)
 {
     WriteClipRect(self, self->base.m_fontSharedMaterial);
@@ -1112,6 +1268,17 @@ VO2ROD_CLASS_BEGIN(Typeset_TypesetUI, VUZ_TYPESET_IMAGE, "Typeset", "TypesetUI",
     VO2ROD_METHOD("LoadFontAsset", TypesetUI_LoadFontAsset, "System.Void", "", slot);
     VO2ROD_METHOD("SetSharedMaterial", SetSharedMaterial, "System.Void", "VuruzEngine.Material", slot);
     VO2ROD_METHOD("GetMaterial", GetMaterial, "VuruzEngine.Material", "VuruzEngine.Material", slot);
+    VO2ROD_METHOD("GetSharedMaterials", TypesetUI_GetSharedMaterials, "VuruzEngine.Material[]", "", slot);
+    VO2ROD_METHOD("SetSharedMaterials", TypesetUI_SetSharedMaterials, "System.Void", "VuruzEngine.Material[]", slot);
+    VO2ROD_METHOD("GetMaterials", GetMaterials, "VuruzEngine.Material[]", "VuruzEngine.Material[]", slot);
+    VO2ROD_METHOD("SetFaceColor", SetFaceColor, "System.Void", "VuruzEngine.Color32", slot);
+    VO2ROD_METHOD("SetOutlineColor", SetOutlineColor, "System.Void", "VuruzEngine.Color32", slot);
+    VO2ROD_METHOD("SetOutlineThickness", SetOutlineThickness, "System.Void", "System.Single", slot);
+    VO2ROD_METHOD("SetShaderDepth", TypesetUI_SetShaderDepth, "System.Void", "", slot);
+    VO2ROD_METHOD("SetCulling", TypesetUI_SetCulling, "System.Void", "", slot);
+    VO2ROD_METHOD("SetPerspectiveCorrection", TypesetUI_SetPerspectiveCorrection, "System.Void", "",
+                  kMethodAttrPrivate);
+    VO2ROD_METHOD("UpdateEnvMapMatrix", TypesetUI_UpdateEnvMapMatrix, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("GetPaddingForMaterial", PaddingForShared, "System.Single", "", slot);
     VO2ROD_METHOD("GetPaddingForMaterial", PaddingFor, "System.Single", "VuruzEngine.Material", slot);
     VO2ROD_METHOD("GetTextContainerLocalCorners", GetTextContainerLocalCorners, "VuruzEngine.Vector3[]", "", slot);

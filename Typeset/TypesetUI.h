@@ -82,6 +82,16 @@ VuruzEngine_Material* TypesetUI_GetModifiedMaterial(Typeset_TypesetUI* self, Vur
 void TypesetUI_UpdateMaterial(Typeset_TypesetUI* self);
 float TypesetUI_GetPaddingForMaterial(Typeset_TypesetUI* self);
 void TypesetUI_UpdateMeshPadding(Typeset_TypesetUI* self);
+// The material lists (slot 0 the text's, slot i sub-mesh i's); see TYP_Text_SetSharedMaterials.
+ScriptingArray* TypesetUI_GetSharedMaterials(Typeset_TypesetUI* self);
+void TypesetUI_SetSharedMaterials(Typeset_TypesetUI* self, ScriptingArray* materials);
+ScriptingArray* TypesetUI_GetMaterials(Typeset_TypesetUI* self);
+// No depth test on an overlay canvas or for an overlay text, less-or-equal otherwise.
+void TypesetUI_SetShaderDepth(Typeset_TypesetUI* self);
+// Back faces culled or not, on the materials for rendering of the text and of every sub-mesh.
+void TypesetUI_SetCulling(Typeset_TypesetUI* self);
+void TypesetUI_SetPerspectiveCorrection(Typeset_TypesetUI* self);
+void TypesetUI_UpdateEnvMapMatrix(Typeset_TypesetUI* self);
 void TypesetUI_EnableMasking(Typeset_TypesetUI* self);
 void TypesetUI_DisableMasking(Typeset_TypesetUI* self);
 // The clip rectangle inside the margins; negative margins neither shrink it nor move its centre.

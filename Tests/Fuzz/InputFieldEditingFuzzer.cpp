@@ -37,6 +37,23 @@ private:
     size_t m_Offset = 0;
 };
 
+// The events carry nothing the checks read; recording a copy of the text per change would make a
+// long paste cost its length squared in the harness alone. Copies keep a short clipboard: copying
+// and pasting the whole text doubles it, and a few hundred steps of that would outgrow any memory.
+constexpr size_t kClipboardUnits = 64;
+
+class QuietHost : public FakeInputFieldHost
+{
+public:
+    void SetClipboard(const std::u16string& text) override { clipboard = text.substr(0, kClipboardUnits); }
+    void ValueChanged(const std::u16string&) override {}
+    void Submit(const std::u16string&) override {}
+    void EndEdit(const std::u16string&) override {}
+    void Deselected(const std::u16string&) override {}
+    void TextSelected(const std::u16string&, int32_t, int32_t) override {}
+    void SelectionEnded(const std::u16string&, int32_t, int32_t) override {}
+};
+
 const int32_t kKeys[] = {8, 13, 27, 97, 99, 118, 120, 127, 271, 273, 274, 275, 276, 278, 279, 280, 281, 0};
 
 void Check(bool holds, const char* what)
@@ -66,7 +83,7 @@ void CheckInvariants(const InputFieldEditor& editor, int32_t limit)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Input input(data, size);
-    FakeInputFieldHost host;
+    QuietHost host;
     InputFieldEditor editor(host);
     host.editor = &editor;
     FakeKeyboard keyboard;
