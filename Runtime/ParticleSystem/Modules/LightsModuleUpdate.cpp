@@ -150,10 +150,6 @@ void LightsModule::Update(const ParticleSystemModules& modules, const ParticleSy
         if (!particles.hasLight.Get(i))
             continue;
         ParticleLightState& out = *TakeLight();
-        // The pooled states lie apart in memory: the next one's lines load while this one is filled.
-        if (const ParticleLightState* next = m_Free.back)
-            for (size_t line = 0; line < sizeof(ParticleLightState); line += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(next) + line, 1);
         PlaceLight(out, placement, identityInverse, particles, i, orient);
         const float t = particles.agePercent[i] * 0.01f;
         const uint32_t seed = particles.randomSeed[i];
