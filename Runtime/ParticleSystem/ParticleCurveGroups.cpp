@@ -14,7 +14,7 @@ Lane4u XorShiftOutput(Lane4u first, Lane4u last)
 
 Lane4f RandomUnit4(Lane4u word)
 {
-    return Lane4ToFloat(word & Lane4Splat(0x7FFFFFu)) * RandomUnitFromWord(1u);
+    return RandomUnitFromWords4(word);
 }
 } // namespace
 

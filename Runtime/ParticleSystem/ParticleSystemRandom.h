@@ -12,6 +12,13 @@ inline float RandomFromSeed(uint32_t seed)
     return Rand::FromSeed(seed).GetFloat();
 }
 
+// The [0, 1] value of each word's low 23 bits. They fit a signed word, whose conversion is one
+// instruction where the unsigned one takes six, and both are exact.
+inline Lane4f RandomUnitFromWords4(Lane4u words)
+{
+    return __builtin_convertvector((Lane4i)(words & 0x7FFFFFu), Lane4f) * RandomUnitFromWord(1u);
+}
+
 // RandomFromSeed of four seeds, each plus the use's offset; the three seeding steps fold into one
 // multiply-add.
 inline Lane4f RandomFromSeed4(Lane4u seeds, uint32_t offset)
@@ -20,7 +27,7 @@ inline Lane4f RandomFromSeed4(Lane4u seeds, uint32_t offset)
     const Lane4u w = x * 1790253981u + 1900727103u;
     const Lane4u t = x ^ (x << 11);
     const Lane4u r = w ^ (w >> 19) ^ t ^ (t >> 8);
-    return Lane4ToFloat(r & 0x7FFFFFu) * RandomUnitFromWord(1u);
+    return RandomUnitFromWords4(r);
 }
 
 // The modules' four-wide generators start with the same words in all four slots.

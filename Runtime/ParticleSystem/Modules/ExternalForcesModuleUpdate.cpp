@@ -71,11 +71,6 @@ __attribute__((always_inline)) inline Vec4 Normalize(const Vec4& v)
     return Vec4{v.x * s, v.y * s, v.z * s};
 }
 
-__attribute__((always_inline)) inline Lane4f UnitFromWords(Lane4u v)
-{
-    return Lane4ToFloat(v & Lane4Splat(0x7FFFFFu)) * Lane4Splat(RandomUnitFromWord(1u));
-}
-
 // The first three outputs of the generator seeded from seed + 0x49CA3FC1, one per force axis.
 __attribute__((always_inline)) inline void ForceRandoms(Lane4u seeds, Lane4f out[3])
 {
@@ -87,9 +82,9 @@ __attribute__((always_inline)) inline void ForceRandoms(Lane4u seeds, Lane4f out
     const Lane4u o1 = w ^ (w >> 19) ^ ax ^ (ax >> 8);
     const Lane4u o2 = o1 ^ (o1 >> 19) ^ ay ^ (ay >> 8);
     const Lane4u o3 = o2 ^ (o2 >> 19) ^ az ^ (az >> 8);
-    out[0] = UnitFromWords(o1);
-    out[1] = UnitFromWords(o2);
-    out[2] = UnitFromWords(o3);
+    out[0] = RandomUnitFromWords4(o1);
+    out[1] = RandomUnitFromWords4(o2);
+    out[2] = RandomUnitFromWords4(o3);
 }
 
 // S(fold(n)) of an angle in turns.
@@ -343,7 +338,11 @@ void ApplyForceField(ParticleSystemParticleArrays& p, size_t from, size_t to, co
             const Lane4f amount = Lane4Select(outside, Zero(), dt * mult * speedFactor * amountDrag * area);
             const Lane4f newSpeed = Lane4Max(speed - amount, Zero());
             const Lane4f scale = Lane4Select(speed > Lane4Splat(kTinySpeed), newSpeed * inverse, Zero());
-            v = Vec4{scale * total.x - animated.x, scale * total.y - animated.y, scale * total.z - animated.z};
+            // Lanes outside keep their velocity: scaling by newSpeed * inverse, about 1 but not
+            // exactly, would nudge it by rounding every step.
+            v = Vec4{Lane4Select(outside, v.x, scale * total.x - animated.x),
+                     Lane4Select(outside, v.y, scale * total.y - animated.y),
+                     Lane4Select(outside, v.z, scale * total.z - animated.z)};
         }
         Lane4Store(&p.velocity[0][i], v.x);
         Lane4Store(&p.velocity[1][i], v.y);

@@ -24,7 +24,7 @@ Lane4u Draw(Rand4& random)
 
 Lane4f Unit(Lane4u word)
 {
-    return Lane4ToFloat(word & 0x7FFFFFu) * RandomUnitFromWord(1u);
+    return RandomUnitFromWords4(word);
 }
 
 void Fill(float* array, size_t i, Lane4f value)

@@ -27,6 +27,15 @@ float BaseRange(const SharedLightState& light)
     return IsAreaLight(light.m_Type) ? light.m_AreaLightRange : light.m_Range;
 }
 
+// A curve at t with the particle's draw; a constant, the usual setting, needs neither the draw nor
+// the out-of-line evaluation, and gives the same value.
+float EvaluateForParticle(const MinMaxCurve& curve, float t, uint32_t seed)
+{
+    if (curve.GetMode() == kMinMaxCurveScalar)
+        return curve.GetScalar();
+    return curve.Evaluate(t, RandomFromSeed(seed));
+}
+
 // The light's colour of particle i: its stored colour through the enabled colour modules.
 ColorRGBA32 ParticleLightColor(const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
                                size_t i)
@@ -53,28 +62,41 @@ float ParticleSizeForRange(const ParticleSystemParticleArrays& particles, size_t
     return std::sqrt(size[0][i] * size[1][i]);
 }
 
+// The inverse of a light that only moves, as InvertMatrix3x4 gives it but without its determinant and
+// nine divisions: the rotation part is the identity's inverse, made once by that same function, and
+// the translation is its same sum of products, so every bit (signed zeros, NaN) matches.
+void InvertTranslation(const Matrix4x4f& identityInverse, const Vector3f& p, Matrix4x4f& out)
+{
+    out = identityInverse;
+    for (int r = 0; r < 3; ++r)
+        out.m_Data[12 + r] =
+            -(identityInverse.m_Data[r] * p.x + identityInverse.m_Data[4 + r] * p.y + identityInverse.m_Data[8 + r] * p.z);
+}
+
 // Placement and orientation of one light: points only move, other lights look along the motion.
-void PlaceLight(SharedLightState& out, const Matrix4x4f& placement, const ParticleSystemParticleArrays& particles,
-                size_t i, bool orient)
+void PlaceLight(SharedLightState& out, const Matrix4x4f& placement, const Matrix4x4f& identityInverse,
+                const ParticleSystemParticleArrays& particles, size_t i, bool orient)
 {
     const Vector3f p = placement.MultiplyPoint3(
         Vector3f(particles.position[0][i], particles.position[1][i], particles.position[2][i]));
-    Matrix4x4f localToWorld;
     if (!orient)
-        localToWorld.SetTranslate(p);
-    else
     {
-        Vector3f d(particles.velocity[0][i] + particles.animatedVelocity[0][i],
-                   particles.velocity[1][i] + particles.animatedVelocity[1][i],
-                   particles.velocity[2][i] + particles.animatedVelocity[2][i]);
-        const float length = Magnitude(d);
-        d = length > 0.00001f ? d / length : Vector3f(1.0f, 0.0f, 0.0f);
-        d = placement.MultiplyVector3(d);
-        Quaternionf q;
-        if (!LookRotationToQuaternion(d, Vector3f(0.0f, 1.0f, 0.0f), q))
-            LookRotationToQuaternion(d, Vector3f(1.0f, 0.0f, 0.0f), q);
-        localToWorld.SetTR(p, q);
+        // Straight into the state, which is all SetTransformMatrices does, without two copies.
+        out.m_LocalToWorld.SetTranslate(p);
+        InvertTranslation(identityInverse, p, out.m_WorldToLocal);
+        return;
     }
+    Vector3f d(particles.velocity[0][i] + particles.animatedVelocity[0][i],
+               particles.velocity[1][i] + particles.animatedVelocity[1][i],
+               particles.velocity[2][i] + particles.animatedVelocity[2][i]);
+    const float length = Magnitude(d);
+    d = length > 0.00001f ? d / length : Vector3f(1.0f, 0.0f, 0.0f);
+    d = placement.MultiplyVector3(d);
+    Quaternionf q;
+    if (!LookRotationToQuaternion(d, Vector3f(0.0f, 1.0f, 0.0f), q))
+        LookRotationToQuaternion(d, Vector3f(1.0f, 0.0f, 0.0f), q);
+    Matrix4x4f localToWorld;
+    localToWorld.SetTR(p, q);
     Matrix4x4f worldToLocal;
     InvertMatrix3x4(localToWorld, worldToLocal);
     out.SetTransformMatrices(localToWorld, worldToLocal);
@@ -120,17 +142,19 @@ void LightsModule::Update(const ParticleSystemModules& modules, const ParticleSy
     const bool orient = from.m_Type != kLightPoint;
     const Vector3f& scale = state.emitterScale;
     const float k = std::max(std::cbrt(std::fabs(scale.x * scale.y * scale.z)), 0.00001f);
+    Matrix4x4f identityInverse;
+    InvertMatrix3x4(Matrix4x4f::identity, identityInverse);
     end = std::min(end, std::min(particles.count(), size_t(particles.hasLight.GetBitCount())));
     for (size_t i = begin; i < end; ++i)
     {
         if (!particles.hasLight.Get(i))
             continue;
         ParticleLightState& out = *TakeLight();
-        PlaceLight(out, placement, particles, i, orient);
+        PlaceLight(out, placement, identityInverse, particles, i, orient);
         const float t = particles.agePercent[i] * 0.01f;
         const uint32_t seed = particles.randomSeed[i];
-        const float rangeFactor = rangeCurve.Evaluate(t, RandomFromSeed(seed + kLightRangeRandomOffset));
-        const float intensityFactor = intensityCurve.Evaluate(t, RandomFromSeed(seed + kLightIntensityRandomOffset));
+        const float rangeFactor = EvaluateForParticle(rangeCurve, t, seed + kLightRangeRandomOffset);
+        const float intensityFactor = EvaluateForParticle(intensityCurve, t, seed + kLightIntensityRandomOffset);
         out.m_Color = from.m_Color;
         out.m_Intensity = intensityFactor * from.m_Intensity;
         if (color || intensity)

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <random>
 #include <set>
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/VisibleLights.h"
@@ -102,6 +107,41 @@ TEST_F(LightsModuleTest, ALightTakesItsParticlesColourAndSize)
     EXPECT_EQ(1.0f, first.m_Color.a);
     EXPECT_FLOAT_EQ(20.0f, first.m_Range);
     EXPECT_EQ(5.0f, first.m_LocalToWorld.GetPosition().z);
+}
+
+// Point lights take a shortcut to their inverse placement: it must be the general inverse to the bit,
+// signed zeros, infinities and NaN included.
+TEST_F(LightsModuleTest, APointLightsInverseIsTheGeneralInverseBitForBit)
+{
+    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-40f, -1e-40f, 3e38f, -3e38f,
+                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    std::mt19937 random(119);
+    std::uniform_real_distribution<float> exponent(-30.0f, 30.0f);
+    std::uniform_int_distribution<int> pick(0, 3 * int(std::size(specials)));
+    for (int round = 0; round < 200; ++round)
+    {
+        for (size_t i = 0; i < count; ++i)
+            for (int c = 0; c < 3; ++c)
+            {
+                const int k = pick(random);
+                float v = std::exp2(exponent(random)) * (k % 2 == 0 ? 1.0f : -1.0f);
+                if (k < int(std::size(specials)))
+                    v = specials[k];
+                particles.position[c][i] = v;
+            }
+        Frame();
+        size_t i = 0;
+        for (const ParticleLightState* s = lights.GetInUseLights().back; s != nullptr; s = s->prev, ++i)
+        {
+            Matrix4x4f expected;
+            InvertMatrix3x4(s->m_LocalToWorld, expected);
+            ASSERT_EQ(0, std::memcmp(expected.m_Data, s->m_WorldToLocal.m_Data, sizeof(expected.m_Data)))
+                << "round " << round << " particle " << i << " at " << particles.position[0][i] << ", "
+                << particles.position[1][i] << ", " << particles.position[2][i];
+        }
+        ASSERT_EQ(count, i);
+    }
 }
 
 TEST_F(LightsModuleTest, ASteadySystemReusesItsLightStates)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <random>
 #include <vector>
 #include "Runtime/BaseClasses/IWind.h"
 #include "Runtime/ParticleSystem/ForceFieldData.h"
@@ -159,8 +160,8 @@ TEST_F(ExternalForcesUpdateTest, GravityTurnsAtTheReverseDistanceAndDragStopsAtR
     Apply(Field(), p);
     EXPECT_EQ(0.0f, p.velocity[0][0]);
     EXPECT_EQ(-2.0f, p.velocity[1][0]);
-    // Outside: its velocity stays.
-    EXPECT_NEAR(3.0f, p.velocity[0][1], 1e-6f);
+    // Outside, in a group with one inside: its velocity stays to the bit.
+    EXPECT_EQ(3.0f, p.velocity[0][1]);
 }
 
 TEST_F(ExternalForcesUpdateTest, SphericalWindFallsOffToItsRadius)
@@ -271,5 +272,68 @@ TEST_F(ExternalForcesUpdateTest, FourWideLoopsFollowTheSettingsOneParticleAtATim
                 moved += loop.velocity[c][i] != before.velocity[c][i] ? 1 : 0;
             }
         EXPECT_GT(moved, 30u) << shape;
+    }
+}
+
+// The four-wide loops may be rewritten for speed only if they keep the scalar form's bits: fields of
+// every shape, turned, scaled and tilted at random, with constant and two-value settings (the
+// curve forms evaluate four-wide in their own order), over random particles and counts.
+TEST_F(ExternalForcesUpdateTest, FourWideLoopsGiveTheScalarFormsBitsOverRandomFields)
+{
+    std::mt19937 random(119);
+    auto uniform = [&random](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    auto setting = [&](MinMaxCurve& curve, float scale) {
+        MakeCurveForm(curve, int(random() % 2), uniform(-scale, scale));
+    };
+    for (int round = 0; round < 400; ++round)
+    {
+        const int shape = int(random() % 4);
+        m_Data->shape = shape;
+        m_Data->rangeStart = round % 7 == 0 ? 0.0f : uniform(0.0f, 3.0f);
+        m_Data->rangeEnd = m_Data->rangeStart + (round % 11 == 0 ? 0.0f : uniform(0.5f, 12.0f));
+        m_Data->cylinderLength = uniform(0.5f, 10.0f);
+        m_Data->gravityReverseFraction = uniform(0.0f, 1.0f);
+        m_Data->randomTilt = round % 3 == 0 ? Vector2f(uniform(0.0f, 0.5f), uniform(0.0f, 0.5f)) : Vector2f(0.0f, 0.0f);
+        setting(m_Data->forceX, 3.0f);
+        setting(m_Data->forceY, 3.0f);
+        setting(m_Data->forceZ, 3.0f);
+        setting(m_Data->gravityStrength, 4.0f);
+        setting(m_Data->orbitSpeed, 3.0f);
+        setting(m_Data->orbitBlend, 0.5f);
+        setting(m_Data->drag, 2.0f);
+        m_Data->dragScalesWithSize = random() % 2 == 0;
+        m_Data->dragScalesWithSpeed = random() % 2 == 0;
+        Matrix4x4f field;
+        const Quaternionf turn = Normalize(
+            Quaternionf(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(0.2f, 1.0f)));
+        field.SetTRS(Vector3f(uniform(-3.0f, 3.0f), uniform(-3.0f, 3.0f), uniform(-3.0f, 3.0f)), turn,
+                     Vector3f(uniform(0.5f, 2.0f), uniform(0.5f, 2.0f), uniform(0.5f, 2.0f)));
+        Matrix4x4f simToField;
+        InvertMatrix3x4(field, simToField);
+        const float dt = uniform(0.001f, 0.1f), multiplier = uniform(0.1f, 3.0f);
+        const size_t count = 1 + random() % 37;
+        ParticleSystemParticleArrays loop(kMemParticles), reference(kMemParticles);
+        const uint32_t state = uint32_t(random());
+        for (ParticleSystemParticleArrays* p : {&loop, &reference})
+        {
+            FillMovingParticles(*p, count, state);
+            for (size_t i = 0; i < count; ++i)
+            {
+                for (int c = 0; c < 3; ++c)
+                    p->position[c][i] *= 0.3f;
+                p->startSize[0][i] = 0.25f + 0.1f * static_cast<float>(i % 9);
+            }
+        }
+        ForceSourceEntry entry = Field();
+        entry.matrix = field;
+        const float steps[4] = {dt, dt, dt, dt};
+        ExternalForcesFrame frame = WorldFrame();
+        frame.boundsMin = Vector3f(-100.0f, -100.0f, -100.0f);
+        frame.boundsMax = Vector3f(100.0f, 100.0f, 100.0f);
+        ExternalForcesModule::ApplySources(&entry, 1, frame, multiplier, loop, 0, count, steps, 0);
+        ForceFieldOneByOne(shape, reference, 0, count, simToField, field, *m_Data, dt, multiplier);
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(ArrayBits(reference.velocity[c], count), ArrayBits(loop.velocity[c], count))
+                << "round " << round << " shape " << shape << " axis " << c;
     }
 }
