@@ -7,6 +7,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardQuads4.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardVertices.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
@@ -310,8 +311,9 @@ VZ_QUAD_INLINE void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, 
     quad.offset1 = quad.corner[1] - center;
 }
 
+// From draw position first on; out is where that particle's quad goes.
 template <QuadKind Kind, bool Rotation3D, bool General>
-void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemParticleArrays& particles,
+void GenerateQuads(uint8_t* out, size_t first, const QuadSetup& setup, const ParticleSystemParticleArrays& particles,
                    const ParticleSortBuffers& buffers)
 {
     const size_t count = particles.count();
@@ -323,7 +325,7 @@ void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemPar
     ResetParticleQuadUVs(uvs);
     const ParticleSources sources = ResolveSources(particles, buffers, Rotation3D);
     uint8_t* cursor = out;
-    for (size_t i = 0; i < rounded; ++i)
+    for (size_t i = first; i < rounded; ++i)
     {
         const size_t index = buffers.order != nullptr ? size_t(buffers.order[i].index) : std::min(i, count - 1);
         LoadedParticle particle;
@@ -353,7 +355,7 @@ void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemPar
     }
 }
 
-typedef void (*QuadGenerator)(uint8_t*, const QuadSetup&, const ParticleSystemParticleArrays&,
+typedef void (*QuadGenerator)(uint8_t*, size_t, const QuadSetup&, const ParticleSystemParticleArrays&,
                               const ParticleSortBuffers&);
 
 template <QuadKind Kind> QuadGenerator ChooseRotation(bool rotation3D, bool general)
@@ -485,7 +487,7 @@ float ComputeCameraRoll(const Quaternionf& viewRotation)
 
 void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, const ParticleRendererSettings& settings,
                            const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
-                           const ParticleSortBuffers& buffers)
+                           const ParticleSortBuffers& buffers, bool fourWide)
 {
     const size_t count = particles.count();
     if (out == nullptr || count == 0)
@@ -518,5 +520,14 @@ void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, c
     setup.writer = ParticleBillboardWriter{setup.fixedLayout,        &scratch.destinations, scratch.block,
                                            scratch.stride,           &params.systemMatrix,  params.normalBend,
                                            params.normalCornerFactor};
-    generator(out, setup, particles, buffers);
+    size_t done = 0;
+    if (fourWide && setup.fixedLayout && generator == &GenerateQuads<kQuadAligned, false, false>)
+    {
+        const ParticleBillboardQuads4Setup lanes{&params,          &modules.uv,         setup.right,
+                                                 setup.up,         setup.forward,       fields.flip,
+                                                 setup.roll,       fields.shadowBias,   setup.shadowPass,
+                                                 setup.sheet,      setup.flip};
+        done = GenerateBillboardQuads4(out, lanes, particles, buffers);
+    }
+    generator(out + done * 4 * kParticleDefaultVertexSize, done, setup, particles, buffers);
 }
