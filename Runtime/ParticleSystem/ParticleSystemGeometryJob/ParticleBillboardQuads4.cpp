@@ -16,34 +16,17 @@ namespace
 {
 #define VZ_LANES_INLINE inline __attribute__((always_inline))
 
-struct Vec4x3
+// A vector of the call, one splat per axis.
+struct Splat3
 {
-    __m128 x, y, z;
+    __m128 axis[3];
+
+    explicit Splat3(const Vector3f& v) : axis{_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)} {}
 };
 
 VZ_LANES_INLINE __m128 Splat(float s)
 {
     return _mm_set1_ps(s);
-}
-
-VZ_LANES_INLINE Vec4x3 Splat3(const Vector3f& v)
-{
-    return Vec4x3{_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)};
-}
-
-VZ_LANES_INLINE Vec4x3 Add(const Vec4x3& a, const Vec4x3& b)
-{
-    return Vec4x3{_mm_add_ps(a.x, b.x), _mm_add_ps(a.y, b.y), _mm_add_ps(a.z, b.z)};
-}
-
-VZ_LANES_INLINE Vec4x3 Sub(const Vec4x3& a, const Vec4x3& b)
-{
-    return Vec4x3{_mm_sub_ps(a.x, b.x), _mm_sub_ps(a.y, b.y), _mm_sub_ps(a.z, b.z)};
-}
-
-VZ_LANES_INLINE Vec4x3 Mul(const Vec4x3& a, __m128 s)
-{
-    return Vec4x3{_mm_mul_ps(a.x, s), _mm_mul_ps(a.y, s), _mm_mul_ps(a.z, s)};
 }
 
 // ParticleSinCos's wave of a turn count.
@@ -61,48 +44,44 @@ VZ_LANES_INLINE __m128 Wave(__m128 turns)
     return _mm_mul_ps(q, p);
 }
 
-// NormalizedOrZeroVector(v) * factor.
-VZ_LANES_INLINE Vec4x3 NormalizedOrZeroTimes(const Vec4x3& v, __m128 factor)
+// A matrix row (or the depth row) splatted: ((m0 * x + m1 * y) + m2 * z) + m3, as MultiplyPoint3 adds.
+struct Row4
 {
-    const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(v.x, v.x), _mm_mul_ps(v.y, v.y)), _mm_mul_ps(v.z, v.z));
-    const __m128 inverse = _mm_div_ps(Splat(1.0f), _mm_sqrt_ps(squared));
-    const __m128 keep = _mm_cmpgt_ps(squared, Splat(1e-30f));
-    return Vec4x3{_mm_mul_ps(_mm_and_ps(keep, _mm_mul_ps(v.x, inverse)), factor),
-                  _mm_mul_ps(_mm_and_ps(keep, _mm_mul_ps(v.y, inverse)), factor),
-                  _mm_mul_ps(_mm_and_ps(keep, _mm_mul_ps(v.z, inverse)), factor)};
-}
+    __m128 m[4];
 
-// ((m0 * x + m1 * y) + m2 * z) + m3, as MultiplyPoint3 and the depth row add.
-VZ_LANES_INLINE __m128 Row(float m0, float m1, float m2, float m3, __m128 x, __m128 y, __m128 z)
-{
-    return _mm_add_ps(
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(Splat(m0), x), _mm_mul_ps(Splat(m1), y)), _mm_mul_ps(Splat(m2), z)),
-        Splat(m3));
-}
+    Row4(float m0, float m1, float m2, float m3) : m{Splat(m0), Splat(m1), Splat(m2), Splat(m3)} {}
+    VZ_LANES_INLINE __m128 Apply(__m128 x, __m128 y, __m128 z) const
+    {
+        return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m[0], x), _mm_mul_ps(m[1], y)), _mm_mul_ps(m[2], z)), m[3]);
+    }
+};
 
-// One corner of four particles: position, normal, colour and uv, written as four 36-byte vertices
-// 144 bytes apart.
-VZ_LANES_INLINE void StoreCorner(uint8_t* out, const Vec4x3& position, const Vec4x3& normal, __m128 color, __m128 u,
-                                 __m128 v)
+// The four quads of four particles from their lanes: lane vector 9 c + f holds float f (position,
+// normal, colour, uv) of corner c for the four particles. A quad's 36 floats are nine runs of four,
+// each one transpose.
+VZ_LANES_INLINE void StoreQuads(uint8_t* out, const __m128 lanes[36])
 {
-    __m128 a0 = position.x, a1 = position.y, a2 = position.z, a3 = normal.x;
-    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-    __m128 b0 = normal.y, b1 = normal.z, b2 = color, b3 = u;
-    _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
     const size_t step = 4 * kParticleDefaultVertexSize;
-    _mm_storeu_ps(reinterpret_cast<float*>(out), a0);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + 16), b0);
-    _mm_store_ss(reinterpret_cast<float*>(out + 32), v);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + step), a1);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + step + 16), b1);
-    _mm_store_ss(reinterpret_cast<float*>(out + step + 32), _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
-    _mm_storeu_ps(reinterpret_cast<float*>(out + 2 * step), a2);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + 2 * step + 16), b2);
-    _mm_store_ss(reinterpret_cast<float*>(out + 2 * step + 32), _mm_movehl_ps(v, v));
-    _mm_storeu_ps(reinterpret_cast<float*>(out + 3 * step), a3);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + 3 * step + 16), b3);
-    _mm_store_ss(reinterpret_cast<float*>(out + 3 * step + 32), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+    for (size_t run = 0; run < 9; ++run)
+    {
+        __m128 a = lanes[4 * run], b = lanes[4 * run + 1], c = lanes[4 * run + 2], d = lanes[4 * run + 3];
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 16 * run), a);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + step + 16 * run), b);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 2 * step + 16 * run), c);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 3 * step + 16 * run), d);
+    }
 }
+
+enum LaneField
+{
+    kLanePosition = 0,
+    kLaneNormal = 3,
+    kLaneColor = 6,
+    kLaneU = 7,
+    kLaneV = 8,
+    kLanesPerCorner = 9,
+};
 
 struct Sources
 {
@@ -138,8 +117,8 @@ VZ_LANES_INLINE __m128 FetchColors(const ColorRGBA32* colors, size_t first, cons
 
 // The corners' texture coordinates of four particles, lane by lane through the shared sheet and flip
 // code; u[c] and v[c] hold corner c of the four.
-void ComputeLaneUVs(const ParticleBillboardQuads4Setup& setup, const Sources& sources, const uint32_t index[4],
-                    __m128 u[4], __m128 v[4])
+void ComputeLaneUVs(const ParticleBillboardQuads4Setup& setup, const float* sheets, const uint32_t* seeds,
+                    const uint32_t index[4], __m128 lanes[36])
 {
     const ParticleGeometryParams& params = *setup.params;
     const uint32_t channelMask = params.GetUVChannelMask();
@@ -150,12 +129,12 @@ void ComputeLaneUVs(const ParticleBillboardQuads4Setup& setup, const Sources& so
         ResetParticleQuadUVs(uvs);
         if (setup.sheet)
         {
-            const float sheet = sources.sheet != nullptr ? sources.sheet[index[lane]] : 0.0f;
+            const float sheet = sheets != nullptr ? sheets[index[lane]] : 0.0f;
             ComputeSheetUVs(params, params.sheetFrameCount * sheet, channelMask, *setup.uv, true, uvs);
         }
         uint8_t permutation[4] = {0, 1, 2, 3};
         if (setup.flip)
-            ComputeFlipPermutation(sources.seed[index[lane]], setup.flipProbability, permutation);
+            ComputeFlipPermutation(seeds[index[lane]], setup.flipProbability, permutation);
         for (int c = 0; c < 4; ++c)
         {
             us[c][lane] = uvs.uv[permutation[c]].x;
@@ -164,32 +143,41 @@ void ComputeLaneUVs(const ParticleBillboardQuads4Setup& setup, const Sources& so
     }
     for (int c = 0; c < 4; ++c)
     {
-        u[c] = _mm_load_ps(us[c]);
-        v[c] = _mm_load_ps(vs[c]);
+        lanes[kLanesPerCorner * c + kLaneU] = _mm_load_ps(us[c]);
+        lanes[kLanesPerCorner * c + kLaneV] = _mm_load_ps(vs[c]);
     }
 }
 
 template <bool Sorted, bool PerLaneUVs>
-size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, const Sources& sources, size_t groups)
+size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, const Sources& from, size_t groups)
 {
+    const Sources sources = from;
+    // Everything the loop reads of the call goes into locals first: the output is bytes, which the
+    // compiler must assume could overwrite the parameters after every store.
     const ParticleGeometryParams& params = *setup.params;
     const float* m = params.systemMatrix.m_Data;
-    const float* d = params.depthRow;
-    const Vec4x3 right = Splat3(setup.right), up = Splat3(setup.up);
+    const Row4 rowX(m[0], m[4], m[8], m[12]), rowY(m[1], m[5], m[9], m[13]), rowZ(m[2], m[6], m[10], m[14]);
+    const Row4 depthRow(params.depthRow[0], params.depthRow[1], params.depthRow[2], params.depthRow[3]);
+    const __m128 minScale = Splat(params.minSizeScale), minOffset = Splat(params.minSizeOffset);
+    const __m128 maxScale = Splat(params.maxSizeScale), maxOffset = Splat(params.maxSizeOffset);
+    const bool shadowPass = setup.shadowPass;
+    const __m128 shadowBias = Splat(setup.shadowBias);
+    const Splat3 right(setup.right), up(setup.up);
     // The pivot is zero, but its products still take part: x * 0 is -0 or NaN for some x.
     const __m128 zero = _mm_setzero_ps();
-    const Vec4x3 forwardAtPivot = Splat3(setup.forward * 0.0f);
-    const Vec4x3 bend = Splat3(params.normalBend);
+    const Splat3 forwardAtPivot(setup.forward * 0.0f);
+    const Splat3 bend(params.normalBend);
     const __m128 cornerFactor = Splat(params.normalCornerFactor);
-    const Vec4x3 back = Splat3(params.cameraBack);
+    const Splat3 back(params.cameraBack);
     const __m128 roll = Splat(setup.roll);
-    __m128 u[4], v[4];
+    const Row4* const rows[3] = {&rowX, &rowY, &rowZ};
+    alignas(16) __m128 lanes[36];
     static const float kDefaultU[4] = {0, 1, 1, 0};
     static const float kDefaultV[4] = {1, 1, 0, 0};
     for (int c = 0; c < 4; ++c)
     {
-        u[c] = Splat(kDefaultU[c]);
-        v[c] = Splat(kDefaultV[c]);
+        lanes[kLanesPerCorner * c + kLaneU] = Splat(kDefaultU[c]);
+        lanes[kLanesPerCorner * c + kLaneV] = Splat(kDefaultV[c]);
     }
     uint32_t index[4] = {0, 0, 0, 0};
     for (size_t group = 0; group < groups; ++group)
@@ -207,15 +195,10 @@ size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, c
         const __m128 sizeX = Fetch<Sorted>(sources.sizeX, first, index);
         const __m128 sizeY = Fetch<Sorted>(sources.sizeY, first, index);
 
-        Vec4x3 center{Row(m[0], m[4], m[8], m[12], px, py, pz), Row(m[1], m[5], m[9], m[13], px, py, pz),
-                      Row(m[2], m[6], m[10], m[14], px, py, pz)};
-        if (setup.shadowPass)
-            center = Add(center, Mul(back, _mm_mul_ps(Splat(setup.shadowBias), sizeX)));
-
         // The size limits and the end of life.
-        const __m128 depth = Row(d[0], d[1], d[2], d[3], px, py, pz);
-        const __m128 minLimit = _mm_add_ps(_mm_mul_ps(depth, Splat(params.minSizeScale)), Splat(params.minSizeOffset));
-        const __m128 maxLimit = _mm_add_ps(_mm_mul_ps(depth, Splat(params.maxSizeScale)), Splat(params.maxSizeOffset));
+        const __m128 depth = depthRow.Apply(px, py, pz);
+        const __m128 minLimit = _mm_add_ps(_mm_mul_ps(depth, minScale), minOffset);
+        const __m128 maxLimit = _mm_add_ps(_mm_mul_ps(depth, maxScale), maxOffset);
         const __m128 extent = _mm_max_ps(Splat(1e-6f), _mm_max_ps(sizeY, sizeX));
         __m128 half = _mm_and_ps(_mm_cmpge_ps(minLimit, zero), _mm_mul_ps(_mm_max_ps(minLimit, extent), Splat(0.5f)));
         const __m128 hasMax = _mm_cmpge_ps(maxLimit, zero);
@@ -230,28 +213,60 @@ size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, c
         const __m128 turns = _mm_mul_ps(angle, Splat(0.15915494f));
         const __m128 cosine = Wave(turns);
         const __m128 sine = Wave(_mm_sub_ps(turns, Splat(0.25f)));
-        const Vec4x3 quadRight = Sub(Mul(right, cosine), Mul(up, sine));
-        const Vec4x3 quadUp = Add(Mul(right, sine), Mul(up, cosine));
+        const __m128 bias = _mm_mul_ps(shadowBias, sizeX);
 
-        const Vec4x3 middle = Add(Add(Add(center, Mul(quadRight, zero)), Mul(quadUp, zero)), forwardAtPivot);
-        const Vec4x3 w = Mul(quadRight, hw);
-        const Vec4x3 h = Mul(quadUp, hh);
-        const Vec4x3 corner0 = Add(Sub(middle, w), h);
-        const Vec4x3 corner1 = Add(Add(middle, w), h);
-        const Vec4x3 corner2 = Sub(Add(middle, w), h);
-        const Vec4x3 corner3 = Sub(Sub(middle, w), h);
-
-        const Vec4x3 n0 = NormalizedOrZeroTimes(Sub(corner0, center), cornerFactor);
-        const Vec4x3 n1 = NormalizedOrZeroTimes(Sub(corner1, center), cornerFactor);
+        // One axis at a time, each straight into its lanes: the corners, and the offsets of corners 0
+        // and 1 from the centre with their squared lengths summed x, y, z.
+        __m128 offset0[3], offset1[3];
+        __m128 squared0 = zero, squared1 = zero;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            __m128 center = rows[axis]->Apply(px, py, pz);
+            if (shadowPass)
+                center = _mm_add_ps(center, _mm_mul_ps(back.axis[axis], bias));
+            const __m128 r = right.axis[axis], u = up.axis[axis];
+            const __m128 quadRight = _mm_sub_ps(_mm_mul_ps(r, cosine), _mm_mul_ps(u, sine));
+            const __m128 quadUp = _mm_add_ps(_mm_mul_ps(r, sine), _mm_mul_ps(u, cosine));
+            const __m128 middle =
+                _mm_add_ps(_mm_add_ps(_mm_add_ps(center, _mm_mul_ps(quadRight, zero)), _mm_mul_ps(quadUp, zero)),
+                           forwardAtPivot.axis[axis]);
+            const __m128 w = _mm_mul_ps(quadRight, hw);
+            const __m128 h = _mm_mul_ps(quadUp, hh);
+            const __m128 minusW = _mm_sub_ps(middle, w), plusW = _mm_add_ps(middle, w);
+            const __m128 corner0 = _mm_add_ps(minusW, h), corner1 = _mm_add_ps(plusW, h);
+            lanes[kLanePosition + axis] = corner0;
+            lanes[kLanesPerCorner + kLanePosition + axis] = corner1;
+            lanes[2 * kLanesPerCorner + kLanePosition + axis] = _mm_sub_ps(plusW, h);
+            lanes[3 * kLanesPerCorner + kLanePosition + axis] = _mm_sub_ps(minusW, h);
+            offset0[axis] = _mm_sub_ps(corner0, center);
+            offset1[axis] = _mm_sub_ps(corner1, center);
+            squared0 = axis == 0 ? _mm_mul_ps(offset0[0], offset0[0])
+                                 : _mm_add_ps(squared0, _mm_mul_ps(offset0[axis], offset0[axis]));
+            squared1 = axis == 0 ? _mm_mul_ps(offset1[0], offset1[0])
+                                 : _mm_add_ps(squared1, _mm_mul_ps(offset1[axis], offset1[axis]));
+        }
+        // NormalizedOrZeroVector(offset) * cornerFactor, around the bend.
+        const __m128 inverse0 = _mm_div_ps(Splat(1.0f), _mm_sqrt_ps(squared0));
+        const __m128 inverse1 = _mm_div_ps(Splat(1.0f), _mm_sqrt_ps(squared1));
+        const __m128 keep0 = _mm_cmpgt_ps(squared0, Splat(1e-30f));
+        const __m128 keep1 = _mm_cmpgt_ps(squared1, Splat(1e-30f));
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const __m128 n0 = _mm_mul_ps(_mm_and_ps(keep0, _mm_mul_ps(offset0[axis], inverse0)), cornerFactor);
+            const __m128 n1 = _mm_mul_ps(_mm_and_ps(keep1, _mm_mul_ps(offset1[axis], inverse1)), cornerFactor);
+            const __m128 b = bend.axis[axis];
+            lanes[kLaneNormal + axis] = _mm_add_ps(b, n0);
+            lanes[kLanesPerCorner + kLaneNormal + axis] = _mm_add_ps(b, n1);
+            lanes[2 * kLanesPerCorner + kLaneNormal + axis] = _mm_sub_ps(b, n0);
+            lanes[3 * kLanesPerCorner + kLaneNormal + axis] = _mm_sub_ps(b, n1);
+        }
 
         if (PerLaneUVs)
-            ComputeLaneUVs(setup, sources, index, u, v);
+            ComputeLaneUVs(setup, sources.sheet, sources.seed, index, lanes);
         const __m128 color = FetchColors<Sorted>(sources.colors, first, index);
-        uint8_t* quads = out + first * 4 * kParticleDefaultVertexSize;
-        StoreCorner(quads, corner0, Add(bend, n0), color, u[0], v[0]);
-        StoreCorner(quads + kParticleDefaultVertexSize, corner1, Add(bend, n1), color, u[1], v[1]);
-        StoreCorner(quads + 2 * kParticleDefaultVertexSize, corner2, Sub(bend, n0), color, u[2], v[2]);
-        StoreCorner(quads + 3 * kParticleDefaultVertexSize, corner3, Sub(bend, n1), color, u[3], v[3]);
+        for (int c = 0; c < 4; ++c)
+            lanes[kLanesPerCorner * c + kLaneColor] = color;
+        StoreQuads(out + first * 4 * kParticleDefaultVertexSize, lanes);
     }
     return groups * 4;
 }
