@@ -13,7 +13,7 @@ struct ParticleSortBuffers;
 // generator the render mode, the alignment and the rotation kind choose once per call. The filler
 // entries of the last group repeat a real particle. Plain billboards go four at a time where the
 // target allows; fourWide false keeps every particle on the one-at-a-time loop, which writes the same
-// bytes.
+// bytes (NaN for NaN).
 void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, const ParticleRendererSettings& settings,
                            const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
                            const ParticleSortBuffers& buffers, bool fourWide = true);

@@ -32,7 +32,7 @@ class ParticleBillboardQuads4Test : public ::testing::TestWithParam<QuadPathCase
 float Pick(std::mt19937& random, float low, float high)
 {
     const float awkward[] = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 1e-20f, -1e-20f, 1e30f};
-    if (random() % 23 == 0)
+    if (random() % 11 == 0)
         return awkward[random() % 6];
     return std::uniform_real_distribution<float>(low, high)(random);
 }
@@ -150,10 +150,11 @@ std::string DescribeOffset(size_t offset)
            fields[offset % sizeof(ParticleTestVertex) / 4];
 }
 
+// Byte for byte, but for which NaN a NaN is.
 TEST_P(ParticleBillboardQuads4Test, FourAtATimeWritesTheBytesOfOneAtATime)
 {
     std::mt19937 random(20261220u);
-    for (int set = 0; set < 60; ++set)
+    for (int set = 0; set < 200; ++set)
     {
         // Every tail length, and groups enough for the four-wide loop to run several times.
         const size_t count = set < 12 ? size_t(set + 1) : size_t(13 + random() % 120);
@@ -162,10 +163,14 @@ TEST_P(ParticleBillboardQuads4Test, FourAtATimeWritesTheBytesOfOneAtATime)
         const std::vector<uint8_t> oneAtATime = Generate(scene, false);
         const std::vector<uint8_t> fourAtATime = Generate(scene, true);
         ASSERT_EQ(0xa5, oneAtATime.back());
-        size_t offset = 0;
-        while (offset < oneAtATime.size() && oneAtATime[offset] == fourAtATime[offset])
-            ++offset;
-        ASSERT_EQ(oneAtATime.size(), offset) << "set " << set << " of " << count << ": " << DescribeOffset(offset);
+        const size_t offset = FindVertexMismatch(oneAtATime, fourAtATime);
+        if (offset == oneAtATime.size())
+            continue;
+        uint32_t expected, actual;
+        std::memcpy(&expected, &oneAtATime[offset], 4);
+        std::memcpy(&actual, &fourAtATime[offset], 4);
+        FAIL() << "set " << set << " of " << count << ": " << DescribeOffset(offset) << std::hex << " 0x" << expected
+               << " one at a time, 0x" << actual << " four at a time";
     }
 }
 

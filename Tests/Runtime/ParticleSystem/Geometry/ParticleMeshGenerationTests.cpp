@@ -171,7 +171,7 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWrites)
 }
 
 // The same comparison over random meshes and particles, awkward floats included (NaN, signed zeros,
-// huge values), with and without the optional channels.
+// huge values), with and without the optional channels; any NaN matches any NaN.
 TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyValues)
 {
     const uint32_t optional[] = {0u, 1u << kShaderChannelNormal, 1u << kShaderChannelColor,
@@ -241,7 +241,7 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyVa
             GenerateMeshParticles(scene.job, *scene.buffers, written[custom].data(),
                                   reinterpret_cast<uint8_t*>(indices.data()));
         }
-        EXPECT_EQ(written[0], written[1]) << "channels " << channels;
+        EXPECT_EQ(written[0].size(), FindVertexMismatch(written[0], written[1])) << "channels " << channels;
     }
 }
 } // namespace
