@@ -1,6 +1,6 @@
 // Particle geometry against the memory it writes: 100,000 view-aligned billboards (14.4 MB of
-// vertices, four at a time and one at a time) next to a memset of those bytes, and 10,000 particles of a 24-vertex mesh next to a memcpy
-// of their vertex bytes.
+// vertices, four at a time and one at a time) next to a memset of those bytes, and 10,000 particles of a 24-vertex mesh
+// next to a memcpy of their vertex bytes.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>

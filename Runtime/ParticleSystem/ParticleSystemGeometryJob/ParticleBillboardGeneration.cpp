@@ -9,6 +9,7 @@
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardQuads4.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardVertices.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleQuadSources.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
@@ -79,48 +80,8 @@ struct LoadedParticle
 // particle; the loaders are forced inline so a quad stays in registers.
 #define VZ_QUAD_INLINE inline __attribute__((always_inline))
 
-struct ParticleSources
-{
-    const float* position[3];
-    const float* velocity[3];
-    const float* animatedVelocity[3];
-    // Null without a speed modifier.
-    const float* speedModifier;
-    // x and y null without three-dimensional rotation.
-    const float* rotation[3];
-    const float* sizeX;
-    const float* sizeY;
-    const float* age;
-    const uint32_t* seed;
-    // Null without sheet frames.
-    const float* sheet;
-    const ColorRGBA32* colors;
-};
-
-ParticleSources ResolveSources(const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers,
-                               bool rotation3D)
-{
-    ParticleSources sources;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        sources.position[axis] = particles.position[axis].data();
-        sources.velocity[axis] = particles.velocity[axis].data();
-        sources.animatedVelocity[axis] = particles.animatedVelocity[axis].data();
-        sources.rotation[axis] = axis == 2 || rotation3D ? particles.rotation[axis].data() : nullptr;
-    }
-    sources.speedModifier = particles.usesSpeedModifier ? particles.speedModifier.data() : nullptr;
-    const ParticleFloatArray* sizes = particles.usesCurrentSize ? particles.currentSize : particles.startSize;
-    sources.sizeX = sizes[0].data();
-    sources.sizeY = sizes[particles.uses3DSize ? 1 : 0].data();
-    sources.age = particles.agePercent.data();
-    sources.seed = particles.randomSeed.data();
-    sources.sheet = buffers.sheetFrames;
-    sources.colors = buffers.colors;
-    return sources;
-}
-
 template <bool Rotation3D>
-VZ_QUAD_INLINE void LoadParticle(const ParticleSources& sources, size_t index, LoadedParticle& out)
+VZ_QUAD_INLINE void LoadParticle(const ParticleQuadSources& sources, size_t index, LoadedParticle& out)
 {
     out.position = Vector3f(sources.position[0][index], sources.position[1][index], sources.position[2][index]);
     out.velocity = Vector3f(sources.velocity[0][index] + sources.animatedVelocity[0][index],
@@ -323,7 +284,7 @@ void GenerateQuads(uint8_t* out, size_t first, const QuadSetup& setup, const Par
     const uint8_t identity[4] = {0, 1, 2, 3};
     ParticleQuadUVs uvs;
     ResetParticleQuadUVs(uvs);
-    const ParticleSources sources = ResolveSources(particles, buffers, Rotation3D);
+    const ParticleQuadSources sources = ResolveParticleQuadSources(particles, buffers, Rotation3D);
     uint8_t* cursor = out;
     for (size_t i = first; i < rounded; ++i)
     {
@@ -523,10 +484,9 @@ void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, c
     size_t done = 0;
     if (fourWide && setup.fixedLayout && generator == &GenerateQuads<kQuadAligned, false, false>)
     {
-        const ParticleBillboardQuads4Setup lanes{&params,          &modules.uv,         setup.right,
-                                                 setup.up,         setup.forward,       fields.flip,
-                                                 setup.roll,       fields.shadowBias,   setup.shadowPass,
-                                                 setup.sheet,      setup.flip};
+        const ParticleBillboardQuads4Setup lanes{&params,          &modules.uv, setup.right, setup.up,
+                                                 setup.forward,    fields.flip, setup.roll,  fields.shadowBias,
+                                                 setup.shadowPass, setup.sheet, setup.flip};
         done = GenerateBillboardQuads4(out, lanes, particles, buffers);
     }
     generator(out + done * 4 * kParticleDefaultVertexSize, done, setup, particles, buffers);

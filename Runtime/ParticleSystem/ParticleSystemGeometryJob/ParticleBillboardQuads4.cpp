@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #include <cstring>
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardVertices.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleQuadSources.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
@@ -83,21 +84,7 @@ enum LaneField
     kLanesPerCorner = 9,
 };
 
-struct Sources
-{
-    const float* position[3];
-    const float* rotation;
-    const float* sizeX;
-    const float* sizeY;
-    const float* age;
-    const uint32_t* seed;
-    const float* sheet;
-    const ColorRGBA32* colors;
-    const ParticleSortEntry* order;
-};
-
-template <bool Sorted>
-VZ_LANES_INLINE __m128 Fetch(const float* values, size_t first, const uint32_t index[4])
+template <bool Sorted> VZ_LANES_INLINE __m128 Fetch(const float* values, size_t first, const uint32_t index[4])
 {
     if (!Sorted)
         return _mm_loadu_ps(values + first);
@@ -149,9 +136,10 @@ void ComputeLaneUVs(const ParticleBillboardQuads4Setup& setup, const float* shee
 }
 
 template <bool Sorted, bool PerLaneUVs>
-size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, const Sources& from, size_t groups)
+size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, const ParticleQuadSources& from,
+                      size_t groups)
 {
-    const Sources sources = from;
+    const ParticleQuadSources sources = from;
     // Everything the loop reads of the call goes into locals first: the output is bytes, which the
     // compiler must assume could overwrite the parameters after every store.
     const ParticleGeometryParams& params = *setup.params;
@@ -209,7 +197,7 @@ size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, c
         const __m128 hw = _mm_mul_ps(sizeX, scale);
         const __m128 hh = _mm_mul_ps(sizeY, scale);
 
-        const __m128 angle = _mm_add_ps(Fetch<Sorted>(sources.rotation, first, index), roll);
+        const __m128 angle = _mm_add_ps(Fetch<Sorted>(sources.rotation[2], first, index), roll);
         const __m128 turns = _mm_mul_ps(angle, Splat(0.15915494f));
         const __m128 cosine = Wave(turns);
         const __m128 sine = Wave(_mm_sub_ps(turns, Splat(0.25f)));
@@ -275,18 +263,7 @@ size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, c
 size_t GenerateBillboardQuads4(uint8_t* out, const ParticleBillboardQuads4Setup& setup,
                                const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers)
 {
-    Sources sources;
-    for (int axis = 0; axis < 3; ++axis)
-        sources.position[axis] = particles.position[axis].data();
-    sources.rotation = particles.rotation[2].data();
-    const ParticleFloatArray* sizes = particles.usesCurrentSize ? particles.currentSize : particles.startSize;
-    sources.sizeX = sizes[0].data();
-    sources.sizeY = sizes[particles.uses3DSize ? 1 : 0].data();
-    sources.age = particles.agePercent.data();
-    sources.seed = particles.randomSeed.data();
-    sources.sheet = buffers.sheetFrames;
-    sources.colors = buffers.colors;
-    sources.order = buffers.order;
+    const ParticleQuadSources sources = ResolveParticleQuadSources(particles, buffers, false);
     const size_t groups = particles.count() / 4;
     const bool perLane = setup.sheet || setup.flip;
     if (buffers.order != nullptr)

@@ -227,15 +227,14 @@ uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const Mesh
     // x, y and z in lanes: per lane the multiplies and adds of the Vector3f form, in its order.
     const auto column = [](const Vector3f& c) { return _mm_setr_ps(c.x, c.y, c.z, 0.0f); };
     const __m128 x = column(transform.x), y = column(transform.y), z = column(transform.z), t = column(transform.t);
-    const __m128 n0 = column(transform.normal[0]), n1 = column(transform.normal[1]),
-                 n2 = column(transform.normal[2]);
+    const __m128 n0 = column(transform.normal[0]), n1 = column(transform.normal[1]), n2 = column(transform.normal[2]);
     for (uint32_t v = 0; v < vertexCount; ++v)
     {
         const float* p = reinterpret_cast<const float*>(positions + v * positionStride);
-        const __m128 world = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(p[0])),
-                                                              _mm_mul_ps(y, _mm_set1_ps(p[1]))),
-                                                   _mm_mul_ps(z, _mm_set1_ps(p[2]))),
-                                        t);
+        const __m128 world =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(p[0])), _mm_mul_ps(y, _mm_set1_ps(p[1]))),
+                                  _mm_mul_ps(z, _mm_set1_ps(p[2]))),
+                       t);
         __m128 n = _mm_setzero_ps();
         if (normals != nullptr)
         {
@@ -592,5 +591,6 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
     // The draw covers the whole room: what no particle filled becomes degenerate triangles on vertex
     // 0 rather than whatever the buffer held.
     if (indices != nullptr && indexTotal < block.indexCount)
-        std::memset(indices, 0, size_t(block.indexCount - indexTotal) * (block.batchIndexFormat == kIndexFormat32 ? 4 : 2));
+        std::memset(indices, 0,
+                    size_t(block.indexCount - indexTotal) * (block.batchIndexFormat == kIndexFormat32 ? 4 : 2));
 }

@@ -174,10 +174,9 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWrites)
 // huge values), with and without the optional channels; any NaN matches any NaN.
 TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyValues)
 {
-    const uint32_t optional[] = {0u, 1u << kShaderChannelNormal, 1u << kShaderChannelColor,
-                                 1u << kShaderChannelTexCoord0,
-                                 (1u << kShaderChannelNormal) | (1u << kShaderChannelColor) |
-                                     (1u << kShaderChannelTexCoord0)};
+    const uint32_t optional[] = {
+        0u, 1u << kShaderChannelNormal, 1u << kShaderChannelColor, 1u << kShaderChannelTexCoord0,
+        (1u << kShaderChannelNormal) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0)};
     const float awkward[] = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e-30f};
     std::mt19937 random(116u);
     for (const uint32_t extra : optional)
@@ -217,7 +216,8 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyVa
             const std::vector<uint16_t> triangles = {0, 1, 2, 2, 3, 4, 4, 5, 6};
             const ParticleTestMesh mesh(scene, meshVertices, channels, triangles, kIndexFormat16);
             const VertexData& data = scene.job.meshes.meshes[0].renderingData.sharedData->vertexData;
-            for (int channel : {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelColor, kShaderChannelTexCoord0})
+            for (int channel :
+                 {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelColor, kShaderChannelTexCoord0})
             {
                 if ((channels & (1u << channel)) == 0)
                     continue;
