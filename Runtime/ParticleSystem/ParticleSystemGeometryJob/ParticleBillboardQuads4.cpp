@@ -2,7 +2,6 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#include <cstring>
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardVertices.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleQuadSources.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
@@ -103,7 +102,7 @@ VZ_LANES_INLINE __m128 FetchColors(const ColorRGBA32* colors, size_t first, cons
 }
 
 // The corners' texture coordinates of four particles, lane by lane through the shared sheet and flip
-// code; u[c] and v[c] hold corner c of the four.
+// code, into the u and v lanes of each corner.
 void ComputeLaneUVs(const ParticleBillboardQuads4Setup& setup, const float* sheets, const uint32_t* seeds,
                     const uint32_t index[4], __m128 lanes[36])
 {
