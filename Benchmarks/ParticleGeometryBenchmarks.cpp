@@ -1,6 +1,6 @@
 // Particle geometry against the memory it writes: 100,000 view-aligned billboards (14.4 MB of
-// vertices) next to a memset of those bytes, and 10,000 particles of a 24-vertex mesh next to a memcpy
-// of their vertex bytes.
+// vertices, four at a time and one at a time) next to a memset of those bytes, and 10,000 particles of a 24-vertex mesh
+// next to a memcpy of their vertex bytes.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -26,7 +26,7 @@ void SpreadParticles(ParticleGeometryTestScene& scene)
     }
 }
 
-void BM_Billboards(benchmark::State& state)
+void RunBillboards(benchmark::State& state, bool fourWide)
 {
     ParticleGeometryTestScene scene(kBillboards);
     SpreadParticles(scene);
@@ -34,13 +34,25 @@ void BM_Billboards(benchmark::State& state)
     for (auto _ : state)
     {
         GenerateParticleQuads(vertices.data(), scene.job.params, scene.job.settings, scene.modules, scene.particles,
-                              *scene.buffers);
+                              *scene.buffers, fourWide);
         benchmark::DoNotOptimize(vertices.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(vertices.size()));
 }
+
+void BM_Billboards(benchmark::State& state)
+{
+    RunBillboards(state, true);
+}
 BENCHMARK(BM_Billboards)->Unit(benchmark::kMillisecond);
+
+// The same particles on the one-at-a-time loop the four-wide one must match.
+void BM_BillboardsOneAtATime(benchmark::State& state)
+{
+    RunBillboards(state, false);
+}
+BENCHMARK(BM_BillboardsOneAtATime)->Unit(benchmark::kMillisecond);
 
 void BM_MemsetBillboardBytes(benchmark::State& state)
 {

@@ -7,7 +7,9 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardQuads4.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardVertices.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleQuadSources.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
@@ -78,48 +80,8 @@ struct LoadedParticle
 // particle; the loaders are forced inline so a quad stays in registers.
 #define VZ_QUAD_INLINE inline __attribute__((always_inline))
 
-struct ParticleSources
-{
-    const float* position[3];
-    const float* velocity[3];
-    const float* animatedVelocity[3];
-    // Null without a speed modifier.
-    const float* speedModifier;
-    // x and y null without three-dimensional rotation.
-    const float* rotation[3];
-    const float* sizeX;
-    const float* sizeY;
-    const float* age;
-    const uint32_t* seed;
-    // Null without sheet frames.
-    const float* sheet;
-    const ColorRGBA32* colors;
-};
-
-ParticleSources ResolveSources(const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers,
-                               bool rotation3D)
-{
-    ParticleSources sources;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        sources.position[axis] = particles.position[axis].data();
-        sources.velocity[axis] = particles.velocity[axis].data();
-        sources.animatedVelocity[axis] = particles.animatedVelocity[axis].data();
-        sources.rotation[axis] = axis == 2 || rotation3D ? particles.rotation[axis].data() : nullptr;
-    }
-    sources.speedModifier = particles.usesSpeedModifier ? particles.speedModifier.data() : nullptr;
-    const ParticleFloatArray* sizes = particles.usesCurrentSize ? particles.currentSize : particles.startSize;
-    sources.sizeX = sizes[0].data();
-    sources.sizeY = sizes[particles.uses3DSize ? 1 : 0].data();
-    sources.age = particles.agePercent.data();
-    sources.seed = particles.randomSeed.data();
-    sources.sheet = buffers.sheetFrames;
-    sources.colors = buffers.colors;
-    return sources;
-}
-
 template <bool Rotation3D>
-VZ_QUAD_INLINE void LoadParticle(const ParticleSources& sources, size_t index, LoadedParticle& out)
+VZ_QUAD_INLINE void LoadParticle(const ParticleQuadSources& sources, size_t index, LoadedParticle& out)
 {
     out.position = Vector3f(sources.position[0][index], sources.position[1][index], sources.position[2][index]);
     out.velocity = Vector3f(sources.velocity[0][index] + sources.animatedVelocity[0][index],
@@ -310,8 +272,9 @@ VZ_QUAD_INLINE void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, 
     quad.offset1 = quad.corner[1] - center;
 }
 
+// From draw position first on; out is where that particle's quad goes.
 template <QuadKind Kind, bool Rotation3D, bool General>
-void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemParticleArrays& particles,
+void GenerateQuads(uint8_t* out, size_t first, const QuadSetup& setup, const ParticleSystemParticleArrays& particles,
                    const ParticleSortBuffers& buffers)
 {
     const size_t count = particles.count();
@@ -321,9 +284,9 @@ void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemPar
     const uint8_t identity[4] = {0, 1, 2, 3};
     ParticleQuadUVs uvs;
     ResetParticleQuadUVs(uvs);
-    const ParticleSources sources = ResolveSources(particles, buffers, Rotation3D);
+    const ParticleQuadSources sources = ResolveParticleQuadSources(particles, buffers, Rotation3D);
     uint8_t* cursor = out;
-    for (size_t i = 0; i < rounded; ++i)
+    for (size_t i = first; i < rounded; ++i)
     {
         const size_t index = buffers.order != nullptr ? size_t(buffers.order[i].index) : std::min(i, count - 1);
         LoadedParticle particle;
@@ -353,7 +316,7 @@ void GenerateQuads(uint8_t* out, const QuadSetup& setup, const ParticleSystemPar
     }
 }
 
-typedef void (*QuadGenerator)(uint8_t*, const QuadSetup&, const ParticleSystemParticleArrays&,
+typedef void (*QuadGenerator)(uint8_t*, size_t, const QuadSetup&, const ParticleSystemParticleArrays&,
                               const ParticleSortBuffers&);
 
 template <QuadKind Kind> QuadGenerator ChooseRotation(bool rotation3D, bool general)
@@ -485,7 +448,7 @@ float ComputeCameraRoll(const Quaternionf& viewRotation)
 
 void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, const ParticleRendererSettings& settings,
                            const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
-                           const ParticleSortBuffers& buffers)
+                           const ParticleSortBuffers& buffers, bool fourWide)
 {
     const size_t count = particles.count();
     if (out == nullptr || count == 0)
@@ -518,5 +481,13 @@ void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, c
     setup.writer = ParticleBillboardWriter{setup.fixedLayout,        &scratch.destinations, scratch.block,
                                            scratch.stride,           &params.systemMatrix,  params.normalBend,
                                            params.normalCornerFactor};
-    generator(out, setup, particles, buffers);
+    size_t done = 0;
+    if (fourWide && setup.fixedLayout && generator == &GenerateQuads<kQuadAligned, false, false>)
+    {
+        const ParticleBillboardQuads4Setup lanes{&params,          &modules.uv, setup.right, setup.up,
+                                                 setup.forward,    fields.flip, setup.roll,  fields.shadowBias,
+                                                 setup.shadowPass, setup.sheet, setup.flip};
+        done = GenerateBillboardQuads4(out, lanes, particles, buffers);
+    }
+    generator(out + done * 4 * kParticleDefaultVertexSize, done, setup, particles, buffers);
 }

@@ -1,6 +1,9 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Math/Matrix3x3.h"
@@ -220,6 +223,38 @@ uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const Mesh
     const size_t colorStride = channels.stride[kShaderChannelColor];
     const size_t uvStride = channels.stride[kShaderChannelTexCoord0];
     const uint32_t vertexCount = mesh.vertexCount;
+#if defined(__SSE2__)
+    // x, y and z in lanes: per lane the multiplies and adds of the Vector3f form, in its order.
+    const auto column = [](const Vector3f& c) { return _mm_setr_ps(c.x, c.y, c.z, 0.0f); };
+    const __m128 x = column(transform.x), y = column(transform.y), z = column(transform.z), t = column(transform.t);
+    const __m128 n0 = column(transform.normal[0]), n1 = column(transform.normal[1]), n2 = column(transform.normal[2]);
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        const float* p = reinterpret_cast<const float*>(positions + v * positionStride);
+        const __m128 world =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(p[0])), _mm_mul_ps(y, _mm_set1_ps(p[1]))),
+                                  _mm_mul_ps(z, _mm_set1_ps(p[2]))),
+                       t);
+        __m128 n = _mm_setzero_ps();
+        if (normals != nullptr)
+        {
+            const float* m = reinterpret_cast<const float*>(normals + v * normalStride);
+            n = _mm_add_ps(_mm_add_ps(_mm_mul_ps(n0, _mm_set1_ps(m[0])), _mm_mul_ps(n1, _mm_set1_ps(m[1]))),
+                           _mm_mul_ps(n2, _mm_set1_ps(m[2])));
+        }
+        const uint32_t c = colors != nullptr ? ModulateColor(color, colors + v * colorStride) : color;
+        uint64_t uv = 0;
+        if (uvs != nullptr)
+            std::memcpy(&uv, uvs + v * uvStride, 8);
+        // [world.xyz, n.x], then n.yz, the colour and the uv pair.
+        const __m128 zw = _mm_shuffle_ps(world, n, _MM_SHUFFLE(0, 0, 2, 2));
+        _mm_storeu_ps(reinterpret_cast<float*>(out), _mm_shuffle_ps(world, zw, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storel_pi(reinterpret_cast<__m64*>(out + 16), _mm_shuffle_ps(n, n, _MM_SHUFFLE(3, 3, 2, 1)));
+        std::memcpy(out + 24, &c, 4);
+        std::memcpy(out + 28, &uv, 8);
+        out += 36;
+    }
+#else
     for (uint32_t v = 0; v < vertexCount; ++v)
     {
         float p[3];
@@ -242,6 +277,7 @@ uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const Mesh
         std::memcpy(out + 28, uv, 8);
         out += 36;
     }
+#endif
     return out;
 }
 
@@ -555,5 +591,6 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
     // The draw covers the whole room: what no particle filled becomes degenerate triangles on vertex
     // 0 rather than whatever the buffer held.
     if (indices != nullptr && indexTotal < block.indexCount)
-        std::memset(indices, 0, size_t(block.indexCount - indexTotal) * (block.batchIndexFormat == kIndexFormat32 ? 4 : 2));
+        std::memset(indices, 0,
+                    size_t(block.indexCount - indexTotal) * (block.batchIndexFormat == kIndexFormat32 ? 4 : 2));
 }

@@ -1,5 +1,6 @@
 #include "Tests/Runtime/ParticleSystem/Geometry/ParticleGeometryTestScene.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
@@ -76,4 +77,21 @@ ParticleTestMesh::~ParticleTestMesh()
 {
     m_Block.meshes[0].renderingData.sharedData = nullptr;
     m_Shared->Release();
+}
+
+size_t FindVertexMismatch(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual)
+{
+    const size_t size = std::min(expected.size(), actual.size());
+    for (size_t offset = 0; offset + 4 <= size; offset += 4)
+    {
+        if (std::memcmp(&expected[offset], &actual[offset], 4) == 0)
+            continue;
+        float a, b;
+        std::memcpy(&a, &expected[offset], 4);
+        std::memcpy(&b, &actual[offset], 4);
+        const bool colorWord = offset % sizeof(ParticleTestVertex) == offsetof(ParticleTestVertex, color);
+        if (colorWord || !std::isnan(a) || !std::isnan(b))
+            return offset;
+    }
+    return expected.size() == actual.size() ? size : size - size % 4;
 }

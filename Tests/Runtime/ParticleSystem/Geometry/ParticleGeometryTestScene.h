@@ -47,3 +47,8 @@ struct ParticleTestVertex
     float uv[2];
 };
 static_assert(sizeof(ParticleTestVertex) == 36, "the default vertex is 36 bytes");
+
+// The byte offset of the first word where two runs of default-layout vertices differ, or the size when
+// they match: every word bit for bit, except that any NaN matches any NaN (which NaN an operation
+// passes on is the compiler's choice of operand order).
+size_t FindVertexMismatch(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual);

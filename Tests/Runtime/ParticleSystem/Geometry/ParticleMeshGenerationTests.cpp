@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
@@ -166,5 +168,80 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWrites)
     }
     EXPECT_EQ(written[0], written[1]);
     EXPECT_NE(std::vector<uint8_t>(written[0].size(), 0), written[0]);
+}
+
+// The same comparison over random meshes and particles, awkward floats included (NaN, signed zeros,
+// huge values), with and without the optional channels; any NaN matches any NaN.
+TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyValues)
+{
+    const uint32_t optional[] = {
+        0u, 1u << kShaderChannelNormal, 1u << kShaderChannelColor, 1u << kShaderChannelTexCoord0,
+        (1u << kShaderChannelNormal) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0)};
+    const float awkward[] = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e-30f};
+    std::mt19937 random(116u);
+    for (const uint32_t extra : optional)
+    {
+        const uint32_t channels = (1u << kShaderChannelVertex) | extra;
+        const uint32_t meshVertices = 7;
+        const size_t particles = 9;
+        const uint32_t seed = uint32_t(random());
+        std::vector<uint8_t> written[2];
+        for (const bool custom : {false, true})
+        {
+            // Both layouts see the same values.
+            std::mt19937 values(seed);
+            const auto pick = [&values, &awkward](float range)
+            {
+                if (values() % 11 == 0)
+                    return awkward[values() % 5];
+                return std::uniform_real_distribution<float>(-range, range)(values);
+            };
+            ParticleGeometryTestScene scene(particles);
+            scene.job.settings.fields.renderMode = kParticleRenderMesh;
+            // View alignment, so that a skewed camera basis mixes all three axes.
+            scene.job.settings.fields.renderAlignment = kParticleAlignView;
+            scene.job.settings.fields.useCustomVertexStreams = custom;
+            const uint8_t streams[] = {0, 1, 3, 4, 45};
+            std::memcpy(scene.job.settings.vertexStreams, streams, sizeof(streams));
+            scene.job.params.cameraRight = Vector3f(pick(1.0f), pick(1.0f), pick(1.0f));
+            scene.job.params.cameraUp = Vector3f(pick(1.0f), pick(1.0f), pick(1.0f));
+            scene.job.params.cameraBack = Vector3f(pick(1.0f), pick(1.0f), pick(1.0f));
+            for (size_t i = 0; i < particles; ++i)
+            {
+                for (int axis = 0; axis < 3; ++axis)
+                    scene.particles.position[axis][i] = pick(20.0f);
+                scene.particles.rotation[2][i] = pick(10.0f);
+                scene.particles.startSize[0][i] = pick(3.0f);
+            }
+            const std::vector<uint16_t> triangles = {0, 1, 2, 2, 3, 4, 4, 5, 6};
+            const ParticleTestMesh mesh(scene, meshVertices, channels, triangles, kIndexFormat16);
+            const VertexData& data = scene.job.meshes.meshes[0].renderingData.sharedData->vertexData;
+            for (int channel :
+                 {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelColor, kShaderChannelTexCoord0})
+            {
+                if ((channels & (1u << channel)) == 0)
+                    continue;
+                const StrideIterator it = data.MakeStrideIterator(channel);
+                for (uint32_t v = 0; v < meshVertices; ++v)
+                {
+                    uint8_t* vertex = it.pointer + v * it.stride;
+                    if (channel == kShaderChannelColor)
+                        for (int b = 0; b < 4; ++b)
+                            vertex[b] = uint8_t(values());
+                    else
+                        for (int k = 0; k < (channel == kShaderChannelTexCoord0 ? 2 : 3); ++k)
+                        {
+                            const float f = pick(2.0f);
+                            std::memcpy(vertex + 4 * k, &f, 4);
+                        }
+                }
+            }
+            written[custom].assign(particles * meshVertices * 36, 0);
+            std::vector<uint16_t> indices(particles * triangles.size());
+            GenerateMeshParticles(scene.job, *scene.buffers, written[custom].data(),
+                                  reinterpret_cast<uint8_t*>(indices.data()));
+        }
+        EXPECT_EQ(written[0].size(), FindVertexMismatch(written[0], written[1])) << "channels " << channels;
+    }
 }
 } // namespace
