@@ -40,7 +40,12 @@ public:
     {
         m_Ok = m_Ok && m_Writer.String(text.data(), static_cast<rapidjson::SizeType>(VisibleLength(text.data(), text.size())));
     }
+    void Int(int32_t value) { m_Ok = m_Ok && m_Writer.Int(value); }
+    void Uint(uint32_t value) { m_Ok = m_Ok && m_Writer.Uint(value); }
+    void Int64(int64_t value) { m_Ok = m_Ok && m_Writer.Int64(value); }
     void Uint64(uint64_t value) { m_Ok = m_Ok && m_Writer.Uint64(value); }
+    void Bool(bool value) { m_Ok = m_Ok && m_Writer.Bool(value); }
+    void Double(double value) { m_Ok = m_Ok && m_Writer.Double(value); }
     void Value(const JSONWrite::Value& value) { m_Ok = m_Ok && value.Accept(m_Writer); }
     void StartObject() { m_Ok = m_Ok && m_Writer.StartObject(); }
     void EndObject() { m_Ok = m_Ok && m_Writer.EndObject(); }
