@@ -45,13 +45,16 @@ void BM_CustomEventSendTenParameters(benchmark::State& state)
     CustomEventData event{core::string("LevelComplete")};
     FillTen(event);
     int64_t refused = 0;
+    // Counted here rather than asked of the list, whose count takes its lock: that is no part of a send.
+    uint32_t waiting = static_cast<uint32_t>(s_Client->GetPendingEvents().GetCount());
     for (auto _ : state)
     {
         refused += s_Client->SendCustomEvent(event) != 0 ? 1 : 0;
-        if (s_Client->GetPendingEvents().GetCount() >= 512)
+        if (++waiting >= 512)
         {
             state.PauseTiming();
             s_Client->GetPendingEvents().Clear();
+            waiting = 0;
             state.ResumeTiming();
         }
     }

@@ -283,8 +283,10 @@ bool BaseVuruzAnalytics::QueueEvent(BaseAnalyticsEvent& event, const char* prefi
         if (CheckEventLimit(fullName) != 0)
             return false;
     }
-    event.SetTimestamp(AnalyticsClock::EpochMs());
-    event.SetTimeSinceStart(static_cast<uint64_t>(AnalyticsClock::NowMs() * 1000.0));
+    // Both stamps from one reading of the start-up clock.
+    const double now = AnalyticsClock::NowSeconds();
+    event.SetTimestamp(AnalyticsClock::EpochMsAt(now));
+    event.SetTimeSinceStart(static_cast<uint64_t>(now * 1000.0 * 1000.0));
 
     QueuedEventRecord* record = QueuedEventRecord::Create();
     record->m_Type = VuruzEngine::Analytics::SerializeAnalyticsEvent(event, record->m_Line, version, prefix);

@@ -1,5 +1,5 @@
 #include "Modules/VuruzAnalytics/CoreStats/VuruzAnalytics.h"
-#include "Modules/VuruzAnalytics/Public/Events/UserCustomEvent.h"
+#include "Modules/VuruzAnalytics/CoreStats/CustomEventRecord.h"
 #include "Modules/VuruzAnalytics/RemoteSettings/RemoteSettingsStore.h"
 #include "Modules/VuruzConnect/VuruzConnectSettings.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -15,9 +15,10 @@ VuruzAnalytics* s_Instance = nullptr;
 } // namespace
 
 VuruzAnalytics::VuruzAnalytics()
-    : m_ListenerAttached(false), m_CustomEventsOn(false), m_SectionStore(nullptr)
+    : m_ListenerAttached(false), m_CustomEventsOn(false), m_SectionStore(nullptr), m_SectionEnabled(false)
 {
     m_Section.Reset();
+    m_SectionEnabled.store(m_Section.m_Enabled, std::memory_order_release);
     m_DefaultPrefix = "analytics";
     m_CustomEventsOn = true;
     UpdateCustomEventsStatistic();
@@ -65,11 +66,7 @@ AnalyticsSectionConfig VuruzAnalytics::CopyAnalyticsSection()
 
 void VuruzAnalytics::UpdateCustomEventsStatistic()
 {
-    bool sectionEnabled;
-    {
-        Mutex::AutoLock lock(GetRemoteSettings().GetLock());
-        sectionEnabled = m_Section.m_Enabled;
-    }
+    const bool sectionEnabled = m_SectionEnabled.load(std::memory_order_acquire);
     SetStatistic(kAnalyticsSection, m_CustomEventsOn && sectionEnabled && AnalyticsSettingsEnabled());
 }
 
@@ -109,8 +106,11 @@ void VuruzAnalytics::UnregisterCallbacks()
 void VuruzAnalytics::OnAnalyticsSection(void* client, const char* sectionName, JSONRead& reader, bool, bool present)
 {
     // The worker, under the store's lock.
-    if (present)
-        static_cast<VuruzAnalytics*>(client)->m_Section.Read(sectionName, reader);
+    if (!present)
+        return;
+    VuruzAnalytics* self = static_cast<VuruzAnalytics*>(client);
+    self->m_Section.Read(sectionName, reader);
+    self->m_SectionEnabled.store(self->m_Section.m_Enabled, std::memory_order_release);
 }
 
 VuruzAnalytics::SelectedLimit VuruzAnalytics::SelectCustomLimit(const core::string& eventName)
@@ -131,12 +131,7 @@ int32_t VuruzAnalytics::CheckCustomEventsEnabled()
 {
     if (!AnalyticsSettingsEnabled())
         return kAnalyticsResultNotInitialized;
-    bool sectionEnabled;
-    {
-        Mutex::AutoLock lock(GetRemoteSettings().GetLock());
-        sectionEnabled = m_Section.m_Enabled;
-    }
-    if (!m_CustomEventsOn || !sectionEnabled)
+    if (!m_CustomEventsOn || !m_SectionEnabled.load(std::memory_order_acquire))
         return kAnalyticsResultAnalyticsDisabled;
     return AnalyticsSettingsEnabled() ? kAnalyticsResultOk : kAnalyticsResultAnalyticsDisabled;
 }
@@ -170,9 +165,8 @@ int32_t VuruzAnalytics::CheckLimitsAndQueue(CustomEventData& event)
     const int32_t refused = CheckCustomEventLimits(event);
     if (refused != kAnalyticsResultOk)
         return refused;
-    VuruzEngine::Analytics::UserCustomEvent record(event.GetName());
-    event.WriteParameters(record.GetParamWriter());
-    record.AddParamsSize(event.GetByteTotal());
+    // The record prints the parameters straight from the bag, which outlives it.
+    VuruzEngine::Analytics::CustomEventRecord record(event);
     // Custom events have their own limits; a record the client drops or the queue refuses is not
     // sent, which the script learns. One waiting for the session counts as sent.
     if (!QueueWithDefaults(record, false, true))

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include "Modules/VuruzAnalytics/CoreStats/AnalyticsCoreStats.h"
@@ -6,7 +7,8 @@
 
 // The one analytics client: the core statistics plus the scripts' custom events, their switch, the
 // remote "analytics" section with its limit records and the custom events' hour counters. The
-// section is written on the "CloudJob" worker under the store's lock and read under it here; the
+// section is written on the "CloudJob" worker under the store's lock and read under it here, except
+// its switch, which every event asks for and which is mirrored, under the lock, into an atomic; the
 // counters are the main thread's.
 class VuruzAnalytics : public AnalyticsCoreStats
 {
@@ -54,6 +56,8 @@ private:
     bool m_CustomEventsOn;
     RemoteSettingsStore* m_SectionStore;
     AnalyticsSectionConfig m_Section;
+    // m_Section.m_Enabled, stored whenever the section is written.
+    std::atomic<bool> m_SectionEnabled;
     std::map<core::string, EventHourCounter> m_CustomCounters;
     EventHourCounter m_SharedCounter;
 };

@@ -14,13 +14,6 @@ template <typename T> uint64_t ToBits(T value)
     std::memcpy(&bits, &value, sizeof(value));
     return bits;
 }
-
-template <typename T> T FromBits(uint64_t bits)
-{
-    T value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
 } // namespace
 
 CustomEventData::CustomEventData(const core::string& name) : m_Name(name), m_Parameters(kMemDefault), m_ByteTotal(0) {}
@@ -87,34 +80,7 @@ bool CustomEventData::AddDouble(const core::string& key, double value)
 
 void CustomEventData::WriteParameters(JSONWrite& writer) const
 {
-    for (const CustomEventParameter& parameter : m_Parameters)
-    {
-        const char* key = parameter.key.c_str();
-        switch (parameter.kind)
-        {
-        case kParameterString:
-            writer.Transfer(parameter.text, key);
-            break;
-        case kParameterInt32:
-            writer.Transfer(FromBits<int32_t>(parameter.bits), key);
-            break;
-        case kParameterUInt32:
-            writer.Transfer(FromBits<uint32_t>(parameter.bits), key);
-            break;
-        case kParameterInt64:
-            writer.Transfer(FromBits<int64_t>(parameter.bits), key);
-            break;
-        case kParameterUInt64:
-            writer.Transfer(parameter.bits, key);
-            break;
-        case kParameterBool:
-            writer.Transfer(parameter.bits != 0, key);
-            break;
-        case kParameterDouble:
-            writer.Transfer(FromBits<double>(parameter.bits), key);
-            break;
-        }
-    }
+    VisitParameters([&writer](const core::string& key, const auto& value) { writer.Transfer(value, key.c_str()); });
 }
 
 core::string CustomEventData::GetParametersJSON() const

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
@@ -67,12 +68,22 @@ public:
     // Key bytes plus value bytes of every parameter kept.
     uint64_t GetByteTotal() const { return m_ByteTotal; }
     size_t GetParameterCount() const { return m_Parameters.size(); }
+    // Calls visitor(key, value) for each parameter in the order added, the value as the type it was
+    // added with (const core::string&, int32_t, uint32_t, int64_t, uint64_t, bool or double). The
+    // record printer reads the parameters this way, without a document in between.
+    template <typename Visitor> void VisitParameters(Visitor&& visitor) const;
     // Each parameter as a member of the writer's current object, in the order added.
     void WriteParameters(JSONWrite& writer) const;
     // The parameters as one JSON object ("{}" for none).
     core::string GetParametersJSON() const;
 
 private:
+    template <typename T> static T FromBits(uint64_t bits)
+    {
+        T value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    }
     bool Add(const core::string& key, CustomEventParameterKind kind, uint64_t bits, size_t valueBytes,
              const core::string* text = nullptr);
 
@@ -80,5 +91,36 @@ private:
     dynamic_array<CustomEventParameter> m_Parameters;
     uint64_t m_ByteTotal;
 };
+
+template <typename Visitor> void CustomEventData::VisitParameters(Visitor&& visitor) const
+{
+    for (const CustomEventParameter& parameter : m_Parameters)
+    {
+        switch (parameter.kind)
+        {
+        case kParameterString:
+            visitor(parameter.key, parameter.text);
+            break;
+        case kParameterInt32:
+            visitor(parameter.key, FromBits<int32_t>(parameter.bits));
+            break;
+        case kParameterUInt32:
+            visitor(parameter.key, FromBits<uint32_t>(parameter.bits));
+            break;
+        case kParameterInt64:
+            visitor(parameter.key, FromBits<int64_t>(parameter.bits));
+            break;
+        case kParameterUInt64:
+            visitor(parameter.key, parameter.bits);
+            break;
+        case kParameterBool:
+            visitor(parameter.key, parameter.bits != 0);
+            break;
+        case kParameterDouble:
+            visitor(parameter.key, FromBits<double>(parameter.bits));
+            break;
+        }
+    }
+}
 } // namespace Analytics
 } // namespace VuruzEngine

@@ -41,6 +41,16 @@ public:
         m_Ok = m_Ok && m_Writer.String(text.data(), static_cast<rapidjson::SizeType>(VisibleLength(text.data(), text.size())));
     }
     void Uint64(uint64_t value) { m_Ok = m_Ok && m_Writer.Uint64(value); }
+    // A value of each kind a custom event's parameter holds, printed as a document holding it would be.
+    void Scalar(const core::string& text) { String(text); }
+    void Scalar(int32_t value) { m_Ok = m_Ok && m_Writer.Int(value); }
+    void Scalar(uint32_t value) { m_Ok = m_Ok && m_Writer.Uint(value); }
+    void Scalar(int64_t value) { m_Ok = m_Ok && m_Writer.Int64(value); }
+    void Scalar(uint64_t value) { Uint64(value); }
+    void Scalar(bool value) { m_Ok = m_Ok && m_Writer.Bool(value); }
+    void Scalar(double value) { m_Ok = m_Ok && m_Writer.Double(value); }
+    // Would print a boolean.
+    void Scalar(const char*) = delete;
     void Value(const JSONWrite::Value& value) { m_Ok = m_Ok && value.Accept(m_Writer); }
     void StartObject() { m_Ok = m_Ok && m_Writer.StartObject(); }
     void EndObject() { m_Ok = m_Ok && m_Writer.EndObject(); }

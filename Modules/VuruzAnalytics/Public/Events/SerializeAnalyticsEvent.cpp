@@ -1,4 +1,5 @@
 #include "Modules/VuruzAnalytics/Public/Events/SerializeAnalyticsEvent.h"
+#include <cstring>
 #include "Modules/JSONSerialize/JsonWrite.h"
 #include "Modules/VuruzAnalytics/Public/Events/AnalyticsRecordPrinter.h"
 #include "Modules/VuruzAnalytics/Public/Events/BaseAnalyticsEvent.h"
@@ -19,14 +20,28 @@ core::string SerializeAnalyticsEvent(BaseAnalyticsEvent& event, core::string& ou
         char* at = end;
         for (uint32_t rest = version; rest != 0; rest /= 10)
             *--at = static_cast<char>('0' + rest % 10);
-        if (prefix != nullptr)
+        // Sized once and filled in place.
+        const core::string& name = event.GetName();
+        const size_t prefixLength = prefix != nullptr ? std::strlen(prefix) : 0;
+        const size_t digitCount = static_cast<size_t>(end - at);
+        const size_t length = (prefix != nullptr ? prefixLength + 1 : 0) + name.size() + 2 + digitCount;
+        type.resize(length);
+        // A failed allocation leaves the type empty rather than writing past it.
+        char* out = type.size() == length ? type.begin() : nullptr;
+        if (out != nullptr && prefix != nullptr)
         {
-            type += prefix;
-            type += ".";
+            std::memcpy(out, prefix, prefixLength);
+            out += prefixLength;
+            *out++ = '.';
         }
-        type += event.GetName();
-        type += ".v";
-        type.append(at, static_cast<size_t>(end - at));
+        if (out != nullptr)
+        {
+            std::memcpy(out, name.data(), name.size());
+            out += name.size();
+            *out++ = '.';
+            *out++ = 'v';
+            std::memcpy(out, at, digitCount);
+        }
     }
     else
         type = event.GetName();

@@ -18,7 +18,22 @@ void UserCustomEvent::WriteFields(JSONWrite& writer)
     BaseAnalyticsEventWithParam::WriteFields(writer);
     writer.Transfer(m_EventName, "name");
 }
+
 void UserCustomEvent::PrintFields(AnalyticsRecordPrinter& printer)
+{
+    PrintParams(printer);
+    printer.Key("ts", 2);
+    printer.Uint64(m_Timestamp);
+    if (m_TimeSinceStart != 0)
+    {
+        printer.Key("t_since_start", 13);
+        printer.Uint64(m_TimeSinceStart);
+    }
+    printer.Key("name", 4);
+    printer.String(m_EventName);
+}
+
+void UserCustomEvent::PrintParams(AnalyticsRecordPrinter& printer)
 {
     // As WriteFields: a named parameter object moves out of the event, so only the first record has it.
     JSONWrite::Value& params = m_ParamWriter->GetDocument();
@@ -39,15 +54,6 @@ void UserCustomEvent::PrintFields(AnalyticsRecordPrinter& printer)
             }
         }
     }
-    printer.Key("ts", 2);
-    printer.Uint64(m_Timestamp);
-    if (m_TimeSinceStart != 0)
-    {
-        printer.Key("t_since_start", 13);
-        printer.Uint64(m_TimeSinceStart);
-    }
-    printer.Key("name", 4);
-    printer.String(m_EventName);
 }
 } // namespace Analytics
 } // namespace VuruzEngine

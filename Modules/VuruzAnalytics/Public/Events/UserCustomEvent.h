@@ -24,6 +24,10 @@ public:
     uint64_t GetParamsSize() const { return m_ParamsSize; }
     void AddParamsSize(uint64_t size) { m_ParamsSize += size; }
 
+protected:
+    // The parameter part of PrintFields: from the parameter document, as WriteFields has it.
+    virtual void PrintParams(AnalyticsRecordPrinter& printer);
+
 private:
     core::string m_EventName;
     uint64_t m_ParamsSize;

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 #include "Modules/VuruzAnalytics/CoreStats/VuruzAnalytics.h"
@@ -130,6 +132,43 @@ TEST_F(CustomEventTest, TheQueuedRecordCarriesTheParametersAndTheName)
                                        "\"chapter\":\"two\"},\"ts\":"))
         << records[0].line;
     EXPECT_NE(std::string::npos, records[0].line.find(",\"name\":\"levelDone\"}}"));
+}
+
+TEST_F(CustomEventTest, TenParametersOfEveryKindGiveThisExactRecord)
+{
+    CustomEventData event{core::string("levelDone")};
+    // Text after a zero byte is no part of a key or a string; a repeated key keeps its first value.
+    const char chapter[] = "fo\"re\\st\n\x01\xc3\xa9\0cut";
+    EXPECT_TRUE(event.AddString(core::string("chapter"), core::string(chapter, sizeof(chapter) - 1)));
+    EXPECT_TRUE(event.AddInt32(core::string("level"), INT32_MIN));
+    EXPECT_FALSE(event.AddInt32(core::string("level"), 3));
+    EXPECT_TRUE(event.AddUInt32(core::string("taps"), UINT32_MAX));
+    EXPECT_TRUE(event.AddInt64(core::string("score"), INT64_MIN));
+    EXPECT_TRUE(event.AddUInt64(core::string("seed"), UINT64_MAX));
+    EXPECT_TRUE(event.AddBool(core::string("firstTry"), true));
+    EXPECT_TRUE(event.AddBool(core::string("sound"), false));
+    EXPECT_TRUE(event.AddDouble(core::string("seconds"), 0.1));
+    EXPECT_TRUE(event.AddDouble(core::string("slope"), -std::numeric_limits<double>::infinity()));
+    const char key[] = "la\0ng";
+    EXPECT_TRUE(event.AddString(core::string(key, sizeof(key) - 1), core::string()));
+    ASSERT_EQ(10u, event.GetParameterCount());
+    ASSERT_EQ(0, Send(event));
+    const std::vector<Record> records = Drain();
+    ASSERT_EQ(1u, records.size());
+    // The wall clock gives "ts"; the test's start-up clock the rest.
+    std::string line = records[0].line;
+    const size_t ts = line.find("\"ts\":");
+    ASSERT_NE(std::string::npos, ts);
+    const size_t digits = line.find_first_not_of("0123456789", ts + 5);
+    ASSERT_NE(std::string::npos, digits);
+    ASSERT_GT(digits, ts + 5);
+    line.replace(ts + 5, digits - ts - 5, "T");
+    EXPECT_EQ("{\"type\":\"analytics.custom.v1\",\"msg\":{\"custom_params\":{"
+              "\"chapter\":\"fo\\\"re\\\\st\\n\\u0001\xc3\xa9\",\"level\":-2147483648,\"taps\":4294967295,"
+              "\"score\":-9223372036854775808,\"seed\":18446744073709551615,\"firstTry\":true,\"sound\":false,"
+              "\"seconds\":0.1,\"slope\":-Infinity,\"la\":\"\"},\"ts\":T,\"t_since_start\":100000000,"
+              "\"name\":\"levelDone\"}}",
+              line);
 }
 
 TEST_F(CustomEventTest, TheHundredAndFirstInAnHourIsRefusedAndReportedOnceWithoutAName)
