@@ -37,6 +37,21 @@ protected:
         return GetTransformChangeDispatch()->GetSystemInterested(*access.hierarchy, access.index, bit);
     }
 
+    // Non-looping, 0.2 s of emission, a light on every particle.
+    static ParticleSystem& NewLitEmitter()
+    {
+        GameObject& lamp = CreateGameObject("lamp", "Transform", "Light", nullptr);
+        ParticleSystem& system = NewLoopingEmitter(kCullingAlwaysSimulate);
+        system.GetReadOnlyState().looping = false;
+        system.GetReadOnlyState().lengthInSec = 0.2f;
+        system.GetModules().initial.startLifetime.Reset(kMinMaxCurveScalar, 0.25f);
+        LightsModule& lights = system.GetModules().lights;
+        lights.SetEnabled(true);
+        lights.ratio = 1.0f;
+        lights.light.SetInstanceID(lamp.QueryComponent<Light>()->GetInstanceID());
+        return system;
+    }
+
     static std::vector<float> Depths(const ParticleSystem& system)
     {
         const ParticleFloatArray& z = system.GetParticles().position[2];
@@ -145,15 +160,8 @@ TEST_F(ParticleCullingFrameTest, ARendererOutsideTheSceneNeverPutsItsSystemToSle
 
 TEST_F(ParticleCullingFrameTest, AStoppedEmptySystemLeavesTheSceneAndPlayBringsItBack)
 {
-    GameObject& lamp = CreateGameObject("lamp", "Transform", "Light", nullptr);
-    ParticleSystem& system = NewLoopingEmitter(kCullingAlwaysSimulate);
-    system.GetReadOnlyState().looping = false;
-    system.GetReadOnlyState().lengthInSec = 0.2f;
-    system.GetModules().initial.startLifetime.Reset(kMinMaxCurveScalar, 0.25f);
+    ParticleSystem& system = NewLitEmitter();
     LightsModule& lights = system.GetModules().lights;
-    lights.SetEnabled(true);
-    lights.ratio = 1.0f;
-    lights.light.SetInstanceID(lamp.QueryComponent<Light>()->GetInstanceID());
     Renderer& renderer = RendererOf(system);
     system.Play();
     Frame(0.1f);
@@ -224,4 +232,26 @@ TEST_F(ParticleCullingFrameTest, PlayingASleepingSystemPutsItsRendererBackInTheS
     renderer.BecameVisible();
     EXPECT_FALSE(system.GetState().culled);
     EXPECT_GE(system.GetManagerIndex(), 0);
+}
+
+// Stopping with the particles cleared gives their lights back at once.
+TEST_F(ParticleCullingFrameTest, AClearedStopReleasesTheLights)
+{
+    for (const bool deactivate : {true, false})
+    {
+        ParticleSystem& system = NewLitEmitter();
+        const LightsModule& lights = system.GetModules().lights;
+        system.Play();
+        Frame(0.1f);
+        ASSERT_GT(lights.GetInUseLights().count, 0u) << deactivate;
+        if (deactivate)
+            system.GetGameObjectPtr()->SetActive(false);
+        else
+            system.StopEmittingAtEnd(false);
+        EXPECT_EQ(0u, system.GetParticleCount()) << deactivate;
+        EXPECT_EQ(kParticleSystemStopped, system.GetState().playState) << deactivate;
+        EXPECT_EQ(0u, lights.GetInUseLights().count) << deactivate;
+        EXPECT_GT(lights.GetFreeLights().count, 0u) << deactivate;
+        system.GetGameObjectPtr()->SetActive(false);
+    }
 }
