@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -438,10 +439,17 @@ bool ParticleSystem::DetermineSupportsProcedural() const
     return DetermineSupportsProcedural(*m_ReadOnlyState, *m_Modules);
 }
 
+Renderer* ParticleSystem::GetRenderer() const
+{
+    return static_cast<Renderer*>(RendererOf(*this));
+}
+
 void ParticleSystem::CullIfInvisible()
 {
-    Vuruz::Component* renderer = RendererOf(*this);
-    if (renderer == nullptr || m_State->culled)
+    // A renderer that left the scene (its system stopped, or its game object went inactive) raises
+    // its became-invisible event on the way out: that is no reason to sleep.
+    const Renderer* renderer = GetRenderer();
+    if (renderer == nullptr || !renderer->IsInScene() || m_State->culled)
         return;
     const int32_t mode = m_ReadOnlyState->cullingMode;
     if (mode == kCullingAlwaysSimulate)

@@ -10,6 +10,7 @@
 
 class MinMaxCurve;
 class ParticleSystemModules;
+class Renderer;
 class Transform;
 struct ParticleSystemEmissionState;
 struct ParticleSystemEmitParams;
@@ -91,6 +92,8 @@ public:
     void CullIfInvisible();
     void Cull();
     void ResumeFromCulling();
+    // The game object's particle renderer, or null.
+    Renderer* GetRenderer() const;
 
     float GetStartDelay() const;
     void SetStartDelay(float delay);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePlacement.h"
@@ -117,7 +118,12 @@ void ParticleSystem::Play(bool allowPrewarm)
     if (!state.culled)
         AddToManager();
     else
+    {
+        // Back in the scene, so that a camera can wake it.
+        if (Renderer* renderer = GetRenderer())
+            renderer->SetVisibilityEnabled(true);
         Cull();
+    }
 }
 
 void ParticleSystem::Prewarm()
@@ -242,7 +248,10 @@ void ParticleSystem::Clear()
     ClearParticles();
     ParticleSystemState& state = *m_State;
     if (state.stopEmitting)
+    {
         state.playState = kParticleSystemStopped;
+        m_Modules->lights.RecycleLights();
+    }
     state.supportsProcedural = DetermineSupportsProcedural();
     UpdateParticleSystemBounds(*this);
 }

@@ -168,7 +168,11 @@ void ParticleSystem::EndUpdateAll()
             continue;
         }
         state.playState = kParticleSystemStopped;
+        system.m_Modules->lights.RecycleLights();
         system.RemoveFromManager();
+        // Out of the scene until it plays again; its transform's moves no longer matter either.
+        if (Renderer* renderer = system.GetRenderer())
+            renderer->SetVisibilityEnabled(false);
         if (system.m_ReadOnlyState->stopAction != 0 && !state.isSubEmitterChild && ::IsPlaying())
             system.ApplyStopAction();
     }
@@ -476,13 +480,14 @@ void ParticleSystem::AfterUpdate()
             m_Particles->sendTriggerMessage(*this);
     }
     m_Particles->clearTriggerLists();
-    // The renderer takes this update's bounds at the renderer update that follows, before culling.
-    if (gameObject != nullptr)
-        if (Vuruz::Component* renderer = gameObject->QueryComponentByType(&TypeRecords::ParticleSystemRenderer))
-            static_cast<Renderer*>(renderer)->SetVisibilityEnabled(true);
-    // Lights of particles that are all gone would otherwise stay in use until the next update.
-    if (m_Particles->count() == 0)
-        modules.lights.RecycleLights();
+    if (Renderer* renderer = GetRenderer())
+    {
+        // No camera saw the renderer: the system may sleep until one does.
+        if ((!renderer->IsVisibleInScene() || !renderer->IsInScene()) && !m_State->culled)
+            CullIfInvisible();
+        // The renderer takes this update's bounds at the renderer update that follows, before culling.
+        renderer->SetVisibilityEnabled(true);
+    }
     if (CanDropTransformInterest())
         SetTransformInterest(false);
     m_State->previousPosition = m_State->localToWorld.GetPosition();

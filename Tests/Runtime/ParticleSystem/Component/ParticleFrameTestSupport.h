@@ -55,7 +55,8 @@ protected:
     }
 
     // A looping system at the origin with autoRandomSeed off: constant lifetime 5, speed 5, no
-    // shape, no emission until a test asks for it.
+    // shape, no emission until a test asks for it. No camera ever sees its renderer, so it always
+    // simulates instead of sleeping after its first update.
     static ParticleSystem& NewEmitter(const char* name, uint32_t seed = 7)
     {
         // No renderer class yet: the system's reset reports the renderer it cannot add.
@@ -66,6 +67,7 @@ protected:
         settings.autoRandomSeed = false;
         settings.randomSeed = seed;
         settings.playOnAwake = false;
+        settings.cullingMode = kCullingAlwaysSimulate;
         system.GetModules().shape.SetEnabled(false);
         system.GetModules().emission.m_Data.rateOverTime.Reset(kMinMaxCurveScalar, 0.0f);
         return system;
