@@ -9,6 +9,7 @@
 #include "VuruzEngine/CoreModule/Application.h"
 #include "VuruzEngine/CoreModule/Input.h"
 #include "VuruzEngine/CoreModule/TouchScreenKeyboard.h"
+#include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/IMGUIModule/GUIUtility.h"
@@ -110,9 +111,12 @@ char16_t InputFieldEngineHost::CustomValidate(std::u16string& text, int32_t& pos
 
 void InputFieldEngineHost::ValueChanged(const std::u16string& text)
 {
-    // Listeners read the field's text back.
-    m_Field->m_Text = StringFromUTF16(text);
-    TYP_InputField_RaiseText(m_Field->m_OnValueChanged, text);
+    // Listeners read the field's text back. Strings do not change, so the stored copy is also the
+    // event's argument: one managed copy per change instead of two, which counts on long pastes.
+    ScriptingString* value = StringFromUTF16(text);
+    m_Field->m_Text = value;
+    if (m_Field->m_OnValueChanged != nullptr)
+        VuruzEventOf_Invoke<ScriptingObject*>(&m_Field->m_OnValueChanged->base, reinterpret_cast<ScriptingObject*>(value));
 }
 
 void InputFieldEngineHost::Submit(const std::u16string& text)
