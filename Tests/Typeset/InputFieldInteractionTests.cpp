@@ -182,6 +182,21 @@ TEST_F(InputFieldInteractionTest, EachTypedCharacterRaisesTheValueTheFieldAlread
     EXPECT_EQ("ab", Utf8(reinterpret_cast<ScriptingObject*>(m_Field->m_Text)));
 }
 
+// Unheard changes are stored once, yet a listener of the next event still finds the text stored.
+TEST_F(InputFieldInteractionTest, AnUnheardChangeIsStoredBeforeTheNextEventRuns)
+{
+    Edit("");
+    s_HeardField = m_Field;
+    VuruzEventOf_AddListener<ScriptingObject*>(&m_Field->m_OnSubmit->base, Callback<ScriptingObject*>("ChangedStored", 1));
+    QueueKey(0, 'a');
+    QueueKey(0, 'b');
+    QueueKey(13, 0);
+    TYP_InputField_OnUpdateSelected(m_Field, nullptr);
+    s_HeardField = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"changed ab stored"}), TakeHeard());
+    EXPECT_EQ("ab", Utf8(reinterpret_cast<ScriptingObject*>(m_Field->m_Text)));
+}
+
 TEST_F(InputFieldInteractionTest, ACustomValidatorAssetEditsTheTextAndCaretAndGoneItRefusesEverything)
 {
     Typeset_TYP_InputValidator* validator = NewShoutingValidator();
