@@ -1,6 +1,8 @@
 // A 16,000-character paste into the Typeset input field's editing model, against the least work that
 // validates the same paste: a loop that checks each character with the field's rule and appends it.
 // One benchmark per content type whose rule reads the text (digits, decimals, names, addresses).
+// BM_PasteOverLoop gives the ratio of the two, timed side by side: run it with the default repetitions
+// and read the median.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
