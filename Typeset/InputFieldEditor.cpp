@@ -432,7 +432,12 @@ void InputFieldEditor::AppendAllowed(char16_t ch)
         return;
     }
     else if (m_CharacterValidation != kTYPValidationNone)
-        ch = ValidateCharacter(m_Text, StringAnchor(), ch);
+    {
+        // The composition's length is read once for the position and both selection ends.
+        const int32_t composition = CompositionLength();
+        const InputFieldCheck check = BuiltInCheck(composition);
+        ch = ValidateInputCharacter(m_CharacterValidation, m_Text, check.anchor, ch, check);
+    }
     if (ch != 0)
         InsertCharacter(ch);
 }
@@ -441,17 +446,19 @@ void InputFieldEditor::InsertCharacter(char16_t ch)
 {
     if (m_ReadOnly)
         return;
-    DeleteSelection();
-    if (m_CharacterLimit > 0 && static_cast<int32_t>(m_Text.size()) >= m_CharacterLimit)
+    // Both ends carry the same composition length, so the raw indices tell whether text is selected.
+    if (m_StringAnchor != m_StringFocus)
+        DeleteSelection();
+    const size_t length = m_Text.size();
+    if (m_CharacterLimit > 0 && static_cast<int32_t>(length) >= m_CharacterLimit)
         return;
-    const size_t at = static_cast<size_t>(ClampString(m_StringAnchor));
-    if (at == m_Text.size())
+    const size_t at = static_cast<size_t>(std::max(0, std::min(m_StringAnchor, static_cast<int32_t>(length))));
+    if (at == length)
         m_Text.push_back(ch);
     else
         m_Text.insert(at, 1, ch);
-    const int32_t next = StringAnchor() + 1;
-    SetStringAnchor(next);
-    SetStringFocus(next);
+    const int32_t next = ClampString(m_StringAnchor + CompositionLength() + 1);
+    m_StringAnchor = m_StringFocus = next;
     m_Host.ValueChanged(m_Text);
 }
 
@@ -467,12 +474,17 @@ char16_t InputFieldEditor::ValidateCharacter(std::u16string& text, int32_t pos, 
         SetStringFocus(pos);
         return result;
     }
+    return ValidateInputCharacter(m_CharacterValidation, text, pos, ch, BuiltInCheck(CompositionLength()));
+}
+
+InputFieldCheck InputFieldEditor::BuiltInCheck(int32_t composition) const
+{
     InputFieldCheck check;
-    check.anchor = StringAnchor();
-    check.focus = StringFocus();
+    check.anchor = m_StringAnchor + composition;
+    check.focus = m_StringFocus + composition;
     check.matchesPattern = &MatchesPattern;
     check.context = &m_Host;
-    return ValidateInputCharacter(m_CharacterValidation, text, pos, ch, check);
+    return check;
 }
 
 void InputFieldEditor::DeleteSelection()

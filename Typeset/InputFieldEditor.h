@@ -7,6 +7,7 @@
 
 class InputFieldHost;
 class InputFieldKeyboard;
+struct InputFieldCheck;
 
 // The editing model of the Typeset input field: the edited string, its settings, the two pairs of
 // selection indices (string indices into the text, caret indices into the label's last layout), the
@@ -188,6 +189,8 @@ public:
 private:
     int32_t CompositionLength() const;
     void AppendAllowed(char16_t ch);
+    // The selection ends and the pattern hook the built-in rules read; composition is its length.
+    InputFieldCheck BuiltInCheck(int32_t composition) const;
     void CollapseSelectionTo(bool lower);
     void MoveCaretTo(bool shift, int32_t target);
     int32_t ClampString(int32_t value) const;

@@ -9,6 +9,7 @@
 #include "VuruzEngine/CoreModule/Application.h"
 #include "VuruzEngine/CoreModule/Input.h"
 #include "VuruzEngine/CoreModule/TouchScreenKeyboard.h"
+#include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/IMGUIModule/GUIUtility.h"
@@ -101,6 +102,7 @@ bool InputFieldEngineHost::HasCustomValidator() const
 
 char16_t InputFieldEngineHost::CustomValidate(std::u16string& text, int32_t& pos, char16_t ch)
 {
+    StoreText();
     ScriptingString* managed = StringFromUTF16(text);
     const System_Char result = TYP_InputValidator_Validate(m_Field->m_InputValidator, &managed, &pos, System_Char{ch});
     // A validator that hands back null leaves an empty text.
@@ -110,55 +112,83 @@ char16_t InputFieldEngineHost::CustomValidate(std::u16string& text, int32_t& pos
 
 void InputFieldEngineHost::ValueChanged(const std::u16string& text)
 {
-    // Listeners read the field's text back.
-    m_Field->m_Text = StringFromUTF16(text);
-    TYP_InputField_RaiseText(m_Field->m_OnValueChanged, text);
+    Typeset_TYP_InputField_ValueChangedEvent* event = m_Field->m_OnValueChanged;
+    if (event == nullptr || VuruzEventBase_PrepareInvoke(&event->base.base)->_size == 0)
+    {
+        // Nobody hears this value: the field stores its text before anything else can look, not once
+        // per character of a paste.
+        m_StoredTextStale = true;
+        return;
+    }
+    // Listeners read the field's text back. Strings do not change, so the stored copy is also the
+    // event's argument.
+    ScriptingString* value = StringFromUTF16(text);
+    m_Field->m_Text = value;
+    m_StoredTextStale = false;
+    VuruzEventOf_Invoke<ScriptingObject*>(&event->base, reinterpret_cast<ScriptingObject*>(value));
+}
+
+void InputFieldEngineHost::StoreText()
+{
+    if (!m_StoredTextStale)
+        return;
+    m_StoredTextStale = false;
+    m_Field->m_Text = StringFromUTF16(m_Field->m_Editor->Text());
 }
 
 void InputFieldEngineHost::Submit(const std::u16string& text)
 {
+    StoreText();
     TYP_InputField_RaiseText(m_Field->m_OnSubmit, text);
 }
 
 void InputFieldEngineHost::EndEdit(const std::u16string& text)
 {
+    StoreText();
     TYP_InputField_RaiseText(m_Field->m_OnEndEdit, text);
 }
 
 // The keyboard's end of an edit deselects as the event system would, without event data.
 void InputFieldEngineHost::Deselected(const std::u16string& text)
 {
+    StoreText();
     Selectable_OnDeselect(&m_Field->base, nullptr);
     TYP_InputField_RaiseText(m_Field->m_OnDeselect, text);
 }
 
 void InputFieldEngineHost::TextSelected(const std::u16string& text, int32_t start, int32_t end)
 {
+    StoreText();
     TYP_InputField_RaiseRange(m_Field->m_OnTextSelection, text, start, end);
 }
 
 void InputFieldEngineHost::SelectionEnded(const std::u16string& text, int32_t start, int32_t end)
 {
+    StoreText();
     TYP_InputField_RaiseRange(m_Field->m_OnEndTextSelection, text, start, end);
 }
 
 void InputFieldEngineHost::RefreshLabel()
 {
+    StoreText();
     TYP_InputField_RefreshLabel(m_Field);
 }
 
 void InputFieldEngineHost::TextReplaced()
 {
+    StoreText();
     TYP_InputField_ScrollTextTo(m_Field, 0.0f);
 }
 
 void InputFieldEngineHost::PageScrolled(bool up)
 {
+    StoreText();
     TYP_InputField_ScrollPage(m_Field, up);
 }
 
 void InputFieldEngineHost::EditingEnded(bool reset, bool interactable)
 {
+    StoreText();
     Typeset_TYP_InputField* field = m_Field;
     field->m_HoldHighlight = false;
     if (UIExists(field->m_Placeholder))

@@ -57,6 +57,11 @@ public:
     }
 
 private:
+    // Writes the editor's text into the field when a change went unheard; runs before every call
+    // that may run other code, so none of it sees an old text.
+    void StoreText();
+
     Typeset_TYP_InputField* m_Field;
     Keyboard m_Keyboard;
+    bool m_StoredTextStale = false;
 };

@@ -169,6 +169,53 @@ TEST_F(InputFieldEditorTest, ClipboardKeysCopyNothingOutOfAPasswordAndPasteThrou
     EXPECT_EQ(u"", editor.Text());
 }
 
+struct PasteRow
+{
+    int32_t contentType;
+    const char16_t* text;
+    int32_t anchor;
+    int32_t focus;
+    int32_t limit;
+    const char16_t* composition;
+    const char16_t* paste;
+    const char16_t* result;
+    int32_t caret;
+    std::vector<std::string> events;
+};
+
+// A paste goes character by character: each one that stays raises the value as it is then, a
+// selection goes with the first, the limit stops the rest, an open composition shifts the caret.
+TEST_F(InputFieldEditorTest, APasteRaisesTheValueOncePerCharacterThatStays)
+{
+    const PasteRow rows[] = {
+        {kTYPContentIntegerNumber, u"", 0, 0, 0, u"", u"1a2", u"12", 2, {"changed:1", "changed:12"}},
+        {kTYPContentStandard, u"ad", 1, 1, 0, u"", u"bc", u"abcd", 3, {"changed:abd", "changed:abcd"}},
+        {kTYPContentStandard, u"abcd", 3, 1, 0, u"", u"x", u"axd", 2, {"changed:axd"}},
+        {kTYPContentStandard, u"ab", 2, 2, 3, u"", u"cde", u"abc", 3, {"changed:abc"}},
+        {kTYPContentStandard, u"abcd", 0, 4, 2, u"", u"xyz", u"xy", 2, {"changed:x", "changed:xy"}},
+        {kTYPContentName, u"", 0, 0, 0, u"", u"anne  marie", u"Anne Marie", 10, {}},
+        {kTYPContentStandard, u"ab", 1, 1, 0, u"xy", u"cd", u"acbd", 6, {"changed:acb", "changed:acbd"}},
+    };
+    for (const PasteRow& row : rows)
+    {
+        editor.SetContentType(row.contentType);
+        editor.SetCharacterLimit(row.limit);
+        Editing(row.text, 0);
+        editor.SetStringAnchor(row.anchor);
+        editor.SetStringFocus(row.focus);
+        host.composition = row.composition;
+        editor.AppendText(row.paste);
+        EXPECT_EQ(Utf8(row.result), Utf8(editor.Text())) << Utf8(row.paste);
+        EXPECT_EQ(row.caret, editor.StringAnchor()) << Utf8(row.paste);
+        EXPECT_EQ(row.caret, editor.StringFocus()) << Utf8(row.paste);
+        if (!row.events.empty())
+            EXPECT_EQ(row.events, host.events) << Utf8(row.paste);
+        else
+            EXPECT_EQ(std::u16string(row.result).size(), host.events.size()) << Utf8(row.paste);
+        host.composition.clear();
+    }
+}
+
 TEST_F(InputFieldEditorTest, ReturnAndEscapeFinishASingleLineEditAndEscapeRestoresTheText)
 {
     Editing(u"ab", 2);

@@ -45,6 +45,15 @@ void Listener_Changed(TypesetInputFieldTests_Listener*, ScriptingObject* text)
     s_Heard.push_back("changed " + Utf8(text));
 }
 
+// The field whose stored text a listener compares with what it hears.
+Typeset_TYP_InputField* s_HeardField = nullptr;
+
+void Listener_ChangedStored(TypesetInputFieldTests_Listener*, ScriptingObject* text)
+{
+    const bool stored = s_HeardField != nullptr && Utf8(text) == Utf8(reinterpret_cast<ScriptingObject*>(s_HeardField->m_Text));
+    s_Heard.push_back("changed " + Utf8(text) + (stored ? " stored" : " not stored"));
+}
+
 void Listener_Selected(TypesetInputFieldTests_Listener*, ScriptingObject* text, int32_t start, int32_t end)
 {
     s_Heard.push_back("selected " + Utf8(text) + " " + std::to_string(start) + " " + std::to_string(end));
@@ -60,6 +69,7 @@ VO2ROD_DECLARE_CLASS(TypesetInputFieldTests_Listener);
 VO2ROD_CLASS_BEGIN(TypesetInputFieldTests_Listener, VUZ_TEST_IMAGE, "TypesetInputFieldTests", "Listener",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic)
     VO2ROD_METHOD("Changed", Listener_Changed, "System.Void", "System.String", kMethodAttrPublic);
+    VO2ROD_METHOD("ChangedStored", Listener_ChangedStored, "System.Void", "System.String", kMethodAttrPublic);
     VO2ROD_METHOD("Selected", Listener_Selected, "System.Void", "System.String,System.Int32,System.Int32",
                   kMethodAttrPublic);
     VO2ROD_METHOD("Ended", Listener_Ended, "System.Void", "System.String,System.Int32,System.Int32", kMethodAttrPublic);
@@ -158,6 +168,35 @@ TEST_F(InputFieldInteractionTest, WithoutAnEventSystemActivationLeavesTheFieldId
     EXPECT_TRUE(TYP_InputField_get_isFocused(m_Field));
     EXPECT_TRUE(EventSystem_get_currentSelectedGameObject(m_System) == UIGameObjectOf(m_Field));
 }
+TEST_F(InputFieldInteractionTest, EachTypedCharacterRaisesTheValueTheFieldAlreadyStores)
+{
+    Edit("");
+    s_HeardField = m_Field;
+    VuruzEventOf_AddListener<ScriptingObject*>(&m_Field->m_OnValueChanged->base,
+                                               Callback<ScriptingObject*>("ChangedStored", 1));
+    QueueKey(0, 'a');
+    QueueKey(0, 'b');
+    TYP_InputField_OnUpdateSelected(m_Field, nullptr);
+    s_HeardField = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"changed a stored", "changed ab stored"}), TakeHeard());
+    EXPECT_EQ("ab", Utf8(reinterpret_cast<ScriptingObject*>(m_Field->m_Text)));
+}
+
+// Unheard changes are stored once, yet a listener of the next event still finds the text stored.
+TEST_F(InputFieldInteractionTest, AnUnheardChangeIsStoredBeforeTheNextEventRuns)
+{
+    Edit("");
+    s_HeardField = m_Field;
+    VuruzEventOf_AddListener<ScriptingObject*>(&m_Field->m_OnSubmit->base, Callback<ScriptingObject*>("ChangedStored", 1));
+    QueueKey(0, 'a');
+    QueueKey(0, 'b');
+    QueueKey(13, 0);
+    TYP_InputField_OnUpdateSelected(m_Field, nullptr);
+    s_HeardField = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"changed ab stored"}), TakeHeard());
+    EXPECT_EQ("ab", Utf8(reinterpret_cast<ScriptingObject*>(m_Field->m_Text)));
+}
+
 TEST_F(InputFieldInteractionTest, ACustomValidatorAssetEditsTheTextAndCaretAndGoneItRefusesEverything)
 {
     Typeset_TYP_InputValidator* validator = NewShoutingValidator();
