@@ -77,7 +77,7 @@ bool InputFieldEngineHost::HasGlyph(char16_t ch) const
     return font == nullptr || TYP_FontAsset_ContainsCharacter(font, ch, true);
 }
 
-// The pattern is matched against the one character alone, as std::regex reads it.
+// The pattern is searched for in the one character alone (its UTF-8 bytes), as std::regex reads it.
 bool InputFieldEngineHost::MatchesPattern(char16_t ch)
 {
     if (m_Field->m_RegexValue == nullptr)
@@ -86,7 +86,7 @@ bool InputFieldEngineHost::MatchesPattern(char16_t ch)
     const std::string subject = scripting_string_to_utf8(StringFromUTF16(std::u16string(1, ch)));
     try
     {
-        return std::regex_match(subject, std::regex(pattern));
+        return std::regex_search(subject, std::regex(pattern));
     }
     catch (const std::regex_error&)
     {

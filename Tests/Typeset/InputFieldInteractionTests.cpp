@@ -427,3 +427,31 @@ TEST_F(InputFieldInteractionTest, WithoutAViewportTheCaretIsDrawnAndNothingScrol
 }
 
 } // namespace
+
+// The pattern is searched for in the typed character, so a pattern that can match nothing at all
+// takes every character, and one that does not compile takes none.
+TEST_F(InputFieldInteractionTest, ARegexFieldTakesACharacterInWhichItsPatternFindsAMatch)
+{
+    struct Row
+    {
+        const char* pattern;
+        const char* typed;
+        std::u16string kept;
+    };
+    const Row rows[] = {
+        {"[0-9]", "a1b2", u"12"},
+        {"a*", "xa", u"xa"},
+        {"^[a-c]$", "abcd", u"abc"},
+        {"(", "ab", u""},
+    };
+    TYP_InputField_set_characterValidation(m_Field, kTYPValidationRegex);
+    for (const Row& row : rows)
+    {
+        m_Field->m_RegexValue = scripting_string_new(row.pattern);
+        Edit("");
+        for (const char* c = row.typed; *c != 0; ++c)
+            QueueKey(0, *c);
+        TYP_InputField_OnUpdateSelected(m_Field, nullptr);
+        EXPECT_EQ(row.kept, Text()) << row.pattern;
+    }
+}
