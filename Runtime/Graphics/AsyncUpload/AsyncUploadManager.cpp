@@ -71,8 +71,10 @@ AsyncUploadManager::AsyncUploadManager()
 
 AsyncUploadManager::~AsyncUploadManager()
 {
-    // Reads already handed to the reader still call back into this object: let them finish.
-    while (GetFreeReadSlotCount() != kReadSlotCount || m_CallbacksRunning.load() != 0)
+    // Reads already handed to the reader still call back into this object: let them finish. A job that
+    // would queue a read's command for upload runs only on the job queue: once that queue has stopped
+    // (the player stops it before this manager goes), its jobs never run, and nothing would end the wait.
+    while (GetFreeReadSlotCount() != kReadSlotCount || (m_CallbacksRunning.load() != 0 && JobQueueIsCreated()))
         std::this_thread::yield();
     while (AtomicNode* node = m_CommandPool->Pop())
         VZ_DELETE(reinterpret_cast<AsyncUploadCommand*>(node), kMemGfxDevice);

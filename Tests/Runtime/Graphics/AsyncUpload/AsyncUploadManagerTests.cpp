@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Threads/Semaphore.h"
@@ -212,6 +216,42 @@ TEST_F(AsyncUploadManagerTest, UploadWaitsForTheProducersJob)
     EXPECT_EQ(1, producer.uploads.load());
     SyncFence(jobFence);
     DestroyJobQueue();
+}
+
+// The job that hands a read's command to the uploads waits for the producer's job. A job queue stopped
+// before it ran drops it, as the player's shut-down does; the manager destroyed after that queue must
+// not wait for it (it would wait forever).
+TEST_F(AsyncUploadManagerTest, DestructionAfterTheJobQueueStoppedDoesNotWaitForItsDroppedJob)
+{
+    CreateJobQueue("AsyncUploadTests", "Worker", 1);
+    Semaphore release;
+    JobFence jobFence;
+    ScheduleJob(
+        jobFence, [](void* data) { static_cast<Semaphore*>(data)->WaitForSignal(); }, &release);
+    Producer producer;
+    producer.fenceToReturn = jobFence;
+    std::unique_ptr<AsyncUploadManager> manager(new AsyncUploadManager());
+    manager->QueueUpload(m_File.c_str(), 0, 32, 0, CallbacksFor(producer));
+    manager->TimeSlicedUpdate(nullptr, 100, Settings(1, true));
+    producer.readDone.WaitForSignal();
+    // The read's completion counts its command out of flight, then schedules the job that waits for the
+    // producer's. Should that job come only after the queue is gone, it runs at once on the reading
+    // thread and nothing is dropped: the test then checks less, but still passes.
+    while (manager->GetInFlightCount() != 0)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    std::thread stopper([] { GetJobQueue()->Shutdown(JobQueue::kQuitModeImmediately); });
+    while (GetJobQueue()->GetQuitMode() == JobQueue::kQuitModeRunning)
+        std::this_thread::yield();
+    // The worker finishes the producer's job and leaves without starting the one that waited for it.
+    release.Signal();
+    stopper.join();
+    DestroyJobQueue();
+
+    manager.reset();
+    EXPECT_EQ(1, producer.reads.load());
+    EXPECT_EQ(0, producer.uploads.load());
 }
 
 TEST_F(AsyncUploadManagerTest, ClosingAFileInUseLogsAndAnIdleFileCloses)

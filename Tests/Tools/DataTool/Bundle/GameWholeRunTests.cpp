@@ -61,6 +61,21 @@ std::string Scene(int32_t level)
     return "Level" + std::to_string(level);
 }
 
+// The frame a solution's own run ends, moved by `shift`: its level has cleared by then, at the latest
+// in that very frame.
+int64_t SolutionEnd(const std::string& solution, int64_t shift)
+{
+    return shift + LastTouchFrame(solution) + kFramesAfterLastTouch;
+}
+
+// The clear screen's next tap. A clear screen opens in its frame's late pass, after that frame's
+// touches went to the level, so a tap on the clear frame itself is lost: the tap comes after the
+// latest frame the clear may fall on.
+int64_t NextTapFrame(const std::string& solution, int64_t shift)
+{
+    return SolutionEnd(solution, shift) + kClearFrameSlack + 1;
+}
+
 const rapidjson::Value* Named(const rapidjson::Value& list, const char* name)
 {
     for (const rapidjson::Value& entry : list.GetArray())
@@ -177,24 +192,23 @@ WholeRun PlanLevels(TouchScript& script, int32_t firstLevel, int64_t firstStart,
         const std::string solution = ReadText(SolutionPath(level, ".touches"));
         const int64_t shift = run.levelStart[level] - kDirectLevelStart;
         script.Add(solution, shift);
-        // The frame the solution's own run ends: its clear screen is open by then.
-        const int64_t cleared = shift + LastTouchFrame(solution) + kFramesAfterLastTouch;
         if (level == kLastLevel)
         {
-            run.frames = cleared + kFramesAfterLastClear;
+            run.frames = SolutionEnd(solution, shift) + kFramesAfterLastClear;
             break;
         }
-        script.Tap(cleared, kCentreX, kCentreY);
+        const int64_t nextTap = NextTapFrame(solution, shift);
+        script.Tap(nextTap, kCentreX, kCentreY);
         if (EndsChapter(level))
         {
-            const int64_t chapterTap = cleared + kChapterTapAfterNextTap;
+            const int64_t chapterTap = nextTap + kChapterTapAfterNextTap;
             script.Tap(chapterTap, kChapterButtonX[level == 15 ? 1 : level == 32 ? 2 : 3], kCentreY);
             const int64_t panelTap = chapterTap + kPanelTapAfterChapterTap;
             script.Tap(panelTap, kCentreX, kCentreY);
             run.levelStart[level + 1] = panelTap + kLevelStartAfterPanelTap;
         }
         else
-            run.levelStart[level + 1] = cleared + kLevelStartAfterNextTap;
+            run.levelStart[level + 1] = nextTap + kLevelStartAfterNextTap;
         run.frames = run.levelStart[level + 1] + 1;
     }
     run.touches = script.Text();
@@ -210,11 +224,28 @@ int32_t FirstUnsolvedLevel(int32_t from)
     return 0;
 }
 
+// The first planned level without its clear's report, and whether it started late: a level whose
+// scene comes after its planned start gets its touches in the scene before it.
+std::string MissingClearOf(const WholeRun& run, const std::vector<LevelEndReport>& reports, const std::string& output)
+{
+    const int32_t level = run.firstLevel + static_cast<int32_t>(reports.size());
+    std::ostringstream text;
+    text << "level " << level << " did not clear; its scene was planned to start at frame " << run.levelStart[level];
+    for (const CardReport& card : CardReports(output))
+        if (card.level == level)
+            text << ", its card showed at frame " << card.frame << " (a card shows "
+                 << kLevelStartAfterNextTap - kSceneStartAfterNextTap << " frames before its level)";
+    const size_t kTail = 4000;
+    text << "\nthe output's end:\n" << output.substr(output.size() > kTail ? output.size() - kTail : 0);
+    return text.str();
+}
+
 // A cleared level's report at the frame its own run stored, moved by the frame its scene started.
 void CheckLevelReports(const WholeRun& run, const std::string& output)
 {
     const std::vector<LevelEndReport> reports = LevelEndReports(output);
-    ASSERT_EQ(static_cast<size_t>(run.lastLevel - run.firstLevel + 1), reports.size()) << output;
+    ASSERT_EQ(static_cast<size_t>(run.lastLevel - run.firstLevel + 1), reports.size())
+        << MissingClearOf(run, reports, output);
     for (int32_t level = run.firstLevel; level <= run.lastLevel; ++level)
     {
         const LevelEndReport& report = reports[level - run.firstLevel];
@@ -223,8 +254,12 @@ void CheckLevelReports(const WholeRun& run, const std::string& output)
         StoredFrameHash stored;
         if (ReadStoredFrameHash(SolutionPath(level, ".hash"), stored))
         {
-            // Delays count seconds in floats, which round a frame either way later in a long run.
+            // A wait that ends exactly on a frame ties its due time with that frame's time; the doubles'
+            // rounding decides the tie, and it differs with how far into the run the level plays.
             const int64_t own = stored.frame + run.levelStart[level] - kDirectLevelStart;
+            if (report.frame != own)
+                std::cout << "level " << level << " cleared " << report.frame - own
+                          << " frames from its own run's clear\n";
             EXPECT_LE(std::llabs(report.frame - own), kClearFrameSlack)
                 << "level " << level << " started at frame " << run.levelStart[level] << " cleared at frame "
                 << report.frame << ", its own run at " << own;
@@ -275,6 +310,14 @@ int32_t PartialRunsFirstLevel()
     return level >= 1 && level <= kLastLevel ? level : 0;
 }
 
+// VURUZ_WHOLE_RUN_UNTIL=N: the last level a partial run plays; 0 (or unset) for as far as the solutions go.
+int32_t PartialRunsLastLevel()
+{
+    const char* value = std::getenv("VURUZ_WHOLE_RUN_UNTIL");
+    const int32_t level = value != nullptr ? std::atoi(value) : 0;
+    return level >= 1 && level <= kLastLevel ? level : 0;
+}
+
 class GameWholeRunTest : public ::testing::Test
 {
 protected:
@@ -285,8 +328,8 @@ protected:
         const auto begin = std::chrono::steady_clock::now();
         PlaythroughRun::Result result = run.Play(touches, plan.frames);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        std::cout << "levels " << plan.firstLevel << " to " << plan.lastLevel << ": " << plan.frames << " frames (" << plan.frames / 60.0
-                  << " s at 60 fps) in " << seconds << " s, " << plan.frames / 60.0 / seconds
+        std::cout << "levels " << plan.firstLevel << " to " << plan.lastLevel << ": " << plan.frames << " frames ("
+                  << plan.frames / 60.0 << " s at 60 fps) in " << seconds << " s, " << plan.frames / 60.0 / seconds
                   << " times real time\n";
         return result;
     }
@@ -308,7 +351,7 @@ TEST_F(GameWholeRunTest, LevelOnesNextTapLoadsLevelTwosCardAndScene)
     TouchScript script;
     const std::string solution = ReadText(SolutionPath(1, ".touches"));
     script.Add(solution, 0);
-    const int64_t nextTap = LastTouchFrame(solution) + kFramesAfterLastTouch;
+    const int64_t nextTap = NextTapFrame(solution, 0);
     script.Tap(nextTap, kCentreX, kCentreY);
     const std::string touches = m_Folder / "next.touches";
     std::ofstream(touches) << script.Text();
@@ -316,6 +359,21 @@ TEST_F(GameWholeRunTest, LevelOnesNextTapLoadsLevelTwosCardAndScene)
     ASSERT_EQ(0, result.exitCode) << result.output;
     ASSERT_EQ("", EndStateFault(1, nextTap, result.output));
     CheckReachedLevel(result, 2);
+}
+
+// Each level's next tap in the whole run comes after the latest frame the level may clear on (its own
+// run's clear frame and the slack): a tap on the clear frame itself would be lost, and the next
+// level's touches would go to this level's clear screen.
+TEST_F(GameWholeRunTest, EveryNextTapComesAfterItsLevelsLatestClearFrame)
+{
+    for (int32_t level = 1; level < kLastLevel; ++level)
+    {
+        StoredFrameHash stored;
+        if (!ReadStoredFrameHash(SolutionPath(level, ".hash"), stored))
+            continue;
+        const std::string solution = ReadText(SolutionPath(level, ".touches"));
+        EXPECT_GT(NextTapFrame(solution, 0), stored.frame + kClearFrameSlack) << "level " << level;
+    }
 }
 
 // Every level leads on the same way: its clear screen, next button and clips are level 1's.
@@ -401,7 +459,7 @@ TEST_F(GameWholeRunSlow, TheIntrosWipeTurnsItsPageOnlyPastItsThreshold)
 // A fresh install: the menu's play tap and the intro (Solutions/Prologue.touches), chapter 1, then
 // every level through its clear screen, the chapter unlocks and the ending. While a solution is
 // missing it is skipped; VURUZ_WHOLE_RUN_SO_FAR=N plays instead from a boot into level N up to the
-// first level from N without one.
+// first level from N without one, or only up to level VURUZ_WHOLE_RUN_UNTIL.
 TEST_F(GameWholeRunSlow, TheWholeGameFromAFreshInstall)
 {
     const int32_t partialFrom = PartialRunsFirstLevel();
@@ -413,7 +471,9 @@ TEST_F(GameWholeRunSlow, TheWholeGameFromAFreshInstall)
         GTEST_SKIP() << "the intro has no solution yet (Solutions/Prologue.touches)";
     if (!soFar && unsolved != 0)
         GTEST_SKIP() << "level " << unsolved << " has no solution yet";
-    const int32_t lastLevel = unsolved == 0 ? kLastLevel : unsolved - 1;
+    const int32_t solvedTo = unsolved == 0 ? kLastLevel : unsolved - 1;
+    const int32_t until = soFar ? PartialRunsLastLevel() : 0;
+    const int32_t lastLevel = until != 0 && until < solvedTo ? until : solvedTo;
     if (lastLevel < firstLevel)
         GTEST_SKIP() << "level " << firstLevel << " has no solution yet";
 
@@ -446,7 +506,8 @@ TEST_F(GameWholeRunSlow, TheWholeGameFromAFreshInstall)
     EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output));
     if (lastLevel == kLastLevel)
     {
-        const size_t lastClear = result.output.find("PlaythroughReport: level " + std::to_string(kLastLevel) + " cleared");
+        const size_t lastClear =
+            result.output.find("PlaythroughReport: level " + std::to_string(kLastLevel) + " cleared");
         const size_t ending = result.output.find("PlaythroughReport: ending frame", lastClear);
         EXPECT_TRUE(lastClear != std::string::npos && ending != std::string::npos) << "no ending after the last level";
     }
@@ -457,7 +518,6 @@ TEST_F(GameWholeRunSlow, TheWholeGameFromAFreshInstall)
         EXPECT_TRUE(prefs.GetInt("ChapterCount", chapters) && chapters == 4) << chapters;
     }
     if (soFar)
-        std::cout << "played levels " << firstLevel << " to " << lastLevel << (unsolved != 0 ? "; level " + std::to_string(unsolved) +
-                                                                                  " has no solution yet\n"
-                                                                            : "\n");
+        std::cout << "played levels " << firstLevel << " to " << lastLevel
+                  << (unsolved != 0 ? "; level " + std::to_string(unsolved) + " has no solution yet\n" : "\n");
 }
