@@ -452,7 +452,7 @@ void InputFieldEditor::InsertCharacter(char16_t ch)
     const size_t length = m_Text.size();
     if (m_CharacterLimit > 0 && static_cast<int32_t>(length) >= m_CharacterLimit)
         return;
-    const size_t at = static_cast<size_t>(std::max(0, std::min(m_StringAnchor, static_cast<int32_t>(length))));
+    const size_t at = static_cast<size_t>(ClampString(m_StringAnchor));
     if (at == length)
         m_Text.push_back(ch);
     else
