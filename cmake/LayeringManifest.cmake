@@ -105,6 +105,11 @@ function(vuruz_layering_manifest output)
     if(NOT sources)
       set(sources)
     endif()
+    # A test folder's support file that another folder of its program compiles counts as its own.
+    get_target_property(elsewhere ${target} VURUZ_COMPILED_ELSEWHERE)
+    if(elsewhere)
+      list(APPEND sources ${elsewhere})
+    endif()
     list(FILTER sources EXCLUDE REGEX "\\$<")
     list(TRANSFORM sources PREPEND "${folder}/" REGEX "^[^/]")
 

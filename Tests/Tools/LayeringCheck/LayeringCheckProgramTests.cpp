@@ -93,7 +93,7 @@ TEST(LayeringManifestOfTheBuild, CarriesTheTransitiveLinksAndTheSharedFolders)
     std::string error;
     ASSERT_TRUE(manifest.Load(VURUZ_LAYERING_MANIFEST, error)) << error;
     EXPECT_EQ(manifest.Root(), VURUZ_SOURCE_ROOT);
-    EXPECT_EQ(manifest.Tests(), VURUZ_SOURCE_ROOT "/Tests");
+    EXPECT_EQ(manifest.Tests(), std::string(VURUZ_SOURCE_ROOT) + "/Tests");
     const auto links = [&](const char* from, const char* to) {
         const LayeringTarget* target = manifest.Find(from);
         return target != nullptr && std::find(target->links.begin(), target->links.end(), to) != target->links.end();
@@ -110,7 +110,8 @@ TEST(LayeringManifestOfTheBuild, CarriesTheTransitiveLinksAndTheSharedFolders)
         const LayeringTarget* target = manifest.Find(from);
         return target != nullptr ? target->directLinks : std::vector<std::string>{"no such target"};
     };
-    EXPECT_EQ(direct("PlatformVO2RODTests"), std::vector<std::string>{"PlatformVO2ROD"});
+    // Every test folder names the build's paths (Tests/Fixtures/BuildPaths) through vuruz_tests.
+    EXPECT_EQ(direct("PlatformVO2RODTests"), (std::vector<std::string>{"PlatformVO2ROD", "TestBuildPaths"}));
     EXPECT_EQ(direct("RuntimeUtilities"), (std::vector<std::string>{"RuntimeAllocator", "RuntimeLogging", "RuntimeThreads"}));
     for (const LayeringTarget& target : manifest.Targets())
         EXPECT_EQ(std::count(target.directLinks.begin(), target.directLinks.end(), target.name), 0) << target.name;

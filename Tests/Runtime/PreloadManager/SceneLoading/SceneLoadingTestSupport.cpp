@@ -234,7 +234,6 @@ void SceneLoadingFixture::TearDown()
 
 void SceneLoadingFixture::WriteGlobalGameManagers(const std::vector<std::string>& scenePaths)
 {
-#ifdef VURUZ_DATATOOL_PROGRAM
     std::string command =
         std::string(VURUZ_DATATOOL_PROGRAM) + " globalgamemanagers '" + DataPath("globalgamemanagers") + "'";
     for (const std::string& path : scenePaths)
@@ -248,10 +247,6 @@ void SceneLoadingFixture::WriteGlobalGameManagers(const std::vector<std::string>
     ASSERT_NE(nullptr, settings);
     ASSERT_TRUE(settings->IsDerivedFrom(&TypeRecords::BuildSettings));
     SetManagerPtrInContext(ManagerContext::kBuildSettings, settings);
-#else
-    (void)scenePaths;
-    FAIL() << "this program has no data tool";
-#endif
 }
 
 void SceneLoadingFixture::UseBuildScenes(const std::vector<std::string>& scenePaths)
