@@ -60,5 +60,3 @@ void BM_MemcpySamplesFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpySamplesFrame);
 } // namespace
-
-BENCHMARK_MAIN();

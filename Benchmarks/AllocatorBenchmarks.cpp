@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
@@ -125,24 +126,13 @@ void BM_SystemMallocBulk(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_TempAlloc);
-BENCHMARK(BM_BareBump);
-BENCHMARK(BM_SystemMallocLifo);
-BENCHMARK(BM_TempJobAlloc);
-BENCHMARK(BM_SystemMalloc);
-BENCHMARK(BM_TempJobAlloc)->Threads(8)->UseRealTime();
-BENCHMARK(BM_SystemMalloc)->Threads(8)->UseRealTime();
-BENCHMARK(BM_DefaultHeapBulk)->Arg(10000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_SystemMallocBulk)->Arg(10000)->Arg(100000)->Arg(1000000);
-
-int main(int argc, char** argv)
-{
-    // The main thread gets its stack allocator here, as engine start-up gives it.
-    GetMemoryManager().ThreadInitialize(1 << 20);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// Each first gives the main thread its stack allocator, as engine start-up gives it.
+BENCHMARK(BM_TempAlloc)->Setup(RouteBenchmarkAllocators);
+BENCHMARK(BM_BareBump)->Setup(RouteBenchmarkAllocators);
+BENCHMARK(BM_SystemMallocLifo)->Setup(RouteBenchmarkAllocators);
+BENCHMARK(BM_TempJobAlloc)->Setup(RouteBenchmarkAllocators);
+BENCHMARK(BM_SystemMalloc)->Setup(RouteBenchmarkAllocators);
+BENCHMARK(BM_TempJobAlloc)->Setup(RouteBenchmarkAllocators)->Threads(8)->UseRealTime();
+BENCHMARK(BM_SystemMalloc)->Setup(RouteBenchmarkAllocators)->Threads(8)->UseRealTime();
+BENCHMARK(BM_DefaultHeapBulk)->Setup(RouteBenchmarkAllocators)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_SystemMallocBulk)->Setup(RouteBenchmarkAllocators)->Arg(10000)->Arg(100000)->Arg(1000000);

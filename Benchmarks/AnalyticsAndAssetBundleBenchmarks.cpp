@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
@@ -26,6 +27,9 @@ namespace
 {
 constexpr int kParameters = 16;
 constexpr size_t kBundlePayload = 1 << 20;
+
+// The runtime and the bundle, made before the first run of any of the file's benchmarks.
+void Prepare(const benchmark::State&);
 
 struct Parameters
 {
@@ -80,7 +84,7 @@ void CustomEventDataAdds(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kParameters);
 }
-BENCHMARK(CustomEventDataAdds);
+BENCHMARK(CustomEventDataAdds)->Setup(Prepare);
 
 void RapidJsonWriterAlone(benchmark::State& state)
 {
@@ -108,7 +112,7 @@ void RapidJsonWriterAlone(benchmark::State& state)
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * kParameters);
 }
-BENCHMARK(RapidJsonWriterAlone);
+BENCHMARK(RapidJsonWriterAlone)->Setup(Prepare);
 
 struct BundleFixture
 {
@@ -150,8 +154,41 @@ bool MakeBundle(BundleFixture& fixture)
     return read;
 }
 
+// The runtime and the bundle, before the first run; the bundle's folder goes after the program's last.
+BundleFixture* MakeFixture()
+{
+    if (const char* failure = StartManagedBenchmarkRuntime())
+    {
+        FailBenchmarkProgram((std::string("managed runtime: ") + failure).c_str());
+        return nullptr;
+    }
+    if (GetFileSystemPointer() == nullptr)
+        CreateFileSystem(kMemFile);
+    BundleFixture* fixture = new BundleFixture();
+    AtBenchmarkProgramEnd(
+        [fixture]
+        {
+            rmdir(fixture->folder.c_str());
+            delete fixture;
+        });
+    if (!MakeBundle(*fixture))
+    {
+        FailBenchmarkProgram("bundle fixture failed");
+        return nullptr;
+    }
+    return fixture;
+}
+
+void Prepare(const benchmark::State&)
+{
+    static BundleFixture* const fixture = MakeFixture();
+    s_Bundle = fixture;
+}
+
 void LoadFromMemory(benchmark::State& state)
 {
+    if (s_Bundle == nullptr)
+        return state.SkipWithError("no bundle");
     SetIAssetBundle(&s_Bundle->loader);
     for (auto _ : state)
     {
@@ -161,10 +198,12 @@ void LoadFromMemory(benchmark::State& state)
     SetIAssetBundle(nullptr);
     state.SetBytesProcessed(state.iterations() * s_Bundle->uncompressedSize);
 }
-BENCHMARK(LoadFromMemory);
+BENCHMARK(LoadFromMemory)->Setup(Prepare);
 
 void LZ4DecompressSafeOfTheBlock(benchmark::State& state)
 {
+    if (s_Bundle == nullptr)
+        return state.SkipWithError("no bundle");
     std::vector<char> output(s_Bundle->uncompressedSize);
     for (auto _ : state)
     {
@@ -174,28 +213,5 @@ void LZ4DecompressSafeOfTheBlock(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * s_Bundle->uncompressedSize);
 }
-BENCHMARK(LZ4DecompressSafeOfTheBlock);
+BENCHMARK(LZ4DecompressSafeOfTheBlock)->Setup(Prepare);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (const char* failure = StartManagedBenchmarkRuntime())
-    {
-        std::fprintf(stderr, "managed runtime: %s\n", failure);
-        return 1;
-    }
-    if (GetFileSystemPointer() == nullptr)
-        CreateFileSystem(kMemFile);
-    BundleFixture fixture;
-    s_Bundle = &fixture;
-    if (!MakeBundle(fixture))
-    {
-        std::fprintf(stderr, "bundle fixture failed\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    rmdir(fixture.folder.c_str());
-    return 0;
-}

@@ -1,12 +1,14 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/VuruzAnalyticsModule/CustomEventData.h"
 
 // An event's 20 parameters added through AddDictionary's dispatch on the values' classes, against the
@@ -37,15 +39,30 @@ bool Start()
         std::fprintf(stderr, "managed runtime: %s\n", failure);
         return false;
     }
-    using namespace Binding;
-    Analytics_CustomEventData_AddString::slot.store(&AddString);
-    Analytics_CustomEventData_AddInt32::slot.store(&AddValue<int32_t>);
-    Analytics_CustomEventData_AddUInt32::slot.store(&AddValue<uint32_t>);
-    Analytics_CustomEventData_AddInt64::slot.store(&AddValue<int64_t>);
-    Analytics_CustomEventData_AddUInt64::slot.store(&AddValue<uint64_t>);
-    Analytics_CustomEventData_AddBool::slot.store(&AddValue<ScriptingBool>);
-    Analytics_CustomEventData_AddDouble::slot.store(&AddValue<double>);
     return true;
+}
+
+// The adds' native ends in their slots for each run; the files after this one get the engine's back.
+struct AddFakes
+{
+    ScopedInternalCallSlot<Binding::Analytics_CustomEventData_AddString> addString{&AddString};
+    ScopedInternalCallSlot<Binding::Analytics_CustomEventData_AddInt32> addInt32{&AddValue<int32_t>};
+    ScopedInternalCallSlot<Binding::Analytics_CustomEventData_AddUInt32> addUInt32{&AddValue<uint32_t>};
+    ScopedInternalCallSlot<Binding::Analytics_CustomEventData_AddInt64> addInt64{&AddValue<int64_t>};
+    ScopedInternalCallSlot<Binding::Analytics_CustomEventData_AddUInt64> addUInt64{&AddValue<uint64_t>};
+    ScopedInternalCallSlot<Binding::Analytics_CustomEventData_AddBool> addBool{&AddValue<ScriptingBool>};
+    ScopedInternalCallSlot<Binding::Analytics_CustomEventData_AddDouble> addDouble{&AddValue<double>};
+};
+std::unique_ptr<AddFakes> s_Fakes;
+
+void InstallFakes(const benchmark::State&)
+{
+    s_Fakes = std::make_unique<AddFakes>();
+}
+
+void RemoveFakes(const benchmark::State&)
+{
+    s_Fakes.reset();
 }
 
 template <typename T> ScriptingObject* Box(ScriptingClass* klass, T value)
@@ -102,7 +119,7 @@ void BM_AddDictionary(benchmark::State& state)
         benchmark::DoNotOptimize(CustomEventData_AddDictionary(event, parameters.dictionary));
     state.SetItemsProcessed(state.iterations() * 20);
 }
-BENCHMARK(BM_AddDictionary);
+BENCHMARK(BM_AddDictionary)->Setup(InstallFakes)->Teardown(RemoveFakes);
 
 void BM_TypedAdds(benchmark::State& state)
 {
@@ -140,7 +157,5 @@ void BM_TypedAdds(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 20);
 }
-BENCHMARK(BM_TypedAdds);
+BENCHMARK(BM_TypedAdds)->Setup(InstallFakes)->Teardown(RemoveFakes);
 } // namespace
-
-BENCHMARK_MAIN();

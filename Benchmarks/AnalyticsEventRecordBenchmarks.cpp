@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/JSONSerialize/JsonWrite.h"
 #include "Modules/VuruzAnalytics/Public/Events/SerializeAnalyticsEvent.h"
 #include "Modules/VuruzAnalytics/Public/Events/UserCustomEvent.h"
@@ -30,7 +31,8 @@ void BM_SerializeAnalyticsEvent(benchmark::State& state)
         benchmark::DoNotOptimize(output.data());
     }
 }
-BENCHMARK(BM_SerializeAnalyticsEvent);
+// The player's main thread: label routing and its temporary stack, which the JSON documents use.
+BENCHMARK(BM_SerializeAnalyticsEvent)->Setup(RouteBenchmarkAllocators);
 
 void BM_RapidJsonWriterSameMembers(benchmark::State& state)
 {
@@ -63,15 +65,5 @@ void BM_RapidJsonWriterSameMembers(benchmark::State& state)
         benchmark::DoNotOptimize(buffer.GetString());
     }
 }
-BENCHMARK(BM_RapidJsonWriterSameMembers);
+BENCHMARK(BM_RapidJsonWriterSameMembers)->Setup(RouteBenchmarkAllocators);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The player's main thread: label routing and its temporary stack, which the JSON documents use.
-    if (!GetMemoryManager().IsInitialized())
-        GetMemoryManager().ThreadInitialize(1 << 20);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

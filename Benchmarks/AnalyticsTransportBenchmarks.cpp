@@ -133,5 +133,3 @@ void BM_EmptyFunction(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyFunction);
 } // namespace
-
-BENCHMARK_MAIN();

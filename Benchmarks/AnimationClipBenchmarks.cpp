@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_set>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurveRecords.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
@@ -85,6 +86,7 @@ BENCHMARK(BM_MemcpyOfTheProducedKeys);
 std::vector<AnimationClip*>& Clips()
 {
     static std::vector<AnimationClip*> clips = [] {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -164,5 +166,3 @@ void BM_UnorderedSetUnionOfTheKeys(benchmark::State& state)
 }
 BENCHMARK(BM_UnorderedSetUnionOfTheKeys);
 } // namespace
-
-BENCHMARK_MAIN();

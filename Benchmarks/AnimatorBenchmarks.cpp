@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Animator/Animator.h"
@@ -74,6 +75,7 @@ struct Scene
 Scene& GetScene()
 {
     static Scene* scene = [] {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -238,5 +240,3 @@ void BM_PlainLoopCrossFade(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoopCrossFade)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
-
-BENCHMARK_MAIN();

@@ -213,5 +213,3 @@ void BM_CrossFadingLayersPerFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CrossFadingLayersPerFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

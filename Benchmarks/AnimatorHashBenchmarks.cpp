@@ -46,4 +46,3 @@ void BM_ZlibCrc32(benchmark::State& state)
 }
 BENCHMARK(BM_ZlibCrc32)->Arg(3)->Arg(8)->Arg(64);
 } // namespace
-BENCHMARK_MAIN();

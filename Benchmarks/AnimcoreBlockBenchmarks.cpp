@@ -192,4 +192,3 @@ BENCHMARK(BM_ValueArrayLayerBlendFloats);
 BENCHMARK(BM_PlainLoopLayerBlendFloats);
 BENCHMARK(BM_CopyBlobController);
 BENCHMARK(BM_MemcpyControllerBlock);
-BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/animcore/HeapAllocator.h"
 #include "Runtime/Animation/animcore/HumanIK.h"
@@ -170,6 +171,7 @@ struct BoundScene
 
     BoundScene()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -246,5 +248,3 @@ void BM_PlainStores1000(benchmark::State& state)
 }
 BENCHMARK(BM_PlainStores1000);
 } // namespace
-
-BENCHMARK_MAIN();

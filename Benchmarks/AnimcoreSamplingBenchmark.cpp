@@ -121,5 +121,3 @@ void BM_MemcpyStreamBytesRead(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyStreamBytesRead);
 } // namespace
-
-BENCHMARK_MAIN();

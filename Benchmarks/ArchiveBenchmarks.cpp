@@ -11,6 +11,7 @@
 #include <lz4.h>
 #include <ftw.h>
 #include <unistd.h>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/AssetBundleFileSystem.h"
@@ -169,58 +170,73 @@ void BM_MemcpyStoredBlocks(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kDataSize));
 }
 
-// Whole blocks decode straight into the caller's buffer; smaller reads go through the block cache.
-BENCHMARK(BM_ArchiveFileSystemRead_Lz4)->Arg(kBlockSize)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lz4DecompressSafe)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveFileSystemRead_Stored)->Arg(kBlockSize)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyStoredBlocks)->Unit(benchmark::kMillisecond);
-
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
 {
     return ::remove(path);
 }
-} // namespace
 
-int main(int argc, char** argv)
+// The two archives, written and mounted before the first run; unmounted and removed after the
+// program's last. The player routes every label to its allocator before it reads anything.
+bool MakeArchives()
 {
-    // The player routes every label to its allocator before it reads anything.
-    GetMemoryManager().ThreadInitialize(1 << 20);
+    RouteBenchmarkAllocators();
     CreateFileSystem(kMemFile);
     const char* root = std::getenv("TMPDIR");
     std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vuruz-archive-XXXXXX";
     if (mkdtemp(&pattern[0]) == nullptr)
-        return 1;
+        return false;
     s_Folder = pattern;
+    AtBenchmarkProgramEnd(
+        []
+        {
+            for (ArchiveStorageReader* reader : s_Readers)
+            {
+                if (reader == nullptr)
+                    continue;
+                AssetBundleFileSystem::Get().RemoveReader(reader);
+                reader->Release();
+            }
+            AssetBundleFileSystem::Destroy();
+            nftw(s_Folder.c_str(), &RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+            DestroyFileSystem();
+        });
     {
         const std::vector<char> data = MakeData();
         if (!WriteArchive(s_Folder + "/lz4.bundle", data, kCompressionLz4) ||
             !WriteArchive(s_Folder + "/stored.bundle", data, kCompressionNone))
-            return 1;
+            return false;
     }
     // As a bundle loader would: the nodes appear under "archive:/" + the mount prefix.
     const char* names[] = {"lz4", "stored"};
     for (int i = 0; i < 2; ++i)
     {
         const std::string path = s_Folder + "/" + names[i] + ".bundle";
-        s_Readers[i] = VZ_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
-        if (s_Readers[i]->ReadHeader(FileEntry(path.c_str()), 0, true, true) != kArchiveHeaderOk)
-            return 1;
-        s_Readers[i]->SetMountPrefix((std::string(names[i]) + "/").c_str());
-        AssetBundleFileSystem::Get().AddReader(s_Readers[i]);
-        s_Readers[i]->ReleaseFile();
+        ArchiveStorageReader* reader = VZ_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
+        if (reader->ReadHeader(FileEntry(path.c_str()), 0, true, true) != kArchiveHeaderOk)
+        {
+            reader->Release();
+            return false;
+        }
+        s_Readers[i] = reader;
+        reader->SetMountPrefix((std::string(names[i]) + "/").c_str());
+        AssetBundleFileSystem::Get().AddReader(reader);
+        reader->ReleaseFile();
     }
     Lz4Blocks();
     PlainBlocks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (ArchiveStorageReader* reader : s_Readers)
-    {
-        AssetBundleFileSystem::Get().RemoveReader(reader);
-        reader->Release();
-    }
-    AssetBundleFileSystem::Destroy();
-    nftw(s_Folder.c_str(), &RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    DestroyFileSystem();
-    return 0;
+    return true;
 }
+
+void Prepare(const benchmark::State&)
+{
+    static const bool made = MakeArchives();
+    if (!made)
+        FailBenchmarkProgram("archive fixture failed");
+}
+
+// Whole blocks decode straight into the caller's buffer; smaller reads go through the block cache.
+BENCHMARK(BM_ArchiveFileSystemRead_Lz4)->Setup(Prepare)->Arg(kBlockSize)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lz4DecompressSafe)->Setup(Prepare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveFileSystemRead_Stored)->Setup(Prepare)->Arg(kBlockSize)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyStoredBlocks)->Setup(Prepare)->Unit(benchmark::kMillisecond);
+} // namespace

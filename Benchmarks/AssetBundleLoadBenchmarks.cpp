@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/AssetBundle/AssetBundle.h"
 #include "Modules/AssetBundle/AssetBundleLoadFromMemoryAsyncOperation.h"
 #include "Modules/AssetBundle/LoadAssetBundleFromMemory.h"
@@ -150,8 +152,54 @@ bool MakeFixture(Fixture& fixture)
 
 // Argument 1 checks the CRC, which decodes every block; without it blocks that need no recompression
 // are copied as they are.
+// The object model with its messages, the file system, the persistent and async read managers, and
+// the bundles, before the first run; the bundles' files go after the program's last.
+Fixture* StartFixture()
+{
+    TakeBenchmarkObjectModel(__FILE__);
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    FinalizeEngineMessages();
+    GetMessageHandler().SetRootType(&TypeRecords::Object);
+    TypeManager::Get().CallInitializeClass();
+    CreateFileSystem(kMemFile);
+    CreatePersistentManager();
+    // Serialized files are read through it.
+    StartAsyncReadManager();
+    Fixture* fixture = new Fixture();
+    AtBenchmarkProgramEnd(
+        [fixture]
+        {
+            std::remove(fixture->plainPath.c_str());
+            rmdir(fixture->folder.c_str());
+            delete fixture;
+        });
+    if (!MakeFixture(*fixture))
+    {
+        FailBenchmarkProgram("bundle fixture failed");
+        return nullptr;
+    }
+    return fixture;
+}
+
+void Prepare(const benchmark::State&)
+{
+    static Fixture* const fixture = StartFixture();
+    s_Fixture = fixture;
+}
+
+#define REQUIRE_FIXTURE(state)                      \
+    if (s_Fixture == nullptr)                       \
+    {                                               \
+        (state).SkipWithError("no bundle fixture"); \
+        return;                                     \
+    }
+
 void LoadAssetBundleFromMemoryLz4(benchmark::State& state)
 {
+    REQUIRE_FIXTURE(state);
     const uint32_t crc = state.range(0) != 0 ? s_Fixture->lz4CRC : 0;
     for (auto _ : state)
     {
@@ -167,10 +215,11 @@ void LoadAssetBundleFromMemoryLz4(benchmark::State& state)
     state.counters["stored_share"] =
         static_cast<double>(s_Fixture->lz4Stored) / static_cast<double>(s_Fixture->lz4Uncompressed);
 }
-BENCHMARK(LoadAssetBundleFromMemoryLz4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAssetBundleFromMemoryLz4)->Setup(Prepare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void LZ4DecompressSafeOfTheBlocks(benchmark::State& state)
 {
+    REQUIRE_FIXTURE(state);
     std::vector<char> output(128 * 1024 * 2);
     for (auto _ : state)
     {
@@ -185,11 +234,12 @@ void LZ4DecompressSafeOfTheBlocks(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * s_Fixture->lz4Uncompressed);
 }
-BENCHMARK(LZ4DecompressSafeOfTheBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(LZ4DecompressSafeOfTheBlocks)->Setup(Prepare)->Unit(benchmark::kMillisecond);
 
 // What the checked load must do at least: decode every block and run the CRC over the result.
 void LZ4DecompressSafeAndCrc32OfTheBlocks(benchmark::State& state)
 {
+    REQUIRE_FIXTURE(state);
     std::vector<unsigned char> output(128 * 1024 * 2);
     for (auto _ : state)
     {
@@ -207,10 +257,11 @@ void LZ4DecompressSafeAndCrc32OfTheBlocks(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * s_Fixture->lz4Uncompressed);
 }
-BENCHMARK(LZ4DecompressSafeAndCrc32OfTheBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(LZ4DecompressSafeAndCrc32OfTheBlocks)->Setup(Prepare)->Unit(benchmark::kMillisecond);
 
 void VerifyCRCOfAnUncompressedArchive(benchmark::State& state)
 {
+    REQUIRE_FIXTURE(state);
     AssetBundleLoadFromMemoryAsyncOperation* operation =
         VZ_NEW(AssetBundleLoadFromMemoryAsyncOperation, kMemTempAlloc)(kMemTempAlloc);
     operation->SetExpectedCRC(s_Fixture->plainCRC);
@@ -226,42 +277,15 @@ void VerifyCRCOfAnUncompressedArchive(benchmark::State& state)
     operation->Release();
     state.SetBytesProcessed(state.iterations() * s_Fixture->plainData.size());
 }
-BENCHMARK(VerifyCRCOfAnUncompressedArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(VerifyCRCOfAnUncompressedArchive)->Setup(Prepare)->Unit(benchmark::kMillisecond);
 
 void ZlibCrc32OfTheSameData(benchmark::State& state)
 {
+    REQUIRE_FIXTURE(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(
             crc32(crc32(0, nullptr, 0), s_Fixture->plainData.data(), static_cast<uInt>(s_Fixture->plainData.size())));
     state.SetBytesProcessed(state.iterations() * s_Fixture->plainData.size());
 }
-BENCHMARK(ZlibCrc32OfTheSameData)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZlibCrc32OfTheSameData)->Setup(Prepare)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
-    FinalizeEngineMessages();
-    GetMessageHandler().SetRootType(&TypeRecords::Object);
-    TypeManager::Get().CallInitializeClass();
-    CreateFileSystem(kMemFile);
-    CreatePersistentManager();
-    // Serialized files are read through it.
-    StartAsyncReadManager();
-    Fixture fixture;
-    s_Fixture = &fixture;
-    if (!MakeFixture(fixture))
-    {
-        std::fprintf(stderr, "bundle fixture failed\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::remove(fixture.plainPath.c_str());
-    rmdir(fixture.folder.c_str());
-    return 0;
-}

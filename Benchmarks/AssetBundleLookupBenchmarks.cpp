@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/AssetBundle/AssetBundle.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -32,6 +33,7 @@ struct Lookups
 
     Lookups()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -101,5 +103,3 @@ void BM_StdMultimapEqualRange(benchmark::State& state)
 }
 BENCHMARK(BM_StdMultimapEqualRange);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -197,5 +197,3 @@ void BM_PlainSumOnPumpedThread(benchmark::State& state)
 }
 BENCHMARK(BM_PlainSumOnPumpedThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
-
-BENCHMARK_MAIN();

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/sound/SoundChannelInstance.h"
 #include "Modules/Audio/Public/sound/SoundManager.h"
@@ -37,6 +38,7 @@ class AudioScene
 public:
     AudioScene(int sounds, int voices)
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -153,5 +155,3 @@ void BM_HashLookupAmongLoaded(benchmark::State& state)
 }
 BENCHMARK(BM_HashLookupAmongLoaded)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -188,5 +188,3 @@ void ZlibCrc(benchmark::State& state)
 }
 BENCHMARK(ZlibCrc)->Arg(16)->Arg(65536);
 } // namespace
-
-BENCHMARK_MAIN();

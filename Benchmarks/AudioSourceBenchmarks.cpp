@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/AudioSource.h"
@@ -37,6 +38,7 @@ class SourceScene
 public:
     SourceScene()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -122,5 +124,3 @@ void BM_SourcesFrameUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_SourcesFrameUpdate)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -82,6 +82,9 @@ bool Fail(const char* step)
     return false;
 }
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{BENCH_IMAGE};
+
 // The runtime, the object model with its class start-ups, a scripting manager, and one active game
 // object carrying every behaviour, each already started.
 bool StartScene()
@@ -221,5 +224,3 @@ void BM_DirectSendMessages(benchmark::State& state)
 }
 BENCHMARK(BM_DirectSendMessages)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -117,5 +117,3 @@ void BM_MemcpyRange(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyRange)->Arg(64)->Arg(65536)->Arg(kStreamSize);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -120,5 +120,3 @@ void BM_InvokeFourCallbacksPlainCount(benchmark::State& state)
 
 BENCHMARK(BM_InvokeFourCallbacksPlainCount);
 BENCHMARK(BM_InvokeFourCallbacks);
-
-BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -31,6 +32,7 @@ struct Scene
 Scene& TheScene()
 {
     static Scene* scene = [] {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -162,5 +164,3 @@ void BM_MemcpyOfTheVertexJobOutput(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyOfTheVertexJobOutput)->Arg(0)->Arg(31);
 } // namespace
-
-BENCHMARK_MAIN();

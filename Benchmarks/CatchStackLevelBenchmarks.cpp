@@ -108,6 +108,9 @@ void ScriptedFrame()
     GetLateBehaviourManager().Update();
 }
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_PHYSICS2D_MODULE_IMAGE, VUZ_GAME_IMAGE};
+
 bool EnsureScene()
 {
     static const bool ready = []
@@ -177,5 +180,3 @@ void BM_CatchStackPhysicsStepAlone(benchmark::State& state)
 }
 BENCHMARK(BM_CatchStackPhysicsStepAlone)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -54,8 +55,11 @@ IMPLEMENT_OBJECT_TRANSFER(Payload)
 
 void EnsureEngine()
 {
-    if (IsObjectUnitInitialized())
+    static bool started = false;
+    if (started)
         return;
+    started = true;
+    TakeBenchmarkObjectModel(__FILE__);
     RunStaticInitializers();
     InitializeObjectUnit();
     RegisterNativeClassesByModule();
@@ -183,5 +187,3 @@ void BM_BinaryWriteReadSameObjects(benchmark::State& state)
 }
 BENCHMARK(BM_BinaryWriteReadSameObjects)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

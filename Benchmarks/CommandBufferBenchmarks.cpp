@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -173,6 +174,7 @@ struct GlobalTextureScope
     };
     GlobalTextureScope()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         CleanupObjectUnit();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -347,5 +349,3 @@ void EarlierFencePoolRounds(benchmark::State& state)
 }
 BENCHMARK(EarlierFencePoolRounds);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -236,5 +236,3 @@ BENCHMARK(BM_VectorPushBack);
 BENCHMARK(BM_DynamicArrayPushBackReserved);
 BENCHMARK(BM_VectorPushBackReserved);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -53,12 +53,10 @@ __attribute__((noinline)) void EmptyFunction()
     benchmark::ClobberMemory();
 }
 
-void BM_EmptyFunction(benchmark::State& state)
+void BM_EmptyFrameFunction(benchmark::State& state)
 {
     for (auto _ : state)
         EmptyFunction();
 }
-BENCHMARK(BM_EmptyFunction);
+BENCHMARK(BM_EmptyFrameFunction);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -113,7 +113,7 @@ void BM_CrashReportToJson(benchmark::State& state)
 }
 BENCHMARK(BM_CrashReportToJson);
 
-void BM_RapidJsonWriterSameMembers(benchmark::State& state)
+void BM_RapidJsonWriterSameReportMembers(benchmark::State& state)
 {
     const CrashReport report = MakeReport();
     for (auto _ : state)
@@ -123,7 +123,7 @@ void BM_RapidJsonWriterSameMembers(benchmark::State& state)
         benchmark::DoNotOptimize(buffer.GetString());
     }
 }
-BENCHMARK(BM_RapidJsonWriterSameMembers);
+BENCHMARK(BM_RapidJsonWriterSameReportMembers);
 
 const char kMessage[] = "Level 12 cleared: 3 pieces placed, 41.5 s, hint used";
 
@@ -156,5 +156,3 @@ void BM_MemcpyOfTheMessage(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyOfTheMessage);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkJobQueue.h"
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -95,15 +96,5 @@ void BM_SingleThreadedSpheres(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_CullingGroupJobs)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SingleThreadedSpheres)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    CreateJobQueue("Job", "Worker", -1);
-    std::printf("cores: %u, workers: %d\n", std::thread::hardware_concurrency(), GetJobQueueWorkerCount());
-    benchmark::RunSpecifiedBenchmarks();
-    DestroyJobQueue();
-    return 0;
-}
+BENCHMARK(BM_CullingGroupJobs)->Setup(StartBenchmarkJobQueue)->Teardown(StopBenchmarkJobQueue)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SingleThreadedSpheres)->Setup(StartBenchmarkJobQueue)->Teardown(StopBenchmarkJobQueue)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -81,4 +81,3 @@ BENCHMARK(BM_CurveEvaluateCacheHit);
 BENCHMARK(BM_CurveEvaluateMissNeighbour);
 BENCHMARK(BM_CurveEvaluateMissFar)->Arg(8)->Arg(64)->Arg(1024);
 BENCHMARK(BM_CurveEvaluateWeighted);
-BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/VuruzAnalytics/CoreStats/VuruzAnalytics.h"
 #include "Modules/VuruzAnalytics/RemoteSettings/RemoteSettingsStore.h"
 #include "Modules/VuruzConnect/VuruzConnectSettings.h"
@@ -40,8 +42,67 @@ void FillTen(CustomEventData& event)
     event.AddBool(core::string("sound"), false);
 }
 
+// The client, its settings and the object model, before the first run; the client goes after the
+// program's last. Null with the reason printed when the start-up failed.
+VuruzAnalytics* StartClient()
+{
+    // The player's main thread: label routing and its temporary stack, which the JSON documents use.
+    RouteBenchmarkAllocators();
+    LinkVuruzConnectSettingsClass();
+    TakeBenchmarkObjectModel(__FILE__);
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    InitializeManagerContext();
+    // The store's notices post to the main thread's job list.
+    if (!JobQueueIsCreated())
+        CreateJobSystems();
+    Object* object = Produce(&TypeRecords::VuruzConnectSettings, &TypeRecords::VuruzConnectSettings, 0, kMemManager,
+                             kCreateObjectDefault);
+    if (object == nullptr)
+    {
+        FailBenchmarkProgram("no connect settings");
+        return nullptr;
+    }
+    VuruzConnectSettings* settings = static_cast<VuruzConnectSettings*>(object);
+    settings->m_Enabled = true;
+    settings->m_VuruzAnalyticsSettings.m_Enabled = true;
+    SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, settings);
+    VuruzAnalytics* client = new VuruzAnalytics();
+    AtBenchmarkProgramEnd(
+        [client]
+        {
+            s_Client = nullptr;
+            delete client;
+        });
+    client->RegisterCallbacks();
+    // Every event of the run fits into the hour.
+    const char response[] = R"({"analytics":{"events":{"custom_event":{"max_event_per_hour":2000000000}}}})";
+    client->GetRemoteSettings().Ingest(core::string_ref(response), false, true, 200);
+    CustomEventData probe{core::string("LevelComplete")};
+    FillTen(probe);
+    const int32_t result = client->SendCustomEvent(probe);
+    if (result != 0 || client->GetPendingEvents().GetCount() != 1)
+    {
+        char reason[64];
+        std::snprintf(reason, sizeof(reason), "the event was not queued: %d", result);
+        FailBenchmarkProgram(reason);
+        return nullptr;
+    }
+    return client;
+}
+
+void Prepare(const benchmark::State&)
+{
+    static VuruzAnalytics* const client = StartClient();
+    s_Client = client;
+}
+
 void BM_CustomEventSendTenParameters(benchmark::State& state)
 {
+    if (s_Client == nullptr)
+        return state.SkipWithError("the client did not start");
     CustomEventData event{core::string("LevelComplete")};
     FillTen(event);
     int64_t refused = 0;
@@ -61,7 +122,7 @@ void BM_CustomEventSendTenParameters(benchmark::State& state)
     if (refused != 0)
         state.SkipWithError("events were refused");
 }
-BENCHMARK(BM_CustomEventSendTenParameters);
+BENCHMARK(BM_CustomEventSendTenParameters)->Setup(Prepare);
 
 void BM_RapidJsonWriterTenParameters(benchmark::State& state)
 {
@@ -108,49 +169,5 @@ void BM_RapidJsonWriterTenParameters(benchmark::State& state)
         benchmark::DoNotOptimize(buffer.GetString());
     }
 }
-BENCHMARK(BM_RapidJsonWriterTenParameters);
+BENCHMARK(BM_RapidJsonWriterTenParameters)->Setup(Prepare);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The player's main thread: label routing and its temporary stack, which the JSON documents use.
-    if (!GetMemoryManager().IsInitialized())
-        GetMemoryManager().ThreadInitialize(1 << 20);
-    LinkVuruzConnectSettingsClass();
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
-    InitializeManagerContext();
-    // The store's notices post to the main thread's job list.
-    CreateJobSystems();
-    Object* object = Produce(&TypeRecords::VuruzConnectSettings, &TypeRecords::VuruzConnectSettings, 0, kMemManager,
-                             kCreateObjectDefault);
-    if (object == nullptr)
-    {
-        std::fprintf(stderr, "no connect settings\n");
-        return 1;
-    }
-    VuruzConnectSettings* settings = static_cast<VuruzConnectSettings*>(object);
-    settings->m_Enabled = true;
-    settings->m_VuruzAnalyticsSettings.m_Enabled = true;
-    SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, settings);
-    VuruzAnalytics client;
-    s_Client = &client;
-    client.RegisterCallbacks();
-    // Every event of the run fits into the hour.
-    const char response[] = R"({"analytics":{"events":{"custom_event":{"max_event_per_hour":2000000000}}}})";
-    client.GetRemoteSettings().Ingest(core::string_ref(response), false, true, 200);
-    CustomEventData probe{core::string("LevelComplete")};
-    FillTen(probe);
-    const int32_t result = client.SendCustomEvent(probe);
-    if (result != 0 || client.GetPendingEvents().GetCount() != 1)
-    {
-        std::fprintf(stderr, "the event was not queued: %d\n", result);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    s_Client = nullptr;
-    return 0;
-}

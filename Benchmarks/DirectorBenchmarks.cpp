@@ -179,5 +179,3 @@ void BM_PlainFloatStores(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFloatStores);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -114,5 +114,3 @@ void ReadPixelsAlone(benchmark::State& state)
 }
 BENCHMARK(ReadPixelsAlone)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

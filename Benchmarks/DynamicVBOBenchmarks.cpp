@@ -59,5 +59,3 @@ void BM_MemcpyQuadChunkBytes(benchmark::State& state)
 
 BENCHMARK(BM_DynamicVBOQuadChunk)->ArgsProduct({{4096}, {0, 1}});
 BENCHMARK(BM_MemcpyQuadChunkBytes)->Arg(4096);
-
-BENCHMARK_MAIN();

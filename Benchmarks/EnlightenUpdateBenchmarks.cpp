@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Benchmarks/Support/BenchmarkScratchFile.h"
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Camera/VisibleLights.h"
@@ -41,6 +42,33 @@ void WriteSystems()
             if (!WriteGIFile(s_Folder, system.hash, kind, MakeGISystemFile(system, kind)))
                 std::abort();
     }
+}
+
+// The runtime's hooks and the systems' files, before the first run; the files go after the program's
+// last.
+void Prepare(const benchmark::State&)
+{
+    static const bool prepared = []
+    {
+        CreateFileSystem(kMemFile);
+        InstallGIKitHooks();
+        SetEnlightenEngineQueries({&Inputs, nullptr});
+        // The light and environment steps without the atlas textures, which need the object system.
+        InstallEnlightenLightAndEnvironmentSteps();
+        EnlightenRuntimeSteps steps = GetEnlightenRuntimeSteps();
+        steps.buildSystemTexture = nullptr;
+        steps.createOutputUpdater = nullptr;
+        SetEnlightenRuntimeSteps(steps);
+        WriteSystems();
+        AtBenchmarkProgramEnd(
+            []
+            {
+                std::filesystem::remove_all(std::filesystem::path(s_Folder).parent_path().parent_path());
+                DestroyFileSystem();
+            });
+        return true;
+    }();
+    (void)prepared;
 }
 
 __attribute__((noinline)) void EmptyStep()
@@ -113,27 +141,7 @@ void BM_FrameStep_UnchangedEnlightenUpdateWithLights(benchmark::State& state)
     state.counters["lights"] = double(manager.GetUpdateManager()->GetLightCount());
 }
 
-BENCHMARK(BM_FrameStep_Empty);
-BENCHMARK(BM_FrameStep_UnchangedEnlightenUpdate);
-BENCHMARK(BM_FrameStep_UnchangedEnlightenUpdateWithLights);
+BENCHMARK(BM_FrameStep_Empty)->Setup(Prepare);
+BENCHMARK(BM_FrameStep_UnchangedEnlightenUpdate)->Setup(Prepare);
+BENCHMARK(BM_FrameStep_UnchangedEnlightenUpdateWithLights)->Setup(Prepare);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    CreateFileSystem(kMemFile);
-    InstallGIKitHooks();
-    SetEnlightenEngineQueries({&Inputs, nullptr});
-    // The light and environment steps without the atlas textures, which need the object system.
-    InstallEnlightenLightAndEnvironmentSteps();
-    EnlightenRuntimeSteps steps = GetEnlightenRuntimeSteps();
-    steps.buildSystemTexture = nullptr;
-    steps.createOutputUpdater = nullptr;
-    SetEnlightenRuntimeSteps(steps);
-    WriteSystems();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(std::filesystem::path(s_Folder).parent_path().parent_path());
-    DestroyFileSystem();
-    return 0;
-}

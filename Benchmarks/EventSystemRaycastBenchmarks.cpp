@@ -73,6 +73,9 @@ VO2ROD_CLASS_END()
 
 namespace
 {
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_RAYCAST_BENCH_IMAGE};
+
 bool EnsureScene()
 {
     static const bool ready = []
@@ -150,5 +153,3 @@ void BM_PlainRectangleLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRectangleLoop);
 } // namespace
-
-BENCHMARK_MAIN();

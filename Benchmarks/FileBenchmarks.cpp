@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Benchmarks/Support/BenchmarkScratchFile.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
@@ -17,8 +18,19 @@ constexpr size_t kFileSize = 16 << 20;
 std::string s_Folder;
 std::string s_Path;
 
-void MakeFile()
+// The file system and the file, made before the first run and removed after the program's last.
+void MakeFile(const benchmark::State&)
 {
+    if (!s_Path.empty())
+        return;
+    CreateFileSystem(kMemFile);
+    AtBenchmarkProgramEnd(
+        []
+        {
+            ::unlink(s_Path.c_str());
+            ::rmdir(s_Folder.c_str());
+            DestroyFileSystem();
+        });
     s_Folder = MakeBenchmarkScratchFolder();
     s_Path = s_Folder + "/sequential.bin";
     WriteBenchmarkPatternFile(s_Path, kFileSize);
@@ -62,19 +74,6 @@ void BM_SequentialRead_FileAccessor(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
 
-BENCHMARK(BM_SequentialRead_Posix)->Arg(4096)->Arg(65536)->Arg(1 << 20);
-BENCHMARK(BM_SequentialRead_FileAccessor)->Arg(4096)->Arg(65536)->Arg(1 << 20);
+BENCHMARK(BM_SequentialRead_Posix)->Setup(MakeFile)->Arg(4096)->Arg(65536)->Arg(1 << 20);
+BENCHMARK(BM_SequentialRead_FileAccessor)->Setup(MakeFile)->Arg(4096)->Arg(65536)->Arg(1 << 20);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    CreateFileSystem(kMemFile);
-    MakeFile();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ::unlink(s_Path.c_str());
-    ::rmdir(s_Folder.c_str());
-    DestroyFileSystem();
-    return 0;
-}

@@ -70,5 +70,3 @@ void BM_FreeTypeRenderCallsAlone(benchmark::State& state)
 }
 BENCHMARK(BM_FreeTypeRenderCallsAlone)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

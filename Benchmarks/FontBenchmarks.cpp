@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/TextRendering/Public/Font.h"
 #include "Modules/TextRendering/Public/FreeTypeLibrary.h"
 #include "Modules/TextRendering/Public/TextLayout.h"
@@ -32,6 +33,7 @@ TextRendering::Font& SharedFont()
 {
     static TextRendering::Font* font = []()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -179,5 +181,3 @@ void BM_FreeTypeMetrics10000(benchmark::State& state)
 }
 BENCHMARK(BM_FreeTypeMetrics10000);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Benchmarks/Support/BenchmarkScratchFile.h"
 #include "Runtime/GI/Enlighten/Hash128SortedSet.h"
 #include "Runtime/GI/Enlighten/VuruzGeoStream.h"
@@ -21,8 +22,19 @@ constexpr size_t kFileSize = 4 << 20;
 std::string s_Folder;
 std::string s_Path;
 
-void MakeFile()
+// The file system and the file, made before the first run and removed after the program's last.
+void MakeFile(const benchmark::State&)
 {
+    if (!s_Path.empty())
+        return;
+    CreateFileSystem(kMemFile);
+    AtBenchmarkProgramEnd(
+        []
+        {
+            ::unlink(s_Path.c_str());
+            ::rmdir(s_Folder.c_str());
+            DestroyFileSystem();
+        });
     s_Folder = MakeBenchmarkScratchFolder();
     s_Path = s_Folder + "/gi.bin";
     WriteBenchmarkPatternFile(s_Path, kFileSize);
@@ -58,8 +70,8 @@ void BM_GIRead_VuruzGeoStream(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
 
-BENCHMARK(BM_GIRead_Fread)->Arg(8)->Arg(256)->Arg(16384);
-BENCHMARK(BM_GIRead_VuruzGeoStream)->Arg(8)->Arg(256)->Arg(16384);
+BENCHMARK(BM_GIRead_Fread)->Setup(MakeFile)->Arg(8)->Arg(256)->Arg(16384);
+BENCHMARK(BM_GIRead_VuruzGeoStream)->Setup(MakeFile)->Arg(8)->Arg(256)->Arg(16384);
 
 // 10,000 hashes each, a fifth of them only on one side.
 void FillSets(std::vector<Hash128>& a, std::vector<Hash128>& b)
@@ -127,19 +139,6 @@ void BM_Diff10000_Hash128SortedSet(benchmark::State& state)
     state.counters["differences"] = double(onlyInOther.size() + onlyInSelf.size());
 }
 
-BENCHMARK(BM_Diff10000_SetDifference);
-BENCHMARK(BM_Diff10000_Hash128SortedSet);
+BENCHMARK(BM_Diff10000_SetDifference)->Setup(MakeFile);
+BENCHMARK(BM_Diff10000_Hash128SortedSet)->Setup(MakeFile);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    CreateFileSystem(kMemFile);
-    MakeFile();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ::unlink(s_Path.c_str());
-    ::rmdir(s_Folder.c_str());
-    DestroyFileSystem();
-    return 0;
-}

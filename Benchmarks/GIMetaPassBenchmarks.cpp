@@ -57,4 +57,3 @@ void BM_GIMetaPass_DilateDownsample(benchmark::State& state)
 
 BENCHMARK(BM_GIMetaPass_Memcpy);
 BENCHMARK(BM_GIMetaPass_DilateDownsample)->Arg(4)->Arg(2)->Arg(0);
-BENCHMARK_MAIN();

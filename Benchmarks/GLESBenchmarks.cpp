@@ -602,5 +602,3 @@ void BM_InitGraphicsCapsGLESQueriesAlone(benchmark::State& state)
 }
 BENCHMARK(BM_InitGraphicsCapsGLESQueriesAlone)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

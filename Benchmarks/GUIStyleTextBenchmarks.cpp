@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/IMGUI/GUIContent.h"
 #include "Modules/IMGUI/GUIStyle.h"
 #include "Modules/TextRendering/Public/Font.h"
@@ -29,6 +30,7 @@ struct TextWorld
 {
     TextWorld()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -37,6 +39,13 @@ struct TextWorld
         for (uint32_t& usage : GetGraphicsCapsForUpdate().formatUsage)
             usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
         SetGfxDevice(&device);
+        // Let go of the device unless a later file installed its own.
+        AtBenchmarkObjectModelRelease(
+            [device = GetUncheckedGfxDevice()]
+            {
+                if (GetUncheckedGfxDevice() == device)
+                    SetGfxDevice(nullptr);
+            });
         TextRendering::TextMeshGeneratorCache::Start();
         Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
         object->ResetFields();
@@ -111,5 +120,3 @@ void BM_TextEngineCursorPosition(benchmark::State& state)
 }
 BENCHMARK(BM_TextEngineCursorPosition);
 } // namespace
-
-BENCHMARK_MAIN();

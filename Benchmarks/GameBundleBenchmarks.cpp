@@ -167,5 +167,3 @@ void BM_ReadBundleFilesWithRead(benchmark::State& state)
 }
 BENCHMARK(BM_ReadBundleFilesWithRead)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -124,5 +124,3 @@ void BM_EmptySceneHeadlessFrame(benchmark::State& state)
 }
 BENCHMARK(BM_EmptySceneHeadlessFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
-
-BENCHMARK_MAIN();

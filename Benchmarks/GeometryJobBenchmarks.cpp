@@ -244,20 +244,22 @@ void BM_BatchCopyAlone(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_HaloGeometryJobs)->UseRealTime();
-BENCHMARK(BM_HaloGeometryJobsAndDraw)->UseRealTime();
-BENCHMARK(BM_HaloPlainLoop)->UseRealTime();
-BENCHMARK(BM_BatchedNodeRun)->Arg(8)->Arg(64)->UseRealTime();
-BENCHMARK(BM_BatchCopyAlone)->Arg(8)->Arg(64)->UseRealTime();
-
-int main(int argc, char** argv)
+namespace
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+// The queue for each run, as the program once kept it for the whole run.
+void StartJobs(const benchmark::State&)
+{
     CreateJobQueue("GeometryJobs", "Worker", -1);
-    benchmark::RunSpecifiedBenchmarks();
-    DestroyJobQueue();
-    benchmark::Shutdown();
-    return 0;
 }
+
+void StopJobs(const benchmark::State&)
+{
+    DestroyJobQueue();
+}
+} // namespace
+
+BENCHMARK(BM_HaloGeometryJobs)->Setup(StartJobs)->Teardown(StopJobs)->UseRealTime();
+BENCHMARK(BM_HaloGeometryJobsAndDraw)->Setup(StartJobs)->Teardown(StopJobs)->UseRealTime();
+BENCHMARK(BM_HaloPlainLoop)->Setup(StartJobs)->Teardown(StopJobs)->UseRealTime();
+BENCHMARK(BM_BatchedNodeRun)->Setup(StartJobs)->Teardown(StopJobs)->Arg(8)->Arg(64)->UseRealTime();
+BENCHMARK(BM_BatchCopyAlone)->Setup(StartJobs)->Teardown(StopJobs)->Arg(8)->Arg(64)->UseRealTime();

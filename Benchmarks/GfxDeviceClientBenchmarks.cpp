@@ -316,5 +316,3 @@ void BM_IdleWorkerCpu(benchmark::State& state)
 }
 BENCHMARK(BM_IdleWorkerCpu)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -168,5 +168,3 @@ __attribute__((target("f16c"))) void BM_F16CInstances(benchmark::State& state)
 }
 BENCHMARK(BM_F16CInstances);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -54,6 +54,9 @@ struct Scene
 };
 Scene s_Scene;
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{"VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll", VUZ_UI_LIBRARY_IMAGE};
+
 bool EnsureScene()
 {
     static const bool ready = []
@@ -126,5 +129,3 @@ void BM_PlainGraphicRectangleLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainGraphicRectangleLoop);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -27,6 +27,12 @@ const std::vector<uint8_t>& Data(size_t size)
     return data;
 }
 
+// The CRC table is built by static initialisation, as at player start-up.
+void RunInitializers(const benchmark::State&)
+{
+    RunStaticInitializers();
+}
+
 void BM_Crc32Update(benchmark::State& state)
 {
     const size_t size = static_cast<size_t>(state.range(0));
@@ -72,19 +78,7 @@ void BM_SpookyHash128(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_Crc32Update)->Arg(12)->Arg(64)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_Crc32Update)->Setup(RunInitializers)->Arg(12)->Arg(64)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_ZlibCrc32)->Arg(12)->Arg(64)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_CityHash64)->Arg(12)->Arg(64)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_SpookyHash128)->Arg(12)->Arg(64)->Arg(4096)->Arg(1 << 20);
-
-int main(int argc, char** argv)
-{
-    // The CRC table is built by static initialisation, as at player start-up.
-    RunStaticInitializers();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -206,5 +206,3 @@ void BM_VectorReadsOfTheSameIDs(benchmark::State& s)
 }
 BENCHMARK(BM_VectorReadsOfTheSameIDs);
 } // namespace
-
-BENCHMARK_MAIN();

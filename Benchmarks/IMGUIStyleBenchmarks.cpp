@@ -3,6 +3,7 @@
 // pass of 1,000 control ids next to reading the same entries from a std::vector.
 #include <benchmark/benchmark.h>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/IMGUI/ControlIDList.h"
 #include "Modules/IMGUI/GUIContent.h"
 #include "Modules/IMGUI/GUIResources.h"
@@ -36,6 +37,7 @@ struct GUIWorld
 {
     GUIWorld()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -48,6 +50,15 @@ struct GUIWorld
         device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
         SetGfxDevice(&device);
         SetRealGfxDevice(&device);
+        // Let go of the device unless a later file installed its own.
+        AtBenchmarkObjectModelRelease(
+            [device = GetUncheckedGfxDevice()]
+            {
+                if (GetUncheckedGfxDevice() == device)
+                    SetGfxDevice(nullptr);
+                if (GetUncheckedRealGfxDevice() == device)
+                    SetRealGfxDevice(nullptr);
+            });
         SetMetalGpuProgramFactory(&MakeEmptyGpuProgram);
         InitializePassApplication();
         InitializeManagerContext();
@@ -148,5 +159,3 @@ void BM_VectorReadsOfTheSameEntries(benchmark::State& s)
 }
 BENCHMARK(BM_VectorReadsOfTheSameEntries);
 } // namespace
-
-BENCHMARK_MAIN();

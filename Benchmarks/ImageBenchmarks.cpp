@@ -212,5 +212,3 @@ void BM_PlainWrite(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -26,6 +26,9 @@ struct Scene
     VuruzEngine_UI_VertexHelper* vh = nullptr;
 };
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{"VuruzEngine.UI.dll"};
+
 Scene* EnsureScene()
 {
     static Scene* scene = []() -> Scene*
@@ -117,5 +120,3 @@ void BM_MemcpyTiledVertexBytes(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyTiledVertexBytes);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -194,5 +194,3 @@ BENCHMARK(BM_ImmediateVertexAppend);
 BENCHMARK(BM_MemcpyImmediateVertices);
 BENCHMARK(BM_BatchCopyJob)->Arg(8)->Arg(64);
 BENCHMARK(BM_PlainSimdTransform)->Arg(8)->Arg(64);
-
-BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Classes/TouchScript.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -24,6 +25,7 @@ constexpr int kTouches = 10;
 InputManager& Input()
 {
     static InputManager* input = [] {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -185,5 +187,3 @@ void BM_SscanfTouchScript(benchmark::State& state)
 }
 BENCHMARK(BM_SscanfTouchScript)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

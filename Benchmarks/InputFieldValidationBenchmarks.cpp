@@ -3,6 +3,7 @@
 // inserted and announced, as the paste key does) and assigned through the text setter (validated in
 // one pass). The field has no label, so no layout runs.
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <string>
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "UI/InputFields/InputField.h"
 
 namespace
@@ -35,6 +37,19 @@ int32_t DesktopPlatform()
     return 2;
 }
 
+// The platform's answer in its slot for each run; the files after this one get the engine's back.
+std::unique_ptr<ScopedInternalCallSlot<Binding::Application_get_platform>> s_Platform;
+
+void InstallPlatform(const benchmark::State&)
+{
+    s_Platform = std::make_unique<ScopedInternalCallSlot<Binding::Application_get_platform>>(&DesktopPlatform);
+}
+
+void RemovePlatform(const benchmark::State&)
+{
+    s_Platform.reset();
+}
+
 std::u16string Digits()
 {
     std::u16string units;
@@ -42,6 +57,9 @@ std::u16string Digits()
         units.push_back(static_cast<char16_t>(i % 7 == 6 ? u'x' : u'0' + i % 10));
     return units;
 }
+
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{"VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll", "VuruzEngine.IMGUIModule.dll", "VuruzEngine.UI.dll"};
 
 Scene* EnsureScene()
 {
@@ -56,7 +74,6 @@ Scene* EnsureScene()
         }
         SetIsPlaying(true);
         FinalizeEngineMessages();
-        Binding::Application_get_platform::slot.store(&DesktopPlatform);
         // The composition string comes from the engine's input.
         SetManagerPtrInContext(ManagerContext::kInputManager,
                                Produce(&TypeRecords::InputManager, &TypeRecords::InputManager, 0, kMemManager,
@@ -97,7 +114,7 @@ void BM_InputFieldTypedPaste16000(benchmark::State& state)
     }
     state.counters["kept"] = static_cast<double>(scripting_string_length(scene->field->m_Text));
 }
-BENCHMARK(BM_InputFieldTypedPaste16000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InputFieldTypedPaste16000)->Setup(InstallPlatform)->Teardown(RemovePlatform)->Unit(benchmark::kMicrosecond);
 
 void BM_InputFieldTextSetter16000(benchmark::State& state)
 {
@@ -112,7 +129,7 @@ void BM_InputFieldTextSetter16000(benchmark::State& state)
     }
     state.counters["kept"] = static_cast<double>(scripting_string_length(scene->field->m_Text));
 }
-BENCHMARK(BM_InputFieldTextSetter16000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InputFieldTextSetter16000)->Setup(InstallPlatform)->Teardown(RemovePlatform)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainDigitLoop16000(benchmark::State& state)
 {
@@ -128,7 +145,5 @@ void BM_PlainDigitLoop16000(benchmark::State& state)
         benchmark::DoNotOptimize(StringFromUTF16(kept));
     }
 }
-BENCHMARK(BM_PlainDigitLoop16000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainDigitLoop16000)->Setup(InstallPlatform)->Teardown(RemovePlatform)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <tbb/task_group.h>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 #include "Runtime/Jobs/BlockRange.h"
@@ -245,31 +246,35 @@ void BM_MemcpySingleThread(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_EmptyJobRoundTrip)->UseRealTime();
-BENCHMARK(BM_TbbEmptyTaskRoundTrip)->UseRealTime();
-BENCHMARK(BM_EmptyJobThroughput)->Arg(kJobPriorityPending)->Arg(kJobPriorityReady)->UseRealTime();
-BENCHMARK(BM_TbbEmptyTaskThroughput)->UseRealTime();
-BENCHMARK(BM_EmptyForEachThroughput)->UseRealTime();
-BENCHMARK(BM_TbbEmptyParallelForSimple)->UseRealTime();
-BENCHMARK(BM_TbbEmptyParallelForAuto)->UseRealTime();
-BENCHMARK(BM_ParallelForJobs)->Arg(0)->Arg(16)->UseRealTime();
-BENCHMARK(BM_ParallelForTbb)->Arg(0)->Arg(16)->UseRealTime();
-BENCHMARK(BM_ParallelForStdThread)->Arg(0)->Arg(16)->UseRealTime();
-BENCHMARK(BM_ParallelForSingleThread)->Arg(0)->Arg(16)->UseRealTime();
-BENCHMARK(BM_MemcpyJobs)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpySingleThread)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
+namespace
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+std::unique_ptr<tbb::global_control> s_TbbThreads;
+
+// For each run, the engine's queue and oneTBB with the same thread count: its workers plus the caller.
+void StartThreads(const benchmark::State&)
+{
     CreateJobQueue("Job", "Worker", -1);
-    // The same thread count as the engine: its workers plus the calling thread.
-    const tbb::global_control threads(tbb::global_control::max_allowed_parallelism,
-                                      static_cast<size_t>(GetJobQueueWorkerCount()) + 1);
-    benchmark::RunSpecifiedBenchmarks();
-    DestroyJobQueue();
-    benchmark::Shutdown();
-    return 0;
+    s_TbbThreads = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
+                                                         static_cast<size_t>(GetJobQueueWorkerCount()) + 1);
 }
+
+void StopThreads(const benchmark::State&)
+{
+    s_TbbThreads.reset();
+    DestroyJobQueue();
+}
+} // namespace
+
+BENCHMARK(BM_EmptyJobRoundTrip)->Setup(StartThreads)->Teardown(StopThreads)->UseRealTime();
+BENCHMARK(BM_TbbEmptyTaskRoundTrip)->Setup(StartThreads)->Teardown(StopThreads)->UseRealTime();
+BENCHMARK(BM_EmptyJobThroughput)->Setup(StartThreads)->Teardown(StopThreads)->Arg(kJobPriorityPending)->Arg(kJobPriorityReady)->UseRealTime();
+BENCHMARK(BM_TbbEmptyTaskThroughput)->Setup(StartThreads)->Teardown(StopThreads)->UseRealTime();
+BENCHMARK(BM_EmptyForEachThroughput)->Setup(StartThreads)->Teardown(StopThreads)->UseRealTime();
+BENCHMARK(BM_TbbEmptyParallelForSimple)->Setup(StartThreads)->Teardown(StopThreads)->UseRealTime();
+BENCHMARK(BM_TbbEmptyParallelForAuto)->Setup(StartThreads)->Teardown(StopThreads)->UseRealTime();
+BENCHMARK(BM_ParallelForJobs)->Setup(StartThreads)->Teardown(StopThreads)->Arg(0)->Arg(16)->UseRealTime();
+BENCHMARK(BM_ParallelForTbb)->Setup(StartThreads)->Teardown(StopThreads)->Arg(0)->Arg(16)->UseRealTime();
+BENCHMARK(BM_ParallelForStdThread)->Setup(StartThreads)->Teardown(StopThreads)->Arg(0)->Arg(16)->UseRealTime();
+BENCHMARK(BM_ParallelForSingleThread)->Setup(StartThreads)->Teardown(StopThreads)->Arg(0)->Arg(16)->UseRealTime();
+BENCHMARK(BM_MemcpyJobs)->Setup(StartThreads)->Teardown(StopThreads)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySingleThread)->Setup(StartThreads)->Teardown(StopThreads)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -38,6 +38,9 @@ std::string TranslationTable()
     return text + "\n]}";
 }
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_FIELD_TRANSFER_TEST_IMAGE};
+
 bool Start()
 {
     static const bool s_Started = []
@@ -94,5 +97,3 @@ void BM_InSituParseOfTheSameText(benchmark::State& state)
 }
 BENCHMARK(BM_InSituParseOfTheSameText);
 } // namespace
-
-BENCHMARK_MAIN();

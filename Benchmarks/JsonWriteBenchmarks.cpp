@@ -109,4 +109,3 @@ void LibraryWriter(benchmark::State& state)
 
 BENCHMARK(EngineWriter);
 BENCHMARK(LibraryWriter);
-BENCHMARK_MAIN();

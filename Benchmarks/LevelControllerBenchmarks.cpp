@@ -803,6 +803,9 @@ bool AddControllers()
     return true;
 }
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_PHYSICS2D_MODULE_IMAGE, VUZ_TWEENS_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_GAME_IMAGE};
+
 bool EnsureScene()
 {
     static const bool ready = []

@@ -183,6 +183,9 @@ bool AddDraggedPieces()
     return true;
 }
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_PHYSICS2D_MODULE_IMAGE, VUZ_GAME_IMAGE, PIECE_BENCH_IMAGE};
+
 bool EnsureScene()
 {
     static const bool ready = []
@@ -381,5 +384,3 @@ void BM_MainScriptCallDirect(benchmark::State& state)
 }
 BENCHMARK(BM_MainScriptCallDirect);
 } // namespace
-
-BENCHMARK_MAIN();

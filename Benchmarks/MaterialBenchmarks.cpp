@@ -3,6 +3,7 @@
 // those applications make (what pass application itself adds).
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
@@ -90,6 +91,7 @@ World& GetWorld()
     static World* s_World = []
     {
         SetPrintHook(&Quiet);
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -99,6 +101,15 @@ World& GetWorld()
         World* world = new World();
         SetGfxDevice(&world->device);
         SetRealGfxDevice(&world->device);
+        // Let go of the device unless a later file installed its own.
+        AtBenchmarkObjectModelRelease(
+            [device = GetUncheckedGfxDevice()]
+            {
+                if (GetUncheckedGfxDevice() == device)
+                    SetGfxDevice(nullptr);
+                if (GetUncheckedRealGfxDevice() == device)
+                    SetRealGfxDevice(nullptr);
+            });
         SetMetalGpuProgramFactory(&BenchProgramFactory);
         InitializePassApplication();
 
@@ -212,5 +223,3 @@ void BM_ReplayRecordedPassCalls(benchmark::State& state)
 }
 BENCHMARK(BM_ReplayRecordedPassCalls);
 } // namespace
-
-BENCHMARK_MAIN();

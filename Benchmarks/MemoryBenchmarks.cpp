@@ -2,6 +2,7 @@
 // block record (glibc cannot answer ownership for foreign pointers), so that is the cost shown here.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
@@ -29,7 +30,7 @@ void BM_MallocWithLabel(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-void BM_SystemMalloc(benchmark::State& state)
+void BM_SystemMallocNoLabel(benchmark::State& state)
 {
     void* blocks[kBatch];
     for (auto _ : state)
@@ -58,21 +59,11 @@ void BM_OperatorNew(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_MallocWithLabel);
-BENCHMARK(BM_SystemMalloc);
-BENCHMARK(BM_OperatorNew);
-BENCHMARK(BM_MallocWithLabel)->Threads(8)->UseRealTime();
-BENCHMARK(BM_SystemMalloc)->Threads(8)->UseRealTime();
-BENCHMARK(BM_OperatorNew)->Threads(8)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    // Measure the routed state the engine runs in, not the boot-time fallback path.
-    GetMemoryManager().ThreadInitialize(1 << 20);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// Each first routes the allocators: the routed state the engine runs in is measured, not the
+// boot-time fallback path.
+BENCHMARK(BM_MallocWithLabel)->Setup(RouteBenchmarkAllocators);
+BENCHMARK(BM_SystemMallocNoLabel)->Setup(RouteBenchmarkAllocators);
+BENCHMARK(BM_OperatorNew)->Setup(RouteBenchmarkAllocators);
+BENCHMARK(BM_MallocWithLabel)->Setup(RouteBenchmarkAllocators)->Threads(8)->UseRealTime();
+BENCHMARK(BM_SystemMallocNoLabel)->Setup(RouteBenchmarkAllocators)->Threads(8)->UseRealTime();
+BENCHMARK(BM_OperatorNew)->Setup(RouteBenchmarkAllocators)->Threads(8)->UseRealTime();

@@ -86,4 +86,3 @@ void BM_MultiBlocksMemoryFileRead(benchmark::State& state)
 BENCHMARK(BM_Memcpy)->Arg(256)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_SingleBlockMemoryFileRead)->Arg(256)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_MultiBlocksMemoryFileRead)->Arg(256)->Arg(4096)->Arg(65536);
-BENCHMARK_MAIN();

@@ -158,4 +158,3 @@ BENCHMARK(BM_MemcpyVertexBytes);
 BENCHMARK(BM_UnpackInts)->Arg(7)->Arg(16);
 BENCHMARK(BM_UnpackFloats)->Arg(16);
 BENCHMARK(BM_ShiftAndMaskReference)->Arg(7)->Arg(16);
-BENCHMARK_MAIN();

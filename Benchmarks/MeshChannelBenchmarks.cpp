@@ -162,5 +162,3 @@ BENCHMARK(BM_MemcpyColor32)->Arg(256)->Arg(4096);
 BENCHMARK(BM_SetVerticesFromList)->Arg(256)->Arg(4096);
 BENCHMARK(BM_SetUVsFromList)->Arg(256)->Arg(4096);
 BENCHMARK(BM_MemcpyVector2)->Arg(256)->Arg(4096);
-
-BENCHMARK_MAIN();

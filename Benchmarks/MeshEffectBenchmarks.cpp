@@ -20,6 +20,9 @@ constexpr int32_t kStreamVertices = kQuads * 6;
 VuruzEngine_UI_Outline* s_Outline = nullptr;
 VuruzEngine_UI_VertexHelper* s_Helper = nullptr;
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{"VuruzEngine.UI.dll"};
+
 bool EnsureOutline()
 {
     static const bool ready = []
@@ -84,5 +87,3 @@ void BM_MemcpyFiveTimesTheVertexBytes(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyFiveTimesTheVertexBytes);
 } // namespace
-
-BENCHMARK_MAIN();

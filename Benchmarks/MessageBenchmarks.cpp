@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/Component.h"
@@ -61,6 +62,7 @@ void StartObjectModel()
     if (s_Started)
         return;
     s_Started = true;
+    TakeBenchmarkObjectModel(__FILE__);
     RunStaticInitializers();
     RegisterNativeClassesByModule();
     RegisterBenchClass(HandlingComponent::s_Type, "HandlingComponent", 920001, &NativeObjectFactory<HandlingComponent>);
@@ -131,5 +133,3 @@ void BM_SendMessageAnyUnhandled(benchmark::State& state)
 }
 BENCHMARK(BM_SendMessageAnyUnhandled);
 } // namespace
-
-BENCHMARK_MAIN();

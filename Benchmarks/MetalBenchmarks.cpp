@@ -87,7 +87,7 @@ struct KeyEqual
     bool operator()(const DepthStencilKey& a, const DepthStencilKey& b) const { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 };
 
-void BM_UnorderedMapHit(benchmark::State& state)
+void BM_UnorderedMapDepthStencilHit(benchmark::State& state)
 {
     std::unordered_map<DepthStencilKey, Value*, KeyHash, KeyEqual> map;
     std::vector<DepthStencilKey> keys;
@@ -103,7 +103,7 @@ void BM_UnorderedMapHit(benchmark::State& state)
         n = n + 1 == kKeys ? 0 : n + 1;
     }
 }
-BENCHMARK(BM_UnorderedMapHit);
+BENCHMARK(BM_UnorderedMapDepthStencilHit);
 
 constexpr uint32_t kAllocationSize = 256;
 constexpr uint32_t kScratchSize = 4 * 1024 * 1024;
@@ -363,5 +363,3 @@ void BM_MemcpyScreenshot(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyScreenshot);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdarg>
 #include <limits>
+#include <memory>
 #include "Platform/VO2ROD/GarbageCollector.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "Tests/VuruzEngine/CoreModule/MouseEventTestWorld.h"
 #include "VuruzEngine/CoreModule/SendMouseEvents.h"
 
@@ -19,6 +21,27 @@ constexpr int kCameras = 4;
 bool DropOutput(LogType, const char*, va_list)
 {
     return false;
+}
+
+// The world's answers in the bindings' slots, as a test keeps them for its life.
+struct MouseEventFakes
+{
+#define MOUSE_EVENT_SLOT(binding, function) \
+    ScopedInternalCallSlot<Binding::binding> binding{&MouseEventTestWorld::function};
+    MOUSE_EVENT_TEST_FAKES(MOUSE_EVENT_SLOT)
+#undef MOUSE_EVENT_SLOT
+};
+std::unique_ptr<MouseEventFakes> s_Fakes;
+
+// For each run: the files after this one get the engine's calls back in the slots.
+void InstallFakes(const benchmark::State&)
+{
+    s_Fakes = std::make_unique<MouseEventFakes>();
+}
+
+void RemoveFakes(const benchmark::State&)
+{
+    s_Fakes.reset();
 }
 
 // The runtime and a world of 4 cameras, each hitting one object in 3D and one in 2D; once per program.
@@ -33,10 +56,6 @@ MouseEventTestWorld* World()
         if (!ready)
             return nullptr;
         auto* made = new MouseEventTestWorld();
-#define INSTALL_FAKE(binding, function) \
-    Binding::binding::slot.store(&MouseEventTestWorld::function, std::memory_order_relaxed);
-        MOUSE_EVENT_TEST_FAKES(INSTALL_FAKE)
-#undef INSTALL_FAKE
         made->SetRecording(false);
         for (int i = 0; i < kCameras; ++i)
             made->AddCamera(nullptr, made->NewObject("Solid"), made->NewObject("Sprite"));
@@ -57,7 +76,7 @@ void BM_MouseDispatchManaged(benchmark::State& state)
     state.counters["allocs"] = benchmark::Counter(
         static_cast<double>(GarbageCollector::GetThreadAllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MouseDispatchManaged);
+BENCHMARK(BM_MouseDispatchManaged)->Setup(InstallFakes)->Teardown(RemoveFakes);
 
 // Per camera the ray through the mouse and the two casts, nothing else.
 void BM_MouseRaycastsDirect(benchmark::State& state)
@@ -81,5 +100,5 @@ void BM_MouseRaycastsDirect(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_MouseRaycastsDirect);
+BENCHMARK(BM_MouseRaycastsDirect)->Setup(InstallFakes)->Teardown(RemoveFakes);
 } // namespace

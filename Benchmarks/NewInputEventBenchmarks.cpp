@@ -143,5 +143,3 @@ void BM_MutexDequeOnMainThread(benchmark::State& state)
 }
 BENCHMARK(BM_MutexDequeOnMainThread);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkJobQueue.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/LightCulling.h"
@@ -123,15 +124,5 @@ void BM_NodeLightDoubleLoop(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_NodeLightJobs)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NodeLightDoubleLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    CreateJobQueue("Job", "Worker", -1);
-    std::printf("cores: %u, workers: %d\n", std::thread::hardware_concurrency(), GetJobQueueWorkerCount());
-    benchmark::RunSpecifiedBenchmarks();
-    DestroyJobQueue();
-    return 0;
-}
+BENCHMARK(BM_NodeLightJobs)->Setup(StartBenchmarkJobQueue)->Teardown(StopBenchmarkJobQueue)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NodeLightDoubleLoop)->Setup(StartBenchmarkJobQueue)->Teardown(StopBenchmarkJobQueue)->UseRealTime()->Unit(benchmark::kMicrosecond);

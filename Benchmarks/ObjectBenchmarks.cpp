@@ -4,6 +4,8 @@
 #include <random>
 #include <unordered_map>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkProgram.h"
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -45,8 +47,11 @@ Population& GetPopulation(size_t count)
     if (s_Count == count)
         return s_Population;
 
-    if (!IsObjectUnitInitialized())
+    static bool registered = false;
+    if (!registered)
     {
+        registered = true;
+        TakeBenchmarkObjectModel(__FILE__);
         InitializeObjectUnit();
         TypeRegistrationDesc desc = {};
         desc.init.base = &TypeRecords::Object;
@@ -120,17 +125,7 @@ void BM_UnorderedMapFindWithTheMapsHash(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_PPtrDereference)->Arg(1000)->Arg(40000)->Arg(400000);
-BENCHMARK(BM_UnorderedMapFind)->Arg(1000)->Arg(40000)->Arg(400000);
-BENCHMARK(BM_UnorderedMapFindWithTheMapsHash)->Arg(1000)->Arg(40000)->Arg(400000);
-int main(int argc, char** argv)
-{
-    // Objects are made with the allocators routed as in the player.
-    GetMemoryManager().ThreadInitialize(1 << 20);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// Objects are made with the allocators routed as in the player.
+BENCHMARK(BM_PPtrDereference)->Setup(RouteBenchmarkAllocators)->Arg(1000)->Arg(40000)->Arg(400000);
+BENCHMARK(BM_UnorderedMapFind)->Setup(RouteBenchmarkAllocators)->Arg(1000)->Arg(40000)->Arg(400000);
+BENCHMARK(BM_UnorderedMapFindWithTheMapsHash)->Setup(RouteBenchmarkAllocators)->Arg(1000)->Arg(40000)->Arg(400000);

@@ -127,5 +127,3 @@ void BM_UnorderedMapFind(benchmark::State& state)
 }
 BENCHMARK(BM_UnorderedMapFind);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -75,7 +75,7 @@ void BM_FindCachedCollisions(benchmark::State& run)
 BENCHMARK(BM_FindCachedCollisions);
 
 // The same segments, keys and appended records through std::unordered_map::find.
-void BM_UnorderedMapFind(benchmark::State& run)
+void BM_UnorderedMapFindCollisions(benchmark::State& run)
 {
     Scene& scene = TheScene();
     for (auto _ : run)
@@ -100,7 +100,5 @@ void BM_UnorderedMapFind(benchmark::State& run)
     }
     run.SetItemsProcessed(run.iterations() * kParticles);
 }
-BENCHMARK(BM_UnorderedMapFind);
+BENCHMARK(BM_UnorderedMapFindCollisions);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -71,4 +71,3 @@ void BM_AnimationCurveEvaluatePerParticle(benchmark::State& state)
 
 BENCHMARK(BM_MinMaxCurveEvaluate4Polynomial);
 BENCHMARK(BM_AnimationCurveEvaluatePerParticle);
-BENCHMARK_MAIN();

@@ -100,4 +100,3 @@ void BM_SphereFieldMemcpy(benchmark::State& bench)
 BENCHMARK(BM_SphereFieldFourWide)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_SphereFieldOneByOne)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_SphereFieldMemcpy)->Arg(10000)->Arg(100000);
-BENCHMARK_MAIN();

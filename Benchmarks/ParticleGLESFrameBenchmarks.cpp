@@ -347,5 +347,3 @@ BENCHMARK(BM_ParticleFrameAgainstRaw)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 } // namespace
-
-BENCHMARK_MAIN();

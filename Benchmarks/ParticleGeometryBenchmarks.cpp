@@ -105,5 +105,3 @@ void BM_MemcpyMeshVertexBytes(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyMeshVertexBytes)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -179,4 +179,3 @@ BENCHMARK(BM_ForceArraysCopied)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_LimitFourWide)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_LimitOneByOne)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_LimitArraysCopied)->Arg(10000)->Arg(100000);
-BENCHMARK_MAIN();

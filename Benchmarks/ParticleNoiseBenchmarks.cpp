@@ -116,5 +116,3 @@ void BM_NoiseModuleOnWorkers(benchmark::State& state)
 }
 BENCHMARK(BM_NoiseModuleOnWorkers)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -157,4 +157,3 @@ BENCHMARK(BM_PlaceSphere);
 BENCHMARK(BM_ReferenceSphere);
 BENCHMARK(BM_PlaceCone);
 BENCHMARK(BM_ReferenceCone);
-BENCHMARK_MAIN();

@@ -83,5 +83,3 @@ void BM_RadixSort(benchmark::State& state)
 }
 BENCHMARK(BM_RadixSort);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -167,5 +167,3 @@ void BM_BareHornerTwoSegments(benchmark::State& state)
 }
 BENCHMARK(BM_BareHornerTwoSegments);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -116,5 +116,3 @@ void BM_NewLightStateCopies(benchmark::State& state)
 }
 BENCHMARK(BM_NewLightStateCopies);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -27,6 +28,7 @@ struct Engine
 {
     Engine()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         StartFuzzTypeSystem();
         // As in a running player: a system without time to simulate is not stepped.
         SetIsPlaying(true);
@@ -235,5 +237,3 @@ void BM_EmptyJobs(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyJobs);
 } // namespace
-
-BENCHMARK_MAIN();

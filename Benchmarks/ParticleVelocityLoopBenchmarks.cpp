@@ -155,4 +155,3 @@ BENCHMARK(BM_OrbitOneByOne)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_OrbitBytesCopied)->ArgsProduct({{10000, 100000}, {52, 26}});
 BENCHMARK(BM_SinCosFourWide)->Arg(10000);
 BENCHMARK(BM_SinCosLibrary)->Arg(10000);
-BENCHMARK_MAIN();

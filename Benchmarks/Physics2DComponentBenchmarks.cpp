@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/Physics2D/ContactPairPool2D.h"
 #include "Modules/Physics2D/InterpolationPass2D.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
@@ -35,6 +37,7 @@ void EnsurePhysics2D()
 {
     static const bool ready = []
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -52,6 +55,7 @@ void EnsurePhysics2D()
         settings->m_Gravity = Vector2f(0.0f, 0.0f);
         SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
         Physics2DModuleLoad();
+        AtBenchmarkObjectModelRelease(&Physics2DModuleUnload);
         Physics2DSettings::InitializeClass();
         return true;
     }();
@@ -108,7 +112,8 @@ void BM_TapRayOver1000Colliders(benchmark::State& state)
     // Every tap lands on a collider.
     state.counters["hitRate"] = state.iterations() > 0 ? static_cast<double>(hits) / state.iterations() : 0.0;
 }
-BENCHMARK(BM_TapRayOver1000Colliders);
+// The player routes every label to its allocator before the first frame; so do these.
+BENCHMARK(BM_TapRayOver1000Colliders)->Setup(RouteBenchmarkAllocators);
 
 // The plain loop the tap ray is measured against: one solver ray cast per shape.
 void BM_ShapeRayCastsPlainLoop(benchmark::State& state)
@@ -139,7 +144,7 @@ void BM_ShapeRayCastsPlainLoop(benchmark::State& state)
         benchmark::DoNotOptimize(hits);
     }
 }
-BENCHMARK(BM_ShapeRayCastsPlainLoop);
+BENCHMARK(BM_ShapeRayCastsPlainLoop)->Setup(RouteBenchmarkAllocators);
 
 constexpr int kPairs = 2000;
 
@@ -164,7 +169,7 @@ void BM_ContactPairsPooled(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kPairs);
 }
-BENCHMARK(BM_ContactPairsPooled);
+BENCHMARK(BM_ContactPairsPooled)->Setup(RouteBenchmarkAllocators);
 
 void BM_ContactPairsUnorderedMapNewDelete(benchmark::State& state)
 {
@@ -184,7 +189,7 @@ void BM_ContactPairsUnorderedMapNewDelete(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kPairs);
 }
-BENCHMARK(BM_ContactPairsUnorderedMapNewDelete);
+BENCHMARK(BM_ContactPairsUnorderedMapNewDelete)->Setup(RouteBenchmarkAllocators);
 
 // The interpolation pass over 10,000 interpolating bodies; argument 0 runs it on the main thread,
 // otherwise on that many job workers.
@@ -228,7 +233,7 @@ void BM_Interpolate10000Bodies(benchmark::State& state)
     if (workers > 0)
         DestroyJobQueue();
 }
-BENCHMARK(BM_Interpolate10000Bodies)->Arg(0)->Arg(7)->UseRealTime();
+BENCHMARK(BM_Interpolate10000Bodies)->Setup(RouteBenchmarkAllocators)->Arg(0)->Arg(7)->UseRealTime();
 
 // The pose computation alone, the part that runs in jobs (the transform writes above stay on the
 // main thread).
@@ -256,17 +261,5 @@ void BM_InterpolationPass10000Bodies(benchmark::State& state)
     if (workers > 0)
         DestroyJobQueue();
 }
-BENCHMARK(BM_InterpolationPass10000Bodies)->Arg(0)->Arg(7)->UseRealTime();
+BENCHMARK(BM_InterpolationPass10000Bodies)->Setup(RouteBenchmarkAllocators)->Arg(0)->Arg(7)->UseRealTime();
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The player routes every label to its allocator before the first frame.
-    GetMemoryManager().ThreadInitialize(1 << 20);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -466,5 +466,3 @@ void BM_MallocChurn(benchmark::State& state)
 }
 BENCHMARK(BM_MallocChurn);
 }
-
-BENCHMARK_MAIN();

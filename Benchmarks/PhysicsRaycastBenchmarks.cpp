@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsSDKContext.h"
@@ -72,6 +73,7 @@ float SlabRaycast(const std::vector<Box>& boxes, const Ray& ray, float maxDistan
 World& TheWorld()
 {
     static World* world = [] {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -148,5 +150,3 @@ void BruteForceSlabRaycast(benchmark::State& state)
 }
 BENCHMARK(BruteForceSlabRaycast);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsSDKContext.h"
@@ -28,6 +29,7 @@ constexpr float kStep = 0.02f;
 void EnsurePhysics()
 {
     static const bool ready = [] {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -144,5 +146,3 @@ void SlotCall(benchmark::State& state)
 }
 BENCHMARK(SlotCall)->ArgName("physics")->Arg(1)->Arg(0);
 } // namespace
-
-BENCHMARK_MAIN();

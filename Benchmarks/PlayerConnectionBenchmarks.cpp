@@ -52,6 +52,9 @@ MessageCallback* NewCallback()
 // Kept in a static so the collector sees them as long as the benchmark runs.
 MessageCallback* s_Callbacks[kSubscribers];
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{BENCH_IMAGE};
+
 bool Prepare(benchmark::State& state)
 {
     static const char* failed = [] {
@@ -98,5 +101,3 @@ void BM_DirectDelegateCalls(benchmark::State& state)
 }
 BENCHMARK(BM_DirectDelegateCalls);
 } // namespace
-
-BENCHMARK_MAIN();

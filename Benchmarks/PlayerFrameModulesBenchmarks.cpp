@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/AudioModule.h"
@@ -69,6 +71,7 @@ void EnsureEngine()
 {
     static const bool ready = []
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -87,6 +90,7 @@ void EnsureEngine()
         settings->ResetFields();
         SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
         Physics2DModuleLoad();
+        AtBenchmarkObjectModelRelease(&Physics2DModuleUnload);
         Physics2DSettings::InitializeClass();
 
         GetAudioKitEnvironment().Reset();
@@ -96,6 +100,7 @@ void EnsureEngine()
         SetManagerPtrInContext(ManagerContext::kAudioManager, audio);
         audio->InitFMOD(kOutputAutoDetect);
         AudioModuleLoad();
+        AtBenchmarkObjectModelRelease(&AudioModuleUnload);
         // As in the player: each frame takes the world's playing state from here.
         SetIsPlaying(true);
 
@@ -232,7 +237,8 @@ void BM_PlayerFrame(benchmark::State& state)
     state.counters["budget_fraction"] = benchmark::Counter(
         kFrameBudgetSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PlayerFrame)->ArgName("modules")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The player routes every label to its allocator before the first frame; so do these.
+BENCHMARK(BM_PlayerFrame)->Setup(RouteBenchmarkAllocators)->ArgName("modules")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The audio part of the frame above: its fixed step and its update.
 void BM_AudioPartOfPlayerFrame(benchmark::State& state)
@@ -250,17 +256,5 @@ void BM_AudioPartOfPlayerFrame(benchmark::State& state)
     state.counters["budget_fraction"] = benchmark::Counter(
         kFrameBudgetSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AudioPartOfPlayerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AudioPartOfPlayerFrame)->Setup(RouteBenchmarkAllocators)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The player routes every label to its allocator before the first frame.
-    GetMemoryManager().ThreadInitialize(1 << 20);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

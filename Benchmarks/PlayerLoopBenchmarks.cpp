@@ -78,5 +78,3 @@ void BM_SameNumberOfIndirectCalls(benchmark::State& state)
 }
 BENCHMARK(BM_SameNumberOfIndirectCalls);
 } // namespace
-
-BENCHMARK_MAIN();

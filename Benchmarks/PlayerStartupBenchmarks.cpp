@@ -147,5 +147,3 @@ void BM_PlayerStartupToFirstStart(benchmark::State& state)
 }
 BENCHMARK(BM_PlayerStartupToFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -47,5 +47,3 @@ void BM_NewDeleteVector(benchmark::State& state)
 }
 BENCHMARK(BM_NewDeleteVector)->Arg(0)->Arg(8);
 } // namespace
-
-BENCHMARK_MAIN();

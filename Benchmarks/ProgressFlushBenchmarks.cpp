@@ -53,6 +53,9 @@ struct Progress
     }
 };
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_GAME_IMAGE};
+
 bool Started(benchmark::State& state)
 {
     static const char* failure = StartManagedBenchmarkRuntime(VUZ_GAME_IMAGE);
@@ -98,5 +101,3 @@ void BM_FsyncedWriteOfTheSameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_FsyncedWriteOfTheSameBytes)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -42,4 +42,3 @@ void BM_MemcpySameBytes(benchmark::State& state)
 
 BENCHMARK(BM_RGB9E5RoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
@@ -191,6 +192,7 @@ World& GetWorld()
     static World* s_World = []
     {
         SetPrintHook(&Quiet);
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -201,6 +203,15 @@ World& GetWorld()
         world->device.recordCalls = false;
         SetGfxDevice(&world->device);
         SetRealGfxDevice(&world->device);
+        // Let go of the device unless a later file installed its own.
+        AtBenchmarkObjectModelRelease(
+            [device = GetUncheckedGfxDevice()]
+            {
+                if (GetUncheckedGfxDevice() == device)
+                    SetGfxDevice(nullptr);
+                if (GetUncheckedRealGfxDevice() == device)
+                    SetRealGfxDevice(nullptr);
+            });
         SetMetalGpuProgramFactory(&BenchProgramFactory);
         InitializePassApplication();
         RegisterShaderPropertyLookup();
@@ -344,5 +355,3 @@ void BM_StdSortOfPlainKeys(benchmark::State& state)
 }
 BENCHMARK(BM_StdSortOfPlainKeys)->Arg(kNodeCount)->Arg(10000)->Arg(100000);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -114,15 +114,21 @@ void BM_MemcpyNodeBytes(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_NodeQueueJobs)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NodeQueueOneThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemcpyNodeBytes)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
+namespace
 {
-    benchmark::Initialize(&argc, argv);
-    RegisterRendererNodeCallbacks(kType, &AddNodes, &AddNodes, nullptr, nullptr);
-    std::printf("cores: %u, node bytes: %zu\n", std::thread::hardware_concurrency(), sizeof(RenderNode));
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+// The renderer type's node callbacks, registered before its first run.
+void RegisterCallbacks(const benchmark::State&)
+{
+    static const bool registered = []
+    {
+        RegisterRendererNodeCallbacks(kType, &AddNodes, &AddNodes, nullptr, nullptr);
+        std::printf("cores: %u, node bytes: %zu\n", std::thread::hardware_concurrency(), sizeof(RenderNode));
+        return true;
+    }();
+    (void)registered;
 }
+} // namespace
+
+BENCHMARK(BM_NodeQueueJobs)->Setup(RegisterCallbacks)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NodeQueueOneThread)->Setup(RegisterCallbacks)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyNodeBytes)->Setup(RegisterCallbacks)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -25,6 +26,7 @@ void SetUpEngine()
 {
     if (s_Device != nullptr)
         return;
+    TakeBenchmarkObjectModel(__FILE__);
     RunStaticInitializers();
     InitializeObjectUnit();
     RegisterNativeClassesByModule();
@@ -42,6 +44,13 @@ void SetUpEngine()
     // The device's call log would dominate what is timed.
     s_Device->recordCalls = false;
     SetGfxDevice(s_Device);
+    // Let go of the device unless a later file installed its own.
+    AtBenchmarkObjectModelRelease(
+        [device = GetUncheckedGfxDevice()]
+        {
+            if (GetUncheckedGfxDevice() == device)
+                SetGfxDevice(nullptr);
+        });
 }
 
 void BM_TempBufferBorrowAndReturn(benchmark::State& state)
@@ -165,5 +174,3 @@ void BM_PlainAABBLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainAABBLoop);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkJobQueue.h"
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -33,6 +35,7 @@ Scene& GetScene(int count)
     static Scene scene;
     if (scene.renderers.empty())
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -105,16 +108,5 @@ void BM_PlainAABBTransformLoop(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_RendererBoundsRefresh)->Arg(10000)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainAABBTransformLoop)->Arg(10000)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    CreateJobQueue("Job", "Worker", -1);
-    std::printf("cores: %u, workers: %d\n", std::thread::hardware_concurrency(), GetJobQueueWorkerCount());
-    benchmark::RunSpecifiedBenchmarks();
-    DestroyJobQueue();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK(BM_RendererBoundsRefresh)->Setup(StartBenchmarkJobQueue)->Teardown(StopBenchmarkJobQueue)->Arg(10000)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAABBTransformLoop)->Setup(StartBenchmarkJobQueue)->Teardown(StopBenchmarkJobQueue)->Arg(10000)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);

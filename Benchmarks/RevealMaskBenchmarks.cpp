@@ -115,5 +115,3 @@ void BM_ReadLoopOver1MB(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLoopOver1MB)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkJobQueue.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/FrustumUtility.h"
@@ -102,15 +103,5 @@ void BM_BruteForceCull(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_SceneCullingJobs)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BruteForceCull)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    CreateJobQueue("Job", "Worker", -1);
-    std::printf("cores: %u, workers: %d\n", std::thread::hardware_concurrency(), GetJobQueueWorkerCount());
-    benchmark::RunSpecifiedBenchmarks();
-    DestroyJobQueue();
-    return 0;
-}
+BENCHMARK(BM_SceneCullingJobs)->Setup(StartBenchmarkJobQueue)->Teardown(StopBenchmarkJobQueue)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BruteForceCull)->Setup(StartBenchmarkJobQueue)->Teardown(StopBenchmarkJobQueue)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -125,5 +125,3 @@ void BM_StridedRowCopy(benchmark::State& state)
 }
 BENCHMARK(BM_StridedRowCopy)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,26 +1,11 @@
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
+#include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
-#include "Platform/VO2ROD/MetadataFile.h"
-#include "Platform/VO2ROD/ScriptingImage.h"
-#include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingLookup.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // The scripting host's per-call costs: a managed call through ScriptingInvocation against the same
 // function called directly, and a class looked up by name each time against the class table's row.
@@ -62,58 +47,13 @@ VO2ROD_CLASS_END()
 
 namespace
 {
-// Quiet: the Core table of a stand-in module reports many rows missing.
-bool DropOutput(LogType, const char*, va_list)
-{
-    return false;
-}
-
 // The runtime with every compiled-in image, the object model, and a scripting manager listing the
 // facade, the core module and the bench image.
+const ManagedBenchmarkImages kImages{BENCH_IMAGE};
+
 bool StartScripting()
 {
-    static const bool started = [] {
-        SetPrintHook(&DropOutput);
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        InitializeManagerContext();
-        std::string error;
-        if (!ClassRegistry::Get().Link(error))
-            return false;
-        std::vector<std::string> names;
-        for (const ScriptingImage* image : ClassRegistry::Get().GetImages())
-            names.push_back(image->name);
-        char pattern[] = "/tmp/vuruz-scripting-bench-XXXXXX";
-        const char* folder = mkdtemp(pattern);
-        if (folder == nullptr || mkdir((std::string(folder) + "/Metadata").c_str(), 0755) != 0)
-            return false;
-        if (!MetadataFile::Write(std::string(folder) + "/" + MetadataFile::kRelativePath,
-                                 MetadataFile::DescribeCompiledImages(names)))
-            return false;
-        const char* const argv[] = {"bench"};
-        if (!StartScriptingRuntime(folder, folder, 1, argv))
-            return false;
-        MonoManager* manager = static_cast<MonoManager*>(
-            Produce(&TypeRecords::MonoManager, &TypeRecords::MonoManager, 0, kMemManager, kCreateObjectDefault));
-        if (manager == nullptr)
-            return false;
-        dynamic_array<core::string> assemblies(kMemTempAlloc);
-        assemblies.push_back(core::string("VuruzEngine.dll"));
-        assemblies.push_back(core::string("VuruzEngine.CoreModule.dll"));
-        assemblies.push_back(core::string(BENCH_IMAGE));
-        dynamic_array<int32_t> types(kMemTempAlloc);
-        types.push_back(0);
-        types.push_back(2);
-        types.push_back(0);
-        manager->SetAssemblyList(assemblies, types);
-        manager->AwakeFromLoad(kAwakeFromLoadDidLoad);
-        SetPrintHook(nullptr);
-        return true;
-    }();
-    return started;
+    return StartManagedBenchmarkRuntime(BENCH_IMAGE) == nullptr;
 }
 
 #define REQUIRE_SCRIPTING(state)                     \
@@ -173,5 +113,3 @@ void BM_ClassLookupCached(benchmark::State& state)
 }
 BENCHMARK(BM_ClassLookupCached);
 } // namespace
-
-BENCHMARK_MAIN();

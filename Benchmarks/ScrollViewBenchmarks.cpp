@@ -40,6 +40,9 @@ struct Scene
 };
 Scene s_Scene;
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{"VuruzEngine.UI.dll"};
+
 bool EnsureScene()
 {
     static const bool ready = []
@@ -148,5 +151,3 @@ void BM_ContentMovedDirectly(benchmark::State& state)
 }
 BENCHMARK(BM_ContentMovedDirectly)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkProgram.h"
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -66,6 +68,7 @@ struct Environment
 {
     Environment()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         TypeRegistrationDesc desc = {};
@@ -191,25 +194,19 @@ void BM_Memcpy(benchmark::State& state)
     }
     CountObjects(state, environment);
 }
-} // namespace
+
+// The player routes every label to its allocator before it loads anything.
+void Prepare(const benchmark::State&)
+{
+    RouteBenchmarkAllocators();
+    GetEnvironment();
+}
 
 void FileArguments(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(0)->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_LoadFileCompletely)->Apply(FileArguments);
-BENCHMARK(BM_ReadSyscall)->Apply(FileArguments);
-BENCHMARK(BM_Memcpy)->Apply(FileArguments);
-
-int main(int argc, char** argv)
-{
-    // The player routes every label to its allocator before it loads anything.
-    GetMemoryManager().ThreadInitialize(1 << 20);
-    GetEnvironment();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK(BM_LoadFileCompletely)->Setup(Prepare)->Apply(FileArguments);
+BENCHMARK(BM_ReadSyscall)->Setup(Prepare)->Apply(FileArguments);
+BENCHMARK(BM_Memcpy)->Setup(Prepare)->Apply(FileArguments);
+} // namespace

@@ -178,4 +178,3 @@ void BM_ApplyPassKeywordSets(benchmark::State& state)
 BENCHMARK(BM_ApplyPassAlternating);
 BENCHMARK(BM_ReplayDeviceCalls);
 BENCHMARK(BM_ApplyPassKeywordSets)->Arg(2)->Arg(64)->Arg(1024);
-BENCHMARK_MAIN();

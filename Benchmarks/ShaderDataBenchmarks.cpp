@@ -120,5 +120,3 @@ void BM_RawXXH32KeywordSet(benchmark::State& state)
 }
 BENCHMARK(BM_RawXXH32KeywordSet);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -172,5 +172,3 @@ void BM_CasterCullingSingleThread(benchmark::State& state)
 BENCHMARK(BM_CasterCullingJobs)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CasterCullingSingleThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
-
-BENCHMARK_MAIN();

@@ -107,4 +107,3 @@ void BM_MemcpySameBytes(benchmark::State& state)
 BENCHMARK(BM_SpriteVertices);
 BENCHMARK(BM_SpriteUV);
 BENCHMARK(BM_MemcpySameBytes);
-BENCHMARK_MAIN();

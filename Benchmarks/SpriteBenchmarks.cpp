@@ -172,4 +172,3 @@ BENCHMARK(BM_TiledGeometry);
 BENCHMARK(BM_TiledGeometryMemcpy);
 BENCHMARK(BM_TraceAndTessellate256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Libtess2Alone256)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

@@ -70,21 +70,34 @@ void PinThisThread(int cpu)
     pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
 }
 
-// Chosen, and the main thread (every writer) pinned, before the first benchmark runs.
-const struct PinWriter
+cpu_set_t g_MainCpus;
+
+// Chosen before the first benchmark runs; the main thread (every writer) pinned for each run and let go
+// after it, so the other files of the program keep every CPU.
+void PinWriter(const benchmark::State&)
 {
-    PinWriter()
+    static const bool chosen = []
     {
+        CPU_ZERO(&g_MainCpus);
+        pthread_getaffinity_np(pthread_self(), sizeof(g_MainCpus), &g_MainCpus);
         g_Cpus = ChooseCpus();
         if (g_Cpus.writer < 0 || g_Cpus.reader < 0)
         {
             g_Cpus = CpuPair();
-            return;
+            return true;
         }
         std::fprintf(stderr, "writer on CPU %d, reader on CPU %d\n", g_Cpus.writer, g_Cpus.reader);
-        PinThisThread(g_Cpus.writer);
-    }
-} s_PinWriter;
+        return true;
+    }();
+    (void)chosen;
+    PinThisThread(g_Cpus.writer);
+}
+
+void ReleaseWriter(const benchmark::State&)
+{
+    if (g_Cpus.writer >= 0)
+        pthread_setaffinity_np(pthread_self(), sizeof(g_MainCpus), &g_MainCpus);
+}
 
 // The reader end of a benchmark, on its CPU.
 template <typename Body> std::thread StartReader(Body body)
@@ -362,10 +375,9 @@ void BM_TwoCpuHandover(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_Memcpy4KB);
-BENCHMARK(BM_StreamBufferCommands)->UseRealTime();
-BENCHMARK(BM_PlainRingCommands)->UseRealTime();
-BENCHMARK(BM_StreamBufferChunks)->UseRealTime();
-BENCHMARK(BM_PlainRingChunks)->UseRealTime();
-BENCHMARK(BM_TwoCpuHandover)->UseRealTime();
-BENCHMARK_MAIN();
+BENCHMARK(BM_Memcpy4KB)->Setup(PinWriter)->Teardown(ReleaseWriter);
+BENCHMARK(BM_StreamBufferCommands)->Setup(PinWriter)->Teardown(ReleaseWriter)->UseRealTime();
+BENCHMARK(BM_PlainRingCommands)->Setup(PinWriter)->Teardown(ReleaseWriter)->UseRealTime();
+BENCHMARK(BM_StreamBufferChunks)->Setup(PinWriter)->Teardown(ReleaseWriter)->UseRealTime();
+BENCHMARK(BM_PlainRingChunks)->Setup(PinWriter)->Teardown(ReleaseWriter)->UseRealTime();
+BENCHMARK(BM_TwoCpuHandover)->Setup(PinWriter)->Teardown(ReleaseWriter)->UseRealTime();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Graphics/StripGeometry.h"
@@ -44,7 +45,8 @@ void BM_BuildStrip(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(out.size()));
     parameters->Release();
 }
-BENCHMARK(BM_BuildStrip)->Arg(0)->Arg(4);
+// The build's work block comes from the temporary allocator, routed as in the player.
+BENCHMARK(BM_BuildStrip)->Setup(RouteBenchmarkAllocators)->Arg(0)->Arg(4);
 
 void BM_MemcpyStripBytes(benchmark::State& state)
 {
@@ -58,7 +60,7 @@ void BM_MemcpyStripBytes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(vertices));
     state.SetBytesProcessed(state.iterations() * int64_t(out.size()));
 }
-BENCHMARK(BM_MemcpyStripBytes)->Arg(0)->Arg(4);
+BENCHMARK(BM_MemcpyStripBytes)->Setup(RouteBenchmarkAllocators)->Arg(0)->Arg(4);
 
 constexpr int kRibbons = 1000;
 constexpr int kRibbonPoints = 64;
@@ -91,7 +93,7 @@ void BM_BuildRibbons(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(out.size()));
     parameters->Release();
 }
-BENCHMARK(BM_BuildRibbons);
+BENCHMARK(BM_BuildRibbons)->Setup(RouteBenchmarkAllocators);
 
 void BM_MemcpyRibbonBytes(benchmark::State& state)
 {
@@ -104,17 +106,5 @@ void BM_MemcpyRibbonBytes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(kRibbonVertices));
     state.SetBytesProcessed(state.iterations() * int64_t(out.size()));
 }
-BENCHMARK(BM_MemcpyRibbonBytes);
+BENCHMARK(BM_MemcpyRibbonBytes)->Setup(RouteBenchmarkAllocators);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The build's work block comes from the temporary allocator, as in the player.
-    GetMemoryManager().ThreadInitialize(1 << 20);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

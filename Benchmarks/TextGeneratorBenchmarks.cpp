@@ -127,5 +127,3 @@ void BM_ManagedTextGeneratorPopulate(benchmark::State& state)
 }
 BENCHMARK(BM_ManagedTextGeneratorPopulate);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include <vector>
 #include <jpeglib.h>
 #include <png.h>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -34,12 +35,20 @@ struct Engine
 {
     Engine()
     {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
         TypeManager::Get().InitializeAllTypes();
         TypeManager::Get().CallInitializeClass();
         SetGfxDevice(CreateNullGfxDevice());
+        // Let go of the device unless a later file installed its own.
+        AtBenchmarkObjectModelRelease(
+            [device = GetUncheckedGfxDevice()]
+            {
+                if (GetUncheckedGfxDevice() == device)
+                    SetGfxDevice(nullptr);
+            });
         CreateFileSystem(kMemFile);
         StartAsyncReadManager();
     }
@@ -343,5 +352,3 @@ void BM_Pread64MiB(benchmark::State& state)
 }
 BENCHMARK(BM_Pread64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
-
-BENCHMARK_MAIN();

@@ -190,4 +190,3 @@ void DirectRecords(benchmark::State& state)
 
 BENCHMARK(EngineRecords);
 BENCHMARK(DirectRecords);
-BENCHMARK_MAIN();

@@ -58,6 +58,9 @@ MonoBehaviour* AddScript(GameObject& gameObject, ScriptingClassPtr klass)
     return &behaviour;
 }
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_PHYSICS2D_MODULE_IMAGE, VUZ_GAME_IMAGE};
+
 // A main camera at z = -10, one 2 by 2 target box at the origin on the tap layer.
 bool EnsureScene()
 {
@@ -127,5 +130,3 @@ void BM_RayIntersectionAlone(benchmark::State& state)
 }
 BENCHMARK(BM_RayIntersectionAlone);
 } // namespace
-
-BENCHMARK_MAIN();

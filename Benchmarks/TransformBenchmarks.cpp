@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -18,8 +19,11 @@ namespace
 {
 void EnsureClasses()
 {
-    if (IsObjectUnitInitialized())
+    static bool started = false;
+    if (started)
         return;
+    started = true;
+    TakeBenchmarkObjectModel(__FILE__);
     RunStaticInitializers();
     InitializeObjectUnit();
     RegisterNativeClassesByModule();
@@ -242,5 +246,3 @@ template <typename Element> void BM_ReadAndClearMasks(benchmark::State& state)
 BENCHMARK_TEMPLATE(BM_ReadAndClearMasks, uint8_t)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadAndClearMasks, uint64_t)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -75,5 +75,3 @@ void BM_PlainEasedLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainEasedLoop);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -6,14 +6,16 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkScriptingImages.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
+#include "Platform/VO2ROD/ScriptingImage.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
-#include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 
 // A float event's invoke per listener against the same listeners as a vector of std::function.
@@ -53,7 +55,7 @@ bool StartRuntime()
         s_Folder = folder;
         std::atexit([] { std::filesystem::remove_all(s_Folder); });
         if (!MetadataFile::Write(s_Folder + "/" + MetadataFile::kRelativePath,
-                                 MetadataFile::DescribeCompiledImages({"mscorlib.dll", VUZ_CORE_MODULE_IMAGE, BENCH_IMAGE})))
+                                 MetadataFile::DescribeCompiledImages(CompiledScriptingImages())))
             return false;
         vo2rod_set_data_dir(folder);
         return vo2rod_init("VO2ROD Bench Domain");
@@ -97,5 +99,3 @@ void BM_StdFunctionVectorCall(benchmark::State& state)
 }
 BENCHMARK(BM_StdFunctionVectorCall)->Arg(1)->Arg(8)->Arg(64);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -34,6 +34,9 @@ std::u16string Run(int32_t first, int32_t count)
     return text;
 }
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_TYPESET_IMAGE};
+
 Fonts* EnsureFonts()
 {
     static Fonts* ready = []() -> Fonts*
@@ -171,5 +174,3 @@ void BM_UnorderedMapFillOf2000Glyphs(benchmark::State& state)
 }
 BENCHMARK(BM_UnorderedMapFillOf2000Glyphs);
 } // namespace
-
-BENCHMARK_MAIN();

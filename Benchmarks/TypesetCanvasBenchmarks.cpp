@@ -135,5 +135,3 @@ void BM_UploadCanvas_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_UploadCanvas_Memcpy)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -124,5 +124,3 @@ void BM_PasteOverLoop(benchmark::State& state)
 BENCHMARK(BM_PasteOverLoop)->Arg(kTYPContentIntegerNumber)->Arg(kTYPContentDecimalNumber)->Arg(kTYPContentName)
     ->Arg(kTYPContentEmailAddress)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -45,6 +45,9 @@ struct Setup
     std::u16string content;
 };
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_TYPESET_IMAGE};
+
 Setup* Ready()
 {
     static Setup* ready = []() -> Setup*
@@ -169,5 +172,3 @@ void BM_UploadMesh_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_UploadMesh_Memcpy)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

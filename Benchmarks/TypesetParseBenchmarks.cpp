@@ -20,6 +20,9 @@ namespace
 constexpr int kTags = 10000;
 constexpr int kUnits = 100000;
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{VUZ_TYPESET_IMAGE};
+
 Typeset_TYP_Text* Text()
 {
     static Typeset_TYP_Text* s_Text = []() -> Typeset_TYP_Text*
@@ -221,5 +224,3 @@ BENCHMARK(BM_StringToCharArray_Engine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StringToCharArray_PlainUtf32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveRestore_Engine);
 BENCHMARK(BM_SaveRestore_Memcpy);
-
-BENCHMARK_MAIN();

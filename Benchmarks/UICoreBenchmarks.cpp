@@ -77,5 +77,3 @@ void BM_MemcpyUIVertices(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyUIVertices)->Arg(250)->Arg(4000);
 } // namespace
-
-BENCHMARK_MAIN();

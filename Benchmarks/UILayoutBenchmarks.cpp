@@ -60,6 +60,9 @@ T* AddScript(GameObject& gameObject, ScriptingClassPtr klass)
     return reinterpret_cast<T*>(behaviour.GetInstance());
 }
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{"VuruzEngine.UI.dll"};
+
 bool EnsureScene()
 {
     static const bool ready = []
@@ -152,5 +155,3 @@ void BM_PlainLayoutLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLayoutLoop)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -37,6 +37,9 @@ Scene* Fail(const char* step)
     return nullptr;
 }
 
+// The runtime starts once per program, with the extra images every file declares.
+const ManagedBenchmarkImages kImages{"VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll"};
+
 Scene* EnsureScene()
 {
     static Scene* scene = []() -> Scene*
@@ -119,5 +122,3 @@ void BM_ManagedTextGeneratorAlone1000Characters(benchmark::State& state)
 }
 BENCHMARK(BM_ManagedTextGeneratorAlone1000Characters);
 } // namespace
-
-BENCHMARK_MAIN();

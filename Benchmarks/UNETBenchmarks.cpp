@@ -99,4 +99,3 @@ BENCHMARK(QueueBatches);
 BENCHMARK(RingBatches);
 BENCHMARK(QueueStreams)->UseRealTime();
 BENCHMARK(RingStreams)->UseRealTime();
-BENCHMARK_MAIN();

@@ -4,14 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <gc/gc.h>
 #include <gc/gc_inline.h>
+#include "Benchmarks/Support/BenchmarkScriptingImages.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "Platform/VO2ROD/GarbageCollector.h"
 #include "Platform/VO2ROD/InternalCallMap.h"
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingImage.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
 
 // The managed runtime's hot paths against their plain C++ counterparts: allocation against malloc,
@@ -105,7 +109,7 @@ bool StartRuntime()
         if (folder == nullptr || mkdir((std::string(folder) + "/Metadata").c_str(), 0755) != 0)
             return false;
         if (!MetadataFile::Write(std::string(folder) + "/" + MetadataFile::kRelativePath,
-                                 MetadataFile::DescribeCompiledImages({"mscorlib.dll", BENCH_IMAGE})))
+                                 MetadataFile::DescribeCompiledImages(CompiledScriptingImages())))
             return false;
         vo2rod_set_data_dir(folder);
         return vo2rod_init("VO2ROD Bench Domain");
@@ -282,5 +286,3 @@ void BM_InternalCallCached(benchmark::State& state)
 }
 BENCHMARK(BM_InternalCallCached);
 } // namespace
-
-BENCHMARK_MAIN();

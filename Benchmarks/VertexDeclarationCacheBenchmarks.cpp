@@ -76,4 +76,3 @@ void BM_UnorderedMapHit(benchmark::State& state)
 
 BENCHMARK(BM_MRUCacheHit)->Arg(1)->Arg(4);
 BENCHMARK(BM_UnorderedMapHit)->Arg(1)->Arg(4);
-BENCHMARK_MAIN();

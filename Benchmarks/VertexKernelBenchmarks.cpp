@@ -167,5 +167,3 @@ BENCHMARK(BM_TransformSpriteVerticesPNT)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_TransformVerticesForBatching)->ArgsProduct({{100000}, {0, 1}});
 BENCHMARK(BM_ScalarTransform4x4)->Arg(100000);
 BENCHMARK(BM_SkinVerticesPNT)->ArgsProduct({{4096, 1 << 20}, {1, 2, 4}});
-
-BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/Audio/Public/AudioSampleProvider.h"
 #include "Platform/Media/MediaProcessingTap.h"
 #include "PlatformDependent/iPhonePlayer/VideoAudioTap.h"
@@ -74,6 +75,7 @@ const std::string& DataFile()
             benchmark::DoNotOptimize(write(fd, bytes.data(), bytes.size()));
             close(fd);
         }
+        AtBenchmarkProgramEnd([file] { unlink(file.c_str()); });
         return file;
     }();
     return path;
@@ -209,12 +211,3 @@ void TapHandOff(benchmark::State& state)
 }
 BENCHMARK(TapHandOff);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    unlink(DataFile().c_str());
-    return 0;
-}

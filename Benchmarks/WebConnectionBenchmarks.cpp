@@ -194,5 +194,3 @@ static void BM_MbedTLSRecordRead_Reference(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
 }
 BENCHMARK(BM_MbedTLSRecordRead_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-BENCHMARK_MAIN();

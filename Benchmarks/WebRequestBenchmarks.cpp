@@ -202,5 +202,3 @@ void BM_IconvDirect(benchmark::State& state)
 }
 BENCHMARK(BM_IconvDirect)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

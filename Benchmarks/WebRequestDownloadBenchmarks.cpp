@@ -122,5 +122,3 @@ static void BM_LoopbackRead_Reference(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
 }
 BENCHMARK(BM_LoopbackRead_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-BENCHMARK_MAIN();

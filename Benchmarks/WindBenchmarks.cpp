@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "PlatformDependent/iPhonePlayer/WindManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -23,6 +24,7 @@ std::vector<WindSource>& Zones()
     static std::vector<WindSource>* s_Zones = []
     {
         (void)s_TransformType;
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         CleanupObjectUnit();
         InitializeObjectUnit();
@@ -109,5 +111,3 @@ void BM_PlainWindSums16Zones(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWindSums16Zones)->Unit(benchmark::kNanosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/XR/IXRInputSubsystem.h"
 #include "Modules/XR/XRFrameCallbacks.h"
 #include "Modules/XR/XRInputDevice.h"
@@ -33,6 +34,7 @@ constexpr int kAxes = 4;
 InputManager& Input()
 {
     static InputManager* input = [] {
+        TakeBenchmarkObjectModel(__FILE__);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -259,5 +261,3 @@ void BM_Memcmp64(benchmark::State& state)
 }
 BENCHMARK(BM_Memcmp64);
 } // namespace
-
-BENCHMARK_MAIN();

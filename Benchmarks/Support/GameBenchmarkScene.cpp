@@ -52,6 +52,8 @@ void StartBenchmarkGameFrame()
 
 void StartBenchmarkPhysics2D(bool gravity)
 {
+    // A module loaded by an earlier file of the program would keep that file's world and gravity.
+    Physics2DModuleUnload();
     p2ResetGlobals();
     auto* settings = static_cast<Physics2DSettings*>(
         Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));

@@ -1,13 +1,16 @@
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Platform/VO2ROD/ScriptingImage.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -22,14 +25,51 @@
 
 namespace
 {
+std::vector<std::string>& DeclaredImages()
+{
+    static std::vector<std::string> images;
+    return images;
+}
+
+void Declare(const char* image)
+{
+    std::vector<std::string>& images = DeclaredImages();
+    if (std::find(images.begin(), images.end(), image) == images.end())
+        images.push_back(image);
+}
+
+// A new caller's scene starts without the game objects of the files before it, and not playing.
+void ClearEarlierScene(const char* caller)
+{
+    static std::string s_Caller;
+    if (s_Caller == caller)
+        return;
+    const bool earlier = !s_Caller.empty();
+    s_Caller = caller;
+    if (!earlier)
+        return;
+    SetIsPlaying(false);
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::GameObject, objects, false);
+    std::vector<int32_t> ids;
+    for (Object* object : objects)
+        ids.push_back(object->GetInstanceID());
+    // By id: destroying a parent has already destroyed its children.
+    for (int32_t id : ids)
+        if (Object* object = InstanceIDToObjectMap::find(id))
+            DestroyObjectChecked(object, true);
+}
+
 // The core class table of a stand-in module reports many rows missing.
 bool DropOutput(LogType, const char*, va_list)
 {
     return false;
 }
 
-const char* Start(const std::vector<const char*>& extraImages)
+const char* Start(const std::vector<std::string>& extraImages)
 {
+    // The runtime cannot start twice: it keeps the object model for the rest of the program.
+    TakeBenchmarkObjectModel(__FILE__, true);
     RunStaticInitializers();
     CleanupObjectUnit();
     InitializeObjectUnit();
@@ -65,9 +105,9 @@ const char* Start(const std::vector<const char*>& extraImages)
     dynamic_array<int32_t> types(kMemTempAlloc);
     types.push_back(0);
     types.push_back(2);
-    for (const char* extraImage : extraImages)
+    for (const std::string& extraImage : extraImages)
     {
-        assemblies.push_back(core::string(extraImage));
+        assemblies.push_back(core::string(extraImage.c_str()));
         types.push_back(0);
     }
     manager->SetAssemblyList(assemblies, types);
@@ -76,22 +116,38 @@ const char* Start(const std::vector<const char*>& extraImages)
 }
 } // namespace
 
-const char* StartManagedBenchmarkRuntime(const char* extraImage)
+const char* StartManagedBenchmarkRuntime(const char* extraImage, const char* caller)
 {
-    return StartManagedBenchmarkRuntime(extraImage != nullptr ? std::vector<const char*>{extraImage}
-                                                              : std::vector<const char*>{});
+    return StartManagedBenchmarkRuntime(
+        extraImage != nullptr ? std::vector<const char*>{extraImage} : std::vector<const char*>{}, caller);
 }
 
-const char* StartManagedBenchmarkRuntime(const std::vector<const char*>& extraImages)
+const char* StartManagedBenchmarkRuntime(const std::vector<const char*>& extraImages, const char* caller)
 {
+    ClearEarlierScene(caller);
     static const char* const failure = [&extraImages]
     {
+        // A file that did not declare its images still gets them when it starts the runtime first.
+        for (const char* image : extraImages)
+            Declare(image);
         SetPrintHook(&DropOutput);
-        const char* step = Start(extraImages);
+        const char* step = Start(DeclaredImages());
         SetPrintHook(nullptr);
         return step;
     }();
-    return failure;
+    if (failure != nullptr)
+        return failure;
+    const std::vector<std::string>& started = DeclaredImages();
+    for (const char* image : extraImages)
+        if (std::find(started.begin(), started.end(), image) == started.end())
+            return "an extra image no ManagedBenchmarkImages declared";
+    return nullptr;
+}
+
+ManagedBenchmarkImages::ManagedBenchmarkImages(std::initializer_list<const char*> images)
+{
+    for (const char* image : images)
+        Declare(image);
 }
 
 ScriptingObjectPtr AddBenchmarkScript(GameObject& gameObject, ScriptingClassPtr klass)

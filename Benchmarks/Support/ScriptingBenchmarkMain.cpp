@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
@@ -9,7 +10,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const int status = FinishBenchmarkProgram();
     if (!GetScriptingTestDataFolder().empty())
         RemoveFolderTree(GetScriptingTestDataFolder());
-    return 0;
+    return status;
 }

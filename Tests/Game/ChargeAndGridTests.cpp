@@ -13,7 +13,7 @@
 #include "Tests/Game/PieceSceneFixture.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/ListenerArguments.h"
 #include "VuruzEngine/CoreModule/PersistentListener.h"

@@ -14,7 +14,7 @@
 #include "Tests/Game/PieceSceneFixture.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/ListenerArguments.h"
 #include "VuruzEngine/CoreModule/PersistentListener.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Game/PieceSceneFixture.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Quaternion.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 

@@ -12,7 +12,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Game/LevelFlowFixture.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "Platform/Tweens/Tween.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Game/ControllerSceneFixture.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
 namespace

@@ -30,7 +30,7 @@
 #include "Tests/Fixtures/Input/TestInputManagerScope.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "UI/InputFields/InputField.h"
 #include "UI/Text/Text.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"

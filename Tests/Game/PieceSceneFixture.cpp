@@ -20,7 +20,7 @@
 #include "Game/SwipeDetector.h"
 #include "Tests/Game/TouchSceneFixture.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Math/ScriptingRandom.h"
 #include "Tests/Game/PieceSceneFixture.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 

@@ -11,7 +11,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Game/ControllerSceneFixture.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 #include "VuruzEngine/CoreModule/Transform.h"

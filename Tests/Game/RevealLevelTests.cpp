@@ -17,7 +17,7 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Game/PieceSceneFixture.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 #include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Tests/Game/PieceSceneFixture.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/AnimationModule/AnimationClip.h"
 #include "VuruzEngine/AnimationModule/RuntimeAnimatorController.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Game/ControllerSceneFixture.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/ParticleSystemModule/ParticleSystemMinMaxGradient.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "Tests/Game/GameDataFixture.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/PlayerPrefs.h"
 
 namespace

@@ -15,7 +15,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Game/PieceSceneFixture.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/CoreModule/VuruzEvent.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Game/GLES/RevealScene.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 
 namespace
 {

@@ -21,7 +21,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Modules/IMGUI/IMGUITestSupport.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 #include "Modules/TextRendering/Public/Font.h"
 #include "Modules/TextRendering/Public/FontImpl.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

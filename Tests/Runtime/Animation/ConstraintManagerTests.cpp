@@ -11,7 +11,7 @@
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 #include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 
 namespace

@@ -13,7 +13,7 @@
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
 // Objects with the native classes, the recording device as the current one, and capabilities that
 // render every format with full non-power-of-two support.

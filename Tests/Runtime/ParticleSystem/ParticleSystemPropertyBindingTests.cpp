@@ -24,7 +24,7 @@
 #include "Runtime/ParticleSystem/ParticlesModule.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/Animation/RecordingAnimation.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
 namespace
 {

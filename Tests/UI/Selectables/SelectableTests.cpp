@@ -11,7 +11,7 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Tests/Runtime/Mono/ClockedBehaviourFixture.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/Selectables/Button.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"

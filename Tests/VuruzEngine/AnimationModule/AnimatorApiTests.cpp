@@ -7,7 +7,7 @@
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/AnimationModule/AnimatorClipInfo.h"
 #include "VuruzEngine/AnimationModule/AnimatorStateInfo.h"
 #include "VuruzEngine/AnimationModule/Animator.h"

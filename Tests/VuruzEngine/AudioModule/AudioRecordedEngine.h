@@ -4,7 +4,7 @@
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/AudioModule/AudioSource.h"
 
 // The audio engine as the managed module sees it: sources whose spatialize flag and playing state

@@ -17,7 +17,7 @@
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/AnimationCurve.h"
 #include "VuruzEngine/CoreModule/Gradient.h"
 #include "VuruzEngine/CoreModule/GradientColorKey.h"

@@ -3,7 +3,7 @@
 #include <vector>
 #include "Platform/VO2ROD/GarbageCollector.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "Tests/VuruzEngine/CoreModule/MouseEventTestWorld.h"
 #include "VuruzEngine/CoreModule/PointerMessages.h"
 #include "VuruzEngine/CoreModule/SendMouseEvents.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/TouchScreenKeyboard.h"
 
 namespace

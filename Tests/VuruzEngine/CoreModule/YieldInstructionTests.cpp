@@ -3,7 +3,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Coroutines.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 

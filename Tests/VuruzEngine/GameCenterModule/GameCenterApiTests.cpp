@@ -11,7 +11,7 @@
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "Tests/VuruzEngine/GameCenterModule/FakeGameCenter.h"
 #include "VuruzEngine/GameCenterModule/GameCenterModuleImage.h"
 #include "VuruzEngine/GameCenterModule/GameCenterPlatform.h"

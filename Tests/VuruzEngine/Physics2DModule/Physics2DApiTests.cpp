@@ -9,7 +9,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/Physics2DModule/Collider2D.h"
 #include "VuruzEngine/Physics2DModule/ContactFilter2D.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/AssetBundleModule/AssetBundle.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/ValueTypeListTraits.h"
 #include "VuruzEngine/JSONSerializeModule/JsonUtility.h"

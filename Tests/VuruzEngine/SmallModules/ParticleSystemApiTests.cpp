@@ -3,7 +3,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "Tests/VuruzEngine/SmallModules/RecordedEngineObject.h"
 #include "VuruzEngine/ParticleSystemModule/ParticleSystem.h"
 #include "VuruzEngine/ParticleSystemModule/ParticleSystemRenderer.h"

@@ -3,7 +3,7 @@
 #include "Modules/ScreenCapture/ScreenCapture.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/ScreenCaptureModule/ScreenCapture.h"
 
 namespace

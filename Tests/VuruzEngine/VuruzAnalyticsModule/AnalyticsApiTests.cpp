@@ -12,7 +12,7 @@
 #include "Tests/Platform/VO2ROD/TestClasses.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/VuruzAnalyticsModule/Analytics.h"
 #include "VuruzEngine/VuruzAnalyticsModule/AnalyticsResult.h"
 #include "VuruzEngine/VuruzAnalyticsModule/AnalyticsSessionInfo.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 
 // The engine side of one web request and its handlers, under the real internal-call names: it
 // records the configuration calls and answers the code, headers and body a test sets. done is

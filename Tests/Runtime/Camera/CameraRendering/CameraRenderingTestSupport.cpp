@@ -17,7 +17,7 @@
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/Shaders/TestShaders.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
 std::function<void(Camera&)> CameraRenderingTest::s_OnPreRender;
 std::function<void(Camera&)> CameraRenderingTest::s_OnPostRender;

@@ -16,7 +16,7 @@
 #include "Runtime/SceneManager/RuntimeScene.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Tests/Fuzz/FuzzTypeSystem.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
 // The class registry as the player starts it, the particle system's class start-up included.
 class ParticleSystemTest : public ::testing::Test

@@ -34,7 +34,7 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fuzz/FuzzTypeSystem.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Fuzz/FuzzTypeSystem.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
 // Renderers and meshes over the player's class registry, with the log recorded.
 class ParticleRendererTest : public ::testing::Test

@@ -20,7 +20,7 @@
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "Tests/Fixtures/Scripting/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Color.h"
 #include "VuruzEngine/CoreModule/Cubemap.h"
 #include "VuruzEngine/CoreModule/CubemapArray.h"

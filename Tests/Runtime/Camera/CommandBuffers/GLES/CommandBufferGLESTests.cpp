@@ -34,7 +34,7 @@
 #include "Runtime/Shaders/ShaderPropertyLookupImpl.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/DataTool/StoredShaderSupport.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLSLProgramTestSupport.h"

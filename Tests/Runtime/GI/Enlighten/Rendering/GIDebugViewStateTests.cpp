@@ -12,7 +12,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "Runtime/Shaders/ShaderPropertyLookupImpl.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Fuzz/FuzzTypeSystem.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
 
 namespace
