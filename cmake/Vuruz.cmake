@@ -102,6 +102,8 @@ function(vuruz_tests name)
     return()
   endif()
   add_library(${name} OBJECT ${sources})
+  # The folder's own files, for vuruz_test_programs() to tell them from support files named later.
+  set_property(TARGET ${name} PROPERTY VURUZ_OWN_SOURCES ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest GTest::gmock TestBuildPaths)
   # Every test may name the build's folders and programs (Tests/Fixtures/BuildPaths).
   target_compile_definitions(${name} PRIVATE VURUZ_FIXTURES_DIR=kBuildFixturesDir VURUZ_SOURCE_DIR=kBuildSourceDir
@@ -196,8 +198,7 @@ function(vuruz_test_programs)
     # folder it lies in, else by the first that names it.
     set(compiled ${run}/TestRunMain.cpp ${run}/TestRunFolder.cpp)
     foreach(part ${parts})
-      get_target_property(part_folder ${part} SOURCE_DIR)
-      file(GLOB own CONFIGURE_DEPENDS ${part_folder}/*.cpp)
+      get_target_property(own ${part} VURUZ_OWN_SOURCES)
       list(APPEND compiled ${own})
     endforeach()
     set(objects)
