@@ -45,25 +45,6 @@ float TimeSinceLevelLoad()
 WindManager* s_Current = nullptr;
 } // namespace
 
-bool WindSource::IsEnabled() const
-{
-    return next != nullptr;
-}
-
-uint32_t WindSource::GetLayerBits() const
-{
-    return transform != nullptr ? 1u << transform->GetGameObject().GetLayer() : 0xFFFFFFFFu;
-}
-
-Matrix4x4f WindSource::GetLocalToWorld() const
-{
-    Matrix4x4f matrix;
-    if (transform != nullptr)
-        return transform->GetLocalToWorldMatrix();
-    matrix.SetIdentity();
-    return matrix;
-}
-
 WindManager* GetWindManager()
 {
     return s_Current;
