@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRendererTypes.h"
 
 class ParticleSystem;
 class ParticleSystemModules;
@@ -19,13 +20,6 @@ struct ParticleRendererBoundsSettings
     Vector3f pivot;
     // The empty box when the renderer has no mesh.
     MinMaxAABB meshBounds;
-};
-
-enum ParticleRenderMode : int32_t
-{
-    kParticleRenderBillboard = 0,
-    kParticleRenderStretch = 1,
-    kParticleRenderMesh = 4,
 };
 
 // Recomputes the state's boundsMin and boundsMax in simulation space: from the particles, or, for a

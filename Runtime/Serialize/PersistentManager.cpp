@@ -173,7 +173,7 @@ void PersistentManager::BuildFileIndexMaps(int32_t streamIndex)
     m_LocalToGlobalNameSpace[streamIndex][0] = streamIndex;
 }
 
-StreamInfo& PersistentManager::GetStream(int32_t streamIndex)
+PersistentManager::StreamInfo& PersistentManager::GetStream(int32_t streamIndex)
 {
     Mutex::AutoLock lock(m_Mutex);
     if (m_Streams[streamIndex].stream != nullptr)

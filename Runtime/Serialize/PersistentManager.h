@@ -8,7 +8,6 @@
 #include "Runtime/BaseClasses/Type.h"
 #include "Runtime/Serialize/QueuedObject.h"
 #include "Runtime/Serialize/Remapper.h"
-#include "Runtime/Serialize/StreamInfo.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
@@ -40,9 +39,25 @@ enum : int32_t
 // serialized file of a stream on demand, reads objects and queues them until the main thread
 // integrates them. The main mutex guards the streams, maps, remaps, Remapper and loading state;
 // the integration mutex the queue; main is always taken first.
+class SerializedFile;
+
 class PersistentManager
 {
 public:
+    // One stream: the file behind a path name, opened on demand. Nested, since the mesh's vertex
+    // stream record has the same name.
+    struct StreamInfo
+    {
+        // Null while the file is closed.
+        SerializedFile* stream;
+        // The largest local id ever seen in the file's object table.
+        int64_t highestLocalID;
+        // Local ids of objects destroyed at run time (label Serialization); null until the first one.
+        dynamic_array<int64_t>* destroyedLocalIDs;
+        // The status of the last OpenForRead.
+        int32_t loadStatus;
+    };
+
     explicit PersistentManager(MemLabelId label);
     virtual ~PersistentManager();
     PersistentManager(const PersistentManager&) = delete;
