@@ -176,9 +176,11 @@ void ProgressStore_Reset(ProgressStore* self)
     LogWarningLine("ProgressStore: every preference erased");
 }
 
+// Saved at once: the language is chosen at start, and a run may end before any other save.
 void ProgressStore_SaveLanguage(ProgressStore*)
 {
     PlayerPrefs_SetInt(Key(kLanguagePreferenceKey), TranslationTable_GetLanguage(TranslationTable_get_Instance()));
+    PlayerPrefs_Save();
 }
 
 void ProgressStore_LoadLanguage(ProgressStore*)
