@@ -1,7 +1,11 @@
 #include "Platform/Foundation/FileDefaultsStore.h"
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -125,6 +129,107 @@ bool MakeFolders(const core::string& path)
     if (!parent.empty() && parent != path && !MakeFolders(parent))
         return false;
     return ::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsFolder(path.c_str()));
+}
+
+// What failed, with the errno it left.
+struct Failure
+{
+    const char* step;
+    int error;
+};
+
+Failure Failed(const char* step)
+{
+    return Failure{step, errno};
+}
+
+// Held by every save and by the setting aside of a damaged file, so that players sharing the folder
+// take turns; the kernel drops it with a killed holder.
+class PreferencesLock
+{
+public:
+    explicit PreferencesLock(const core::string& path) : m_Fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        int result = -1;
+        while (m_Fd >= 0 && (result = ::flock(m_Fd, LOCK_EX)) != 0 && errno == EINTR)
+        {
+        }
+        if (m_Fd >= 0 && result != 0)
+        {
+            const int error = errno;
+            ::close(m_Fd);
+            m_Fd = -1;
+            errno = error;
+        }
+    }
+    ~PreferencesLock()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    PreferencesLock(const PreferencesLock&) = delete;
+    PreferencesLock& operator=(const PreferencesLock&) = delete;
+
+    bool Held() const { return m_Fd >= 0; }
+
+private:
+    int m_Fd;
+};
+
+// Between the target's name and the temporary suffix: what makes each save's file its own.
+const char kUniquePart[] = ".XXXXXX";
+
+// The bytes go to a temporary file of this save's own, so that two players never write into one,
+// flushed, then renamed over the target: a reader only ever finds a whole file.
+Failure ReplaceWhole(const core::string& target, const std::vector<uint8_t>& bytes)
+{
+    const char* suffix = FileDefaultsStore::kTemporarySuffix;
+    std::string temporary = std::string(target.c_str()) + kUniquePart + suffix;
+    const int fd = ::mkostemps(&temporary[0], static_cast<int>(std::strlen(suffix)), O_CLOEXEC);
+    if (fd < 0)
+        return Failed("create the temporary file");
+    Failure failure{nullptr, 0};
+    // As the file was made before; mkostemps makes it private to the user.
+    if (::fchmod(fd, 0644) != 0 || !WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
+        failure = Failed("write the temporary file");
+    if (::close(fd) != 0 && failure.step == nullptr)
+        failure = Failed("write the temporary file");
+    if (failure.step == nullptr && ::rename(temporary.c_str(), target.c_str()) != 0)
+        failure = Failed("replace the preferences file");
+    if (failure.step != nullptr)
+        ::unlink(temporary.c_str());
+    return failure;
+}
+
+// Makes the renames done in the folder durable.
+void SyncFolder(const core::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Only called under the lock, where no save is writing: every temporary file of the store's found
+// then is one that a killed save left.
+void DeleteLeftoverTemporaries(const core::string& folder, const core::string& fileName)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const std::string prefix = std::string(fileName.c_str()) + ".";
+    const std::string suffix = FileDefaultsStore::kTemporarySuffix;
+    const size_t length = fileName.size() + std::strlen(kUniquePart) + suffix.size();
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() == length && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(length - suffix.size(), suffix.size(), suffix) == 0)
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
 }
 } // namespace
 
@@ -297,42 +402,28 @@ bool FileDefaultsStore::Sync()
     }
 
     const core::string folder = DeleteLastPathNameComponent(m_FilePath);
-    const core::string temporary = m_FilePath + kTemporarySuffix;
-    const char* failedStep = nullptr;
-    int error = 0;
-    const auto fail = [&](const char* step)
-    {
-        failedStep = step;
-        error = errno;
-    };
-    int fd = -1;
+    Failure failure{nullptr, 0};
     if (!MakeFolders(folder))
-        fail("create the folder");
-    else if ((fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0)
-        fail("create the temporary file");
-    else if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
-        fail("write the temporary file");
-    if (fd >= 0 && ::close(fd) != 0 && failedStep == nullptr)
-        fail("write the temporary file");
-    // The rename is the only step that touches the saved file, and it replaces it whole.
-    if (failedStep == nullptr && ::rename(temporary.c_str(), m_FilePath.c_str()) != 0)
-        fail("replace the preferences file");
-    if (failedStep != nullptr)
+        failure = Failed("create the folder");
+    else
     {
-        if (fd >= 0)
-            ::unlink(temporary.c_str());
-        ErrorString(Format("Could not save the preferences to '%s': could not %s (%s)", m_FilePath.c_str(), failedStep,
-                           std::strerror(error))
+        PreferencesLock lock(m_FilePath + kLockSuffix);
+        if (!lock.Held())
+            failure = Failed("lock the preferences file");
+        else
+        {
+            DeleteLeftoverTemporaries(folder, GetLastPathNameComponent(m_FilePath));
+            failure = ReplaceWhole(m_FilePath, bytes);
+            if (failure.step == nullptr)
+                SyncFolder(folder);
+        }
+    }
+    if (failure.step != nullptr)
+    {
+        ErrorString(Format("Could not save the preferences to '%s': could not %s (%s)", m_FilePath.c_str(),
+                           failure.step, std::strerror(failure.error))
                         .c_str());
         return false;
-    }
-
-    // Makes the rename itself durable.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0)
-    {
-        ::fsync(folderFd);
-        ::close(folderFd);
     }
     m_Dirty = false;
     return true;

@@ -3,9 +3,10 @@
 #include "Platform/Foundation/PreferencesStore.h"
 
 // The Linux stand-in of the platform's user-defaults store: the values live in memory and Sync
-// replaces one file atomically (a temporary file beside it, flushed, then renamed over it), so a
-// failed or interrupted save leaves the last saved file whole. A set fails when the store's folder
-// cannot be made, as nothing set there could ever be saved.
+// replaces one file atomically (a temporary file of that save's own beside it, flushed, then renamed
+// over it), under a lock that players sharing the folder take in turn, so a failed or interrupted
+// save leaves the last saved file whole. A set fails when the store's folder cannot be made, as
+// nothing set there could ever be saved.
 class FileDefaultsStore : public PreferencesStore
 {
 public:
@@ -23,8 +24,10 @@ public:
     bool Sync() override;
 
     const core::string& GetFilePath() const { return m_FilePath; }
-    // The file name under the folder's path that Sync writes first.
+    // The end of the names of the temporary files Sync writes first ("<file>.XXXXXX.tmp").
     static constexpr const char* kTemporarySuffix = ".tmp";
+    // Beside the file: the lock every save holds.
+    static constexpr const char* kLockSuffix = ".lock";
 
 private:
     enum ValueType : uint8_t

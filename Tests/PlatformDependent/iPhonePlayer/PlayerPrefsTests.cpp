@@ -3,6 +3,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -14,12 +16,103 @@
 #include "Platform/Foundation/PlayerPrefs.h"
 #include "Tests/PlatformDependent/iPhonePlayer/PlayerPrefsPayload.h"
 #include "Tests/Platform/Foundation/FoundationTestEnvironment.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 extern char** environ;
 
 namespace
 {
+// The generations a "save-acked" helper reported saved, read from its output pipe, which it owns.
+class SavedGenerations
+{
+public:
+    explicit SavedGenerations(int fd) : m_Fd(fd) {}
+    ~SavedGenerations() { ::close(m_Fd); }
+
+    // False when the helper's output ended first.
+    bool ReadAtLeast(size_t count)
+    {
+        while (m_Generations.size() < count)
+            if (!ReadSome())
+                return false;
+        return true;
+    }
+    // Once the helper is gone: everything it printed.
+    void ReadToEnd()
+    {
+        while (ReadSome())
+        {
+        }
+    }
+    size_t Count() const { return m_Generations.size(); }
+    int32_t First() const { return m_Generations.empty() ? 0 : m_Generations.front(); }
+    int32_t Last() const { return m_Generations.empty() ? 0 : m_Generations.back(); }
+
+private:
+    bool ReadSome()
+    {
+        char buffer[256];
+        ssize_t got;
+        while ((got = ::read(m_Fd, buffer, sizeof(buffer))) < 0 && errno == EINTR)
+        {
+        }
+        if (got <= 0)
+            return false;
+        for (ssize_t i = 0; i < got; ++i)
+        {
+            if (buffer[i] != '\n')
+            {
+                m_Line += buffer[i];
+                continue;
+            }
+            m_Generations.push_back(std::atoi(m_Line.c_str()));
+            m_Line.clear();
+        }
+        return true;
+    }
+
+    int m_Fd;
+    std::string m_Line;
+    std::vector<int32_t> m_Generations;
+};
+
+// One file of the store as the next run reads it: whole when it loads without a word of damage and
+// its payload is the one of its generation.
+struct SavedFile
+{
+    bool whole = false;
+    int32_t generation = 0;
+};
+
+SavedFile ReadSavedFile(const std::string& path)
+{
+    SavedFile saved;
+    TestLogRecorder log;
+    FileDefaultsStore store(path.c_str());
+    core::string payload;
+    saved.whole = log.Messages().empty() && store.GetInt("generation", saved.generation) &&
+                  store.GetString("payload", payload) && payload == PlayerPrefsPayload(saved.generation);
+    return saved;
+}
+
+// The names in the folder that end so.
+std::vector<std::string> NamesEndingWith(const std::string& folder, const std::string& ending)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str()))
+    {
+        while (const dirent* entry = ::readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
 // The preferences of a temporary library folder; the helper process finds the same file through
 // the same environment.
 class PlayerPrefsStoreTest : public ::testing::Test
@@ -128,6 +221,38 @@ TEST_F(PlayerPrefsStoreTest, StoreFileSurvivesAKillDuringASave)
         EXPECT_TRUE(payload == PlayerPrefsPayload(generation)) << "generation " << generation;
         lastSeen = generation;
     }
+}
+
+// Two players saving into the same folder at once: neither save fails, and the file left is one
+// whole save of one of them.
+TEST_F(PlayerPrefsStoreTest, TwoPlayersSavingAtOnceLeaveAWholeFile)
+{
+    const int kRounds = 40;
+    const std::string rounds = std::to_string(kRounds);
+    pid_t pids[2] = {-1, -1};
+    int outputs[2] = {-1, -1};
+    int32_t lasts[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        pids[i] = Spawn({"save-acked", rounds.c_str()}, &outputs[i]);
+        ASSERT_GT(pids[i], 0);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        SavedGenerations saved(outputs[i]);
+        saved.ReadToEnd();
+        const int status = Wait(pids[i]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "player " << i << " failed a save";
+        EXPECT_EQ(static_cast<size_t>(kRounds), saved.Count()) << "player " << i;
+        lasts[i] = saved.Last();
+    }
+    const std::string folder = m_Folder / "Library/Preferences";
+    const SavedFile current = ReadSavedFile(folder + "/PlayerPrefs.prefs");
+    EXPECT_TRUE(current.whole);
+    // A player that starts after the other's first save goes on from it: the last save of either.
+    EXPECT_TRUE(current.generation == lasts[0] || current.generation == lasts[1])
+        << current.generation << " after " << lasts[0] << " and " << lasts[1];
+    EXPECT_TRUE(NamesEndingWith(folder, FileDefaultsStore::kTemporarySuffix).empty()) << "a save left its file";
 }
 
 class PlayerPrefsValuesTest : public PlayerPrefsStoreTest
