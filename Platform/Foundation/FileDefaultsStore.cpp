@@ -77,7 +77,8 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, bool& missing)
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
     {
-        missing = errno == ENOENT;
+        // A file where a folder of the path should be: nothing is there either.
+        missing = errno == ENOENT || errno == ENOTDIR;
         return false;
     }
     uint8_t buffer[4096];
@@ -231,6 +232,21 @@ void DeleteLeftoverTemporaries(const core::string& folder, const core::string& f
     }
     ::closedir(dir);
 }
+
+// Moves a damaged file out of the way of the next save, kept as it was found; the words for the log.
+core::string SetAside(const core::string& path)
+{
+    const core::string aside = path + FileDefaultsStore::kDamagedSuffix;
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return Format("could not set it aside (%s)", std::strerror(errno));
+    return Format("set aside as '%s'", aside.c_str());
+}
+
+core::string WhatIsWrong(const char* what, const core::string& path, bool unreadable, int error)
+{
+    return unreadable ? Format("Could not read the %s '%s' (%s)", what, path.c_str(), std::strerror(error))
+                      : Format("The %s '%s' is damaged", what, path.c_str());
+}
 } // namespace
 
 FileDefaultsStore::FileDefaultsStore(const core::string& filePath) : m_FilePath(filePath), m_Dirty(false)
@@ -238,20 +254,36 @@ FileDefaultsStore::FileDefaultsStore(const core::string& filePath) : m_FilePath(
     Load();
 }
 
-void FileDefaultsStore::Load()
+std::vector<uint8_t> FileDefaultsStore::Serialize(const ValueMap& values)
 {
-    std::vector<uint8_t> bytes;
-    bool missing = false;
-    if (!ReadWholeFile(m_FilePath.c_str(), bytes, missing))
+    std::vector<uint8_t> bytes(kMagic, kMagic + sizeof(kMagic));
+    PutU32(bytes, kVersion);
+    PutU32(bytes, static_cast<uint32_t>(values.size()));
+    for (const ValueMap::value_type& entry : values)
     {
-        if (!missing)
-            ErrorString(Format("Could not read the preferences file '%s': %s", m_FilePath.c_str(), std::strerror(errno))
-                            .c_str());
-        return;
+        bytes.push_back(entry.second.type);
+        PutText(bytes, entry.first);
+        uint32_t bits = 0;
+        switch (entry.second.type)
+        {
+        case kInteger:
+            PutU32(bytes, static_cast<uint32_t>(entry.second.integer));
+            break;
+        case kFloat:
+            std::memcpy(&bits, &entry.second.real, sizeof(bits));
+            PutU32(bytes, bits);
+            break;
+        case kString:
+            PutText(bytes, entry.second.text);
+            break;
+        }
     }
+    return bytes;
+}
 
+bool FileDefaultsStore::Parse(const std::vector<uint8_t>& bytes, ValueMap& values)
+{
     Cursor cursor(bytes.data(), bytes.size());
-    ValueMap values;
     bool valid = bytes.size() >= sizeof(kMagic) && std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) == 0;
     uint32_t version = 0;
     uint32_t count = 0;
@@ -294,12 +326,94 @@ void FileDefaultsStore::Load()
         if (valid)
             values[key] = value;
     }
-    if (!valid || !cursor.AtEnd())
+    return valid && cursor.AtEnd();
+}
+
+FileDefaultsStore::FileState FileDefaultsStore::ReadFile(const core::string& path, std::vector<uint8_t>& bytes,
+                                                         ValueMap& values)
+{
+    bytes.clear();
+    values.clear();
+    bool missing = false;
+    if (!ReadWholeFile(path.c_str(), bytes, missing))
+        return missing ? kMissing : kUnreadable;
+    if (!Parse(bytes, values))
     {
-        ErrorString(Format("The preferences file '%s' is damaged; it is read as empty", m_FilePath.c_str()).c_str());
+        values.clear();
+        return kDamaged;
+    }
+    return kWhole;
+}
+
+void FileDefaultsStore::Load()
+{
+    std::vector<uint8_t> bytes;
+    ValueMap values;
+    FileState state = ReadFile(m_FilePath, bytes, values);
+    if (state == kWhole)
+        m_Values.swap(values);
+    if (state == kWhole || state == kMissing)
+        return;
+
+    // Another player may be replacing the file right now: look again under the lock before setting
+    // it aside. Without the lock (a folder that cannot be written) there is no such save either.
+    PreferencesLock lock(m_FilePath + kLockSuffix);
+    state = ReadFile(m_FilePath, bytes, values);
+    const int error = errno;
+    if (state == kWhole)
+    {
+        m_Values.swap(values);
         return;
     }
-    m_Values.swap(values);
+    // Missing now: a player that found it damaged just set it aside. Either way the copy is next.
+    core::string report;
+    if (state != kMissing)
+        report = WhatIsWrong("preferences file", m_FilePath, state == kUnreadable, error) + "; " + SetAside(m_FilePath);
+
+    const core::string copy = m_FilePath + kBackupSuffix;
+    state = ReadFile(copy, bytes, values);
+    const int copyError = errno;
+    if (state == kWhole)
+        m_Values.swap(values);
+    if (!report.empty())
+        ErrorString((report + (state == kWhole ? Format("; read the last good copy '%s'", copy.c_str())
+                                               : core::string("; no good copy is left, so it is read as empty")))
+                        .c_str());
+    if (state == kDamaged || state == kUnreadable)
+        ErrorString(
+            (WhatIsWrong("last good copy", copy, state == kUnreadable, copyError) + "; " + SetAside(copy)).c_str());
+}
+
+// The file about to be replaced becomes the last good copy when it is whole; a damaged one is set
+// aside instead, so that the copy is never a damaged file. A hard link costs no second write; where
+// the file system has none, the copy is written out.
+void FileDefaultsStore::KeepLastGoodCopy()
+{
+    std::vector<uint8_t> bytes;
+    ValueMap values;
+    const FileState state = ReadFile(m_FilePath, bytes, values);
+    if (state == kMissing)
+        return;
+    if (state != kWhole)
+    {
+        const core::string wrong = WhatIsWrong("preferences file", m_FilePath, state == kUnreadable, errno);
+        ErrorString((wrong + "; " + SetAside(m_FilePath) + " before saving over it").c_str());
+        return;
+    }
+    const core::string copy = m_FilePath + kBackupSuffix;
+    const core::string linked = copy + kTemporarySuffix;
+    ::unlink(linked.c_str());
+    const bool kept = ::link(m_FilePath.c_str(), linked.c_str()) == 0 && ::rename(linked.c_str(), copy.c_str()) == 0;
+    // A rename between two names of one file (the copy is this file already) leaves both.
+    ::unlink(linked.c_str());
+    if (kept)
+        return;
+    const Failure failure = ReplaceWhole(copy, bytes);
+    // The save goes on: the copy it leaves is older, but whole.
+    if (failure.step != nullptr)
+        WarningString(Format("Could not keep the last good copy of the preferences in '%s': could not %s (%s)",
+                             copy.c_str(), failure.step, std::strerror(failure.error))
+                          .c_str());
 }
 
 bool FileDefaultsStore::FolderIsUsable() const
@@ -378,29 +492,7 @@ bool FileDefaultsStore::Sync()
     if (!m_Dirty)
         return true;
 
-    std::vector<uint8_t> bytes(kMagic, kMagic + sizeof(kMagic));
-    PutU32(bytes, kVersion);
-    PutU32(bytes, static_cast<uint32_t>(m_Values.size()));
-    for (const ValueMap::value_type& entry : m_Values)
-    {
-        bytes.push_back(entry.second.type);
-        PutText(bytes, entry.first);
-        uint32_t bits = 0;
-        switch (entry.second.type)
-        {
-        case kInteger:
-            PutU32(bytes, static_cast<uint32_t>(entry.second.integer));
-            break;
-        case kFloat:
-            std::memcpy(&bits, &entry.second.real, sizeof(bits));
-            PutU32(bytes, bits);
-            break;
-        case kString:
-            PutText(bytes, entry.second.text);
-            break;
-        }
-    }
-
+    const std::vector<uint8_t> bytes = Serialize(m_Values);
     const core::string folder = DeleteLastPathNameComponent(m_FilePath);
     Failure failure{nullptr, 0};
     if (!MakeFolders(folder))
@@ -413,6 +505,7 @@ bool FileDefaultsStore::Sync()
         else
         {
             DeleteLeftoverTemporaries(folder, GetLastPathNameComponent(m_FilePath));
+            KeepLastGoodCopy();
             failure = ReplaceWhole(m_FilePath, bytes);
             if (failure.step == nullptr)
                 SyncFolder(folder);

@@ -152,6 +152,34 @@ TEST_F(FileDefaultsStoreTest, FailedSaveKeepsTheLastSavedFile)
     }
 }
 
+// A file damaged under an open store is set aside by the store's next save, as it was found, and
+// never becomes the last good copy: that stays the last whole file.
+TEST_F(FileDefaultsStoreTest, ASaveOverADamagedFileSetsItAsideAndKeepsTheGoodCopy)
+{
+    FileDefaultsStore store(Path().c_str());
+    for (int32_t value : {1, 2})
+    {
+        ASSERT_TRUE(store.SetInt("k", value));
+        ASSERT_TRUE(store.Sync());
+    }
+    std::vector<char> damaged = ReadBytes(Path());
+    damaged.erase(damaged.begin() + 13);
+    WriteBytes(Path(), damaged);
+
+    ASSERT_TRUE(store.SetInt("k", 3));
+    {
+        TestLogRecorder log;
+        ASSERT_TRUE(store.Sync());
+        EXPECT_EQ(1u, log.Count("is damaged"));
+    }
+    EXPECT_EQ(damaged, ReadBytes(Path() + FileDefaultsStore::kDamagedSuffix));
+    int32_t value = 0;
+    ASSERT_TRUE(FileDefaultsStore((Path() + FileDefaultsStore::kBackupSuffix).c_str()).GetInt("k", value));
+    EXPECT_EQ(1, value);
+    ASSERT_TRUE(FileDefaultsStore(Path().c_str()).GetInt("k", value));
+    EXPECT_EQ(3, value);
+}
+
 // Nothing set in a store whose folder cannot exist could ever be saved: the sets say so and change nothing.
 TEST_F(FileDefaultsStoreTest, SetsFailWhenTheFolderCannotBeMade)
 {

@@ -223,6 +223,53 @@ TEST_F(PlayerPrefsStoreTest, StoreFileSurvivesAKillDuringASave)
     }
 }
 
+// A player killed at any moment of its saves, over and over: the file always holds every save the
+// player finished, whole, and its last good copy is whole and at most one save behind; each next run
+// goes on from the file.
+TEST_F(PlayerPrefsStoreTest, KillsAtAnyMomentOfSavingLoseNoFinishedSave)
+{
+    const std::string folder = m_Folder / "Library/Preferences";
+    const std::string file = folder + "/PlayerPrefs.prefs";
+    int32_t finished = 0;
+    {
+        int output = -1;
+        const pid_t pid = Spawn({"save-acked", "2"}, &output);
+        ASSERT_GT(pid, 0);
+        SavedGenerations saved(output);
+        saved.ReadToEnd();
+        const int status = Wait(pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        finished = saved.Last();
+    }
+    for (int round = 0; round < 60; ++round)
+    {
+        int output = -1;
+        const pid_t pid = Spawn({"save-acked", "0"}, &output);
+        ASSERT_GT(pid, 0);
+        ASSERT_GE(output, 0);
+        SavedGenerations saved(output);
+        // One to three saves finished, then a moment somewhere in the ones after.
+        ASSERT_TRUE(saved.ReadAtLeast(1 + round % 3)) << "the helper stopped saving in round " << round;
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 131 % 1500));
+        ::kill(pid, SIGKILL);
+        ASSERT_TRUE(WIFSIGNALED(Wait(pid))) << "the helper ended before it was killed";
+        saved.ReadToEnd();
+
+        SCOPED_TRACE("round " + std::to_string(round) + ", last finished save " + std::to_string(saved.Last()));
+        const SavedFile current = ReadSavedFile(file);
+        ASSERT_TRUE(current.whole);
+        EXPECT_TRUE(current.generation == saved.Last() || current.generation == saved.Last() + 1) << current.generation;
+        // The run carried on from what the kill before it left.
+        EXPECT_EQ(finished + 1, saved.First());
+        const SavedFile copy = ReadSavedFile(file + FileDefaultsStore::kBackupSuffix);
+        ASSERT_TRUE(copy.whole);
+        EXPECT_TRUE(copy.generation == current.generation || copy.generation == current.generation - 1)
+            << copy.generation << " beside " << current.generation;
+        EXPECT_TRUE(NamesEndingWith(folder, FileDefaultsStore::kDamagedSuffix).empty());
+        finished = current.generation;
+    }
+}
+
 // Two players saving into the same folder at once: neither save fails, and the file left is one
 // whole save of one of them.
 TEST_F(PlayerPrefsStoreTest, TwoPlayersSavingAtOnceLeaveAWholeFile)
@@ -252,7 +299,9 @@ TEST_F(PlayerPrefsStoreTest, TwoPlayersSavingAtOnceLeaveAWholeFile)
     // A player that starts after the other's first save goes on from it: the last save of either.
     EXPECT_TRUE(current.generation == lasts[0] || current.generation == lasts[1])
         << current.generation << " after " << lasts[0] << " and " << lasts[1];
+    EXPECT_TRUE(ReadSavedFile(folder + "/PlayerPrefs.prefs" + FileDefaultsStore::kBackupSuffix).whole);
     EXPECT_TRUE(NamesEndingWith(folder, FileDefaultsStore::kTemporarySuffix).empty()) << "a save left its file";
+    EXPECT_TRUE(NamesEndingWith(folder, FileDefaultsStore::kDamagedSuffix).empty());
 }
 
 class PlayerPrefsValuesTest : public PlayerPrefsStoreTest
