@@ -1,5 +1,6 @@
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
+#include "Game/ProgressStore.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/PlayerPrefs.h"
@@ -30,7 +31,7 @@ bool IsOn(const char* key, int32_t absent)
 
 void Store(const char* key, bool value)
 {
-    PlayerPrefs_SetInt(scripting_string_new(key), value ? 1 : 0);
+    SavePreferences("GameFlags", key, [&] { PlayerPrefs_SetInt(scripting_string_new(key), value ? 1 : 0); });
 }
 } // namespace
 

@@ -7,8 +7,10 @@
 #include "Game/LazyInstance.h"
 #include "Game/TranslationTable.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/PlayerPrefs.h"
+#include "VuruzEngine/CoreModule/PlayerPrefsException.h"
 
 const char* const kLanguagePreferenceKey = "Language";
 
@@ -52,6 +54,25 @@ int32_t FindRecord(ProgressStore* self, int32_t levelId)
     return -1;
 }
 } // namespace
+
+bool SavePreferences(const char* who, const std::string& what, const std::function<void()>& writes)
+{
+    try
+    {
+        writes();
+        return true;
+    }
+    catch (const ManagedException& thrown)
+    {
+        ScriptingObject* exception = thrown.GetException();
+        if (scripting_object_get_class(exception) != VO2ROD_CLASS(VuruzEngine_PlayerPrefsException))
+            throw;
+        ScriptingString* message = reinterpret_cast<System_Exception*>(exception)->_message;
+        LogErrorLine(std::string(who) + ": could not save " + what + " (" +
+                     (message != nullptr ? scripting_string_to_utf8(message) : std::string()) + ")");
+        return false;
+    }
+}
 
 ProgressStore* ProgressStore_get_Instance()
 {
@@ -107,14 +128,18 @@ void ProgressStore_Save(ProgressStore* self)
         LogErrorLine("ProgressStore: no records to save");
         return;
     }
-    PlayerPrefs_SetInt(Key(kRecordCountKey), count);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const LevelRecord record = List_get_Item(self->records, i);
-        PlayerPrefs_SetInt(IndexKey(kRecordIdPrefix, i), record.levelId);
-        PlayerPrefs_SetInt(IndexKey(kRecordLockPrefix, i), Inverted(record.unlocked));
-        PlayerPrefs_SetInt(IndexKey(kRecordPendingPrefix, i), Inverted(record.cleared));
-    }
+    SavePreferences("ProgressStore", "the records",
+                    [&]
+                    {
+                        PlayerPrefs_SetInt(Key(kRecordCountKey), count);
+                        for (int32_t i = 0; i < count; ++i)
+                        {
+                            const LevelRecord record = List_get_Item(self->records, i);
+                            PlayerPrefs_SetInt(IndexKey(kRecordIdPrefix, i), record.levelId);
+                            PlayerPrefs_SetInt(IndexKey(kRecordLockPrefix, i), Inverted(record.unlocked));
+                            PlayerPrefs_SetInt(IndexKey(kRecordPendingPrefix, i), Inverted(record.cleared));
+                        }
+                    });
     PlayerPrefs_Save();
 }
 
@@ -135,12 +160,11 @@ void ProgressStore_SetLevelState(ProgressStore* self, int32_t levelId, bool valu
     const int32_t index = FindRecord(self, levelId);
     if (index < 0)
         return;
+    // The records change first: this run goes on from them even when the store refuses the save.
     LevelRecord record = List_get_Item(self->records, index);
+    int32_t unlockedNext = -1;
     if (field == kLevelFieldUnlocked)
-    {
         record.unlocked = value;
-        PlayerPrefs_SetInt(IndexKey(kRecordLockPrefix, index), Inverted(value));
-    }
     else if (field == kLevelFieldCleared)
     {
         // The last record of a shorter table has no successor either; its own values still go out.
@@ -150,21 +174,32 @@ void ProgressStore_SetLevelState(ProgressStore* self, int32_t levelId, bool valu
             LevelRecord following = List_get_Item(self->records, next);
             following.unlocked = value;
             List_set_Item(self->records, next, following);
-            PlayerPrefs_SetInt(IndexKey(kRecordLockPrefix, next), Inverted(value));
+            unlockedNext = next;
         }
-        PlayerPrefs_SetInt(IndexKey(kRecordPendingPrefix, index), Inverted(value));
-        if (ProgressStore_get_HighestClearedLevel(self) < levelId)
-            PlayerPrefs_SetInt(Key(kHighestClearedKey), levelId);
         record.cleared = value;
     }
     List_set_Item(self->records, index, record);
+    SavePreferences("ProgressStore", "level " + std::to_string(levelId),
+                    [&]
+                    {
+                        if (field == kLevelFieldUnlocked)
+                            PlayerPrefs_SetInt(IndexKey(kRecordLockPrefix, index), Inverted(value));
+                        if (field != kLevelFieldCleared)
+                            return;
+                        if (unlockedNext >= 0)
+                            PlayerPrefs_SetInt(IndexKey(kRecordLockPrefix, unlockedNext), Inverted(value));
+                        PlayerPrefs_SetInt(IndexKey(kRecordPendingPrefix, index), Inverted(value));
+                        if (ProgressStore_get_HighestClearedLevel(self) < levelId)
+                            PlayerPrefs_SetInt(Key(kHighestClearedKey), levelId);
+                    });
     PlayerPrefs_Save();
 }
 
 void ProgressStore_IncrementChapterCount(ProgressStore*)
 {
     const int32_t count = GameFlags_get_StoredChapterCount() + 1;
-    PlayerPrefs_SetInt(Key(kGameChapterCountKey), count);
+    SavePreferences("ProgressStore", "the chapter count",
+                    [&] { PlayerPrefs_SetInt(Key(kGameChapterCountKey), count); });
     PlayerPrefs_Save();
     LogInfoLine("ProgressStore: chapter count " + std::to_string(count));
 }
@@ -176,9 +211,13 @@ void ProgressStore_Reset(ProgressStore* self)
     LogWarningLine("ProgressStore: every preference erased");
 }
 
+// Saved at once: the language is chosen at start, and a run may end before any other save.
 void ProgressStore_SaveLanguage(ProgressStore*)
 {
-    PlayerPrefs_SetInt(Key(kLanguagePreferenceKey), TranslationTable_GetLanguage(TranslationTable_get_Instance()));
+    const int32_t language = TranslationTable_GetLanguage(TranslationTable_get_Instance());
+    SavePreferences("ProgressStore", "the language",
+                    [&] { PlayerPrefs_SetInt(Key(kLanguagePreferenceKey), language); });
+    PlayerPrefs_Save();
 }
 
 void ProgressStore_LoadLanguage(ProgressStore*)

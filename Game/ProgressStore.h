@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include "Game/LevelRecord.h"
 #include "Platform/VO2ROD/CorlibList.h"
 
@@ -25,6 +27,11 @@ enum : int32_t
 
 // The preference of the language column.
 extern const char* const kLanguagePreferenceKey;
+
+// Runs the preference writes of one save. A store that refuses them (a preferences folder that
+// cannot be made) raises PlayerPrefsException: that is logged here, once for the save, and the game
+// goes on with what it holds, as no save may stop a level's clear. False when refused.
+bool SavePreferences(const char* who, const std::string& what, const std::function<void()>& writes);
 
 // Made and loaded on the first call.
 ProgressStore* ProgressStore_get_Instance();

@@ -1,7 +1,11 @@
 #include "Platform/Foundation/FileDefaultsStore.h"
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -73,7 +77,8 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, bool& missing)
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
     {
-        missing = errno == ENOENT;
+        // A file where a folder of the path should be: nothing is there either.
+        missing = errno == ENOENT || errno == ENOTDIR;
         return false;
     }
     uint8_t buffer[4096];
@@ -126,6 +131,122 @@ bool MakeFolders(const core::string& path)
         return false;
     return ::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsFolder(path.c_str()));
 }
+
+// What failed, with the errno it left.
+struct Failure
+{
+    const char* step;
+    int error;
+};
+
+Failure Failed(const char* step)
+{
+    return Failure{step, errno};
+}
+
+// Held by every save and by the setting aside of a damaged file, so that players sharing the folder
+// take turns; the kernel drops it with a killed holder.
+class PreferencesLock
+{
+public:
+    explicit PreferencesLock(const core::string& path) : m_Fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        int result = -1;
+        while (m_Fd >= 0 && (result = ::flock(m_Fd, LOCK_EX)) != 0 && errno == EINTR)
+        {
+        }
+        if (m_Fd >= 0 && result != 0)
+        {
+            const int error = errno;
+            ::close(m_Fd);
+            m_Fd = -1;
+            errno = error;
+        }
+    }
+    ~PreferencesLock()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    PreferencesLock(const PreferencesLock&) = delete;
+    PreferencesLock& operator=(const PreferencesLock&) = delete;
+
+    bool Held() const { return m_Fd >= 0; }
+
+private:
+    int m_Fd;
+};
+
+// Between the target's name and the temporary suffix: what makes each save's file its own.
+const char kUniquePart[] = ".XXXXXX";
+
+// The bytes go to a temporary file of this save's own, so that two players never write into one,
+// flushed, then renamed over the target: a reader only ever finds a whole file.
+Failure ReplaceWhole(const core::string& target, const std::vector<uint8_t>& bytes)
+{
+    const char* suffix = FileDefaultsStore::kTemporarySuffix;
+    std::string temporary = std::string(target.c_str()) + kUniquePart + suffix;
+    const int fd = ::mkostemps(&temporary[0], static_cast<int>(std::strlen(suffix)), O_CLOEXEC);
+    if (fd < 0)
+        return Failed("create the temporary file");
+    Failure failure{nullptr, 0};
+    // As the file was made before; mkostemps makes it private to the user.
+    if (::fchmod(fd, 0644) != 0 || !WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
+        failure = Failed("write the temporary file");
+    if (::close(fd) != 0 && failure.step == nullptr)
+        failure = Failed("write the temporary file");
+    if (failure.step == nullptr && ::rename(temporary.c_str(), target.c_str()) != 0)
+        failure = Failed("replace the preferences file");
+    if (failure.step != nullptr)
+        ::unlink(temporary.c_str());
+    return failure;
+}
+
+// Makes the renames done in the folder durable.
+void SyncFolder(const core::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Only called under the lock, where no save is writing: every temporary file of the store's found
+// then is one that a killed save left.
+void DeleteLeftoverTemporaries(const core::string& folder, const core::string& fileName)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const std::string prefix = std::string(fileName.c_str()) + ".";
+    const std::string suffix = FileDefaultsStore::kTemporarySuffix;
+    const size_t length = fileName.size() + std::strlen(kUniquePart) + suffix.size();
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() == length && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(length - suffix.size(), suffix.size(), suffix) == 0)
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
+// Moves a damaged file out of the way of the next save, kept as it was found; the words for the log.
+core::string SetAside(const core::string& path)
+{
+    const core::string aside = path + FileDefaultsStore::kDamagedSuffix;
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return Format("could not set it aside (%s)", std::strerror(errno));
+    return Format("set aside as '%s'", aside.c_str());
+}
+
+core::string WhatIsWrong(const char* what, const core::string& path, bool unreadable, int error)
+{
+    return unreadable ? Format("Could not read the %s '%s' (%s)", what, path.c_str(), std::strerror(error))
+                      : Format("The %s '%s' is damaged", what, path.c_str());
+}
 } // namespace
 
 FileDefaultsStore::FileDefaultsStore(const core::string& filePath) : m_FilePath(filePath), m_Dirty(false)
@@ -133,20 +254,36 @@ FileDefaultsStore::FileDefaultsStore(const core::string& filePath) : m_FilePath(
     Load();
 }
 
-void FileDefaultsStore::Load()
+std::vector<uint8_t> FileDefaultsStore::Serialize(const ValueMap& values)
 {
-    std::vector<uint8_t> bytes;
-    bool missing = false;
-    if (!ReadWholeFile(m_FilePath.c_str(), bytes, missing))
+    std::vector<uint8_t> bytes(kMagic, kMagic + sizeof(kMagic));
+    PutU32(bytes, kVersion);
+    PutU32(bytes, static_cast<uint32_t>(values.size()));
+    for (const ValueMap::value_type& entry : values)
     {
-        if (!missing)
-            ErrorString(Format("Could not read the preferences file '%s': %s", m_FilePath.c_str(), std::strerror(errno))
-                            .c_str());
-        return;
+        bytes.push_back(entry.second.type);
+        PutText(bytes, entry.first);
+        uint32_t bits = 0;
+        switch (entry.second.type)
+        {
+        case kInteger:
+            PutU32(bytes, static_cast<uint32_t>(entry.second.integer));
+            break;
+        case kFloat:
+            std::memcpy(&bits, &entry.second.real, sizeof(bits));
+            PutU32(bytes, bits);
+            break;
+        case kString:
+            PutText(bytes, entry.second.text);
+            break;
+        }
     }
+    return bytes;
+}
 
+bool FileDefaultsStore::Parse(const std::vector<uint8_t>& bytes, ValueMap& values)
+{
     Cursor cursor(bytes.data(), bytes.size());
-    ValueMap values;
     bool valid = bytes.size() >= sizeof(kMagic) && std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) == 0;
     uint32_t version = 0;
     uint32_t count = 0;
@@ -189,12 +326,94 @@ void FileDefaultsStore::Load()
         if (valid)
             values[key] = value;
     }
-    if (!valid || !cursor.AtEnd())
+    return valid && cursor.AtEnd();
+}
+
+FileDefaultsStore::FileState FileDefaultsStore::ReadFile(const core::string& path, std::vector<uint8_t>& bytes,
+                                                         ValueMap& values)
+{
+    bytes.clear();
+    values.clear();
+    bool missing = false;
+    if (!ReadWholeFile(path.c_str(), bytes, missing))
+        return missing ? kMissing : kUnreadable;
+    if (!Parse(bytes, values))
     {
-        ErrorString(Format("The preferences file '%s' is damaged; it is read as empty", m_FilePath.c_str()).c_str());
+        values.clear();
+        return kDamaged;
+    }
+    return kWhole;
+}
+
+void FileDefaultsStore::Load()
+{
+    std::vector<uint8_t> bytes;
+    ValueMap values;
+    FileState state = ReadFile(m_FilePath, bytes, values);
+    if (state == kWhole)
+        m_Values.swap(values);
+    if (state == kWhole || state == kMissing)
+        return;
+
+    // Another player may be replacing the file right now: look again under the lock before setting
+    // it aside. Without the lock (a folder that cannot be written) there is no such save either.
+    PreferencesLock lock(m_FilePath + kLockSuffix);
+    state = ReadFile(m_FilePath, bytes, values);
+    const int error = errno;
+    if (state == kWhole)
+    {
+        m_Values.swap(values);
         return;
     }
-    m_Values.swap(values);
+    // Missing now: a player that found it damaged just set it aside. Either way the copy is next.
+    core::string report;
+    if (state != kMissing)
+        report = WhatIsWrong("preferences file", m_FilePath, state == kUnreadable, error) + "; " + SetAside(m_FilePath);
+
+    const core::string copy = m_FilePath + kBackupSuffix;
+    state = ReadFile(copy, bytes, values);
+    const int copyError = errno;
+    if (state == kWhole)
+        m_Values.swap(values);
+    if (!report.empty())
+        ErrorString((report + (state == kWhole ? Format("; read the last good copy '%s'", copy.c_str())
+                                               : core::string("; no good copy is left, so it is read as empty")))
+                        .c_str());
+    if (state == kDamaged || state == kUnreadable)
+        ErrorString(
+            (WhatIsWrong("last good copy", copy, state == kUnreadable, copyError) + "; " + SetAside(copy)).c_str());
+}
+
+// The file about to be replaced becomes the last good copy when it is whole; a damaged one is set
+// aside instead, so that the copy is never a damaged file. A hard link costs no second write; where
+// the file system has none, the copy is written out.
+void FileDefaultsStore::KeepLastGoodCopy()
+{
+    std::vector<uint8_t> bytes;
+    ValueMap values;
+    const FileState state = ReadFile(m_FilePath, bytes, values);
+    if (state == kMissing)
+        return;
+    if (state != kWhole)
+    {
+        const core::string wrong = WhatIsWrong("preferences file", m_FilePath, state == kUnreadable, errno);
+        ErrorString((wrong + "; " + SetAside(m_FilePath) + " before saving over it").c_str());
+        return;
+    }
+    const core::string copy = m_FilePath + kBackupSuffix;
+    const core::string linked = copy + kTemporarySuffix;
+    ::unlink(linked.c_str());
+    const bool kept = ::link(m_FilePath.c_str(), linked.c_str()) == 0 && ::rename(linked.c_str(), copy.c_str()) == 0;
+    // A rename between two names of one file (the copy is this file already) leaves both.
+    ::unlink(linked.c_str());
+    if (kept)
+        return;
+    const Failure failure = ReplaceWhole(copy, bytes);
+    // The save goes on: the copy it leaves is older, but whole.
+    if (failure.step != nullptr)
+        WarningString(Format("Could not keep the last good copy of the preferences in '%s': could not %s (%s)",
+                             copy.c_str(), failure.step, std::strerror(failure.error))
+                          .c_str());
 }
 
 bool FileDefaultsStore::FolderIsUsable() const
@@ -273,66 +492,31 @@ bool FileDefaultsStore::Sync()
     if (!m_Dirty)
         return true;
 
-    std::vector<uint8_t> bytes(kMagic, kMagic + sizeof(kMagic));
-    PutU32(bytes, kVersion);
-    PutU32(bytes, static_cast<uint32_t>(m_Values.size()));
-    for (const ValueMap::value_type& entry : m_Values)
+    const std::vector<uint8_t> bytes = Serialize(m_Values);
+    const core::string folder = DeleteLastPathNameComponent(m_FilePath);
+    Failure failure{nullptr, 0};
+    if (!MakeFolders(folder))
+        failure = Failed("create the folder");
+    else
     {
-        bytes.push_back(entry.second.type);
-        PutText(bytes, entry.first);
-        uint32_t bits = 0;
-        switch (entry.second.type)
+        PreferencesLock lock(m_FilePath + kLockSuffix);
+        if (!lock.Held())
+            failure = Failed("lock the preferences file");
+        else
         {
-        case kInteger:
-            PutU32(bytes, static_cast<uint32_t>(entry.second.integer));
-            break;
-        case kFloat:
-            std::memcpy(&bits, &entry.second.real, sizeof(bits));
-            PutU32(bytes, bits);
-            break;
-        case kString:
-            PutText(bytes, entry.second.text);
-            break;
+            DeleteLeftoverTemporaries(folder, GetLastPathNameComponent(m_FilePath));
+            KeepLastGoodCopy();
+            failure = ReplaceWhole(m_FilePath, bytes);
+            if (failure.step == nullptr)
+                SyncFolder(folder);
         }
     }
-
-    const core::string folder = DeleteLastPathNameComponent(m_FilePath);
-    const core::string temporary = m_FilePath + kTemporarySuffix;
-    const char* failedStep = nullptr;
-    int error = 0;
-    const auto fail = [&](const char* step)
+    if (failure.step != nullptr)
     {
-        failedStep = step;
-        error = errno;
-    };
-    int fd = -1;
-    if (!MakeFolders(folder))
-        fail("create the folder");
-    else if ((fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0)
-        fail("create the temporary file");
-    else if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
-        fail("write the temporary file");
-    if (fd >= 0 && ::close(fd) != 0 && failedStep == nullptr)
-        fail("write the temporary file");
-    // The rename is the only step that touches the saved file, and it replaces it whole.
-    if (failedStep == nullptr && ::rename(temporary.c_str(), m_FilePath.c_str()) != 0)
-        fail("replace the preferences file");
-    if (failedStep != nullptr)
-    {
-        if (fd >= 0)
-            ::unlink(temporary.c_str());
-        ErrorString(Format("Could not save the preferences to '%s': could not %s (%s)", m_FilePath.c_str(), failedStep,
-                           std::strerror(error))
+        ErrorString(Format("Could not save the preferences to '%s': could not %s (%s)", m_FilePath.c_str(),
+                           failure.step, std::strerror(failure.error))
                         .c_str());
         return false;
-    }
-
-    // Makes the rename itself durable.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0)
-    {
-        ::fsync(folderFd);
-        ::close(folderFd);
     }
     m_Dirty = false;
     return true;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "Game/GameFlags.h"
 #include "Game/ProgressStore.h"
+#include "Platform/Foundation/FileDefaultsStore.h"
+#include "Platform/Foundation/PlayerPrefs.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Game/BackKeyHandler.h"
 #include "Tests/Game/LevelFlowFixture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
 {
@@ -118,6 +123,35 @@ TEST_F(LevelFlowTest, AReplayOpensNoChapterAndAClearWithoutAnalyticsStillCounts)
         ClearScene();
         Restart();
     }
+}
+
+// A device whose preferences folder cannot be made: every save fails with a line, never the game. A
+// chapter's last level still reaches its clear screen, and this run knows the clear.
+TEST_F(LevelFlowTest, APreferencesFolderThatCannotBeMadeFailsTheSavesNotTheClear)
+{
+    TemporaryFolder home;
+    std::ofstream(home / "Library") << "a file where the library folder should be";
+    FileDefaultsStore blocked((home / "Library/Preferences/PlayerPrefs.prefs").c_str());
+    struct Installed
+    {
+        PreferencesStore* previous;
+        ~Installed() { PlayerPrefs::SetStore(previous); }
+    } installed{PlayerPrefs::SetStore(&blocked)};
+    TestLogRecorder log;
+
+    BuildScene("Level15");
+    Step();
+    TakeRecord();
+    LevelSceneController_ClearLevelNow(m_Level);
+    const Lines cleared = StepUntil("bool Open on");
+    EXPECT_EQ(1, CountOf(cleared, "bool Open on"));
+    ProgressStore* progress = ProgressStore_get_Instance();
+    EXPECT_TRUE(ProgressStore_IsLevelCleared(progress, 15));
+    EXPECT_TRUE(ProgressStore_IsLevelUnlocked(progress, 16));
+    EXPECT_EQ(2, m_Bootstrap->currentChapter);
+    EXPECT_LT(0u, log.Count("could not save"));
+    EXPECT_EQ(0u, log.Count("Exception"));
+    ClearScene();
 }
 
 TEST_F(LevelFlowTest, ClearingTheLastLevelSkipsTheClearScreenAndLoadsTheMenuHalfASecondLater)

@@ -11,7 +11,6 @@
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Fixtures/Scripting/InternalCallSlot.h"
-#include "VuruzEngine/CoreModule/PlayerPrefs.h"
 
 namespace
 {
@@ -132,8 +131,7 @@ protected:
         TranslationTable* table = TranslationTable_get_Instance();
         TranslationTable_Initialize(table);
         const int32_t column = TranslationTable_GetLanguage(table);
-        // The column is stored without a flush; the engine's own at quit writes it.
-        PlayerPrefs_Save();
+        // Saved at once: the next run finds it even when this one never saves again.
         Restart();
         ProgressStore_get_Instance();
         EXPECT_EQ(column, TranslationTable_GetLanguage(TranslationTable_get_Instance())) << "the stored column";

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +26,22 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> NamesEndingWith(const std::string& folder, const std::string& ending)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str()))
+    {
+        while (const dirent* entry = ::readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
 }
 
 class FileDefaultsStoreTest : public ::testing::Test
@@ -62,35 +82,102 @@ TEST_F(FileDefaultsStoreTest, SavedValuesAreReadByTheNextStoreWithTheirTypes)
 }
 
 // A save that fails part-way leaves the last saved file whole, and the unsaved values are kept so
-// that the next save can still write them.
+// that the next save can still write them. Either block holds even for root.
 TEST_F(FileDefaultsStoreTest, FailedSaveKeepsTheLastSavedFile)
 {
-    FileDefaultsStore store(Path().c_str());
-    ASSERT_TRUE(store.SetInt("k", 7));
-    ASSERT_TRUE(store.Sync());
-    const std::vector<char> saved = ReadBytes(Path());
+    const std::string lock = Path() + FileDefaultsStore::kLockSuffix;
+    struct rlimit unlimited;
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &unlimited));
+    struct Block
+    {
+        const char* what;
+        std::function<void()> block;
+        std::function<void()> unblock;
+    };
+    const Block blocks[] = {
+        {"a folder where the lock goes",
+         [&]
+         {
+             ::unlink(lock.c_str());
+             ASSERT_EQ(0, ::mkdir(lock.c_str(), 0755));
+         },
+         [&] { ASSERT_EQ(0, ::rmdir(lock.c_str())); }},
+        // The new file is written part-way, then refused: the write step itself fails.
+        {"a file size limit below the new file",
+         [&]
+         {
+             std::signal(SIGXFSZ, SIG_IGN);
+             struct rlimit small = unlimited;
+             small.rlim_cur = 8;
+             ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+         },
+         [&]
+         {
+             ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &unlimited));
+             std::signal(SIGXFSZ, SIG_DFL);
+         }},
+    };
+    int32_t next = 7;
+    for (const Block& b : blocks)
+    {
+        SCOPED_TRACE(b.what);
+        FileDefaultsStore store(Path().c_str());
+        ASSERT_TRUE(store.SetInt("k", next));
+        ASSERT_TRUE(store.Sync());
+        const std::vector<char> saved = ReadBytes(Path());
 
-    ASSERT_TRUE(store.SetInt("k", 8));
-    // A folder where the temporary file must go makes the write fail, even for root.
-    const std::string temporary = Path() + FileDefaultsStore::kTemporarySuffix;
-    ASSERT_EQ(0, ::mkdir(temporary.c_str(), 0755));
+        ASSERT_TRUE(store.SetInt("k", next + 1));
+        b.block();
+        bool synced = true;
+        {
+            TestLogRecorder log;
+            synced = store.Sync();
+            b.unblock();
+            EXPECT_EQ(1u, log.Count("Could not save the preferences"));
+        }
+        EXPECT_FALSE(synced);
+        EXPECT_EQ(saved, ReadBytes(Path()));
+        int32_t value = 0;
+        ASSERT_TRUE(FileDefaultsStore(Path().c_str()).GetInt("k", value));
+        EXPECT_EQ(next, value);
+        ASSERT_TRUE(store.GetInt("k", value));
+        EXPECT_EQ(next + 1, value);
+        EXPECT_TRUE(NamesEndingWith(m_Folder / "Library/Preferences", FileDefaultsStore::kTemporarySuffix).empty());
+
+        ASSERT_TRUE(store.Sync());
+        ASSERT_TRUE(FileDefaultsStore(Path().c_str()).GetInt("k", value));
+        EXPECT_EQ(next + 1, value);
+        EXPECT_TRUE(NamesEndingWith(m_Folder / "Library/Preferences", FileDefaultsStore::kTemporarySuffix).empty());
+        next += 2;
+    }
+}
+
+// A file damaged under an open store is set aside by the store's next save, as it was found, and
+// never becomes the last good copy: that stays the last whole file.
+TEST_F(FileDefaultsStoreTest, ASaveOverADamagedFileSetsItAsideAndKeepsTheGoodCopy)
+{
+    FileDefaultsStore store(Path().c_str());
+    for (int32_t value : {1, 2})
+    {
+        ASSERT_TRUE(store.SetInt("k", value));
+        ASSERT_TRUE(store.Sync());
+    }
+    std::vector<char> damaged = ReadBytes(Path());
+    damaged.erase(damaged.begin() + 13);
+    WriteBytes(Path(), damaged);
+
+    ASSERT_TRUE(store.SetInt("k", 3));
     {
         TestLogRecorder log;
-        EXPECT_FALSE(store.Sync());
-        EXPECT_EQ(1u, log.Count("Could not save the preferences"));
+        ASSERT_TRUE(store.Sync());
+        EXPECT_EQ(1u, log.Count("is damaged"));
     }
-    EXPECT_EQ(saved, ReadBytes(Path()));
+    EXPECT_EQ(damaged, ReadBytes(Path() + FileDefaultsStore::kDamagedSuffix));
     int32_t value = 0;
+    ASSERT_TRUE(FileDefaultsStore((Path() + FileDefaultsStore::kBackupSuffix).c_str()).GetInt("k", value));
+    EXPECT_EQ(1, value);
     ASSERT_TRUE(FileDefaultsStore(Path().c_str()).GetInt("k", value));
-    EXPECT_EQ(7, value);
-    ASSERT_TRUE(store.GetInt("k", value));
-    EXPECT_EQ(8, value);
-
-    ASSERT_EQ(0, ::rmdir(temporary.c_str()));
-    ASSERT_TRUE(store.Sync());
-    ASSERT_TRUE(FileDefaultsStore(Path().c_str()).GetInt("k", value));
-    EXPECT_EQ(8, value);
-    EXPECT_NE(0, ::access(temporary.c_str(), F_OK));
+    EXPECT_EQ(3, value);
 }
 
 // Nothing set in a store whose folder cannot exist could ever be saved: the sets say so and change nothing.

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -14,12 +16,103 @@
 #include "Platform/Foundation/PlayerPrefs.h"
 #include "Tests/PlatformDependent/iPhonePlayer/PlayerPrefsPayload.h"
 #include "Tests/Platform/Foundation/FoundationTestEnvironment.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 extern char** environ;
 
 namespace
 {
+// The generations a "save-acked" helper reported saved, read from its output pipe, which it owns.
+class SavedGenerations
+{
+public:
+    explicit SavedGenerations(int fd) : m_Fd(fd) {}
+    ~SavedGenerations() { ::close(m_Fd); }
+
+    // False when the helper's output ended first.
+    bool ReadAtLeast(size_t count)
+    {
+        while (m_Generations.size() < count)
+            if (!ReadSome())
+                return false;
+        return true;
+    }
+    // Once the helper is gone: everything it printed.
+    void ReadToEnd()
+    {
+        while (ReadSome())
+        {
+        }
+    }
+    size_t Count() const { return m_Generations.size(); }
+    int32_t First() const { return m_Generations.empty() ? 0 : m_Generations.front(); }
+    int32_t Last() const { return m_Generations.empty() ? 0 : m_Generations.back(); }
+
+private:
+    bool ReadSome()
+    {
+        char buffer[256];
+        ssize_t got;
+        while ((got = ::read(m_Fd, buffer, sizeof(buffer))) < 0 && errno == EINTR)
+        {
+        }
+        if (got <= 0)
+            return false;
+        for (ssize_t i = 0; i < got; ++i)
+        {
+            if (buffer[i] != '\n')
+            {
+                m_Line += buffer[i];
+                continue;
+            }
+            m_Generations.push_back(std::atoi(m_Line.c_str()));
+            m_Line.clear();
+        }
+        return true;
+    }
+
+    int m_Fd;
+    std::string m_Line;
+    std::vector<int32_t> m_Generations;
+};
+
+// One file of the store as the next run reads it: whole when it loads without a word of damage and
+// its payload is the one of its generation.
+struct SavedFile
+{
+    bool whole = false;
+    int32_t generation = 0;
+};
+
+SavedFile ReadSavedFile(const std::string& path)
+{
+    SavedFile saved;
+    TestLogRecorder log;
+    FileDefaultsStore store(path.c_str());
+    core::string payload;
+    saved.whole = log.Messages().empty() && store.GetInt("generation", saved.generation) &&
+                  store.GetString("payload", payload) && payload == PlayerPrefsPayload(saved.generation);
+    return saved;
+}
+
+// The names in the folder that end so.
+std::vector<std::string> NamesEndingWith(const std::string& folder, const std::string& ending)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str()))
+    {
+        while (const dirent* entry = ::readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
 // The preferences of a temporary library folder; the helper process finds the same file through
 // the same environment.
 class PlayerPrefsStoreTest : public ::testing::Test
@@ -128,6 +221,87 @@ TEST_F(PlayerPrefsStoreTest, StoreFileSurvivesAKillDuringASave)
         EXPECT_TRUE(payload == PlayerPrefsPayload(generation)) << "generation " << generation;
         lastSeen = generation;
     }
+}
+
+// A player killed at any moment of its saves, over and over: the file always holds every save the
+// player finished, whole, and its last good copy is whole and at most one save behind; each next run
+// goes on from the file.
+TEST_F(PlayerPrefsStoreTest, KillsAtAnyMomentOfSavingLoseNoFinishedSave)
+{
+    const std::string folder = m_Folder / "Library/Preferences";
+    const std::string file = folder + "/PlayerPrefs.prefs";
+    int32_t finished = 0;
+    {
+        int output = -1;
+        const pid_t pid = Spawn({"save-acked", "2"}, &output);
+        ASSERT_GT(pid, 0);
+        SavedGenerations saved(output);
+        saved.ReadToEnd();
+        const int status = Wait(pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        finished = saved.Last();
+    }
+    for (int round = 0; round < 60; ++round)
+    {
+        int output = -1;
+        const pid_t pid = Spawn({"save-acked", "0"}, &output);
+        ASSERT_GT(pid, 0);
+        ASSERT_GE(output, 0);
+        SavedGenerations saved(output);
+        // One to three saves finished, then a moment somewhere in the ones after.
+        ASSERT_TRUE(saved.ReadAtLeast(1 + round % 3)) << "the helper stopped saving in round " << round;
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 131 % 1500));
+        ::kill(pid, SIGKILL);
+        ASSERT_TRUE(WIFSIGNALED(Wait(pid))) << "the helper ended before it was killed";
+        saved.ReadToEnd();
+
+        SCOPED_TRACE("round " + std::to_string(round) + ", last finished save " + std::to_string(saved.Last()));
+        const SavedFile current = ReadSavedFile(file);
+        ASSERT_TRUE(current.whole);
+        EXPECT_TRUE(current.generation == saved.Last() || current.generation == saved.Last() + 1) << current.generation;
+        // The run carried on from what the kill before it left.
+        EXPECT_EQ(finished + 1, saved.First());
+        const SavedFile copy = ReadSavedFile(file + FileDefaultsStore::kBackupSuffix);
+        ASSERT_TRUE(copy.whole);
+        EXPECT_TRUE(copy.generation == current.generation || copy.generation == current.generation - 1)
+            << copy.generation << " beside " << current.generation;
+        EXPECT_TRUE(NamesEndingWith(folder, FileDefaultsStore::kDamagedSuffix).empty());
+        finished = current.generation;
+    }
+}
+
+// Two players saving into the same folder at once: neither save fails, and the file left is one
+// whole save of one of them.
+TEST_F(PlayerPrefsStoreTest, TwoPlayersSavingAtOnceLeaveAWholeFile)
+{
+    const int kRounds = 40;
+    const std::string rounds = std::to_string(kRounds);
+    pid_t pids[2] = {-1, -1};
+    int outputs[2] = {-1, -1};
+    int32_t lasts[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        pids[i] = Spawn({"save-acked", rounds.c_str()}, &outputs[i]);
+        ASSERT_GT(pids[i], 0);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        SavedGenerations saved(outputs[i]);
+        saved.ReadToEnd();
+        const int status = Wait(pids[i]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "player " << i << " failed a save";
+        EXPECT_EQ(static_cast<size_t>(kRounds), saved.Count()) << "player " << i;
+        lasts[i] = saved.Last();
+    }
+    const std::string folder = m_Folder / "Library/Preferences";
+    const SavedFile current = ReadSavedFile(folder + "/PlayerPrefs.prefs");
+    EXPECT_TRUE(current.whole);
+    // A player that starts after the other's first save goes on from it: the last save of either.
+    EXPECT_TRUE(current.generation == lasts[0] || current.generation == lasts[1])
+        << current.generation << " after " << lasts[0] << " and " << lasts[1];
+    EXPECT_TRUE(ReadSavedFile(folder + "/PlayerPrefs.prefs" + FileDefaultsStore::kBackupSuffix).whole);
+    EXPECT_TRUE(NamesEndingWith(folder, FileDefaultsStore::kTemporarySuffix).empty()) << "a save left its file";
+    EXPECT_TRUE(NamesEndingWith(folder, FileDefaultsStore::kDamagedSuffix).empty());
 }
 
 class PlayerPrefsValuesTest : public PlayerPrefsStoreTest
