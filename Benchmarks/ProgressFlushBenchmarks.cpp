@@ -48,7 +48,9 @@ struct Progress
     {
         PlayerPrefs::SetStore(nullptr);
         VO2ROD_STATICS(ProgressStore)->s_Instance = nullptr;
-        std::remove(file.c_str());
+        // The file and what each save keeps beside it: the last good copy and the lock.
+        for (const char* suffix : {"", FileDefaultsStore::kBackupSuffix, FileDefaultsStore::kLockSuffix})
+            std::remove((file + suffix).c_str());
         rmdir(folder.c_str());
     }
 };
