@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <random>
+#include <string>
+#include "Tests/Classes/PlayerRunFixture.h"
+#include "Tests/Runtime/Utilities/TestFiles.h"
+
+// The player on bundles with one file of Data damaged: each damage gives the engine's error for that
+// file and a clean end, never a crash or a hang.
+namespace
+{
+// Bytes from a fixed seed, so that a damaged file is the same in every run.
+std::string RandomBytes(uint32_t seed, size_t count)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+class DamagedBundleRunTest : public PlayerRunFixture
+{
+protected:
+    // A bundle of the game that starts and moves on to its one level, whose controller reads the
+    // level's texts from the translation table.
+    void WriteGameBundle()
+    {
+        WriteGameTables();
+        if (HasFatalFailure())
+            return;
+        WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/LevelClear.json", "\"unlockAllSetting\": false",
+                    "\"unlockAllSetting\": false");
+    }
+    std::string DataFile(const std::string& name) const { return Bundle() + "/Data/" + name; }
+};
+} // namespace
+
+// Random bytes over the start of the translation table's text: the table's parse fails with the
+// engine's exception, the game goes on with an empty table (its labels show their fall-back) and the
+// level loads and runs to the end of the bound.
+TEST_F(DamagedBundleRunTest, ADamagedTranslationTextIsReportedAndTheLevelStillRuns)
+{
+    WriteGameBundle();
+    std::string resources;
+    ASSERT_TRUE(ReadTestFile(DataFile("resources.assets"), resources));
+    const size_t text = resources.find("\"key\":\"1\"");
+    ASSERT_NE(std::string::npos, text);
+    resources.replace(text, 8, RandomBytes(3, 8));
+    ASSERT_TRUE(WriteTestFile(DataFile("resources.assets"), resources));
+
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 60");
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "ArgumentException: JSON parse error")) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "Analytics: scene Level1\n")) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
+}
