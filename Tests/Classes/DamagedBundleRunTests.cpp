@@ -36,22 +36,28 @@ protected:
 };
 } // namespace
 
-// Random bytes over the start of the translation table's text: the table's parse fails with the
-// engine's exception, the game goes on with an empty table (its labels show their fall-back) and the
-// level loads and runs to the end of the bound.
-TEST_F(DamagedBundleRunTest, ADamagedTranslationTextIsReportedAndTheLevelStillRuns)
+// Random bytes over the start of one of the game's tables in their text resource: the table's parse
+// fails with the engine's exception, the game goes on with that table empty (labels show their
+// fall-back) and the level loads and runs to the end of the bound.
+TEST_F(DamagedBundleRunTest, ADamagedTableTextIsReportedAndTheLevelStillRuns)
 {
     WriteGameBundle();
-    std::string resources;
-    ASSERT_TRUE(ReadTestFile(DataFile("resources.assets"), resources));
-    const size_t text = resources.find("\"key\":\"1\"");
-    ASSERT_NE(std::string::npos, text);
-    resources.replace(text, 8, RandomBytes(3, 8));
-    ASSERT_TRUE(WriteTestFile(DataFile("resources.assets"), resources));
+    std::string intact;
+    ASSERT_TRUE(ReadTestFile(DataFile("resources.assets"), intact));
+    // The first member of each table's first row.
+    for (const char* row : {"\"key\":\"1\"", "\"sceneName\":\"Level1\""})
+    {
+        SCOPED_TRACE(row);
+        std::string resources = intact;
+        const size_t text = resources.find(row);
+        ASSERT_NE(std::string::npos, text);
+        resources.replace(text, 8, RandomBytes(3, 8));
+        ASSERT_TRUE(WriteTestFile(DataFile("resources.assets"), resources));
 
-    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 60");
-    EXPECT_EQ(0, run.exitCode) << run.output;
-    EXPECT_EQ(1, CountOf(run.output, "ArgumentException: JSON parse error")) << run.output;
-    EXPECT_EQ(1, CountOf(run.output, "Analytics: scene Level1\n")) << run.output;
-    EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
+        const PlayerRunResult run = Run("'" + Bundle() + "' -frames 60");
+        EXPECT_EQ(0, run.exitCode) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "ArgumentException: JSON parse error")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "Analytics: scene Level1\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
+    }
 }
