@@ -156,6 +156,8 @@ private:
 
     SerializedFile* GetFileIfObjectExists(int32_t streamIndex, int64_t localID);
     void BuildFileIndexMaps(int32_t streamIndex);
+    // Some other open file names the stream among its external references.
+    bool IsReferencedByOpenStream(int32_t streamIndex) const;
     void CloseStream(int32_t streamIndex, bool freeDestroyedRecords);
     bool IsDestroyed(const StreamInfo& stream, int64_t localID) const;
 

@@ -15,4 +15,6 @@ struct StreamInfo
     dynamic_array<int64_t>* destroyedLocalIDs;
     // The status of the last OpenForRead.
     int32_t loadStatus;
+    // The file was found missing and that was logged; it is said once.
+    bool missingReported;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include "Tests/Classes/PlayerRunFixture.h"
@@ -58,6 +59,24 @@ TEST_F(DamagedBundleRunTest, ADamagedTableTextIsReportedAndTheLevelStillRuns)
         EXPECT_EQ(0, run.exitCode) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "ArgumentException: JSON parse error")) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "Analytics: scene Level1\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
+    }
+}
+
+// A deleted file that a loaded one refers to is named once by the engine's error, whether the first
+// scene, the level or the resources need it.
+TEST_F(DamagedBundleRunTest, AMissingReferencedFileIsNamedOnce)
+{
+    WriteGameBundle();
+    for (const char* name : {"sharedassets0.assets", "sharedassets1.assets", "resources.assets"})
+    {
+        SCOPED_TRACE(name);
+        const std::string moved = m_Folder / "moved";
+        ASSERT_EQ(0, std::rename(DataFile(name).c_str(), moved.c_str()));
+        const PlayerRunResult run = Run("'" + Bundle() + "' -frames 60");
+        ASSERT_EQ(0, std::rename(moved.c_str(), DataFile(name).c_str()));
+        EXPECT_EQ(1, CountOf(run.output, "Could not open file " + DataFile(name) + " for read\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "Could not open file ")) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
     }
 }
