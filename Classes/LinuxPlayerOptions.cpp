@@ -7,6 +7,7 @@
 #include <sstream>
 #include <mutex>
 #include <vector>
+#include "Classes/LinuxPlayerOutcome.h"
 #include "Classes/LinuxPlayerWindow.h"
 #include "Classes/ScriptedTouches.h"
 #include "Classes/VuruzAppController.h"
@@ -20,6 +21,8 @@
 #include "Platform/Security/SecTrustAnchors.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/ApplicationNotifications.h"
+#include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/RunLoopClock.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
@@ -31,6 +34,7 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/SceneManager/RuntimeScene.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
@@ -79,13 +83,41 @@ void WritePresentedFrames(int64_t frame)
     }
 }
 
-// As the system ends an application: from the main queue, once the frame has returned.
+// After the engine's clean-up, in place of the plain exit: a run whose bundle did not load whole
+// ends with status 1, although it ran on as the device would.
+void FinishLinuxPlayerRun()
+{
+    const int status = FinishLinuxPlayerOutcome();
+    std::fflush(nullptr);
+    if (status != 0)
+        std::exit(status);
+}
+
+// As the system ends an application: from the main queue, once the frame has returned. Observed
+// last, so that everything else has heard of the termination before the run is judged.
 void TerminateApplicationSoon()
 {
     RunLoop::GetMain().EnqueueMainQueue([] {
-        if (Application* application = Application::GetShared())
-            application->Terminate();
+        Application* application = Application::GetShared();
+        if (application == nullptr)
+            return;
+        static const char s_Observer = 0;
+        NotificationCenter& center = NotificationCenter::GetDefault();
+        center.RemoveObserver(&s_Observer, kUIApplicationWillTerminateNotification);
+        center.AddObserver(&s_Observer, kUIApplicationWillTerminateNotification,
+                           [](const Notification&) { FinishLinuxPlayerRun(); });
+        application->Terminate();
     });
+}
+
+// A script's quit cleans the engine up and ends the process through the controller's handler.
+void JudgeScriptQuits()
+{
+    if (VuruzAppController* controller = GetAppController())
+        controller->setQuitHandler([] {
+            FinishLinuxPlayerRun();
+            std::exit(0);
+        });
 }
 
 // Before the frame's step, so that the capture reads the frame that step draws.
@@ -383,7 +415,8 @@ const char* GetLinuxPlayerUsage()
            "frames finish, and the engine's time moves by the link's period each frame (1/60 s at 60 frames a\n"
            "second); with it, frames follow real time.\n"
            "Exit status: 0 the application quit (a script, the frame bound or the system), 1 the start-up\n"
-           "failed (its reason is in the log), 2 a bad command line.\n";
+           "failed (its reason is in the log) or a file of the bundle failed to load (the run goes on as on\n"
+           "the device, and the log names the file), 2 a bad command line.\n";
 }
 
 void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
@@ -444,6 +477,8 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     ShellFolderSettings folders;
     folders.bundlePath = s_BundlePath.c_str();
     InstallFoundationStandIns(folders);
+    ResetLinuxPlayerOutcome(ShellBundlePath().c_str());
+    SetSerializedFileLoadFailedFunction(&RecordFailedBundleFile);
 
     // A framework the build cannot drive is one the device does not have; Metal runs on the stand-in.
     RegisterGfxDeviceMetal();
@@ -469,6 +504,8 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
         engineReady.Register(&LogLoadedModules);
     if (!options.window && !engineReady.IsRegistered(&FollowHeadlessClock))
         engineReady.Register(&FollowHeadlessClock);
+    if (!engineReady.IsRegistered(&JudgeScriptQuits))
+        engineReady.Register(&JudgeScriptQuits);
 
     // The static initialisers seed the generator afresh during the engine's start-up, so the chosen seed
     // is applied after them, before any scene's script runs.

@@ -34,6 +34,8 @@ protected:
                     "\"unlockAllSetting\": false");
     }
     std::string DataFile(const std::string& name) const { return Bundle() + "/Data/" + name; }
+    // The sample bundle: one scene whose counter never quits.
+    void WriteSampleBundle() { WriteBundle(VURUZ_SAMPLE_BUNDLE, "\"quitAfterFrames\": 0", "\"quitAfterFrames\": 0"); }
 };
 } // namespace
 
@@ -75,8 +77,50 @@ TEST_F(DamagedBundleRunTest, AMissingReferencedFileIsNamedOnce)
         ASSERT_EQ(0, std::rename(DataFile(name).c_str(), moved.c_str()));
         const PlayerRunResult run = Run("'" + Bundle() + "' -frames 60");
         ASSERT_EQ(0, std::rename(moved.c_str(), DataFile(name).c_str()));
+        EXPECT_EQ(1, run.exitCode) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "Could not open file " + DataFile(name) + " for read\n")) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "Could not open file ")) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
     }
+}
+
+// A damaged or missing scene or shared-assets file: the engine names it, the scene loads without what
+// it held and the bounded run goes to its end as on the device, but ends with status 1 and a line
+// for the file instead of passing for a good run.
+TEST_F(DamagedBundleRunTest, ABundleThatDidNotLoadWholeEndsItsBoundedRunWithStatusOne)
+{
+    WriteSampleBundle();
+    const struct
+    {
+        const char* file;
+        const char* damage;
+        const char* error;
+    } cases[] = {
+        {"level0", "half", "Unknown error occurred while loading '"},
+        {"level0", "empty", "Unknown error occurred while loading '"},
+        {"level0", "delete", "Could not open file "},
+        {"sharedassets0.assets", "half", "Unknown error occurred while loading '"},
+        {"sharedassets0.assets", "delete", "Could not open file "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " " + c.damage);
+        const std::string path = DataFile(c.file);
+        std::string intact;
+        ASSERT_TRUE(ReadTestFile(path, intact));
+        if (std::string(c.damage) == "delete")
+            ASSERT_EQ(0, std::remove(path.c_str()));
+        else
+            ASSERT_TRUE(WriteTestFile(path, std::string(c.damage) == "half" ? intact.substr(0, intact.size() / 2) : ""));
+        const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3");
+        ASSERT_TRUE(WriteTestFile(path, intact));
+        EXPECT_EQ(1, run.exitCode) << run.output;
+        EXPECT_LE(1, CountOf(run.output, c.error + path)) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "ran 3 frames;")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "player: the bundle's file " + path + " failed to load\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "player: exit status 1: 1 bundle files failed to load")) << run.output;
+    }
+    const PlayerRunResult intact = Run("'" + Bundle() + "' -frames 3");
+    EXPECT_EQ(0, intact.exitCode) << intact.output;
+    EXPECT_EQ(0, CountOf(intact.output, "player: ")) << intact.output;
 }
