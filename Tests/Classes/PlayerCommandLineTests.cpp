@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -144,6 +146,33 @@ TEST_F(PlayerCommandLineTest, RelativeBundlePathRunsAsTheAbsoluteOne)
         const PlayerRunResult run = Run("'" + relative + "' -frames 3");
         EXPECT_EQ(0, run.exitCode) << relative << "\n" << run.output;
         EXPECT_EQ(WithoutRunDetails(absolute.output), WithoutRunDetails(run.output)) << relative;
+    }
+}
+
+// A bundle path as long as the system takes boots and runs: its longest file path is just past the
+// engine's old bound of 1039 bytes, then exactly the system's longest.
+TEST_F(PlayerCommandLineTest, BundlePathsAsLongAsTheSystemTakesRun)
+{
+    WriteSampleBundle();
+    const std::string longestFile = "/Data/Managed/Metadata/global-metadata.dat";
+    ASSERT_TRUE(std::filesystem::exists(Bundle() + longestFile));
+    std::string at = Bundle();
+    for (const size_t length : {size_t(1040), size_t(PATH_MAX - 1)})
+    {
+        SCOPED_TRACE(length);
+        // Folders of at most 200 bytes (a name's limit is 255), the last one filling up to the length.
+        std::string bundle = m_Folder.Path();
+        const size_t bundleLength = length - longestFile.size();
+        while (bundleLength - bundle.size() > 201)
+            bundle += "/" + std::string(200, 'f');
+        bundle += "/" + std::string(bundleLength - bundle.size() - 1, 'b');
+        ASSERT_EQ(length, (bundle + longestFile).size());
+        std::filesystem::create_directories(std::filesystem::path(bundle).parent_path());
+        std::filesystem::rename(at, bundle);
+        at = bundle;
+        const PlayerRunResult run = Run("'" + bundle + "' -frames 3");
+        EXPECT_EQ(0, run.exitCode) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "ran 3 frames; scene 'level0' with 1 objects\n")) << run.output;
     }
 }
 
