@@ -1,10 +1,12 @@
 #include "Classes/LinuxPlayerOptions.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <mutex>
 #include <vector>
 #include "Classes/LinuxPlayerOutcome.h"
@@ -251,20 +253,56 @@ void LogLoadedModules()
 }
 
 
+// A touch a line: even a script for every frame of the longest run fits many times over.
+const size_t kMaxTouchScriptBytes = 16 * 1024 * 1024;
+
+// A folder, a device or a pipe is no script: one reads as nothing, another never ends.
 bool ReadTouchFile(const char* path, LinuxPlayerOptions& options)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf()))
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
     {
-        // An empty file reads as a failed copy too; it is a valid script without touches.
-        if (file && file.peek() == std::ifstream::traits_type::eof())
-            return true;
         options.error = std::string("--touches cannot read ") + path;
         return false;
     }
+    struct stat info;
+    std::string text;
+    bool read = ::fstat(file, &info) == 0;
+    if (read && !S_ISREG(info.st_mode))
+    {
+        ::close(file);
+        options.error = std::string("--touches ") + path + " is not a regular file";
+        options.errorStatus = 1;
+        return false;
+    }
+    char buffer[65536];
+    while (read && text.size() <= kMaxTouchScriptBytes)
+    {
+        const ssize_t got = ::read(file, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            read = got == 0;
+            break;
+        }
+        text.append(buffer, size_t(got));
+    }
+    ::close(file);
+    if (!read)
+    {
+        options.error = std::string("--touches cannot read ") + path;
+        return false;
+    }
+    if (text.size() > kMaxTouchScriptBytes)
+    {
+        options.error = std::string("--touches ") + path + " is larger than " +
+                        std::to_string(kMaxTouchScriptBytes / (1024 * 1024)) + " MiB";
+        options.errorStatus = 1;
+        return false;
+    }
     std::string reason;
-    if (!ParseTouchScript(text.str(), options.touches, reason))
+    if (!ParseTouchScript(text, options.touches, reason))
     {
         options.error = std::string("--touches ") + path + " " + reason;
         return false;
@@ -395,10 +433,11 @@ const char* GetLinuxPlayerUsage()
            "                  (default: /etc/ssl/certs/ca-certificates.crt)\n"
            "  -random-seed N  the scripts' random numbers (Random) start from seed N (0 to 4294967295), so\n"
            "                  two runs with the same N draw the same; without it every run is seeded afresh\n"
-           "  --touches FILE  play the touch script FILE: one touch a line, \"FRAME FINGER PHASE X Y\", in frame\n"
-           "                  FRAME (from 1) finger FINGER (0 to 127) reports PHASE (began, moved, stationary,\n"
-           "                  ended or cancelled) at X Y in view points, origin at the bottom left; empty lines\n"
-           "                  and lines starting with # are skipped\n"
+           "  --touches FILE  play the touch script FILE (a regular file of at most 16 MiB): one touch a line,\n"
+           "                  \"FRAME FINGER PHASE X Y\", in frame FRAME (from 1) finger FINGER (0 to 127)\n"
+           "                  reports PHASE (began, moved, stationary, ended or cancelled) at X Y in view\n"
+           "                  points, origin at the bottom left; empty lines and lines starting with # are\n"
+           "                  skipped\n"
            "  --touch LINE    one line of a touch script; may be repeated, and adds to --touches\n"
            "  --screenshot FRAME FILE\n"
            "                  write frame FRAME (from 1) as the PNG file FILE in the documents folder\n"

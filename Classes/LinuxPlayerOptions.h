@@ -40,9 +40,11 @@ struct LinuxPlayerOptions
     // From --window: the frames are shown in a desktop window whose left mouse button is one finger.
     bool window = false;
     std::string error;
+    // The status a refused command line ends with: 2, or 1 when a file it names cannot be used.
+    int errorStatus = 2;
 };
 
-// False with the reason in error.
+// False with the reason in error and the exit status in errorStatus.
 bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOptions& options);
 const char* GetLinuxPlayerUsage();
 // Where the audio manager's start-up sends the mix: the audio kit's WAV writer into audioWavFile, or
