@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,6 +51,7 @@ int64_t s_FrameBound = 0;
 int64_t s_FramesRun = 0;
 std::vector<LinuxPlayerOptions::Screenshot> s_Screenshots;
 std::vector<LinuxPlayerOptions::Screenshot> s_PresentedFrames;
+std::string s_AudioWavFile;
 // Every frame the main display presents lands here; the last one is kept.
 MemoryFrameSink s_MainDisplaySink;
 
@@ -85,10 +87,45 @@ void WritePresentedFrames(int64_t frame)
     }
 }
 
+// The two sizes the kit writes into the header when it closes the file are what a complete file has.
+bool IsCompleteWavFile(const std::string& path, std::string& reason)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        reason = ::stat(path.c_str(), &info) != 0 ? "no such file" : "not a regular file";
+        return false;
+    }
+    uint8_t header[44] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    const bool read = file != nullptr && std::fread(header, 1, sizeof(header), file) == sizeof(header);
+    if (file != nullptr)
+        std::fclose(file);
+    const auto word = [&header](size_t at) {
+        return uint64_t(header[at]) | uint64_t(header[at + 1]) << 8 | uint64_t(header[at + 2]) << 16 |
+               uint64_t(header[at + 3]) << 24;
+    };
+    const uint64_t size = uint64_t(info.st_size);
+    if (!read || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0 ||
+        std::memcmp(header + 36, "data", 4) != 0 || word(4) != size - 8 || word(40) != size - 44)
+    {
+        reason = "the file holds " + std::to_string(size) + " bytes of no complete WAV file";
+        return false;
+    }
+    return true;
+}
+
 // After the engine's clean-up, in place of the plain exit: a run whose bundle did not load whole
 // ends with status 1, although it ran on as the device would.
 void FinishLinuxPlayerRun()
 {
+    // The clean-up closed the mix: only now are its sizes in the header.
+    if (!s_AudioWavFile.empty())
+    {
+        std::string reason;
+        const bool complete = IsCompleteWavFile(s_AudioWavFile, reason);
+        RecordLinuxPlayerOutput(s_AudioWavFile, complete, reason);
+    }
     const int status = FinishLinuxPlayerOutcome();
     std::fflush(nullptr);
     if (status != 0)
@@ -128,6 +165,17 @@ void RequestScreenshots(int64_t frame)
     for (const LinuxPlayerOptions::Screenshot& shot : s_Screenshots)
         if (shot.frame == frame)
             CaptureScreenshotToFile(shot.file.c_str(), 0, 0);
+}
+
+// The option's file is taken as typed: relative to the working folder, or absolute. Unlike the
+// bundle path they are not tidied, so ".." means what the system makes of it.
+std::string MakeAbsoluteFilePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
 }
 
 // Digits only, from low to high: a sign, blanks or an overflow would make a run nobody asked for.
@@ -375,7 +423,7 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
                 options.error = "-audio-wav needs the file to write";
                 return false;
             }
-            options.audioWavFile = argv[++i];
+            options.audioWavFile = MakeAbsoluteFilePath(argv[++i]);
         }
         else if (std::strcmp(argument, "-ca-bundle") == 0)
         {
@@ -448,14 +496,17 @@ const char* GetLinuxPlayerUsage()
            "                  mouse button is one finger (press began, drag moved, release ended), and closing\n"
            "                  it quits the application (status 0)\n"
            "  -h, --help      this text\n"
+           "The file of -audio-wav is a path as typed (relative to the working folder, or absolute); the log\n"
+           "says where it went, and one that was not written ends the run with status 1.\n"
            "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
            "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
            "Without --window the player runs headless: a virtual screen whose display link fires as fast as\n"
            "frames finish, and the engine's time moves by the link's period each frame (1/60 s at 60 frames a\n"
            "second); with it, frames follow real time.\n"
            "Exit status: 0 the application quit (a script, the frame bound or the system), 1 the start-up\n"
-           "failed (its reason is in the log) or a file of the bundle failed to load (the run goes on as on\n"
-           "the device, and the log names the file), 2 a bad command line.\n";
+           "failed (its reason is in the log), a file of the bundle failed to load (the run goes on as on the\n"
+           "device, and the log names the file), a file of the options could not be written or --touches names\n"
+           "no script file, 2 a bad command line.\n";
 }
 
 void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
@@ -556,6 +607,18 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     s_FrameBound = options.frames;
     s_Screenshots = options.screenshots;
     s_PresentedFrames = options.presentedFrames;
+    s_AudioWavFile = options.audioWavFile;
+    if (!s_AudioWavFile.empty())
+    {
+        ExpectLinuxPlayerOutput("-audio-wav", s_AudioWavFile);
+        // Said at once, so that it is not lost among the audio kit's own complaints; an earlier
+        // run's file does not pass for this one's.
+        FILE* probe = std::fopen(s_AudioWavFile.c_str(), "wb");
+        if (probe == nullptr)
+            RecordLinuxPlayerOutput(s_AudioWavFile, false, std::strerror(errno));
+        else
+            std::fclose(probe);
+    }
     FrameSink* windowSink = options.window ? LinuxPlayerWindowSink() : nullptr;
     GetShellState().mainDisplaySink = windowSink != nullptr ? windowSink : &s_MainDisplaySink;
     RequestScreenshots(1);

@@ -118,7 +118,9 @@ TEST_F(DamagedBundleRunTest, ABundleThatDidNotLoadWholeEndsItsBoundedRunWithStat
         EXPECT_LE(1, CountOf(run.output, c.error + path)) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "ran 3 frames;")) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "player: the bundle's file " + path + " failed to load\n")) << run.output;
-        EXPECT_EQ(1, CountOf(run.output, "player: exit status 1: 1 bundle files failed to load")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "player: exit status 1 (bundle files that failed to load: 1; files of the "
+                                         "options not written: 0)\n"))
+            << run.output;
     }
     const PlayerRunResult intact = Run("'" + Bundle() + "' -frames 3");
     EXPECT_EQ(0, intact.exitCode) << intact.output;

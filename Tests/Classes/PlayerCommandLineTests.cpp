@@ -176,6 +176,42 @@ TEST_F(PlayerCommandLineTest, BundlePathsAsLongAsTheSystemTakesRun)
     }
 }
 
+// -audio-wav takes its path as typed and says where the mix went; a file it could not write, or not
+// whole, is named and the run ends with status 1, at the frame bound as after a script's quit.
+TEST_F(PlayerCommandLineTest, TheMixGoesWhereItsPathSaysOrTheRunEndsWithStatusOne)
+{
+    WriteSampleBundle();
+    const struct
+    {
+        std::string arguments;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {"-frames 3 -audio-wav sound.wav", 0, "-audio-wav: wrote " + (m_Folder / "sound.wav") + "\n"},
+        {"-frames 3 -audio-wav missing/sound.wav", 1,
+         "-audio-wav: could not write " + (m_Folder / "missing/sound.wav") + ": No such file or directory\n"},
+        {"-frames 3 -audio-wav /dev/full", 1, "-audio-wav: could not write /dev/full: not a regular file\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const PlayerRunResult run = Run("'" + Bundle() + "' " + c.arguments);
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, c.line)) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "ran 3 frames;")) << run.output;
+    }
+    std::string sound;
+    ASSERT_TRUE(ReadTestFile(m_Folder / "sound.wav", sound));
+    EXPECT_LT(44u, sound.size());
+
+    // A script's quit ends the run the same way.
+    WriteBundle(VURUZ_SAMPLE_BUNDLE, "\"quitAfterFrames\": 0", "\"quitAfterFrames\": 2");
+    const PlayerRunResult quit = Run("'" + Bundle() + "' -audio-wav /dev/full");
+    EXPECT_EQ(1, quit.exitCode) << quit.output;
+    EXPECT_EQ(1, CountOf(quit.output, "FrameCounter: quitting")) << quit.output;
+    EXPECT_EQ(1, CountOf(quit.output, "-audio-wav: could not write /dev/full: not a regular file\n")) << quit.output;
+}
+
 // A bad command line ends with status 2 and the reason before the engine prints anything; a bound
 // of N runs exactly N frame updates.
 TEST_F(PlayerCommandLineTest, CommandLinesEndAsTheyShould)
