@@ -39,7 +39,6 @@
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -80,10 +79,11 @@ void WritePresentedFrames(int64_t frame)
         for (int y = 0; y < height; ++y)
             std::memcpy(flipped.data() + size_t(height - 1 - y) * rowBytes, pixels.data() + size_t(y) * rowBytes,
                         rowBytes);
-        const core::string path = AppendPathName(ShellDocumentsPath(), request.file.c_str());
         const ImageReference image(width, height, int(rowBytes), kTexFormatRGBA32, flipped.data());
-        if (width == 0 || !EncodeImageToPNGFile(image, path.c_str()))
-            SystemLog("Failed to store presented frame (%s)", path.c_str());
+        if (width == 0)
+            RecordLinuxPlayerOutput(request.file, false, "no frame was presented");
+        else
+            RecordLinuxPlayerOutput(request.file, EncodeImageToPNGFile(image, request.file.c_str()));
     }
 }
 
@@ -164,10 +164,15 @@ void RequestScreenshots(int64_t frame)
 {
     for (const LinuxPlayerOptions::Screenshot& shot : s_Screenshots)
         if (shot.frame == frame)
-            CaptureScreenshotToFile(shot.file.c_str(), 0, 0);
+            CaptureScreenshotToPath(shot.file.c_str(), 0, 0);
 }
 
-// The option's file is taken as typed: relative to the working folder, or absolute. Unlike the
+void RecordScreenshot(const char* path, bool written)
+{
+    RecordLinuxPlayerOutput(path, written);
+}
+
+// The options' files are taken as typed: relative to the working folder, or absolute. Unlike the
 // bundle path they are not tidied, so ".." means what the system makes of it.
 std::string MakeAbsoluteFilePath(const std::string& path)
 {
@@ -398,7 +403,7 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
                                 " and a file";
                 return false;
             }
-            shot.file = argv[i + 2];
+            shot.file = MakeAbsoluteFilePath(argv[i + 2]);
             (argument[2] == 's' ? options.screenshots : options.presentedFrames).push_back(shot);
             i += 2;
         }
@@ -488,16 +493,16 @@ const char* GetLinuxPlayerUsage()
            "                  skipped\n"
            "  --touch LINE    one line of a touch script; may be repeated, and adds to --touches\n"
            "  --screenshot FRAME FILE\n"
-           "                  write frame FRAME (from 1) as the PNG file FILE in the documents folder\n"
-           "                  (VURUZ_DOCUMENTS_PATH, else the data home's application Documents); repeatable\n"
+           "                  write frame FRAME (from 1) as the PNG file FILE; repeatable\n"
            "  --presented FRAME FILE\n"
            "                  write frame FRAME as the screen was handed it, the same way; repeatable\n"
            "  --window        show the frames in a desktop window the size of the screen in points; its left\n"
            "                  mouse button is one finger (press began, drag moved, release ended), and closing\n"
            "                  it quits the application (status 0)\n"
            "  -h, --help      this text\n"
-           "The file of -audio-wav is a path as typed (relative to the working folder, or absolute); the log\n"
-           "says where it went, and one that was not written ends the run with status 1.\n"
+           "The files of -audio-wav, --screenshot and --presented are paths as typed (relative to the working\n"
+           "folder, or absolute); the log says where each went, and one that was not written ends the run\n"
+           "with status 1.\n"
            "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
            "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
            "Without --window the player runs headless: a virtual screen whose display link fires as fast as\n"
@@ -607,6 +612,11 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     s_FrameBound = options.frames;
     s_Screenshots = options.screenshots;
     s_PresentedFrames = options.presentedFrames;
+    for (const LinuxPlayerOptions::Screenshot& shot : s_Screenshots)
+        ExpectLinuxPlayerOutput("--screenshot " + std::to_string(shot.frame), shot.file);
+    for (const LinuxPlayerOptions::Screenshot& shot : s_PresentedFrames)
+        ExpectLinuxPlayerOutput("--presented " + std::to_string(shot.frame), shot.file);
+    SetScreenshotDoneFunction(&RecordScreenshot);
     s_AudioWavFile = options.audioWavFile;
     if (!s_AudioWavFile.empty())
     {

@@ -17,11 +17,12 @@ struct LinuxPlayerOptions
     // After this many frame steps the system terminates the application; 0 runs until a script quits.
     int64_t frames = 0;
     // The float WAV file the audio kit mixes the sound into instead of a sound device; empty leaves the
-    // output to the kit (silent without a device). Made absolute from the working folder as typed.
+    // output to the kit (silent without a device). Like the PNG files below, made absolute from the
+    // working folder as typed.
     std::string audioWavFile;
     // From --touches FILE and --touch "LINE", in the order given.
     std::vector<ScriptedTouch> touches;
-    // From --screenshot FRAME FILE: frame FRAME (from 1) is written as the PNG FILE in the documents folder.
+    // From --screenshot FRAME FILE: frame FRAME (from 1) is written as the PNG FILE.
     struct Screenshot
     {
         int64_t frame;
