@@ -91,9 +91,14 @@ void WritePresentedFrames(int64_t frame)
 bool IsCompleteWavFile(const std::string& path, std::string& reason)
 {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0)
     {
-        reason = ::stat(path.c_str(), &info) != 0 ? "no such file" : "not a regular file";
+        reason = "no such file";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        reason = "not a regular file";
         return false;
     }
     uint8_t header[44] = {};
@@ -109,14 +114,15 @@ bool IsCompleteWavFile(const std::string& path, std::string& reason)
     if (!read || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0 ||
         std::memcmp(header + 36, "data", 4) != 0 || word(4) != size - 8 || word(40) != size - 44)
     {
-        reason = "the file holds " + std::to_string(size) + " bytes of no complete WAV file";
+        reason = "not a complete WAV file (" + std::to_string(size) + " bytes)";
         return false;
     }
     return true;
 }
 
-// After the engine's clean-up, in place of the plain exit: a run whose bundle did not load whole
-// ends with status 1, although it ran on as the device would.
+// After the engine's clean-up, in place of the plain exit: a run whose bundle did not load whole, or
+// that did not write a file its options asked for, ends with status 1, although it ran on as the
+// device would.
 void FinishLinuxPlayerRun()
 {
     // The clean-up closed the mix: only now are its sizes in the header.
