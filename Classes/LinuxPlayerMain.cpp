@@ -11,11 +11,15 @@ int RunLinuxPlayer(int argc, char** argv, const std::function<void()>& configure
     LinuxPlayerOptions options;
     if (!ParseLinuxPlayerOptions(argc, argv, options))
     {
-        // The usage line only: the whole help would bury the reason.
+        // The usage line only: the whole help would bury the reason. A file that cannot be used is
+        // no misuse of the command line.
         const char* usage = GetLinuxPlayerUsage();
-        std::fprintf(stderr, "player: %s\n%.*s\n", options.error.c_str(),
-                     static_cast<int>(std::strcspn(usage, "\n")), usage);
-        return 2;
+        if (options.errorStatus == 2)
+            std::fprintf(stderr, "player: %s\n%.*s\n", options.error.c_str(),
+                         static_cast<int>(std::strcspn(usage, "\n")), usage);
+        else
+            std::fprintf(stderr, "player: %s\n", options.error.c_str());
+        return options.errorStatus;
     }
     if (options.help)
     {

@@ -1,12 +1,16 @@
 #include "Classes/LinuxPlayerOptions.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <mutex>
 #include <vector>
+#include "Classes/LinuxPlayerOutcome.h"
 #include "Classes/LinuxPlayerWindow.h"
 #include "Classes/ScriptedTouches.h"
 #include "Classes/VuruzAppController.h"
@@ -20,6 +24,8 @@
 #include "Platform/Security/SecTrustAnchors.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/ApplicationNotifications.h"
+#include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/RunLoopClock.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
@@ -31,8 +37,8 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/SceneManager/RuntimeScene.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -44,6 +50,7 @@ int64_t s_FrameBound = 0;
 int64_t s_FramesRun = 0;
 std::vector<LinuxPlayerOptions::Screenshot> s_Screenshots;
 std::vector<LinuxPlayerOptions::Screenshot> s_PresentedFrames;
+std::string s_AudioWavFile;
 // Every frame the main display presents lands here; the last one is kept.
 MemoryFrameSink s_MainDisplaySink;
 
@@ -72,20 +79,90 @@ void WritePresentedFrames(int64_t frame)
         for (int y = 0; y < height; ++y)
             std::memcpy(flipped.data() + size_t(height - 1 - y) * rowBytes, pixels.data() + size_t(y) * rowBytes,
                         rowBytes);
-        const core::string path = AppendPathName(ShellDocumentsPath(), request.file.c_str());
         const ImageReference image(width, height, int(rowBytes), kTexFormatRGBA32, flipped.data());
-        if (width == 0 || !EncodeImageToPNGFile(image, path.c_str()))
-            SystemLog("Failed to store presented frame (%s)", path.c_str());
+        if (width == 0)
+            RecordLinuxPlayerOutput(request.file, false, "no frame was presented");
+        else
+            RecordLinuxPlayerOutput(request.file, EncodeImageToPNGFile(image, request.file.c_str()));
     }
 }
 
-// As the system ends an application: from the main queue, once the frame has returned.
+// The two sizes the kit writes into the header when it closes the file are what a complete file has.
+bool IsCompleteWavFile(const std::string& path, std::string& reason)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+    {
+        reason = "no such file";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        reason = "not a regular file";
+        return false;
+    }
+    uint8_t header[44] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    const bool read = file != nullptr && std::fread(header, 1, sizeof(header), file) == sizeof(header);
+    if (file != nullptr)
+        std::fclose(file);
+    const auto word = [&header](size_t at) {
+        return uint64_t(header[at]) | uint64_t(header[at + 1]) << 8 | uint64_t(header[at + 2]) << 16 |
+               uint64_t(header[at + 3]) << 24;
+    };
+    const uint64_t size = uint64_t(info.st_size);
+    if (!read || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0 ||
+        std::memcmp(header + 36, "data", 4) != 0 || word(4) != size - 8 || word(40) != size - 44)
+    {
+        reason = "not a complete WAV file (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    return true;
+}
+
+// After the engine's clean-up, in place of the plain exit: a run whose bundle did not load whole, or
+// that did not write a file its options asked for, ends with status 1, although it ran on as the
+// device would.
+void FinishLinuxPlayerRun()
+{
+    // The clean-up closed the mix: only now are its sizes in the header.
+    if (!s_AudioWavFile.empty())
+    {
+        std::string reason;
+        const bool complete = IsCompleteWavFile(s_AudioWavFile, reason);
+        RecordLinuxPlayerOutput(s_AudioWavFile, complete, reason);
+    }
+    const int status = FinishLinuxPlayerOutcome();
+    std::fflush(nullptr);
+    if (status != 0)
+        std::exit(status);
+}
+
+// As the system ends an application: from the main queue, once the frame has returned. Observed
+// last, so that everything else has heard of the termination before the run is judged.
 void TerminateApplicationSoon()
 {
     RunLoop::GetMain().EnqueueMainQueue([] {
-        if (Application* application = Application::GetShared())
-            application->Terminate();
+        Application* application = Application::GetShared();
+        if (application == nullptr)
+            return;
+        static const char s_Observer = 0;
+        NotificationCenter& center = NotificationCenter::GetDefault();
+        center.RemoveObserver(&s_Observer, kUIApplicationWillTerminateNotification);
+        center.AddObserver(&s_Observer, kUIApplicationWillTerminateNotification,
+                           [](const Notification&) { FinishLinuxPlayerRun(); });
+        application->Terminate();
     });
+}
+
+// A script's quit cleans the engine up and ends the process through the controller's handler.
+void JudgeScriptQuits()
+{
+    if (VuruzAppController* controller = GetAppController())
+        controller->setQuitHandler([] {
+            FinishLinuxPlayerRun();
+            std::exit(0);
+        });
 }
 
 // Before the frame's step, so that the capture reads the frame that step draws.
@@ -93,7 +170,23 @@ void RequestScreenshots(int64_t frame)
 {
     for (const LinuxPlayerOptions::Screenshot& shot : s_Screenshots)
         if (shot.frame == frame)
-            CaptureScreenshotToFile(shot.file.c_str(), 0, 0);
+            CaptureScreenshotToPath(shot.file.c_str(), 0, 0);
+}
+
+void RecordScreenshot(const char* path, bool written)
+{
+    RecordLinuxPlayerOutput(path, written);
+}
+
+// The options' files are taken as typed: relative to the working folder, or absolute. Unlike the
+// bundle path they are not tidied, so ".." means what the system makes of it.
+std::string MakeAbsoluteFilePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
 }
 
 // Digits only, from low to high: a sign, blanks or an overflow would make a run nobody asked for.
@@ -219,20 +312,56 @@ void LogLoadedModules()
 }
 
 
+// A touch a line: even a script for every frame of the longest run fits many times over.
+const size_t kMaxTouchScriptBytes = 16 * 1024 * 1024;
+
+// A folder, a device or a pipe is no script: one reads as nothing, another never ends.
 bool ReadTouchFile(const char* path, LinuxPlayerOptions& options)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf()))
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
     {
-        // An empty file reads as a failed copy too; it is a valid script without touches.
-        if (file && file.peek() == std::ifstream::traits_type::eof())
-            return true;
         options.error = std::string("--touches cannot read ") + path;
         return false;
     }
+    struct stat info;
+    std::string text;
+    bool read = ::fstat(file, &info) == 0;
+    if (read && !S_ISREG(info.st_mode))
+    {
+        ::close(file);
+        options.error = std::string("--touches ") + path + " is not a regular file";
+        options.errorStatus = 1;
+        return false;
+    }
+    char buffer[65536];
+    while (read && text.size() <= kMaxTouchScriptBytes)
+    {
+        const ssize_t got = ::read(file, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            read = got == 0;
+            break;
+        }
+        text.append(buffer, size_t(got));
+    }
+    ::close(file);
+    if (!read)
+    {
+        options.error = std::string("--touches cannot read ") + path;
+        return false;
+    }
+    if (text.size() > kMaxTouchScriptBytes)
+    {
+        options.error = std::string("--touches ") + path + " is larger than " +
+                        std::to_string(kMaxTouchScriptBytes / (1024 * 1024)) + " MiB";
+        options.errorStatus = 1;
+        return false;
+    }
     std::string reason;
-    if (!ParseTouchScript(text.str(), options.touches, reason))
+    if (!ParseTouchScript(text, options.touches, reason))
     {
         options.error = std::string("--touches ") + path + " " + reason;
         return false;
@@ -280,7 +409,7 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
                                 " and a file";
                 return false;
             }
-            shot.file = argv[i + 2];
+            shot.file = MakeAbsoluteFilePath(argv[i + 2]);
             (argument[2] == 's' ? options.screenshots : options.presentedFrames).push_back(shot);
             i += 2;
         }
@@ -305,7 +434,7 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
                 options.error = "-audio-wav needs the file to write";
                 return false;
             }
-            options.audioWavFile = argv[++i];
+            options.audioWavFile = MakeAbsoluteFilePath(argv[++i]);
         }
         else if (std::strcmp(argument, "-ca-bundle") == 0)
         {
@@ -363,27 +492,32 @@ const char* GetLinuxPlayerUsage()
            "                  (default: /etc/ssl/certs/ca-certificates.crt)\n"
            "  -random-seed N  the scripts' random numbers (Random) start from seed N (0 to 4294967295), so\n"
            "                  two runs with the same N draw the same; without it every run is seeded afresh\n"
-           "  --touches FILE  play the touch script FILE: one touch a line, \"FRAME FINGER PHASE X Y\", in frame\n"
-           "                  FRAME (from 1) finger FINGER (0 to 127) reports PHASE (began, moved, stationary,\n"
-           "                  ended or cancelled) at X Y in view points, origin at the bottom left; empty lines\n"
-           "                  and lines starting with # are skipped\n"
+           "  --touches FILE  play the touch script FILE (a regular file of at most 16 MiB): one touch a line,\n"
+           "                  \"FRAME FINGER PHASE X Y\", in frame FRAME (from 1) finger FINGER (0 to 127)\n"
+           "                  reports PHASE (began, moved, stationary, ended or cancelled) at X Y in view\n"
+           "                  points, origin at the bottom left; empty lines and lines starting with # are\n"
+           "                  skipped\n"
            "  --touch LINE    one line of a touch script; may be repeated, and adds to --touches\n"
            "  --screenshot FRAME FILE\n"
-           "                  write frame FRAME (from 1) as the PNG file FILE in the documents folder\n"
-           "                  (VURUZ_DOCUMENTS_PATH, else the data home's application Documents); repeatable\n"
+           "                  write frame FRAME (from 1) as the PNG file FILE; repeatable\n"
            "  --presented FRAME FILE\n"
            "                  write frame FRAME as the screen was handed it, the same way; repeatable\n"
            "  --window        show the frames in a desktop window the size of the screen in points; its left\n"
            "                  mouse button is one finger (press began, drag moved, release ended), and closing\n"
            "                  it quits the application (status 0)\n"
            "  -h, --help      this text\n"
+           "The files of -audio-wav, --screenshot and --presented are paths as typed (relative to the working\n"
+           "folder, or absolute); the log says where each went, and one that was not written ends the run\n"
+           "with status 1.\n"
            "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
            "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
            "Without --window the player runs headless: a virtual screen whose display link fires as fast as\n"
            "frames finish, and the engine's time moves by the link's period each frame (1/60 s at 60 frames a\n"
            "second); with it, frames follow real time.\n"
            "Exit status: 0 the application quit (a script, the frame bound or the system), 1 the start-up\n"
-           "failed (its reason is in the log), 2 a bad command line.\n";
+           "failed (its reason is in the log), a file of the bundle failed to load (the run goes on as on the\n"
+           "device, and the log names the file), a file of the options could not be written or --touches names\n"
+           "no script file, 2 a bad command line.\n";
 }
 
 void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
@@ -444,6 +578,8 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     ShellFolderSettings folders;
     folders.bundlePath = s_BundlePath.c_str();
     InstallFoundationStandIns(folders);
+    ResetLinuxPlayerOutcome(ShellBundlePath().c_str());
+    SetSerializedFileLoadFailedFunction(&RecordFailedBundleFile);
 
     // A framework the build cannot drive is one the device does not have; Metal runs on the stand-in.
     RegisterGfxDeviceMetal();
@@ -469,6 +605,8 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
         engineReady.Register(&LogLoadedModules);
     if (!options.window && !engineReady.IsRegistered(&FollowHeadlessClock))
         engineReady.Register(&FollowHeadlessClock);
+    if (!engineReady.IsRegistered(&JudgeScriptQuits))
+        engineReady.Register(&JudgeScriptQuits);
 
     // The static initialisers seed the generator afresh during the engine's start-up, so the chosen seed
     // is applied after them, before any scene's script runs.
@@ -480,6 +618,23 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     s_FrameBound = options.frames;
     s_Screenshots = options.screenshots;
     s_PresentedFrames = options.presentedFrames;
+    for (const LinuxPlayerOptions::Screenshot& shot : s_Screenshots)
+        ExpectLinuxPlayerOutput("--screenshot " + std::to_string(shot.frame), shot.file);
+    for (const LinuxPlayerOptions::Screenshot& shot : s_PresentedFrames)
+        ExpectLinuxPlayerOutput("--presented " + std::to_string(shot.frame), shot.file);
+    SetScreenshotDoneFunction(&RecordScreenshot);
+    s_AudioWavFile = options.audioWavFile;
+    if (!s_AudioWavFile.empty())
+    {
+        ExpectLinuxPlayerOutput("-audio-wav", s_AudioWavFile);
+        // Said at once, so that it is not lost among the audio kit's own complaints; an earlier
+        // run's file does not pass for this one's.
+        FILE* probe = std::fopen(s_AudioWavFile.c_str(), "wb");
+        if (probe == nullptr)
+            RecordLinuxPlayerOutput(s_AudioWavFile, false, std::strerror(errno));
+        else
+            std::fclose(probe);
+    }
     FrameSink* windowSink = options.window ? LinuxPlayerWindowSink() : nullptr;
     GetShellState().mainDisplaySink = windowSink != nullptr ? windowSink : &s_MainDisplaySink;
     RequestScreenshots(1);

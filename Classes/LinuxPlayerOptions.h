@@ -17,11 +17,12 @@ struct LinuxPlayerOptions
     // After this many frame steps the system terminates the application; 0 runs until a script quits.
     int64_t frames = 0;
     // The float WAV file the audio kit mixes the sound into instead of a sound device; empty leaves the
-    // output to the kit (silent without a device).
+    // output to the kit (silent without a device). Like the PNG files below, made absolute from the
+    // working folder as typed.
     std::string audioWavFile;
     // From --touches FILE and --touch "LINE", in the order given.
     std::vector<ScriptedTouch> touches;
-    // From --screenshot FRAME FILE: frame FRAME (from 1) is written as the PNG FILE in the documents folder.
+    // From --screenshot FRAME FILE: frame FRAME (from 1) is written as the PNG FILE.
     struct Screenshot
     {
         int64_t frame;
@@ -40,9 +41,11 @@ struct LinuxPlayerOptions
     // From --window: the frames are shown in a desktop window whose left mouse button is one finger.
     bool window = false;
     std::string error;
+    // The status a refused command line ends with: 2, or 1 when a file it names cannot be used.
+    int errorStatus = 2;
 };
 
-// False with the reason in error.
+// False with the reason in error and the exit status in errorStatus.
 bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOptions& options);
 const char* GetLinuxPlayerUsage();
 // Where the audio manager's start-up sends the mix: the audio kit's WAV writer into audioWavFile, or

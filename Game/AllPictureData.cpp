@@ -53,8 +53,10 @@ AllPictureData* AllPictureData_get_Instance()
 
 void AllPictureData_Load(AllPictureData* self)
 {
-    ScriptingString* json = LoadTableResourceText(kPictureTableResourcePath, "AllPictureData");
+    // In place before the parse: a damaged text throws out of it, and the instance stays in use.
     ManagedList<PictureRow>* rows = List_New<PictureRow>(0);
+    self->rows = rows;
+    ScriptingString* json = LoadTableResourceText(kPictureTableResourcePath, "AllPictureData");
     if (json != nullptr)
     {
         const PictureTableJson table = JsonUtility_FromJson<PictureTableJson>(json);
@@ -63,7 +65,6 @@ void AllPictureData_Load(AllPictureData* self)
             List_Add(rows,
                      *static_cast<PictureRow*>(scripting_array_element_address(table.data, sizeof(PictureRow), i)));
     }
-    self->rows = rows;
 }
 
 int32_t AllPictureData_get_Count(AllPictureData* self)

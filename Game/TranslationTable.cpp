@@ -154,8 +154,12 @@ TranslationTable* TranslationTable_get_Instance()
 
 void TranslationTable_Load(TranslationTable* self)
 {
+    // Empty before the parse: a damaged text throws out of it, and the instance stays in use with
+    // whatever rows it has.
+    self->rows = List_New<TranslationRow>(0);
     ScriptingString* json = LoadTableResourceText(kTranslationTableResourcePath, "AllTranslation");
-    self->rows = json != nullptr ? TranslationTable_ParseRows(json) : List_New<TranslationRow>(0);
+    if (json != nullptr)
+        self->rows = TranslationTable_ParseRows(json);
 }
 
 ManagedList<TranslationRow>* TranslationTable_ParseRows(ScriptingString* json)

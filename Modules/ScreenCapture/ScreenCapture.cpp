@@ -1,5 +1,6 @@
 #include "Modules/ScreenCapture/ScreenCapture.h"
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include "Modules/ScreenCapture/CaptureScreenshotImplementation.h"
 #include "Modules/ScreenCapture/SuperSizeCapture.h"
@@ -38,6 +39,13 @@ struct SaveJob
 };
 Thread s_Saver;
 CaptureScreenshotImplementation* s_Implementation = nullptr;
+std::atomic<ScreenshotDoneFunction> s_Done{nullptr};
+
+void TellDone(const core::string& path, bool written)
+{
+    if (ScreenshotDoneFunction done = s_Done.load(std::memory_order_acquire))
+        done(path.c_str(), written);
+}
 
 void* SaveScreenshotJob(void* userData)
 {
@@ -45,8 +53,10 @@ void* SaveScreenshotJob(void* userData)
     ImageBuffer& image = *job->image;
     if (image.GetFormat() != kTexFormatRGB24)
         image.ReformatIfNeeded(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, kImageBlitCopy);
-    if (!EncodeImageToPNGFile(image, job->path.c_str()))
+    const bool written = EncodeImageToPNGFile(image, job->path.c_str());
+    if (!written)
         ErrorString(FormatString("Failed to store screen shot (%s)", job->path.c_str()).c_str());
+    TellDone(job->path, written);
     delete job->image;
     delete job;
     return nullptr;
@@ -85,7 +95,15 @@ void CleanupScreenCapture()
 
 void CaptureScreenshotToFile(const char* fileName, int32_t superSize, int32_t stereoMode)
 {
-    s_Request.path = AppendPathName(ShellDocumentsPath(), fileName != nullptr ? fileName : "");
+    const core::string path = AppendPathName(ShellDocumentsPath(), fileName != nullptr ? fileName : "");
+    CaptureScreenshotToPath(path.c_str(), superSize, stereoMode);
+}
+
+void CaptureScreenshotToPath(const char* path, int32_t superSize, int32_t stereoMode)
+{
+    if (s_Request.pending)
+        TellDone(s_Request.path, false);
+    s_Request.path = path;
     s_Request.pending = true;
     s_Request.superSize = std::min(std::max(superSize, 0), kMaxSuperSize);
     s_Request.stereoMode = stereoMode;
@@ -107,13 +125,21 @@ void CapturePendingScreenshot()
         s_Saver.Run(&SaveScreenshotJob, job);
     }
     else
+    {
         ErrorString("Failed to capture screen shot");
+        TellDone(s_Request.path, false);
+    }
     s_Request = PendingRequest();
 }
 
 void WaitForScreenshotSaver()
 {
     s_Saver.WaitForExit(true);
+}
+
+void SetScreenshotDoneFunction(ScreenshotDoneFunction function)
+{
+    s_Done.store(function, std::memory_order_release);
 }
 
 void InstallScreenCaptureModuleCallbacks()

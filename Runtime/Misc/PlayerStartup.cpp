@@ -54,6 +54,7 @@
 #include "Runtime/Serialize/ClassIDRemap.h"
 #include "Runtime/Serialize/PersistentGlobalManagerLoader.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
@@ -387,6 +388,9 @@ bool PlayerInitEngineGraphics()
     const core::string error = LoadGlobalManagersForGraphics(managers.c_str(), assets.c_str(), everyGlobalSlot);
     if (!error.empty())
     {
+        // The loader only misses the preload object; a missing file is the likelier cause and is named.
+        if (!IsFileCreated(assets))
+            ReportMissingSerializedFile(assets);
         PrintfConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }

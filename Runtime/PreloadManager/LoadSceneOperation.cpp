@@ -18,6 +18,7 @@
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
@@ -48,7 +49,7 @@ void ReportUnreadableSceneFile(PersistentManager& persistentManager, const core:
 {
     const core::string actual = persistentManager.RemapToAbsolutePath(path);
     if (!IsFileCreated(actual))
-        ErrorString(FormatString("Could not open file %s for read", actual.c_str()).c_str());
+        ReportMissingSerializedFile(actual);
 }
 } // namespace
 

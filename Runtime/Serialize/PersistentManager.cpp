@@ -148,7 +148,7 @@ void PersistentManager::UnlockIntegration()
 void PersistentManager::AddStream()
 {
     Mutex::AutoLock lock(m_Mutex);
-    StreamInfo stream = {nullptr, 0, nullptr, 0};
+    StreamInfo stream = {nullptr, 0, nullptr, 0, false};
     m_Streams.push_back(stream);
     m_GlobalToLocalNameSpace.emplace_back();
     m_LocalToGlobalNameSpace.emplace_back();
@@ -184,7 +184,16 @@ PersistentManager::StreamInfo& PersistentManager::GetStream(int32_t streamIndex)
         return m_Streams[streamIndex];
     const core::string actual = RemapToAbsolutePath(path);
     if (!IsFileCreated(actual))
+    {
+        // Said once, and only when a loaded file refers to it: a scene looks up its shared assets
+        // ahead, and a scene without any is not damaged.
+        if (!m_Streams[streamIndex].missingReported && IsReferencedByOpenStream(streamIndex))
+        {
+            m_Streams[streamIndex].missingReported = true;
+            ReportMissingSerializedFile(actual);
+        }
         return m_Streams[streamIndex];
+    }
 
     const uint32_t options =
         IsBuiltinResourcePath(path) ? static_cast<uint32_t>(kSerializedFileIsBuiltinResources) : 0u;
@@ -208,6 +217,15 @@ PersistentManager::StreamInfo& PersistentManager::GetStream(int32_t streamIndex)
     m_Streams[streamIndex].stream = file;
     BuildFileIndexMaps(streamIndex);
     return m_Streams[streamIndex];
+}
+
+bool PersistentManager::IsReferencedByOpenStream(int32_t streamIndex) const
+{
+    for (size_t i = 0; i < m_Streams.size(); ++i)
+        if (m_Streams[i].stream != nullptr && static_cast<int32_t>(i) != streamIndex &&
+            m_GlobalToLocalNameSpace[i].count(streamIndex) != 0)
+            return true;
+    return false;
 }
 
 SerializedFile* PersistentManager::GetSerializedFile(core::string_ref path)

@@ -56,6 +56,8 @@ public:
         dynamic_array<int64_t>* destroyedLocalIDs;
         // The status of the last OpenForRead.
         int32_t loadStatus;
+        // The file was found missing and that was logged; it is said once.
+        bool missingReported;
     };
 
     explicit PersistentManager(MemLabelId label);
@@ -171,6 +173,8 @@ private:
 
     SerializedFile* GetFileIfObjectExists(int32_t streamIndex, int64_t localID);
     void BuildFileIndexMaps(int32_t streamIndex);
+    // Some other open file names the stream among its external references.
+    bool IsReferencedByOpenStream(int32_t streamIndex) const;
     void CloseStream(int32_t streamIndex, bool freeDestroyedRecords);
     bool IsDestroyed(const StreamInfo& stream, int64_t localID) const;
 

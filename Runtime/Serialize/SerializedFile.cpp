@@ -34,6 +34,13 @@ constexpr uint32_t kReadFromPersistentManager = 0x800000;
 constexpr int32_t kBuiltinHideFlags = 63;
 
 LoadedScriptClassNameFunction s_LoadedScriptClassName = nullptr;
+std::atomic<SerializedFileLoadFailedFunction> s_LoadFailed{nullptr};
+
+void TellLoadFailed(const core::string& path)
+{
+    if (SerializedFileLoadFailedFunction function = s_LoadFailed.load(std::memory_order_acquire))
+        function(path.c_str());
+}
 
 // A moving read position inside the metadata block. Every read is checked against the block end,
 // so truncated or hostile metadata fails instead of reading past it.
@@ -931,23 +938,33 @@ BulkReadScope::~BulkReadScope()
 void ReportSerializedFileLoadError(core::string_ref path, uint64_t length, int32_t status)
 {
     const core::string name(path);
+    core::string message;
     if (status == kSerializedFileLoadError)
-        ErrorString(FormatString("Unknown error occurred while loading '%s'.", name.c_str()).c_str());
+        message = FormatString("Unknown error occurred while loading '%s'.", name.c_str());
     else if (status == kSerializedFileLoadNewerVersion)
-        ErrorString(FormatString("Failed to load '%s' because it was serialized with a newer version of Vuruz. (Has a "
-                                 "higher SerializedFile version)",
-                                 name.c_str())
-                        .c_str());
+        message = FormatString("Failed to load '%s' because it was serialized with a newer version of Vuruz. (Has a "
+                               "higher SerializedFile version)",
+                               name.c_str());
     else if (status == kSerializedFileLoadTooLarge)
-        ErrorString(FormatString("Serialized file size of %s (%llu bytes) exceeds maximum. File name: '%s'.  "
-                                 "Serialized files over %s (%llu bytes) cannot be loaded by the player.  Some likely "
-                                 "ways to reduce this are utilizing asset bundles, re-balancing asset locations, or "
-                                 "limiting their serialized size e.g. limiting the maximum texture sizes.",
-                                 FormatBytes(static_cast<int64_t>(length)).c_str(),
-                                 static_cast<unsigned long long>(length), name.c_str(),
-                                 FormatBytes(static_cast<int64_t>(kMaxContainerLength)).c_str(),
-                                 static_cast<unsigned long long>(kMaxContainerLength))
-                        .c_str());
+        message = FormatString("Serialized file size of %s (%llu bytes) exceeds maximum. File name: '%s'.  "
+                               "Serialized files over %s (%llu bytes) cannot be loaded by the player.  Some likely "
+                               "ways to reduce this are utilizing asset bundles, re-balancing asset locations, or "
+                               "limiting their serialized size e.g. limiting the maximum texture sizes.",
+                               FormatBytes(static_cast<int64_t>(length)).c_str(),
+                               static_cast<unsigned long long>(length), name.c_str(),
+                               FormatBytes(static_cast<int64_t>(kMaxContainerLength)).c_str(),
+                               static_cast<unsigned long long>(kMaxContainerLength));
+    if (message.empty())
+        return;
+    ErrorString(message.c_str());
+    TellLoadFailed(name);
+}
+
+void ReportMissingSerializedFile(core::string_ref path)
+{
+    const core::string name(path);
+    ErrorString(FormatString("Could not open file %s for read", name.c_str()).c_str());
+    TellLoadFailed(name);
 }
 
 void ReportScriptLayoutMismatch(const Vuruz::Type* type, int64_t expectedSize, int64_t readSize, Object& object)
@@ -983,4 +1000,9 @@ void ReportScriptLayoutMismatch(const Vuruz::Type* type, int64_t expectedSize, i
 void SetLoadedScriptClassNameFunction(LoadedScriptClassNameFunction function)
 {
     s_LoadedScriptClassName = function;
+}
+
+void SetSerializedFileLoadFailedFunction(SerializedFileLoadFailedFunction function)
+{
+    s_LoadFailed.store(function, std::memory_order_release);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/FileSystemBackend.h"
 
@@ -7,8 +8,8 @@
 class PosixFileSystemBackend : public FileSystemBackend
 {
 public:
-    // Same size as the engine's current-directory buffer.
-    static constexpr size_t kCurrentDirectoryCapacity = 1040;
+    // Same size as the engine's current-directory buffer: the system's longest path.
+    static constexpr size_t kCurrentDirectoryCapacity = PATH_MAX;
     // Extended attribute that holds the flags of SetFileFlags (Linux has no per-file flag word).
     static constexpr const char* kFileFlagsAttribute = "user.vuruz.fileflags";
 

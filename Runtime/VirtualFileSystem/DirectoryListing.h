@@ -32,7 +32,7 @@ public:
 
     // A zeroed record at the end.
     DirectoryListingRecord& Append();
-    // Appends a record with the path cut to the buffer (at most 1039 bytes).
+    // Appends a record with the path cut to the buffer (at most kFilePathMaxLength bytes).
     DirectoryListingRecord& Append(const char* path, bool isDirectory, bool isSymbolicLink, bool isDotNamed,
                                    int64_t modificationTime);
     uint64_t size() const { return m_Count; }

@@ -13,9 +13,9 @@ class IFile;
 // goes through one. A plain value on the stack: the fixed path buffer keeps binding free of
 // allocations. Used by one thread at a time.
 //
-// A path longer than the buffer is cut to 1039 bytes. The cut path names some other file, so an
-// entry whose path was cut refuses everything that writes, creates or deletes (error 14); reads
-// and queries still go through.
+// A path longer than the buffer is cut to kFilePathMaxLength bytes. The cut path names some other
+// file, so an entry whose path was cut refuses everything that writes, creates or deletes (error 14);
+// reads and queries still go through.
 class FileEntry
 {
 public:

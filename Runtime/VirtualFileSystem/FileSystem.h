@@ -51,7 +51,7 @@ public:
     // False without a message when the archive does not exist or no archive support is installed.
     bool MountPlayerDataArchive(const char* dataFolder, const char* archivePath);
 
-    // The process-wide current directory (at most 1039 bytes; longer texts are cut). Written only
+    // The process-wide current directory (at most kFilePathMaxLength bytes; longer texts are cut). Written only
     // during start-up and clean-up, so it has no lock. Returns the previous value.
     static core::string SetCurrentDirectory(core::string_ref path);
     static core::string GetCurrentDirectory();

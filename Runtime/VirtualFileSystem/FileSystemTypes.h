@@ -1,11 +1,13 @@
 #pragma once
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
 // Constants shared by every file-system handler and its callers.
 
-// Paths travel in fixed buffers: at most 1039 bytes of text and the terminating zero.
-constexpr size_t kFilePathCapacity = 1040;
+// Paths travel in fixed buffers the size of the system's longest path: at most PATH_MAX - 1 bytes
+// of text (4095 on Linux) and the terminating zero. Any shorter bound refuses paths the system takes.
+constexpr size_t kFilePathCapacity = PATH_MAX;
 constexpr size_t kFilePathMaxLength = kFilePathCapacity - 1;
 
 // Why an entry operation failed; handlers store one in the entry's error field.

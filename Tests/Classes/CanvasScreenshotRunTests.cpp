@@ -59,7 +59,7 @@ TEST_F(CanvasScreenshotRunTest, TheCanvasRectangleIsWhiteOverTheCamerasClearColo
         const PlayerRunResult run = Run("'" + Bundle() + "' -frames 2 --screenshot 2 canvas.png");
         ASSERT_EQ(0, run.exitCode) << run.output;
         ImageBuffer image;
-        DecodePngFile((m_Folder / "Documents") + "/canvas.png", image);
+        DecodePngFile(m_Folder / "canvas.png", image);
         ASSERT_TRUE(image.IsValid()) << run.output;
         ASSERT_EQ(1125, image.GetWidth());
         ASSERT_EQ(2436, image.GetHeight());

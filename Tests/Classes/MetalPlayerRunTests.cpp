@@ -26,7 +26,7 @@ protected:
     void ExpectTheCamerasClear(const std::string& file, const PlayerRunResult& run)
     {
         ImageBuffer image;
-        DecodePngFile((m_Folder / "Documents") + "/" + file, image);
+        DecodePngFile(m_Folder / file, image);
         ASSERT_TRUE(image.IsValid()) << run.output;
         ASSERT_EQ(1125, image.GetWidth());
         ASSERT_EQ(2436, image.GetHeight());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -145,6 +147,69 @@ TEST_F(PlayerCommandLineTest, RelativeBundlePathRunsAsTheAbsoluteOne)
         EXPECT_EQ(0, run.exitCode) << relative << "\n" << run.output;
         EXPECT_EQ(WithoutRunDetails(absolute.output), WithoutRunDetails(run.output)) << relative;
     }
+}
+
+// A bundle path as long as the system takes boots and runs: its longest file path is just past the
+// engine's old bound of 1039 bytes, then exactly the system's longest.
+TEST_F(PlayerCommandLineTest, BundlePathsAsLongAsTheSystemTakesRun)
+{
+    WriteSampleBundle();
+    const std::string longestFile = "/Data/Managed/Metadata/global-metadata.dat";
+    ASSERT_TRUE(std::filesystem::exists(Bundle() + longestFile));
+    std::string at = Bundle();
+    for (const size_t length : {size_t(1040), size_t(PATH_MAX - 1)})
+    {
+        SCOPED_TRACE(length);
+        // Folders of at most 200 bytes (a name's limit is 255), the last one filling up to the length.
+        std::string bundle = m_Folder.Path();
+        const size_t bundleLength = length - longestFile.size();
+        while (bundleLength - bundle.size() > 201)
+            bundle += "/" + std::string(200, 'f');
+        bundle += "/" + std::string(bundleLength - bundle.size() - 1, 'b');
+        ASSERT_EQ(length, (bundle + longestFile).size());
+        std::filesystem::create_directories(std::filesystem::path(bundle).parent_path());
+        std::filesystem::rename(at, bundle);
+        at = bundle;
+        const PlayerRunResult run = Run("'" + bundle + "' -frames 3");
+        EXPECT_EQ(0, run.exitCode) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "ran 3 frames; scene 'level0' with 1 objects\n")) << run.output;
+    }
+}
+
+// -audio-wav takes its path as typed and says where the mix went; a file it could not write, or not
+// whole, is named and the run ends with status 1, at the frame bound as after a script's quit.
+TEST_F(PlayerCommandLineTest, TheMixGoesWhereItsPathSaysOrTheRunEndsWithStatusOne)
+{
+    WriteSampleBundle();
+    const struct
+    {
+        std::string arguments;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {"-frames 3 -audio-wav sound.wav", 0, "-audio-wav: wrote " + (m_Folder / "sound.wav") + "\n"},
+        {"-frames 3 -audio-wav missing/sound.wav", 1,
+         "-audio-wav: could not write " + (m_Folder / "missing/sound.wav") + ": No such file or directory\n"},
+        {"-frames 3 -audio-wav /dev/full", 1, "-audio-wav: could not write /dev/full: not a regular file\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const PlayerRunResult run = Run("'" + Bundle() + "' " + c.arguments);
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, c.line)) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "ran 3 frames;")) << run.output;
+    }
+    std::string sound;
+    ASSERT_TRUE(ReadTestFile(m_Folder / "sound.wav", sound));
+    EXPECT_LT(44u, sound.size());
+
+    // A script's quit ends the run the same way.
+    WriteBundle(VURUZ_SAMPLE_BUNDLE, "\"quitAfterFrames\": 0", "\"quitAfterFrames\": 2");
+    const PlayerRunResult quit = Run("'" + Bundle() + "' -audio-wav /dev/full");
+    EXPECT_EQ(1, quit.exitCode) << quit.output;
+    EXPECT_EQ(1, CountOf(quit.output, "FrameCounter: quitting")) << quit.output;
+    EXPECT_EQ(1, CountOf(quit.output, "-audio-wav: could not write /dev/full: not a regular file\n")) << quit.output;
 }
 
 // A bad command line ends with status 2 and the reason before the engine prints anything; a bound

@@ -74,10 +74,16 @@ PlayerRunResult PlayerRunFixture::Run(const std::string& arguments) const
     return RunProgram(VURUZ_PLAYER_PROGRAM, arguments);
 }
 
-PlayerRunResult PlayerRunFixture::RunProgram(const std::string& program, const std::string& arguments) const
+PlayerRunResult PlayerRunFixture::RunIn(const std::string& folder, const std::string& arguments) const
+{
+    return RunProgram(VURUZ_PLAYER_PROGRAM, arguments, folder);
+}
+
+PlayerRunResult PlayerRunFixture::RunProgram(const std::string& program, const std::string& arguments,
+                                             const std::string& folder) const
 {
     const std::string log = m_Folder / "output.txt";
-    const std::string command = "cd '" + m_Folder.Path() + "' && HOME='" + m_Folder.Path() +
+    const std::string command = "cd '" + (folder.empty() ? m_Folder.Path() : folder) + "' && HOME='" + m_Folder.Path() +
                                 "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") + "' VURUZ_CACHES_PATH='" +
                                 (m_Folder / "Caches") + "' VURUZ_DOCUMENTS_PATH='" + (m_Folder / "Documents") +
                                 "' '" + program + "' " + arguments + " > '" + log + "' 2>&1";

@@ -32,8 +32,11 @@ protected:
     // Runs the player with the arguments; HOME and the library folders point into the test's folder, so
     // preferences stay there.
     PlayerRunResult Run(const std::string& arguments) const;
+    // The same from another working folder.
+    PlayerRunResult RunIn(const std::string& folder, const std::string& arguments) const;
     // The same for another program that runs the player (a driver of its window).
-    PlayerRunResult RunProgram(const std::string& program, const std::string& arguments) const;
+    PlayerRunResult RunProgram(const std::string& program, const std::string& arguments,
+                               const std::string& folder = std::string()) const;
 
     TemporaryFolder m_Folder;
 };

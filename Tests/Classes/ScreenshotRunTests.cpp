@@ -7,8 +7,8 @@
 #include "Tests/Fixtures/Graphics/PngFileDecoding.h"
 
 // The player on a bundle whose level0 holds an orthographic camera clearing to (0.2, 0.4, 0.6) and a
-// sprite at its centre, tinted (1, 0.2, 0.6); --screenshot writes the frames it names into the documents
-// folder.
+// sprite at its centre, tinted (1, 0.2, 0.6); --screenshot writes the frames it names into the files it
+// names, from the run's working folder (the test's folder).
 namespace
 {
 class ScreenshotRunTest : public PlayerRunFixture
@@ -21,10 +21,10 @@ protected:
         WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/CameraSprite.json", "\"depth\": -1", "\"depth\": -1");
     }
 
-    // The file of that name in the documents folder.
+    // The file of that name in the run's working folder.
     void Decode(const std::string& name, ImageBuffer& image) const
     {
-        DecodePngFile((m_Folder / "Documents") + "/" + name, image);
+        DecodePngFile(m_Folder / name, image);
     }
     static std::vector<uint8_t> PixelOf(const ImageReference& image, int x, int y)
     {
@@ -106,4 +106,54 @@ TEST_F(ScreenshotRunTest, ThePresentedFrameIsTheCapturedFrame)
     EXPECT_EQ(0, differing);
     EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(shown, 0, 0));
     EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
+}
+
+// The file options take paths as typed, from the run's working folder or absolute, ".." included, and
+// the log says where each file went; the documents folder, which the scripting API's captures use,
+// gets none of them.
+TEST_F(ScreenshotRunTest, FramesGoWhereTheirPathsSayAndTheLogSaysWhere)
+{
+    const std::string work = m_Folder / "Work";
+    ASSERT_TRUE(std::filesystem::create_directory(work));
+    const std::string absolute = m_Folder / "absolute.png";
+    const PlayerRunResult run = RunIn(work, "'" + Bundle() + "' -frames 3 --screenshot 2 shot.png --presented 3 "
+                                            "../shown.png --presented 3 '" + absolute + "'");
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    const struct
+    {
+        std::string line;
+        std::string file;
+    } cases[] = {
+        {"--screenshot 2: wrote " + work + "/shot.png\n", work + "/shot.png"},
+        {"--presented 3: wrote " + work + "/../shown.png\n", m_Folder / "shown.png"},
+        {"--presented 3: wrote " + absolute + "\n", absolute},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(1, CountOf(run.output, c.line)) << run.output;
+        ImageBuffer image;
+        DecodePngFile(c.file, image);
+        EXPECT_TRUE(image.IsValid());
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "Documents/shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "Documents/shown.png"));
+}
+
+// A file that cannot be written, or whose frame never comes, is named in the log, and the run goes to
+// its end but ends with status 1.
+TEST_F(ScreenshotRunTest, AFrameThatWasNotWrittenEndsTheRunWithStatusOne)
+{
+    const std::string missing = m_Folder / "missing";
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3 --screenshot 2 missing/shot.png --presented 3 "
+                                    "missing/shown.png --screenshot 5 late.png --presented 2 written.png");
+    EXPECT_EQ(1, run.exitCode) << run.output;
+    for (const std::string& line :
+         {"--screenshot 2: could not write " + missing + "/shot.png\n",
+          "--presented 3: could not write " + missing + "/shown.png\n",
+          "--screenshot 5: " + (m_Folder / "late.png") + " was not written: the run ended first\n",
+          "--presented 2: wrote " + (m_Folder / "written.png") + "\n", std::string("ran 3 frames;"),
+          std::string("player: exit status 1 (bundle files that failed to load: 0; files of the options not "
+                      "written: 3)\n")})
+        EXPECT_EQ(1, CountOf(run.output, line)) << line << "\n" << run.output;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <string>
 #include "Tests/Classes/PlayerRunFixture.h"
 #include "Tests/Runtime/Utilities/TestFiles.h"
@@ -62,4 +63,45 @@ TEST_F(TouchScriptRunTest, ABadLineEndsWithStatusTwoBeforeTheEngineStarts)
         EXPECT_EQ(1, CountOf(run.output, c.message)) << run.output;
         EXPECT_EQ(0, CountOf(run.output, "Initialize engine version")) << run.output;
     }
+}
+
+// What is not a regular file is no touch script (a folder read as an empty one, a device never ended),
+// nor is a file too large for one: each ends with status 1 and the reason before the engine starts.
+TEST_F(TouchScriptRunTest, AFileThatCannotBeAScriptEndsWithStatusOneBeforeTheEngineStarts)
+{
+    const std::string folder = m_Folder / "folder";
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    const std::string pipe = m_Folder / "pipe";
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    // Comment lines only, one byte past the bound.
+    const std::string large = m_Folder / "large.txt";
+    const size_t bound = 16 * 1024 * 1024;
+    std::string text;
+    while (text.size() < bound)
+        text += "# " + std::string(125, 'c') + "\n";
+    text.resize(bound + 1, '\n');
+    ASSERT_TRUE(WriteTestFile(large, text));
+    const struct
+    {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {folder, "player: --touches " + folder + " is not a regular file\n"},
+        {"/dev/zero", "player: --touches /dev/zero is not a regular file\n"},
+        {pipe, "player: --touches " + pipe + " is not a regular file\n"},
+        {large, "player: --touches " + large + " is larger than 16 MiB\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const PlayerRunResult run = Run("'" + Bundle() + "' -frames 2 --touches '" + c.file + "'");
+        EXPECT_EQ(1, run.exitCode) << run.output;
+        EXPECT_EQ(c.message, run.output);
+    }
+    // At the bound it is a script.
+    text.resize(bound);
+    ASSERT_TRUE(WriteTestFile(large, text));
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 2 --touches '" + large + "'");
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "ran 2 frames;")) << run.output;
 }

@@ -24,7 +24,7 @@ TEST(FileEntry, PathIsCutToTheBufferAndKeepsItsTerminator)
         {0, 0, false},
         {kFilePathMaxLength, kFilePathMaxLength, false},
         {kFilePathCapacity, kFilePathMaxLength, true},
-        {1100, kFilePathMaxLength, true},
+        {kFilePathCapacity + 60, kFilePathMaxLength, true},
     };
     for (const auto& c : cases)
     {

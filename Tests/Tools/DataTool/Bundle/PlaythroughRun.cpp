@@ -109,7 +109,7 @@ PlaythroughRun::Result PlaythroughRun::Play(const std::string& touches, int64_t 
                           Quoted(VURUZ_PLAYER_PROGRAM) + " " + Quoted(m_Folder + "/bundle") + " -frames " +
                           std::to_string(frames) + " -random-seed " + kSolutionSeed + " --touches " + Quoted(touches);
     if (screenshotFrame > 0)
-        command += " --screenshot " + std::to_string(screenshotFrame) + " " + Quoted(screenshotName);
+        command += " --screenshot " + std::to_string(screenshotFrame) + " " + Quoted(Shot(screenshotName));
     command += " > " + Quoted(log) + " 2>&1";
     Result result;
     const int status = std::system(command.c_str());
@@ -125,7 +125,7 @@ std::string PlaythroughRun::PreferencesFile() const
 
 std::string PlaythroughRun::Shot(const std::string& name) const
 {
-    return m_Folder + "/Documents/" + name;
+    return m_Folder + "/" + name;
 }
 
 std::vector<LevelEndReport> LevelEndReports(const std::string& output)
