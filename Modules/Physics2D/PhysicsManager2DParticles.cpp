@@ -97,8 +97,8 @@ void PhysicsManager2D::ApplyParticleCollisionForces(const ParticleCollisionForce
     pushes.reserve(count);
     for (size_t i = 0; i < count; ++i)
     {
-        // A body destroyed since its particles hit it is left out.
-        Rigidbody2D* body = PPtr<Rigidbody2D>(forces[i].bodyInstanceID);
+        // A body destroyed since its particles hit it is left out, and so is an object that is no body.
+        Rigidbody2D* body = PPtrResolveTyped<Rigidbody2D>(forces[i].bodyInstanceID, false);
         if (body != nullptr)
             pushes.push_back(ParticleForce2D{forces[i].force, forces[i].position, body});
     }

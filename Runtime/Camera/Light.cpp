@@ -198,6 +198,8 @@ void Light::UnshareLightData()
 
 void Light::MainThreadCleanup()
 {
+    // A light destroyed without being deactivated (an unload, a raw delete) must not stay listed.
+    RemoveFromManager();
     if (m_LightData != nullptr)
     {
         m_LightData->Release();

@@ -350,6 +350,16 @@ void JobQueue::Shutdown(int32_t mode)
     {
         JobGroup* group = GroupOfGroupNode(groupNode);
         group->groupNode = groupNode;
+        // One nobody started still holds its jobs: they are dropped like the ready ones below, so the
+        // group finishes and is recycled instead of keeping its count for ever.
+        const JobGroupHead head = Load(&group->head);
+        if (head.first != nullptr && (head.version & 1) == 0)
+            for (JobNode* node = Take(&group->head, head.first, head.version); node != nullptr;)
+            {
+                JobNode* const next = node->Next();
+                ExecuteJob(node, head.version + 2, 1, false);
+                node = next;
+            }
         RemoveHeldFlag(group);
     }
     // Jobs nobody ran: their groups finish (dependants land here too and are dropped in turn).

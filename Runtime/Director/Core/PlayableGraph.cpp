@@ -392,7 +392,10 @@ void PlayableGraph::ProcessPendingDestroys()
         node->Destroy();
         m_Playables.Remove(node);
         --m_PlayableCount;
-        VZ_DELETE(node, kMemDirector);
+        // A node of several bases may not start its block: the block's own start is freed.
+        void* block = dynamic_cast<void*>(node);
+        node->~Playable();
+        VZ_FREE(kMemDirector, block);
     }
 }
 

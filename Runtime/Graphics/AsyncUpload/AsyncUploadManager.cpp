@@ -58,7 +58,7 @@ AsyncUploadManager::AsyncUploadManager()
       m_ReadyQueue(CreateAtomicQueue(kMemGfxDevice)), m_HeldNode(nullptr), m_StagingRing(nullptr), m_WakeSemaphore(1),
       m_WaitCallbacks(), m_WaitCallbackCount(0), m_HasRenderThread(false), m_RenderThread(),
       m_CommandPool(CreateAtomicStack()), m_NodePool(CreateAtomicStack()), m_SchedulerCounter(0), m_BufferSizeMB(-1),
-      m_PersistentBuffer(true)
+      m_PersistentBuffer(true), m_ParkedNodes(kMemGfxDevice)
 {
     for (AsyncReadCommand& slot : m_ReadSlots)
         slot.status.store(kAsyncReadNeverIssued);
@@ -76,6 +76,11 @@ AsyncUploadManager::~AsyncUploadManager()
     // (the player stops it before this manager goes), its jobs never run, and nothing would end the wait.
     while (GetFreeReadSlotCount() != kReadSlotCount || (m_CallbacksRunning.load() != 0 && JobQueueIsCreated()))
         std::this_thread::yield();
+    for (AtomicNode* node : m_ParkedNodes)
+    {
+        VZ_DELETE(static_cast<AsyncUploadCommand*>(node->data[0]), kMemGfxDevice);
+        VZ_DELETE(node, kMemGfxDevice);
+    }
     while (AtomicNode* node = m_CommandPool->Pop())
         VZ_DELETE(reinterpret_cast<AsyncUploadCommand*>(node), kMemGfxDevice);
     while (AtomicNode* node = m_NodePool->Pop())
@@ -302,6 +307,10 @@ void AsyncUploadManager::OnReadComplete(AsyncReadCommand& slot, int32_t status)
         {
             // The job now holds the manager until it has queued the command.
             manager.m_CallbacksRunning.fetch_add(1);
+            {
+                Mutex::AutoLock lock(manager.m_ParkedMutex);
+                manager.m_ParkedNodes.push_back(node);
+            }
             JobFence ready;
             ScheduleJobDepends(ready, &AsyncUploadManager::EnqueueReadyJob, node, fence);
         }
@@ -313,6 +322,17 @@ void AsyncUploadManager::EnqueueReadyJob(void* node)
 {
     AtomicNode* ready = static_cast<AtomicNode*>(node);
     AsyncUploadManager* manager = static_cast<AsyncUploadCommand*>(ready->data[0])->owner;
+    {
+        Mutex::AutoLock lock(manager->m_ParkedMutex);
+        dynamic_array<AtomicNode*>& parked = manager->m_ParkedNodes;
+        for (size_t i = 0; i < parked.size(); ++i)
+            if (parked[i] == ready)
+            {
+                parked[i] = parked.back();
+                parked.pop_back();
+                break;
+            }
+    }
     manager->EnqueueReady(ready);
     manager->m_CallbacksRunning.fetch_sub(1);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Threads/CappedSemaphore.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/DynamicArray.h"
 
 class AsyncUploadManager;
 class AtomicQueue;
@@ -150,6 +151,10 @@ private:
     std::atomic<bool> m_PersistentBuffer;
     // Read completions and ready-queue jobs still using this object.
     std::atomic<int32_t> m_CallbacksRunning;
+    // Nodes (with their commands) handed to ready-queue jobs that have not run: a stopped job queue
+    // drops its jobs, and the destructor frees what they held.
+    Mutex m_ParkedMutex;
+    dynamic_array<AtomicNode*> m_ParkedNodes;
 };
 
 // The process-wide manager: made by a registered start-up step, destroyed at shutdown. Null outside.

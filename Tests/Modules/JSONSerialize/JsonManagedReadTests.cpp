@@ -21,7 +21,9 @@ ScriptingClassPtr Int32Class()
 std::vector<int32_t> Ints(ScriptingArrayPtr array)
 {
     std::vector<int32_t> values(scripting_array_length32(array));
-    std::memcpy(values.data(), ScriptingArrayElements(array), values.size() * 4);
+    // An empty vector's data may be null, which memcpy may not be given even for no bytes.
+    if (!values.empty())
+        std::memcpy(values.data(), ScriptingArrayElements(array), values.size() * 4);
     return values;
 }
 

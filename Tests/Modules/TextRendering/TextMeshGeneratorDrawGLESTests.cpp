@@ -219,5 +219,7 @@ TEST_F(TextMeshGeneratorFontMaterialGLESTest, BlackHelloThroughTheFontsMaterialD
     CountDarkPixels(*device, bounds, inside, outside);
     EXPECT_GT(inside, 20);
     EXPECT_EQ(0, outside);
+    // The atlas's GL texture goes while its device is still there, as in the player.
+    atlas.UnloadFromGfxDevice(true);
 }
 } // namespace

@@ -61,6 +61,11 @@ struct KitWorld
     }
     ~KitWorld()
     {
+        // The actors still in the scene are the world's to release; a test releases any it took out.
+        // Their lost touches are not reported: a test's recorder is gone by now.
+        scene->setSimulationEventCallback(nullptr);
+        while (scene->getNbActors() != 0)
+            scene->getActor(scene->getNbActors() - 1)->release();
         scene->release();
         cooking->release();
         physics->release();

@@ -149,7 +149,8 @@ TEST_F(IOSInputDevicesTest, KeysSetAndClearTheirBitOfTheKeyboardState)
         EXPECT_EQ(kInputEventState, down.state.header.type);
         EXPECT_EQ(kKeyboardStateFormat, down.state.stateFormat);
         EXPECT_EQ(Devices().GetKeyboardId(), down.state.header.deviceId);
-        EXPECT_EQ(10.0, down.state.header.time);
+        // EXPECT_EQ binds a reference, which a packed field cannot take: the time is copied first.
+        EXPECT_EQ(10.0, double{down.state.header.time});
         for (int32_t bit = 0; bit < 128; ++bit)
         {
             EXPECT_EQ(bit == c.bit, (down.keys[bit / 8] >> (bit % 8) & 1) != 0) << bit;
@@ -381,7 +382,7 @@ TEST_F(IOSInputDevicesTest, ControllerElementsLandInTheirSlotsOfTheState)
     const GameControllerStateEvent last = As<GameControllerStateEvent>(events[2]);
     EXPECT_EQ(kGameControllerStateFormat, last.state.stateFormat);
     EXPECT_EQ(id, last.state.header.deviceId);
-    EXPECT_EQ(10.0, last.state.header.time);
+    EXPECT_EQ(10.0, double{last.state.header.time});
     EXPECT_EQ((1u << 12) | (1u << 1), last.buttons);
     EXPECT_EQ(0.75f, last.values[12]);
     EXPECT_EQ(1.0f, last.values[1]);

@@ -14,12 +14,14 @@ struct ChunkHeap
 {
     static int live;
     static bool refuse;
+    static void* last;
     static void* Malloc(size_t size)
     {
         if (refuse)
             return nullptr;
         ++live;
-        return std::malloc(size);
+        last = std::malloc(size);
+        return last;
     }
     static void Free(void* ptr, size_t)
     {
@@ -29,6 +31,7 @@ struct ChunkHeap
 };
 int ChunkHeap::live = 0;
 bool ChunkHeap::refuse = false;
+void* ChunkHeap::last = nullptr;
 } // namespace
 
 TEST(SmallBlockPool, SlotsAreAlignedDisjointAndReusedAfterFree)
@@ -91,6 +94,8 @@ TEST(SmallBlockPool, ChunksGoBackOnlyWhenNoSlotIsHeld)
     // A slot still held keeps its chunk.
     EXPECT_EQ(ChunkHeap::live, 1);
     EXPECT_EQ(static_cast<char*>(kept)[0], 1);
+    // The pool is gone: the holder gives the chunk back itself.
+    ChunkHeap::Free(ChunkHeap::last, 0);
 }
 
 TEST(SmallBlockPool, SlotsFreedOnOneThreadServeAnotherWithoutSharingALiveSlot)

@@ -196,6 +196,17 @@ TEST_F(LightTest, HaloFollowsActivationAndSize)
     EXPECT_EQ(nullptr, GetLightManagerPtr()->GetFirstLight());
 }
 
+// An unload deletes a light without deactivating it first: the manager's list must not keep it.
+TEST_F(LightTest, ALightDeletedWhileListedLeavesTheManagersList)
+{
+    Light& light = LoneLight();
+    light.AddToManager();
+    ASSERT_EQ(&light, GetLightManagerPtr()->GetFirstLight());
+    DeleteObject(&light);
+    EXPECT_EQ(nullptr, GetLightManagerPtr()->GetFirstLight());
+    EXPECT_EQ(0, GetLightManagerPtr()->GetLightCount());
+}
+
 TEST_F(LightTest, CameraCullingListsTheManagersLightsInOrder)
 {
     ScopedCullingJobQueue jobs;

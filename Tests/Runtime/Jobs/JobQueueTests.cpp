@@ -276,6 +276,29 @@ TEST_F(JobQueueTest, ShutdownAtOnceDropsReadyJobs)
         EXPECT_TRUE(JobQueue::IsGroupDone(fence.group, fence.version));
 }
 
+// Pending jobs nobody started are dropped too, and their groups finish.
+TEST_F(JobQueueTest, ShutdownAtOnceDropsPendingJobs)
+{
+    CreateQueue(1);
+    JobQueue queue(1, 32768, "Test", "Worker");
+    Blocker blocker;
+    queue.ScheduleJob(&Blocker::Run, &blocker, JobFence(), JobQueue::kPriorityReady);
+    ASSERT_TRUE(WaitUntil([&] { return blocker.started.load(); }));
+    std::atomic<int> runs{0};
+    const JobFunc count = [](void* userData) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); };
+    JobFence fences[10];
+    for (JobFence& fence : fences)
+        fence = queue.ScheduleJob(count, &runs, JobFence(), JobQueue::kPriorityPending);
+
+    std::thread stopper([&] { queue.Shutdown(JobQueue::kQuitModeImmediately); });
+    ASSERT_TRUE(WaitUntil([&] { return queue.GetQuitMode() == JobQueue::kQuitModeImmediately; }));
+    blocker.released.store(true);
+    stopper.join();
+    EXPECT_EQ(0, runs.load());
+    for (const JobFence& fence : fences)
+        EXPECT_TRUE(JobQueue::IsGroupDone(fence.group, fence.version));
+}
+
 TEST_F(JobQueueTest, RunningOneJobFindsWorkAnotherThreadScheduled)
 {
     CreateQueue(1);

@@ -192,6 +192,8 @@ TEST_F(CanvasDrawingTest, ACanvasGoneFirstLeavesItsListedRenderersWithoutItsBuff
     // The listed renderer draws nothing any more and is destroyed with its list.
     RenderNodeQueue queue(kMemDynamicArray);
     queue.ResizeNodes(1);
+    // A refused add leaves the node as it was: cleared, the queue's clean-up finds nothing to release.
+    std::memset(queue.GetNodes(), 0, sizeof(RenderNode));
     PageAllocatorCursor pages(queue.GetPages());
     const RenderNodeAddRequest request = {0.0f, 0, &pages, nullptr};
     EXPECT_EQ(-1, made[0]->AddAsRenderNode(queue, request));

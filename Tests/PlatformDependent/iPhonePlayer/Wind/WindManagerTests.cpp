@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <deque>
 #include "PlatformDependent/iPhonePlayer/WindManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
@@ -18,6 +19,13 @@ protected:
         TransformTest::TearDown();
     }
 
+    // The fixture owns the records, so that the tear-down still finds them alive.
+    WindSource& NewSource()
+    {
+        m_Records.emplace_back();
+        return m_Records.back();
+    }
+
     WindSource& Add(WindSource& source, const Vector3f& position)
     {
         Transform& t = NewTransform();
@@ -30,6 +38,7 @@ protected:
     }
 
     std::vector<WindSource*> m_Sources;
+    std::deque<WindSource> m_Records;
 };
 
 ::testing::AssertionResult Near4(const Vector4f& actual, const Vector4f& expected)
@@ -59,7 +68,7 @@ TEST_F(WindManagerTest, ADirectionalSourcePushesAlongItsForwardAxisScaledByThePu
     for (float magnitude : {0.0f, 0.5f, 2.0f})
     {
         SCOPED_TRACE(magnitude);
-        WindSource source;
+        WindSource& source = NewSource();
         source.mainStrength = 2.0f;
         source.turbulence = 3.0f;
         source.pulseMagnitude = magnitude;
@@ -73,7 +82,7 @@ TEST_F(WindManagerTest, ADirectionalSourcePushesAlongItsForwardAxisScaledByThePu
 
 TEST_F(WindManagerTest, ASphericalSourceFallsOffAndReachesNothingBeyondItsRadius)
 {
-    WindSource near;
+    WindSource& near = NewSource();
     near.mode = WindSource::kSpherical;
     near.radius = 4.0f;
     near.mainStrength = 1.0f;
@@ -87,7 +96,8 @@ TEST_F(WindManagerTest, ASphericalSourceFallsOffAndReachesNothingBeyondItsRadius
     EXPECT_TRUE(VectorNear(WindManager::Get().ComputeWindDirection(kOriginBox, WindSource::kDirectional),
                            Vector3f(0.0f, 0.0f, 0.0f)));
     WindManager::Get().RemoveSource(near);
-    WindSource far = near;
+    WindSource& far = NewSource();
+    far = near;
     far.next = far.previous = nullptr;
     Add(far, Vector3f(6.0f, 0.0f, 0.0f));
     EXPECT_TRUE(Near4(WindManager::Get().ComputeWindForce(kOriginBox), Vector4f(0.0f, 0.0f, 0.0f, 0.0f)));
@@ -97,9 +107,9 @@ TEST_F(WindManagerTest, ASphericalSourceFallsOffAndReachesNothingBeyondItsRadius
 
 TEST_F(WindManagerTest, ARemovedZoneIsNoLongerAsked)
 {
-    WindSource a;
+    WindSource& a = NewSource();
     a.mainStrength = 1.0f;
-    WindSource b;
+    WindSource& b = NewSource();
     b.mainStrength = 4.0f;
     Add(a, Vector3f(0.0f, 0.0f, 0.0f));
     Add(b, Vector3f(0.0f, 0.0f, 0.0f));
@@ -117,7 +127,7 @@ TEST_F(WindManagerTest, ARemovedZoneIsNoLongerAsked)
 TEST_F(WindManagerTest, AnAddedZoneShowsInTheSourcesWithItsSettings)
 {
     ASSERT_EQ(&WindManager::Get(), GetWindManager());
-    WindSource zone;
+    WindSource& zone = NewSource();
     zone.mode = WindSource::kSpherical;
     zone.radius = 3.0f;
     zone.mainStrength = 2.0f;

@@ -94,6 +94,7 @@ TEST(GPUFencePool, UnpassedRecordStaysPendingWithItsReference)
     EXPECT_EQ(0, record->refCount.load());
     // Back on the free stack: the next acquisition takes it again.
     EXPECT_EQ(record, pool.Acquire());
+    pool.Release(record);
 }
 
 TEST(GPUFencePoolThreads, ReleasesOverlapAcquireAndRetire)

@@ -126,6 +126,18 @@ protected:
         displayDepth = CreateOrUpdateRenderSurfaceGLES(api, nullptr, false, kSurfaceDim2D, TextureID(),
                                                        renderbuffers[1], GL_DEPTH24_STENCIL8, 0, desc);
     }
+    // As the shell frees its display surfaces: the GL storage is its own, the storage count the device's.
+    void FreeDisplaySurfaces()
+    {
+        for (RenderSurfaceBase* surface : {displayColor, displayDepth})
+        {
+            RenderSurfaceGLES& record = *AsGLES(surface);
+            VZ_DELETE(record.m_SharedStorage, kMemGfxDevice);
+            record.m_SharedStorage = nullptr;
+            device->DeallocRenderSurface(surface);
+        }
+        displayColor = displayDepth = nullptr;
+    }
     GLint BoundDrawFramebuffer()
     {
         GLint name = -1;
@@ -836,8 +848,7 @@ TEST_F(GfxDeviceGLESTest, ShellDisplaySurfaceBecomesTheBackBufferAndPresents)
     EXPECT_EQ(GLenum(GL_NO_ERROR), api.gl.glGetError());
 
     // The display's surfaces are its own: freeing them leaves the device's back buffer records.
-    device->DeallocRenderSurface(displayColor);
-    device->DeallocRenderSurface(displayDepth);
+    FreeDisplaySurfaces();
     EXPECT_EQ(32, device->GetBackBufferColorSurface()->width);
     SetRealGfxDevice(nullptr);
     VZ_DELETE(device, kMemGfxDevice);
@@ -898,8 +909,7 @@ TEST_F(GfxDeviceGLESTest, AfterTheShellBindsItsOwnFramebufferCaptureAndNextFrame
     SetGLESContextServices(installed);
     EXPECT_EQ(GLenum(GL_NO_ERROR), api.gl.glGetError());
 
-    device->DeallocRenderSurface(displayColor);
-    device->DeallocRenderSurface(displayDepth);
+    FreeDisplaySurfaces();
     api.gl.glDeleteFramebuffers(1, &s_ShellFramebuffer);
     api.gl.glDeleteRenderbuffers(1, &shellColor);
     SetRealGfxDevice(nullptr);

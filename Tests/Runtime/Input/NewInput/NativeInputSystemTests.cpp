@@ -85,7 +85,8 @@ TEST(NativeInputSystem, ALargeStateBecomesConsecutiveDeltaEvents)
         EXPECT_EQ(kInputEventDeltaState, event.header.type);
         EXPECT_EQ(sizes[i], event.header.sizeInBytes);
         EXPECT_EQ(7, event.header.deviceId);
-        EXPECT_EQ(2.5, event.header.time);
+        // EXPECT_EQ binds a reference, which a packed field cannot take: the time is copied first.
+        EXPECT_EQ(2.5, double{event.header.time});
         EXPECT_EQ(MakeInputFourCC('T', 'E', 'S', 'T'), ReadU32(event.bytes, 20));
         EXPECT_EQ(offsets[i], ReadU32(event.bytes, 24));
         EXPECT_TRUE(std::equal(event.bytes.begin() + 28, event.bytes.end(),
@@ -154,7 +155,7 @@ TEST(NativeInputSystem, RemovingADeviceQueuesOneBareRemovalEvent)
     EXPECT_EQ(kInputEventDeviceRemoved, events[0].header.type);
     EXPECT_EQ(20, events[0].header.sizeInBytes);
     EXPECT_EQ(id, events[0].header.deviceId);
-    EXPECT_EQ(4.0, events[0].header.time);
+    EXPECT_EQ(4.0, double{events[0].header.time});
     core::string description;
     ASSERT_TRUE(system.GetDeviceDescription(id, description));
     EXPECT_EQ("{\"type\":\"B\"}", description);
@@ -170,7 +171,7 @@ TEST(NativeInputSystem, ANegativeTimeIsNowOnTheStartupClock)
     const std::vector<ReadEvent> events = ReadAll(system);
     SetTimeSinceStartupFunction(nullptr);
     ASSERT_EQ(1u, events.size());
-    EXPECT_EQ(12.25, events[0].header.time);
+    EXPECT_EQ(12.25, double{events[0].header.time});
 }
 
 TEST(NativeInputSystem, DescriptionsAreCompactJsonWithEveryField)

@@ -138,8 +138,9 @@ void WriteObjects(const std::string& path, const std::vector<Object*>& objects,
     SetPersistentManagerHooks(saved);
     std::string error;
     EXPECT_TRUE(writer.WriteFile(path, &error)) << error;
-    for (Object* object : objects)
-        DeleteObject(object);
+    // Last made first: a game object's components go before it, as a renderer's clean-up still reads it.
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        DeleteObject(*it);
     s_LocalIDs.clear();
 }
 } // namespace
