@@ -53,7 +53,7 @@ public:
     static void Initialize();
     static KeyboardDelegate& Instance();
     static KeyboardDelegate* Existing();
-    // Tests: back to a shell that never had a keyboard.
+    // Back to a shell that never had a keyboard: the player's clean-up and tests.
     static void Destroy();
     // An interface rotation: the system hides and re-shows the keyboard meanwhile.
     static void StartReorientation();

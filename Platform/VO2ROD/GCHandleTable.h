@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
+#include <new>
 #include <vector>
 
 struct ScriptingObject;
@@ -33,15 +36,46 @@ private:
     static constexpr uint32_t kSlotsPerPage = 4096;
     static constexpr uint32_t kMaxPages = 1024;
 
+    // The table is used until the process ends (a thread's attachment frees its handle at thread
+    // exit, the main thread's after the engine's allocators are gone), so its lists live on the C
+    // heap, as its weak pages do.
+    template <typename T>
+    struct SystemAllocator
+    {
+        typedef T value_type;
+        SystemAllocator() = default;
+        template <typename U>
+        SystemAllocator(const SystemAllocator<U>&)
+        {
+        }
+        T* allocate(size_t count)
+        {
+            if (void* memory = std::malloc(count * sizeof(T)))
+                return static_cast<T*>(memory);
+            throw std::bad_alloc();
+        }
+        void deallocate(T* memory, size_t) { std::free(memory); }
+        template <typename U>
+        bool operator==(const SystemAllocator<U>&) const
+        {
+            return true;
+        }
+        template <typename U>
+        bool operator!=(const SystemAllocator<U>&) const
+        {
+            return false;
+        }
+    };
+
     struct Pool
     {
         // Strong pages are scanned roots; weak pages hold hidden pointers and are not scanned.
         void** pages[kMaxPages] = {};
         uint32_t next = 1;
-        std::vector<uint32_t> freeSlots;
+        std::vector<uint32_t, SystemAllocator<uint32_t>> freeSlots;
         // A weak slot of a collected target reads null like a freed one: this tells them apart, so a
         // second free of one handle cannot put its slot on the free list twice.
-        std::vector<bool> inUse;
+        std::vector<bool, SystemAllocator<bool>> inUse;
     };
 
     GCHandleTable() = default;

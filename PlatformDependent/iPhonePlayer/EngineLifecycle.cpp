@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include "Platform/Device/OnScreenKeyboard.h"
 #include "Platform/Foundation/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterCallbacks.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterScriptingService.h"
@@ -233,6 +234,9 @@ void iPhonePlayerCleanup()
     DestroyGPUFencePool();
     ShellReleaseDisplayRenderBuffers();
     DestroyGfxDevice();
+    // The shell's keyboard lives on the engine heap: freed later, by a static destructor, its blocks
+    // would reach allocators that RuntimeCleanup has torn down.
+    ResetOnScreenKeyboard();
     RuntimeCleanup();
     s_PendingEvents.clear();
 }

@@ -380,6 +380,13 @@ VuruzEngine_Event* Event_get_current()
     return Statics()->s_Current;
 }
 
+void Event_ClearRoots()
+{
+    VuruzEngine_Event_StaticFields* statics = Statics();
+    statics->s_Current = nullptr;
+    statics->s_MasterEvent = nullptr;
+}
+
 void Event_Use(VuruzEngine_Event* self)
 {
     const int32_t type = Event_get_type(self);

@@ -56,6 +56,8 @@ void Event_ctor(VuruzEngine_Event* self, int32_t displayIndex);
 VuruzEngine_Event* Event_New();
 // Frees the record once; later calls do nothing.
 void Event_Finalize(VuruzEngine_Event* self);
+// Tests: forgets the master and the current event, so that the next pass makes a master again.
+void Event_ClearRoots();
 
 int32_t Event_get_rawType(VuruzEngine_Event* self);
 int32_t Event_get_type(VuruzEngine_Event* self);

@@ -648,15 +648,28 @@ void TextEditor_InitKeyActions(int32_t family)
     Statics()->s_KeyActions = table;
 }
 
+void TextEditor_ClearKeyActions()
+{
+    auto* table = Statics()->s_KeyActions;
+    if (table == nullptr)
+        return;
+    Statics()->s_KeyActions = nullptr;
+    auto entries = Dictionary_GetEnumerator(table);
+    while (DictionaryEnumerator_MoveNext(&entries))
+        Event_Finalize(reinterpret_cast<VuruzEngine_Event*>(entries.currentKey));
+}
+
 int32_t TextEditor_KeyActionForTests(const char* key)
 {
     if (Statics()->s_KeyActions == nullptr)
         TextEditor_InitKeyActions(SystemInfo_get_operatingSystemFamily());
     int32_t operation = -1;
     VuruzEngine_Event* event = Event_FromKeyString(StringFromUTF16(ASCIIToUTF16(key)));
-    return Dictionary_TryGetValue(Statics()->s_KeyActions, reinterpret_cast<ScriptingObject*>(event), &operation)
-               ? operation
-               : -1;
+    const bool bound =
+        Dictionary_TryGetValue(Statics()->s_KeyActions, reinterpret_cast<ScriptingObject*>(event), &operation);
+    // The probe's record would otherwise wait for a finalizer the collector need not run.
+    Event_Finalize(event);
+    return bound ? operation : -1;
 }
 
 bool TextEditor_HandleKeyDown(TextEditor* self, VuruzEngine_Event* event)

@@ -85,6 +85,8 @@ void TextEditor_Copy(TextEditor* self);
 bool TextEditor_Paste(TextEditor* self);
 // Builds the class-wide key table for the operating-system family (the running one at first use).
 void TextEditor_InitKeyActions(int32_t family);
+// Tests: drops the key table and finalizes its events' records; the next key press builds it again.
+void TextEditor_ClearKeyActions();
 // The operation the table binds to the key string, -1 when none; builds the table first if needed.
 int32_t TextEditor_KeyActionForTests(const char* key);
 

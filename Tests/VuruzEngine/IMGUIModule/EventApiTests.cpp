@@ -17,7 +17,14 @@ protected:
         ASSERT_TRUE(EnsureCoreModuleTestRuntime());
         GetCurrentEventState().Clear();
     }
-    void TearDown() override { GetCurrentEventState().Clear(); }
+    void TearDown() override
+    {
+        GetCurrentEventState().Clear();
+        // A master event made by a test lives in the statics; its record goes with them.
+        if (VuruzEngine_Event* master = Event_get_current())
+            Event_Finalize(master);
+        Event_ClearRoots();
+    }
 
     static VuruzEngine_Event* Parse(const char* text) { return Event_FromKeyString(scripting_string_new(text)); }
 };

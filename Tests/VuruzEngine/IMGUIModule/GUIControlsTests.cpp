@@ -158,10 +158,11 @@ TEST_F(GUIControlsTest, ATextFieldWithKeyboardControlTakesTypedKeysInOrder)
         m_Event->m_Modifiers = 0;
         if (key.editing != nullptr)
         {
-            const GUIEvent* pressed =
-                reinterpret_cast<GUIEvent*>(Event_FromKeyString(scripting_string_new(key.editing))->m_Ptr);
+            VuruzEngine_Event* parsed = Event_FromKeyString(scripting_string_new(key.editing));
+            const GUIEvent* pressed = reinterpret_cast<GUIEvent*>(parsed->m_Ptr);
             m_Event->m_KeyCode = pressed->m_KeyCode;
             m_Event->m_Modifiers = pressed->m_Modifiers;
+            Event_Finalize(parsed);
         }
         m_Event->m_Character = key.character;
         State().m_Changed = 0;

@@ -20,6 +20,7 @@
 #include "VuruzEngine/IMGUIModule/GUISkin.h"
 #include "VuruzEngine/IMGUIModule/GUIUtility.h"
 #include "VuruzEngine/IMGUIModule/IMGUIModuleImage.h"
+#include "VuruzEngine/IMGUIModule/TextEditor.h"
 
 // The GUI module whose built-in skin is the one the test made, with line heights and the cursor
 // flash time set by the test.
@@ -55,7 +56,8 @@ protected:
         SetIIMGUI(&m_Module);
         CreateGUIStateForDisplay(0);
         Event_Internal_MakeMasterEventCurrent(0);
-        m_Event = reinterpret_cast<GUIEvent*>(Event_get_current()->m_Ptr);
+        m_MasterEvent = Event_get_current();
+        m_Event = reinterpret_cast<GUIEvent*>(m_MasterEvent->m_Ptr);
         m_Skin = MakeSkin();
         ASSERT_NE(nullptr, m_Skin);
         // As the enable message of a loaded skin would.
@@ -66,7 +68,16 @@ protected:
     {
         if (m_Module.m_Skin != 0)
             scripting_gchandle_free(m_Module.m_Skin);
+        // The styles' names and the master event's record stay on the engine heap until finalized,
+        // which the collector need not do before the process ends.
+        for (VuruzEngine_GUISkin* skin : m_Skins)
+            FinalizeStyles(skin);
+        GUIStyle_Finalize(GUISkin_get_error());
+        TextEditor_ClearKeyActions();
         GUISkin_ClearRoots();
+        if (m_MasterEvent != nullptr)
+            Event_Finalize(m_MasterEvent);
+        Event_ClearRoots();
         for (Object* object : m_SkinObjects)
             DestroySingleObject(object);
         DestroyGUIStateForDisplay(0);
@@ -88,7 +99,22 @@ protected:
         ScriptingExceptionPtr exception = nullptr;
         scripting_method_invoke(scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_GUISkin), ".ctor", 0), skin,
                                 nullptr, &exception);
-        return exception == nullptr ? reinterpret_cast<VuruzEngine_GUISkin*>(skin) : nullptr;
+        if (exception != nullptr)
+            return nullptr;
+        m_Skins.push_back(reinterpret_cast<VuruzEngine_GUISkin*>(skin));
+        return m_Skins.back();
+    }
+    static void FinalizeStyles(VuruzEngine_GUISkin* skin)
+    {
+        for (GUIStyleObject* style : skin->m_Styles)
+            if (style != nullptr)
+                GUIStyle_Finalize(style);
+        if (skin->m_CustomStyles == nullptr)
+            return;
+        for (int32_t i = 0; i < scripting_array_length32(skin->m_CustomStyles); ++i)
+            if (GUIStyleObject* style = *static_cast<GUIStyleObject**>(
+                    scripting_array_element_address(skin->m_CustomStyles, sizeof(GUIStyleObject*), i)))
+                GUIStyle_Finalize(style);
     }
     GUIState& State() { return *GetGUIStateForDisplay(0); }
     static GUIStyle& Native(GUIStyleObject* style) { return *reinterpret_cast<GUIStyle*>(style->m_Ptr); }
@@ -125,8 +151,10 @@ protected:
     static constexpr int32_t kInstanceID = 4242;
     SkinnedGUIModule m_Module;
     ControlIDList m_IDs;
+    VuruzEngine_Event* m_MasterEvent = nullptr;
     GUIEvent* m_Event = nullptr;
     std::vector<Object*> m_SkinObjects;
+    std::vector<VuruzEngine_GUISkin*> m_Skins;
     VuruzEngine_GUISkin* m_Skin = nullptr;
     ScriptingObject* m_Thrown = nullptr;
 };

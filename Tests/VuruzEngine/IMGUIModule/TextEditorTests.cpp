@@ -25,7 +25,11 @@ protected:
         m_Editor->controlID = 1;
         TextEditor_SetPosition(m_Editor, VuruzEngine_Rect{0, 0, 400, 100});
     }
-    void TearDown() override { GUIControlTestLinks::Remove(); }
+    void TearDown() override
+    {
+        TextEditor_ClearKeyActions();
+        GUIControlTestLinks::Remove();
+    }
 
     void Set(const std::u16string& text, int32_t cursor, int32_t select)
     {
@@ -173,6 +177,7 @@ TEST_F(TextEditorTest, TheKeyTableDiffersByOperatingSystemFamily)
         TextEditor_InitKeyActions(family);
         for (const KeyCase& c : cases)
             EXPECT_EQ(family == 1 ? c.family1 : c.other, TextEditor_KeyActionForTests(c.key)) << c.key << family;
+        TextEditor_ClearKeyActions();
     }
 }
 
@@ -185,8 +190,10 @@ TEST_F(TextEditorTest, KeyEventsRunTheirOperationWhateverTheCapsLock)
     EXPECT_TRUE(TextEditor_HandleKeyDown(m_Editor, key));
     EXPECT_EQ(u"ab", Text());
     EXPECT_NE(0, Event_get_modifiers(key) & kModifierCapsLock);
-    EXPECT_FALSE(TextEditor_HandleKeyDown(m_Editor, Event_FromKeyString(scripting_string_new("f5"))));
+    VuruzEngine_Event* unbound = Event_FromKeyString(scripting_string_new("f5"));
+    EXPECT_FALSE(TextEditor_HandleKeyDown(m_Editor, unbound));
     Event_Finalize(key);
+    Event_Finalize(unbound);
 }
 
 TEST_F(TextEditorTest, FocusSelectsAllOnOneLineAndLosingItResetsTheScroll)
