@@ -250,41 +250,96 @@ function(vuruz_test_programs)
   endforeach()
 endfunction()
 
+# For the layering check: a fuzz program that compiles a test support file of the folder it is
+# registered in claims that file's names only, not the folder's test headers, which are its tests'.
+function(_vuruz_fuzz_claims target)
+  get_target_property(folder ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(claimed)
+  foreach(source ${sources})
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR ${folder})
+    get_filename_component(source_folder "${source}" DIRECTORY)
+    if(source_folder STREQUAL folder)
+      get_filename_component(file "${source}" NAME)
+      list(APPEND claimed ${file})
+    endif()
+  endforeach()
+  if(claimed)
+    set_property(TARGET ${target} PROPERTY VURUZ_SOURCE_GLOB ${claimed})
+  endif()
+endfunction()
+
 # vuruz_fuzzer(<name> SOURCES <files>... LIBS <targets>... [RUNS <count>] [SEEDS <files>... [SEED_LIBS <targets>...]])
 # The test runs <count> inputs (20000 unless given: fewer for targets whose inputs take long).
 # SEEDS: the sources of a program <name>Seeds that writes the seed corpus into the folder it is given:
 # they define WriteSeeds (Tests/Fuzz/SeedCorpus.h), and the shared main calls it. The test <name>Seeds
 # writes it into <build>/Fuzz/<name>, and the fuzz run starts from there (new inputs it finds are
-# added to that folder).
+# added to that folder). Inputs kept in Tests/Fuzz/Inputs/<name> (crashes found and mended) run too.
+# Without VURUZ_FUZZ the harness and its seed writer make one program, <name>Replay, whose test of the
+# same name feeds the entry point the seeds and the kept inputs (Tests/Fuzz/FuzzReplayMain.cpp), so
+# that every harness builds and runs in every build.
 function(vuruz_fuzzer name)
+  cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS;SEEDS;SEED_LIBS" ${ARGN})
+  set(fuzz ${PROJECT_SOURCE_DIR}/Tests/Fuzz)
+  set(kept ${fuzz}/Inputs/${name})
+  # The harnesses' set-up helpers and the seed folder, compiled once for every target and seed writer.
+  if(NOT TARGET VuruzFuzzSupport)
+    add_library(VuruzFuzzSupport STATIC ${fuzz}/FuzzSetUp.cpp ${fuzz}/SeedCorpus.cpp
+      ${PROJECT_SOURCE_DIR}/Tests/Fixtures/TestRun/TestRunFolder.cpp)
+    target_include_directories(VuruzFuzzSupport PUBLIC ${PROJECT_SOURCE_DIR})
+    # A seed writer may read the fixtures (Tests/Fixtures/BuildPaths).
+    target_link_libraries(VuruzFuzzSupport PUBLIC TestBuildPaths)
+    vuruz_precompiled_headers(VuruzFuzzSupport)
+  endif()
+
   if(NOT VURUZ_FUZZ)
+    set(sources ${ARG_SOURCES} ${ARG_SEEDS})
+    if(NOT ARG_SEEDS)
+      list(APPEND sources ${fuzz}/NoSeeds.cpp)
+    endif()
+    list(REMOVE_DUPLICATES sources)
+    add_executable(${name}Replay ${sources} ${fuzz}/FuzzReplayMain.cpp)
+    vuruz_precompiled_headers(${name}Replay)
+    target_link_libraries(${name}Replay PRIVATE VuruzFuzzSupport ${ARG_LIBS} ${ARG_SEED_LIBS})
+    # An object library's objects reach only a program that names it: name those below the libraries too.
+    _vuruz_object_links(${name}Replay objects)
+    target_link_libraries(${name}Replay PRIVATE ${objects})
+    _vuruz_fuzz_claims(${name}Replay)
+    add_test(NAME ${name}Replay COMMAND ${name}Replay ${kept})
     return()
   endif()
-  cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS;SEEDS;SEED_LIBS" ${ARGN})
+
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)
   endif()
-  # The harnesses' set-up helpers, compiled into each target and seed writer like the tests' main.
-  set(fuzz ${PROJECT_SOURCE_DIR}/Tests/Fuzz)
-  set(setup ${fuzz}/FuzzSetUp.cpp ${PROJECT_SOURCE_DIR}/Tests/Fixtures/TestRun/TestRunFolder.cpp)
-  add_executable(${name} ${ARG_SOURCES} ${setup})
+  set(folders)
+  if(EXISTS ${kept})
+    set(folders ${kept})
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  # An object library's objects reach only a program that names it: name those below the libraries too.
+  target_link_libraries(${name} PRIVATE VuruzFuzzSupport ${ARG_LIBS})
   _vuruz_object_links(${name} objects)
   target_link_libraries(${name} PRIVATE ${objects})
+  _vuruz_fuzz_claims(${name})
   if(NOT ARG_SEEDS)
-    add_test(NAME ${name} COMMAND ${name} -runs=${ARG_RUNS})
+    # libFuzzer reads every folder after the first, which takes what it finds.
+    if(folders)
+      list(PREPEND folders ${CMAKE_BINARY_DIR}/Fuzz/${name})
+      file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/Fuzz/${name})
+    endif()
+    add_test(NAME ${name} COMMAND ${name} -runs=${ARG_RUNS} ${folders})
     set_tests_properties(${name} PROPERTIES LABELS fuzz)
     return()
   endif()
   set(corpus ${CMAKE_BINARY_DIR}/Fuzz/${name})
-  add_executable(${name}Seeds ${ARG_SEEDS} ${fuzz}/SeedCorpus.cpp ${fuzz}/SeedCorpusMain.cpp ${setup})
-  target_link_libraries(${name}Seeds PRIVATE ${ARG_LIBS} ${ARG_SEED_LIBS})
+  add_executable(${name}Seeds ${ARG_SEEDS} ${fuzz}/SeedCorpusMain.cpp)
+  target_link_libraries(${name}Seeds PRIVATE VuruzFuzzSupport ${ARG_LIBS} ${ARG_SEED_LIBS})
   _vuruz_object_links(${name}Seeds objects)
   target_link_libraries(${name}Seeds PRIVATE ${objects})
+  _vuruz_fuzz_claims(${name}Seeds)
   add_test(NAME ${name}Seeds COMMAND ${name}Seeds ${corpus})
   set_tests_properties(${name}Seeds PROPERTIES LABELS fuzz FIXTURES_SETUP ${name}Corpus)
-  add_test(NAME ${name} COMMAND ${name} -runs=${ARG_RUNS} ${corpus})
+  add_test(NAME ${name} COMMAND ${name} -runs=${ARG_RUNS} ${corpus} ${folders})
   set_tests_properties(${name} PROPERTIES LABELS fuzz FIXTURES_REQUIRED ${name}Corpus)
 endfunction()
