@@ -3,6 +3,7 @@
 // so that the harness builds and runs in every build and a kept crash stays mended. A crash names
 // its input before the process ends.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -78,15 +79,22 @@ void CatchCrashes()
 
 // The seeds are written by a process of their own, as the fuzz build's seed writer is a program of
 // its own: what the writer sets up (a type system started, hooks set) is not there for the harness.
-bool WriteSeedsApart(const char* program, const std::string& folder)
+// What it prints (the engine's start-up reports) is shown only when it fails.
+bool WriteSeedsApart(const char* program, const std::string& folder, const std::string& log)
 {
     char writeSeeds[] = "--write-seeds";
     std::string path = folder;
     char* arguments[] = {const_cast<char*>(program), writeSeeds, &path[0], nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t child = 0;
-    if (::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments, environ) != 0)
+    const int error = ::posix_spawn(&child, "/proc/self/exe", &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
     {
-        std::perror("cannot start the seed writer");
+        std::fprintf(stderr, "error: cannot start the seed writer: %s\n", std::strerror(error));
         return false;
     }
     int status = 0;
@@ -95,6 +103,8 @@ bool WriteSeedsApart(const char* program, const std::string& folder)
             return false;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return true;
+    std::ifstream in(log, std::ios::binary);
+    std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()).c_str());
     std::fprintf(stderr, "error: the seed writer failed (status %d)\n", status);
     return false;
 }
@@ -162,7 +172,7 @@ int main(int argc, char** argv)
     CatchCrashes();
 
     const std::string seeds = folder + "/seeds";
-    bool ok = WriteSeedsApart(argv[0], seeds);
+    bool ok = WriteSeedsApart(argv[0], seeds, folder + "/seed-writer.log");
     size_t count = 0;
     if (ok)
     {
