@@ -131,10 +131,15 @@ ScriptingObjectPtr GetScriptingWrapperForInstanceID(int32_t instanceID, uint32_t
     return WrapperOrNullLocked(hooks.preallocateObject(instanceID));
 }
 
-ScriptingObjectPtr GetScriptingWrapperForInstanceIDShim(int32_t instanceID, ScriptingClassPtr, void*,
+ScriptingObjectPtr GetScriptingWrapperForInstanceIDShim(int32_t instanceID, ScriptingClassPtr klass, void*,
                                                         uint32_t transferFlags)
 {
-    return GetScriptingWrapperForInstanceID(instanceID, transferFlags);
+    ScriptingObjectPtr wrapper = GetScriptingWrapperForInstanceID(instanceID, transferFlags);
+    // Stored bytes may name an object of any class: a field of another class must not hold it, or
+    // the field's code would take one engine object for another.
+    if (wrapper != nullptr && klass != nullptr && !ScriptingClassIsOrDerivesFrom(scripting_object_get_class(wrapper), klass))
+        return nullptr;
+    return wrapper;
 }
 
 const Vuruz::Type* FindNativeTypeForScriptingClass(ScriptingClassPtr klass)

@@ -46,6 +46,7 @@ ScriptingObjectPtr GetScriptingWrapperForInstanceIDFast(int32_t instanceID);
 // With kTransferFlagNoLoadingOutsideLock the loaded map is searched under the object lock and a
 // missing object is only preallocated by the persistent manager, not read.
 ScriptingObjectPtr GetScriptingWrapperForInstanceID(int32_t instanceID, uint32_t transferFlags);
+// The same for a field of the class: null for an object whose wrapper is not of it (any class when null).
 ScriptingObjectPtr GetScriptingWrapperForInstanceIDShim(int32_t instanceID, ScriptingClassPtr klass, void* unused,
                                                         uint32_t transferFlags);
 

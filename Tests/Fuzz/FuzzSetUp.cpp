@@ -5,6 +5,8 @@
 
 namespace
 {
+bool s_SetUpFailed = false;
+
 // Made on the first call, so it is destroyed after the exit handler that removes the folder has run.
 std::string& Folder()
 {
@@ -37,9 +39,13 @@ const std::string& FuzzScratchFolder()
 
 void ReportFuzzSetUpFailure(const std::string& what)
 {
-    static bool s_Reported = false;
-    if (!s_Reported)
+    if (!s_SetUpFailed)
         std::fprintf(stderr, "fuzz set-up failed (%s): the input is skipped, and later failures are not reported\n",
                      what.c_str());
-    s_Reported = true;
+    s_SetUpFailed = true;
+}
+
+bool FuzzSetUpFailed()
+{
+    return s_SetUpFailed;
 }

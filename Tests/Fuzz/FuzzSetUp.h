@@ -11,3 +11,5 @@ const std::string& FuzzScratchFolder();
 
 // Reports the first failed set-up of the run on the error stream; later ones pass in silence.
 void ReportFuzzSetUpFailure(const std::string& what);
+// Whether one was reported: a replay of the inputs that skipped them all has tested nothing.
+bool FuzzSetUpFailed();

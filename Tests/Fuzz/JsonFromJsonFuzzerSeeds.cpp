@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "Tests/Fixtures/BuildPaths/BuildPaths.h"
 #include "Tests/Fuzz/JsonFromJsonFuzzInput.h"
 #include "Tests/Fuzz/SeedCorpus.h"
 
@@ -10,7 +11,7 @@ namespace
 {
 std::string Sample(const char* name)
 {
-    std::ifstream file(std::string(VURUZ_FIXTURES_DIR) + "/json/" + name, std::ios::binary);
+    std::ifstream file(std::string(kBuildFixturesDir) + "/json/" + name, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();

@@ -216,7 +216,7 @@ inline bool ReadBodyConverting(const TypeTree& stored, const uint8_t* data, size
     BodyFuzzBlocks blocks(data, size, BodyFuzzBlockSize(flags));
     ConvertingReadTransfer transfer;
     const TransferInstructionFlags options =
-        kReadWriteFromSerializedFile | ((flags & kBodyFuzzSwapped) != 0 ? kSwapEndianess : 0);
+        kReadWriteFromSerializedFile | ((flags & kBodyFuzzSwapped) != 0 ? kSwapEndianess : kNoTransferInstructionFlags);
     transfer.Init(stored.Root(), 0, blocks.Length(), options, kMemTempAlloc)
         .Init(&blocks.Cacher(), 0, blocks.Length());
     transfer.Transfer(body, "Base");

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ParticleSystem& system = NewFuzzParticleSystem();
     ReadParticleSystemStreamFuzzBody(system, bytes, (data[0] & 1) != 0);
-    MakeObjectBody(system);
+    // The bytes only: the type tree does not depend on what was read, and making it took most of
+    // each input's time.
+    WrittenBytes(system, kReadWriteFromSerializedFile);
     DeleteObject(&system);
     return 0;
 }

@@ -12,7 +12,9 @@ bool WriteSeeds(SeedCorpus& corpus)
                R"("performance":{"enabled":true},"prefs":{"speed":2,"names":["a","b"]}})");
     corpus.Add("wrong-kinds", R"({"connect":7,"analytics":[],"performance":"x","prefs":null})");
     corpus.Add("torn", R"({"analytics":{"events":{"custom_li)");
-    corpus.Add("deep", std::string(100000, '[') + std::string(100000, ']'));
-    corpus.Add("deep-prefs", "{\"prefs\":" + std::string(50000, '[') + std::string(50000, ']') + "}");
+    // Well past the store's depth, and no deeper: libFuzzer makes inputs as long as the longest seed,
+    // and at 200 kB each took milliseconds. Depths that would exhaust the stack are the unit tests'.
+    corpus.Add("deep", std::string(1000, '[') + std::string(1000, ']'));
+    corpus.Add("deep-prefs", "{\"prefs\":" + std::string(500, '[') + std::string(500, ']') + "}");
     return true;
 }

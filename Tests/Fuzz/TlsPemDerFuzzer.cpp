@@ -28,8 +28,11 @@ void CheckRoundTrip(TlsX509List* list, size_t count)
         const TlsRef certificate = TlsX509ListGetX509(reference, i, &state);
         if (certificate == kTlsInvalidRef)
             std::abort();
-        std::vector<uint8_t> der(TlsX509ExportDer(certificate, nullptr, 0, &state));
-        if (der.empty() || TlsX509ExportDer(certificate, der.data(), der.size(), &state) != der.size())
+        const size_t length = TlsX509ExportDer(certificate, nullptr, 0, &state);
+        if (length == 0)
+            std::abort();
+        std::vector<uint8_t> der(length);
+        if (TlsX509ExportDer(certificate, der.data(), der.size(), &state) != der.size())
             std::abort();
         TlsX509List* again = TlsX509ListCreate(&state);
         TlsX509ListAppendDer(again, der.data(), der.size(), &state);

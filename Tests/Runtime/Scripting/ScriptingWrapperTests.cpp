@@ -150,6 +150,31 @@ TEST_F(ScriptingWrapperTest, InstanceIDsGiveTheObjectsWrapperUnderEitherLoadingR
     EXPECT_EQ(nullptr, GetScriptingWrapperForInstanceID(AllocateRuntimeID(), kTransferFlagNoLoadingOutsideLock));
 }
 
+// A stored reference names an object of any class; a field of another class reads null, or the
+// field's code would treat one engine object as another (found by FontAssetFuzzer: a font asset's
+// material naming another asset).
+TEST_F(ScriptingWrapperTest, AReferenceReadForAFieldOfAnotherClassIsNull)
+{
+    GameObject& gameObject = Make<GameObject>(&TypeRecords::GameObject);
+    const int32_t id = gameObject.GetInstanceID();
+    ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(&gameObject);
+    const struct
+    {
+        ScriptingClassPtr field;
+        ScriptingObjectPtr expected;
+    } cases[] = {
+        {VO2ROD_CLASS(VuruzEngine_GameObject), wrapper},
+        {VO2ROD_CLASS(VuruzEngine_Object), wrapper},
+        {nullptr, wrapper},
+        {VO2ROD_CLASS(VuruzEngine_Transform), nullptr},
+        {VO2ROD_CLASS(VuruzEngine_MonoBehaviour), nullptr},
+    };
+    for (uint32_t flags : {0u, kTransferFlagNoLoadingOutsideLock})
+        for (const auto& c : cases)
+            EXPECT_EQ(c.expected, GetScriptingWrapperForInstanceIDShim(id, c.field, nullptr, flags))
+                << (c.field != nullptr ? scripting_class_get_name(c.field) : "no class") << " " << flags;
+}
+
 TEST_F(ScriptingWrapperTest, ManagedClassesMapToNativeTypesByNameAndBehaviourKind)
 {
     const struct
