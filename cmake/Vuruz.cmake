@@ -508,6 +508,9 @@ function(vuruz_fuzzer name)
     target_link_libraries(${name}Replay PRIVATE ${objects})
     _vuruz_fuzz_claims(${name}Replay)
     add_test(NAME ${name}Replay COMMAND ${name}Replay ${kept})
+    # The replays are what a sanitizer run of the readers of outside input starts from.
+    set_tests_properties(${name}Replay PROPERTIES LABELS parsers)
+    set_property(GLOBAL APPEND PROPERTY VURUZ_LABEL_PROGRAMS_parsers ${name}Replay)
     return()
   endif()
 
