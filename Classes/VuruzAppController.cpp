@@ -356,8 +356,9 @@ void VuruzAppController::WillEnterForeground(Application&)
 void VuruzAppController::WillTerminate(Application&)
 {
     Print("-> applicationWillTerminate()");
-    iPhonePlayerCleanup();
+    // First: the engine's clean-up ends the memory manager, after which the sensors' manager is not freed.
     StopMotionSensors();
+    iPhonePlayerCleanup();
 }
 
 void VuruzAppController::DidReceiveMemoryWarning(Application&)

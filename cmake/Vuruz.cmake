@@ -409,6 +409,11 @@ function(vuruz_test_programs)
     if(environment_variables)
       set(environment ENVIRONMENT "${environment_variables}")
     endif()
+    if(VURUZ_SANITIZE MATCHES "address")
+      # Appended, so the options of the caller's environment (scripts/test) stay.
+      list(APPEND environment ENVIRONMENT_MODIFICATION
+           "LSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/Tests/LeakSanitizerSuppressions.txt")
+    endif()
     if(VURUZ_SANITIZE MATCHES "thread")
       # Appended, so the options of the caller's environment (scripts/test) stay.
       list(APPEND environment ENVIRONMENT_MODIFICATION

@@ -171,6 +171,8 @@ void CleanupPhysicsKit()
         handles.push_back(it->key);
     for (int32_t handle : handles)
         manager.DestroyPhysicsScene(handle);
+    // The registry outlives the memory manager: its buckets go now, not at exit when no allocator frees them.
+    registry.m_Scenes.clear();
     registry.m_DefaultHandle = -1;
     registry.m_NextHandle = 0;
 

@@ -1,4 +1,15 @@
 #include "Runtime/GfxDevice/TextureIDAllocator.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+
+namespace
+{
+void ReleaseUnusedTextureIDs(void*)
+{
+    GetTextureIDAllocator().ReleaseStorageIfUnused();
+}
+
+StaticInitRegistration s_TextureIDCleanup(nullptr, &ReleaseUnusedTextureIDs);
+} // namespace
 
 TextureID TextureIDAllocator::Create()
 {
@@ -13,6 +24,13 @@ void TextureIDAllocator::Free(TextureID id)
     const uint32_t index = id.m_ID - kBase;
     SimpleLock::AutoLock lock(m_Lock);
     m_Allocator.FreeID(index);
+}
+
+void TextureIDAllocator::ReleaseStorageIfUnused()
+{
+    SimpleLock::AutoLock lock(m_Lock);
+    if (m_Allocator.GetAllocatedCount() == 0)
+        m_Allocator.ReleaseStorage();
 }
 
 TextureIDAllocator& GetTextureIDAllocator()

@@ -24,12 +24,14 @@ public:
     TextureID Create();
     // 0 and identifiers below the base are ignored; the allocator reports one that is not handed out.
     void Free(TextureID id);
+    // With no identifier handed out, frees the allocator's storage; identifiers start again from the base.
+    void ReleaseStorageIfUnused();
 
 private:
     SimpleLock m_Lock;
     RecyclingIDAllocator m_Allocator;
 };
 
-// The process-wide allocator behind GfxDevice::CreateTextureID and FreeTextureID; destroyed by the
-// static clean-up at exit.
+// The process-wide allocator behind GfxDevice::CreateTextureID and FreeTextureID. It outlives the memory
+// manager, so the engine's static clean-up releases its storage once no texture holds an identifier.
 TextureIDAllocator& GetTextureIDAllocator();

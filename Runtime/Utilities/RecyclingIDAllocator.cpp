@@ -185,3 +185,23 @@ void RecyclingIDAllocator::Clear()
     if (!m_Allocated.empty())
         std::memset(m_Allocated.data(), 0, m_Allocated.size() * sizeof(uint32_t));
 }
+
+void RecyclingIDAllocator::ReleaseStorage()
+{
+    for (const FlagChannel& channel : m_FlagChannels)
+    {
+        VZ_FREE(kMemDefault, *channel.bits);
+        *channel.bits = nullptr;
+        *channel.setCount = 0;
+    }
+    for (const DataColumn& column : m_DataColumns)
+    {
+        VZ_FREE(kMemDefault, *column.data);
+        *column.data = nullptr;
+    }
+    m_Queue.clear_dealloc();
+    m_Allocated.clear_dealloc();
+    m_QueueHead = 0;
+    m_NextFreshID = 0;
+    m_Capacity = 0;
+}

@@ -27,6 +27,11 @@ public:
     void FreeID(uint32_t id);
     // Forgets every ID; flag channels and data columns keep their storage.
     void Clear();
+    // IDs handed out and not freed since.
+    int32_t GetAllocatedCount() const { return m_NextFreshID - static_cast<int32_t>(m_Queue.size() - m_QueueHead); }
+    // Forgets every ID and frees all storage, flag channels and data columns included; they grow again
+    // with the next ID.
+    void ReleaseStorage();
 
     int32_t GetCapacity() const { return m_Capacity; }
     bool IsAllocated(uint32_t id) const;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <memory>
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tests/Platform/Foundation/FoundationTestEnvironment.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
@@ -12,8 +13,8 @@ class FoundationTestEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        m_Home = new TemporaryFolder();
-        m_Environment = new ScopedEnvironment();
+        m_Home = std::make_unique<TemporaryFolder>();
+        m_Environment = std::make_unique<ScopedEnvironment>();
         m_Environment->Set("HOME", m_Home->Path().c_str());
         m_Environment->Set("XDG_DATA_HOME", (*m_Home / "data").c_str());
         m_Environment->Set("XDG_CACHE_HOME", (*m_Home / "cache").c_str());
@@ -27,13 +28,14 @@ public:
     void TearDown() override
     {
         DestroyFileSystem();
-        delete m_Environment;
-        delete m_Home;
+        m_Environment.reset();
+        m_Home.reset();
     }
 
 private:
-    TemporaryFolder* m_Home = nullptr;
-    ScopedEnvironment* m_Environment = nullptr;
+    // Owned, so that a test process that exits inside a test (a death test's child) still frees them.
+    std::unique_ptr<TemporaryFolder> m_Home;
+    std::unique_ptr<ScopedEnvironment> m_Environment;
 };
 
 ::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new FoundationTestEnvironment);

@@ -68,6 +68,26 @@ TEST(RecyclingIDAllocatorTest, FreeingClearsFlagsAndStoresTheFreedValue)
     EXPECT_TRUE(owner.ids.IsAllocated(0));
 }
 
+TEST(RecyclingIDAllocatorTest, ReleasedStorageGrowsAgainFromTheFirstID)
+{
+    Owner owner(4);
+    for (int i = 0; i < 3; ++i)
+        owner.ids.AllocateID();
+    owner.ids.FreeID(1);
+    EXPECT_EQ(2, owner.ids.GetAllocatedCount());
+    owner.ids.FreeID(0);
+    owner.ids.FreeID(2);
+    EXPECT_EQ(0, owner.ids.GetAllocatedCount());
+    owner.ids.ReleaseStorage();
+    EXPECT_EQ(nullptr, owner.onBits);
+    EXPECT_EQ(nullptr, owner.slots);
+    EXPECT_EQ(0, owner.ids.GetCapacity());
+    EXPECT_EQ(0u, owner.ids.AllocateID());
+    EXPECT_TRUE(owner.On(0));
+    EXPECT_EQ(1, owner.onCount);
+    EXPECT_EQ(7, owner.At(0).value);
+}
+
 TEST(RecyclingIDAllocatorTest, ReuseDelayHoldsFreedIDsBack)
 {
     Owner owner(2);
