@@ -51,11 +51,17 @@ void OnPerformance(void* data, const char* name, JSONRead& reader, bool, bool pr
         reader.Transfer(sections.performanceEnabled, "enabled");
     reader.EndTransfer(open);
 }
+
+// libFuzzer's own length for a new corpus. Longer inputs add only length: a corpus that once held
+// 200 kB nestings kept libFuzzer making inputs that long, at milliseconds each.
+constexpr size_t kLongestInput = 4096;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QuietEngineLog();
+    if (size > kLongestInput)
+        return 0;
     static bool jobs = (CreateJobSystems(), true);
     (void)jobs;
     RemoteSettingsStore* store = VZ_NEW(RemoteSettingsStore, kMemCloudService)();
