@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include "Runtime/Allocator/DebugAllocator.h"
 #include "Runtime/Allocator/IphoneNewLabelAllocator.h"
+#include "Runtime/Allocator/LeakChecked.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/PhysicalMemory.h"
@@ -301,6 +302,11 @@ void MemoryManager::DeallocateFallback(void* ptr)
     // owned late frees are gone, so those are dropped silently.
     if (IsActive())
         ReportFreeOfUnownedPointer(ptr);
+#ifdef VURUZ_LEAK_CHECKED
+    else
+        // Its owner did free it: the leak checker must not report what only the gone allocator could take back.
+        __lsan_ignore_object(ptr);
+#endif
 }
 
 void MemoryManager::ReportFreeOfUnownedPointer(const void* ptr)

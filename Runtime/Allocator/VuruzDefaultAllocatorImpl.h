@@ -5,18 +5,9 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include "Runtime/Allocator/LeakChecked.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VURUZ_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define VURUZ_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef VURUZ_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
 
 // The pointer map: one bit per 16-byte granule of user pointers, four levels below each region root.
 // A bit node counts its live pointers, every other node its children; a node goes when its count
