@@ -54,6 +54,16 @@ std::string s_AudioWavFile;
 // Every frame the main display presents lands here; the last one is kept.
 MemoryFrameSink s_MainDisplaySink;
 
+// Headless, nobody looks at a frame but the ones asked for: only those are read back, from the step
+// before on, as a display that presents on its own thread may hand a step's frame over in the next.
+void WantPresentedFrame(int64_t frame)
+{
+    bool wanted = false;
+    for (const LinuxPlayerOptions::Screenshot& request : s_PresentedFrames)
+        wanted = wanted || request.frame == frame || request.frame == frame + 1;
+    s_MainDisplaySink.SetWanted(wanted);
+}
+
 // After the frame's step, which presented it. The sink keeps the top row first; engine images, which
 // the encoder writes, keep the bottom row first.
 void WritePresentedFrames(int64_t frame)
@@ -638,11 +648,13 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     FrameSink* windowSink = options.window ? LinuxPlayerWindowSink() : nullptr;
     GetShellState().mainDisplaySink = windowSink != nullptr ? windowSink : &s_MainDisplaySink;
     RequestScreenshots(1);
+    WantPresentedFrame(1);
     if (s_FrameBound > 0 || !options.touches.empty() || !s_Screenshots.empty() || !s_PresentedFrames.empty() ||
         windowSink != nullptr)
         GetShellState().afterFrameStep = [] {
             ++s_FramesRun;
             WritePresentedFrames(s_FramesRun);
+            WantPresentedFrame(s_FramesRun + 1);
             RequestScreenshots(s_FramesRun + 1);
             // The next frame's touches reach the input queue, drained before that frame's input step.
             PostScriptedTouches(s_FramesRun + 1);

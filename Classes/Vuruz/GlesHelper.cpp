@@ -5,6 +5,7 @@
 #include "Classes/Vuruz/DisplayConnection.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/EAGL/GLFunctions.h"
+#include "Platform/FrameSink/FrameSink.h"
 #include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/RenderSurfaceBridge.h"
@@ -437,9 +438,13 @@ void PreparePresentGLES(VuruzDisplaySurfaceGLES* surface)
     if (!HaveGL())
         return;
     const GLFunctions& gl = GL();
+    // A screen always shows the frame; a sink may not look at it, and then the resolve and the copy to
+    // the screen, full-size passes each, are done only for a screenshot.
+    const bool shown = surface->frameSink == nullptr || surface->frameSink->WantsFrame();
+    const bool screenshot = surface->allowScreenshot && iPhonePlayerScreenshotPending();
     {
         EAGLContextSetCurrentAutoRestore scope(surface->context);
-        if (s_Multisampling && surface->sampleCount > 1)
+        if (s_Multisampling && surface->sampleCount > 1 && (shown || screenshot))
         {
             BindFramebuffer(kReadFramebuffer, surface->msaaFramebuffer);
             BindFramebuffer(kDrawFramebuffer,
@@ -452,7 +457,7 @@ void PreparePresentGLES(VuruzDisplaySurfaceGLES* surface)
             else
                 gl.resolveMultisampleFramebufferAPPLE();
         }
-        if (surface->allowScreenshot && iPhonePlayerScreenshotPending())
+        if (screenshot)
         {
             BindFramebuffer(kReadFramebuffer,
                             surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer);
@@ -460,7 +465,7 @@ void PreparePresentGLES(VuruzDisplaySurfaceGLES* surface)
         }
         NotifyDisplayFrameResolved();
     }
-    if (surface->targetColorTexture != 0)
+    if (surface->targetColorTexture != 0 && shown)
     {
         EAGLContextSetCurrentAutoRestore scope(ShellMainDisplayGLESContext());
         if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr)

@@ -65,7 +65,7 @@ void PresentDrawable(MTLCommandBuffer& commandBuffer, const VuruzDisplaySurfaceM
 {
     commandBuffer.presentDrawable(surface.drawable);
     FrameSink* sink = surface.frameSink;
-    if (sink == nullptr)
+    if (sink == nullptr || !sink->WantsFrame())
         return;
     // The texture holds the frame once the command buffer has run; the drawable keeps it alive until then.
     std::shared_ptr<MTLTexture> texture = surface.drawable->texture();

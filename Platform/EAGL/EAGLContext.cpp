@@ -118,8 +118,8 @@ bool EAGLContext::PresentRenderbuffer(unsigned)
     GLFunctions::GLint bound = 0;
     gl->getIntegerv(kRenderbufferBinding, &bound);
     auto found = m_Drawables.find(unsigned(bound));
-    if (found != m_Drawables.end() && found->second->sink != nullptr && found->second->width > 0 &&
-        found->second->height > 0)
+    if (found != m_Drawables.end() && found->second->sink != nullptr && found->second->sink->WantsFrame() &&
+        found->second->width > 0 && found->second->height > 0)
     {
         const EAGLDrawable& drawable = *found->second;
         GLFunctions::GLint previousDraw = 0, previousRead = 0;

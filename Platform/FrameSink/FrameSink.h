@@ -30,4 +30,7 @@ public:
     // A display whose frame arrives later (once the GPU has run it) says so when it presents; the
     // frame's PresentFrame follows.
     virtual void FrameOnItsWay() {}
+    // A display reads a frame back only for a sink that will look at it: on the device a present hands
+    // a pointer over, here the read-back of a full-size surface costs more than the frame itself.
+    virtual bool WantsFrame() const { return true; }
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -12,6 +13,9 @@ class MemoryFrameSink : public FrameSink
 public:
     void PresentFrame(const FrameImage& frame) override;
     void FrameOnItsWay() override;
+    bool WantsFrame() const override { return m_Wanted.load(std::memory_order_acquire); }
+    // Frames are wanted until told otherwise; the display may then present without reading back.
+    void SetWanted(bool wanted) { m_Wanted.store(wanted, std::memory_order_release); }
     // Until every frame announced so far has arrived, or the seconds have passed; false then.
     bool WaitForFramesOnTheirWay(double seconds);
 
@@ -30,4 +34,5 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     int m_Presents = 0;
+    std::atomic<bool> m_Wanted{true};
 };
