@@ -280,6 +280,22 @@ TEST_F(DamagedBundleRunTest, AColliderRepairedBeforeItsTransformIsAwakeWaitsForT
     EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
 }
 
+// Random bytes over level1's shared assets at seed 2 damage the script of the level's controller:
+// the engine names the behaviour whose script is missing, so the level's EventLink finds no target
+// and raises, as managed code does on a null reference, and the run ends.
+TEST_F(DamagedBundleRunTest, AnEventLinkWithoutItsTargetRaisesANullReference)
+{
+    WriteGameBundle();
+    const PlayerRunResult run = RunDamaged(m_Folder / "damaged", "sharedassets1.assets", {kRandomBytes, 2}, 60);
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "The referenced script on this Behaviour (Game Object 'Puzzle') is missing!\n"))
+        << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "NullReferenceException: Object reference not set to an instance of an "
+                                     "object.\n  at PlayerSample.EventLink.Start ()\n"))
+        << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
+}
+
 namespace
 {
 class DamagedBundleCampaignSlow : public DamagedBundleRunTest
