@@ -304,14 +304,13 @@ class DamagedBundleCampaignSlow : public DamagedBundleRunTest
 } // namespace
 
 // Every file of a game bundle that boots into its level, and of the sample, damaged in every way,
-// random bytes at six seeds. Seeds 2 and 4 are left out while they crash outside the loaders: 2 in
-// level1's shared assets leaves the sample's EventLink a null target, 4 in level1 makes a load-time
-// repair wake a collider before its transform has a hierarchy.
+// random bytes at eight seeds (2 and 4 are the cases of the two tests above).
 TEST_F(DamagedBundleCampaignSlow, EveryFileDamagedInEveryWayEndsCleanly)
 {
     const std::vector<Damage> damages = {{kCutInHalf, 0},   {kEmptied, 0},     {kDeleted, 0},
-                                         {kRandomBytes, 1}, {kRandomBytes, 3}, {kRandomBytes, 5},
-                                         {kRandomBytes, 6}, {kRandomBytes, 7}, {kRandomBytes, 8}};
+                                         {kRandomBytes, 1}, {kRandomBytes, 2}, {kRandomBytes, 3},
+                                         {kRandomBytes, 4}, {kRandomBytes, 5}, {kRandomBytes, 6},
+                                         {kRandomBytes, 7}, {kRandomBytes, 8}};
     WriteGameBundle();
     RunCampaign(damages, 60, 2);
     std::filesystem::remove_all(Bundle());
