@@ -57,6 +57,27 @@ protected:
         uint32_t seed;
     };
 
+    // False when the file cannot be read or written back.
+    static bool DamageFile(const std::string& path, const Damage& damage)
+    {
+        std::string bytes;
+        if (!ReadTestFile(path, bytes))
+            return false;
+        std::error_code error;
+        if (damage.kind == kDeleted)
+            return std::filesystem::remove(path, error);
+        if (damage.kind == kCutInHalf)
+            return WriteTestFile(path, bytes.substr(0, bytes.size() / 2));
+        if (damage.kind == kEmptied)
+            return WriteTestFile(path, "");
+        // A run of bytes where the seed puts it: in the header, the type tree or an object's body.
+        std::mt19937 generator(damage.seed);
+        const size_t length = std::min<size_t>(16, bytes.size());
+        const size_t at = bytes.size() > length ? generator() % (bytes.size() - length) : 0;
+        bytes.replace(at, length, RandomBytes(damage.seed, length));
+        return WriteTestFile(path, bytes);
+    }
+
     // Every damage of every file of Data (but the data tool's own record), each on a copy of Bundle()
     // run on its own, `parallel` runs at a time, for `frames` frames under a time limit: each ends
     // with status 0 or 1 and its closing line, never by a signal or the limit. A file cut, emptied
@@ -117,10 +138,6 @@ protected:
         }
     }
 
-private:
-    static constexpr const char* kDamageNames[] = {"cut in half", "emptied", "random bytes", "deleted"};
-    int m_Campaigns = 0;
-
     // In its own folder, which is its home too.
     PlayerRunResult RunDamaged(const std::string& folder, const std::string& file, const Damage& damage,
                                int64_t frames) const
@@ -130,27 +147,10 @@ private:
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         std::filesystem::copy(Bundle(), bundle, std::filesystem::copy_options::recursive, error);
-        const std::string path = bundle + "/Data/" + file;
-        std::string bytes;
-        if (error || !ReadTestFile(path, bytes))
+        if (error || !DamageFile(bundle + "/Data/" + file, damage))
         {
             result.output = "cannot copy the bundle";
             return result;
-        }
-        if (damage.kind == kDeleted)
-            std::filesystem::remove(path, error);
-        else if (damage.kind == kCutInHalf)
-            WriteTestFile(path, bytes.substr(0, bytes.size() / 2));
-        else if (damage.kind == kEmptied)
-            WriteTestFile(path, "");
-        else
-        {
-            // A run of bytes where the seed puts it: in the header, the type tree or an object's body.
-            std::mt19937 generator(damage.seed);
-            const size_t length = std::min<size_t>(16, bytes.size());
-            const size_t at = bytes.size() > length ? generator() % (bytes.size() - length) : 0;
-            bytes.replace(at, length, RandomBytes(damage.seed, length));
-            WriteTestFile(path, bytes);
         }
         const std::string log = folder + "/output.txt";
         const std::string command = "cd '" + folder + "' && HOME='" + folder + "' VURUZ_LIBRARY_PATH='" + folder +
@@ -163,6 +163,10 @@ private:
         std::filesystem::remove_all(bundle, error);
         return result;
     }
+
+private:
+    static constexpr const char* kDamageNames[] = {"cut in half", "emptied", "random bytes", "deleted"};
+    int m_Campaigns = 0;
 };
 } // namespace
 
@@ -262,6 +266,36 @@ TEST_F(DamagedBundleRunTest, EveryFileOfTheSampleDamagedEndsCleanly)
     RunCampaign({{kCutInHalf, 0}, {kRandomBytes, 3}, {kDeleted, 0}}, 3, 1);
 }
 
+// Random bytes over level1 at seed 4 drop the collider from its game object's component list; the
+// load-time repair puts it back and wakes it before any transform of the scene is awake, so there is
+// no hierarchy to place its shapes from yet. The scene's own awake builds them, and the run ends.
+TEST_F(DamagedBundleRunTest, AColliderRepairedBeforeItsTransformIsAwakeWaitsForTheSceneAwake)
+{
+    WriteGameBundle();
+    const PlayerRunResult run = RunDamaged(m_Folder / "damaged", "level1", {kRandomBytes, 4}, 60);
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "CheckConsistency: GameObject does not reference component BoxCollider2D. "
+                                     "Fixing.\n"))
+        << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
+}
+
+// Random bytes over level1's shared assets at seed 2 damage the script of the level's controller:
+// the engine names the behaviour whose script is missing, so the level's EventLink finds no target
+// and raises, as managed code does on a null reference, and the run ends.
+TEST_F(DamagedBundleRunTest, AnEventLinkWithoutItsTargetRaisesANullReference)
+{
+    WriteGameBundle();
+    const PlayerRunResult run = RunDamaged(m_Folder / "damaged", "sharedassets1.assets", {kRandomBytes, 2}, 60);
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "The referenced script on this Behaviour (Game Object 'Puzzle') is missing!\n"))
+        << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "NullReferenceException: Object reference not set to an instance of an "
+                                     "object.\n  at PlayerSample.EventLink.Start ()\n"))
+        << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
+}
+
 namespace
 {
 class DamagedBundleCampaignSlow : public DamagedBundleRunTest
@@ -270,14 +304,13 @@ class DamagedBundleCampaignSlow : public DamagedBundleRunTest
 } // namespace
 
 // Every file of a game bundle that boots into its level, and of the sample, damaged in every way,
-// random bytes at six seeds. Seeds 2 and 4 are left out while they crash outside the loaders: 2 in
-// level1's shared assets leaves the sample's EventLink a null target, 4 in level1 makes a load-time
-// repair wake a collider before its transform has a hierarchy.
+// random bytes at eight seeds (2 and 4 are the cases of the two tests above).
 TEST_F(DamagedBundleCampaignSlow, EveryFileDamagedInEveryWayEndsCleanly)
 {
     const std::vector<Damage> damages = {{kCutInHalf, 0},   {kEmptied, 0},     {kDeleted, 0},
-                                         {kRandomBytes, 1}, {kRandomBytes, 3}, {kRandomBytes, 5},
-                                         {kRandomBytes, 6}, {kRandomBytes, 7}, {kRandomBytes, 8}};
+                                         {kRandomBytes, 1}, {kRandomBytes, 2}, {kRandomBytes, 3},
+                                         {kRandomBytes, 4}, {kRandomBytes, 5}, {kRandomBytes, 6},
+                                         {kRandomBytes, 7}, {kRandomBytes, 8}};
     WriteGameBundle();
     RunCampaign(damages, 60, 2);
     std::filesystem::remove_all(Bundle());

@@ -38,6 +38,15 @@ Matrix4x4f InversePlanarRotation(const Quaternionf& rotation)
     return matrix;
 }
 
+// A transform has no hierarchy before its first awake (a load-time repair may wake a collider
+// earlier) nor when its loaded parent links form a cycle; then there is no world matrix to place
+// shapes from, and its parent links are no chain to walk.
+bool HasTransformHierarchy(const GameObject& gameObject)
+{
+    const Transform* transform = gameObject.QueryComponent<Transform>();
+    return transform != nullptr && transform->GetTransformHierarchyNoSync() != nullptr;
+}
+
 bool MatricesDiffer(const Matrix4x4f& a, const Matrix4x4f& b)
 {
     for (int i = 0; i < 16; ++i)
@@ -229,7 +238,8 @@ p2Body* Collider2D::FindBodyAndTransform(const Rigidbody2D* excluded, Matrix4x4f
 bool Collider2D::CreateShapes(const Rigidbody2D* excluded)
 {
     if (!HasActiveGameObject() || !GetEnabled() || !IsAddedToManager() || m_PhysicsScene == nullptr ||
-        m_PhysicsScene->GetWorld() == nullptr || m_PhysicsScene->GetWorld()->IsLocked())
+        m_PhysicsScene->GetWorld() == nullptr || m_PhysicsScene->GetWorld()->IsLocked() ||
+        !HasTransformHierarchy(*GetGameObjectPtr()))
         return false;
     Matrix4x4f matrix;
     p2Body* body = FindBodyAndTransform(excluded, matrix);
@@ -504,7 +514,8 @@ bool Collider2D::OverlapPoint(const Vector2f& point)
 
 bool Collider2D::NeedsRecreate()
 {
-    if (!GetEnabled() || GetGameObjectPtr() == nullptr || m_PhysicsScene == nullptr)
+    if (!GetEnabled() || GetGameObjectPtr() == nullptr || m_PhysicsScene == nullptr ||
+        !HasTransformHierarchy(*GetGameObjectPtr()))
         return false;
     Matrix4x4f matrix;
     p2Body* body = FindBodyAndTransform(nullptr, matrix);

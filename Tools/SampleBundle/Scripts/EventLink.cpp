@@ -1,6 +1,7 @@
 #include "Tools/SampleBundle/Scripts/EventLink.h"
 #include <string>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Tools/SampleBundle/Scripts/FrameCounter.h"
 #include "VuruzEngine/CoreModule/EventCallback.h"
@@ -17,6 +18,9 @@ std::string Utf8(ScriptingString* text)
 void EventLink_Start(PlayerSample_EventLink* self)
 {
     auto* target = reinterpret_cast<ScriptingObject*>(self->target);
+    // A target whose object or script did not load reads as null, as in managed code.
+    if (target == nullptr)
+        vo2rod_collections::RaiseNullReference();
     ScriptingMethodPtr callee =
         scripting_class_get_method_from_name(scripting_object_get_class(target), Utf8(self->method).c_str(), 0);
     if (self->source == nullptr)
