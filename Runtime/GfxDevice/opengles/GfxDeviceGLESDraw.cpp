@@ -321,8 +321,8 @@ void GfxDeviceGLES::BindStreams(const StereoDrawArguments& draw, uint32_t firstV
 
 void GfxDeviceGLES::SendBuiltinMatrices()
 {
-    const GlslGpuProgramGLES* program = m_StateGLES.activeProgram;
-    const ProgramVariantGLES* variant = program->GetCurrentVariant();
+    GlslGpuProgramGLES* program = m_StateGLES.activeProgram;
+    ProgramVariantGLES* variant = program->GetCurrentVariant();
     if (variant == nullptr || m_StateGLES.activeParams == nullptr)
         return;
     const GpuProgramParameters& params = *m_StateGLES.activeParams;
@@ -347,19 +347,19 @@ void GfxDeviceGLES::SendBuiltinMatrices()
         InvertMatrix3x4(world, inverse);
         send(GpuProgramParameters::kBuiltinWorldToObject, inverse);
     }
-    const uint32_t bits = GetMatrixChangeBits();
-    if (bits != 0)
+    if (GetMatrixChangeBits() != 0)
+    {
+        ++m_StateGLES.matrixStamp;
+        ClearMatrixChangeBits();
+    }
+    if (variant->matrixStamp != m_StateGLES.matrixStamp)
     {
         const Matrix4x4f* matrices = m_State.builtins.matrices;
-        if ((bits & kViewMatrixChanged) != 0)
-        {
-            send(GpuProgramParameters::kBuiltinMatrixV, matrices[kShaderMatMatrixV]);
-            send(GpuProgramParameters::kBuiltinMatrixInvV, matrices[kShaderMatMatrixInvV]);
-        }
-        if ((bits & kProjectionMatrixChanged) != 0)
-            send(GpuProgramParameters::kBuiltinProjection, matrices[kShaderMatGLStateMatrixProjection]);
+        send(GpuProgramParameters::kBuiltinMatrixV, matrices[kShaderMatMatrixV]);
+        send(GpuProgramParameters::kBuiltinMatrixInvV, matrices[kShaderMatMatrixInvV]);
+        send(GpuProgramParameters::kBuiltinProjection, matrices[kShaderMatGLStateMatrixProjection]);
         send(GpuProgramParameters::kBuiltinMatrixVP, matrices[kShaderMatMatrixVP]);
-        ClearMatrixChangeBits();
+        variant->matrixStamp = m_StateGLES.matrixStamp;
     }
 }
 
