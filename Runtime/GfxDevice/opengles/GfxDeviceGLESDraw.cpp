@@ -238,22 +238,23 @@ void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer* buffer, uint32_t offset, uint32
     WriteStaging& staging = m_WriteStaging[buffer];
     // Only the mapped span goes up; a dynamic buffer is far larger than most writes into it.
     const uint32_t end = size != 0 && size <= total - offset ? offset + size : total;
-    staging.bytes.resize(end);
+    staging.bytes.resize(end - offset);
     staging.offset = offset;
-    return staging.bytes.data() + offset;
+    staging.open = true;
+    return staging.bytes.data();
 }
 
 void GfxDeviceGLES::EndBufferWrite(GfxBuffer* buffer, uint32_t bytesWritten)
 {
     const auto found = m_WriteStaging.find(buffer);
-    if (found == m_WriteStaging.end())
+    if (found == m_WriteStaging.end() || !found->second.open)
         return;
     BufferGLES& gles = *static_cast<BufferGLES*>(buffer);
-    const WriteStaging& staging = found->second;
-    const uint32_t size = std::min<uint32_t>(bytesWritten, uint32_t(staging.bytes.size()) - staging.offset);
+    WriteStaging& staging = found->second;
+    staging.open = false;
+    const uint32_t size = std::min<uint32_t>(bytesWritten, uint32_t(staging.bytes.size()));
     if (DataBufferGLES* dataBuffer = gles.RefreshDataBuffer(0, staging.offset + size, gles.GetDataBufferUsage()))
-        dataBuffer->Upload(staging.offset, size, staging.bytes.data() + staging.offset);
-    m_WriteStaging.erase(found);
+        dataBuffer->Upload(staging.offset, size, staging.bytes.data());
 }
 
 void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)

@@ -1305,6 +1305,50 @@ TEST_F(GfxDeviceGLESTest, DebugNamesReachTheGLObjects)
     device->DestroyRenderSurface(multisampled);
 }
 
+// A buffer written again and again (the dynamic vertex buffer, every frame) writes into the same copy
+// each time; each write still reaches only its own span of the GL buffer.
+TEST_F(GfxDeviceGLESTest, BufferWritesReuseTheirBuffersStagingCopy)
+{
+    Create();
+    GfxBufferDesc desc;
+    desc.size = 256;
+    desc.stride = 4;
+    desc.target = kGfxBufferTargetVertex;
+    GfxBuffer* written = device->CreateBuffer(desc);
+    GfxBuffer* other = device->CreateBuffer(desc);
+    const std::vector<uint8_t> zeros(256, 0);
+    device->InitBuffer(written, zeros.data());
+    device->InitBuffer(other, zeros.data());
+
+    uint8_t* first = static_cast<uint8_t*>(device->BeginBufferWrite(written, 128, 64));
+    ASSERT_NE(nullptr, first);
+    std::memset(first, 0xAB, 64);
+    device->EndBufferWrite(written, 64);
+    // Another buffer's write, still open, takes whatever memory the first one gave back.
+    uint8_t* open = static_cast<uint8_t*>(device->BeginBufferWrite(other, 128, 64));
+    uint8_t* again = static_cast<uint8_t*>(device->BeginBufferWrite(written, 128, 64));
+    EXPECT_EQ(first, again);
+    EXPECT_NE(open, again);
+    std::memset(again, 0xCD, 32);
+    device->EndBufferWrite(written, 32);
+    device->EndBufferWrite(other, 0);
+
+    ApiGLES& api = device->GetApi();
+    api.gl.glBindBuffer(GL_ARRAY_BUFFER, static_cast<BufferGLES*>(written)->GetDataBuffer()->GetName());
+    const uint8_t* mapped = static_cast<const uint8_t*>(api.gl.glMapBufferRange(GL_ARRAY_BUFFER, 0, 256, GL_MAP_READ_BIT));
+    ASSERT_NE(nullptr, mapped);
+    std::vector<uint8_t> expected(256, 0);
+    std::fill(expected.begin() + 128, expected.begin() + 160, 0xCD);
+    std::fill(expected.begin() + 160, expected.begin() + 192, 0xAB);
+    EXPECT_EQ(expected, std::vector<uint8_t>(mapped, mapped + 256));
+    api.gl.glUnmapBuffer(GL_ARRAY_BUFFER);
+    api.gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    device->InvalidateState();
+    EXPECT_EQ(GLenum(GL_NO_ERROR), api.gl.glGetError());
+    device->DeleteBuffer(written);
+    device->DeleteBuffer(other);
+}
+
 // Buffers made by the device-independent code name their kind with the shared target bits; GL must
 // upload each under the target it is drawn from, as Mali drivers require.
 TEST_F(GfxDeviceGLESTest, SharedBuffersUploadUnderTheTargetOfTheirKind)
