@@ -99,6 +99,22 @@ bool HasShadowmask(const VisibleLightData& record)
     return record.bakingOutput.lightmapBakeType == 1 && record.bakingOutput.mixedLightingMode == 2;
 }
 
+// Numbers the on-screen records of [begin, end) that may cast shadows into the view, after the
+// casters already numbered; the deferred and pre-pass loops make shadow maps only for numbered lights.
+void SelectShadowCasters(VisibleLightSet& lights, uint64_t begin, uint64_t end)
+{
+    int32_t next = 0;
+    for (const VisibleLightData& record : lights.records)
+        next = std::max(next, record.shadowRecordIndex + 1);
+    for (uint64_t i = begin; i < end; ++i)
+    {
+        VisibleLightData& record = lights.records[i];
+        if (record.light != nullptr && record.onScreen && record.shadowsVisible && record.shadowRecordIndex == -1 &&
+            ShadowTypeNotNone(*record.light))
+            record.shadowRecordIndex = next++;
+    }
+}
+
 void LightCullingBlock(void* userData, unsigned blockIndex)
 {
     LightCullingJobData& data = *static_cast<LightCullingJobData*>(userData);
@@ -201,6 +217,8 @@ void BuildVisibleLights(void* userData)
     }
     out.offScreenSpotCount = offCounts[0];
     out.offScreenPointCount = offCounts[1];
+    if (data.info.qualityShadows != 0)
+        SelectShadowCasters(out, out.GetFirstSpot(), out.GetFirstOffScreenSpot());
     FillLightIndexMap(data.results, out);
     for (int32_t j = 0; j < data.count; ++j)
         data.lights[j].light->Release();
@@ -495,6 +513,8 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
         out.directionalShadowmask |= HasShadowmask(record);
     }
     out.directionalCount = out.records.size();
+    if (info.qualityShadows != 0)
+        SelectShadowCasters(out, 0, out.directionalCount);
 
     VisibleLightSet* custom = CollectCustomLights(info, results);
     if (n == 0)
@@ -506,6 +526,8 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
             out.spotCount = AppendCustomLights(custom, kLightSpot, out);
             out.pointCount = AppendCustomLights(custom, kLightPoint, out);
             VZ_DELETE(custom, kMemTempJobAlloc);
+            if (info.qualityShadows != 0)
+                SelectShadowCasters(out, out.GetFirstSpot(), out.GetFirstOffScreenSpot());
         }
         FillLightIndexMap(results, out);
         return;

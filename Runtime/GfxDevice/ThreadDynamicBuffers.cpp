@@ -39,12 +39,19 @@ struct RecordsAtExit
 
 GfxBuffer* CreateThreadDynamicBuffer(GfxDevice& device, DynamicBufferHandle& handle, uint32_t kind, uint64_t& size)
 {
+    const uint64_t requested = size;
     const uint64_t minimum = kind == kDynamicBufferIndex ? kMinIndexBytes : kMinVertexBytes;
     size = RoundDynamicBufferSize(kind, size > minimum ? size : minimum);
     GfxScratchMemory* scratch = nullptr;
     GfxBuffer* buffer = device.CreateScratchBuffer(&scratch, uint32_t(size), int32_t(kind), true);
     if (buffer != nullptr && scratch == nullptr)
         device.InitBuffer(buffer, nullptr);
+    // A scratch buffer starts without memory: its first reservation is a chunk like every later one.
+    if (buffer != nullptr && scratch != nullptr)
+    {
+        scratch->AllocateChunk(buffer, uint32_t(requested));
+        size = requested;
+    }
     handle.buffer = buffer;
     handle.scratch = scratch;
     handle.kind = kind;

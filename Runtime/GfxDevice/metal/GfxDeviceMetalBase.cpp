@@ -4,6 +4,7 @@
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/MetalEncoders.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceHelpers.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
@@ -24,6 +25,8 @@ GfxDeviceMetalBase::GfxDeviceMetalBase(MemLabelId label)
     GfxDeviceMetalBase::InvalidateState();
     GfxDevice::ResetFrameStats();
     SetRenderer(kGfxRendererMetal);
+    // Immediate and transient geometry reach the encoder through chunks of the scratch buffers.
+    SetDynamicVBOFactory(&DynamicVBO::Create);
     m_MaxBufferedFrames = 4;
     m_State.depthBias = 0.0f;
     m_State.slopeDepthBias = 0.0f;

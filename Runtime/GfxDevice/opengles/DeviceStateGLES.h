@@ -16,6 +16,9 @@ struct DeviceStateGLES
     ApiGLES* api = nullptr;
     // The built-in object matrices must be sent before the next draw.
     bool transformDirty = true;
+    // Raised at the first draw after the view or projection changed. GL keeps uniforms per program, so
+    // each variant holds the stamp of the camera matrices it was sent and takes them again when behind.
+    uint32_t matrixStamp = 1;
     UniformBufferCacheGLES uniformBuffers;
     GlslGpuProgramGLES* activeProgram = nullptr;
     const GpuProgramParameters* activeParams = nullptr;

@@ -392,11 +392,13 @@ private:
     GfxBuffer* m_CounterOwners[kCounterSlotCount] = {};
     // The raster state asked for last, before the global bias and the forced cull mode are folded in.
     const RasterStateGLES* m_RequestedRasterState = nullptr;
-    // Buffer writes without mapping go through a CPU copy until they end.
+    // Buffer writes without mapping go through a CPU copy of the written span until they end. The
+    // copy stays with its buffer until the buffer goes: a dynamic buffer is written every frame.
     struct WriteStaging
     {
         std::vector<uint8_t> bytes;
         uint32_t offset = 0;
+        bool open = false;
     };
     std::unordered_map<GfxBuffer*, WriteStaging> m_WriteStaging;
     // Reused for every property sheet applied over the active program.

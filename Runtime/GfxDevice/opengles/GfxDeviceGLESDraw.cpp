@@ -238,22 +238,23 @@ void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer* buffer, uint32_t offset, uint32
     WriteStaging& staging = m_WriteStaging[buffer];
     // Only the mapped span goes up; a dynamic buffer is far larger than most writes into it.
     const uint32_t end = size != 0 && size <= total - offset ? offset + size : total;
-    staging.bytes.resize(end);
+    staging.bytes.resize(end - offset);
     staging.offset = offset;
-    return staging.bytes.data() + offset;
+    staging.open = true;
+    return staging.bytes.data();
 }
 
 void GfxDeviceGLES::EndBufferWrite(GfxBuffer* buffer, uint32_t bytesWritten)
 {
     const auto found = m_WriteStaging.find(buffer);
-    if (found == m_WriteStaging.end())
+    if (found == m_WriteStaging.end() || !found->second.open)
         return;
     BufferGLES& gles = *static_cast<BufferGLES*>(buffer);
-    const WriteStaging& staging = found->second;
-    const uint32_t size = std::min<uint32_t>(bytesWritten, uint32_t(staging.bytes.size()) - staging.offset);
+    WriteStaging& staging = found->second;
+    staging.open = false;
+    const uint32_t size = std::min<uint32_t>(bytesWritten, uint32_t(staging.bytes.size()));
     if (DataBufferGLES* dataBuffer = gles.RefreshDataBuffer(0, staging.offset + size, gles.GetDataBufferUsage()))
-        dataBuffer->Upload(staging.offset, size, staging.bytes.data() + staging.offset);
-    m_WriteStaging.erase(found);
+        dataBuffer->Upload(staging.offset, size, staging.bytes.data());
 }
 
 void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
@@ -321,8 +322,8 @@ void GfxDeviceGLES::BindStreams(const StereoDrawArguments& draw, uint32_t firstV
 
 void GfxDeviceGLES::SendBuiltinMatrices()
 {
-    const GlslGpuProgramGLES* program = m_StateGLES.activeProgram;
-    const ProgramVariantGLES* variant = program->GetCurrentVariant();
+    GlslGpuProgramGLES* program = m_StateGLES.activeProgram;
+    ProgramVariantGLES* variant = program->GetCurrentVariant();
     if (variant == nullptr || m_StateGLES.activeParams == nullptr)
         return;
     const GpuProgramParameters& params = *m_StateGLES.activeParams;
@@ -347,19 +348,19 @@ void GfxDeviceGLES::SendBuiltinMatrices()
         InvertMatrix3x4(world, inverse);
         send(GpuProgramParameters::kBuiltinWorldToObject, inverse);
     }
-    const uint32_t bits = GetMatrixChangeBits();
-    if (bits != 0)
+    if (GetMatrixChangeBits() != 0)
+    {
+        ++m_StateGLES.matrixStamp;
+        ClearMatrixChangeBits();
+    }
+    if (variant->matrixStamp != m_StateGLES.matrixStamp)
     {
         const Matrix4x4f* matrices = m_State.builtins.matrices;
-        if ((bits & kViewMatrixChanged) != 0)
-        {
-            send(GpuProgramParameters::kBuiltinMatrixV, matrices[kShaderMatMatrixV]);
-            send(GpuProgramParameters::kBuiltinMatrixInvV, matrices[kShaderMatMatrixInvV]);
-        }
-        if ((bits & kProjectionMatrixChanged) != 0)
-            send(GpuProgramParameters::kBuiltinProjection, matrices[kShaderMatGLStateMatrixProjection]);
+        send(GpuProgramParameters::kBuiltinMatrixV, matrices[kShaderMatMatrixV]);
+        send(GpuProgramParameters::kBuiltinMatrixInvV, matrices[kShaderMatMatrixInvV]);
+        send(GpuProgramParameters::kBuiltinProjection, matrices[kShaderMatGLStateMatrixProjection]);
         send(GpuProgramParameters::kBuiltinMatrixVP, matrices[kShaderMatMatrixVP]);
-        ClearMatrixChangeBits();
+        variant->matrixStamp = m_StateGLES.matrixStamp;
     }
 }
 

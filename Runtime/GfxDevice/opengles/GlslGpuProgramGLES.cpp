@@ -346,6 +346,11 @@ const ProgramVariantGLES* GlslGpuProgramGLES::GetCurrentVariant() const
     return index < m_Variants.size() ? &m_Variants[index] : nullptr;
 }
 
+ProgramVariantGLES* GlslGpuProgramGLES::GetCurrentVariant()
+{
+    return const_cast<ProgramVariantGLES*>(static_cast<const GlslGpuProgramGLES*>(this)->GetCurrentVariant());
+}
+
 void GlslGpuProgramGLES::BuildStageTexts(int instancingArraySize, core::string texts[kGLSLStageTextCount]) const
 {
     const core::string padded = PaddedNumber(instancingArraySize);

@@ -21,6 +21,8 @@ struct ProgramVariantGLES
     GLuint program = 0;
     // The device's parameter stamp at this variant's last draw (0: never drawn).
     uint32_t lastUploadStamp = 0;
+    // The device's matrix stamp of the view and projection this variant holds (0: none yet).
+    uint32_t matrixStamp = 0;
     // Per global value parameter, -1 where this variant has none.
     std::vector<int> uniformLocations;
     int builtinMatrixLocations[GpuProgramParameters::kBuiltinMatrixCount] = {-1, -1, -1, -1, -1, -1};
@@ -83,6 +85,7 @@ public:
     const ProgramVariantGLES& GetVariant(size_t index) const { return m_Variants[index]; }
     // Null for a program without variants.
     const ProgramVariantGLES* GetCurrentVariant() const;
+    ProgramVariantGLES* GetCurrentVariant();
     bool HasStage(ShaderType stage) const
     {
         return stage >= kShaderVertex && stage <= kShaderDomain && m_StagePresent[stage - 1];

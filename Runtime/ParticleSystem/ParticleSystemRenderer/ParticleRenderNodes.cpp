@@ -223,6 +223,15 @@ void DrawInstancedMeshes(GfxDevice& device, const ParticleRenderData& data, int3
     sheet->Release();
 }
 
+void SetSpriteSheetTexture(GfxDevice& device, uint32_t textureID)
+{
+    static const FastPropertyName kMainTex("_MainTex");
+    ShaderPropertySheet* sheet = CreatePropertySheet(kMemTempAlloc);
+    sheet->SetTextureID(kMainTex, textureID, 2, 0);
+    device.SetShaderPropertiesCopied(*sheet);
+    sheet->Release();
+}
+
 // Draws a batch of particle nodes of one kind: trails first (material slot 1), then the particles.
 void DrawParticleSubsets(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count,
                          int32_t channelMask)
@@ -251,6 +260,9 @@ void DrawParticleSubsets(const RenderNodeQueue& queue, const RenderNodeSubset* s
         if (subsets[i].subsetIndex == kTrailMaterialSlot || node == nullptr || node->data.particleCount == 0 ||
             node->renderMode == kParticleRenderNone)
             continue;
+        // The sheet's frames are cells of the sprites' texture, whatever the material names.
+        if (node->data.spriteTextureId != 0)
+            SetSpriteSheetTexture(device, uint32_t(node->data.spriteTextureId));
         if (node->renderMode == kParticleRenderMesh)
         {
             if (node->data.meshBlock.meshCount == 0)

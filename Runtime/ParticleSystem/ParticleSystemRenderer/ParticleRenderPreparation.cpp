@@ -190,7 +190,10 @@ void SortParticles(const ParticleGeometryParams& params, uint16_t sortMode,
     {
         Matrix4x4f toView = params.viewMatrix;
         MultiplyMatrices4x4(toView, params.systemMatrix);
-        const Vector3f d = NormalizeOrZero(Column3(toView, 2));
+        // The view direction in simulation space is the third row: the column is only the same
+        // while the camera turns about its view axis.
+        const Vector4f row = toView.GetRow(2);
+        const Vector3f d = NormalizeOrZero(Vector3f(row.x, row.y, row.z));
         // The camera in the system's simulation space.
         Vector3f i0(0, 0, 0), i1(0, 0, 0), i2(0, 0, 0);
         InvertScaled3x3(toView, i0, i1, i2);

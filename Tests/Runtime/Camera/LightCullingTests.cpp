@@ -272,3 +272,47 @@ TEST(LightCulling, ResultsGetTheStrongShadowFlagsOfGatheredLightsAndAnIdentityIn
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3}),
               std::vector<int32_t>(results.lightIndexMap.begin(), results.lightIndexMap.end()));
 }
+
+// With the quality level's shadows on, every on-screen light that may cast shadows into the view gets
+// its own shadow record, directional lights first; the deferred and pre-pass loops draw shadows only
+// for those.
+TEST(LightCulling, ShadowCastersInTheViewGetTheirOwnShadowRecords)
+{
+    for (int32_t qualityShadows : {1, 0})
+    {
+        SCOPED_TRACE(qualityShadows);
+        ScopedLightJobQueue jobs(0);
+        LightList lights;
+        const auto shadowed = [](SharedLightState* light)
+        {
+            light->m_Shadows.m_Type = 2;
+            return light;
+        };
+        SharedLightState* sun = shadowed(lights.Add(MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f)));
+        SharedLightState* fill = lights.Add(MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f));
+        SharedLightState* spot = shadowed(lights.Add(MakeLight(kLightSpot, Vector3f(0, 0, -5), 3.0f)));
+        SharedLightState* point = shadowed(lights.Add(MakeLight(kLightPoint, Vector3f(2, 0, -5), 2.0f)));
+        SharedLightState* plain = lights.Add(MakeLight(kLightPoint, Vector3f(-2, 0, -5), 2.0f));
+        // Beyond the shadow distance, and off screen (kept for its fade): no shadows of theirs show.
+        SharedLightState* far = shadowed(lights.Add(MakeLight(kLightPoint, Vector3f(0, 0, -17), 2.0f)));
+        SharedLightState* aside = shadowed(lights.Add(MakeLight(kLightPoint, Vector3f(-13, 0, -10), 2.0f)));
+        BoxView view;
+        view.info.shadowDistance = 12.0f;
+        view.info.qualityShadows = qualityShadows;
+        VisibleLightSet set;
+        Cull(lights, view, set);
+        ASSERT_EQ(7u, set.GetCount());
+        const std::pair<SharedLightState*, int32_t> expected[] = {
+            {sun, 0}, {fill, -1}, {spot, 1}, {point, 2}, {plain, -1}, {far, -1}, {aside, -1},
+        };
+        for (const auto& e : expected)
+        {
+            const VisibleLightData* found = nullptr;
+            for (const VisibleLightData& record : set.records)
+                found = record.light == e.first ? &record : found;
+            ASSERT_NE(nullptr, found);
+            EXPECT_EQ(qualityShadows != 0 ? e.second : -1, found->shadowRecordIndex)
+                << "record " << (found - set.records.data());
+        }
+    }
+}

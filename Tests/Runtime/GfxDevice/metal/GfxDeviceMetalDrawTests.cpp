@@ -6,6 +6,8 @@
 #include "Runtime/GfxDevice/GfxBatchedDraw.h"
 #include "Runtime/GfxDevice/GfxTextureBinding.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/TransientGeometry.h"
+#include "Runtime/GfxDevice/GfxDrawTypes.h"
 #include "Runtime/GfxDevice/ShaderParamsBlock.h"
 #include "Runtime/GfxDevice/VertexFormat.h"
 #include "Runtime/GfxDevice/metal/BufferMetal.h"
@@ -851,3 +853,46 @@ TEST_F(MetalDrawTest, PatchHeadersGetTheirDefaultsAndPipelinesAtMostFactorSixtee
     }
 }
 } // namespace
+
+namespace
+{
+// Writes one triangle of float3 positions and its three 16-bit indices.
+void WriteTransientTriangle(GeometryJobRequest* requests, uint32_t index)
+{
+    GeometryJobRequest& request = requests[index];
+    const float positions[9] = {-1, -1, 0, 0, 1, 0, 1, -1, 0};
+    std::memcpy(request.outVertices, positions, sizeof(positions));
+    const uint16_t indices[3] = {0, 1, 2};
+    std::memcpy(request.outIndices, indices, sizeof(indices));
+}
+} // namespace
+
+// Geometry jobs scheduled without buffers write the device's transient geometry; its draw reaches
+// the encoder through the dynamic vertex buffer like any other.
+TEST_F(MetalDrawTest, TransientGeometryDrawsWhatItsJobsWrote)
+{
+    MakePrograms();
+    const float tint[4] = {1, 1, 1, 1};
+    SetShaders(tint);
+    Device().ReserveTransientGeometry(TransientGeometry::kVertices, 3, 12);
+    Device().ReserveTransientGeometry(TransientGeometry::kIndices, 3, 2);
+    GeometryJobRequest request;
+    request.vertexSize = sizeof(float) * 9;
+    request.indexSize = sizeof(uint16_t) * 3;
+    GeometryJobFence fence = kGeometryJobNone;
+    Device().ScheduleGeometryJobs(fence, &WriteTransientTriangle, nullptr, nullptr, &request, 1, nullptr, nullptr);
+    ASSERT_NE(kGeometryJobNone, fence);
+    DrawBuffersRange range;
+    range.indexCount = 3;
+    range.vertexCount = 3;
+    GeometryJobDraw draw;
+    draw.stride = 12;
+    draw.ranges = &range;
+    draw.rangeCount = 1;
+    draw.declaration = PositionDeclaration();
+    MetalDevice().ClearDrawRecords();
+    Device().DrawGeometryJobBuffers(fence, draw);
+    const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(3u, records[0].indexCount);
+}

@@ -29,6 +29,7 @@
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/ColorUtility.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Tests/Fixtures/GfxDevice/FakeShaderPropertyLookup.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLSLProgramTestSupport.h"
@@ -476,6 +477,75 @@ TEST_F(GfxDeviceGLESDrawTest, ClearedBackBufferAndOneTriangleReadBack)
     EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
     device->DestroyGpuProgram(program.release());
 }
+// Each program holds its own copy of the view and projection: one that did not draw when they changed
+// gets them at its next draw, from the first frame on and after every camera change.
+TEST_F(GfxDeviceGLESDrawTest, EveryProgramDrawsWithTheCurrentViewProjection)
+{
+    struct Bound
+    {
+        std::unique_ptr<GlslGpuProgramGLES> program;
+        CreateGpuProgramOutput output;
+        dynamic_array<uint8_t> block{kMemTempAlloc};
+    };
+    core::string name = "Colour";
+    const auto make = [&](const char* file, const ColorRGBAf& colour)
+    {
+        std::unique_ptr<Bound> bound(new Bound);
+        const std::string text = LoadShaderFixture(file);
+        EXPECT_FALSE(text.empty());
+        bound->output.shaderName = &name;
+        bound->program.reset(CreateGpuProgramGLES(*GetGpuProgramDeviceGLES(), core::string_ref(text.data(), text.size()),
+                                                  bound->output));
+        EXPECT_TRUE(bound->program->IsSupported());
+        FakePropertySheet sheet;
+        sheet.values[{lookup.ResolveName("_Color"), kShaderPropertyVector}] = {{colour.r, colour.g, colour.b, colour.a},
+                                                                                1};
+        WriteFullShaderParamsBlock(*bound->output.newParams, sheet.Get(), nullptr, bound->block, 0, nullptr, nullptr);
+        return bound;
+    };
+    const auto bindAndDraw = [&](Bound& bound)
+    {
+        GpuProgram* programs[kShaderTypeCount] = {nullptr, bound.program.get()};
+        const GpuProgramParameters* parameters[kShaderTypeCount] = {nullptr, bound.output.newParams};
+        const uint8_t* data[kShaderTypeCount] = {nullptr, bound.block.data()};
+        device->SetShadersThreadable(programs, parameters, data);
+        Draw();
+    };
+    std::unique_ptr<Bound> plain = make("SolidColor.glsl", ColorRGBAf(1, 0, 0, 1));
+    std::unique_ptr<Bound> green = make("SolidColorVP.glsl", ColorRGBAf(0, 1, 0, 1));
+    std::unique_ptr<Bound> blue = make("SolidColorVP.glsl", ColorRGBAf(0, 0, 1, 1));
+    const std::vector<uint8_t> black = {0, 0, 0, 255}, greenBytes = {0, 255, 0, 255};
+    Matrix4x4f view, projection;
+    projection.SetIdentity();
+
+    device->BeginFrame();
+    device->SetProjectionMatrix(projection);
+    view.SetTranslate(Vector3f(0.5f, 0, 0));
+    device->SetViewMatrix(view);
+    device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    // A program without the matrices draws first; the triangle of the next is moved to the right.
+    bindAndDraw(*plain);
+    bindAndDraw(*green);
+    std::vector<uint8_t> pixels = Capture();
+    EXPECT_EQ(greenBytes, Pixel(pixels, kSize * 3 / 4, kSize / 2));
+    EXPECT_EQ(black, Pixel(pixels, kSize / 4, kSize / 2));
+
+    // The camera moves it to the left; another program draws with the new view before this one does.
+    view.SetTranslate(Vector3f(-0.5f, 0, 0));
+    device->SetViewMatrix(view);
+    device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    bindAndDraw(*blue);
+    device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    bindAndDraw(*green);
+    pixels = Capture();
+    EXPECT_EQ(greenBytes, Pixel(pixels, kSize / 4, kSize / 2));
+    EXPECT_EQ(black, Pixel(pixels, kSize * 3 / 4, kSize / 2));
+    device->EndFrame();
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+    for (Bound* bound : {plain.get(), green.get(), blue.get()})
+        device->DestroyGpuProgram(bound->program.release());
+}
+
 // A run of draws with one layout and buffer points the attributes once; anything that may have moved
 // them makes the next draw point them again, and every draw still lands where it should.
 TEST_F(GfxDeviceGLESDrawTest, RepeatedDrawsKeepTheirAttributesUntilSomethingMayHaveMovedThem)
@@ -1233,6 +1303,50 @@ TEST_F(GfxDeviceGLESTest, DebugNamesReachTheGLObjects)
     device->DeleteBuffer(buffer);
     device->DestroyRenderSurface(textured);
     device->DestroyRenderSurface(multisampled);
+}
+
+// A buffer written again and again (the dynamic vertex buffer, every frame) writes into the same copy
+// each time; each write still reaches only its own span of the GL buffer.
+TEST_F(GfxDeviceGLESTest, BufferWritesReuseTheirBuffersStagingCopy)
+{
+    Create();
+    GfxBufferDesc desc;
+    desc.size = 256;
+    desc.stride = 4;
+    desc.target = kGfxBufferTargetVertex;
+    GfxBuffer* written = device->CreateBuffer(desc);
+    GfxBuffer* other = device->CreateBuffer(desc);
+    const std::vector<uint8_t> zeros(256, 0);
+    device->InitBuffer(written, zeros.data());
+    device->InitBuffer(other, zeros.data());
+
+    uint8_t* first = static_cast<uint8_t*>(device->BeginBufferWrite(written, 128, 64));
+    ASSERT_NE(nullptr, first);
+    std::memset(first, 0xAB, 64);
+    device->EndBufferWrite(written, 64);
+    // Another buffer's write, still open, takes whatever memory the first one gave back.
+    uint8_t* open = static_cast<uint8_t*>(device->BeginBufferWrite(other, 128, 64));
+    uint8_t* again = static_cast<uint8_t*>(device->BeginBufferWrite(written, 128, 64));
+    EXPECT_EQ(first, again);
+    EXPECT_NE(open, again);
+    std::memset(again, 0xCD, 32);
+    device->EndBufferWrite(written, 32);
+    device->EndBufferWrite(other, 0);
+
+    ApiGLES& api = device->GetApi();
+    api.gl.glBindBuffer(GL_ARRAY_BUFFER, static_cast<BufferGLES*>(written)->GetDataBuffer()->GetName());
+    const uint8_t* mapped = static_cast<const uint8_t*>(api.gl.glMapBufferRange(GL_ARRAY_BUFFER, 0, 256, GL_MAP_READ_BIT));
+    ASSERT_NE(nullptr, mapped);
+    std::vector<uint8_t> expected(256, 0);
+    std::fill(expected.begin() + 128, expected.begin() + 160, 0xCD);
+    std::fill(expected.begin() + 160, expected.begin() + 192, 0xAB);
+    EXPECT_EQ(expected, std::vector<uint8_t>(mapped, mapped + 256));
+    api.gl.glUnmapBuffer(GL_ARRAY_BUFFER);
+    api.gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    device->InvalidateState();
+    EXPECT_EQ(GLenum(GL_NO_ERROR), api.gl.glGetError());
+    device->DeleteBuffer(written);
+    device->DeleteBuffer(other);
 }
 
 // Buffers made by the device-independent code name their kind with the shared target bits; GL must

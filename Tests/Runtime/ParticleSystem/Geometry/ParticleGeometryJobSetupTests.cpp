@@ -60,6 +60,7 @@ public:
     void DrawGeometryJobBuffers(GeometryJobFence& fence, const GeometryJobDraw& draw) override
     {
         declarations.push_back(draw.declaration);
+        mainTexturesAtDraws.push_back(mainTexture);
         RecordingGfxDevice::DrawGeometryJobBuffers(fence, draw);
     }
     void DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType topology, const VertexStreamSource* streams,
@@ -76,6 +77,9 @@ public:
         baseInstances.push_back(base >= 0 ? sheet.GetFloat(base) : -1.0f);
         const int data = sheet.FindPropertyIndex(FastPropertyName("vuruz_ParticleInstanceData"), kSheetBuffer);
         instanceData.push_back(data >= 0 ? sheet.GetBuffer(data) : ~0u);
+        const int texture = sheet.FindTexture(FastPropertyName("_MainTex"));
+        if (texture >= 0)
+            mainTexture = sheet.GetTextureEntry(texture).textureID;
         RecordingGfxDevice::SetShaderPropertiesCopied(sheet);
     }
     void ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunction job, GeometryJobFunction combine,
@@ -96,6 +100,9 @@ public:
     std::vector<uint32_t> instanceCounts;
     std::vector<float> baseInstances;
     std::vector<uint32_t> instanceData;
+    // The last "_MainTex" a property set carried, and what it was at each geometry-job draw.
+    uint32_t mainTexture = 0;
+    std::vector<uint32_t> mainTexturesAtDraws;
 };
 
 constexpr uint32_t kComputeCaps = 0x4000;
@@ -313,6 +320,27 @@ TEST_F(ParticleGeometryJobSetupTest, BatchedAndSingleDrawsBindTheChannelsOfThePa
     node.drawBatch(m_Queue, &subset, 1, &run);
     node.drawNode(m_Queue, 0, 0, &mask);
     EXPECT_EQ((std::vector<VertexDeclaration*>{wanted, wanted}), m_Device.declarations);
+}
+
+// A node with the texture-sheet module's sprite texture draws its particles with that texture as
+// "_MainTex"; one without leaves the material's.
+TEST_F(ParticleGeometryJobSetupTest, SpriteSheetNodesDrawWithTheirSpriteTextureAsMainTex)
+{
+    ParticleSystemRenderer& renderer = NewSystem(5);
+    BaseRenderer* list[] = {&renderer};
+    PrepareParticleSystemGeometryJobs(list, 1, &m_Context);
+    RenderNode& node = AddNode(renderer);
+    ParticleNodeData& record = *static_cast<ParticleNodeData*>(node.customData);
+    int32_t mask = 1 << kShaderChannelVertex;
+    for (const int32_t sheet : {0, 77, 0})
+    {
+        SCOPED_TRACE(sheet);
+        m_Device.mainTexture = 5;
+        m_Device.mainTexturesAtDraws.clear();
+        record.data.spriteTextureId = sheet;
+        node.drawNode(m_Queue, 0, 0, &mask);
+        EXPECT_EQ((std::vector<uint32_t>{sheet != 0 ? uint32_t(sheet) : 5u}), m_Device.mainTexturesAtDraws);
+    }
 }
 
 TEST_F(ParticleGeometryJobSetupTest, InstancedMeshesDrawEachMeshFromTheInstanceBuffer)

@@ -2,6 +2,7 @@
 #include <vector>
 #include "Runtime/Camera/CameraRenderInfo.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
@@ -89,6 +90,54 @@ TEST_F(ParticleRenderPreparationTest, DistanceDrawsBackToFrontAndClampsWhatIsNea
     // On the near plane and behind the camera: the nearest key, in either order.
     EXPECT_EQ(-0.000001f, order[3].key);
     EXPECT_EQ(-0.000001f, order[4].key);
+}
+
+TEST_F(ParticleRenderPreparationTest, DistanceDrawsBackToFrontAtEveryCameraAngle)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3f axis;
+        float degrees;
+    };
+    const Case cases[] = {
+        {"yawed 90", Vector3f(0, 1, 0), 90.0f},   {"yawed -90", Vector3f(0, 1, 0), -90.0f},
+        {"yawed 180", Vector3f(0, 1, 0), 180.0f}, {"pitched 60", Vector3f(1, 0, 0), 60.0f},
+        {"rolled 45", Vector3f(0, 0, 1), 45.0f},  {"tilted 130", Vector3f(1, 1, 0), 130.0f},
+    };
+    // Depths in front of the camera; the fourth is behind it, the fifth nearer than the near plane.
+    const float depths[] = {5.0f, 20.0f, 10.0f, -2.0f, 0.1f};
+    const Vector3f cameraPosition(3.0f, -1.0f, 4.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float half = c.degrees * 0.5f * 3.14159265f / 180.0f;
+        const Vector3f axis = c.axis / std::sqrt(Dot(c.axis, c.axis)) * std::sin(half);
+        const Quaternionf rotation(axis.x, axis.y, axis.z, std::cos(half));
+        ParticleGeometryParams params = Unrotated();
+        params.viewMatrix.SetTRInverse(cameraPosition, rotation);
+        const Vector3f forward = RotateVectorByQuat(rotation, Vector3f(0, 0, -1));
+        const Vector3f side = RotateVectorByQuat(rotation, Vector3f(1, 0.5f, 0));
+
+        ParticleSystem& system = NewSystem();
+        ParticleSystemParticleArrays& particles = system.GetParticles();
+        Fill(particles, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
+        for (size_t i = 0; i < 5; ++i)
+        {
+            const Vector3f p = cameraPosition + forward * depths[i] + side * float(i);
+            for (int axisIndex = 0; axisIndex < 3; ++axisIndex)
+                particles.position[axisIndex][i] = p[axisIndex];
+        }
+        std::vector<ParticleSortEntry> order(8);
+        SortParticles(params, kParticleSortDistance, particles, order.data());
+        EXPECT_EQ(1u, order[0].index);
+        EXPECT_EQ(2u, order[1].index);
+        EXPECT_EQ(0u, order[2].index);
+        EXPECT_NEAR(-19.7f, order[0].key, 1e-4f);
+        EXPECT_NEAR(-4.7f, order[2].key, 1e-4f);
+        EXPECT_EQ(-0.000001f, order[3].key);
+        EXPECT_EQ(-0.000001f, order[4].key);
+    }
 }
 
 TEST_F(ParticleRenderPreparationTest, BillboardNormalsFaceTheCameraOrPointThroughTheCorners)

@@ -47,10 +47,57 @@ public:
         boundDepth = reinterpret_cast<const GfxDepthState*>(state);
     }
 
+    // The other three kinds, interned the same way; what was bound last of each.
+    template <typename Description, typename Handle>
+    static Handle* Intern(std::vector<std::unique_ptr<Description>>& known, const Description& state)
+    {
+        for (const std::unique_ptr<Description>& entry : known)
+            if (std::memcmp(entry.get(), &state, sizeof(state)) == 0)
+                return reinterpret_cast<Handle*>(entry.get());
+        known.emplace_back(new Description(state));
+        return reinterpret_cast<Handle*>(known.back().get());
+    }
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override
+    {
+        RecordingGfxDevice::CreateBlendState(state);
+        return Intern<GfxBlendState, DeviceBlendState>(blends, state);
+    }
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override
+    {
+        RecordingGfxDevice::CreateRasterState(state);
+        return Intern<GfxRasterState, DeviceRasterState>(rasters, state);
+    }
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override
+    {
+        RecordingGfxDevice::CreateStencilState(state);
+        return Intern<GfxStencilState, DeviceStencilState>(stencils, state);
+    }
+    void SetBlendState(const DeviceBlendState* state) override
+    {
+        RecordingGfxDevice::SetBlendState(state);
+        boundBlend = reinterpret_cast<const GfxBlendState*>(state);
+    }
+    void SetRasterState(const DeviceRasterState* state) override
+    {
+        RecordingGfxDevice::SetRasterState(state);
+        boundRaster = reinterpret_cast<const GfxRasterState*>(state);
+    }
+    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override
+    {
+        RecordingGfxDevice::SetStencilState(state, stencilRef);
+        boundStencil = reinterpret_cast<const GfxStencilState*>(state);
+    }
+
     GpuProgram* fragment = nullptr;
     float materialValue = -1000.0f;
     const GfxDepthState* boundDepth = nullptr;
+    const GfxBlendState* boundBlend = nullptr;
+    const GfxRasterState* boundRaster = nullptr;
+    const GfxStencilState* boundStencil = nullptr;
     std::vector<std::unique_ptr<GfxDepthState>> depths;
+    std::vector<std::unique_ptr<GfxBlendState>> blends;
+    std::vector<std::unique_ptr<GfxRasterState>> rasters;
+    std::vector<std::unique_ptr<GfxStencilState>> stencils;
 };
 
 GpuProgram* TestProgramFactory(int32_t, const dynamic_array<uint8_t>&, CreateGpuProgramOutput&)
@@ -198,6 +245,63 @@ TEST_F(MaterialSetPassTest, OneStateObjectPerDescriptionAcrossMaterials)
     EXPECT_TRUE(first.IsReadyForRendering());
     EXPECT_EQ(3, m_PassDevice.boundDepth->depthFunc);
     EXPECT_EQ(3u, m_PassDevice.depths.size());
+}
+
+// Two materials of one shader and keywords whose properties give each pass other blend, depth, cull
+// and stencil states: drawn alternately, each draws with its own.
+TEST_F(MaterialSetPassTest, MaterialsOfOneShaderDrawAlternatelyWithTheirOwnStates)
+{
+    SerializedShader serialized = KeywordShaderForm();
+    for (const char* name : {"MatSrcBlend", "MatCull", "MatStencilComp"})
+    {
+        SerializedProperty property;
+        property.m_Name = name;
+        property.m_Type = SerializedProperty::kFloat;
+        property.m_DefValue[0] = 0.0f;
+        serialized.m_PropInfo.m_Props.push_back(property);
+    }
+    SerializedShaderState& state = serialized.m_SubShaders[0].m_Passes[0].m_State;
+    state.rtBlend[0].srcBlend.name = FastPropertyName("MatSrcBlend");
+    state.culling.name = FastPropertyName("MatCull");
+    state.stencilOp.comp.name = FastPropertyName("MatStencilComp");
+    Shader& shader = MakeShader("Test/States", serialized);
+    struct Values
+    {
+        float srcBlend, zTest, cull, stencilComp;
+    };
+    const Values values[2] = {{5.0f, 3.0f, 0.0f, 4.0f}, {1.0f, 6.0f, 2.0f, 7.0f}};
+    Material* materials[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        materials[i] = &NewMaterial();
+        materials[i]->SetShader(&shader);
+        materials[i]->SetFloat(FastPropertyName("MatSrcBlend"), values[i].srcBlend);
+        materials[i]->SetFloat(FastPropertyName("MatZTest"), values[i].zTest);
+        materials[i]->SetFloat(FastPropertyName("MatCull"), values[i].cull);
+        materials[i]->SetFloat(FastPropertyName("MatStencilComp"), values[i].stencilComp);
+    }
+    ShaderPassContext& context = GetDefaultPassContext();
+    const bool savedStencil = context.stencilEnabled;
+    context.stencilEnabled = true;
+    for (int round = 0; round < 3; ++round)
+        for (int i : {0, 1})
+        {
+            SCOPED_TRACE(round * 2 + i);
+            m_PassDevice.boundBlend = nullptr;
+            m_PassDevice.boundDepth = nullptr;
+            m_PassDevice.boundRaster = nullptr;
+            m_PassDevice.boundStencil = nullptr;
+            materials[i]->SetPass(0, context, 0, 0);
+            ASSERT_NE(nullptr, m_PassDevice.boundBlend);
+            ASSERT_NE(nullptr, m_PassDevice.boundDepth);
+            ASSERT_NE(nullptr, m_PassDevice.boundRaster);
+            ASSERT_NE(nullptr, m_PassDevice.boundStencil);
+            EXPECT_EQ(int(values[i].srcBlend), m_PassDevice.boundBlend->targets[0].srcBlend);
+            EXPECT_EQ(int(values[i].zTest), m_PassDevice.boundDepth->depthFunc);
+            EXPECT_EQ(uint32_t(values[i].cull), m_PassDevice.boundRaster->cullMode);
+            EXPECT_EQ(int(values[i].stencilComp), m_PassDevice.boundStencil->front.comparison);
+        }
+    context.stencilEnabled = savedStencil;
 }
 
 namespace
