@@ -8,6 +8,7 @@
 #include "Typeset/ColorGradient.h"
 #include "Typeset/FaceMetrics.h"
 #include "Typeset/FontAsset.h"
+#include "Typeset/LinkInfo.h"
 #include "Typeset/MaterialReferenceManager.h"
 #include "Typeset/MaterialReferenceStack.h"
 #include "Typeset/ResourcePaths.h"
@@ -682,6 +683,7 @@ void OpenLink(const Tag& tag, int32_t start)
     link.linkTextFirstCharacterIndex = self->m_characterCount;
     link.linkIdFirstCharacterIndex = start + value.valueStartIndex;
     link.linkIdLength = value.valueLength;
+    TYP_LinkInfo_SetLinkID(&link, self->m_tagName, value.valueStartIndex, value.valueLength);
 }
 
 void CloseLink(Text* self)
