@@ -128,8 +128,10 @@ void Use(VuruzEngine_EventSystems_BaseEventData* eventData)
         AbstractEventData_Use(reinterpret_cast<VuruzEngine_EventSystems_AbstractEventData*>(eventData));
 }
 
-// The serialized settings become the editor's once the component runs.
-void PushSettings(Field* self)
+// The stored settings become the editor's: when the component starts to run, and again whenever the
+// stored fields are read into a live component (a reload, JsonUtility's overwrite), which writes them
+// without the setters. Plain copies only, no call out: such a read may run away from the main thread.
+void CopyStoredSettings(Field* self)
 {
     InputFieldEditor& editor = *self->m_Editor;
     editor.m_ContentType = self->m_ContentType;
@@ -146,7 +148,6 @@ void PushSettings(Field* self)
     editor.m_SelectAllOnFocus = self->m_OnFocusSelectAll;
     editor.m_ResetOnDeactivation = self->m_ResetOnDeActivation;
     editor.m_RestoreTextOnEscape = self->m_RestoreOriginalTextOnEscape;
-    editor.SetText(StringToUTF16(self->m_Text));
 }
 
 void PullSettings(Field* self)
@@ -166,7 +167,8 @@ InputFieldEditor& EditorOf(Field* self)
     {
         self->m_Host = new InputFieldEngineHost(self);
         self->m_Editor = new InputFieldEditor(*self->m_Host);
-        PushSettings(self);
+        CopyStoredSettings(self);
+        self->m_Editor->SetText(StringToUTF16(self->m_Text));
     }
     return *self->m_Editor;
 }
@@ -224,6 +226,12 @@ void OnDestroy(Field* self)
 }
 
 void Nothing(Field*) {}
+
+void OnAfterDeserialize(Field* self)
+{
+    if (self->m_Editor != nullptr)
+        CopyStoredSettings(self);
+}
 
 VuruzEngine_Transform* GetTransform(Field* self)
 {
@@ -796,6 +804,7 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_InputField, VUZ_TYPESET_IMAGE, "Typeset", "TYP_In
     builder.Interface("VuruzEngine.EventSystems.IPointerClickHandler");
     builder.Interface("VuruzEngine.EventSystems.ISubmitHandler");
     builder.Interface("VuruzEngine.UI.ICanvasElement");
+    builder.Interface("VuruzEngine.ISerializationCallbackReceiver");
     const uint32_t stored = kFieldAttrFamily;
 #define TYP_SERIALIZED(member, type)                                                                                   \
     VO2ROD_FIELD(member, type, stored);                                                                                \
@@ -946,4 +955,6 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_InputField, VUZ_TYPESET_IMAGE, "Typeset", "TYP_In
     VO2ROD_METHOD("LayoutComplete", Nothing, "System.Void", "", virt);
     VO2ROD_METHOD("GraphicUpdateComplete", Nothing, "System.Void", "", virt);
     VO2ROD_METHOD("IsDestroyed", IsDestroyed, "System.Boolean", "", virt);
+    VO2ROD_METHOD("OnBeforeSerialize", Nothing, "System.Void", "", virt);
+    VO2ROD_METHOD("OnAfterDeserialize", OnAfterDeserialize, "System.Void", "", virt);
 VO2ROD_CLASS_END()

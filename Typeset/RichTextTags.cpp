@@ -8,10 +8,12 @@
 #include "Typeset/ColorGradient.h"
 #include "Typeset/FaceMetrics.h"
 #include "Typeset/FontAsset.h"
+#include "Typeset/LinkInfo.h"
 #include "Typeset/MaterialReferenceManager.h"
 #include "Typeset/MaterialReferenceStack.h"
 #include "Typeset/ResourcePaths.h"
 #include "Typeset/Settings.h"
+#include "Typeset/SpriteAnimator.h"
 #include "Typeset/SpriteAsset.h"
 #include "Typeset/TagTextReader.h"
 #include "Typeset/TextInfo.h"
@@ -502,8 +504,11 @@ Outcome ApplySprite(const Tag& tag)
                     !TagTextReader_TruncateToInt32(parameters[1], &last) ||
                     !TagTextReader_TruncateToInt32(parameters[2], &rate))
                     return Outcome::Refused;
-                // Frames cycle through the sprite animator, which this engine does not have yet.
                 self->m_spriteIndex = first;
+                // The animator cycles the sprite of the element this tag is about to place.
+                if (self->m_isParsingText)
+                    TYP_SpriteAnimator_DoSpriteAnimation(TYP_Text_get_spriteAnimator(self), self->m_characterCount,
+                                                         self->m_currentSpriteAsset, first, last, rate);
                 break;
             }
             case H("NAME"):
@@ -682,6 +687,7 @@ void OpenLink(const Tag& tag, int32_t start)
     link.linkTextFirstCharacterIndex = self->m_characterCount;
     link.linkIdFirstCharacterIndex = start + value.valueStartIndex;
     link.linkIdLength = value.valueLength;
+    TYP_LinkInfo_SetLinkID(&link, self->m_tagName, value.valueStartIndex, value.valueLength);
 }
 
 void CloseLink(Text* self)

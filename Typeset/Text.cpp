@@ -11,6 +11,7 @@
 #include "Typeset/RichTextTags.h"
 #include "Typeset/Settings.h"
 #include "Typeset/ShaderUtilities.h"
+#include "Typeset/SpriteAnimator.h"
 #include "Typeset/SpriteAsset.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
@@ -24,6 +25,7 @@
 #include "UI/EventSystems/UIBehaviour.h"
 #include "UI/Layout/LayoutElement.h"
 #include "VuruzEngine/CoreModule/Component.h"
+#include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/Material.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
@@ -687,6 +689,20 @@ ScriptingObject* TYP_Text_get_layoutElement(Typeset_TYP_Text* self)
     return self->m_LayoutElement;
 }
 
+Typeset_TYP_SpriteAnimator* TYP_Text_get_spriteAnimator(Typeset_TYP_Text* self)
+{
+    if (!EngineObject_op_Equality(AsObject(self->m_spriteAnimator), nullptr))
+        return reinterpret_cast<Typeset_TYP_SpriteAnimator*>(self->m_spriteAnimator);
+    VuruzEngine_Component* component = reinterpret_cast<VuruzEngine_Component*>(self);
+    ScriptingObject* type = scripting_class_get_type_object(VO2ROD_CLASS(Typeset_TYP_SpriteAnimator));
+    ScriptingObject* found = Component_GetComponent(component, type);
+    if (EngineObject_op_Equality(AsObject(found), nullptr))
+        found = reinterpret_cast<ScriptingObject*>(GameObject_AddComponent(
+            reinterpret_cast<VuruzEngine_GameObject*>(Component_get_gameObject(component)), type));
+    self->m_spriteAnimator = found;
+    return reinterpret_cast<Typeset_TYP_SpriteAnimator*>(found);
+}
+
 VuruzEngine_Material* TYP_Text_CreateMaterialInstance(Typeset_TYP_Text*, VuruzEngine_Material* source)
 {
     auto* copy = reinterpret_cast<VuruzEngine_Material*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Material)));
@@ -907,6 +923,7 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_Text, VUZ_TYPESET_IMAGE, "Typeset", "TYP_Text",
     VO2ROD_METHOD("ClearMesh", Nothing, "System.Void", "", virt);
     VO2ROD_METHOD("ClearMesh", NothingWithBool, "System.Void", "System.Boolean", virt);
     VO2ROD_METHOD("get_layoutElement", TYP_Text_get_layoutElement, "VuruzEngine.UI.LayoutElement", "", prop);
+    VO2ROD_METHOD("get_spriteAnimator", TYP_Text_get_spriteAnimator, "Typeset.TYP_SpriteAnimator", "", prop);
     VO2ROD_METHOD("CreateMaterialInstance", TYP_Text_CreateMaterialInstance, "VuruzEngine.Material",
                   "VuruzEngine.Material", slot);
     VO2ROD_METHOD("CrossFadeColor", TYP_Text_CrossFadeColor, "System.Void",

@@ -20,6 +20,7 @@
 
 struct Typeset_TYP_ColorGradient;
 struct Typeset_TYP_FontAsset;
+struct Typeset_TYP_SpriteAnimator;
 struct Typeset_TYP_SpriteAsset;
 struct Typeset_TYP_TextElement;
 struct Typeset_TYP_TextInfo;
@@ -360,6 +361,8 @@ void TYP_Text_CacheSpecialGlyphs(Typeset_TYP_Text* self, Typeset_TYP_FontAsset* 
 void TYP_Text_OnAfterDeserialize(Typeset_TYP_Text* self);
 // The game object's layout element, looked up while none is cached; null without one.
 ScriptingObject* TYP_Text_get_layoutElement(Typeset_TYP_Text* self);
+// The game object's sprite animator, added when it has none; cached.
+Typeset_TYP_SpriteAnimator* TYP_Text_get_spriteAnimator(Typeset_TYP_Text* self);
 // A copy of the source with its keywords, named after it with " (Instance)".
 VuruzEngine_Material* TYP_Text_CreateMaterialInstance(Typeset_TYP_Text* self, VuruzEngine_Material* source);
 // The graphic's fade first, then the text's own (InternalCrossFadeColor, InternalCrossFadeAlpha).

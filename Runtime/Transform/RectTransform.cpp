@@ -20,6 +20,7 @@ int32_t s_GlobalTChangeSystem = -1;
 int32_t s_ParentHierarchyChangeSystem = -1;
 RectTransformHooks s_Hooks = {};
 RectTransformAnimationBindingHooks s_AnimationBindingHooks = {};
+uint64_t s_PulledNodes = 0;
 
 struct DepthGuard
 {
@@ -168,6 +169,11 @@ int32_t RectTransform::GetChangeSystem()
 int32_t RectTransform::GetParentHierarchyChangeSystem()
 {
     return s_ParentHierarchyChangeSystem;
+}
+
+uint64_t RectTransform::GetPulledNodeCount()
+{
+    return s_PulledNodes;
 }
 
 uint64_t RectTransform::GetOwnSystemBit() const
@@ -357,16 +363,23 @@ void RectTransform::PullTransformChanges(bool sendMessage)
     if (access.hierarchy == nullptr)
         return;
     const uint64_t bit = GetOwnSystemBit();
-    if (bit != 0)
+    TransformHierarchy& hierarchy = *access.hierarchy;
+    // The combined mask covers every node's changed bits: without the own bit no node has a move to
+    // read, and most reads find nothing waiting.
+    if ((hierarchy.combinedSystemChanged & bit) != 0)
     {
-        TransformHierarchy& hierarchy = *access.hierarchy;
         int32_t top = static_cast<int32_t>(access.index);
         while (hierarchy.parentIndices[top] >= 0 && (hierarchy.systemChanged[hierarchy.parentIndices[top]] & bit) != 0)
             top = hierarchy.parentIndices[top];
+        // From the root the walk clears every node, so the reads after it need not walk again. Cleared
+        // first: a move made by a message handler during the walk sets it back.
+        if (top == 0)
+            hierarchy.combinedSystemChanged &= ~bit;
         const uint32_t count = hierarchy.deepChildCount[top];
         int32_t node = top;
         for (uint32_t n = 0; n < count && node >= 0; ++n)
         {
+            ++s_PulledNodes;
             const bool changed = (hierarchy.systemChanged[node] & bit) != 0;
             hierarchy.systemChanged[node] &= ~bit;
             Transform* transform = hierarchy.transforms[node];

@@ -89,6 +89,9 @@ public:
     static int UpdateDepth;
     static int32_t GetChangeSystem();
     static int32_t GetParentHierarchyChangeSystem();
+    // Nodes the pulls have looked at so far (main thread): tests and benchmarks use the difference
+    // to see what a read costs.
+    static uint64_t GetPulledNodeCount();
 
 private:
     bool SetLayoutField(Vector2f& field, const Vector2f& value);

@@ -2,6 +2,8 @@
 #include <string>
 #include "Platform/Device/KeyboardDelegate.h"
 #include "Platform/Device/OnScreenKeyboard.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingMethod.h"
 #include "Tests/Typeset/InputFieldComponentFixture.h"
 #include "Typeset/InputFieldEditor.h"
 #include "Typeset/TextInfo.h"
@@ -13,6 +15,54 @@ namespace
 {
 constexpr int32_t kKeyReturn = 13;
 constexpr int32_t kKeyDown = 274;
+
+// What the serialization callback does after stored fields were read into an object: the call the
+// transfer makes through the interface.
+void AfterDeserialize(Typeset_TYP_InputField* field)
+{
+    ScriptingClass* receiver = scripting_class_from_full_name("VuruzEngine.ISerializationCallbackReceiver");
+    ASSERT_NE(nullptr, receiver);
+    ASSERT_TRUE(scripting_class_is_subclass_of(VO2ROD_CLASS(Typeset_TYP_InputField), receiver));
+    ScriptingMethodPtr method = scripting_object_get_virtual_method(
+        reinterpret_cast<ScriptingObject*>(field), scripting_class_get_method_from_name(receiver, "OnAfterDeserialize", 0));
+    ASSERT_NE(nullptr, method);
+    reinterpret_cast<void (*)(Typeset_TYP_InputField*)>(method->nativeFunction)(field);
+}
+
+// Stored settings read into a live field (a reload, JsonUtility's overwrite) bypass the setters; the
+// edit follows them all the same.
+TEST_F(InputFieldComponentTest, StoredSettingsReadIntoALiveFieldRuleItsNextEdit)
+{
+    struct Row
+    {
+        void (*store)(Typeset_TYP_InputField*);
+        const char* typed;
+        std::u16string kept;
+    };
+    const Row rows[] = {
+        {[](Typeset_TYP_InputField* f) { f->m_CharacterLimit = 2; }, "abc", u"ab"},
+        {[](Typeset_TYP_InputField* f) { f->m_ReadOnly = true; }, "ab", u""},
+        {[](Typeset_TYP_InputField* f) { f->m_CharacterValidation = kTYPValidationInteger; }, "a1b2", u"12"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.typed);
+        Edit("");
+        row.store(m_Field);
+        AfterDeserialize(m_Field);
+        for (const char* c = row.typed; *c != 0; ++c)
+            QueueKey(0, *c);
+        TYP_InputField_OnUpdateSelected(m_Field, nullptr);
+        EXPECT_EQ(row.kept, Text());
+        m_Field->m_CharacterLimit = 0;
+        m_Field->m_ReadOnly = false;
+        m_Field->m_CharacterValidation = kTYPValidationNone;
+        AfterDeserialize(m_Field);
+    }
+    m_Field->m_CharacterLimit = 5;
+    AfterDeserialize(m_Field);
+    EXPECT_EQ(5, TYP_InputField_get_characterLimit(m_Field));
+}
 
 TEST_F(InputFieldComponentTest, QueuedKeysEditTheFieldAndReturnEndsTheEdit)
 {

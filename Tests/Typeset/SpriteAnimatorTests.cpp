@@ -3,6 +3,7 @@
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibList.h"
 #include "Tests/Typeset/WorldTextFixture.h"
+#include "Typeset/ObjectChecks.h"
 #include "Typeset/Sprite.h"
 #include "Typeset/SpriteAnimator.h"
 #include "Typeset/SpriteAsset.h"
@@ -139,5 +140,67 @@ TEST_F(SpriteAnimatorTest, ACharacterAlreadyAnimatingKeepsItsOneAnimationUntilAl
     EXPECT_EQ(1, Dictionary_get_Count(m_Animator->m_animations));
     TYP_SpriteAnimator_StopAllAnimations(m_Animator);
     EXPECT_EQ(0, Dictionary_get_Count(m_Animator->m_animations));
+}
+
+// The sprite tag's anim attribute, through a whole regeneration of a world text.
+class SpriteTagAnimationTest : public WorldTextTest
+{
+protected:
+    Typeset_TYP_SpriteAsset* Sprites(int32_t count)
+    {
+        Typeset_TYP_SpriteAsset* asset = TYP_SpriteAsset_New();
+        TrackTestObject(asset, m_Made);
+        asset->base.material = MakeTypesetTestMaterial("Sprites", {}, m_Made);
+        asset->spriteSheet = reinterpret_cast<VuruzEngine_Texture*>(m_Font->atlas);
+        asset->spriteInfoList = List_New<Typeset_TYP_Sprite*>();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Typeset_TYP_Sprite* sprite = TYP_Sprite_New();
+            sprite->base.width = sprite->base.height = 10.0f;
+            sprite->base.scale = 1.0f;
+            List_Add(asset->spriteInfoList, sprite);
+        }
+        return asset;
+    }
+    static Typeset_TYP_SpriteAnimator* AnimatorOn(Typeset_Typeset* text)
+    {
+        return reinterpret_cast<Typeset_TYP_SpriteAnimator*>(
+            typeset_objects::FindOn(text, VO2ROD_CLASS(Typeset_TYP_SpriteAnimator)));
+    }
+};
+
+TEST_F(SpriteTagAnimationTest, AnAnimatedSpriteTagAnimatesTheCharacterItPlaces)
+{
+    const struct
+    {
+        const char* content;
+        int32_t animated; // character index, -1 for no animator at all
+    } cases[] = {
+        {"a<sprite anim=\"0,2,10\">b", 1},
+        {"<sprite anim=\"1,2,5\">", 0},
+        {"a<sprite=1>b", -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.content);
+        Typeset_Typeset* text = NewWorldText(c.content);
+        text->base.m_spriteAsset = Sprites(3);
+        // A second regeneration stops the first one's animations and starts them again.
+        for (int32_t pass = 0; pass < 2; ++pass)
+        {
+            Typeset_ForceMeshUpdate(text);
+            Typeset_TYP_SpriteAnimator* animator = AnimatorOn(text);
+            if (c.animated < 0)
+            {
+                EXPECT_EQ(nullptr, animator);
+                continue;
+            }
+            ASSERT_NE(nullptr, animator);
+            EXPECT_EQ(&text->base, animator->m_TextComponent);
+            EXPECT_EQ(1, Dictionary_get_Count(animator->m_animations));
+            EXPECT_TRUE(Dictionary_ContainsKey(animator->m_animations, c.animated));
+            EXPECT_EQ(animator, TYP_Text_get_spriteAnimator(&text->base));
+        }
+    }
 }
 } // namespace

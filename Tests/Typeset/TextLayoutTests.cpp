@@ -6,6 +6,7 @@
 #include "Tests/Fixtures/Typeset/SyntheticFonts.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Typeset/LayoutTextFixture.h"
+#include "Typeset/LinkInfo.h"
 #include "Typeset/PageInfo.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
@@ -361,6 +362,37 @@ TEST_F(TextLayoutPassTest, AnOverflowingLineMasksOnlyInTheMaskingModes)
         EXPECT_EQ(u"abcdefgh", Shown(text)); // laid out past the box all the same
         EXPECT_EQ(c.on, OwnOf(text)->maskingOn > 0);
         EXPECT_EQ(c.off, OwnOf(text)->maskingOff > 0);
+    }
+}
+
+TEST_F(TextLayoutPassTest, ALaidOutLinkAnswersWithTheIdentifierOfItsTagAndTheTextItCovers)
+{
+    struct Link
+    {
+        std::string id, text;
+    };
+    const struct
+    {
+        std::u16string content;
+        std::vector<Link> links;
+    } cases[] = {
+        {u"a<link=\"first\">bc</link>d", {{"first", "bc"}}},
+        {u"<link=go>x</link> <link=\"second\">yz</link>", {{"go", "x"}, {"second", "yz"}}},
+        // One text lays out again over the records it has: a shorter identifier is not padded.
+        {u"<link=ab>q</link>", {{"ab", "q"}}},
+    };
+    Typeset_TYP_Text* text = NewLayoutText(200.0f, 100.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.content.begin(), c.content.end()));
+        Layout(text, c.content);
+        ASSERT_EQ(static_cast<int32_t>(c.links.size()), text->m_textInfo->linkCount);
+        for (size_t i = 0; i < c.links.size(); ++i)
+        {
+            Typeset_TYP_LinkInfo* link = &TYP_TextInfo_Links(text->m_textInfo)[i];
+            EXPECT_EQ(c.links[i].id, scripting_string_to_utf8(TYP_LinkInfo_GetLinkId(link))) << i;
+            EXPECT_EQ(c.links[i].text, scripting_string_to_utf8(TYP_LinkInfo_GetLinkText(link))) << i;
+        }
     }
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include "VuruzEngine/CoreModule/Input.h"
 #include "VuruzEngine/CoreModule/PropertySetHelper.h"
 #include "VuruzEngine/CoreModule/TouchScreenKeyboard.h"
+#include "VuruzEngine/CoreModule/VuruzEventBase.h"
 #include "VuruzEngine/IMGUIModule/Event.h"
 #include "VuruzEngine/IMGUIModule/GUIUtility.h"
 #include "VuruzEngine/TextRenderingModule/Font.h"
@@ -616,6 +617,93 @@ F AppendOverride(InputField* self, int overload)
         scripting_object_get_virtual_method(reinterpret_cast<ScriptingObject*>(self), DeclaredAppend(overload))
             ->nativeFunction);
 }
+
+// The field's text while characters go in: its units, stored into m_Text only before code that may
+// read the field runs, so that a paste costs its length and not its length squared.
+struct EditedText
+{
+    InputField* field;
+    std::u16string units;
+    bool stale;
+
+    explicit EditedText(InputField* self) : field(self), units(TextUnits(self->m_Text)), stale(false) {}
+    int32_t Length() const { return static_cast<int32_t>(units.size()); }
+    int32_t Clamp(int32_t position) const { return std::max(0, std::min(position, Length())); }
+    void Store()
+    {
+        if (stale)
+            field->m_Text = ManagedText(units);
+        stale = false;
+    }
+    // After script code ran: it may have set another text.
+    void Reload()
+    {
+        units = TextUnits(field->m_Text);
+        stale = false;
+    }
+};
+
+bool Heard(VuruzEngine_UI_InputField_ValueChangedEvent* event)
+{
+    return event != nullptr && VuruzEventBase_PrepareInvoke(&event->base.base)->_size != 0;
+}
+
+void EraseSelection(EditedText& text)
+{
+    InputField* self = text.field;
+    if (self->m_ReadOnly || !InputField_get_hasSelection(self))
+        return;
+    const int32_t anchor = InputField_get_caretPositionInternal(self);
+    const int32_t focus = InputField_get_caretSelectPositionInternal(self);
+    const int32_t from = std::min(anchor, focus);
+    text.units.erase(static_cast<size_t>(from), static_cast<size_t>(std::max(anchor, focus) - from));
+    text.stale = true;
+    self->m_CaretPosition = self->m_CaretSelectPosition = text.Clamp(from);
+}
+
+void InsertCharacter(EditedText& text, uint16_t c)
+{
+    InputField* self = text.field;
+    if (self->m_ReadOnly)
+        return;
+    EraseSelection(text);
+    if (self->m_CharacterLimit > 0 && text.Length() >= self->m_CharacterLimit)
+        return;
+    text.units.insert(text.units.begin() + text.Clamp(self->m_CaretPosition), static_cast<char16_t>(c));
+    text.stale = true;
+    self->m_CaretPosition = self->m_CaretSelectPosition = text.Clamp(InputField_get_caretPositionInternal(self) + 1);
+    if (!Heard(self->m_OnValueChanged))
+    {
+        SendWithMarker(self, kValueChangedMarker, nullptr);
+        return;
+    }
+    text.Store();
+    InputField_SendOnValueChanged(self);
+    text.Reload();
+}
+
+void AppendCharacter(EditedText& text, uint16_t input)
+{
+    InputField* self = text.field;
+    if (input >= 0xD800 && input <= 0xDFFF)
+        return;
+    // Kept as it is: past the ceiling typed characters are dropped without any event.
+    if (self->m_ReadOnly || text.Length() > kInputFieldTypingCeiling || TouchScreenKeyboard_get_isSupported())
+        return;
+    const int32_t insertionPoint =
+        std::min(InputField_get_selectionFocusPosition(self), InputField_get_selectionAnchorPosition(self));
+    uint16_t c = input;
+    if (self->m_OnValidateInput != nullptr)
+    {
+        text.Store();
+        c = InvokeValidator(self, self->m_Text, insertionPoint, input);
+        text.Reload();
+    }
+    else if (self->m_CharacterValidation != kValidationNone && ValidationApplies(self))
+        c = ValidateCharacter(self->m_CharacterValidation, ViewOf(text.units), insertionPoint, input, CaretsOf(self));
+    if (c != 0)
+        InsertCharacter(text, c);
+}
 } // namespace
 
 void InputField_CallAppendString(InputField* self, ScriptingString* input)
@@ -633,54 +721,41 @@ void InputField_AppendString(InputField* self, ScriptingString* input)
     if (self->m_ReadOnly || TouchScreenKeyboard_get_isSupported())
         return;
     const std::u16string units = TextUnits(input);
+    auto pasted = [](char16_t c) { return c >= ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    // A subclass's Append(char) may read the field between characters: it gets them one by one.
+    if (AppendOverride<void (*)(InputField*, uint16_t)>(self, 1) != &InputField_AppendChar)
+    {
+        for (char16_t c : units)
+            if (pasted(c))
+                InputField_CallAppendChar(self, c);
+        return;
+    }
+    EditedText text(self);
     for (char16_t c : units)
-        if (c >= ' ' || c == '\t' || c == '\r' || c == '\n')
-            InputField_CallAppendChar(self, c);
+        if (pasted(c))
+            AppendCharacter(text, c);
+    text.Store();
 }
 
 void InputField_AppendChar(InputField* self, uint16_t input)
 {
-    if (input >= 0xD800 && input <= 0xDFFF)
-        return;
-    // Kept as it is: past the ceiling typed characters are dropped without any event.
-    if (self->m_ReadOnly || TextLength(self->m_Text) > kInputFieldTypingCeiling || TouchScreenKeyboard_get_isSupported())
-        return;
-    const int32_t insertionPoint =
-        std::min(InputField_get_selectionFocusPosition(self), InputField_get_selectionAnchorPosition(self));
-    const uint16_t c = InputField_ValidateTyped(self, self->m_Text, insertionPoint, input);
-    if (c == 0)
-        return;
-    InputField_Insert(self, c);
+    EditedText text(self);
+    AppendCharacter(text, input);
+    text.Store();
 }
 
 void InputField_Insert(InputField* self, uint16_t c)
 {
-    if (self->m_ReadOnly)
-        return;
-    InputField_Delete(self);
-    if (self->m_CharacterLimit > 0 && TextLength(self->m_Text) >= self->m_CharacterLimit)
-        return;
-    std::u16string units = TextUnits(self->m_Text);
-    units.insert(units.begin() + Clamp(self, self->m_CaretPosition), static_cast<char16_t>(c));
-    self->m_Text = ManagedText(units);
-    const int32_t next = InputField_get_caretPositionInternal(self) + 1;
-    InputField_set_caretPositionInternal(self, next);
-    InputField_set_caretSelectPositionInternal(self, next);
-    InputField_SendOnValueChanged(self);
+    EditedText text(self);
+    InsertCharacter(text, c);
+    text.Store();
 }
 
 void InputField_Delete(InputField* self)
 {
-    if (self->m_ReadOnly || !InputField_get_hasSelection(self))
-        return;
-    const int32_t anchor = InputField_get_caretPositionInternal(self);
-    const int32_t focus = InputField_get_caretSelectPositionInternal(self);
-    const int32_t from = std::min(anchor, focus);
-    std::u16string units = TextUnits(self->m_Text);
-    units.erase(static_cast<size_t>(from), static_cast<size_t>(std::max(anchor, focus) - from));
-    self->m_Text = ManagedText(units);
-    InputField_set_caretPositionInternal(self, from);
-    InputField_set_caretSelectPositionInternal(self, from);
+    EditedText text(self);
+    EraseSelection(text);
+    text.Store();
 }
 
 void InputField_Backspace(InputField* self)

@@ -254,6 +254,39 @@ TEST_F(RectTransformTest, FrameStepTurnsEveryMoveIntoAnAnchoredPosition)
     EXPECT_EQ(child.GetTransformHierarchyNoSync()->systemChanged[child.GetTransformIndex()] & bit, 0u);
 }
 
+// A read pulls the moves waiting below it: with none waiting it looks at no node, and once a read
+// from the root has taken them the reads after it look at none either.
+TEST_F(RectTransformTest, ReadsLookAtTheNodesOnlyWhileAMoveIsWaiting)
+{
+    RectTransform& root = NewRect("root");
+    std::vector<RectTransform*> children;
+    for (int i = 0; i < 40; ++i)
+        children.push_back(&NewRect("child", &root));
+    SetLayout(*children[7], {0, 0}, {0, 0}, {10, 20}, {30, 40}, {0, 0});
+    RectTransform::UpdateAllChangedRectTransforms();
+    auto readAll = [&]() {
+        const uint64_t before = RectTransform::GetPulledNodeCount();
+        root.GetRect();
+        for (RectTransform* child : children)
+            child->GetAnchoredPosition();
+        return RectTransform::GetPulledNodeCount() - before;
+    };
+    EXPECT_EQ(0u, readAll());
+
+    children[7]->SetLocalPosition(Vector3f(1.0f, 2.0f, 0.0f));
+    const uint64_t before = RectTransform::GetPulledNodeCount();
+    EXPECT_EQ(children[7]->GetAnchoredPosition(), Vector2f(51.0f, 52.0f));
+    EXPECT_EQ(1u, RectTransform::GetPulledNodeCount() - before) << "a leaf's read looks at the leaf";
+    EXPECT_EQ(41u, readAll()) << "the root's read looks at its subtree once";
+    EXPECT_EQ(0u, readAll());
+    EXPECT_EQ(children[7]->GetAnchoredPosition(), Vector2f(51.0f, 52.0f));
+
+    // Moved again, the root's read is the one that takes it.
+    children[7]->SetLocalPosition(Vector3f(3.0f, 4.0f, 0.0f));
+    EXPECT_EQ(41u, readAll());
+    EXPECT_EQ(children[7]->GetAnchoredPosition(), Vector2f(53.0f, 54.0f));
+}
+
 TEST_F(RectTransformTest, SettersCompareWithinTenUnitsInTheLastPlace)
 {
     RectTransform& rect = NewRect("rect");

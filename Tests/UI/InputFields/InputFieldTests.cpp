@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <gc/gc.h>
 #include <string>
+#include <vector>
 #include "Platform/Device/KeyboardDelegate.h"
 #include "Platform/Device/OnScreenKeyboard.h"
 #include "Platform/Device/Pasteboard.h"
+#include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Tests/UI/InputFields/InputFieldTestFixture.h"
 #include "UI/Core/VertexHelper.h"
@@ -215,6 +218,107 @@ TEST_F(InPlaceInputFieldTest, TypedCharactersStopAtTheCeilingWithoutAnEvent)
         EXPECT_EQ(row.held + (row.accepted ? 1 : 0), scripting_string_length(InputField_get_text(field))) << row.held;
         EXPECT_EQ(row.accepted ? 1u : 0u, m_ValueChanges.size()) << row.held;
     }
+}
+
+// What a paste leaves, and what its listener heard, set against typing the same characters.
+struct PasteCase
+{
+    int32_t contentType;
+    int32_t limit;
+    std::string held;
+    int32_t anchor, focus;
+    std::u16string pasted;
+};
+
+struct PasteOutcome
+{
+    std::string text;
+    int32_t anchor, focus;
+    std::vector<std::string> heard;
+};
+
+enum class Road
+{
+    Typed,
+    Pasted,
+    PastedUnheard,
+};
+
+class PasteInputFieldTest : public InPlaceInputFieldTest
+{
+protected:
+    PasteOutcome Run(const PasteCase& c, Road road)
+    {
+        InputField* field = NewField(c.contentType);
+        InputField_set_characterLimit(field, c.limit);
+        InputField_set_text(field, scripting_string_new(c.held.c_str()));
+        field->m_CaretPosition = c.anchor;
+        field->m_CaretSelectPosition = c.focus;
+        if (road == Road::PastedUnheard)
+            field->m_OnValueChanged = nullptr;
+        m_ValueChanges.clear();
+        if (road != Road::Typed)
+            InputField_AppendString(field, StringFromUTF16(c.pasted));
+        else
+            for (char16_t u : c.pasted)
+                if (u >= ' ' || u == '\t' || u == '\r' || u == '\n')
+                    InputField_AppendChar(field, u);
+        return PasteOutcome{TextOf(field), field->m_CaretPosition, field->m_CaretSelectPosition, m_ValueChanges};
+    }
+    // The managed bytes a paste of digits into an empty field that nobody listens to allocates.
+    size_t PasteBytes(InputField* field, int32_t length)
+    {
+        std::u16string digits;
+        for (int32_t i = 0; i < length; ++i)
+            digits.push_back(static_cast<char16_t>(u'0' + i % 10));
+        ScriptingString* paste = StringFromUTF16(digits);
+        InputField_set_text(field, scripting_string_new(""));
+        const size_t before = GC_get_total_bytes();
+        InputField_AppendString(field, paste);
+        const size_t bytes = GC_get_total_bytes() - before;
+        EXPECT_EQ(length, scripting_string_length(InputField_get_text(field)));
+        EXPECT_EQ(length, field->m_CaretPosition);
+        return bytes;
+    }
+};
+
+TEST_F(PasteInputFieldTest, APasteLeavesAndAnnouncesWhatTypingItsCharactersDoes)
+{
+    const PasteCase cases[] = {
+        {kContentStandard, 0, "ab", 2, 2, u"c\td\x01" "e"},
+        {kContentStandard, 0, "hello", 1, 4, u"EY"}, // the selection goes with the first character
+        {kContentStandard, 4, "ab", 1, 1, u"xyz"},
+        {kContentIntegerNumber, 0, "", 0, 0, u"-12x-3"},
+        {kContentDecimalNumber, 0, "7", 1, 1, u"1.2.3"},
+        {kContentStandard, 0, std::string(16380, 'a'), 16380, 16380, u"bcd"}, // the ceiling
+    };
+    for (const PasteCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pasted.begin(), c.pasted.end()));
+        const PasteOutcome typed = Run(c, Road::Typed);
+        const PasteOutcome pasted = Run(c, Road::Pasted);
+        const PasteOutcome unheard = Run(c, Road::PastedUnheard);
+        EXPECT_EQ(typed.heard, pasted.heard);
+        EXPECT_TRUE(unheard.heard.empty());
+        for (const PasteOutcome* other : {&pasted, &unheard})
+        {
+            EXPECT_EQ(typed.text, other->text);
+            EXPECT_EQ(typed.anchor, other->anchor);
+            EXPECT_EQ(typed.focus, other->focus);
+        }
+    }
+}
+
+// Unheard, a paste stores the field's text once: eight times the paste, about eight times the
+// memory (storing it after each character made that over forty).
+TEST_F(PasteInputFieldTest, AnUnheardPasteTakesMemoryInProportionToItsLength)
+{
+    InputField* field = NewField(kContentIntegerNumber);
+    field->m_OnValueChanged = nullptr;
+    const size_t once = PasteBytes(field, 500);
+    const size_t eight = PasteBytes(field, 4000);
+    ASSERT_GT(once, 0u);
+    EXPECT_LT(eight, 16 * once) << once << " bytes for 500 characters";
 }
 
 TEST_F(InPlaceInputFieldTest, SurrogateHalvesAreDropped)
