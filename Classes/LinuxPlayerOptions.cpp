@@ -28,6 +28,7 @@
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/RunLoopClock.h"
+#include "PlatformDependent/iPhonePlayer/IOSInputDevices.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Input/TimeSinceStartup.h"
@@ -606,6 +607,9 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
         RunLoop::GetMain().SetClock(&s_RealClock);
     else
         RunLoop::GetMain().SetClock(&s_HeadlessClock);
+    // The sensors and touches stamp their samples with the run loop's clock, so that clock is the
+    // platform's uptime too; the machine's own uptime would shift every headless sample by it.
+    SetInputUptimeFunction(options.window ? nullptr : &HeadlessTimeSinceStartup);
 
     SelectLinuxAudioOutput(options);
     if (!options.caBundleFile.empty())

@@ -16,14 +16,27 @@
 
 namespace
 {
-void Enable(VuruzEngine_Behaviour* part, bool enabled)
+// A level may use the switchboard's moves and switches without wiring its parts: a missing part is
+// logged as the null reference it is and skipped, so the caller's step goes on.
+bool Wired(VuruzEngine_Behaviour* part)
 {
-    Behaviour_set_enabled(part, enabled);
+    if (EngineObject_op_Implicit(reinterpret_cast<VuruzEngine_Object*>(part)))
+        return true;
+    LogNullReference();
+    return false;
 }
 
-// The part's TouchTarget; null (with the error logged) when its object has none.
+void Enable(VuruzEngine_Behaviour* part, bool enabled)
+{
+    if (Wired(part))
+        Behaviour_set_enabled(part, enabled);
+}
+
+// The part's TouchTarget; null (with the error logged) when the part or its TouchTarget is missing.
 Game_TouchTarget* TargetOf(VuruzEngine_Behaviour* part)
 {
+    if (!Wired(part))
+        return nullptr;
     auto* target = reinterpret_cast<Game_TouchTarget*>(Component_GetComponent(
         reinterpret_cast<VuruzEngine_Component*>(part), scripting_class_get_type_object(VO2ROD_CLASS(Game_TouchTarget))));
     if (EngineObject_op_Implicit(reinterpret_cast<VuruzEngine_Object*>(target)))
@@ -44,6 +57,8 @@ void Listen(Game_BehaviourSwitchboard* self, VuruzEngine_Events_VuruzEvent* even
 
 void MovePart(VuruzEngine_Behaviour* part, float dx, float dy)
 {
+    if (!Wired(part))
+        return;
     auto* transform =
         reinterpret_cast<VuruzEngine_Transform*>(Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(part)));
     const VuruzEngine_Vector3 at = Transform_get_position(transform);

@@ -16,6 +16,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Camera.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
+#include "VuruzEngine/CoreModule/ObjectGeneric.h"
 #include "VuruzEngine/CoreModule/Time.h"
 
 namespace
@@ -38,7 +39,17 @@ void PrepareCamera()
     Camera_set_backgroundColor(camera, VuruzEngine_Color{0.0f, 0.0f, 0.0f, 1.0f});
 }
 
-void FindRow(Game_LevelSceneController* self)
+// The scene's level manager; a scene built without one still starts its level, with the null
+// reference logged once instead of the rest of the start cut off.
+Game_LevelManager* SceneLevelManager()
+{
+    Game_LevelManager* manager = EngineObject_FindObjectOfType<Game_LevelManager>();
+    if (manager == nullptr)
+        LogNullReference();
+    return manager;
+}
+
+void FindRow(Game_LevelSceneController* self, Game_LevelManager* manager)
 {
     self->sceneName = SceneLoader_ActiveSceneName();
     if (String_IsNullOrEmpty(self->sceneName))
@@ -48,16 +59,19 @@ void FindRow(Game_LevelSceneController* self)
     const std::string number = std::to_string(self->levelId);
     TranslationTable_GetPair(TranslationTable_get_Instance(), scripting_string_new(number.c_str()), &self->title,
                              &self->clearText);
-    LevelManager_SetReturnIndex(LevelManager_Find(), self->indexInChapter);
+    if (manager != nullptr)
+        LevelManager_SetReturnIndex(manager, self->indexInChapter);
 }
 } // namespace
 
 void LevelSceneController_Start(Game_LevelSceneController* self)
 {
     PrepareCamera();
-    FindRow(self);
+    Game_LevelManager* manager = SceneLevelManager();
+    FindRow(self, manager);
     GameBootstrap_SetCurrent(GameBootstrap_Require(), self->chapter, self->levelId);
-    LevelManager_Init(LevelManager_Find(), self->levelId, self->clearText);
+    if (manager != nullptr)
+        LevelManager_Init(manager, self->levelId, self->clearText);
     if (self->onStarted != nullptr)
         DelayedAction_Invoke(self->onStarted);
     GameAnalytics_SendSceneEvent(self->sceneName);

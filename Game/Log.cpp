@@ -41,6 +41,13 @@ void LogErrorLine(const std::string& line)
     Log_Error(Message(line));
 }
 
+void LogNullReference()
+{
+    Debug_LogException(reinterpret_cast<ScriptingObject*>(scripting_exception_from_name_msg(
+        scripting_get_corlib(), "System", "NullReferenceException",
+        "Object reference not set to an instance of an object.")));
+}
+
 VO2ROD_CLASS_BEGIN(Log, VUZ_GAME_IMAGE, "", "Log", VO2ROD_DEF(System_Object),
                    kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed)
     VO2ROD_METHOD("Info", Log_Info, "System.Void", "System.Object", kMethodAttrPublic | kMethodAttrStatic);

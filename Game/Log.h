@@ -17,3 +17,6 @@ void Log_Error(ScriptingObject* message);
 void LogInfoLine(const std::string& line);
 void LogWarningLine(const std::string& line);
 void LogErrorLine(const std::string& line);
+// The engine's null-reference error, logged as an uncaught one would be, for a script that goes on
+// past a reference the scene left unset.
+void LogNullReference();

@@ -84,6 +84,15 @@ void SettingsPanel_Awake(SettingsPanel* self)
     Statics()->s_Instance = self;
 }
 
+void SettingsPanel_OnDestroy(SettingsPanel* self)
+{
+    // The static outlives the chapter menu's scene; callers reaching for the panel after it unloads
+    // must find none rather than a destroyed one. A newer panel that already woke keeps its place.
+    SettingsPanel_StaticFields* statics = Statics();
+    if (statics->s_Instance == self)
+        statics->s_Instance = nullptr;
+}
+
 void SettingsPanel_Open(SettingsPanel* self)
 {
     self->isOpen = true;
@@ -186,6 +195,7 @@ VO2ROD_CLASS_BEGIN(SettingsPanel, VUZ_GAME_IMAGE, "", "SettingsPanel", VO2ROD_DE
     VO2ROD_METHOD("add_opened", SettingsPanel_add_opened, "System.Void", "System.Action", accessor);
     VO2ROD_METHOD("remove_opened", SettingsPanel_remove_opened, "System.Void", "System.Action", accessor);
     VO2ROD_METHOD("Awake", SettingsPanel_Awake, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("OnDestroy", SettingsPanel_OnDestroy, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("Open", SettingsPanel_Open, "System.Void", "", kMethodAttrPublic);
     VO2ROD_METHOD("Close", SettingsPanel_Close, "System.Void", "", kMethodAttrPublic);
     VO2ROD_METHOD("RefreshLabel", SettingsPanel_RefreshLabel, "System.Void", "", kMethodAttrPublic);

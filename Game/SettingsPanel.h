@@ -40,6 +40,7 @@ SettingsPanel* SettingsPanel_get_Instance();
 void SettingsPanel_add_opened(System_Action* value);
 void SettingsPanel_remove_opened(System_Action* value);
 void SettingsPanel_Awake(SettingsPanel* self);
+void SettingsPanel_OnDestroy(SettingsPanel* self);
 void SettingsPanel_Open(SettingsPanel* self);
 void SettingsPanel_Close(SettingsPanel* self);
 void SettingsPanel_RefreshLabel(SettingsPanel* self);

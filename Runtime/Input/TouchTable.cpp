@@ -42,7 +42,9 @@ void TouchTable::Reset()
     std::memset(m_Reported, 0, sizeof(m_Reported));
     std::memset(m_ReportedTouches, 0, sizeof(m_ReportedTouches));
     m_ReportedCount = 0;
-    m_Frame = 0;
+    // The touch frame counts from 1, at start-up and again after a focus loss: slots reset to last
+    // frame 0 then read as written before the current frame.
+    m_Frame = 1;
 }
 
 TouchTable::Slot* TouchTable::FindActive(const void* deviceTouch)

@@ -77,7 +77,7 @@ public:
     void Reset();
 
     int32_t GetTouchCount() const { return m_ReportedCount; }
-    // Counts the commits since the last reset; samples of other inputs are grouped into frames by it.
+    // 1 after a reset, then one more per commit; samples of other inputs are grouped into frames by it.
     int32_t GetFrame() const { return m_Frame; }
     // False for an index outside the reported set.
     bool GetTouch(int32_t index, TouchData& touch) const;

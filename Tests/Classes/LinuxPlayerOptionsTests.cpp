@@ -7,6 +7,7 @@
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Platform/AudioKit/System.h"
 #include "Platform/UIKit/RunLoop.h"
+#include "PlatformDependent/iPhonePlayer/IOSInputDevices.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -134,4 +135,32 @@ TEST(LinuxPlayerOptions, HeadlessTimeIsTheFrameClockWhateverTheStartUpTook)
 {
     TemporaryFolder folder;
     EXPECT_EXIT(TickTheHeadlessClock(folder.Path()), ::testing::ExitedWithCode(0), "(^|\n)exact\n$");
+}
+
+namespace
+{
+// A headless sample is stamped with the run loop's clock (as the motion stand-in and the scripted
+// touches do); the new input system must read it as the engine's time of that instant, not shifted
+// by how long the machine has been up.
+[[noreturn]] void StampASampleHeadless(const std::string& bundle)
+{
+    LinuxPlayerOptions options;
+    options.bundlePath = bundle;
+    ConfigureLinuxStandIns(options);
+    GetGlobalCallbacks().afterEngineInitNoGraphics.Invoke();
+    RunLoop& loop = RunLoop::GetMain();
+    loop.AddTimer(0.5, 0.0, false, RunLoop::kDefaultMode, [] {});
+    loop.RunOnce(RunLoop::kDefaultMode, RunLoop::kDistantFuture);
+    const double stamp = loop.Now();
+    const double engineTime = PlatformTimeToEngineTime(stamp);
+    std::fprintf(stderr, engineTime == GetTimeSinceStartup() ? "same\n" : "shifted by %.17g\n",
+                 GetTimeSinceStartup() - engineTime);
+    _exit(0);
+}
+} // namespace
+
+TEST(LinuxPlayerOptions, AHeadlessSampleOfNowIsTheEnginesNow)
+{
+    TemporaryFolder folder;
+    EXPECT_EXIT(StampASampleHeadless(folder.Path()), ::testing::ExitedWithCode(0), "(^|\n)same\n$");
 }

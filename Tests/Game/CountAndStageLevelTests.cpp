@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Game/ControllerSceneFixture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Component.h"
@@ -116,6 +117,36 @@ TEST_F(CountAndStageLevelTest, StepAlongWalksSixSpotsThenStops)
     EXPECT_EQ(6, level->index);
     EXPECT_TRUE(Sounds().empty());
     EXPECT_FLOAT_EQ(4.0f, PositionOf(parts[0]).x);
+}
+
+// A switchboard whose parts the scene left unset: every move and switch logs the null reference of
+// the missing part, its start listens to nothing, and the level's step still walks its spots.
+TEST_F(CountAndStageLevelTest, AnUnwiredSwitchboardLogsEachMissingPartAndTheStepGoesOn)
+{
+    auto* level = BuildController<Game_LvlStepAlong>(VO2ROD_CLASS(Game_LvlStepAlong));
+    std::vector<GameObject*> before = NewObjects("Before", 7), after = NewObjects("After", 6);
+    before[0]->SetActive(true);
+    level->spotsBefore = ManagedArray(before);
+    level->spotsAfter = ManagedArray(after);
+    TestLogRecorder log;
+    GameObject& board = NewGameObject("Board");
+    level->switchboard = AddScript<Game_BehaviourSwitchboard>(board, VO2ROD_CLASS(Game_BehaviourSwitchboard));
+    GameObject& partObject = NewGameObject("Part");
+    // One part that was wired and then destroyed with its object.
+    level->switchboard->partB = AddScript<VuruzEngine_Behaviour>(partObject, VO2ROD_CLASS(BehaviourTests_Runner));
+    DestroyObjectChecked(&partObject, false);
+    Step();
+    LvlStepAlong_Advance(level);
+    EXPECT_EQ("0100000/100000", Actives(before) + "/" + Actives(after));
+    EXPECT_EQ(1, level->index);
+
+    std::vector<std::string> errors;
+    for (const TestLogRecorder::Entry& entry : log.Entries())
+        if (entry.message.find("Exception") != std::string::npos)
+            errors.push_back(entry.message);
+    // Start: part A; the advance's moves: A and B; its switches: A, B and C.
+    EXPECT_EQ(std::vector<std::string>(6, "NullReferenceException: Object reference not set to an instance of an object."),
+              errors);
 }
 
 class FiveTapsTest : public CountAndStageLevelTest

@@ -9,6 +9,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Game/BackKeyHandler.h"
 #include "Tests/Game/LevelFlowFixture.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
@@ -213,3 +214,23 @@ TEST_F(LevelFlowTest, EscapePressedTwiceStartsOneLeaveSequence)
     EXPECT_EQ(4, m_Loader->returnIndex);
 }
 
+
+TEST_F(LevelFlowTest, ALevelSceneWithoutAManagerLogsTheNullReferenceOnceAndStillStarts)
+{
+    BuildRoot("Level32");
+    GameObject& level = NewGameObject("Level");
+    m_Level = reinterpret_cast<Game_LevelSceneController*>(
+        GetOrCreateScriptingWrapper(Load(level, VO2ROD_CLASS(Game_LevelSceneController))));
+    TakeRecord();
+    TestLogRecorder log;
+    Step();
+    std::vector<std::string> errors;
+    for (const TestLogRecorder::Entry& entry : log.Entries())
+        if (entry.message.find("Exception") != std::string::npos)
+            errors.push_back(entry.message);
+    EXPECT_EQ((Lines{"NullReferenceException: Object reference not set to an instance of an object."}), errors);
+    EXPECT_EQ(32, m_Level->levelId);
+    EXPECT_EQ(2, m_Bootstrap->currentChapter);
+    EXPECT_EQ(32, m_Bootstrap->currentLevel);
+    EXPECT_EQ(1, CountOf(TakeRecord(), "event scene_shown"));
+}

@@ -34,6 +34,7 @@
 #include "UI/InputFields/InputField.h"
 #include "UI/Text/Text.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/PersistentListenerGroup.h"
@@ -536,5 +537,29 @@ TEST_F(SettingsPanelTest, OpeningShowsEnabledOptionsUnavailableAndAHandOverAmong
     m_Group->SetActive(true);
     SettingsOptionButton_Click(outside);
     EXPECT_FALSE(m_Group->IsActive()) << "the hand-over ran the three, which hide the group";
+}
+} // namespace
+
+namespace
+{
+// When the chapter menu unloads its panel goes with it, and the static instance with the panel; a
+// panel that woke since keeps its place.
+TEST_F(SettingsPanelTest, DestroyingThePanelClearsItsInstanceUnlessANewerPanelHoldsIt)
+{
+    SettingsPanel* first = NewPanel();
+    Step();
+    ASSERT_EQ(first, SettingsPanel_get_Instance());
+    EngineObject_DestroyImmediate(reinterpret_cast<VuruzEngine_Object*>(
+        Component_get_gameObject(reinterpret_cast<VuruzEngine_Component*>(first))));
+    EXPECT_EQ(nullptr, SettingsPanel_get_Instance());
+
+    SettingsPanel* older = NewPanel();
+    Step();
+    SettingsPanel* newer = NewPanel();
+    Step();
+    ASSERT_EQ(newer, SettingsPanel_get_Instance());
+    EngineObject_DestroyImmediate(reinterpret_cast<VuruzEngine_Object*>(
+        Component_get_gameObject(reinterpret_cast<VuruzEngine_Component*>(older))));
+    EXPECT_EQ(newer, SettingsPanel_get_Instance());
 }
 } // namespace

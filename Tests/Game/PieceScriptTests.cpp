@@ -171,6 +171,20 @@ TEST_F(PieceScriptTest, AFruitTouchingNothingIsGoneFiveSecondsAfterItsDrop)
     EXPECT_TRUE(Take().empty());
 }
 
+// The five seconds count from the drop, however long the level ran before it: 80 frames of 1/16 s.
+TEST_F(PieceScriptTest, AFruitDroppedLateIsGoneFiveSecondsAfterItsDropNotBefore)
+{
+    GameObject& fruit = NewFruit("Fruit");
+    auto* item = AddScript<Game_FallingCatchItem>(fruit, VO2ROD_CLASS(Game_FallingCatchItem));
+    Step(48);
+    FallingCatchItem_Drop(item);
+    const int32_t id = fruit.GetInstanceID();
+    Step(79);
+    EXPECT_TRUE(Alive(id));
+    Step();
+    EXPECT_FALSE(Alive(id));
+}
+
 class QueueWalkerTest : public PieceScriptTest
 {
 protected:

@@ -112,11 +112,15 @@ void TouchScreenKeyboard_set_characterLimit(VuruzEngine_TouchScreenKeyboard* sel
 
 bool TouchScreenKeyboard_get_selectionReadable(VuruzEngine_TouchScreenKeyboard* self)
 {
+    if (self == nullptr)
+        vo2rod_collections::RaiseNullReference();
     return self->m_SelectionReadable;
 }
 
 bool TouchScreenKeyboard_get_selectionWritable(VuruzEngine_TouchScreenKeyboard* self)
 {
+    if (self == nullptr)
+        vo2rod_collections::RaiseNullReference();
     return self->m_SelectionWritable;
 }
 

@@ -10,6 +10,16 @@
 
 namespace
 {
+// The managers are loaded before any script runs; a call that comes earlier (or after they are gone)
+// fails as a managed null dereference, which its caller logs, instead of taking the process down.
+InputManager& RequiredInputManager()
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr)
+        RaiseNullReferenceException();
+    return *input;
+}
+
 // Key code 0 is "no key": asking for it is no error.
 bool KeyState(int32_t key, InputManager::KeySet set, bool orHeld)
 {
@@ -17,7 +27,7 @@ bool KeyState(int32_t key, InputManager::KeySet set, bool orHeld)
         return false;
     if (key < 0 || key >= InputManager::kKeyCount)
         scripting_raise_exception(CreateArgumentException("Invalid KeyCode enum."));
-    const InputManager& input = GetInputManager();
+    const InputManager& input = RequiredInputManager();
     return input.GetKey(set, key) || (orHeld && input.GetKey(InputManager::kKeysHeld, key));
 }
 
@@ -27,7 +37,7 @@ bool MouseButtonState(int32_t button, InputManager::KeySet set, bool orHeld)
     if (static_cast<uint32_t>(button) >= static_cast<uint32_t>(InputManager::kMouseButtonCount))
         scripting_raise_exception(CreateArgumentException("Invalid mouse button index."));
     const int32_t key = InputManager::kMouseButtonKeyCode + button;
-    const InputManager& input = GetInputManager();
+    const InputManager& input = RequiredInputManager();
     return input.GetKey(set, key) || (orHeld && input.GetKey(InputManager::kKeysHeld, key));
 }
 
@@ -56,19 +66,19 @@ ScriptingBool InternalCalls::Input_GetKeyUpInt(int32_t key)
 float InternalCalls::Input_GetAxis(ScriptingStringPtr axisName)
 {
     ScriptingStringArgument name(axisName);
-    return GetInputManager().GetAxis(name.ToUTF8());
+    return RequiredInputManager().GetAxis(name.ToUTF8());
 }
 
 float InternalCalls::Input_GetAxisRaw(ScriptingStringPtr axisName)
 {
     ScriptingStringArgument name(axisName);
-    return GetInputManager().GetAxisRaw(name.ToUTF8());
+    return RequiredInputManager().GetAxisRaw(name.ToUTF8());
 }
 
 ScriptingBool InternalCalls::Input_GetButtonDown(ScriptingStringPtr buttonName)
 {
     ScriptingStringArgument name(buttonName);
-    return GetInputManager().GetButtonDown(name.ToUTF8());
+    return RequiredInputManager().GetButtonDown(name.ToUTF8());
 }
 
 ScriptingBool InternalCalls::Input_GetMouseButton(int32_t button)
@@ -118,36 +128,36 @@ ScriptingBool InternalCalls::Input_get_mousePresent()
 
 void InternalCalls::Input_get_mousePosition_Injected(void* result)
 {
-    const InputManager& input = GetInputManager();
+    const InputManager& input = RequiredInputManager();
     const float value[3] = {input.GetMousePosition(0), input.GetMousePosition(1), 0.0f};
     std::memcpy(result, value, sizeof(value));
 }
 
 void InternalCalls::Input_get_mouseScrollDelta_Injected(void* result)
 {
-    const InputManager& input = GetInputManager();
+    const InputManager& input = RequiredInputManager();
     WriteVector2(result, input.GetMouseScrollDelta(0), input.GetMouseScrollDelta(1));
 }
 
 int32_t InternalCalls::Input_get_imeCompositionMode()
 {
-    return GetInputManager().GetIMECompositionMode();
+    return RequiredInputManager().GetIMECompositionMode();
 }
 
 void InternalCalls::Input_set_imeCompositionMode(int32_t mode)
 {
-    GetInputManager().SetIMECompositionMode(mode);
+    RequiredInputManager().SetIMECompositionMode(mode);
 }
 
 ScriptingStringPtr InternalCalls::Input_get_compositionString()
 {
-    const core::string& text = GetInputManager().GetCompositionString();
+    const core::string& text = RequiredInputManager().GetCompositionString();
     return CreateScriptingString(text);
 }
 
 void InternalCalls::Input_get_compositionCursorPos_Injected(void* result)
 {
-    const InputManager& input = GetInputManager();
+    const InputManager& input = RequiredInputManager();
     WriteVector2(result, input.GetCompositionCursorPos(0), input.GetCompositionCursorPos(1));
 }
 
@@ -155,7 +165,7 @@ void InternalCalls::Input_set_compositionCursorPos_Injected(void* position)
 {
     float value[2];
     std::memcpy(value, position, sizeof(value));
-    GetInputManager().SetCompositionCursorPos(value[0], value[1]);
+    RequiredInputManager().SetCompositionCursorPos(value[0], value[1]);
 }
 
 int32_t InternalCalls::Input_get_deviceOrientation()

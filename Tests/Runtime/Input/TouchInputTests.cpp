@@ -63,6 +63,20 @@ protected:
     }
 };
 
+// The touch frame is 1 on a new table and again after a focus loss, whatever it had counted to.
+TEST_F(TouchInputTest, TheTouchFrameStartsAtOneAndRestartsThereOnFocusLoss)
+{
+    TouchTable fresh;
+    EXPECT_EQ(1, fresh.GetFrame());
+    fresh.Commit();
+    EXPECT_EQ(2, fresh.GetFrame());
+
+    GetTouchTable().Commit();
+    GetTouchTable().Commit();
+    ResetTouchesOnFocusLoss();
+    EXPECT_EQ(1, GetTouchTable().GetFrame());
+}
+
 TEST_F(TouchInputTest, ATapBetweenFramesBeginsThenEndsUnderOneFingerThenFreesItsSlot)
 {
     int held;

@@ -125,6 +125,12 @@ protected:
     void Frame()
     {
         NextFrame();
+        // The fixed clock catches up as the player loop's fixed steps move it: calls timed from it
+        // (a delayed destroy, an invoke) would otherwise count their delay from the clock's start.
+        // The fixed scripts still step once a frame.
+        while (m_Time->StepFixedTime())
+        {
+        }
         m_Calls->Update(FixedPass);
         GetFixedBehaviourManager().Update();
         m_Calls->Update(DynamicPass);

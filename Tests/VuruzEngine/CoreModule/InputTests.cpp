@@ -149,4 +149,27 @@ TEST_F(InputTest, PointerAndCompositionStateCrossByValue)
     EXPECT_TRUE(Input_get_touchSupported());
     EXPECT_FALSE(Input_get_mousePresent());
 }
+
+// Before the managers are loaded a script's reads fail as null dereferences, which the script's
+// caller logs; nothing is read through the empty slot.
+TEST_F(InputTest, WithoutAnInputManagerTheManagerReadsRaiseNullReference)
+{
+    Object* previous = GetManagerFromContext(ManagerContext::kInputManager);
+    SetManagerPtrInContext(ManagerContext::kInputManager, nullptr);
+    const RaiseCase cases[] = {
+        {"compositionString", [] { Input_get_compositionString(); }, ""},
+        {"compositionCursorPos", [] { Input_get_compositionCursorPos(); }, ""},
+        {"set compositionCursorPos", [] { Input_set_compositionCursorPos(VuruzEngine_Vector2{1.0f, 2.0f}); }, ""},
+        {"imeCompositionMode", [] { Input_get_imeCompositionMode(); }, ""},
+        {"mousePosition", [] { Input_get_mousePosition(); }, ""},
+        {"key 32", [] { Input_GetKey(32); }, ""},
+    };
+    for (const RaiseCase& c : cases)
+    {
+        const RaisedException raised = RaisedBy(c.call);
+        EXPECT_EQ("System.NullReferenceException", raised.klass) << c.what;
+        EXPECT_EQ(c.message, raised.message) << c.what;
+    }
+    SetManagerPtrInContext(ManagerContext::kInputManager, previous);
+}
 } // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include "Platform/Device/OnScreenKeyboard.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -118,5 +119,24 @@ TEST_F(TouchScreenKeyboardTest, KeyboardTypeThatIsNoUnsignedValueCreatesNothing)
         RaisedBy([] { TouchScreenKeyboard_Open(scripting_string_new("x"), -1, false, false); });
     EXPECT_EQ("System.OverflowException", raised.klass);
     EXPECT_FALSE(GetOnScreenKeyboardState().exists);
+}
+
+// Every accessor of a null keyboard is a null dereference for its caller to log, whether it asks the
+// engine or reads a field of its own.
+TEST_F(TouchScreenKeyboardTest, AccessorsOfANullKeyboardRaiseNullReference)
+{
+    struct AccessorCase
+    {
+        const char* name;
+        std::function<void()> call;
+        const char* raised;
+    };
+    const AccessorCase cases[] = {
+        {"selectionReadable", [] { TouchScreenKeyboard_get_selectionReadable(nullptr); }, "System.NullReferenceException"},
+        {"selectionWritable", [] { TouchScreenKeyboard_get_selectionWritable(nullptr); }, "System.NullReferenceException"},
+        {"text", [] { TouchScreenKeyboard_get_text(nullptr); }, "System.ArgumentNullException"},
+    };
+    for (const AccessorCase& c : cases)
+        EXPECT_EQ(c.raised, RaisedBy(c.call).klass) << c.name;
 }
 } // namespace
