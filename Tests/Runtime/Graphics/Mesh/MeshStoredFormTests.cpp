@@ -142,6 +142,30 @@ TEST_F(MeshStoredFormTest, StreamedVerticesReachTheDeviceFromTheResourceFile)
     EXPECT_EQ(0, mesh.GetDirtyFlags() & (Mesh::kVertexDataDirty | Mesh::kIndexDataDirty));
 }
 
+// A streamed mesh read again over itself (as a reload does) takes the new device buffers in place of
+// the ones it had: those are deleted, not left behind.
+TEST_F(MeshStoredFormTest, AStreamedMeshLoadedAgainDeletesItsEarlierBuffers)
+{
+    TemporaryFolder folder;
+    MeshDescription d = Description();
+    d.resourcePath = folder / "mesh.resS";
+    ObjectBody body;
+    std::string error;
+    ASSERT_TRUE(MakeMeshBody(d, body, error)) << error;
+    Mesh& mesh = Load(body.bytes);
+    const GfxBuffer* first = mesh.GetMeshBuffers().vertexStreams[0].buffer;
+    ASSERT_NE(nullptr, first);
+    const auto live = [this] { return m_Device.CountCalls("CreateBuffer") - m_Device.CountCalls("DeleteBuffer"); };
+    const size_t liveAfterFirst = live();
+    StoredBytes(body.bytes).ReadBinary(mesh);
+    mesh.AwakeFromLoadThreaded();
+    mesh.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    EXPECT_TRUE(m_Log.Entries().empty());
+    ASSERT_NE(nullptr, mesh.GetMeshBuffers().vertexStreams[0].buffer);
+    ASSERT_NE(nullptr, mesh.GetMeshBuffers().indexBuffer);
+    EXPECT_EQ(liveAfterFirst, live());
+}
+
 TEST_F(MeshStoredFormTest, AStreamedMeshWithoutItsResourceFileHasNoBuffers)
 {
     TemporaryFolder folder;
