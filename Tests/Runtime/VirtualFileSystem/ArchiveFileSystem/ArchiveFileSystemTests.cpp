@@ -6,6 +6,7 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystem.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
+#include "Runtime/VirtualFileSystem/CachedFileHooks.h"
 #include "Runtime/VirtualFileSystem/DirectoryListing.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
@@ -295,6 +296,39 @@ TEST(ArchiveFileSystem, RemovingAReaderRemovesTheKeysItSharedWithAnother)
     EXPECT_FALSE(fs.HasReaders());
     for (ArchiveStorageReader* reader : readers)
         reader->Release();
+}
+
+namespace
+{
+std::vector<std::string> s_ClosedAbove;
+void RecordClosedAbove(const core::string& path)
+{
+    s_ClosedAbove.push_back(path.c_str());
+}
+} // namespace
+
+// A node opens by its root with or without a slash after it, and a reader above keeps it open by the
+// text it was opened with: removing the archive closes it under each.
+TEST(ArchiveFileSystem, RemovingAReaderClosesItsNodesUnderEveryNameTheyOpenBy)
+{
+    const std::string data = MakeCompressibleData(1000);
+    TemporaryFolder folder;
+    ArchiveFileSystem fs(kMemFile, "archive:/");
+    ArchiveStorageReader* reader = VZ_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
+    const std::string path = WriteLz4Archive(folder / "a.bundle", data, {{"n", 0, 100, 0}});
+    ASSERT_EQ(kArchiveHeaderOk, reader->ReadHeader(FileEntry(path.c_str()), 0, true, true));
+    reader->ReleaseFile();
+    ASSERT_TRUE(fs.AddReader(reader));
+    std::string read;
+    for (const char* named : {"archive:/n", "archive:n"})
+        EXPECT_TRUE(ReadNode(fs, named, read)) << named;
+    s_ClosedAbove.clear();
+    const CloseCachedFileHook previous = SetCloseCachedFileHook(&RecordClosedAbove);
+    EXPECT_TRUE(fs.RemoveReader(reader));
+    SetCloseCachedFileHook(previous);
+    for (const char* named : {"archive:/n", "archive:n"})
+        EXPECT_NE(s_ClosedAbove.end(), std::find(s_ClosedAbove.begin(), s_ClosedAbove.end(), named)) << named;
+    reader->Release();
 }
 
 TEST(ArchiveFileSystem, AnOpenFileKeepsItsReaderAfterTheFileSystemIsGone)
