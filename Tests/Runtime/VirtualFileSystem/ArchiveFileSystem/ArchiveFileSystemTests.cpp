@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -9,6 +10,7 @@
 #include "Runtime/VirtualFileSystem/CachedFileHooks.h"
 #include "Runtime/VirtualFileSystem/DirectoryListing.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
+#include "Runtime/VirtualFileSystem/MemoryFileSystem.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveReaderTestSupport.h"
@@ -328,6 +330,33 @@ TEST(ArchiveFileSystem, RemovingAReaderClosesItsNodesUnderEveryNameTheyOpenBy)
     SetCloseCachedFileHook(previous);
     for (const char* named : {"archive:/n", "archive:n"})
         EXPECT_NE(s_ClosedAbove.end(), std::find(s_ClosedAbove.begin(), s_ClosedAbove.end(), named)) << named;
+    reader->Release();
+}
+
+// An archive held in memory has no path to be opened again by: the reader keeps the entry it was given
+// open, through the header and every later read, and the bytes go with the reader.
+TEST(ArchiveFileSystem, AnArchiveInMemoryReadsItsNodesThroughTheEntryItWasGiven)
+{
+    const std::string data = MakeCompressibleData(100000);
+    TemporaryFolder folder;
+    const std::string bytes = ReadTestFile(WriteLz4Archive(folder / "a.bundle", data, {{"n", 0, 100000, 0}}));
+    void* copy = VZ_MALLOC(kMemFile, bytes.size());
+    std::memcpy(copy, bytes.data(), bytes.size());
+    const FileEntry entry = OpenMemoryBufferAsEntry(kMemFile, kFileAccessRead, copy, bytes.size(), true);
+    ArchiveStorageReader* reader = VZ_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
+    LogRecorder log;
+    ASSERT_EQ(kArchiveHeaderOk, reader->ReadHeader(entry, 0, true, true));
+    reader->ReleaseFile();
+    ArchiveFileSystem fs(kMemFile, "archive:/");
+    ASSERT_TRUE(fs.AddReader(reader));
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        std::string read;
+        ASSERT_TRUE(ReadNode(fs, "archive:/n", read)) << pass;
+        EXPECT_TRUE(read == data) << pass;
+    }
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_TRUE(fs.RemoveReader(reader));
     reader->Release();
 }
 
