@@ -166,6 +166,37 @@ TEST_F(MeshStoredFormTest, AStreamedMeshLoadedAgainDeletesItsEarlierBuffers)
     EXPECT_EQ(liveAfterFirst, live());
 }
 
+// Half positions read from the file and staged again as floats for the device: 6 GB of floats from a
+// 3 GB claim. The copy's size does not fit the staging sizes; cut to 32 bits it would be staged short.
+TEST_F(MeshStoredFormTest, AStreamedReadWhoseConvertedCopyCannotBeStagedIsNotQueued)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "mesh.resS";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "0123456789";
+    }
+    const uint32_t vertices = 0x18000000;
+    VertexChannelFormats halves, floats;
+    std::memcpy(halves, kDefaultVertexChannelFormats, sizeof(halves));
+    std::memcpy(floats, kDefaultVertexChannelFormats, sizeof(floats));
+    halves[kShaderChannelVertex] = VertexFormatAndDimension{kVertexFormatFloat16, 4};
+    floats[kShaderChannelVertex] = VertexFormatAndDimension{kVertexFormatFloat, 4};
+    MeshAsyncLoadContext* context = MeshAsyncLoadContext::Acquire();
+    context->path = path.c_str();
+    context->fileLayout.UpdateLayout(vertices, 1u << kShaderChannelVertex, 0, GetDefaultStreamsLayout(), halves);
+    context->deviceLayout.UpdateLayout(vertices, 1u << kShaderChannelVertex, 0, GetDefaultStreamsLayout(), floats);
+    ASSERT_EQ(uint64_t(vertices) * 8, context->fileLayout.GetDataSize());
+    ASSERT_EQ(uint64_t(vertices) * 16, context->deviceLayout.GetDataSize());
+    context->fileSize = uint32_t(context->fileLayout.GetDataSize());
+    const int32_t inFlight = GetAsyncUploadManager()->GetInFlightCount();
+    context->StartRead();
+    EXPECT_EQ(nullptr, context->GetUploadCommand().command);
+    EXPECT_EQ(inFlight, GetAsyncUploadManager()->GetInFlightCount());
+    EXPECT_EQ(MeshAsyncLoadContext::kReadFailed, context->Wait());
+    context->Release();
+}
+
 TEST_F(MeshStoredFormTest, AStreamedMeshWithoutItsResourceFileHasNoBuffers)
 {
     TemporaryFolder folder;
