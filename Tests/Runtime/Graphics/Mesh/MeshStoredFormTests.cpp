@@ -57,6 +57,17 @@ protected:
         return mesh;
     }
 
+    // The stored mesh of Description() whose vertices stream from the resource file.
+    static std::vector<uint8_t> StreamedBody(const std::string& resourcePath)
+    {
+        MeshDescription d = Description();
+        d.resourcePath = resourcePath;
+        ObjectBody body;
+        std::string error;
+        EXPECT_TRUE(MakeMeshBody(d, body, error)) << error;
+        return body.bytes;
+    }
+
     bool m_OwnsUploadManager = false;
 };
 } // namespace
@@ -147,17 +158,13 @@ TEST_F(MeshStoredFormTest, StreamedVerticesReachTheDeviceFromTheResourceFile)
 TEST_F(MeshStoredFormTest, AStreamedMeshLoadedAgainDeletesItsEarlierBuffers)
 {
     TemporaryFolder folder;
-    MeshDescription d = Description();
-    d.resourcePath = folder / "mesh.resS";
-    ObjectBody body;
-    std::string error;
-    ASSERT_TRUE(MakeMeshBody(d, body, error)) << error;
-    Mesh& mesh = Load(body.bytes);
+    const std::vector<uint8_t> body = StreamedBody(folder / "mesh.resS");
+    Mesh& mesh = Load(body);
     const GfxBuffer* first = mesh.GetMeshBuffers().vertexStreams[0].buffer;
     ASSERT_NE(nullptr, first);
     const auto live = [this] { return m_Device.CountCalls("CreateBuffer") - m_Device.CountCalls("DeleteBuffer"); };
     const size_t liveAfterFirst = live();
-    StoredBytes(body.bytes).ReadBinary(mesh);
+    StoredBytes(body).ReadBinary(mesh);
     mesh.AwakeFromLoadThreaded();
     mesh.AwakeFromLoad(kAwakeFromLoadDidLoad);
     EXPECT_TRUE(m_Log.Entries().empty());
@@ -200,13 +207,10 @@ TEST_F(MeshStoredFormTest, AStreamedReadWhoseConvertedCopyCannotBeStagedIsNotQue
 TEST_F(MeshStoredFormTest, AStreamedMeshWithoutItsResourceFileHasNoBuffers)
 {
     TemporaryFolder folder;
-    MeshDescription d = Description();
-    d.resourcePath = folder / "mesh.resS";
-    ObjectBody body;
-    std::string error;
-    ASSERT_TRUE(MakeMeshBody(d, body, error)) << error;
-    std::remove(d.resourcePath.c_str());
-    Mesh& mesh = Load(body.bytes);
+    const std::string resourcePath = folder / "mesh.resS";
+    const std::vector<uint8_t> body = StreamedBody(resourcePath);
+    std::remove(resourcePath.c_str());
+    Mesh& mesh = Load(body);
     // The read manager reports the missing file itself; the mesh adds its own error once.
     ASSERT_EQ(1u, CountLogged("Failed loading async data for mesh"));
     EXPECT_EQ(nullptr, mesh.GetMeshBuffers().vertexStreams[0].buffer);
