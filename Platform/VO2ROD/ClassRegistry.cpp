@@ -189,8 +189,9 @@ bool ClassRegistry::LinkAll(std::string& error)
         std::string key = top->namespaze + '\0' + path;
         m_ByName.emplace(std::make_pair(klass->image, key), klass);
     }
-    // A nested class is also found under its own namespace (empty) and simple name, the key the type
-    // proxies ask with. A top-level class of that key, and of nested ones the first, keeps it.
+    // A nested class is also found under its own namespace (empty) and simple name, as the runtime's
+    // by-name look-up answers. A top-level class of that key, and of nested ones the first, keeps it;
+    // the path from the outermost type ("FixedUpdate/ClearLines") names each one.
     for (ScriptingClass* klass : m_Classes)
         if (klass->declaringType != nullptr && (klass->kind & kClassKindInflated) == 0)
             m_ByName.emplace(std::make_pair(klass->image, klass->namespaze + '\0' + klass->name), klass);

@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/ScriptingTypeProxies.h"
 #include <array>
+#include <cstdio>
 #include <utility>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/ScriptingLookup.h"
@@ -158,9 +159,16 @@ void InitializeProxy(size_t index)
     ResetProxy(index);
     const ProxyRow& row = kRows[index];
     ScriptingTypeProxyState& state = g_ScriptingTypeProxies[index];
-    // A nested type is looked up by its own name under an empty namespace.
-    const char* namespaze = row.declaringType[0] != '\0' ? "" : row.namespaze;
-    state.klass = GetScriptingClassByName(row.assembly, namespaze, row.typeName);
+    // A nested type is looked up by its path from the outermost type ("FixedUpdate/ClearLines"): its own
+    // simple name is not unique (ClearLines is nested in EarlyUpdate too), and under it the first wins.
+    if (row.declaringType[0] != '\0')
+    {
+        char path[256];
+        std::snprintf(path, sizeof(path), "%s/%s", row.declaringType, row.typeName);
+        state.klass = GetScriptingClassByName(row.assembly, row.namespaze, path);
+    }
+    else
+        state.klass = GetScriptingClassByName(row.assembly, row.namespaze, row.typeName);
     if (state.klass == nullptr)
         return;
     ScriptingArrayPtr array = scripting_array_new(state.klass, row.elementSize, 0);

@@ -1,5 +1,24 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/StringUtilities.h"
+
+namespace
+{
+// One file named from the working folder and by its absolute path is one stream: relative names are
+// keyed by their absolute form. A name with a scheme before its first slash ("archive:/", "mem:/")
+// is no file of the working folder and keeps its text.
+core::string StreamKey(core::string_ref path)
+{
+    bool scheme = false;
+    for (size_t i = 0; i < path.size() && path[i] != '/' && !scheme; ++i)
+        scheme = path[i] == ':';
+    core::string key = path.empty() || path[0] == '/' || scheme ? core::string(path.data(), path.size(), kMemString)
+                                                                : ToAbsolutePath(path);
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = ToLowerAscii(key[i]);
+    return key;
+}
+} // namespace
 
 PathNamePersistentManager::PathNamePersistentManager(MemLabelId label) : PersistentManager(label) {}
 
@@ -7,9 +26,7 @@ PathNamePersistentManager::~PathNamePersistentManager() = default;
 
 int32_t PathNamePersistentManager::InsertPathName(core::string_ref path, bool create)
 {
-    core::string lowered(path.data(), path.size(), kMemString);
-    for (size_t i = 0; i < lowered.size(); ++i)
-        lowered[i] = ToLowerAscii(lowered[i]);
+    const core::string lowered = StreamKey(path);
 
     Lock(kMutexLock);
     std::map<core::string, int32_t>::const_iterator found = m_PathToStreamID.find(lowered);

@@ -204,15 +204,20 @@ bool MemoryFileSystem::Close(FileEntry& entry)
     MemoryFile* file = OpenFileOf(entry);
     if (file == nullptr)
         return true;
+    const MemoryFileData* data = file->GetData();
+    const bool wrote = file->GetMode() != kFileAccessRead;
     VZ_DELETE(file, kMemFile);
     entry.SetError(kFileSystemErrorNone);
     entry.SetHandle(nullptr);
 
     Mutex::AutoLock lock(m_Mutex);
     Node* node = FindNode(entry.GetPath());
-    // Other files still open on the data keep the node's state.
+    // Other files still open on the data keep the node's state, except that the one writer it can have
+    // has ended: readers opened before it may still be open.
     if (node != nullptr && (node->data == nullptr || node->data->GetRefCount() == 1))
         node->openState = kNodeClosed;
+    else if (node != nullptr && wrote && node->data == data && node->openState == kNodeOpenForWriting)
+        node->openState = kNodeOpenForReading;
     return true;
 }
 

@@ -49,13 +49,14 @@ ScriptingObjectPtr InternalCalls::Resources_Load(ScriptingStringPtr path, Script
     hooks.getPathRange(resourcePath, instanceIDs);
     for (int32_t instanceID : instanceIDs)
     {
-        Object* object = InstanceIDToObject(instanceID);
-        if (object == nullptr)
+        // An entry without an object is skipped, and loads nothing.
+        if (!IsInstanceIDLoadedOrLoadable(instanceID))
             continue;
+        // The dependencies load before the object: read first, its references would resolve to
+        // objects not there yet.
         if (hooks.preloadDependencies != nullptr)
             hooks.preloadDependencies(instanceID);
-        // Loading the dependencies may have replaced or unloaded the object.
-        object = InstanceIDToObject(instanceID);
+        Object* object = InstanceIDToObject(instanceID);
         if (object == nullptr)
             continue;
         ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(object);

@@ -11,6 +11,7 @@
 #include "Runtime/Threads/AtomicStack.h"
 #include "Runtime/Utilities/AbsoluteTime.h"
 #include "Runtime/Utilities/CoreString.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
@@ -31,10 +32,22 @@ StaticInitRegistration s_ManagerRegistration(&CreateManagerStep, &DestroyManager
 
 const uint32_t kRingSlack = RingBufferAllocator::kHeaderSize;
 const int32_t kWaitSliceMs = 2;
+// The ring counts its bytes in 32 bits.
+const uint64_t kMaxRingBytes = 0xFFFFFFF0ull;
 
 uint32_t MegabytesToBytes(int32_t megabytes)
 {
-    return megabytes <= 0 ? 0u : static_cast<uint32_t>(std::min<int64_t>(int64_t(megabytes) << 20, 0xFFFFFFF0ll));
+    return megabytes <= 0 ? 0u : static_cast<uint32_t>(std::min<int64_t>(int64_t(megabytes) << 20, kMaxRingBytes));
+}
+
+// The sizes come from stored files, and the ring is sized from them: a claim that no ring can take or
+// that reaches past the end of the file fails before any staging memory is made for it.
+bool IsClaimHeld(const AsyncUploadCommand& command)
+{
+    if (command.totalSize + kRingSlack > kMaxRingBytes)
+        return false;
+    const int64_t length = GetFileLength(command.path != nullptr ? command.path : "");
+    return length >= 0 && uint64_t(command.fileOffset) + command.readSize <= uint64_t(length);
 }
 
 AsyncUploadCommand* NewCommand()
@@ -139,7 +152,7 @@ AsyncUploadHandle AsyncUploadManager::QueueUpload(const char* path, uint32_t fil
     command->buffer = nullptr;
     command->extraBuffer = nullptr;
     command->extraSize = extraSize;
-    command->totalSize = readSize + extraSize;
+    command->totalSize = uint64_t(readSize) + extraSize;
     command->callbacks = callbacks;
     command->owner = this;
     if (command->version.load() == 0)
@@ -217,7 +230,9 @@ bool AsyncUploadManager::TryStartRead(AtomicNode* node)
     if (slot == nullptr)
         return false;
 
+    const bool held = IsClaimHeld(*command);
     void* block = nullptr;
+    if (held)
     {
         Mutex::AutoLock lock(m_RingMutex);
         const uint64_t needed = uint64_t(command->totalSize) + kRingSlack;
@@ -232,14 +247,15 @@ bool AsyncUploadManager::TryStartRead(AtomicNode* node)
                 static_cast<uint32_t>(std::max<uint64_t>(needed, MegabytesToBytes(m_BufferSizeMB.load())));
             m_StagingRing = VZ_NEW(RingBufferAllocator, kMemGfxDevice)(size, kMemGfxDevice);
         }
-        block = m_StagingRing->Allocate(command->totalSize);
+        block = m_StagingRing->Allocate(size_t(command->totalSize));
+        // No room: the command waits until uploads release older blocks.
+        if (block == nullptr)
+            return false;
     }
-    // No room: the command waits until uploads release older blocks.
-    if (block == nullptr)
-        return false;
 
     command->buffer = block;
-    command->extraBuffer = command->extraSize != 0 ? static_cast<char*>(block) + command->readSize : nullptr;
+    command->extraBuffer =
+        command->extraSize != 0 && block != nullptr ? static_cast<char*>(block) + command->readSize : nullptr;
     {
         Mutex::AutoLock lock(m_SlotMutex);
         slot->size = command->readSize;
@@ -251,10 +267,11 @@ bool AsyncUploadManager::TryStartRead(AtomicNode* node)
         slot->status.store(kAsyncReadInProgress);
     }
     ReleaseNode(node);
-    if (AsyncReadManager* reader = GetAsyncReadManager())
+    AsyncReadManager* reader = held ? GetAsyncReadManager() : nullptr;
+    if (reader != nullptr)
         reader->Request(*slot);
     else
-        OnReadComplete(*slot, kAsyncReadFailed); // no reader: the read can never happen
+        OnReadComplete(*slot, kAsyncReadFailed); // no reader, or a claim it could never read
     return true;
 }
 

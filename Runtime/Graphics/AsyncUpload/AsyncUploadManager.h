@@ -64,7 +64,8 @@ struct AsyncUploadCommand
     void* buffer;
     void* extraBuffer;
     uint32_t extraSize;
-    uint32_t totalSize;
+    // Counted in 64 bits: the two 32-bit claims of a stored file may not fit in 32.
+    uint64_t totalSize;
     AsyncUploadCallbacks callbacks;
     // The manager whose read slot carries the command.
     AsyncUploadManager* owner;

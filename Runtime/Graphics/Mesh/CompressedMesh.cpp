@@ -80,6 +80,11 @@ bool CompressedMesh::IsValid() const
             return false;
     if (m_Vertices.GetItemCount() % 3 != 0)
         return false;
+    // Positions or indices without bits store no byte: every vertex at one point, every index 0. Such
+    // sizes are claims that nothing stored holds, and everything decoded is sized from them.
+    if ((m_Vertices.GetBitSize() == 0 && m_Vertices.GetItemCount() > kMaxSizeItemsWithoutBits) ||
+        (m_Triangles.GetBitSize() == 0 && m_Triangles.GetItemCount() > kMaxSizeItemsWithoutBits))
+        return false;
     const uint64_t v = m_Vertices.GetItemCount() / 3;
     if (m_Normals.GetItemCount() != 0 && (m_Normals.GetItemCount() != 2 * v || m_NormalSigns.GetItemCount() != v))
         return false;

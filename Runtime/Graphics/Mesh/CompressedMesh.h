@@ -14,6 +14,9 @@ public:
     // Checks the whole stored form first: a form that does not hold together leaves the mesh as it was.
     void Decompress(Mesh& mesh) const;
     bool IsValid() const;
+    // The most position or index items stored without bits; a mesh of more such vertices or indices draws
+    // nothing anyway.
+    static constexpr uint32_t kMaxSizeItemsWithoutBits = 3 * 1024;
 
     static const char* GetTypeString() { return "CompressedMesh"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)

@@ -116,9 +116,11 @@ void MeshAsyncLoadContext::StartRead()
     m_RefCount.fetch_add(1);
     m_Status.store(kPending);
     needsConversion = !(fileLayout.GetLayout() == deviceLayout.GetLayout());
-    const uint32_t extra = needsConversion ? static_cast<uint32_t>(deviceLayout.GetDataSize()) : 0;
+    // The converted copy is staged behind the read bytes, and the staging sizes are 32-bit: a copy that
+    // does not fit, or a read that cannot hold the file's layout, is refused before anything is queued.
+    const uint64_t extra = needsConversion ? uint64_t(deviceLayout.GetDataSize()) : 0;
     AsyncUploadManager* manager = GetAsyncUploadManager();
-    if (manager == nullptr || path.empty())
+    if (manager == nullptr || path.empty() || extra > UINT32_MAX || fileSize < fileLayout.GetDataSize())
     {
         Finish(kReadFailed);
         Release();
@@ -128,7 +130,7 @@ void MeshAsyncLoadContext::StartRead()
     callbacks.readCallback = &MeshAsyncLoadContext::OnRead;
     callbacks.uploadCallback = &MeshAsyncLoadContext::OnUpload;
     callbacks.userData = this;
-    m_UploadCommand = manager->QueueUpload(path.c_str(), fileOffset, fileSize, extra, callbacks);
+    m_UploadCommand = manager->QueueUpload(path.c_str(), fileOffset, fileSize, uint32_t(extra), callbacks);
 }
 
 JobFence MeshAsyncLoadContext::OnRead(bool success, const AsyncUploadCommandData& data)

@@ -25,6 +25,9 @@ void Mesh::CompleteStreamedLoad()
     if (context->Wait() == MeshAsyncLoadContext::kBuffersCreated)
     {
         MakeMeshBuffersPrivate();
+        // A mesh loaded again over itself still holds the buffers of its earlier load.
+        if (GfxDevice* device = GetUncheckedGfxDevice())
+            m_MeshBuffers->ReleaseAll(*device);
         for (int s = 0; s < int(kMaxVertexStreams); ++s)
         {
             m_MeshBuffers->vertexStreams[s].buffer = context->vertexBuffers[s];

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <type_traits>
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/StreamingInfo.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
@@ -42,7 +43,7 @@ public:
 
     template <class T> void Transfer(T& data, const char*, TransferMetaFlags = kNoTransferMetaFlags)
     {
-        SerializeTraits<T>::Transfer(data, *this);
+        TransferAtAlignment(data, *this);
     }
 
     template <class T> void TransferBasicData(T& data)
@@ -67,6 +68,27 @@ public:
     void TransferTypelessData(uint32_t&, const char*, TransferMetaFlags = kNoTransferMetaFlags) {}
     void TransferTypelessBytes(uint32_t, const void*) {}
     void TransferStreamingInfo(const char*, StreamingInfo&) {}
+
+protected:
+    // A record held by value starts and ends at its own alignment, where it lies in memory and where the
+    // size pass measures it: aligning only each value to its width would place a record whose first
+    // field is narrower than the record short of its place, and every field after it with it. Writers
+    // derived from this one pass themselves, so that the records' transfer functions see their type.
+    template <class T, class Writer> static void TransferAtAlignment(T& data, Writer& writer)
+    {
+        if constexpr (std::is_arithmetic<T>::value)
+            SerializeTraits<T>::Transfer(data, writer);
+        else
+        {
+            // A value written before any region opens its own.
+            const bool aligned = !writer.IsNewRegion();
+            if (aligned)
+                writer.AlignRegion(alignof(T) - 1);
+            SerializeTraits<T>::Transfer(data, writer);
+            if (aligned)
+                writer.AlignRegion(alignof(T) - 1);
+        }
+    }
 
 private:
     struct Region

@@ -69,6 +69,11 @@ constexpr TransferMetaFlags kTransferUsingFlowMappingStyle = 0x200000;
 template <class T> struct IsStreamMemoryImage : std::is_arithmetic<T>
 {
 };
+// A damaged stream may hold any byte where a bool is stored, and only 0 and 1 are bools: each element
+// is read on its own, as a single bool is.
+template <> struct IsStreamMemoryImage<bool> : std::false_type
+{
+};
 
 // The fewest bytes one element takes in the stream form. A stored count that the bytes left cannot
 // hold at this size is corrupt and is refused before anything is allocated for it.

@@ -116,11 +116,18 @@ bool ArchiveFileSystem::RemoveReader(ArchiveStorageReader* reader)
     // Readers above may keep the nodes open by path; their files must be closed while the reader and
     // this handler are still there. Outside the mutex: a cache closes under its own lock, and may be
     // opening through this handler at the same time. No key answers any more, so nothing reopens them.
+    // A node answers both with and without a slash after its root or folder ("archive:/n", "archive:n"),
+    // and a reader keeps it open by the text it was opened with.
     for (const core::string& key : removed)
     {
         CloseCachedFileAbove(m_Root.empty() ? key : AppendPathName(m_Root, key));
+        if (!m_Root.empty())
+            CloseCachedFileAbove(m_Root + key);
         if (!folder.empty())
+        {
             CloseCachedFileAbove(AppendPathName(folder, key));
+            CloseCachedFileAbove(folder + key);
+        }
     }
     return true;
 }

@@ -113,8 +113,9 @@ void ArchiveStorageReader::Release()
 int32_t ArchiveStorageReader::ReadHeader(const FileEntry& entry, uint64_t baseOffset, bool closeWhenIdle, bool log)
 {
     m_Path = entry.GetPath();
-    m_CloseWhenIdle = closeWhenIdle;
-    if (!OpenFile(log))
+    const bool hasPath = !m_Path.empty();
+    m_CloseWhenIdle = closeWhenIdle && hasPath;
+    if (!OpenFile(log, hasPath ? nullptr : &entry))
     {
         ReleaseFile();
         return kArchiveHeaderUnsupported;
@@ -168,13 +169,12 @@ void ArchiveStorageReader::BuildIndex()
     }
 }
 
-bool ArchiveStorageReader::OpenFile(bool log)
+bool ArchiveStorageReader::OpenFile(bool log, const FileEntry* given)
 {
     Mutex::AutoLock lock(m_FileMutex);
     if (++m_OpenCount != 1)
         return m_FileOpened;
-    FileEntry entry(m_Path.c_str());
-    m_FileOpened = m_File.OpenEntry(entry, kFileAccessRead);
+    m_FileOpened = m_File.OpenEntry(given != nullptr ? *given : FileEntry(m_Path.c_str()), kFileAccessRead);
     if (!m_FileOpened)
     {
         m_File.Close();

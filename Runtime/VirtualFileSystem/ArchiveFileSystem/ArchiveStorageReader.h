@@ -37,10 +37,11 @@ public:
     void Release();
 
     // An ArchiveHeaderResult. On success the file stays open: the caller releases it when done
-    // with the header.
+    // with the header. An entry without a path (bytes in memory) cannot be opened again: it is opened
+    // as given and stays open until the reader goes, whatever closeWhenIdle says.
     int32_t ReadHeader(const FileEntry& entry, uint64_t baseOffset, bool closeWhenIdle, bool log);
     // Every call must be matched by ReleaseFile, also a failed one.
-    bool OpenFile(bool log);
+    bool OpenFile(bool log) { return OpenFile(log, nullptr); }
     // With close when idle, the last release closes the file and empties the block cache.
     void ReleaseFile();
 
@@ -78,6 +79,8 @@ private:
     ~ArchiveStorageReader();
 
     void BuildIndex();
+    // Opens the given entry the first time, else the entry of the path.
+    bool OpenFile(bool log, const FileEntry* given);
     int32_t GetBlockKind(size_t blockIndex) const;
     bool IsBlockStreamed(size_t blockIndex) const;
     IDecompressor* GetDecompressor(int32_t kind);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
+#include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Misc/ResourceManagerHooks.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -16,6 +18,8 @@ struct FakeResources
     std::vector<std::pair<std::string, int32_t>> entries;
     std::vector<std::string> askedPaths;
     std::vector<int32_t> preloaded;
+    // Dependency loads and object reads, in the order they happen.
+    std::vector<std::string> events;
     static FakeResources* s_Current;
 
     static ResourceManagerHooks Hooks()
@@ -28,7 +32,11 @@ struct FakeResources
                 if (entry.first == path.c_str())
                     ids.push_back(entry.second);
         };
-        hooks.preloadDependencies = [](int32_t id) { s_Current->preloaded.push_back(id); };
+        hooks.preloadDependencies = [](int32_t id)
+        {
+            s_Current->preloaded.push_back(id);
+            s_Current->events.push_back("dependencies");
+        };
         return hooks;
     }
 };
@@ -92,6 +100,44 @@ TEST_F(ResourcesBindingsTest, TheFirstFittingEntryWinsAndPrefabsAnswerForTheirCo
     EXPECT_EQ(GetOrCreateScriptingWrapper(prefab.GetTransformPtr()),
               Load("items/sword", VO2ROD_CLASS(VuruzEngine_Transform)));
     EXPECT_EQ(nullptr, Load("items/sword", VO2ROD_CLASS(VuruzEngine_ScriptableObject)));
+}
+
+namespace
+{
+// A stored object not yet read: loadable, and read (into the given game object) on first use.
+constexpr int32_t kStoredID = 2000000000;
+GameObject* s_StoredObject = nullptr;
+PersistentManagerHooks StoredObjectHooks()
+{
+    PersistentManagerHooks hooks = {};
+    hooks.isInstanceIDLoadable = [](int32_t id) { return id == kStoredID; };
+    hooks.readObject = [](int32_t id, int32_t) -> Object*
+    {
+        if (id != kStoredID)
+            return nullptr;
+        FakeResources::s_Current->events.push_back("read");
+        return s_StoredObject;
+    };
+    return hooks;
+}
+} // namespace
+
+// A stored resource's dependencies load before the resource is read: read first, its references would
+// resolve to objects not loaded yet.
+TEST_F(ResourcesBindingsTest, AStoredResourceIsReadAfterItsDependencies)
+{
+    GameObject& prefab = NewGameObject("Prefab");
+    s_StoredObject = &prefab;
+    const PersistentManagerHooks previous = GetPersistentManagerHooks();
+    SetPersistentManagerHooks(StoredObjectHooks());
+    m_Resources.entries = {{"stored", kStoredID}};
+    const ScriptingObjectPtr loaded = Load("stored", VO2ROD_CLASS(VuruzEngine_GameObject));
+    SetPersistentManagerHooks(previous);
+    s_StoredObject = nullptr;
+    EXPECT_EQ(GetOrCreateScriptingWrapper(&prefab), loaded);
+    ASSERT_FALSE(m_Resources.events.empty());
+    EXPECT_EQ("dependencies", m_Resources.events.front());
+    EXPECT_NE(m_Resources.events.end(), std::find(m_Resources.events.begin(), m_Resources.events.end(), "read"));
 }
 
 TEST_F(ResourcesBindingsTest, ANullTypeIsRefusedByName)

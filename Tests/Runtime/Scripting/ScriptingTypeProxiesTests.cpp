@@ -37,8 +37,8 @@ VO2ROD_CLASS_BEGIN(ProxyTests_GUIContent, "VuruzEngine.IMGUIModule.dll", "VuruzE
     VO2ROD_FIELD(m_Tooltip, "System.String", kFieldAttrPrivate);
 VO2ROD_CLASS_END()
 
-// ParticleSystem/Particle, nested as the particle module declares it; its proxy asks for it by the
-// empty namespace and the simple name.
+// ParticleSystem/Particle, nested as the particle module declares it; its proxy asks for it by its
+// path from ParticleSystem.
 namespace
 {
 struct ProxyTests_ParticleSystem
@@ -198,8 +198,11 @@ TEST_F(ScriptingTypeProxiesTest, EveryProxyHoldsTheRuntimesClassForItsKeyOrNothi
         {
             const ScriptingTypeProxyIdentity& identity = GetScriptingTypeProxyIdentity(i);
             const ScriptingTypeProxyState& state = g_ScriptingTypeProxies[i];
-            const char* namespaze = identity.declaringType[0] != '\0' ? "" : identity.namespaze;
-            ScriptingClassPtr expected = GetScriptingClassByName(identity.assembly, namespaze, identity.typeName);
+            // A nested type by its path from the outermost type, under that type's namespace.
+            const std::string name = identity.declaringType[0] != '\0'
+                                         ? std::string(identity.declaringType) + "/" + identity.typeName
+                                         : std::string(identity.typeName);
+            ScriptingClassPtr expected = GetScriptingClassByName(identity.assembly, identity.namespaze, name.c_str());
             ASSERT_EQ(expected, state.klass) << identity.name;
             if (expected == nullptr)
             {
@@ -216,6 +219,22 @@ TEST_F(ScriptingTypeProxiesTest, EveryProxyHoldsTheRuntimesClassForItsKeyOrNothi
         for (size_t index : manager.resolved)
             EXPECT_NE(nullptr, g_ScriptingTypeProxies[index].klass) << GetScriptingTypeProxyIdentity(index).name;
         EXPECT_EQ(VO2ROD_CLASS(ProxyTests_Particle), g_ScriptingTypeProxies[particle].klass);
+        // Every nested type resolved is the one nested in its own declaring type: simple names repeat
+        // (ClearLines is nested in EarlyUpdate and in FixedUpdate).
+        size_t nestedResolved = 0;
+        for (size_t i = 0; i < GetScriptingTypeProxyCount(); ++i)
+        {
+            const ScriptingTypeProxyIdentity& identity = GetScriptingTypeProxyIdentity(i);
+            ScriptingClassPtr klass = g_ScriptingTypeProxies[i].klass;
+            if (identity.declaringType[0] == '\0' || klass == nullptr)
+                continue;
+            ++nestedResolved;
+            ScriptingClassPtr declaring = scripting_class_get_declaring_type(klass);
+            ASSERT_NE(nullptr, declaring) << identity.name;
+            EXPECT_STREQ(identity.declaringType, scripting_class_get_name(declaring)) << identity.name;
+            EXPECT_STREQ(identity.typeName, scripting_class_get_name(klass)) << identity.name;
+        }
+        EXPECT_LT(100u, nestedResolved);
         ScriptingClassPtr scope = g_ScriptingTypeProxies[autoScope].klass;
         ASSERT_NE(nullptr, scope);
         ASSERT_NE(nullptr, scripting_class_get_declaring_type(scope));

@@ -9,6 +9,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -126,6 +127,23 @@ TEST_F(PersistentManagerTest, StreamNamesIgnoreCaseAndKeepTheFirstSpelling)
     EXPECT_EQ("Library/VURUZ Default Resources", m_Manager->StreamIDToPath(first));
     EXPECT_EQ(-1, m_Manager->InsertPathName("other", false));
     EXPECT_EQ(first + 1, m_Manager->InsertPathName("other", true));
+}
+
+// A file named from the working folder and by its absolute path is one stream, so its objects get one
+// set of instance IDs.
+TEST_F(PersistentManagerTest, AFileNamedRelativelyAndAbsolutelyIsOneStream)
+{
+    WriteStoredValueFile(File("assets"), {{1, 10}});
+    const core::string previous = SetCurrentDirectory(core::string(m_Folder.Path().c_str()));
+    const int32_t relative = m_Manager->InsertPathName("assets", true);
+    const int32_t relativeID = m_Manager->GetInstanceIDFromPathAndLocalID("assets", 1);
+    EXPECT_EQ(relative, m_Manager->InsertPathName(File("assets"), false));
+    EXPECT_EQ(relativeID, m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 1));
+    EXPECT_EQ(10, Deref(relativeID)->value);
+    EXPECT_EQ(relativeID, m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 1));
+    // Names with a scheme are no working-folder files.
+    EXPECT_EQ(-1, m_Manager->InsertPathName("archive:/assets", false));
+    SetCurrentDirectory(previous);
 }
 
 TEST_F(PersistentManagerTest, PathRemapsMatchWithoutCaseAndAnEmptyTargetRemovesThem)

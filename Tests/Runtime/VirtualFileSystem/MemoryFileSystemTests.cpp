@@ -110,6 +110,25 @@ TEST_F(MemoryFileSystemTest, OneWriterExcludesLaterWritersAndReaders)
     EXPECT_EQ("first second", ReadFile("mem:/f.bin"));
 }
 
+// Readers do not keep a writer out; once the writer ends, the node is open for reading only.
+TEST_F(MemoryFileSystemTest, AWriterThatEndsWhileAReaderIsOpenLeavesTheNodeUnlocked)
+{
+    ASSERT_TRUE(WriteFile("mem:/f.bin", "first"));
+    FileAccessor reader;
+    ASSERT_TRUE(reader.Open("mem:/f.bin", kFileAccessRead));
+    FileAccessor writer;
+    ASSERT_TRUE(writer.Open("mem:/f.bin", kFileAccessAppend));
+    uint64_t written = 0;
+    ASSERT_TRUE(writer.Write(7, " second", written));
+    ASSERT_TRUE(writer.Close());
+    FileEntry entry("mem:/f.bin");
+    EXPECT_FALSE(entry.IsLocked());
+    EXPECT_EQ("first second", ReadFile("mem:/f.bin"));
+    EXPECT_TRUE(WriteFile("mem:/f.bin", "third", kFileAccessAppend));
+    ASSERT_TRUE(reader.Close());
+    EXPECT_EQ("first secondthird", ReadFile("mem:/f.bin"));
+}
+
 TEST_F(MemoryFileSystemTest, OpenModesTruncateAppendOrKeep)
 {
     struct Case

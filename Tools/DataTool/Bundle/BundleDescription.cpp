@@ -84,10 +84,13 @@ BundleFieldValue FieldValue(const Value& json, const std::string& path)
             numbers = numbers && json[i].IsNumber();
         value.kind = numbers ? BundleFieldValue::kNumbers : BundleFieldValue::kList;
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i)
+        {
+            // Each element keeps its own form, so that an array field of longs or doubles gets every
+            // digit; the records of floats (colours, vectors) read the doubles.
+            value.fields.push_back(FieldValue(json[i], Index(path, i)));
             if (numbers)
-                value.numbers.push_back(JsonReading::Number(json[i], Index(path, i)));
-            else
-                value.fields.push_back(FieldValue(json[i], Index(path, i)));
+                value.numbers.push_back(json[i].GetDouble());
+        }
     }
     else if (json.IsObject())
     {

@@ -34,8 +34,9 @@ struct BundleFieldValue
     double number = 0.0;
     bool boolean = false;
     std::string text;
+    // An array of numbers as doubles, for the records of floats; its elements as given are its fields.
     std::vector<double> numbers;
-    // A record's fields, in the JSON's order; a list's elements.
+    // A record's fields, in the JSON's order; a list's or an array's elements.
     std::vector<std::string> names;
     std::vector<BundleFieldValue> fields;
     // Where the value stands in the description, for messages.

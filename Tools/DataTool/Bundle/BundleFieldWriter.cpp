@@ -158,33 +158,19 @@ ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldVa
 void StoreValue(char* at, const std::string& type, ScriptingClassPtr klass, const BundleFieldValue& value,
                 const BundleLookups& lookups);
 
-// The listed elements of an array or list value; an array of numbers lists numbers.
-std::vector<BundleFieldValue> Elements(const BundleFieldValue& value)
+// The listed elements of an array or list value; an array of numbers lists numbers, each as it was given.
+const std::vector<BundleFieldValue>& Elements(const BundleFieldValue& value)
 {
     if (value.kind != BundleFieldValue::kList && value.kind != BundleFieldValue::kNumbers)
         throw BundleFieldError(value.path, "expected an array");
-    std::vector<BundleFieldValue> items = value.fields;
-    for (size_t i = 0; i < value.numbers.size(); ++i)
-    {
-        BundleFieldValue number;
-        number.path = value.path + "[" + std::to_string(i) + "]";
-        number.kind = BundleFieldValue::kNumber;
-        number.number = value.numbers[i];
-        if (value.numbers[i] == static_cast<double>(static_cast<int64_t>(value.numbers[i])))
-        {
-            number.kind = BundleFieldValue::kInteger;
-            number.integer = static_cast<int64_t>(value.numbers[i]);
-        }
-        items.push_back(number);
-    }
-    return items;
+    return value.fields;
 }
 
 // A new array of the arrayClass holding the value's elements.
 ScriptingArrayPtr NewArray(ScriptingClassPtr arrayClass, const BundleFieldValue& value, const BundleLookups& lookups)
 {
     ScriptingClassPtr element = scripting_class_get_element_class(arrayClass);
-    const std::vector<BundleFieldValue> items = Elements(value);
+    const std::vector<BundleFieldValue>& items = Elements(value);
     const uint32_t size = scripting_array_element_size(arrayClass);
     ScriptingArrayPtr array = scripting_array_new(element, size, items.size());
     const std::string type = scripting_class_get_full_name(element);

@@ -160,6 +160,39 @@ TEST_F(AsyncUploadManagerTest, AFailedReadTellsTheProducerAndCompletesTheHandleW
     EXPECT_EQ(0u, m_Manager.GetStagingCapacity());
 }
 
+// Offsets and sizes come from stored files, and the ring is sized from them: a claim the file does not
+// hold, or one whose two sizes wrap in 32 bits, fails its read before any staging memory is made.
+TEST_F(AsyncUploadManagerTest, AClaimTheFileCannotHoldFailsWithoutStagingMemory)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t offset, readSize, extraSize;
+    };
+    const Case cases[] = {
+        {"read past the end", 0, 4097, 0},
+        {"offset at the end", 4096, 1, 0},
+        {"sizes that wrap in 32 bits", 0, 4096, 0xFFFFF000u},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Producer producer;
+        const AsyncUploadHandle handle =
+            m_Manager.QueueUpload(m_File.c_str(), c.offset, c.readSize, c.extraSize, CallbacksFor(producer));
+        m_Manager.WaitForUpload(nullptr, handle, Settings(1, true));
+        EXPECT_TRUE(AsyncUploadManager::IsUploadDone(handle));
+        EXPECT_EQ(1, producer.failedReads.load());
+        EXPECT_EQ(0, producer.uploads.load());
+        EXPECT_EQ(0u, m_Manager.GetStagingCapacity());
+    }
+    // The whole file is still read.
+    Producer whole;
+    const AsyncUploadHandle handle = m_Manager.QueueUpload(m_File.c_str(), 0, 4096, 0, CallbacksFor(whole));
+    m_Manager.WaitForUpload(nullptr, handle, Settings(1, true));
+    EXPECT_EQ(m_Bytes, whole.uploaded);
+}
+
 TEST_F(AsyncUploadManagerTest, StagingRingGrowsForLargeCommandsAndIsKeptOnlyWhilePersistentAndUnchanged)
 {
     const std::string big = PatternBytes((1u << 20) + 1);

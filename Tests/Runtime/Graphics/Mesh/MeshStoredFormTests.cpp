@@ -57,6 +57,17 @@ protected:
         return mesh;
     }
 
+    // The stored mesh of Description() whose vertices stream from the resource file.
+    static std::vector<uint8_t> StreamedBody(const std::string& resourcePath)
+    {
+        MeshDescription d = Description();
+        d.resourcePath = resourcePath;
+        ObjectBody body;
+        std::string error;
+        EXPECT_TRUE(MakeMeshBody(d, body, error)) << error;
+        return body.bytes;
+    }
+
     bool m_OwnsUploadManager = false;
 };
 } // namespace
@@ -142,16 +153,64 @@ TEST_F(MeshStoredFormTest, StreamedVerticesReachTheDeviceFromTheResourceFile)
     EXPECT_EQ(0, mesh.GetDirtyFlags() & (Mesh::kVertexDataDirty | Mesh::kIndexDataDirty));
 }
 
+// A streamed mesh read again over itself (as a reload does) takes the new device buffers in place of
+// the ones it had: those are deleted, not left behind.
+TEST_F(MeshStoredFormTest, AStreamedMeshLoadedAgainDeletesItsEarlierBuffers)
+{
+    TemporaryFolder folder;
+    const std::vector<uint8_t> body = StreamedBody(folder / "mesh.resS");
+    Mesh& mesh = Load(body);
+    const GfxBuffer* first = mesh.GetMeshBuffers().vertexStreams[0].buffer;
+    ASSERT_NE(nullptr, first);
+    const auto live = [this] { return m_Device.CountCalls("CreateBuffer") - m_Device.CountCalls("DeleteBuffer"); };
+    const size_t liveAfterFirst = live();
+    StoredBytes(body).ReadBinary(mesh);
+    mesh.AwakeFromLoadThreaded();
+    mesh.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    EXPECT_TRUE(m_Log.Entries().empty());
+    ASSERT_NE(nullptr, mesh.GetMeshBuffers().vertexStreams[0].buffer);
+    ASSERT_NE(nullptr, mesh.GetMeshBuffers().indexBuffer);
+    EXPECT_EQ(liveAfterFirst, live());
+}
+
+// Half positions read from the file and staged again as floats for the device: 6 GB of floats from a
+// 3 GB claim. The copy's size does not fit the staging sizes; cut to 32 bits it would be staged short.
+TEST_F(MeshStoredFormTest, AStreamedReadWhoseConvertedCopyCannotBeStagedIsNotQueued)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "mesh.resS";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "0123456789";
+    }
+    const uint32_t vertices = 0x18000000;
+    VertexChannelFormats halves, floats;
+    std::memcpy(halves, kDefaultVertexChannelFormats, sizeof(halves));
+    std::memcpy(floats, kDefaultVertexChannelFormats, sizeof(floats));
+    halves[kShaderChannelVertex] = VertexFormatAndDimension{kVertexFormatFloat16, 4};
+    floats[kShaderChannelVertex] = VertexFormatAndDimension{kVertexFormatFloat, 4};
+    MeshAsyncLoadContext* context = MeshAsyncLoadContext::Acquire();
+    context->path = path.c_str();
+    context->fileLayout.UpdateLayout(vertices, 1u << kShaderChannelVertex, 0, GetDefaultStreamsLayout(), halves);
+    context->deviceLayout.UpdateLayout(vertices, 1u << kShaderChannelVertex, 0, GetDefaultStreamsLayout(), floats);
+    ASSERT_EQ(uint64_t(vertices) * 8, context->fileLayout.GetDataSize());
+    ASSERT_EQ(uint64_t(vertices) * 16, context->deviceLayout.GetDataSize());
+    context->fileSize = uint32_t(context->fileLayout.GetDataSize());
+    const int32_t inFlight = GetAsyncUploadManager()->GetInFlightCount();
+    context->StartRead();
+    EXPECT_EQ(nullptr, context->GetUploadCommand().command);
+    EXPECT_EQ(inFlight, GetAsyncUploadManager()->GetInFlightCount());
+    EXPECT_EQ(MeshAsyncLoadContext::kReadFailed, context->Wait());
+    context->Release();
+}
+
 TEST_F(MeshStoredFormTest, AStreamedMeshWithoutItsResourceFileHasNoBuffers)
 {
     TemporaryFolder folder;
-    MeshDescription d = Description();
-    d.resourcePath = folder / "mesh.resS";
-    ObjectBody body;
-    std::string error;
-    ASSERT_TRUE(MakeMeshBody(d, body, error)) << error;
-    std::remove(d.resourcePath.c_str());
-    Mesh& mesh = Load(body.bytes);
+    const std::string resourcePath = folder / "mesh.resS";
+    const std::vector<uint8_t> body = StreamedBody(resourcePath);
+    std::remove(resourcePath.c_str());
+    Mesh& mesh = Load(body);
     // The read manager reports the missing file itself; the mesh adds its own error once.
     ASSERT_EQ(1u, CountLogged("Failed loading async data for mesh"));
     EXPECT_EQ(nullptr, mesh.GetMeshBuffers().vertexStreams[0].buffer);

@@ -7,6 +7,7 @@
 #include "Runtime/File/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
+#include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
 
 namespace
@@ -334,3 +335,22 @@ INSTANTIATE_TEST_SUITE_P(StoredOverHeld, NumberArrayReadTest,
                          ::testing::Values(ArrayCase{0, 0}, ArrayCase{0, 9}, ArrayCase{3, 0}, ArrayCase{3, 200},
                                            ArrayCase{150, 0}, ArrayCase{150, 40}, ArrayCase{150, 150},
                                            ArrayCase{401, 1000}));
+
+// An array of bools reads each stored byte as a bool, as a single bool is read: any byte but 0 is true,
+// and the element holds 1.
+TEST_F(BinaryStreamTransferTest, BoolArraysHoldOnlyTrueOrFalse)
+{
+    dynamic_array<uint8_t> stored(kMemTempAlloc);
+    for (uint8_t byte : {0, 1, 2, 0x80, 0xFF, 0})
+        stored.push_back(byte);
+    const std::vector<uint8_t> bytes = WriteStream(stored);
+    dynamic_array<bool> back(kMemTempAlloc);
+    ASSERT_TRUE(ReadStream(bytes, back));
+    ASSERT_EQ(stored.size(), back.size());
+    for (size_t i = 0; i < back.size(); ++i)
+    {
+        uint8_t held = 0;
+        std::memcpy(&held, &back[i], 1);
+        EXPECT_EQ(stored[i] != 0 ? 1 : 0, held) << i;
+    }
+}

@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/TransferFunctions/BlobWrite.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -54,6 +55,31 @@ std::vector<uint8_t> WriteTwoPointersMerged(std::vector<uint32_t>& first, std::v
     blob.PopRegion();
     return std::vector<uint8_t>(buffer.begin(), buffer.end());
 }
+// A record held by value whose first field is narrower than the record, behind a byte.
+struct NarrowFirstRecord
+{
+    uint16_t first;
+    uint32_t second;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second");
+    }
+};
+struct HoldsNarrowFirstRecords
+{
+    uint8_t flag;
+    NarrowFirstRecord record;
+    uint8_t last;
+    NarrowFirstRecord after;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(flag, "flag");
+        transfer.Transfer(record, "record");
+        transfer.Transfer(last, "last");
+        transfer.Transfer(after, "after");
+    }
+};
 } // namespace
 
 TEST(BlobWrite, PlacesTargetsBehindTheStructureWithSelfRelativeOffsets)
@@ -131,4 +157,24 @@ TEST(BlobWrite, MergingIgnoresMatchesThatRunIntoTheNewRegion)
                                            5, 0, 0, 0, 5, 0, 0, 0, 5, 0, 0, 0};
     // clang-format on
     EXPECT_EQ(WriteTwoPointersMerged(first, second), expected);
+}
+
+// Nested records land where they lie in memory: each starts and ends at its own alignment.
+TEST(BlobWrite, NestedRecordsLieAtTheirMemoryOffsets)
+{
+    HoldsNarrowFirstRecords value;
+    std::memset(&value, 0, sizeof(value));
+    value.flag = 0xF1;
+    value.record = NarrowFirstRecord{0x2211, 0x66554433};
+    value.last = 0xF2;
+    value.after = NarrowFirstRecord{0x8877, 0xCCBBAA99};
+    dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    BlobWrite blob(buffer, kNoTransferInstructionFlags, -2);
+    blob.PushRegion(sizeof(value), 16);
+    blob.Transfer(value, "root");
+    blob.PopRegion();
+    ASSERT_EQ(sizeof(value), buffer.size());
+    std::vector<uint8_t> expected(sizeof(value));
+    std::memcpy(expected.data(), &value, sizeof(value));
+    EXPECT_EQ(expected, std::vector<uint8_t>(buffer.begin(), buffer.end()));
 }

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystem.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
+#include "Runtime/VirtualFileSystem/CachedFileHooks.h"
 #include "Runtime/VirtualFileSystem/DirectoryListing.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
+#include "Runtime/VirtualFileSystem/MemoryFileSystem.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveReaderTestSupport.h"
@@ -295,6 +298,66 @@ TEST(ArchiveFileSystem, RemovingAReaderRemovesTheKeysItSharedWithAnother)
     EXPECT_FALSE(fs.HasReaders());
     for (ArchiveStorageReader* reader : readers)
         reader->Release();
+}
+
+namespace
+{
+std::vector<std::string> s_ClosedAbove;
+void RecordClosedAbove(const core::string& path)
+{
+    s_ClosedAbove.push_back(path.c_str());
+}
+} // namespace
+
+// A node opens by its root with or without a slash after it, and a reader above keeps it open by the
+// text it was opened with: removing the archive closes it under each.
+TEST(ArchiveFileSystem, RemovingAReaderClosesItsNodesUnderEveryNameTheyOpenBy)
+{
+    const std::string data = MakeCompressibleData(1000);
+    TemporaryFolder folder;
+    ArchiveFileSystem fs(kMemFile, "archive:/");
+    ArchiveStorageReader* reader = VZ_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
+    const std::string path = WriteLz4Archive(folder / "a.bundle", data, {{"n", 0, 100, 0}});
+    ASSERT_EQ(kArchiveHeaderOk, reader->ReadHeader(FileEntry(path.c_str()), 0, true, true));
+    reader->ReleaseFile();
+    ASSERT_TRUE(fs.AddReader(reader));
+    std::string read;
+    for (const char* named : {"archive:/n", "archive:n"})
+        EXPECT_TRUE(ReadNode(fs, named, read)) << named;
+    s_ClosedAbove.clear();
+    const CloseCachedFileHook previous = SetCloseCachedFileHook(&RecordClosedAbove);
+    EXPECT_TRUE(fs.RemoveReader(reader));
+    SetCloseCachedFileHook(previous);
+    for (const char* named : {"archive:/n", "archive:n"})
+        EXPECT_NE(s_ClosedAbove.end(), std::find(s_ClosedAbove.begin(), s_ClosedAbove.end(), named)) << named;
+    reader->Release();
+}
+
+// An archive held in memory has no path to be opened again by: the reader keeps the entry it was given
+// open, through the header and every later read, and the bytes go with the reader.
+TEST(ArchiveFileSystem, AnArchiveInMemoryReadsItsNodesThroughTheEntryItWasGiven)
+{
+    const std::string data = MakeCompressibleData(100000);
+    TemporaryFolder folder;
+    const std::string bytes = ReadTestFile(WriteLz4Archive(folder / "a.bundle", data, {{"n", 0, 100000, 0}}));
+    void* copy = VZ_MALLOC(kMemFile, bytes.size());
+    std::memcpy(copy, bytes.data(), bytes.size());
+    const FileEntry entry = OpenMemoryBufferAsEntry(kMemFile, kFileAccessRead, copy, bytes.size(), true);
+    ArchiveStorageReader* reader = VZ_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
+    LogRecorder log;
+    ASSERT_EQ(kArchiveHeaderOk, reader->ReadHeader(entry, 0, true, true));
+    reader->ReleaseFile();
+    ArchiveFileSystem fs(kMemFile, "archive:/");
+    ASSERT_TRUE(fs.AddReader(reader));
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        std::string read;
+        ASSERT_TRUE(ReadNode(fs, "archive:/n", read)) << pass;
+        EXPECT_TRUE(read == data) << pass;
+    }
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_TRUE(fs.RemoveReader(reader));
+    reader->Release();
 }
 
 TEST(ArchiveFileSystem, AnOpenFileKeepsItsReaderAfterTheFileSystemIsGone)

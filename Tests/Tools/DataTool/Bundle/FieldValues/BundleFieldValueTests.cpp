@@ -53,6 +53,8 @@ struct BundleFieldTests_Target
     ScriptingArray* codes; // uint[]
     ManagedList<float>* weights;
     uint8_t small;
+    ScriptingArray* ids;   // long[]
+    ScriptingArray* times; // double[]
 };
 
 VO2ROD_VALUETYPE_BEGIN(BundleFieldTests_Extent, VUZ_BUNDLE_FIELD_TEST_IMAGE, "BundleFieldTests", "Extent",
@@ -83,6 +85,8 @@ VO2ROD_CLASS_BEGIN(BundleFieldTests_Target, VUZ_BUNDLE_FIELD_TEST_IMAGE, "Bundle
     VO2ROD_FIELD(codes, "System.UInt32[]", kFieldAttrPublic);
     VO2ROD_FIELD(weights, "System.Collections.Generic.List`1<System.Single>", kFieldAttrPublic);
     VO2ROD_FIELD(small, "System.Byte", kFieldAttrPublic);
+    VO2ROD_FIELD(ids, "System.Int64[]", kFieldAttrPublic);
+    VO2ROD_FIELD(times, "System.Double[]", kFieldAttrPublic);
 VO2ROD_CLASS_END()
 
 namespace
@@ -202,6 +206,24 @@ TEST_F(BundleFieldValueTest, ListsAndArraysTakeTheirElementsInOrder)
     EXPECT_EQ(200, m_Target->small);
     ASSERT_EQ("", Set(R"({"labels": []})"));
     EXPECT_EQ(0, List_get_Count(m_Target->labels)) << "a given list replaces the elements";
+}
+
+// Ids and timestamps are integers past the 24 bits of a float, and doubles hold more than a float.
+TEST_F(BundleFieldValueTest, ArraysOfLongsAndDoublesKeepEveryDigit)
+{
+    ASSERT_EQ("", Set(R"({"ids": [16777217, 9007199254740993, -9223372036854775807],
+                          "times": [0.1, 16777217.5, 3]})"));
+    ASSERT_EQ(3, scripting_array_length32(m_Target->ids));
+    const auto* ids = static_cast<const int64_t*>(scripting_array_element_address(m_Target->ids, 8, 0));
+    EXPECT_EQ(16777217, ids[0]);
+    EXPECT_EQ(9007199254740993ll, ids[1]);
+    EXPECT_EQ(-9223372036854775807ll, ids[2]);
+    ASSERT_EQ(3, scripting_array_length32(m_Target->times));
+    const auto* times = static_cast<const double*>(scripting_array_element_address(m_Target->times, 8, 0));
+    EXPECT_EQ(0.1, times[0]);
+    EXPECT_EQ(16777217.5, times[1]);
+    EXPECT_EQ(3.0, times[2]);
+    EXPECT_NE(std::string::npos, Set(R"({"ids": [1, 2.5]})").find("fields.ids[1]: expected an integer from"));
 }
 
 TEST_F(BundleFieldValueTest, AValueThatDoesNotFitItsFieldNamesItsPath)
