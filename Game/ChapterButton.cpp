@@ -3,6 +3,7 @@
 #include "Game/GameBootstrap.h"
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
+#include "Game/LevelScriptWiring.h"
 #include "Game/SceneLoader.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "UI/Selectables/Selectable.h"
@@ -21,7 +22,7 @@ void ChapterButton_Update(Game_ChapterButton* self)
 
 void ChapterButton_MakeInteractable(Game_ChapterButton* self)
 {
-    Selectable_set_interactable(self->button, true);
+    Selectable_set_interactable(Need(self->button), true);
 }
 
 void ChapterButton_Press(Game_ChapterButton* self)

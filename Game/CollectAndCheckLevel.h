@@ -26,6 +26,7 @@ struct Game_CollectAndCheckLevel
     ManagedList<Game_GrabDragPiece*>* collected;
 };
 VO2ROD_DECLARE_CLASS(Game_CollectAndCheckLevel);
+VO2ROD_MANAGED_TYPE(Game_CollectAndCheckLevel*, "CollectAndCheckLevel", Game_CollectAndCheckLevel);
 
 // The two delayed operations are the scene's choice, kept as rows like its other texts.
 #define COLLECT_AND_CHECK_LITERALS(X)                                                                                  \

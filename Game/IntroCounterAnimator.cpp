@@ -2,6 +2,7 @@
 #include "Game/GameImage.h"
 #include "Game/IntroSequence.h"
 #include "Game/LevelFlowServices.h"
+#include "Game/LevelScriptWiring.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "VuruzEngine/AnimationModule/Animator.h"
@@ -54,7 +55,7 @@ bool IntroCounterRoutine_MoveNext(Game_IntroCounterRoutine* self)
     }
     self->base.state = -1;
     self->base.current = nullptr;
-    IntroSequence_ShowNextPage(owner->intro, kNextPageDelay);
+    IntroSequence_ShowNextPage(Need(owner->intro), kNextPageDelay);
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "Game/GameImage.h"
 #include "Game/IntroSequence.h"
 #include "Game/LevelFlowServices.h"
+#include "Game/LevelScriptWiring.h"
 #include "Game/PaintMaskCanvas.h"
 #include "Game/RevealProgressMeter.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -20,7 +21,7 @@ void IntroRevealStep_Start(Game_IntroRevealStep* self)
     const ScriptingMethod* onProgress =
         scripting_class_get_method_from_name(VO2ROD_CLASS(Game_IntroRevealStep), "OnProgress", 1);
     RevealProgressMeter_add_progressChanged(
-        self->meter, reinterpret_cast<System_MulticastDelegate*>(ManagedDelegate::Create(
+        Need(self->meter), reinterpret_cast<System_MulticastDelegate*>(ManagedDelegate::Create(
                          VO2ROD_CLASS(Game_RevealProgressMeter_FractionHandler), target, onProgress)));
 }
 
@@ -37,11 +38,11 @@ void IntroRevealStep_OnProgress(Game_IntroRevealStep* self, float fraction)
 
 void IntroRevealStep_Update(Game_IntroRevealStep* self)
 {
-    if (self->percent > self->threshold && !PaintMaskCanvas_get_IsPainting(self->mask) && !self->done)
+    if (self->percent > self->threshold && !PaintMaskCanvas_get_IsPainting(Need(self->mask)) && !self->done)
     {
         self->done = true;
         Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(self->mask), false);
-        IntroSequence_ShowNextPage(self->intro, 1.0f);
+        IntroSequence_ShowNextPage(Need(self->intro), 1.0f);
     }
 }
 

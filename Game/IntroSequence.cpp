@@ -5,6 +5,7 @@
 #include "Game/GameBootstrap.h"
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
+#include "Game/LevelScriptWiring.h"
 #include "Game/SceneLoader.h"
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/Tweens/TweenAnimation.h"
@@ -94,7 +95,7 @@ void IntroSequence_Finish(Game_IntroSequence* self)
 
 void IntroSequence_Restart(Game_IntroSequence* self)
 {
-    TweenAnimation_DORestart(self->restartable);
+    TweenAnimation_DORestart(Need(self->restartable));
 }
 
 VO2ROD_CLASS_BEGIN(Game_IntroSequence, VUZ_GAME_IMAGE, "", "IntroSequence", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

@@ -59,7 +59,7 @@ VO2ROD_DECLARE_CLASS(Game_LvlMeterBalance);
     X(kMeterRaiseSound, "A and B action sound", "meter_pump")                                                    \
     X(kMeterDrainSound, "C action sound", "meter_drain")                                                         \
     X(kMeterFailSound, "fail sound", "meter_burst")                                                              \
-    X(kMeterReloadScene, "scene reloaded on retry", "Level20")
+    X(kMeterReloadScene, "scene reloaded on retry", "Level18")
 enum LvlMeterBalanceLiteral
 {
     LVL_METER_BALANCE_LITERALS(LEVEL_LITERAL_ID)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "Platform/GameServices/GameServicesViewController.h"
 #include "Platform/GameServices/InMemoryLeaderboard.h"
+#include "Platform/UIKit/RunLoop.h"
 
 InMemoryGameServices::InMemoryGameServices()
 {
@@ -116,7 +117,9 @@ void InMemoryGameServices::CompleteSignIn(bool success)
     }
     if (!handler)
         return;
-    Post(
+    // The platform calls the authenticate handler on the main thread: it presents views and moves
+    // the application's focus.
+    RunLoop::GetMain().EnqueueMainQueue(
         [handler, success]
         {
             GameServicesError error{"The sign-in was cancelled."};

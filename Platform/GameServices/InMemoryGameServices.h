@@ -33,7 +33,8 @@ public:
     // The next requests of every kind fail with this description; empty clears it.
     void SetFailure(const std::string& description);
 
-    // Signs the local player in: the handler gets no view controller and, on failure, the error.
+    // Signs the local player in: the handler gets no view controller and, on failure, the error, from
+    // the main run loop's queue.
     void CompleteSignIn(bool success);
     // Asks for the sign-in view first, as the platform does for a new player: the handler gets it on
     // the calling thread, the main thread on the platform. CompleteSignIn closes it.

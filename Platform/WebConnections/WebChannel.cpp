@@ -220,12 +220,11 @@ int WebChannel::StartTLS(const std::string& host)
         m_PeerChain.emplace_back(certificate->raw.p, certificate->raw.p + certificate->raw.len);
     const uint32_t flags = mbedtls_ssl_get_verify_result(&tls.ssl);
     const WebServerTrustEvaluator evaluator = GetWebServerTrustEvaluator();
+    // A server that showed no certificate gives nothing to evaluate, whoever evaluates.
     if (m_PeerChain.empty())
         m_TrustResult = URLAuthenticationChallenge::kTrustInvalid;
     else if (evaluator != nullptr)
         m_TrustResult = evaluator(m_PeerChain, host);
-    else if (m_PeerChain.empty())
-        m_TrustResult = URLAuthenticationChallenge::kTrustInvalid;
     else if (flags == 0)
         m_TrustResult = URLAuthenticationChallenge::kTrustProceed;
     else if ((flags & ~(MBEDTLS_X509_BADCERT_NOT_TRUSTED | MBEDTLS_X509_BADCERT_EXPIRED | MBEDTLS_X509_BADCERT_FUTURE |

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/LightProbeProxyVolumeManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Math/Vector3Transfer.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -253,6 +254,8 @@ void LightProbes::NoteRealtimeCoefficientsChanged()
     ++m_DataVersion;
     if (LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager())
         volumes->OnLightProbesChanged();
+    // Everyone who caches probe lighting hears of the new source, not only the proxy volumes.
+    GetGlobalCallbacks().lightProbesChanged.Invoke();
 }
 
 template <class TransferFunction> void LightProbes::TransferFields(TransferFunction& transfer)

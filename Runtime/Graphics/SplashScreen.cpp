@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace PlayerSplashScreen
 {
@@ -218,6 +219,8 @@ void SetState(int32_t state)
     const std::vector<StateListener> listeners = s_Listeners;
     for (StateListener l : listeners)
         l(state);
+    // The engine-wide notification, which the performance report listens to.
+    GetGlobalCallbacks().splashScreenStateChanged.Invoke(state);
 }
 
 void Advance()

@@ -202,8 +202,12 @@ void ParticleSystem::ApplyStopAction()
 
 void ParticleSystem::DistributeRaycastBudget()
 {
-    QualitySettings* quality = GetQualitySettingsPtr();
-    DistributeRaycastBudget(quality != nullptr ? quality->GetCurrent().particleRaycastBudget : QualitySetting().particleRaycastBudget);
+    // A stored file may hold no level, or a current index outside its levels: the default budget then.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const int32_t index = quality != nullptr ? quality->GetCurrentIndex() : -1;
+    const bool known = index >= 0 && index < static_cast<int32_t>(quality->GetLevels().size());
+    DistributeRaycastBudget(known ? quality->GetLevels()[index].particleRaycastBudget
+                                  : QualitySetting().particleRaycastBudget);
 }
 
 void ParticleSystem::DistributeRaycastBudget(int32_t frameBudget)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "Game/CameraAspectFit.h"
+#include "Game/ChapterButton.h"
 #include "Game/GameFlags.h"
 #include "Game/IntroRevealStep.h"
 #include "Game/IntroSequence.h"
@@ -163,4 +165,47 @@ TEST_F(IntroSequenceTest, CameraFitWidensNarrowScreensOnly)
         EXPECT_NEAR(c.size, holder.QueryComponent<Camera>()->GetOrthographicSize(), 1e-4f) << c.width << "x" << c.height;
     }
     EXPECT_NEAR(7.14f, 5.38f * 1.77f / (2048.0f / 1536.0f), 0.01f);
+}
+
+// A reference the scene left unset fails its first use with the managed null reference, which the
+// message dispatch logs, instead of reaching native code through a null object.
+TEST_F(IntroSequenceTest, AnUnsetReferenceOfTheIntroOrAChapterButtonRaisesTheNullReference)
+{
+    Game_IntroSequence* intro = NewIntro();
+    const struct
+    {
+        const char* what;
+        ScriptingClassPtr klass;
+        const char* method;
+        std::function<void(ScriptingObject*)> unset;
+    } cases[] = {
+        {"the intro's restartable tween", VO2ROD_CLASS(Game_IntroSequence), "Restart", [](ScriptingObject*) {}},
+        {"the reveal step's meter", VO2ROD_CLASS(Game_IntroRevealStep), "Start", [](ScriptingObject*) {}},
+        {"the reveal step's mask", VO2ROD_CLASS(Game_IntroRevealStep), "Update",
+         [](ScriptingObject* object) { reinterpret_cast<Game_IntroRevealStep*>(object)->percent = 90.0f; }},
+        {"the reveal step's intro", VO2ROD_CLASS(Game_IntroRevealStep), "Update",
+         [this](ScriptingObject* object) {
+             auto* step = reinterpret_cast<Game_IntroRevealStep*>(object);
+             step->percent = 90.0f;
+             GameObject& holder = NewGameObject("Mask");
+             step->mask = Script<Game_PaintMaskCanvas>(holder, VO2ROD_CLASS(Game_PaintMaskCanvas));
+             Step();
+         }},
+        {"the chapter button's button", VO2ROD_CLASS(Game_ChapterButton), "MakeInteractable",
+         [](ScriptingObject*) {}},
+    };
+    for (const auto& c : cases)
+    {
+        GameObject& holder = NewGameObject(c.what, false);
+        ScriptingObject* object = GetOrCreateScriptingWrapper(Load(holder, c.klass, false));
+        c.unset(object);
+        ScriptingExceptionPtr exception = nullptr;
+        scripting_method_invoke(scripting_class_get_method_from_name(c.klass, c.method, 0), object, nullptr,
+                                &exception);
+        ASSERT_NE(nullptr, exception) << c.what;
+        EXPECT_STREQ("NullReferenceException",
+                     scripting_class_get_name(scripting_object_get_class(reinterpret_cast<ScriptingObject*>(exception))))
+            << c.what;
+    }
+    EXPECT_EQ(0, intro->step);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "Game/LvlMeterBalance.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/Fixtures/BuildPaths/BuildPaths.h"
 #include "Tests/Game/ControllerSceneFixture.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
@@ -173,5 +177,16 @@ TEST_F(LvlMeterBalanceTest, ARetryLeavesAndReloadsTheScene)
     EXPECT_TRUE(Has(TakeRecord(), "trigger Leave"));
     Step(16 + 8 + 2);
     EXPECT_EQ(Lines{std::string("load ") + Text(kMeterReloadScene)}, TakeRecord());
+}
+
+// The retry reloads the level being played: the scene it names is the game's one with this script.
+TEST(LvlMeterBalanceContentTest, TheRetryReloadsTheSceneThatHoldsTheMeterLevel)
+{
+    const std::filesystem::path scene =
+        std::filesystem::path(VURUZ_GAME_CONTENT).parent_path() / "Scenes" / (std::string(Text(kMeterReloadScene)) + ".json");
+    std::ifstream in(scene);
+    ASSERT_TRUE(in.good()) << scene;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("\"script\": \"LvlMeterBalance\"")) << scene;
 }
 } // namespace

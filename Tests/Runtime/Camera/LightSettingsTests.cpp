@@ -340,6 +340,36 @@ TEST_F(LightSettingsTest, LightProbesRoundTripAndWalk)
 
 namespace
 {
+int s_ProbesChanged = 0;
+void CountProbesChanged()
+{
+    ++s_ProbesChanged;
+}
+} // namespace
+
+// A realtime buffer handed over or taken back raises the engine's light-probes-changed callbacks; a
+// buffer of the wrong size, refused, raises nothing.
+TEST_F(LightSettingsTest, TheRealtimeCoefficientsChangingRaiseTheLightProbesChangedCallbacks)
+{
+    LightProbes& probes = NewManager<LightProbes>();
+    for (int i = 0; i < 2; ++i)
+        probes.m_Data.positions.push_back(Vector3f(float(i), 0, 0));
+    std::vector<SphericalHarmonicsL2> realtime(2), wrong(3);
+    s_ProbesChanged = 0;
+    GetGlobalCallbacks().lightProbesChanged.Register(&CountProbesChanged);
+    EXPECT_FALSE(probes.SetRealtimeCoefficients(wrong.data(), wrong.size()));
+    const int afterRefusal = s_ProbesChanged;
+    EXPECT_TRUE(probes.SetRealtimeCoefficients(realtime.data(), realtime.size()));
+    const int afterSet = s_ProbesChanged;
+    probes.WithdrawRealtimeCoefficients(realtime.data());
+    GetGlobalCallbacks().lightProbesChanged.Unregister(&CountProbesChanged);
+    EXPECT_EQ(0, afterRefusal);
+    EXPECT_EQ(1, afterSet);
+    EXPECT_EQ(2, s_ProbesChanged);
+}
+
+namespace
+{
 std::vector<int32_t> s_WarmedUp;
 void WarmUp(int32_t collection)
 {

@@ -1,4 +1,5 @@
 #include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Tools/DataTool/Bundle/PlaceholderAssets.h"
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Tools/DataTool/Shaders/ParticleShaderSource.h"
 #include "Tools/DataTool/JsonReading.h"
@@ -607,9 +608,18 @@ BundleAudioClip ReadAudioClip(const Value& json, const std::string& path)
 {
     BundleAudioClip clip;
     clip.path = path;
-    clip.settings = ReadSettings(json, path, BundleSettingTable::kAudioClip, {"name", "sound"});
+    clip.settings = ReadSettings(json, path, BundleSettingTable::kAudioClip, {"name", "sound", "lead"});
     clip.name = Text(Require(json, "name", path), Key(path, "name"));
     clip.sound = Text(Require(json, "sound", path), Key(path, "sound"));
+    if (const Value* lead = Find(json, "lead"))
+    {
+        const std::string at = Key(path, "lead");
+        clip.lead = static_cast<float>(JsonReading::Number(*lead, at));
+        if (!(clip.lead >= 0.0f && clip.lead <= 60.0f))
+            throw JsonError(at, "expected seconds from 0 to 60");
+        if (clip.sound.compare(0, std::strlen(kGeneratedPrefix), kGeneratedPrefix) != 0)
+            throw JsonError(at, "only a generated sound has a lead");
+    }
     return clip;
 }
 

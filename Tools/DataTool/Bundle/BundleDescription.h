@@ -239,11 +239,13 @@ struct BundleSprite
 
 // An audio clip of the scene's shared assets: {"name": "Tone", "sound": "tone.wav", "loadType": 0}, a PCM
 // WAV named relative to the description's folder. Its sound goes into the scene's resource file as a
-// sound bank of that one WAV, and the clip's format is the WAV's.
+// sound bank of that one WAV, and the clip's format is the WAV's. A generated sound that scripts play
+// from an offset names that offset, {"lead": 1.5}: its tone starts there, so the play is heard.
 struct BundleAudioClip
 {
     std::string name;
     std::string sound;
+    float lead = 0.0f;
     std::vector<BundleSetting> settings;
     std::string path;
 };

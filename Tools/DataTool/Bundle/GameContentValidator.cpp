@@ -1,4 +1,5 @@
 #include "Tools/DataTool/Bundle/GameContentValidator.h"
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -79,11 +80,16 @@ bool RoleHas(const std::string& role, const char* word)
 }
 
 // Whether the scene has what the literal names, and what kind of thing that is.
-bool Offers(const SceneNames& scene, const SceneNames& first, const std::set<std::string>& soundIds,
-            const std::string& role, const std::string& text, const char*& kind)
+bool Offers(const SceneNames& scene, const SceneNames& first, const std::set<std::string>& sceneNames,
+            const std::set<std::string>& soundIds, const std::string& role, const std::string& text, const char*& kind)
 {
     if (RoleHas(role, "prefix") || RoleHas(role, "suffix"))
         return true;
+    if (RoleHas(role, "scene"))
+    {
+        kind = "scene";
+        return sceneNames.count(text) != 0;
+    }
     if (RoleHas(role, "sound"))
     {
         kind = "sound id";
@@ -190,9 +196,9 @@ void CheckListeners(const SceneNames& names, const std::string& path, const Bund
                            ", which its class lacks");
 }
 
-void CheckScripts(const SceneNames& names, const SceneNames& first, const std::set<std::string>& soundIds,
-                  const std::map<std::string, const ScriptLiteralTable*>& tables, const BundleGameObject& object,
-                  const std::string& parent, std::vector<std::string>& problems)
+void CheckScripts(const SceneNames& names, const SceneNames& first, const std::set<std::string>& sceneNames,
+                  const std::set<std::string>& soundIds, const std::map<std::string, const ScriptLiteralTable*>& tables,
+                  const BundleGameObject& object, const std::string& parent, std::vector<std::string>& problems)
 {
     const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
     for (const BundleComponent& component : object.components)
@@ -208,13 +214,14 @@ void CheckScripts(const SceneNames& names, const SceneNames& first, const std::s
         for (const auto& row : table->second->rows)
         {
             const char* kind = "";
-            if (!Offers(names, first, soundIds, row.first, row.second, kind))
+            if (!Offers(names, first, sceneNames, soundIds, row.first, row.second, kind))
                 problems.push_back(names.scene + ": " + path + " (" + component.script + ") names the " + kind + " '" +
-                                   row.second + "' (" + row.first + "), which the scene lacks");
+                                   row.second + "' (" + row.first + "), which the " +
+                                   (std::strcmp(kind, "scene") == 0 ? "build" : "scene") + " lacks");
         }
     }
     for (const BundleGameObject& child : object.children)
-        CheckScripts(names, first, soundIds, tables, child, path, problems);
+        CheckScripts(names, first, sceneNames, soundIds, tables, child, path, problems);
 }
 
 bool ReadTable(const BundleDescription& description, const std::string& resourcePath, rapidjson::Document& table,
@@ -330,7 +337,8 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
     const SceneNames none;
     for (size_t i = 0; i < description.scenes.size(); ++i)
         for (const BundleGameObject& object : description.scenes[i].gameObjects)
-            CheckScripts(scenes[i], scenes.empty() ? none : scenes[0], soundIds, tables, object, "", problems);
+            CheckScripts(scenes[i], scenes.empty() ? none : scenes[0], sceneNames, soundIds, tables, object, "",
+                         problems);
     CheckLevelTable(description, sceneNames, problems);
     CheckTranslations(description, problems);
     return problems;

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
+#include <algorithm>
+#include <map>
 #include <vector>
 #include "Runtime/Graphics/Image/ImageEncoding.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
@@ -128,8 +129,9 @@ std::unique_ptr<Canvas> Draw(const std::string& name)
     return made;
 }
 
-// A tone whose pitch comes from the name, so each id sounds apart and the bytes never change.
-std::vector<float> Tone(const std::string& name)
+// A tone whose pitch comes from the name, so each id sounds apart and the bytes never change; it
+// starts after `lead` seconds of silence.
+std::vector<float> Tone(const std::string& name, float lead)
 {
     uint32_t hash = 2166136261u;
     for (char c : name)
@@ -138,7 +140,7 @@ std::vector<float> Tone(const std::string& name)
     const bool music = name.size() > 10 && name.compare(name.size() - 10, 10, "_music.wav") == 0;
     const int notes = music ? 8 : 1;
     const int noteFrames = music ? kSoundRate / 4 : kSoundRate / 6;
-    std::vector<float> samples;
+    std::vector<float> samples(static_cast<size_t>(std::lround(double(lead) * kSoundRate)), 0.0f);
     for (int note = 0; note < notes; ++note)
     {
         const double step = scale[(hash >> (note * 3)) % 8];
@@ -164,7 +166,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
     return written;
 }
 
-bool WriteOne(const std::string& name, const std::string& folder, std::string& error)
+bool WriteOne(const std::string& name, float lead, const std::string& folder, std::string& error)
 {
     const std::string relative = name.substr(std::string(kGeneratedPrefix).size());
     const std::string path = folder + relative;
@@ -186,7 +188,7 @@ bool WriteOne(const std::string& name, const std::string& folder, std::string& e
         return written;
     }
     if (relative.compare(0, std::string(kSoundsFolder).size(), kSoundsFolder) == 0)
-        return WriteFile(path, MakePcm16Wav(Tone(relative.substr(std::string(kSoundsFolder).size())), 1, kSoundRate),
+        return WriteFile(path, MakePcm16Wav(Tone(relative.substr(std::string(kSoundsFolder).size()), lead), 1, kSoundRate),
                          error);
     error = name + ": generated files are images or sounds";
     return false;
@@ -195,19 +197,23 @@ bool WriteOne(const std::string& name, const std::string& folder, std::string& e
 
 bool WritePlaceholderAssets(const BundleDescription& description, std::string& error)
 {
-    std::set<std::string> names;
+    // Name -> lead: clips that share a generated sound share its file, so it takes the longest lead.
+    std::map<std::string, float> names;
     auto generated = [](const std::string& name) { return name.compare(0, 10, kGeneratedPrefix) == 0; };
     for (const BundleScene& scene : description.scenes)
     {
         for (const BundleTexture& texture : scene.textures)
             if (generated(texture.image))
-                names.insert(texture.image);
+                names.emplace(texture.image, 0.0f);
         for (const BundleAudioClip& clip : scene.audioClips)
             if (generated(clip.sound))
-                names.insert(clip.sound);
+            {
+                float& lead = names[clip.sound];
+                lead = std::max(lead, clip.lead);
+            }
     }
-    for (const std::string& name : names)
-        if (!WriteOne(name, description.generatedFolder, error))
+    for (const auto& [name, lead] : names)
+        if (!WriteOne(name, lead, description.generatedFolder, error))
             return false;
     return true;
 }

@@ -9,7 +9,7 @@ extern const char* const kGeneratedPrefix;
 
 // Writes every generated file the description's scenes name into its generated folder: images by
 // their known names (shapes, the level-number atlas, a lock, a soft brush disc) through the engine's
-// PNG encoder, and for any sound name a short tone (a longer phrase for names ending in "_music") as
-// 16-bit mono WAV. The same description always gives the same bytes. False with a message naming
-// an image it cannot draw or a file it cannot write.
+// PNG encoder, and for any sound name a short tone (a longer phrase for names ending in "_music"),
+// after the longest lead its clips name, as 16-bit mono WAV. The same description always gives the
+// same bytes. False with a message naming an image it cannot draw or a file it cannot write.
 bool WritePlaceholderAssets(const BundleDescription& description, std::string& error);

@@ -1,5 +1,6 @@
 #include "Tools/SampleBundle/GameScripts/PlaythroughReport.h"
 #include <string>
+#include "Game/CollectAndCheckLevel.h"
 #include "Game/IntroRevealStep.h"
 #include "Game/IntroSequence.h"
 #include "Game/Log.h"
@@ -101,6 +102,13 @@ void PlaythroughReport_LateUpdate(GameSample_PlaythroughReport* self)
 {
     if (Game_IntroSequence* intro = EngineObject_FindObjectOfType<Game_IntroSequence>())
         return ReportIntro(self, intro);
+    if (Game_CollectAndCheckLevel* level = EngineObject_FindObjectOfType<Game_CollectAndCheckLevel>())
+    {
+        // Its first frame only takes the stage it starts on.
+        if (self->stage != 0 && level->stage != self->stage)
+            LogInfoLine("PlaythroughReport: stage " + std::to_string(level->stage) + FrameText());
+        self->stage = level->stage;
+    }
     if (self->reported)
         return;
     // The menu's only pop-up made from a spawner is the ending's.
@@ -147,6 +155,7 @@ VO2ROD_FIELD(framesSinceCleared, "System.Int32", kFieldAttrPrivate);
 VO2ROD_FIELD(reported, "System.Boolean", kFieldAttrPrivate);
 VO2ROD_FIELD(introPage, "System.Int32", kFieldAttrPrivate);
 VO2ROD_FIELD(revealReported, "System.Boolean", kFieldAttrPrivate);
+VO2ROD_FIELD(stage, "System.Int32", kFieldAttrPrivate);
 VO2ROD_METHOD("Awake", PlaythroughReport_Awake, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_METHOD("LateUpdate", PlaythroughReport_LateUpdate, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_CLASS_END()

@@ -13,6 +13,7 @@
 // revealed R frame F" (R the wipe's percent) when the wipe's step is done, and "... intro finished frame F"
 // when the fifth page asks for the next. In the chapter menu, once the ending pop-up is there:
 //   "PlaythroughReport: ending frame F"
+// In level 43, whenever its controller's stage changes: "PlaythroughReport: stage S frame F".
 // In a level scene its Awake seeds the scripts' generator with the solutions' seed, so that the level
 // draws the same in a run through the whole game as in a boot straight into it.
 // It is added to a copy of the content by the tests only; no shipped scene holds it.
@@ -25,6 +26,7 @@ struct GameSample_PlaythroughReport
     bool reported;
     int32_t introPage;
     bool revealReported;
+    int32_t stage;
 };
 VO2ROD_DECLARE_CLASS(GameSample_PlaythroughReport);
 

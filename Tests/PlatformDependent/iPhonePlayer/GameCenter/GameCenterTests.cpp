@@ -295,10 +295,11 @@ protected:
     void TearDown() override
     {
         m_Services.WaitUntilIdle();
+        // A sign-in's answer left on the main queue would reach the next test's user.
+        RunLoop::GetMain().Reset();
         if (m_Delegate != nullptr)
         {
             Application::DestroyForTests();
-            RunLoop::GetMain().Reset();
             GetPlayerFrameServices().hasBuildSettings = nullptr;
             SetPlayerHasFocusRaw(true);
         }
@@ -314,10 +315,12 @@ protected:
         InstallGameServicesFramework(&m_Services);
         GameCenter::UnloadGameKit();
     }
-    // Runs the frame step until the queue is empty: one call per frame.
+    // Runs the main queue and the frame step until the queue is empty: one call per frame.
     std::vector<std::vector<std::string>> RunFrames()
     {
         m_Services.WaitUntilIdle();
+        while (RunLoop::GetMain().RunOnce(RunLoop::kDefaultMode, RunLoop::kDistantPast))
+            m_Services.WaitUntilIdle();
         std::vector<std::vector<std::string>> frames;
         while (GameCenter::GetQueuedCallbackCount() != 0)
         {
@@ -791,7 +794,7 @@ TEST_F(GameCenterTest, TheScreensTakeTheFocusUntilTheyAreClosed)
 }
 
 // The sign-in view is shown on the root controller and the game gets its focus back once sign-in
-// settles without a view.
+// settles without a view, on the main thread as the platform answers.
 TEST_F(GameCenterTest, TheSignInViewTakesTheFocusWhileShown)
 {
     UseService();
@@ -806,6 +809,9 @@ TEST_F(GameCenterTest, TheSignInViewTakesTheFocusWhileShown)
     EXPECT_FALSE(GetPlayerHasFocus());
     EXPECT_EQ(0u, GameCenter::GetQueuedCallbackCount());
     m_Services.CompleteSignIn(true);
+    m_Services.WaitUntilIdle();
+    EXPECT_TRUE(user.IsPresentingSignIn()) << "the answer waits for the main thread";
+    EXPECT_FALSE(GetPlayerHasFocus());
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"AuthenticateCallbackWrapper 1 null"}}), RunFrames());
     EXPECT_EQ(nullptr, root->GetPresentedViewController());
     EXPECT_FALSE(user.IsPresentingSignIn());

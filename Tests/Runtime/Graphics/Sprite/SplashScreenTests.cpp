@@ -1,6 +1,7 @@
 #include <vector>
 #include "Runtime/BaseClasses/SplashScreenSettings.h"
 #include "Runtime/Graphics/SplashScreen.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Graphics/Sprite/SpriteTestSupport.h"
 
 namespace
@@ -31,6 +32,11 @@ bool MakeMaterial()
 void RecordState(int32_t state)
 {
     s_States.push_back(state);
+}
+std::vector<int32_t> s_Raised;
+void RecordRaised(int32_t state)
+{
+    s_Raised.push_back(state);
 }
 } // namespace
 
@@ -125,6 +131,23 @@ TEST_F(SplashScreenTest, LogosOfOneAndThreeSecondsRunFiveSecondsThenFade)
     }
     EXPECT_TRUE(PlayerSplashScreen::IsFinished());
     EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), s_States);
+}
+
+// The engine-wide notification follows each change of state, once, as the performance report expects.
+TEST_F(SplashScreenTest, EachNewStateIsRaisedOnTheEngineNotification)
+{
+    AddLogo(1);
+    s_Raised.clear();
+    GetGlobalCallbacks().splashScreenStateChanged.Register(&RecordRaised);
+    for (const double time : {100.0, 200.0, 300.0, 400.0})
+    {
+        s_Now = time;
+        PlayerSplashScreen::RenderFrame();
+    }
+    PlayerSplashScreen::SetState(PlayerSplashScreen::kDone);
+    GetGlobalCallbacks().splashScreenStateChanged.Unregister(&RecordRaised);
+    EXPECT_EQ(PlayerSplashScreen::kDone, PlayerSplashScreen::GetState());
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), s_Raised);
 }
 
 TEST_F(SplashScreenTest, PausingHoldsThePhaseClock)

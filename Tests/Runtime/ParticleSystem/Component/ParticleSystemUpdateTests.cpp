@@ -2,7 +2,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/ParticleSystem/ParticleSystemEmitParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -301,6 +303,42 @@ TEST_F(ParticleSystemUpdateTest, WorldCollisionBudgetIsSharedByQualityAndParticl
     EXPECT_EQ(3, systems[0]->GetRaycastBudget());
     EXPECT_EQ(7, systems[1]->GetRaycastBudget());
     EXPECT_EQ(9, systems[2]->GetRaycastBudget());
+}
+
+// The frame's budget comes from the current quality level only when there is one: a settings file
+// without levels, or an index past them, leaves the default budget.
+TEST_F(ParticleSystemUpdateTest, TheFrameBudgetReadsOnlyAQualityLevelThatExists)
+{
+    ParticleSystem& system = NewEmitter("budget");
+    CollisionModule& collision = system.GetModules().collision;
+    collision.SetEnabled(true);
+    collision.type = 1;
+    collision.quality = 1;
+    system.Play();
+    system.Emit(20);
+    Object* object = Produce(QualitySettings::GetStaticType(), QualitySettings::GetStaticType(), 0, kMemDefault,
+                             kCreateObjectDefault);
+    object->ResetFields();
+    QualitySettings& settings = static_cast<QualitySettings&>(*object);
+    SetManagerPtrInContext(ManagerContext::kQualitySettings, &settings);
+    settings.GetLevelsForUpdate()[2].particleRaycastBudget = 12;
+    const struct
+    {
+        size_t levels;
+        int32_t current;
+        int32_t budget;
+    } cases[] = {{6, 2, 12}, {6, 6, 4}, {6, -1, 4}, {0, 0, 4}};
+    for (const auto& c : cases)
+    {
+        settings.GetLevelsForUpdate().resize(c.levels);
+        // Nothing past the levels to read by chance.
+        settings.GetLevelsForUpdate().shrink_to_fit();
+        settings.SetCurrentIndex(c.current);
+        ParticleSystem::DistributeRaycastBudget();
+        EXPECT_EQ(c.budget, system.GetRaycastBudget()) << c.levels << " levels, current " << c.current;
+    }
+    SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
+    DestroySingleObject(object);
 }
 
 // A mesh shape places only on geometry it holds, which the frame's update and a script's emission

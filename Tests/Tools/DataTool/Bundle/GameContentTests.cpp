@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 #include <rapidjson/document.h>
 #include "Game/DeveloperTestPanel.h"
+#include "Modules/Audio/Public/AudioClip.h"
 #include "Game/LanguageSettingsPanel.h"
 #include "Game/LocalizedText.h"
 #include "Game/SettingsPanel.h"
@@ -182,6 +184,34 @@ TEST_F(GameContentTest, TheChapterMenuTitleHoldsItsRowInTheChosenLanguage)
         const std::string console = ReadText(Console());
         EXPECT_NE(std::string::npos, console.find("\ntitle: " + TranslationOf("menu_title", row.language) + "\n"))
             << row.language << "\n" << console;
+    }
+}
+
+// Two level scripts play their sound from an offset into its clip (level 13's call, level 25's step);
+// the clips the player loads must run past it, or the play starts at the clip's end and is silent.
+TEST_F(GameContentTest, TheSoundsPlayedFromAnOffsetAreLongerThanIt)
+{
+    RunGameInChild([] {
+        for (int frame = 1; frame <= 600 && ActiveSceneName() != "ChapterMenu"; ++frame)
+            StepFrame();
+        dynamic_array<Object*> clips(kMemTempAlloc);
+        Object::FindObjectsOfType(AudioClip::GetStaticType(), clips, true);
+        for (Object* clip : clips)
+            std::printf("\nclip %s %.3f\n", static_cast<AudioClip*>(clip)->GetName(),
+                        static_cast<AudioClip*>(clip)->GetLength());
+    });
+    const std::string console = ReadText(Console());
+    const struct
+    {
+        const char* clip;
+        float offset;
+    } plays[] = {{"EchoCall", 1.083f}, {"steps_step", 4.328f}};
+    for (const auto& play : plays)
+    {
+        const size_t at = console.find(std::string("\nclip ") + play.clip + " ");
+        ASSERT_NE(std::string::npos, at) << play.clip << "\n" << console;
+        const float length = std::strtof(console.c_str() + at + 7 + std::strlen(play.clip), nullptr);
+        EXPECT_GT(length, play.offset + 0.1f) << play.clip;
     }
 }
 

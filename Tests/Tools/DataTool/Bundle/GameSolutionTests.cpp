@@ -206,6 +206,21 @@ protected:
         return cards.empty() ? CardReport() : cards.front();
     }
 
+    // A boot straight into the level, its solution played to the end and its clear checked; the
+    // player's output.
+    std::string PlaySolution(PlaythroughRun& run, int32_t level)
+    {
+        const std::string scene = "Level" + std::to_string(level);
+        std::string errors;
+        EXPECT_TRUE(run.WriteBundle(scene, {scene}, errors)) << errors;
+        const std::string solution = SolutionPath(level, ".touches");
+        const int64_t frames = LastTouchFrame(ReadText(solution)) + kFramesAfterLastTouch;
+        const PlaythroughRun::Result result = run.Play(solution, frames);
+        EXPECT_EQ(0, result.exitCode) << result.output;
+        EXPECT_EQ("", EndStateFault(level, frames, result.output)) << result.output;
+        return result.output;
+    }
+
     TemporaryFolder m_Folder;
 };
 } // namespace
@@ -233,13 +248,8 @@ INSTANTIATE_TEST_SUITE_P(EverySolution, GameSolutionSlow, ::testing::ValuesIn(So
 TEST_F(GamePlaythroughTest, LevelOnesClearOpensLevelTwosCardInTheNextLaunch)
 {
     PlaythroughRun run(m_Folder.Path());
-    std::string errors;
-    ASSERT_TRUE(run.WriteBundle("Level1", {"Level1"}, errors)) << errors;
-    const std::string solution = SolutionPath(1, ".touches");
-    const int64_t frames = LastTouchFrame(ReadText(solution)) + kFramesAfterLastTouch;
-    const PlaythroughRun::Result first = run.Play(solution, frames);
-    ASSERT_EQ(0, first.exitCode) << first.output;
-    ASSERT_EQ("", EndStateFault(1, frames, first.output)) << first.output;
+    PlaySolution(run, 1);
+    ASSERT_FALSE(HasFailure());
 
     std::string output;
     const CardReport card = PlayToCard(run, output);
@@ -281,4 +291,18 @@ TEST_F(GamePlaythroughTest, ASolutionMissingOneTapLeavesItsLevelUnclearedAndSays
     ASSERT_EQ(0, result.exitCode) << result.output;
     EXPECT_EQ("level 1 not cleared by frame 499 (the script's end)", EndStateFault(1, frames, result.output));
     EXPECT_EQ(std::vector<std::string>(), FaultLines(result.output));
+}
+
+// Level 43 steps to its second and third stage on its driver tween's ends, and no further: the tween
+// plays once per stage instead of restarting itself until the level leaves.
+TEST_F(GamePlaythroughTest, LevelFortyThreesDriverTweenPlaysOncePerStage)
+{
+    PlaythroughRun run(m_Folder.Path());
+    const std::string output = PlaySolution(run, 43);
+    ASSERT_FALSE(HasFailure());
+    std::vector<int32_t> stages;
+    static const std::regex stage("PlaythroughReport: stage (\\d+) frame");
+    for (std::sregex_iterator at(output.begin(), output.end(), stage), end; at != end; ++at)
+        stages.push_back(std::stoi((*at)[1]));
+    EXPECT_EQ(std::vector<int32_t>({2, 3}), stages) << output;
 }

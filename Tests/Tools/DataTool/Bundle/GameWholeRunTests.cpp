@@ -419,6 +419,29 @@ TEST_F(GameWholeRunTest, ANewlyOpenedChaptersButtonLeadsToItsFirstLevel)
     CheckReachedLevel(result, 16);
 }
 
+// A second tap on page 2 before it turns lands on the intro's blocker: page 3 shows, as after one tap,
+// instead of a skip that leaves page 2 up beside page 4.
+TEST_F(GameWholeRunTest, ADoubleTapOnAnIntroPageTurnsOnePage)
+{
+    PlaythroughRun run(m_Folder.Path());
+    std::string errors;
+    ASSERT_TRUE(run.WriteBundle("ChapterMenu", {"ChapterMenu", "Prologue"}, errors)) << errors;
+    // The intro's script up to page 2's tap, that tap again 4 frames later, and page 3's first half second.
+    const int64_t kPageTwoTap = 960;
+    std::ostringstream touches;
+    std::string line;
+    for (std::istringstream in(ReadText(SolutionFile("Prologue", ".touches"))); std::getline(in, line);)
+        if (line.empty() || line[0] == '#' || std::stoll(line) <= kPageTwoTap + 1)
+            touches << line << "\n";
+    touches << kPageTwoTap + 4 << " 0 began 187 406\n" << kPageTwoTap + 5 << " 0 ended 187 406\n";
+    const std::string file = m_Folder / "double.touches";
+    std::ofstream(file) << touches.str();
+    const PlaythroughRun::Result played = run.Play(file, kPageTwoTap + 60);
+    ASSERT_EQ(0, played.exitCode) << played.output;
+    EXPECT_EQ(std::vector<int32_t>({1, 2, 3}), IntroReportOf(played.output).pages) << played.output;
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(played.output));
+}
+
 // The intro from a fresh install turns its pages, and its wipe goes on only once most of the cover is
 // off: the same script with the wipe stopped after its second row leaves the intro on page 4. Two
 // plays of 1,400 software-rendered frames: slow.
