@@ -117,6 +117,13 @@ bool StartRuntime()
     return started;
 }
 
+// The collector takes the thread that starts it for the process's main thread and never lets it go:
+// started on one of a threaded row's workers, it would keep stopping that thread after it exited.
+void StartRuntimeOnMainThread(const benchmark::State&)
+{
+    StartRuntime();
+}
+
 #define REQUIRE_RUNTIME(state)                      \
     if (!StartRuntime())                            \
     {                                               \
@@ -145,14 +152,16 @@ void BM_ManagedAllocate(benchmark::State& state)
         return GarbageCollector::AllocateSized(klass, size, true);
     });
 }
-BENCHMARK(BM_ManagedAllocate)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_ManagedAllocate)->Setup(StartRuntimeOnMainThread)->Arg(24)->Arg(64)->Arg(256)
+    ->Threads(1)->Threads(8)->UseRealTime();
 
 // The reference: bdwgc's scanned kind through its thread-local allocator, nothing written after.
 void BM_CollectorMallocKind(benchmark::State& state)
 {
     MeasureAllocation(state, [](ScriptingClass*, size_t size) { return GC_malloc_kind(size, GC_I_NORMAL); });
 }
-BENCHMARK(BM_CollectorMallocKind)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_CollectorMallocKind)->Setup(StartRuntimeOnMainThread)->Arg(24)->Arg(64)->Arg(256)
+    ->Threads(1)->Threads(8)->UseRealTime();
 
 // Pointer-free objects (strings, arrays of values): the atomic kind, which the collector hands out
 // uncleared.
@@ -162,13 +171,15 @@ void BM_ManagedAllocatePointerFree(benchmark::State& state)
         return GarbageCollector::AllocateSized(klass, size, false);
     });
 }
-BENCHMARK(BM_ManagedAllocatePointerFree)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_ManagedAllocatePointerFree)->Setup(StartRuntimeOnMainThread)->Arg(24)->Arg(64)->Arg(256)
+    ->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_CollectorMallocAtomic(benchmark::State& state)
 {
     MeasureAllocation(state, [](ScriptingClass*, size_t size) { return GC_malloc_kind(size, GC_I_PTRFREE); });
 }
-BENCHMARK(BM_CollectorMallocAtomic)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_CollectorMallocAtomic)->Setup(StartRuntimeOnMainThread)->Arg(24)->Arg(64)->Arg(256)
+    ->Threads(1)->Threads(8)->UseRealTime();
 
 // malloc also pays for its free; the collector pays for reclaiming in its collections.
 void BM_MallocFree(benchmark::State& state)

@@ -52,6 +52,9 @@ VO2ROD_MANAGED_TYPE(ScriptingObject*, "System.Object", System_Object);
 // Field-wise equality and hash of two unboxed values of a value-type class.
 bool ValueTypeValuesEqual(ScriptingClass* klass, const void* a, const void* b);
 int32_t ValueTypeValueHash(ScriptingClass* klass, const void* value);
+// Equality of two unboxed values as the default comparer sees it: the type's own Equals where it has
+// one, else field-wise.
+bool ValueTypeEquals(ScriptingClass* klass, const void* a, const void* b);
 
 template <typename T>
 inline bool ManagedEquals(const T& a, const T& b)
@@ -65,7 +68,7 @@ inline bool ManagedEquals(const T& a, const T& b)
     else if constexpr (std::is_pointer_v<T>)
         return ObjectStaticEquals(reinterpret_cast<ScriptingObject*>(a), reinterpret_cast<ScriptingObject*>(b));
     else
-        return ValueTypeValuesEqual(ManagedTypeTraits<T>::Class(), &a, &b);
+        return ValueTypeEquals(ManagedTypeTraits<T>::Class(), &a, &b);
 }
 
 template <typename T>

@@ -255,6 +255,21 @@ bool ValueTypeValuesEqual(ScriptingClass* klass, const void* a, const void* b)
     return anyField || std::memcmp(a, b, klass->nativeSize) == 0;
 }
 
+bool ValueTypeEquals(ScriptingClass* klass, const void* a, const void* b)
+{
+    if (IsPrimitive(klass) || IsEnum(klass))
+        return ValueTypeValuesEqual(klass, a, b);
+    static const ScriptingMethod* const objectEquals = ObjectMethod("Equals", 1);
+    const ScriptingMethod* equals = objectEquals;
+    if (static_cast<size_t>(equals->slot) < klass->vtable.size())
+        equals = klass->vtable[static_cast<size_t>(equals->slot)];
+    if (equals->klass == VO2ROD_CLASS(System_ValueType) || !equals->klass->IsValueType())
+        return ValueTypeValuesEqual(klass, a, b);
+    // The type's own Equals(object), as the default comparer calls it: on the value, the other boxed.
+    typedef bool (*EqualsFunction)(const void*, ScriptingObject*);
+    return reinterpret_cast<EqualsFunction>(equals->nativeFunction)(a, scripting_value_box(klass, b));
+}
+
 int32_t ValueTypeValueHash(ScriptingClass* klass, const void* value)
 {
     if (IsPrimitive(klass))

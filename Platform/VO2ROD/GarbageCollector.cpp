@@ -5,9 +5,11 @@
 #include <thread>
 #include <gc/gc.h>
 #include <gc/gc_inline.h>
+#include <unistd.h>
 #include "Platform/VO2ROD/FinalizerThread.h"
 #include "Platform/VO2ROD/ManagedObjects.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
+#include "Runtime/Logging/LogAssert.h"
 
 namespace
 {
@@ -50,6 +52,13 @@ void Initialize()
 {
     if (s_Initialized.load())
         return;
+    // bdwgc keeps the thread that initialises it registered for good: any other thread would exit
+    // still registered, and the next collection would abort signalling it.
+    if (gettid() != getpid())
+    {
+        PrintfError("The managed heap must be started on the main thread");
+        return;
+    }
     const unsigned cores = std::thread::hardware_concurrency();
     GC_set_markers_count(std::min(cores == 0 ? 1u : cores, kMaxMarkers));
     GC_INIT();

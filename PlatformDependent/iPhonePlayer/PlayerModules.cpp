@@ -16,6 +16,7 @@
 #include "Modules/XR/XRModule.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Camera/CameraAnimationBindings.h"
 #include "Runtime/Environment/TerrainRegistrations.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeSetup.h"
 #include "Runtime/Graphics/SpriteMask.h"
@@ -26,6 +27,8 @@
 void InstallPlayerModules()
 {
     InstallAnimationModuleCallbacks();
+    // Before the classes start: the camera and light classes register their bindings then.
+    InstallCameraAnimationBindingHooks();
     InstallAssetBundleModuleCallbacks();
     InstallAudioModuleCallbacks();
     InstallPhysicsModuleCallbacks();

@@ -16,6 +16,12 @@ void AnimcoreAnimation::RegisterIAnimationBinding(const Vuruz::Type* type, int32
     GetGenericAnimationBindingCache()->RegisterIAnimationBinding(type, customBinding, binding);
 }
 
+void AnimcoreAnimation::UnregisterIAnimationBinding(const IAnimationBinding* binding)
+{
+    if (GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache())
+        cache->UnregisterIAnimationBinding(binding);
+}
+
 JobFence* AnimcoreAnimation::GetAnimatorJobFence(Animator&)
 {
     return nullptr;

@@ -13,6 +13,7 @@ public:
 
     bool PopulateSkeletonIndices(Animator& animator, const uint32_t* boneHashes, size_t count, uint16_t* out) override;
     void RegisterIAnimationBinding(const Vuruz::Type* type, int32_t customBinding, IAnimationBinding* binding) override;
+    void UnregisterIAnimationBinding(const IAnimationBinding* binding) override;
     JobFence* GetAnimatorJobFence(Animator& animator) override;
     IAnimatedPropertyEvaluator* CreateAnimatedPropertyEvaluator(Object& object, ScriptingClassPtr klass) override;
     void DestroyAnimatedPropertyEvaluator(IAnimatedPropertyEvaluator** evaluator) override;

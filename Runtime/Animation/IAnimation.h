@@ -24,6 +24,8 @@ public:
                                          uint16_t* out) = 0;
     virtual void RegisterIAnimationBinding(const Vuruz::Type* type, int32_t customBinding,
                                            IAnimationBinding* binding) = 0;
+    // For a binding about to be freed: nothing bound afterwards reaches it.
+    virtual void UnregisterIAnimationBinding(const IAnimationBinding* binding) = 0;
     // The fence a reader of the Animator's results waits on.
     virtual JobFence* GetAnimatorJobFence(Animator& animator) = 0;
     // Null for anything but an animation clip.

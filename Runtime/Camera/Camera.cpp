@@ -35,6 +35,7 @@ constexpr TransferMetaFlags kCameraFieldFlag = 0x800000;
 constexpr TransferMetaFlags kBitFieldBitsFlags = 0x400001;
 
 CameraServices s_Services = {};
+CameraAnimationBindingHooks s_AnimationBindingHooks = {};
 dynamic_array<Camera*>* s_AllCameras = nullptr;
 
 const bool s_CameraHooksSet =
@@ -151,15 +152,29 @@ void Camera::SetRenderingData(CameraRenderingData* data)
     m_RenderingData = data;
 }
 
+void SetCameraAnimationBindingHooks(const CameraAnimationBindingHooks& hooks)
+{
+    s_AnimationBindingHooks = hooks;
+}
+
+const CameraAnimationBindingHooks& GetCameraAnimationBindingHooks()
+{
+    return s_AnimationBindingHooks;
+}
+
 void Camera::InitializeClass()
 {
     RegisterFieldRenameForDerived("Camera", "is ortho graphic", "orthographic");
     CreateRenderManager();
     CreateLODGroupManager();
+    if (s_AnimationBindingHooks.registerCamera != nullptr)
+        s_AnimationBindingHooks.registerCamera();
 }
 
 void Camera::CleanupClass()
 {
+    if (s_AnimationBindingHooks.unregisterCamera != nullptr)
+        s_AnimationBindingHooks.unregisterCamera();
     DestroyLODGroupManager();
     DestroyRenderManager();
 }

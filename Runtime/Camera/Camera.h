@@ -82,6 +82,18 @@ struct CameraServices
 };
 
 void SetCameraServices(const CameraServices& services);
+
+// The animation bindings of cameras and lights live above this library; the camera and light classes
+// register them at start-up and unregister them at clean-up through what is installed here.
+struct CameraAnimationBindingHooks
+{
+    void (*registerCamera)() = nullptr;
+    void (*unregisterCamera)() = nullptr;
+    void (*registerLight)() = nullptr;
+    void (*unregisterLight)() = nullptr;
+};
+void SetCameraAnimationBindingHooks(const CameraAnimationBindingHooks& hooks);
+const CameraAnimationBindingHooks& GetCameraAnimationBindingHooks();
 const CameraServices& GetCameraServices();
 
 // One view of the scene: where from (the game object's transform), how it projects (perspective,

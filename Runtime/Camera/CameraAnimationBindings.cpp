@@ -66,8 +66,21 @@ void UnregisterCameraAnimationBindings()
 {
     if (s_Binding == nullptr)
         return;
+    // The module's binding cache must not keep the address of the freed binding.
+    if (IAnimation* animation = GetIAnimation())
+        animation->UnregisterIAnimationBinding(s_Binding);
     VZ_DELETE(s_Binding, kMemAnimation);
     s_Binding = nullptr;
+}
+
+void InstallCameraAnimationBindingHooks()
+{
+    CameraAnimationBindingHooks hooks;
+    hooks.registerCamera = &RegisterCameraAnimationBindings;
+    hooks.unregisterCamera = &UnregisterCameraAnimationBindings;
+    hooks.registerLight = &RegisterLightAnimationBindings;
+    hooks.unregisterLight = &UnregisterLightAnimationBindings;
+    SetCameraAnimationBindingHooks(hooks);
 }
 
 IAnimationBinding* GetCameraAnimationBinding()

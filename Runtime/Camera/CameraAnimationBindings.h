@@ -13,6 +13,10 @@ void UnregisterCameraAnimationBindings();
 void RegisterLightAnimationBindings();
 void UnregisterLightAnimationBindings();
 
+// Lets the camera and light classes register and unregister these bindings themselves; before they
+// start.
+void InstallCameraAnimationBindingHooks();
+
 class IAnimationBinding;
 // The registered bindings, or null.
 IAnimationBinding* GetCameraAnimationBinding();

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -176,9 +177,15 @@ void Light::InitializeClass()
 {
     RegisterFieldRenameForDerived("Light", "m_IndirectIntensity", "m_BounceIntensity");
     RegisterFieldRenameForDerived("Light", "m_Color", "m_ColorFilter");
+    if (GetCameraAnimationBindingHooks().registerLight != nullptr)
+        GetCameraAnimationBindingHooks().registerLight();
 }
 
-void Light::CleanupClass() {}
+void Light::CleanupClass()
+{
+    if (GetCameraAnimationBindingHooks().unregisterLight != nullptr)
+        GetCameraAnimationBindingHooks().unregisterLight();
+}
 
 Transform* Light::GetTransformPtr() const
 {

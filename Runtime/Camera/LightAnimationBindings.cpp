@@ -158,6 +158,9 @@ void UnregisterLightAnimationBindings()
 {
     if (s_Binding == nullptr)
         return;
+    // The module's binding cache must not keep the address of the freed binding.
+    if (IAnimation* animation = GetIAnimation())
+        animation->UnregisterIAnimationBinding(s_Binding);
     VZ_DELETE(s_Binding, kMemAnimation);
     s_Binding = nullptr;
 }

@@ -12,6 +12,8 @@
 
 namespace
 {
+constexpr size_t kSpareNodes = 16;
+
 const bool s_DelayedCallManagerHooksSet =
     SetNativeClassHooks(TypeRecords::DelayedCallManager,
                         NativeClassHooks{&NativeObjectFactory<DelayedCallManager>,
@@ -28,6 +30,7 @@ DelayedCallManager::DelayedCallManager(MemLabelId label, ObjectCreationMode mode
     : GlobalGameManager(label, mode), m_PassCounter(0)
 {
     (void)s_DelayedCallManagerHooksSet;
+    m_SpareNodes.reserve(kSpareNodes);
     m_Next = m_Records.end();
 }
 
@@ -80,7 +83,17 @@ void DelayedCallManager::Insert(DelayedCallRecord& record)
     // A NaN key would break the ordered container; such a call waits forever (until cancelled or cleared).
     if (std::isnan(record.time))
         record.time = std::numeric_limits<double>::infinity();
-    m_Records.emplace(record.time, record);
+    if (m_SpareNodes.empty())
+    {
+        m_Records.emplace(record.time, record);
+        return;
+    }
+    // Inserted after its equals, as emplace does.
+    Container::node_type node = std::move(m_SpareNodes.back());
+    m_SpareNodes.pop_back();
+    node.key() = record.time;
+    node.mapped() = record;
+    m_Records.insert(std::move(node));
 }
 
 bool DelayedCallManager::FindTarget(const DelayedCallRecord& record, Object*& object)
@@ -97,7 +110,9 @@ void DelayedCallManager::Remove(Container::iterator it)
 {
     if (m_Next == it)
         ++m_Next;
-    m_Records.erase(it);
+    Container::node_type node = m_Records.extract(it);
+    if (m_SpareNodes.size() < kSpareNodes)
+        m_SpareNodes.push_back(std::move(node));
 }
 
 void DelayedCallManager::Update(uint32_t modeMask)

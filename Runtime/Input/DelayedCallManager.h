@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <vector>
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 
 // Bits of a delayed call's mode: which passes may run it and how it behaves.
@@ -65,6 +66,9 @@ private:
     void Insert(DelayedCallRecord& record);
 
     Container m_Records;
+    // Nodes of removed records, reused by the next insertions: a call that schedules itself again
+    // each frame (a coroutine's step) then takes no memory.
+    std::vector<Container::node_type> m_SpareNodes;
     Container::iterator m_Next;
     int32_t m_PassCounter;
 };

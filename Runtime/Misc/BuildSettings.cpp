@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -94,6 +95,8 @@ void CheckDataVersion(const core::string& versionText)
     if (VersionLess(version, oldest))
     {
         ErrorString("Incompatible build settings.");
+        // The exit's static clean-up must not run under workers still running jobs.
+        StopJobWorkers();
         std::exit(1);
     }
 }

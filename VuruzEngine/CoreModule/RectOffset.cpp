@@ -42,7 +42,9 @@ void RectOffset_Destroy(VuruzEngine_RectOffset* self)
 {
     if (self->nativePtr == 0)
         return;
-    Binding::RectOffset_InternalDestroy::Call(self->nativePtr);
+    // A style's offset may lie inside the style's own engine object: only the style frees it.
+    if (self->sourceStyle == nullptr)
+        Binding::RectOffset_InternalDestroy::Call(self->nativePtr);
     self->nativePtr = 0;
 }
 

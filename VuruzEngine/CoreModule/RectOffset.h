@@ -18,7 +18,8 @@ void RectOffset_ctor(VuruzEngine_RectOffset* self);
 void RectOffset_ctor(VuruzEngine_RectOffset* self, int32_t left, int32_t right, int32_t top, int32_t bottom);
 // Wraps an engine object that sourceStyle owns; nothing is created.
 void RectOffset_ctor(VuruzEngine_RectOffset* self, ScriptingObject* sourceStyle, intptr_t source);
-// Frees an owned or borrowed engine object once and clears the handle; a cleared handle is left alone.
+// Frees an owned engine object once and clears the handle; a borrowed one is only let go of, and a
+// cleared handle is left alone.
 void RectOffset_Destroy(VuruzEngine_RectOffset* self);
 // Frees only what the wrapper owns.
 void RectOffset_Finalize(VuruzEngine_RectOffset* self);

@@ -55,12 +55,13 @@ ComputeShaderParam ShaderParamOf(const Params::ValueParam& value)
     return param;
 }
 
-// The hidden counter of a storage buffer travels in the resolution data: binding high, byte offset low.
+// The hidden counter of a storage buffer travels in the resolution data: binding low, byte offset high,
+// as stored kernels hold it too.
 uint64_t CounterData(const Params::BufferParam& buffer)
 {
     if (buffer.extra1 < 0 || buffer.extra2 < 0)
         return kNoResolutionData;
-    return (uint64_t(uint32_t(buffer.extra1)) << 32) | uint32_t(buffer.extra2);
+    return (uint64_t(uint32_t(buffer.extra2)) << 32) | uint32_t(buffer.extra1);
 }
 
 ComputeShaderResource* FindResource(dynamic_array<ComputeShaderResource>& list, int32_t name)
@@ -319,6 +320,6 @@ void GfxDeviceGLES::UpdateComputeResources(const ComputeShaderResources& resourc
         BindComputeBufferGLES(buffer, bindPoint, true, true);
         const uint64_t counter = resources.uavExtra != nullptr ? resources.uavExtra[i] : kNoResolutionData;
         if (counter != kNoResolutionData)
-            BindHiddenCounter(buffer, int64_t(uint32_t(counter)), int(uint32_t(counter >> 32)));
+            BindHiddenCounter(buffer, int64_t(uint32_t(counter >> 32)), int(uint32_t(counter)));
     }
 }

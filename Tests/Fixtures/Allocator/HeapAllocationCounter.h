@@ -4,6 +4,9 @@
 // past the temporary ones (the thread stacks and the job allocators, which own their labels) is
 // routed through a wrapper that counts and forwards to the label's own allocator. Install it on the
 // main thread while no job runs; the previous routes come back when it is destroyed.
+// Until the memory manager is set up its labels are not routed and there is nothing to count: the
+// counter is blind then, and says so rather than read 0. InstallMemoryManager sets it up as the
+// player does.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -14,9 +17,9 @@
 class HeapAllocationCounter
 {
 public:
-    HeapAllocationCounter()
+    explicit HeapAllocationCounter(MemoryManager& manager = GetMemoryManager())
+        : m_Manager(manager), m_Blind(!manager.IsActive() || manager.IsDebugMode())
     {
-        MemoryManager& manager = GetMemoryManager();
         for (int32_t id = TempBackgroundJobAllocId + 1; id < kMemLabelCount; ++id)
         {
             const MemLabelId label(id);
@@ -29,19 +32,32 @@ public:
             m_Routes[id] = Route{original, manager.GetCorrespondingThreadLabel(label).identifier};
             manager.SetLabelAllocator(label, wrapper.get(), m_Routes[id].threadLabel == id ? 0 : m_Routes[id].threadLabel);
         }
+        // The routes' own records came from the heap as they were installed: not the caller's.
+        m_Count.store(0, std::memory_order_relaxed);
+        m_Largest.store(0, std::memory_order_relaxed);
     }
     ~HeapAllocationCounter()
     {
-        MemoryManager& manager = GetMemoryManager();
         for (const auto& route : m_Routes)
-            manager.SetLabelAllocator(MemLabelId(route.first), route.second.allocator,
+            m_Manager.SetLabelAllocator(MemLabelId(route.first), route.second.allocator,
                                       route.second.threadLabel == route.first ? 0 : route.second.threadLabel);
     }
     HeapAllocationCounter(const HeapAllocationCounter&) = delete;
     HeapAllocationCounter& operator=(const HeapAllocationCounter&) = delete;
 
-    // Allocations and reallocations since construction.
-    int64_t GetCount() const { return m_Count.load(std::memory_order_relaxed); }
+    // The main thread's allocators and every label routed, once per process; on the main thread.
+    static void InstallMemoryManager()
+    {
+        MemoryManager& manager = GetMemoryManager();
+        if (!manager.IsInitialized())
+            manager.ThreadInitialize(1 << 20);
+    }
+
+    // Installed while the manager sent every request to its boot or debug allocator, which no route
+    // reaches: it counts nothing.
+    bool IsBlind() const { return m_Blind; }
+    // Allocations and reallocations since construction; -1 when blind, so that an expected 0 fails.
+    int64_t GetCount() const { return IsBlind() ? -1 : m_Count.load(std::memory_order_relaxed); }
     // The size of the largest allocation or reallocation asked for since construction, granted or not.
     size_t GetLargestRequest() const { return m_Largest.load(std::memory_order_relaxed); }
 
@@ -88,6 +104,8 @@ private:
         int32_t threadLabel;
     };
 
+    MemoryManager& m_Manager;
+    const bool m_Blind;
     std::atomic<int64_t> m_Count{0};
     std::atomic<size_t> m_Largest{0};
     std::map<BaseAllocator*, std::unique_ptr<Wrapper>> m_Wrappers;

@@ -14,12 +14,14 @@ public:
         IAnimationBinding* binding;
     };
     std::vector<Registration> registrations;
+    std::vector<const IAnimationBinding*> unregistered;
 
     bool PopulateSkeletonIndices(Animator&, const uint32_t*, size_t, uint16_t*) override { return false; }
     void RegisterIAnimationBinding(const Vuruz::Type* type, int32_t kind, IAnimationBinding* binding) override
     {
         registrations.push_back(Registration{type, kind, binding});
     }
+    void UnregisterIAnimationBinding(const IAnimationBinding* binding) override { unregistered.push_back(binding); }
     JobFence* GetAnimatorJobFence(Animator&) override { return nullptr; }
     IAnimatedPropertyEvaluator* CreateAnimatedPropertyEvaluator(Object&, ScriptingClassPtr) override { return nullptr; }
     void DestroyAnimatedPropertyEvaluator(IAnimatedPropertyEvaluator**) override {}

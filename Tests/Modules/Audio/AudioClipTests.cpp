@@ -256,6 +256,22 @@ TEST_F(AudioClips, UnloadingASoundStillOpeningWarnsAndUnloadsIt)
     EXPECT_TRUE(clip->GetModifiedNode().IsInList());
 }
 
+// A prepared sound given up unopened is named by the file it was opened from.
+TEST_F(AudioClips, APreparedSoundAbandonedUnopenedNamesItsFile)
+{
+    Start();
+    AudioClip* clip = MakeClip();
+    clip->m_Resource = OneSecondSound();
+    clip->m_LoadInBackground = true;
+    GetAudioKitEnvironment().HoldLoader(true);
+    std::thread([clip] { clip->AwakeFromLoadThreaded(); }).join(); // as on the loading thread
+    Sounds().SetOpeningWaitLimit(0.02);
+    m_Manager->CloseFMOD();
+    GetAudioKitEnvironment().HoldLoader(false);
+    const std::string path = clip->m_Resource.m_Source.c_str();
+    EXPECT_EQ(1u, m_Log.Count("Gave up waiting for the sound \"" + path + "\" to finish opening"));
+}
+
 // What happens to the sound a clip prepares on the loading thread.
 enum class PreparedEnding
 {

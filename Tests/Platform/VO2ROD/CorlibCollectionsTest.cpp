@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibArray.h"
 #include "Platform/VO2ROD/CorlibArrayList.h"
 #include "Platform/VO2ROD/CorlibDictionary.h"
@@ -12,6 +13,30 @@
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Tests/Platform/VO2ROD/CorlibTestSupport.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
+
+// A value type whose own Equals looks at its id alone: two revisions of one entry are equal.
+struct CollectionsTests_Entry
+{
+    int32_t id;
+    int32_t revision;
+};
+VO2ROD_DECLARE_CLASS(CollectionsTests_Entry);
+VO2ROD_MANAGED_TYPE(CollectionsTests_Entry, "VuruzTests.Entry", CollectionsTests_Entry);
+
+namespace
+{
+bool Entry_Equals(CollectionsTests_Entry* self, ScriptingObject* other)
+{
+    return other != nullptr && other->klass == VO2ROD_CLASS(CollectionsTests_Entry) &&
+           static_cast<CollectionsTests_Entry*>(scripting_object_unbox(other))->id == self->id;
+}
+} // namespace
+
+VO2ROD_VALUETYPE_BEGIN(CollectionsTests_Entry, VUZ_TEST_IMAGE, "VuruzTests", "Entry", kTypeAttrPublic)
+    VO2ROD_FIELD(id, "System.Int32", kFieldAttrPublic);
+    VO2ROD_FIELD(revision, "System.Int32", kFieldAttrPublic);
+    VO2ROD_METHOD("Equals", Entry_Equals, "System.Boolean", "System.Object", kMethodAttrPublic | kMethodAttrVirtual);
+VO2ROD_CLASS_END()
 
 namespace
 {
@@ -118,6 +143,22 @@ TEST_F(CorlibCollections, ListEnumeratorThrowsOnceTheListChanges)
     ASSERT_NE(nullptr, exception);
     EXPECT_EQ("System.InvalidOperationException", exception->klass->fullName);
     EXPECT_EQ("System.InvalidOperationException", RaisedBy([&] { ListEnumerator_MoveNext(&typed); }));
+}
+
+// As the default comparer does: a value type's own Equals decides, not its fields.
+TEST_F(CorlibCollections, SearchesUseAValueTypesOwnEquals)
+{
+    ManagedList<CollectionsTests_Entry>* list = List_New<CollectionsTests_Entry>();
+    List_Add(list, CollectionsTests_Entry{10, 1});
+    List_Add(list, CollectionsTests_Entry{20, 1});
+    const CollectionsTests_Entry laterRevision{20, 2};
+    EXPECT_TRUE(ManagedEquals(CollectionsTests_Entry{20, 1}, laterRevision));
+    EXPECT_FALSE(ManagedEquals(CollectionsTests_Entry{10, 2}, laterRevision));
+    EXPECT_EQ(1, List_IndexOf(list, laterRevision));
+    EXPECT_TRUE(List_Contains(list, CollectionsTests_Entry{10, 7}));
+    EXPECT_FALSE(List_Contains(list, CollectionsTests_Entry{30, 1}));
+    EXPECT_TRUE(List_Remove(list, laterRevision));
+    EXPECT_EQ(1, List_get_Count(list));
 }
 
 TEST_F(CorlibCollections, ListSearchesUseManagedEquality)

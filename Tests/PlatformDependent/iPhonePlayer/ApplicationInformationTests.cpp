@@ -9,6 +9,8 @@
 #include "Platform/Foundation/InfoPlist.h"
 #include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/ApplicationInformation.h"
+#include "PlatformDependent/iPhonePlayer/PlayerShellServicesIPhone.h"
+#include "Runtime/BaseClasses/ApplicationInfoCache.h"
 #include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
@@ -168,6 +170,49 @@ TEST(BundleInformationTest, InfoPlistValuesAreKeptOnceFoundAndTheShortVersionFal
                 EXPECT_EQ(c.version != nullptr ? c.version : "99", Text(GetBundleVersion()));
                 EXPECT_EQ(c.shortVersion != nullptr ? c.shortVersion : "9.9", Text(GetBundleShortVersion()));
                 EXPECT_EQ(c.storyboard != nullptr ? c.storyboard : "Later", Text(ShellLaunchStoryboardName()));
+                InfoPlist::SetMainBundleForTests(nullptr);
+            });
+    }
+}
+
+// The engine's application texts come from the bundle once the shell's services are installed; what
+// the bundle does not say keeps the development defaults.
+TEST(BundleInformationTest, TheEngineAsksTheBundleForItsIdentifierAndVersions)
+{
+    struct Case
+    {
+        const char* identifier;
+        const char* version;
+        const char* shortVersion;
+        const char* expectedIdentifier;
+        const char* expectedVersion;
+        const char* expectedShort;
+    };
+    const Case cases[] = {
+        {"com.example.puzzles", "42", "1.2.3", "com.example.puzzles", "42", "1.2.3"},
+        {"com.example.puzzles", "42", nullptr, "com.example.puzzles", "42", "42"},
+        {nullptr, nullptr, nullptr, "com.zorov3i.player", "1", "1.0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Text(c.identifier) + " " + Text(c.version) + " " + Text(c.shortVersion));
+        ExpectInFreshProcess(
+            [&c]
+            {
+                InfoPlist values;
+                if (c.identifier != nullptr)
+                    values.SetString("CFBundleIdentifier", c.identifier);
+                if (c.version != nullptr)
+                    values.SetString("CFBundleVersion", c.version);
+                if (c.shortVersion != nullptr)
+                    values.SetString("CFBundleShortVersionString", c.shortVersion);
+                InfoPlist::SetMainBundleForTests(&values);
+                InstallPlayerShellServices();
+                InstallPlayerShellServices();
+                ApplicationInfoCache cache;
+                EXPECT_EQ(c.expectedIdentifier, std::string(cache.GetApplicationIdentifier().c_str()));
+                EXPECT_EQ(c.expectedVersion, std::string(cache.GetBuildVersion().c_str()));
+                EXPECT_EQ(c.expectedShort, std::string(cache.GetVersion().c_str()));
                 InfoPlist::SetMainBundleForTests(nullptr);
             });
     }

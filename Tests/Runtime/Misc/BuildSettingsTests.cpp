@@ -1,6 +1,8 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -17,6 +20,21 @@
 
 namespace
 {
+// The threads of this process, from its task list.
+size_t ThreadCount()
+{
+    size_t count = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (const dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.')
+                ++count;
+        closedir(tasks);
+    }
+    return count;
+}
+size_t s_ThreadsBeforeWorkers = 0;
+
 class BuildSettingsTest : public ::testing::Test
 {
 protected:
@@ -287,6 +305,28 @@ TEST_F(BuildSettingsTest, OlderDataVersionEndsTheProcess)
                 ::testing::ExitedWithCode(1), "Incompatible build settings\\.");
         }
     }
+}
+
+// The process ends with the job workers stopped: its static clean-up never runs beside them.
+TEST_F(BuildSettingsTest, AnOlderDataVersionStopsTheJobWorkersBeforeTheProcessEnds)
+{
+    m_Settings->m_Version = "4.7.2";
+    const ObjectBody body = MakeObjectBody(*m_Settings);
+    EXPECT_EXIT(
+        {
+            SetLogOutputStream(stderr);
+            s_ThreadsBeforeWorkers = ThreadCount();
+            CreateJobQueue("Job", "Worker", 2);
+            std::atexit([] {
+                std::fprintf(stderr, "%s at exit\n",
+                             ThreadCount() == s_ThreadsBeforeWorkers ? "no workers" : "workers still running");
+            });
+            BuildSettings* read = Make();
+            StoredBytes stored(body.bytes);
+            stored.ReadBinary(*read);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "Incompatible build settings\\.(.|\n)*no workers at exit");
 }
 
 TEST_F(BuildSettingsTest, SupportedDataVersionsRead)

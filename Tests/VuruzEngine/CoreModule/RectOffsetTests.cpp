@@ -3,6 +3,8 @@
 #include "Platform/VO2ROD/CorlibObject.h"
 #include "Platform/VO2ROD/FinalizerThread.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
+#include "Tests/Fixtures/Allocator/LiveBlockCounter.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/RectOffset.h"
 
@@ -75,6 +77,24 @@ TEST(RectOffset, FinaliserFreesOnlyWhatTheWrapperOwns)
     FinalizerThread::FinalizeObject(&owner->header);
     RectOffset_Destroy(owner);
     EXPECT_EQ(owner->nativePtr, 0);
+}
+
+// Destroy on a style's offset lets go of it and leaves the style's engine object to the style.
+TEST(RectOffset, DestroyOnABorrowedOffsetFreesNothing)
+{
+    ASSERT_TRUE(EnsureCoreModuleTestRuntime());
+    HeapAllocationCounter::InstallMemoryManager();
+    LiveBlockCounter blocks(kMemDefault);
+    VuruzEngine_RectOffset* owner = NewOffset(5, 6, 7, 8);
+    ASSERT_EQ(1u, blocks.GetLiveCount());
+    VuruzEngine_RectOffset* borrowed = NewOffset();
+    RectOffset_ctor(borrowed, scripting_object_new(VO2ROD_CLASS(System_Object)), owner->nativePtr);
+    RectOffset_Destroy(borrowed);
+    EXPECT_EQ(0, borrowed->nativePtr);
+    EXPECT_EQ(1u, blocks.GetLiveCount());
+    EXPECT_EQ(8, RectOffset_get_bottom(owner));
+    RectOffset_Destroy(owner);
+    EXPECT_EQ(0u, blocks.GetLiveCount());
 }
 
 // The managed-field transfer creates missing offsets through the parameterless constructor.

@@ -270,11 +270,14 @@ TEST_F(TweenDriverTest, AColourTweenEndsOnTheChannelsItsModeNames)
 // step of the coroutine nor the routine's own step allocates.
 TEST_F(TweenDriverTest, SteadyFramesOfARunningTweenAllocateNothing)
 {
+    HeapAllocationCounter::InstallMemoryManager();
     TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
     TweenDriver_Play(driver, Fade<FloatTween>(0.0f, 8.0f, 1000.0f));
     Step();
     int64_t engineBlocks = 0;
     size_t frameBytes = 0;
+    // What the listener records is the test's, not the frames'.
+    s_Values.reserve(s_Values.size() + 8);
     {
         HeapAllocationCounter counter;
         const size_t before = GC_get_total_bytes();

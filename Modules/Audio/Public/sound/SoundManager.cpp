@@ -171,6 +171,13 @@ FMOD_RESULT SoundManager::CreateFMODSound(SoundHandle::Instance** instance, cons
     }
     created->m_FSB = sound;
     created->m_Sound = nullptr;
+    // Until it is integrated the name it was opened from is all that can name it.
+    if (nameOrData != nullptr && (mode & (kModeOpenMemory | kModeOpenUser)) == 0)
+    {
+        created->m_ResourcePath = nameOrData;
+        created->m_ResourceOffset = fileOffset;
+        created->m_ResourceSize = length;
+    }
     {
         std::lock_guard<std::mutex> lock(m_PreparedMutex);
         ListNode<SoundHandle::Instance>::InsertBefore(m_Prepared, created->m_ManagerNode);

@@ -102,6 +102,53 @@ TEST_F(AnimationBindingsTest, RegisteringTwiceMakesOneBindingOfEachKind)
     EXPECT_EQ(3u, m_Animation.registrations.size());
 }
 
+// As in the player: the module is loaded and the hooks installed before the classes start.
+class AnimationBindingsAtClassStartTest : public AnimationBindingsTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallCameraAnimationBindingHooks();
+        SetIAnimation(&m_Animation);
+        AnimationBindingsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AnimationBindingsTest::TearDown();
+        SetCameraAnimationBindingHooks(CameraAnimationBindingHooks());
+    }
+};
+
+TEST_F(AnimationBindingsAtClassStartTest, TheCameraAndLightClassesRegisterTheirBindings)
+{
+    ASSERT_NE(nullptr, GetCameraAnimationBinding());
+    ASSERT_NE(nullptr, GetLightAnimationBinding());
+    // Other classes register theirs at the same time.
+    std::vector<const IAnimationBinding*> camera, light;
+    for (const RecordingAnimation::Registration& registration : m_Animation.registrations)
+    {
+        if (registration.type == &TypeRecords::Camera && registration.kind == kCameraAnimationBindingKind)
+            camera.push_back(registration.binding);
+        if (registration.type == &TypeRecords::Light && registration.kind == kLightAnimationBindingKind)
+            light.push_back(registration.binding);
+    }
+    EXPECT_EQ(std::vector<const IAnimationBinding*>{GetCameraAnimationBinding()}, camera);
+    EXPECT_EQ(std::vector<const IAnimationBinding*>{GetLightAnimationBinding()}, light);
+}
+
+// The module's cache must not keep a binding that is freed.
+TEST_F(AnimationBindingsTest, UnregisteringTellsTheModuleBeforeTheBindingIsFreed)
+{
+    SetIAnimation(&m_Animation);
+    RegisterCameraAnimationBindings();
+    RegisterLightAnimationBindings();
+    const IAnimationBinding* camera = GetCameraAnimationBinding();
+    const IAnimationBinding* light = GetLightAnimationBinding();
+    UnregisterCameraAnimationBindings();
+    UnregisterLightAnimationBindings();
+    EXPECT_EQ((std::vector<const IAnimationBinding*>{camera, light}), m_Animation.unregistered);
+}
+
 TEST_F(AnimationBindingsTest, NamesBindByTheirCrc32Only)
 {
     GenericPropertyBinding binding;

@@ -267,6 +267,36 @@ TEST_F(ComputeResourcesGLESTest, StoredKernelKeepsItsListsAndTakesTheProgramsBin
     EXPECT_EQ(16, constantBuffers[0].params[0].offset);
 }
 
+// A random-write buffer's hidden counter comes with its binding in the low half of the resolution
+// data and its byte offset in the high half.
+TEST_F(ComputeResourcesGLESTest, AHiddenCounterIsBoundAtTheBindingOfTheLowHalf)
+{
+    ComputeBuffer append(4, sizeof(uint32_t), ComputeBuffer::kTypeAppend);
+    ASSERT_TRUE(append.HasDeviceBuffer());
+    const int32_t binding = 1;
+    const ComputeBufferID handle = append.GetBufferID();
+    const TextureID noTexture;
+    const int32_t dimension = 2, bindPoint = 2;
+    const uint8_t mip = 0;
+    const uint64_t extra = (uint64_t(8) << 32) | uint32_t(binding);
+    ComputeShaderResources bindings;
+    bindings.uavCount = 1;
+    bindings.uavBufferHandles = &handle;
+    bindings.uavTextureIDs = &noTexture;
+    bindings.uavTextureDimensions = &dimension;
+    bindings.uavMipLevels = &mip;
+    bindings.uavBindPoints = &bindPoint;
+    bindings.uavExtra = &extra;
+    CapturedOutput output;
+    device->UpdateComputeResources(bindings);
+    EXPECT_TRUE(output.messages.empty()) << output.messages.front();
+    GLint bound = 0;
+    device->GetApi().gl.glGetIntegeri_v(GL_ATOMIC_COUNTER_BUFFER_BINDING, GLuint(binding), &bound);
+    EXPECT_NE(0, bound) << "the counter buffer sits at the binding";
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+    append.ReleaseBuffer();
+}
+
 TEST_F(ComputeResourcesGLESTest, LooseUniformsNeedAPreparedProgramAndReportSizeMismatches)
 {
     ComputeShaderParam offset;
