@@ -423,6 +423,18 @@ int WriteLayeredTexture(int argc, char** argv)
     return Finish(written, error);
 }
 
+// The engine's start-up inside the tool reports every class this build lacks; the bundle's own
+// faults come back as the command's message.
+template <class Build> void WithEngineLogQuiet(Build build)
+{
+    FILE* quiet = std::fopen("/dev/null", "w");
+    SetLogOutputStream(quiet);
+    build();
+    SetLogOutputStream(nullptr);
+    if (quiet != nullptr)
+        std::fclose(quiet);
+}
+
 // vuruzdata bundle [--force] [--generated <folder>] <bundle folder> <bundle.json>: the bundle's whole
 // "Data" folder; with a generated folder, the placeholder files the description names under
 // "Generated/" are first drawn there.
@@ -450,22 +462,19 @@ int WriteBundleFolder(int argc, char** argv)
     else if (ReadBundleDescription(text, description.substr(0, description.find_last_of('/') + 1), bundle, error))
     {
         bundle.generatedFolder = generated;
-        // The engine's start-up inside the tool reports every class this build lacks; the bundle's
-        // own faults come back as the message below.
-        FILE* quiet = std::fopen("/dev/null", "w");
-        SetLogOutputStream(quiet);
-        if (generated.empty() || WritePlaceholderAssets(bundle, error))
-            WriteBundle(operands[0], bundle, force, error);
-        SetLogOutputStream(nullptr);
-        if (quiet != nullptr)
-            std::fclose(quiet);
+        WithEngineLogQuiet([&] {
+            if (generated.empty() || WritePlaceholderAssets(bundle, error))
+                WriteBundle(operands[0], bundle, force, error);
+        });
     }
     // Description faults start with their JSON path.
     return Finish(error.empty(), error);
 }
 
-// vuruzdata validate <bundle.json>: the game's content checked against the scripts compiled in here;
-// every problem on its own line on standard error.
+// vuruzdata validate <bundle.json>: the game's content checked against the scripts compiled in here,
+// every problem on its own line on standard error; once the content is sound, the bundle is built
+// as "bundle --generated" builds it, nowhere kept, and its first fault ends the check as it ends
+// that command.
 int ValidateContent(int, char** argv)
 {
     const std::string path = argv[2];
@@ -487,6 +496,14 @@ int ValidateContent(int, char** argv)
     const std::vector<std::string> problems = ValidateGameContent(bundle, literals);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
+    if (problems.empty())
+    {
+        // A description the bundle command refuses is no sound content either.
+        bool built = false;
+        WithEngineLogQuiet([&] { built = CheckBundle(bundle, error); });
+        if (!built)
+            return Finish(false, error);
+    }
     std::printf("%zu problems\n", problems.size());
     return problems.empty() ? 0 : 1;
 }
@@ -545,7 +562,11 @@ struct Command
     int leastArguments;
     int mostArguments;
     int (*run)(int argc, char** argv);
+    // What its exit status says, when that is not whether it wrote.
+    const char* exitStatus = nullptr;
 };
+
+const char kWrittenExitStatus[] = "0 when written, 1 when not (the reason on standard error)";
 
 const Command kCommands[] = {
     {"metadata", "<managed folder> <image>...", "the managed runtime's metadata file for the named images",
@@ -579,11 +600,13 @@ const Command kCommands[] = {
      R"("gameObjects": [{"name": "Counter", "components": [{"script": "PlayerSample.FrameCounter", )"
      R"("fields": {"quitAfterFrames": 0}}]}]}]})",
      1, 0, &WriteBundleFolder},
-    {"validate", "<bundle.json>", "nothing: checks a game's content and lists its problems",
+    {"validate", "<bundle.json>", "no file: it checks a game's content and the bundle it makes, and lists the problems",
      "Every literal of every level script is in its scene, every scene reference of a level's scripts is set,\n"
      "the level table has one scene per row and nothing after level 53, and the translation rows 1 to 53\n"
-     "hold \"title#clear text\" in all ten languages. Exit status 1 when any problem is found.",
-     nullptr, 1, 1, &ValidateContent},
+     "hold \"title#clear text\" in all ten languages. Content that passes is then built as \"bundle --generated\"\n"
+     "builds it, in a scratch folder under TMPDIR that is removed; a fault there is told as that command tells it.\n"
+     "Prints the number of problems.",
+     nullptr, 1, 1, &ValidateContent, "0 when sound, 1 when not (each problem on standard error)"},
     {"assetbundle", "<archive> <bundle.json>", "a \"VuruzFS\" bundle archive; prints its CRC-32",
      "The file \"CAB-<cab>\" holds the bundle object at local ID 1 (\"version\" 1 to 3) and text assets from ID 2\n"
      "on; \"scenes\" add \"BuildPlayer-<scene>\" and \"BuildPlayer-<scene>.sharedAssets\". \"compression\" is none,\n"
@@ -662,7 +685,7 @@ void PrintCommandHelp(const Command& command)
         std::printf("%s\n", command.details);
     if (command.example != nullptr)
         std::printf("Its JSON description, for example:\n  %s\n", command.example);
-    std::printf("Exit status: 0 when written, 1 when not (the reason on standard error).\n");
+    std::printf("Exit status: %s.\n", command.exitStatus != nullptr ? command.exitStatus : kWrittenExitStatus);
 }
 } // namespace
 
