@@ -262,4 +262,31 @@ TEST_F(VuruzDataProgramTest, BadCommandLinesPrintTheUsageOnStandardError)
         EXPECT_EQ("", m_Printed) << c.arguments;
     }
 }
+// A first word that is no command and names no file is told apart from a description: the usage,
+// then the word named, and exit status 2.
+TEST_F(VuruzDataProgramTest, AnUnknownCommandIsNamedAfterTheUsage)
+{
+    const std::string usage = "usage: vuruzdata <description.json> <output file>\n"
+                              "       vuruzdata <command> <arguments>...\n"
+                              "\"vuruzdata <command> --help\" gives a command's arguments and an example of the "
+                              "JSON it reads.\n";
+    const struct
+    {
+        const char* arguments;
+        const char* word;
+    } cases[] = {{"bogus", "bogus"}, {"bogus out.assets", "bogus"}, {"texture 1 2", "texture"}, {"shader2", "shader2"}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(2, RunTool(c.arguments)) << c.arguments;
+        EXPECT_EQ(usage + "error: unknown command '" + c.word + "'\n", m_Errors) << c.arguments;
+        EXPECT_EQ("", m_Printed) << c.arguments;
+    }
+
+    // A description file of such a name is still read as one.
+    std::ofstream(m_Folder.File("sample"), std::ios::binary) << SampleDescription();
+    const std::string command =
+        "cd '" + m_Folder.File("") + "' && " + VURUZ_DATATOOL_PROGRAM + " sample out.serialized 2> /dev/null";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    EXPECT_FALSE(ReadBytes(m_Folder.File("out.serialized")).empty());
+}
 } // namespace

@@ -1,3 +1,5 @@
+#include <unistd.h>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -658,23 +660,37 @@ void PrintCommandUsage(FILE* out, const Command& command)
     std::fprintf(out, "usage: vuruzdata %s %s\n", command.name, command.arguments);
 }
 
-// Everything on one page: a line per command and the plain command's description.
-void PrintHelp(FILE* out)
+void PrintUsage(FILE* out)
 {
     std::fprintf(out, "usage: vuruzdata <description.json> <output file>\n"
                       "       vuruzdata <command> <arguments>...\n"
                       "\"vuruzdata <command> --help\" gives a command's arguments and an example of the JSON it "
-                      "reads.\n\n"
-                      "  %-20s%s\n",
-                 "<description.json>", "a serialized file of the described objects, their type trees and values");
+                      "reads.\n");
+}
+
+// Everything on one page: a line per command and the plain command's description.
+void PrintHelp(FILE* out)
+{
+    PrintUsage(out);
+    std::fprintf(out, "\n  %-20s%s\n", "<description.json>",
+                 "a serialized file of the described objects, their type trees and values");
     for (const Command& command : kCommands)
         std::fprintf(out, "  %-20s%s\n", command.name, command.writes);
     std::fprintf(out,
                  "\nA serialized file's description, for example:\n  %s\n"
                  "\"tree\" is given once per class ID; \"formatVersion\" (2 to 17, 17 when left out), \"bigEndian\",\n"
                  "\"typeTrees\", \"externals\" and \"scriptReferences\" are optional.\n\n"
-                 "Exit status: 0 when written, 1 when not (the reason on standard error).\n",
-                 kSerializedFileExample);
+                 "Exit status: %s, 2 for an unknown command; a command's help tells its own.\n",
+                 kSerializedFileExample, kWrittenExitStatus);
+}
+
+// A first word spelt like the commands that names no file is a mistyped command, not a description.
+bool IsUnknownCommand(const char* word)
+{
+    for (const char* at = word; *at != '\0'; ++at)
+        if (!std::islower(static_cast<unsigned char>(*at)) && !std::isdigit(static_cast<unsigned char>(*at)))
+            return false;
+    return *word != '\0' && access(word, F_OK) != 0;
 }
 
 void PrintCommandHelp(const Command& command)
@@ -712,6 +728,12 @@ int main(int argc, char** argv)
             return 1;
         }
         return command.run(argc, argv);
+    }
+    if (argc >= 2 && IsUnknownCommand(argv[1]))
+    {
+        PrintUsage(stderr);
+        std::fprintf(stderr, "error: unknown command '%s'\n", argv[1]);
+        return 2;
     }
     if (argc != 3)
     {
