@@ -289,4 +289,44 @@ TEST_F(VuruzDataProgramTest, AnUnknownCommandIsNamedAfterTheUsage)
     EXPECT_EQ(0, std::system(command.c_str()));
     EXPECT_FALSE(ReadBytes(m_Folder.File("out.serialized")).empty());
 }
+// Text that is not JSON is placed by its line and column as well as its byte offset, in every reader's
+// wording: columns count characters, and a line ends at its line feed alone.
+TEST_F(VuruzDataProgramTest, JsonSyntaxErrorsGiveTheirLineAndColumn)
+{
+    std::ofstream(m_Folder.File("bundle.json"), std::ios::binary)
+        << R"({"graphicsAPIs": [11], "managedImages": ["PlayerSample.dll"], "scenes": [{"include": "scene.json"}]})";
+    const std::string broken = m_Folder.File("broken.json");
+    const std::string out = m_Folder.File("out");
+    const struct
+    {
+        const char* file;
+        const char* text;
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"broken.json", "{\n  \"objects\": [\n    {\"localId\": 1 \"classId\": 2}\n  ]\n}\n", broken + " " + out,
+         broken + ": $: not valid JSON at offset 35 (line 3, column 19): Missing a comma or '}' after an object member."},
+        {"broken.json", "{\"\xC3\xA9\": 1 \"b\": 2}", broken + " " + out,
+         broken + ": $: not valid JSON at offset 9 (line 1, column 9): Missing a comma or '}' after an object member."},
+        {"broken.json", "{\r\n  \"a\" 1}", broken + " " + out,
+         broken + ": $: not valid JSON at offset 9 (line 2, column 7): Missing a colon after a name of object member."},
+        {"broken.json", "{\"objects\": [", broken + " " + out,
+         broken + ": $: not valid JSON at offset 13 (line 1, column 14): Invalid value."},
+        {"broken.json", "{\"scenes\": [", "bundle " + out + " " + broken,
+         "$: not valid JSON at offset 12 (line 1, column 13): Invalid value."},
+        {"broken.json", "{\"scenes\": [", "validate " + broken,
+         "$: not valid JSON at offset 12 (line 1, column 13): Invalid value."},
+        {"scene.json", "{\"path\": \"Assets/Scenes/S.vuruz\",\n \"gameObjects\": [\n  {\"name\": \"A\",}\n ]}",
+         "bundle " + out + " " + m_Folder.File("bundle.json"),
+         "scene.json: $: not valid JSON at offset 67 (line 3, column 16): Missing a name for object member."},
+        {"broken.json", "{\"name\": \"x\",\n  \"layers\": [}", "animatorcontroller " + out + " " + broken,
+         broken + ": $: Invalid value. at offset 27 (line 2, column 14)"},
+    };
+    for (const auto& c : cases)
+    {
+        std::ofstream(m_Folder.File(c.file), std::ios::binary) << c.text;
+        EXPECT_EQ(1, RunTool(c.arguments)) << c.arguments;
+        EXPECT_EQ("error: " + c.message + "\n", m_Errors) << c.arguments;
+    }
+}
 } // namespace
