@@ -329,4 +329,34 @@ TEST_F(VuruzDataProgramTest, JsonSyntaxErrorsGiveTheirLineAndColumn)
         EXPECT_EQ("error: " + c.message + "\n", m_Errors) << c.arguments;
     }
 }
+// The help names what a command takes and what its exit status tells, where that is more than
+// whether it wrote.
+TEST_F(VuruzDataProgramTest, HelpNamesEveryOptionAndWhatTheExitStatusTells)
+{
+    const struct
+    {
+        const char* arguments;
+        const char* told;
+    } cases[] = {
+        {"--help", "Exit status: 0 when written, 1 when not (the reason on standard error), 2 for an unknown command"},
+        {"texture2d --help", "[--streaming-mipmaps <priority>]"},
+        {"texture2d --help", "[--wrap <u>,<v>,<w>] [--resource-file <file>]"},
+        {"validate --help", "\"bundle --generated\""},
+        {"validate --help", "Exit status: 0 when sound, 1 when not (each problem on standard error).\n"},
+        {"bundle --help", "Exit status: 0 when written, 1 when not (the reason on standard error).\n"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(0, RunTool(c.arguments)) << c.arguments;
+        EXPECT_NE(std::string::npos, m_Printed.find(c.told)) << c.arguments << ":\n" << m_Printed;
+    }
+    ASSERT_EQ(0, RunTool("validate --help"));
+    EXPECT_EQ(std::string::npos, m_Printed.find("when written")) << m_Printed;
+
+    // The option the help names is one the command takes.
+    std::ofstream(m_Folder.File("pixel.raw"), std::ios::binary) << std::string("\xff\x00\x00\xff", 4);
+    EXPECT_EQ(0, RunTool("texture2d " + m_Folder.File("texture.assets") + " --raw " + m_Folder.File("pixel.raw") +
+                         " 1x1 --streaming-mipmaps 3"))
+        << m_Errors;
+}
 } // namespace

@@ -617,10 +617,11 @@ const Command kCommands[] = {
     {"texture2d",
      "<output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>]\n"
      "                [--mipmaps] [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>]\n"
-     "                [--wrap <u>,<v>,<w>] [--resource-file <file>]",
+     "                [--wrap <u>,<v>,<w>] [--resource-file <file>] [--streaming-mipmaps <priority>]",
      "a serialized file whose object 1 is a 2D texture from a PNG or raw pixels",
      "A PNG is converted to the format; raw pixels are the format's bytes, rows bottom first. With a\n"
-     "resource file (only with --not-readable) the images are appended to it.",
+     "resource file (only with --not-readable) the images are appended to it. A streaming priority is from\n"
+     "-128 to 127.",
      nullptr, 2, 0, &WriteTexture2D},
     {"layeredtexture",
      "<output file> (cubemap | cubemaparray | texture3d | texture2darray)\n"
