@@ -107,9 +107,30 @@ const rapidjson::Value* OptionalArray(const rapidjson::Value& object, const char
     return value == nullptr ? nullptr : &Array(*value, Key(path, key));
 }
 
-std::string ParseErrorText(const rapidjson::Document& document, ParseErrorWording wording)
+namespace
 {
-    const std::string offset = std::to_string(document.GetErrorOffset());
+// "line 3, column 5" of the byte offset; UTF-8 continuation bytes add no column.
+std::string LineAndColumn(const std::string& text, size_t offset)
+{
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i)
+    {
+        if (text[i] == '\n')
+        {
+            ++line;
+            column = 1;
+        }
+        else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ++column;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+} // namespace
+
+std::string ParseErrorText(const rapidjson::Document& document, const std::string& text, ParseErrorWording wording)
+{
+    const std::string offset = std::to_string(document.GetErrorOffset()) + " (" +
+                               LineAndColumn(text, document.GetErrorOffset()) + ")";
     const char* reason = rapidjson::GetParseError_En(document.GetParseError());
     if (wording == ParseErrorWording::kNotValidJson)
         return "$: not valid JSON at offset " + offset + ": " + reason;

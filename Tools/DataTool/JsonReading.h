@@ -34,14 +34,15 @@ std::string OptionalString(const rapidjson::Value& object, const char* key, cons
 int32_t OptionalInt(const rapidjson::Value& object, const char* key, const std::string& path, int32_t fallback);
 const rapidjson::Value* OptionalArray(const rapidjson::Value& object, const char* key, const std::string& path);
 
-// How a reader words text that is not JSON: "$: not valid JSON at offset 7: <reason>" or
-// "$: <reason> at offset 7". Each reader keeps the wording it has always written.
+// How a reader words text that is not JSON: "$: not valid JSON at offset 7 (line 1, column 8): <reason>"
+// or "$: <reason> at offset 7 (line 1, column 8)". Each reader keeps the wording it has always written.
+// Lines and columns count from 1, columns in characters as an editor shows them.
 enum class ParseErrorWording
 {
     kNotValidJson,
     kReasonFirst,
 };
-std::string ParseErrorText(const rapidjson::Document& document, ParseErrorWording wording);
+std::string ParseErrorText(const rapidjson::Document& document, const std::string& text, ParseErrorWording wording);
 
 // Parses the text and hands its root to read; false with the error when the text is not JSON or
 // read throws a Failure, whose text is the error.
@@ -52,7 +53,7 @@ bool ReadDocument(const std::string& text, ParseErrorWording wording, Reader rea
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError())
     {
-        error = ParseErrorText(document, wording);
+        error = ParseErrorText(document, text, wording);
         return false;
     }
     try

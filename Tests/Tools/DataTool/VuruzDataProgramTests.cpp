@@ -262,4 +262,101 @@ TEST_F(VuruzDataProgramTest, BadCommandLinesPrintTheUsageOnStandardError)
         EXPECT_EQ("", m_Printed) << c.arguments;
     }
 }
+// A first word that is no command and names no file is told apart from a description: the usage,
+// then the word named, and exit status 2.
+TEST_F(VuruzDataProgramTest, AnUnknownCommandIsNamedAfterTheUsage)
+{
+    const std::string usage = "usage: vuruzdata <description.json> <output file>\n"
+                              "       vuruzdata <command> <arguments>...\n"
+                              "\"vuruzdata <command> --help\" gives a command's arguments and an example of the "
+                              "JSON it reads.\n";
+    const struct
+    {
+        const char* arguments;
+        const char* word;
+    } cases[] = {{"bogus", "bogus"}, {"bogus out.assets", "bogus"}, {"texture 1 2", "texture"}, {"shader2", "shader2"}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(2, RunTool(c.arguments)) << c.arguments;
+        EXPECT_EQ(usage + "error: unknown command '" + c.word + "'\n", m_Errors) << c.arguments;
+        EXPECT_EQ("", m_Printed) << c.arguments;
+    }
+
+    // A description file of such a name is still read as one.
+    std::ofstream(m_Folder.File("sample"), std::ios::binary) << SampleDescription();
+    const std::string command =
+        "cd '" + m_Folder.File("") + "' && " + VURUZ_DATATOOL_PROGRAM + " sample out.serialized 2> /dev/null";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    EXPECT_FALSE(ReadBytes(m_Folder.File("out.serialized")).empty());
+}
+// Text that is not JSON is placed by its line and column as well as its byte offset, in every reader's
+// wording: columns count characters, and a line ends at its line feed alone.
+TEST_F(VuruzDataProgramTest, JsonSyntaxErrorsGiveTheirLineAndColumn)
+{
+    std::ofstream(m_Folder.File("bundle.json"), std::ios::binary)
+        << R"({"graphicsAPIs": [11], "managedImages": ["PlayerSample.dll"], "scenes": [{"include": "scene.json"}]})";
+    const std::string broken = m_Folder.File("broken.json");
+    const std::string out = m_Folder.File("out");
+    const struct
+    {
+        const char* file;
+        const char* text;
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"broken.json", "{\n  \"objects\": [\n    {\"localId\": 1 \"classId\": 2}\n  ]\n}\n", broken + " " + out,
+         broken + ": $: not valid JSON at offset 35 (line 3, column 19): Missing a comma or '}' after an object member."},
+        {"broken.json", "{\"\xC3\xA9\": 1 \"b\": 2}", broken + " " + out,
+         broken + ": $: not valid JSON at offset 9 (line 1, column 9): Missing a comma or '}' after an object member."},
+        {"broken.json", "{\r\n  \"a\" 1}", broken + " " + out,
+         broken + ": $: not valid JSON at offset 9 (line 2, column 7): Missing a colon after a name of object member."},
+        {"broken.json", "{\"objects\": [", broken + " " + out,
+         broken + ": $: not valid JSON at offset 13 (line 1, column 14): Invalid value."},
+        {"broken.json", "{\"scenes\": [", "bundle " + out + " " + broken,
+         "$: not valid JSON at offset 12 (line 1, column 13): Invalid value."},
+        {"broken.json", "{\"scenes\": [", "validate " + broken,
+         "$: not valid JSON at offset 12 (line 1, column 13): Invalid value."},
+        {"scene.json", "{\"path\": \"Assets/Scenes/S.vuruz\",\n \"gameObjects\": [\n  {\"name\": \"A\",}\n ]}",
+         "bundle " + out + " " + m_Folder.File("bundle.json"),
+         "scene.json: $: not valid JSON at offset 67 (line 3, column 16): Missing a name for object member."},
+        {"broken.json", "{\"name\": \"x\",\n  \"layers\": [}", "animatorcontroller " + out + " " + broken,
+         broken + ": $: Invalid value. at offset 27 (line 2, column 14)"},
+    };
+    for (const auto& c : cases)
+    {
+        std::ofstream(m_Folder.File(c.file), std::ios::binary) << c.text;
+        EXPECT_EQ(1, RunTool(c.arguments)) << c.arguments;
+        EXPECT_EQ("error: " + c.message + "\n", m_Errors) << c.arguments;
+    }
+}
+// The help names what a command takes and what its exit status tells, where that is more than
+// whether it wrote.
+TEST_F(VuruzDataProgramTest, HelpNamesEveryOptionAndWhatTheExitStatusTells)
+{
+    const struct
+    {
+        const char* arguments;
+        const char* told;
+    } cases[] = {
+        {"--help", "Exit status: 0 when written, 1 when not (the reason on standard error), 2 for an unknown command"},
+        {"texture2d --help", "[--streaming-mipmaps <priority>]"},
+        {"texture2d --help", "[--wrap <u>,<v>,<w>] [--resource-file <file>]"},
+        {"validate --help", "\"bundle --generated\""},
+        {"validate --help", "Exit status: 0 when sound, 1 when not (each problem on standard error).\n"},
+        {"bundle --help", "Exit status: 0 when written, 1 when not (the reason on standard error).\n"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(0, RunTool(c.arguments)) << c.arguments;
+        EXPECT_NE(std::string::npos, m_Printed.find(c.told)) << c.arguments << ":\n" << m_Printed;
+    }
+    ASSERT_EQ(0, RunTool("validate --help"));
+    EXPECT_EQ(std::string::npos, m_Printed.find("when written")) << m_Printed;
+
+    // The option the help names is one the command takes.
+    std::ofstream(m_Folder.File("pixel.raw"), std::ios::binary) << std::string("\xff\x00\x00\xff", 4);
+    EXPECT_EQ(0, RunTool("texture2d " + m_Folder.File("texture.assets") + " --raw " + m_Folder.File("pixel.raw") +
+                         " 1x1 --streaming-mipmaps 3"))
+        << m_Errors;
+}
 } // namespace

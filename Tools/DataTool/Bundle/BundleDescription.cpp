@@ -867,10 +867,12 @@ BundleScene ReadIncludedScene(const Value& json, const std::string& path, const 
     text << in.rdbuf();
     if (!in)
         throw JsonError(Key(path, "include"), "cannot read '" + file + "'");
+    const std::string contents = text.str();
     rapidjson::Document document;
-    document.Parse(text.str().c_str(), text.str().size());
+    document.Parse(contents.c_str(), contents.size());
     if (document.HasParseError())
-        throw JsonError(name, JsonReading::ParseErrorText(document, JsonReading::ParseErrorWording::kNotValidJson));
+        throw JsonError(name,
+                        JsonReading::ParseErrorText(document, contents, JsonReading::ParseErrorWording::kNotValidJson));
     return ReadScene(JsonObject(document, name + ":$"), name + ":$");
 }
 

@@ -2322,3 +2322,22 @@ bool WriteBundle(const std::string& bundleFolder, const BundleDescription& descr
         fs::remove_all(bundle, code);
     return false;
 }
+
+bool CheckBundle(const BundleDescription& description, std::string& error)
+{
+    const char* const temporary = std::getenv("TMPDIR");
+    std::string scratch = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+                          "/vuruzdata-check-XXXXXX";
+    if (mkdtemp(&scratch[0]) == nullptr)
+    {
+        error = "cannot make a scratch folder '" + scratch + "'";
+        return false;
+    }
+    BundleDescription checked = description;
+    checked.generatedFolder = scratch + "/Generated/";
+    const bool built =
+        WritePlaceholderAssets(checked, error) && WriteBundle(scratch + "/bundle", checked, false, error);
+    std::error_code code;
+    fs::remove_all(scratch, code);
+    return built;
+}

@@ -28,3 +28,8 @@ struct BundleDescription;
 // of the value at fault when the description is to blame.
 bool WriteBundle(const std::string& bundleFolder, const BundleDescription& description, bool force,
                  std::string& error);
+
+// Everything "bundle --generated" checks and builds, kept nowhere: the placeholders and the bundle go
+// to a scratch folder under TMPDIR that is removed before this returns. False with WriteBundle's
+// message. Starts the managed runtime as WriteBundle does, so it too runs once per process.
+bool CheckBundle(const BundleDescription& description, std::string& error);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -423,6 +425,18 @@ int WriteLayeredTexture(int argc, char** argv)
     return Finish(written, error);
 }
 
+// The engine's start-up inside the tool reports every class this build lacks; the bundle's own
+// faults come back as the command's message.
+template <class Build> void WithEngineLogQuiet(Build build)
+{
+    FILE* quiet = std::fopen("/dev/null", "w");
+    SetLogOutputStream(quiet);
+    build();
+    SetLogOutputStream(nullptr);
+    if (quiet != nullptr)
+        std::fclose(quiet);
+}
+
 // vuruzdata bundle [--force] [--generated <folder>] <bundle folder> <bundle.json>: the bundle's whole
 // "Data" folder; with a generated folder, the placeholder files the description names under
 // "Generated/" are first drawn there.
@@ -450,22 +464,19 @@ int WriteBundleFolder(int argc, char** argv)
     else if (ReadBundleDescription(text, description.substr(0, description.find_last_of('/') + 1), bundle, error))
     {
         bundle.generatedFolder = generated;
-        // The engine's start-up inside the tool reports every class this build lacks; the bundle's
-        // own faults come back as the message below.
-        FILE* quiet = std::fopen("/dev/null", "w");
-        SetLogOutputStream(quiet);
-        if (generated.empty() || WritePlaceholderAssets(bundle, error))
-            WriteBundle(operands[0], bundle, force, error);
-        SetLogOutputStream(nullptr);
-        if (quiet != nullptr)
-            std::fclose(quiet);
+        WithEngineLogQuiet([&] {
+            if (generated.empty() || WritePlaceholderAssets(bundle, error))
+                WriteBundle(operands[0], bundle, force, error);
+        });
     }
     // Description faults start with their JSON path.
     return Finish(error.empty(), error);
 }
 
-// vuruzdata validate <bundle.json>: the game's content checked against the scripts compiled in here;
-// every problem on its own line on standard error.
+// vuruzdata validate <bundle.json>: the game's content checked against the scripts compiled in here,
+// every problem on its own line on standard error; once the content is sound, the bundle is built
+// as "bundle --generated" builds it, nowhere kept, and its first fault ends the check as it ends
+// that command.
 int ValidateContent(int, char** argv)
 {
     const std::string path = argv[2];
@@ -487,6 +498,14 @@ int ValidateContent(int, char** argv)
     const std::vector<std::string> problems = ValidateGameContent(bundle, literals);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
+    if (problems.empty())
+    {
+        // A description the bundle command refuses is no sound content either.
+        bool built = false;
+        WithEngineLogQuiet([&] { built = CheckBundle(bundle, error); });
+        if (!built)
+            return Finish(false, error);
+    }
     std::printf("%zu problems\n", problems.size());
     return problems.empty() ? 0 : 1;
 }
@@ -545,7 +564,11 @@ struct Command
     int leastArguments;
     int mostArguments;
     int (*run)(int argc, char** argv);
+    // What its exit status says, when that is not whether it wrote.
+    const char* exitStatus = nullptr;
 };
+
+const char kWrittenExitStatus[] = "0 when written, 1 when not (the reason on standard error)";
 
 const Command kCommands[] = {
     {"metadata", "<managed folder> <image>...", "the managed runtime's metadata file for the named images",
@@ -579,11 +602,13 @@ const Command kCommands[] = {
      R"("gameObjects": [{"name": "Counter", "components": [{"script": "PlayerSample.FrameCounter", )"
      R"("fields": {"quitAfterFrames": 0}}]}]}]})",
      1, 0, &WriteBundleFolder},
-    {"validate", "<bundle.json>", "nothing: checks a game's content and lists its problems",
+    {"validate", "<bundle.json>", "no file: it checks a game's content and the bundle it makes, and lists the problems",
      "Every literal of every level script is in its scene, every scene reference of a level's scripts is set,\n"
      "the level table has one scene per row and nothing after level 53, and the translation rows 1 to 53\n"
-     "hold \"title#clear text\" in all ten languages. Exit status 1 when any problem is found.",
-     nullptr, 1, 1, &ValidateContent},
+     "hold \"title#clear text\" in all ten languages. Content that passes is then built as \"bundle --generated\"\n"
+     "builds it, in a scratch folder under TMPDIR that is removed; a fault there is told as that command tells it.\n"
+     "Prints the number of problems.",
+     nullptr, 1, 1, &ValidateContent, "0 when sound, 1 when not (each problem on standard error)"},
     {"assetbundle", "<archive> <bundle.json>", "a \"VuruzFS\" bundle archive; prints its CRC-32",
      "The file \"CAB-<cab>\" holds the bundle object at local ID 1 (\"version\" 1 to 3) and text assets from ID 2\n"
      "on; \"scenes\" add \"BuildPlayer-<scene>\" and \"BuildPlayer-<scene>.sharedAssets\". \"compression\" is none,\n"
@@ -592,10 +617,11 @@ const Command kCommands[] = {
     {"texture2d",
      "<output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>]\n"
      "                [--mipmaps] [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>]\n"
-     "                [--wrap <u>,<v>,<w>] [--resource-file <file>]",
+     "                [--wrap <u>,<v>,<w>] [--resource-file <file>] [--streaming-mipmaps <priority>]",
      "a serialized file whose object 1 is a 2D texture from a PNG or raw pixels",
      "A PNG is converted to the format; raw pixels are the format's bytes, rows bottom first. With a\n"
-     "resource file (only with --not-readable) the images are appended to it.",
+     "resource file (only with --not-readable) the images are appended to it. A streaming priority is from\n"
+     "-128 to 127.",
      nullptr, 2, 0, &WriteTexture2D},
     {"layeredtexture",
      "<output file> (cubemap | cubemaparray | texture3d | texture2darray)\n"
@@ -635,23 +661,37 @@ void PrintCommandUsage(FILE* out, const Command& command)
     std::fprintf(out, "usage: vuruzdata %s %s\n", command.name, command.arguments);
 }
 
-// Everything on one page: a line per command and the plain command's description.
-void PrintHelp(FILE* out)
+void PrintUsage(FILE* out)
 {
     std::fprintf(out, "usage: vuruzdata <description.json> <output file>\n"
                       "       vuruzdata <command> <arguments>...\n"
                       "\"vuruzdata <command> --help\" gives a command's arguments and an example of the JSON it "
-                      "reads.\n\n"
-                      "  %-20s%s\n",
-                 "<description.json>", "a serialized file of the described objects, their type trees and values");
+                      "reads.\n");
+}
+
+// Everything on one page: a line per command and the plain command's description.
+void PrintHelp(FILE* out)
+{
+    PrintUsage(out);
+    std::fprintf(out, "\n  %-20s%s\n", "<description.json>",
+                 "a serialized file of the described objects, their type trees and values");
     for (const Command& command : kCommands)
         std::fprintf(out, "  %-20s%s\n", command.name, command.writes);
     std::fprintf(out,
                  "\nA serialized file's description, for example:\n  %s\n"
                  "\"tree\" is given once per class ID; \"formatVersion\" (2 to 17, 17 when left out), \"bigEndian\",\n"
                  "\"typeTrees\", \"externals\" and \"scriptReferences\" are optional.\n\n"
-                 "Exit status: 0 when written, 1 when not (the reason on standard error).\n",
-                 kSerializedFileExample);
+                 "Exit status: %s, 2 for an unknown command; a command's help tells its own.\n",
+                 kSerializedFileExample, kWrittenExitStatus);
+}
+
+// A first word spelt like the commands that names no file is a mistyped command, not a description.
+bool IsUnknownCommand(const char* word)
+{
+    for (const char* at = word; *at != '\0'; ++at)
+        if (!std::islower(static_cast<unsigned char>(*at)) && !std::isdigit(static_cast<unsigned char>(*at)))
+            return false;
+    return *word != '\0' && access(word, F_OK) != 0;
 }
 
 void PrintCommandHelp(const Command& command)
@@ -662,7 +702,7 @@ void PrintCommandHelp(const Command& command)
         std::printf("%s\n", command.details);
     if (command.example != nullptr)
         std::printf("Its JSON description, for example:\n  %s\n", command.example);
-    std::printf("Exit status: 0 when written, 1 when not (the reason on standard error).\n");
+    std::printf("Exit status: %s.\n", command.exitStatus != nullptr ? command.exitStatus : kWrittenExitStatus);
 }
 } // namespace
 
@@ -689,6 +729,12 @@ int main(int argc, char** argv)
             return 1;
         }
         return command.run(argc, argv);
+    }
+    if (argc >= 2 && IsUnknownCommand(argv[1]))
+    {
+        PrintUsage(stderr);
+        std::fprintf(stderr, "error: unknown command '%s'\n", argv[1]);
+        return 2;
     }
     if (argc != 3)
     {

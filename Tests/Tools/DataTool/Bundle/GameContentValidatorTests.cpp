@@ -27,12 +27,15 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The validator's exit status on the description, with what it printed on standard error.
-int Validate(const std::string& description, const TemporaryFolder& folder, std::string& errors)
+// The validator's exit status on the description, with what it printed on standard error. With a
+// scratch folder, the validator's TMPDIR is that folder.
+int Validate(const std::string& description, const TemporaryFolder& folder, std::string& errors,
+             const std::string& scratch = "")
 {
     const std::string errorFile = folder / "errors.txt";
-    const std::string command =
-        std::string(VURUZ_DATATOOL_PROGRAM) + " validate '" + description + "' > /dev/null 2> '" + errorFile + "'";
+    const std::string command = (scratch.empty() ? std::string() : "TMPDIR='" + scratch + "' ") +
+                                VURUZ_DATATOOL_PROGRAM + " validate '" + description + "' > /dev/null 2> '" +
+                                errorFile + "'";
     const int status = std::system(command.c_str());
     errors = ReadText(errorFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -139,4 +142,49 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
         EXPECT_EQ(1, Validate(content + "/Game.json", folder, errors)) << row.fault << "\n" << errors;
         EXPECT_EQ(std::string(row.message) + "\n", errors) << row.fault;
     }
+}
+
+// Content the bundle command refuses is refused with that command's message, and the bundle it was
+// built into for the check is gone.
+TEST(GameContentValidatorTest, WhatTheBundleCommandRefusesFailsItWithTheSameMessage)
+{
+    const struct
+    {
+        const char* fault;
+        const char* scene;
+        const char* from;
+        const char* to;
+        const char* message;
+    } kCases[] = {
+        {"a field of the wrong type", "Level1", "\"levelId\": 1,", "\"levelId\": \"1\",",
+         "error: Scenes/Level1.json:$.gameObjects[3].components[0].fields.levelId: expected an integer from "
+         "-2147483648 to 2147483647\n"},
+        {"a field the script lacks", "Level1", "\"levelId\": 1,", "\"levelNumber\": 1,",
+         "error: Scenes/Level1.json:$.gameObjects[3].components[0].fields.levelNumber: no serialized field of that "
+         "name in TapCountLevel\n"},
+        {"an image the tool cannot draw", "Level7", "Generated/Images/square.png", "Generated/Images/nosuch.png",
+         "error: Generated/Images/nosuch.png: the tool draws no image of that name\n"},
+    };
+    for (const auto& row : kCases)
+    {
+        SCOPED_TRACE(row.fault);
+        TemporaryFolder folder;
+        const std::string content = folder / "Content";
+        fs::copy(fs::path(VURUZ_GAME_CONTENT).parent_path(), content, fs::copy_options::recursive);
+        Replace(content + "/Scenes/" + row.scene + ".json", row.from, row.to);
+        const std::string scratch = folder / "scratch";
+        fs::create_directory(scratch);
+        std::string errors;
+        EXPECT_EQ(1, Validate(content + "/Game.json", folder, errors, scratch));
+        EXPECT_EQ(row.message, errors);
+        EXPECT_TRUE(fs::is_empty(scratch));
+    }
+
+    // The sound content builds, and leaves nothing behind either.
+    TemporaryFolder folder;
+    const std::string scratch = folder / "scratch";
+    fs::create_directory(scratch);
+    std::string errors;
+    EXPECT_EQ(0, Validate(VURUZ_GAME_CONTENT, folder, errors, scratch)) << errors;
+    EXPECT_TRUE(fs::is_empty(scratch));
 }
