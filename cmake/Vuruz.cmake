@@ -32,12 +32,23 @@ function(vuruz_precompiled_headers target)
   target_precompile_headers(${target} REUSE_FROM VuruzCorePrecompiledHeaders)
 endfunction()
 
+# Under a sanitizer the tests' own code compiles without optimisation: instrumented test bodies are
+# where such a build's time goes (minutes a unit at -O2), while the engine code they drive keeps its
+# optimisation and the run its speed.
+function(_vuruz_test_code_options target)
+  if(VURUZ_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 function(vuruz_test_precompiled_headers target)
+  _vuruz_test_code_options(${target})
   if(NOT VURUZ_PRECOMPILED_HEADERS)
     return()
   endif()
   if(NOT TARGET VuruzTestPrecompiledHeaders)
     _vuruz_precompiled_header_donor(VuruzTestPrecompiledHeaders ${VURUZ_TEST_PRECOMPILED_HEADERS})
+    _vuruz_test_code_options(VuruzTestPrecompiledHeaders)
     # The test macros' settings come with the library's compile definitions.
     target_link_libraries(VuruzTestPrecompiledHeaders PRIVATE GTest::gtest GTest::gmock)
   endif()
@@ -121,9 +132,9 @@ function(_vuruz_test_file_names source out out_seen)
     elseif(line MATCHES "^(using|typedef)[ ].*[ ]([A-Za-z_][A-Za-z_0-9]*)[ ]*(=|;)")
       list(APPEND result ${CMAKE_MATCH_2})
     elseif(line MATCHES "(^|[^:A-Za-z_0-9])([A-Za-z_][A-Za-z_0-9]*)[ ]*\\(")
-      # A macro (TEST_F) or a member defined out of its class (Fixture::SetUp) claims nothing.
+      # A macro (TEST_F, BENCHMARK) or a member defined out of its class (Fixture::SetUp) claims nothing.
       set(defined ${CMAKE_MATCH_2})
-      if(NOT defined MATCHES "^(TEST|[A-Z][A-Z0-9]*(_[A-Z0-9]+)+)$")
+      if(NOT defined MATCHES "^(TEST|BENCHMARK|[A-Z][A-Z0-9]*(_[A-Z0-9]+)+)$")
         list(APPEND result ${defined})
       endif()
     endif()
@@ -133,7 +144,7 @@ function(_vuruz_test_file_names source out out_seen)
   endforeach()
   # What the tests' own headers define, the file sees: a helper of a neighbour's own would meet it.
   set(seen)
-  file(STRINGS ${source} includes REGEX "^#include \"Tests/.*\\.h\"")
+  file(STRINGS ${source} includes REGEX "^#include \"(Tests|Benchmarks)/.*\\.h\"")
   foreach(include IN LISTS includes)
     string(REGEX REPLACE "^#include \"(.*)\".*" "\\1" header "${include}")
     set(header ${PROJECT_SOURCE_DIR}/${header})
