@@ -51,8 +51,8 @@ const VuruzEngine_Touch* TouchAt(ScriptingArray* touches, uintptr_t index)
 
 TEST_F(InputTest, TapBetweenTwoFramesBeginsInOneAndEndsInTheNextUnderOneFinger)
 {
-    int earlier;
-    int tap;
+    int earlier = 0;
+    int tap = 0;
     Touch(&earlier, kTouchBegan, 1.0f, 1.0f);
     Touch(&tap, kTouchBegan, 100.0f, 200.0f);
     Touch(&tap, kTouchEnded, 100.0f, 200.0f);
@@ -81,8 +81,8 @@ TEST_F(InputTest, TouchesHoldTheFrameSetInIndexOrder)
     ASSERT_NE(nullptr, none);
     EXPECT_EQ(0, scripting_array_length(none));
 
-    int a;
-    int b;
+    int a = 0;
+    int b = 0;
     Touch(&a, kTouchBegan, 5.0f, 6.0f);
     Touch(&b, kTouchBegan, 7.0f, 8.0f);
     GetTouchTable().Commit();
@@ -109,7 +109,7 @@ struct RaiseCase
 
 TEST_F(InputTest, BadIndicesKeysAndButtonsRaiseArgumentExceptions)
 {
-    int finger;
+    int finger = 0;
     Touch(&finger, kTouchBegan, 0.0f, 0.0f);
     GetTouchTable().Commit();
     const RaiseCase cases[] = {
