@@ -66,7 +66,8 @@ void WantPresentedFrame(int64_t frame)
 }
 
 // After the frame's step, which presented it. The sink keeps the top row first; engine images, which
-// the encoder writes, keep the bottom row first.
+// the encoder writes, keep the bottom row first. The display's layer is opaque: the screen never shows
+// the frame buffer's alpha (the boot frame's is 0, glyph quads write 0), so neither does its picture.
 void WritePresentedFrames(int64_t frame)
 {
     bool waited = false;
@@ -90,6 +91,8 @@ void WritePresentedFrames(int64_t frame)
         for (int y = 0; y < height; ++y)
             std::memcpy(flipped.data() + size_t(height - 1 - y) * rowBytes, pixels.data() + size_t(y) * rowBytes,
                         rowBytes);
+        for (size_t alpha = 3; alpha < flipped.size(); alpha += 4)
+            flipped[alpha] = 255;
         const ImageReference image(width, height, int(rowBytes), kTexFormatRGBA32, flipped.data());
         if (width == 0)
             RecordLinuxPlayerOutput(request.file, false, "no frame was presented");
