@@ -315,6 +315,24 @@ void FollowHeadlessClock()
     SetTimeSinceStartupFunction(&HeadlessTimeSinceStartup);
 }
 
+// The start-up then fails on the managed runtime's metadata file, deep inside "Data"; said first, in the
+// terms of the command line, so that the reason is not left to be guessed from that path.
+void ReportUnusableBundleFolder(const std::string& folder)
+{
+    struct stat info;
+    const char* fault = nullptr;
+    if (::stat(folder.c_str(), &info) != 0)
+        fault = "does not exist";
+    else if (!S_ISDIR(info.st_mode))
+        fault = "is a file, not a folder";
+    else if (::stat((folder + "/Data").c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        fault = "has no \"Data\" folder";
+    if (fault != nullptr)
+        SystemLog("player: the bundle folder %s %s; \"vuruzdata bundle FOLDER BUNDLE.json\" writes a bundle from "
+                  "its description",
+                  folder.c_str(), fault);
+}
+
 // Once the engine is up, so that a run's log tells what it ran with.
 void LogLoadedModules()
 {
@@ -593,6 +611,7 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     folders.bundlePath = s_BundlePath.c_str();
     InstallFoundationStandIns(folders);
     ResetLinuxPlayerOutcome(ShellBundlePath().c_str());
+    ReportUnusableBundleFolder(ShellBundlePath().c_str());
     SetSerializedFileLoadFailedFunction(&RecordFailedBundleFile);
 
     // A framework the build cannot drive is one the device does not have; Metal runs on the stand-in.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/MetadataFile.h"
@@ -102,6 +103,47 @@ TEST_F(PlayerProgramTest, BrokenBundlesEndWithTheirStartupLineAndStatusOne)
     EXPECT_EQ(1, run.exitCode) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("   engine intialization failed\n")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("FrameCounter")) << run.output;
+}
+
+// A bundle folder the start-up cannot use gets one line of the player's own that says what is wrong with
+// it and how a bundle is written, before the managed runtime's two lines about its metadata file.
+TEST_F(PlayerProgramTest, AnUnusableBundleFolderIsNamedBeforeTheStartupFails)
+{
+    WriteBundle(0);
+    ASSERT_TRUE(WriteTestFile(m_Folder / "file", "not a bundle"));
+    ASSERT_TRUE(std::filesystem::create_directory(m_Folder / "Empty"));
+    const struct
+    {
+        std::string folder;
+        const char* fault; // null: the bundle is whole
+    } cases[] = {
+        {m_Folder / "missing", "does not exist"},
+        {m_Folder / "file", "is a file, not a folder"},
+        {m_Folder / "Empty", "has no \"Data\" folder"},
+        {Bundle(), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        const PlayerRunResult run = Run("'" + c.folder + "' -frames 2");
+        const std::string& out = run.output;
+        if (c.fault == nullptr)
+        {
+            EXPECT_EQ(0, run.exitCode) << out;
+            EXPECT_EQ(0, CountOf(out, "player: the bundle folder")) << out;
+            continue;
+        }
+        EXPECT_EQ(1, run.exitCode) << out;
+        const std::string line = "player: the bundle folder " + c.folder + " " + c.fault +
+                                 "; \"vuruzdata bundle FOLDER BUNDLE.json\" writes a bundle from its description\n";
+        EXPECT_EQ(1, CountOf(out, line)) << out;
+        EXPECT_EQ(1, CountOf(out, "player: the bundle folder")) << out;
+        const size_t metadata = out.find("VO2ROD start-up failed: cannot open " + c.folder +
+                                         "/Data/Managed/Metadata/global-metadata.dat\n");
+        ASSERT_NE(std::string::npos, metadata) << out;
+        EXPECT_LT(out.find(line), metadata) << out;
+        EXPECT_NE(std::string::npos, out.find("   VO2ROD intialization failed\n", metadata)) << out;
+    }
 }
 
 TEST_F(PlayerProgramTest, HelpListsTheOptions)
