@@ -1,5 +1,6 @@
 #include "Classes/LinuxPlayerOptions.h"
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cctype>
@@ -169,6 +170,16 @@ void TerminateApplicationSoon()
     });
 }
 
+} // namespace
+
+void TerminateLinuxPlayerOnSignal(int signal)
+{
+    SystemLog("player: %s: the application ends as the system ends it", signal == SIGINT ? "SIGINT" : "SIGTERM");
+    TerminateApplicationSoon();
+}
+
+namespace
+{
 // A script's quit cleans the engine up and ends the process through the controller's handler.
 void JudgeScriptQuits()
 {
@@ -546,6 +557,8 @@ const char* GetLinuxPlayerUsage()
            "Without --window the player runs headless: a virtual screen whose display link fires as fast as\n"
            "frames finish, and the engine's time moves by the link's period each frame (1/60 s at 60 frames a\n"
            "second); with it, frames follow real time.\n"
+           "Ctrl-C (SIGINT) and SIGTERM end the application as the system's quit does (status 0 as there, its\n"
+           "progress saved); a second one ends the player at once.\n"
            "Exit status: 0 the application quit (a script, the frame bound or the system), 1 the start-up\n"
            "failed (its reason is in the log), a file of the bundle failed to load (the run goes on as on the\n"
            "device, and the log names the file), a file of the options could not be written or --touches names\n"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "Platform/Foundation/FileDefaultsStore.h"
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Tests/Classes/PlayerRunFixture.h"
 #include "Tests/Runtime/Utilities/TestFiles.h"
@@ -143,6 +145,36 @@ TEST_F(PlayerProgramTest, AnUnusableBundleFolderIsNamedBeforeTheStartupFails)
         ASSERT_NE(std::string::npos, metadata) << out;
         EXPECT_LT(out.find(line), metadata) << out;
         EXPECT_NE(std::string::npos, out.find("   VO2ROD intialization failed\n", metadata)) << out;
+    }
+}
+
+// Ctrl-C and SIGTERM end an unbounded run as the system's quit does: the player says which came, the
+// application hears of its termination, its clean-up saves the preferences a script set without saving
+// them, and the process exits 0.
+TEST_F(PlayerProgramTest, TerminationSignalsEndTheApplicationAsTheSystemsQuitDoes)
+{
+    PlayerRunFixture::WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/TouchLog.json",
+                                  "\"PlayerSample.TouchLogger\"", "\"PlayerSample.PrefsRecorder\"");
+    const struct
+    {
+        int signal;
+        const char* name;
+    } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_Folder / "Library");
+        const PlayerRunResult run = RunUntilSignalled("'" + Bundle() + "'", "PrefsRecorder: frame 3\n", c.signal);
+        const std::string& out = run.output;
+        EXPECT_EQ(0, run.exitCode) << out;
+        const std::string line = std::string("player: ") + c.name + ": the application ends as the system ends it\n";
+        const size_t said = out.find(line);
+        ASSERT_NE(std::string::npos, said) << out;
+        EXPECT_NE(std::string::npos, out.find("-> applicationWillTerminate()\n", said)) << out;
+        FileDefaultsStore prefs(PreferencesFile().c_str());
+        int32_t frames = 0;
+        EXPECT_TRUE(prefs.GetInt("FramesSeen", frames)) << out;
+        EXPECT_LE(3, frames);
     }
 }
 
