@@ -13,7 +13,7 @@ const int kSignals[] = {SIGINT, SIGTERM};
 
 int s_WriteEnd = -1;
 volatile sig_atomic_t s_Received = 0;
-void (*s_Terminate)(int) = nullptr;
+bool s_Installed = false;
 
 // Only what is safe in a handler: a flag, a write, and for a repeat the default action.
 void OnTerminationSignal(int signal)
@@ -32,7 +32,7 @@ void OnTerminationSignal(int signal)
     errno = saved;
 }
 
-void WatchTerminationSignals(int readEnd)
+void WatchTerminationSignals(int readEnd, void (*terminate)(int))
 {
     for (;;)
     {
@@ -43,14 +43,14 @@ void WatchTerminationSignals(int readEnd)
         if (got != 1)
             return;
         const int signal = number;
-        RunLoop::GetMain().EnqueueMainQueue([signal] { s_Terminate(signal); });
+        RunLoop::GetMain().EnqueueMainQueue([terminate, signal] { terminate(signal); });
     }
 }
 } // namespace
 
 bool InstallTerminationSignals(void (*terminate)(int signal))
 {
-    if (s_Terminate != nullptr)
+    if (s_Installed)
         return true;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -59,7 +59,7 @@ bool InstallTerminationSignals(void (*terminate)(int signal))
     ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     try
     {
-        std::thread(&WatchTerminationSignals, ends[0]).detach();
+        std::thread(&WatchTerminationSignals, ends[0], terminate).detach();
     }
     catch (const std::system_error&)
     {
@@ -68,7 +68,7 @@ bool InstallTerminationSignals(void (*terminate)(int signal))
         return false;
     }
     s_WriteEnd = ends[1];
-    s_Terminate = terminate;
+    s_Installed = true;
     struct sigaction action = {};
     action.sa_handler = &OnTerminationSignal;
     sigemptyset(&action.sa_mask);
@@ -76,7 +76,7 @@ bool InstallTerminationSignals(void (*terminate)(int signal))
     action.sa_flags = SA_RESTART;
     for (int signal : kSignals)
     {
-        // Ignored by whoever started the player (a background job, nohup), it stays ignored.
+        // Ignored by whoever started the player (a shell's background job), it stays ignored.
         struct sigaction inherited = {};
         if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
             continue;
