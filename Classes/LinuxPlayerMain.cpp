@@ -5,6 +5,7 @@
 #include "Classes/LinuxPlayerOptions.h"
 #include "Classes/LinuxPlayerWindow.h"
 #include "Classes/ShellStartUp.h"
+#include "Classes/TerminationSignals.h"
 
 int RunLinuxPlayer(int argc, char** argv, const std::function<void()>& configured)
 {
@@ -36,6 +37,10 @@ int RunLinuxPlayer(int argc, char** argv, const std::function<void()>& configure
         }
     }
     ConfigureLinuxStandIns(options);
+    if (!InstallTerminationSignals(&TerminateLinuxPlayerOnSignal))
+        std::fputs("player: Ctrl-C and SIGTERM cannot reach the application; they end the player without its "
+                   "clean-up\n",
+                   stderr);
     if (configured)
         configured();
     RequestShellCrashCapture(true);

@@ -1,5 +1,6 @@
 #include "Classes/LinuxPlayerOptions.h"
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cctype>
@@ -66,7 +67,8 @@ void WantPresentedFrame(int64_t frame)
 }
 
 // After the frame's step, which presented it. The sink keeps the top row first; engine images, which
-// the encoder writes, keep the bottom row first.
+// the encoder writes, keep the bottom row first. The display's layer is opaque: the screen never shows
+// the frame buffer's alpha (the boot frame's is 0, glyph quads write 0), so neither does its picture.
 void WritePresentedFrames(int64_t frame)
 {
     bool waited = false;
@@ -90,6 +92,8 @@ void WritePresentedFrames(int64_t frame)
         for (int y = 0; y < height; ++y)
             std::memcpy(flipped.data() + size_t(height - 1 - y) * rowBytes, pixels.data() + size_t(y) * rowBytes,
                         rowBytes);
+        for (size_t alpha = 3; alpha < flipped.size(); alpha += 4)
+            flipped[alpha] = 255;
         const ImageReference image(width, height, int(rowBytes), kTexFormatRGBA32, flipped.data());
         if (width == 0)
             RecordLinuxPlayerOutput(request.file, false, "no frame was presented");
@@ -166,6 +170,16 @@ void TerminateApplicationSoon()
     });
 }
 
+} // namespace
+
+void TerminateLinuxPlayerOnSignal(int signal)
+{
+    SystemLog("player: %s: the application ends as the system ends it", signal == SIGINT ? "SIGINT" : "SIGTERM");
+    TerminateApplicationSoon();
+}
+
+namespace
+{
 // A script's quit cleans the engine up and ends the process through the controller's handler.
 void JudgeScriptQuits()
 {
@@ -310,6 +324,24 @@ double HeadlessTimeSinceStartup()
 void FollowHeadlessClock()
 {
     SetTimeSinceStartupFunction(&HeadlessTimeSinceStartup);
+}
+
+// The start-up then fails on the managed runtime's metadata file, deep inside "Data"; said first, in the
+// terms of the command line, so that the reason is not left to be guessed from that path.
+void ReportUnusableBundleFolder(const std::string& folder)
+{
+    struct stat info;
+    const char* fault = nullptr;
+    if (::stat(folder.c_str(), &info) != 0)
+        fault = "does not exist";
+    else if (!S_ISDIR(info.st_mode))
+        fault = "is a file, not a folder";
+    else if (::stat((folder + "/Data").c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        fault = "has no \"Data\" folder";
+    if (fault != nullptr)
+        SystemLog("player: the bundle folder %s %s; \"vuruzdata bundle FOLDER BUNDLE.json\" writes a bundle from "
+                  "its description",
+                  folder.c_str(), fault);
 }
 
 // Once the engine is up, so that a run's log tells what it ran with.
@@ -525,6 +557,8 @@ const char* GetLinuxPlayerUsage()
            "Without --window the player runs headless: a virtual screen whose display link fires as fast as\n"
            "frames finish, and the engine's time moves by the link's period each frame (1/60 s at 60 frames a\n"
            "second); with it, frames follow real time.\n"
+           "Ctrl-C (SIGINT) and SIGTERM end the application as the system's quit does (status 0 as there, its\n"
+           "progress saved); a second one ends the player at once.\n"
            "Exit status: 0 the application quit (a script, the frame bound or the system), 1 the start-up\n"
            "failed (its reason is in the log), a file of the bundle failed to load (the run goes on as on the\n"
            "device, and the log names the file), a file of the options could not be written or --touches names\n"
@@ -590,6 +624,7 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     folders.bundlePath = s_BundlePath.c_str();
     InstallFoundationStandIns(folders);
     ResetLinuxPlayerOutcome(ShellBundlePath().c_str());
+    ReportUnusableBundleFolder(ShellBundlePath().c_str());
     SetSerializedFileLoadFailedFunction(&RecordFailedBundleFile);
 
     // A framework the build cannot drive is one the device does not have; Metal runs on the stand-in.

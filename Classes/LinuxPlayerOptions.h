@@ -60,5 +60,8 @@ std::string MakeAbsoluteBundlePath(const std::string& path);
 // run loop whose clock jumps to the next frame (headless), the frame bound, the audio output, and a
 // line naming the engine modules that loaded.
 void ConfigureLinuxStandIns(const LinuxPlayerOptions& options);
+// A termination signal's handoff on the main queue: logs it and ends the application as the system's
+// quit does (its clean-up, progress saved, the run's status).
+void TerminateLinuxPlayerOnSignal(int signal);
 // The sink that keeps the main display's last frame for --presented; a window passes frames on to it.
 FrameSink* LinuxPlayerPresentedFrameSink();

@@ -2,6 +2,19 @@
 #include <SDL.h>
 #include <cstring>
 
+namespace
+{
+// SDL_VIDEODRIVER names one driver or a comma-separated list of them.
+bool IsOffscreenDriverRequested()
+{
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (hint == nullptr)
+        return false;
+    const std::string drivers = std::string(",") + hint + ",";
+    return drivers.find(",offscreen,") != std::string::npos;
+}
+} // namespace
+
 SDLWindow::SDLWindow(FrameSink* next) : m_Next(next)
 {
 }
@@ -24,6 +37,16 @@ bool SDLWindow::Open(const char* title, int width, int height, std::string& erro
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to its offscreen driver, whose window nobody sees: a window
+    // asked for is then not there, unless the offscreen driver was what was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0 && !IsOffscreenDriverRequested())
+    {
+        error = "no display to show it on (SDL fell back to its offscreen driver; SDL_VIDEODRIVER=offscreen asks "
+                "for that driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     m_Window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,

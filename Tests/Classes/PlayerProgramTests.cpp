@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <filesystem>
 #include <string>
 #include <vector>
+#include "Platform/Foundation/FileDefaultsStore.h"
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Tests/Classes/PlayerRunFixture.h"
 #include "Tests/Runtime/Utilities/TestFiles.h"
@@ -102,6 +105,77 @@ TEST_F(PlayerProgramTest, BrokenBundlesEndWithTheirStartupLineAndStatusOne)
     EXPECT_EQ(1, run.exitCode) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("   engine intialization failed\n")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("FrameCounter")) << run.output;
+}
+
+// A bundle folder the start-up cannot use gets one line of the player's own that says what is wrong with
+// it and how a bundle is written, before the managed runtime's two lines about its metadata file.
+TEST_F(PlayerProgramTest, AnUnusableBundleFolderIsNamedBeforeTheStartupFails)
+{
+    WriteBundle(0);
+    ASSERT_TRUE(WriteTestFile(m_Folder / "file", "not a bundle"));
+    ASSERT_TRUE(std::filesystem::create_directory(m_Folder / "Empty"));
+    const struct
+    {
+        std::string folder;
+        const char* fault; // null: the bundle is whole
+    } cases[] = {
+        {m_Folder / "missing", "does not exist"},
+        {m_Folder / "file", "is a file, not a folder"},
+        {m_Folder / "Empty", "has no \"Data\" folder"},
+        {Bundle(), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        const PlayerRunResult run = Run("'" + c.folder + "' -frames 2");
+        const std::string& out = run.output;
+        if (c.fault == nullptr)
+        {
+            EXPECT_EQ(0, run.exitCode) << out;
+            EXPECT_EQ(0, CountOf(out, "player: the bundle folder")) << out;
+            continue;
+        }
+        EXPECT_EQ(1, run.exitCode) << out;
+        const std::string line = "player: the bundle folder " + c.folder + " " + c.fault +
+                                 "; \"vuruzdata bundle FOLDER BUNDLE.json\" writes a bundle from its description\n";
+        EXPECT_EQ(1, CountOf(out, line)) << out;
+        EXPECT_EQ(1, CountOf(out, "player: the bundle folder")) << out;
+        const size_t metadata = out.find("VO2ROD start-up failed: cannot open " + c.folder +
+                                         "/Data/Managed/Metadata/global-metadata.dat\n");
+        ASSERT_NE(std::string::npos, metadata) << out;
+        EXPECT_LT(out.find(line), metadata) << out;
+        EXPECT_NE(std::string::npos, out.find("   VO2ROD intialization failed\n", metadata)) << out;
+    }
+}
+
+// Ctrl-C and SIGTERM end an unbounded run as the system's quit does: the player says which came, the
+// application hears of its termination, its clean-up saves the preferences a script set without saving
+// them, and the process exits 0.
+TEST_F(PlayerProgramTest, TerminationSignalsEndTheApplicationAsTheSystemsQuitDoes)
+{
+    PlayerRunFixture::WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/TouchLog.json",
+                                  "\"PlayerSample.TouchLogger\"", "\"PlayerSample.PrefsRecorder\"");
+    const struct
+    {
+        int signal;
+        const char* name;
+    } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_Folder / "Library");
+        const PlayerRunResult run = RunUntilSignalled("'" + Bundle() + "'", "PrefsRecorder: frame 3\n", c.signal);
+        const std::string& out = run.output;
+        EXPECT_EQ(0, run.exitCode) << out;
+        const std::string line = std::string("player: ") + c.name + ": the application ends as the system ends it\n";
+        const size_t said = out.find(line);
+        ASSERT_NE(std::string::npos, said) << out;
+        EXPECT_NE(std::string::npos, out.find("-> applicationWillTerminate()\n", said)) << out;
+        FileDefaultsStore prefs(PreferencesFile().c_str());
+        int32_t frames = 0;
+        EXPECT_TRUE(prefs.GetInt("FramesSeen", frames)) << out;
+        EXPECT_LE(3, frames);
+    }
 }
 
 TEST_F(PlayerProgramTest, HelpListsTheOptions)

@@ -1,8 +1,12 @@
 #include "Tests/Classes/PlayerRunFixture.h"
-#include <cstdio>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 #include "Tests/Runtime/Utilities/TestFiles.h"
 
 int CountOf(const std::string& text, const std::string& needle)
@@ -79,15 +83,59 @@ PlayerRunResult PlayerRunFixture::RunIn(const std::string& folder, const std::st
     return RunProgram(VURUZ_PLAYER_PROGRAM, arguments, folder);
 }
 
+std::string PlayerRunFixture::CommandLine(const std::string& program, const std::string& arguments,
+                                         const std::string& folder, bool replaceShell) const
+{
+    return "cd '" + (folder.empty() ? m_Folder.Path() : folder) + "' && HOME='" + m_Folder.Path() +
+           "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") + "' VURUZ_CACHES_PATH='" + (m_Folder / "Caches") +
+           "' VURUZ_DOCUMENTS_PATH='" + (m_Folder / "Documents") + "' " + (replaceShell ? "exec '" : "'") + program + "' " + arguments + " > '" +
+           (m_Folder / "output.txt") + "' 2>&1";
+}
+
+PlayerRunResult PlayerRunFixture::RunUntilSignalled(const std::string& arguments, const std::string& ready,
+                                                    int signal) const
+{
+    PlayerRunResult result;
+    const std::string command = CommandLine(VURUZ_PLAYER_PROGRAM, arguments, std::string(), true);
+    // An earlier run's output must not pass for this one's.
+    std::remove((m_Folder / "output.txt").c_str());
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        // A test runner may have left either ignored, and the player keeps what it inherits ignored.
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (child < 0)
+        return result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int status = 0;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+    {
+        ReadTestFile(m_Folder / "output.txt", result.output);
+        if (result.output.find(ready) != std::string::npos)
+            break;
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended)
+    {
+        ::kill(child, signal);
+        ::waitpid(child, &status, 0);
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ReadTestFile(m_Folder / "output.txt", result.output);
+    return result;
+}
+
 PlayerRunResult PlayerRunFixture::RunProgram(const std::string& program, const std::string& arguments,
                                              const std::string& folder) const
 {
     const std::string log = m_Folder / "output.txt";
-    const std::string command = "cd '" + (folder.empty() ? m_Folder.Path() : folder) + "' && HOME='" + m_Folder.Path() +
-                                "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") + "' VURUZ_CACHES_PATH='" +
-                                (m_Folder / "Caches") + "' VURUZ_DOCUMENTS_PATH='" + (m_Folder / "Documents") +
-                                "' '" + program + "' " + arguments + " > '" + log + "' 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = std::system(CommandLine(program, arguments, folder, false).c_str());
     PlayerRunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     ReadTestFile(log, result.output);

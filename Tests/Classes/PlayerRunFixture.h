@@ -38,5 +38,17 @@ protected:
     PlayerRunResult RunProgram(const std::string& program, const std::string& arguments,
                                const std::string& folder = std::string()) const;
 
+    // Runs the player with the arguments until its output holds `ready` (at most a minute), then sends it
+    // the signal and waits for its end. The player starts with SIGINT and SIGTERM at their defaults.
+    PlayerRunResult RunUntilSignalled(const std::string& arguments, const std::string& ready, int signal) const;
+    // The preferences file of the runs (in the test's library folder).
+    std::string PreferencesFile() const { return m_Folder / "Library/Preferences/PlayerPrefs.prefs"; }
+
     TemporaryFolder m_Folder;
+
+private:
+    // The shell's command that runs the program with the test's folders, its output into output.txt;
+    // replaceShell execs it, so that the shell's process is the program's.
+    std::string CommandLine(const std::string& program, const std::string& arguments, const std::string& folder,
+                            bool replaceShell) const;
 };

@@ -31,6 +31,13 @@ protected:
         const uint8_t* p = image.GetRowPtr(y) + size_t(x) * 4;
         return std::vector<uint8_t>(p, p + 4);
     }
+    // The camera's clear colour, opaque, down both edges of the screen.
+    static void ExpectClearColourAtTheEdges(const ImageReference& image)
+    {
+        for (int y : {0, 1218, 2435})
+            for (int x : {0, 1124})
+                EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(image, x, y)) << x << ", " << y;
+    }
     // The screen's centre is the sprite's: filtering takes the mean of the image's four middle texels,
     // times the tint, opaque.
     static std::vector<int> SpriteCentre()
@@ -69,9 +76,7 @@ TEST_F(ScreenshotRunTest, EachNamedFrameIsWrittenAtTheScreensSizeWithTheScene)
         ASSERT_TRUE(image.IsValid()) << run.output;
         EXPECT_EQ(1125, image.GetWidth());
         EXPECT_EQ(2436, image.GetHeight());
-        for (int y : {0, 1218, 2435})
-            for (int x : {0, 1124})
-                EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(image, x, y)) << x << ", " << y;
+        ExpectClearColourAtTheEdges(image);
         for (int y : {0, 2435})
             EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(image, 562, y)) << y;
         // The sprite draws with the default sprite material: never the error shader's magenta.
@@ -156,4 +161,27 @@ TEST_F(ScreenshotRunTest, AFrameThatWasNotWrittenEndsTheRunWithStatusOne)
           std::string("player: exit status 1 (bundle files that failed to load: 0; files of the options not "
                       "written: 3)\n")})
         EXPECT_EQ(1, CountOf(run.output, line)) << line << "\n" << run.output;
+}
+
+// The screen is opaque, so its pictures are: a camera that clears to alpha 0 leaves the frame buffer's
+// alpha at 0, yet both files show the clear colour at alpha 255, as the screen does.
+TEST_F(ScreenshotRunTest, PicturesOfTheScreenAreOpaqueWhateverTheFrameBuffersAlpha)
+{
+    WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/CameraSprite.json", "[0.2, 0.4, 0.6, 1]",
+                "[0.2, 0.4, 0.6, 0]");
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3 --screenshot 3 shot.png --presented 3 shown.png");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    for (const char* name : {"shot.png", "shown.png"})
+    {
+        SCOPED_TRACE(name);
+        ImageBuffer image;
+        Decode(name, image);
+        ASSERT_TRUE(image.IsValid()) << run.output;
+        ExpectClearColourAtTheEdges(image);
+        int translucent = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                translucent += PixelOf(image, x, y)[3] != 255;
+        EXPECT_EQ(0, translucent);
+    }
 }

@@ -84,3 +84,32 @@ TEST_F(WindowPlayerRunTest, NoVideoEndsWithStatusOne)
     EXPECT_EQ(1, CountOf(run.output, "player: --window cannot open a window: ")) << run.output;
     EXPECT_EQ(0, CountOf(run.output, "Initialize engine version")) << run.output;
 }
+
+// With no display SDL falls back to its offscreen driver, whose window nobody sees: the player says so
+// and ends with status 1 before the engine starts. Asked for by name, the same driver runs the window.
+TEST_F(WindowPlayerRunTest, TheOffscreenDriverServesOnlyWhenAskedFor)
+{
+    WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/TouchLog.json", "\"fields\": { }", "\"fields\": { }");
+    const struct
+    {
+        const char* environment;
+        int exitCode;
+        int complaints;
+    } cases[] = {
+        {"-u SDL_VIDEODRIVER", 1, 1},
+        {"SDL_VIDEODRIVER=offscreen", 0, 0},
+        {"SDL_VIDEODRIVER=nosuchdriver,offscreen", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.environment);
+        // No display either way, as on a machine without one.
+        const PlayerRunResult run = RunProgram("/usr/bin/env", std::string("-u DISPLAY -u WAYLAND_DISPLAY ") +
+                                                                   c.environment + " '" + VURUZ_PLAYER_PROGRAM +
+                                                                   "' '" + Bundle() + "' --window -frames 2");
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.output;
+        EXPECT_EQ(c.complaints, CountOf(run.output, "player: --window cannot open a window: no display to show it on"))
+            << run.output;
+        EXPECT_EQ(c.complaints == 0 ? 1 : 0, CountOf(run.output, "ran 2 frames;")) << run.output;
+    }
+}
