@@ -3,6 +3,7 @@
 // cleanly; a second ingest of the same bytes changes nothing.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include "Modules/JSONSerialize/JsonRead.h"
 #include "Modules/VuruzAnalytics/Public/AnalyticsSectionConfig.h"
 #include "Modules/VuruzAnalytics/Public/ConfigValue.h"
@@ -15,6 +16,7 @@
 
 namespace
 {
+// What the section readers got from one input; made anew for each.
 struct Sections
 {
     ConfigValue connect;
@@ -22,10 +24,11 @@ struct Sections
     bool performanceEnabled = false;
     int calls = 0;
 };
+typedef std::optional<Sections> CurrentSections;
 
 void OnConnect(void* data, const char* name, JSONRead& reader, bool, bool present)
 {
-    Sections& sections = *static_cast<Sections*>(data);
+    Sections& sections = **static_cast<CurrentSections*>(data);
     ++sections.calls;
     if (present)
         sections.connect.Read(name, reader);
@@ -33,7 +36,7 @@ void OnConnect(void* data, const char* name, JSONRead& reader, bool, bool presen
 
 void OnAnalytics(void* data, const char* name, JSONRead& reader, bool, bool present)
 {
-    Sections& sections = *static_cast<Sections*>(data);
+    Sections& sections = **static_cast<CurrentSections*>(data);
     ++sections.calls;
     if (present)
         sections.analytics.Read(name, reader);
@@ -42,7 +45,7 @@ void OnAnalytics(void* data, const char* name, JSONRead& reader, bool, bool pres
 // The performance section's switch, as its reporter reads it.
 void OnPerformance(void* data, const char* name, JSONRead& reader, bool, bool present)
 {
-    Sections& sections = *static_cast<Sections*>(data);
+    Sections& sections = **static_cast<CurrentSections*>(data);
     ++sections.calls;
     if (!present)
         return;
@@ -55,6 +58,31 @@ void OnPerformance(void* data, const char* name, JSONRead& reader, bool, bool pr
 // libFuzzer's own length for a new corpus. Longer inputs add only length: a corpus that once held
 // 200 kB nestings kept libFuzzer making inputs that long, at milliseconds each.
 constexpr size_t kLongestInput = 4096;
+
+// The store, its section readers and the "prefs" watcher are made once: making the store's listener
+// lists took most of each input's time. Every applied response replaces all the settings, and the
+// hash is cleared before each input, so no input sees what an earlier one left.
+struct Harness
+{
+    RemoteSettingsStore* store = VZ_NEW(RemoteSettingsStore, kMemCloudService)();
+    CurrentSections sections;
+    RemoteSettingsWatcher prefs{core::string("prefs"), nullptr, 0};
+
+    Harness()
+    {
+        store->GetSectionList(core::string("connect")).Register(&OnConnect, &sections);
+        store->GetSectionList(core::string("analytics")).Register(&OnAnalytics, &sections);
+        store->GetSectionList(core::string("performance")).Register(&OnPerformance, &sections);
+        prefs.Attach(store);
+    }
+};
+
+// Never deleted: it lives as long as the job systems it posts to.
+Harness& StartHarness()
+{
+    static Harness* harness = (CreateJobSystems(), new Harness);
+    return *harness;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -62,25 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QuietEngineLog();
     if (size > kLongestInput)
         return 0;
-    static bool jobs = (CreateJobSystems(), true);
-    (void)jobs;
-    RemoteSettingsStore* store = VZ_NEW(RemoteSettingsStore, kMemCloudService)();
-    Sections sections;
-    store->GetSectionList(core::string("connect")).Register(&OnConnect, &sections);
-    store->GetSectionList(core::string("analytics")).Register(&OnAnalytics, &sections);
-    store->GetSectionList(core::string("performance")).Register(&OnPerformance, &sections);
-    {
-        RemoteSettingsWatcher prefs(core::string("prefs"), nullptr, 0);
-        prefs.Attach(store);
-        const core::string_ref text(reinterpret_cast<const char*>(data), size);
-        store->Ingest(text, true, true, 200);
-        if (sections.calls != 3)
-            std::abort();
-        store->Ingest(text, true, true, 200);
-        if (sections.calls != 3)
-            std::abort();
-        GetBackgroundJobQueue()->ExecuteMainThreadJobs();
-    }
-    store->Release();
+    Harness& harness = StartHarness();
+    harness.sections.emplace();
+    harness.store->ClearHash();
+    const core::string_ref text(reinterpret_cast<const char*>(data), size);
+    harness.store->Ingest(text, true, true, 200);
+    if (harness.sections->calls != 3)
+        std::abort();
+    harness.store->Ingest(text, true, true, 200);
+    if (harness.sections->calls != 3)
+        std::abort();
+    GetBackgroundJobQueue()->ExecuteMainThreadJobs();
     return 0;
 }
