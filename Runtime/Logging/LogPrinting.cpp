@@ -1,13 +1,15 @@
 #include "Runtime/Logging/LogAssert.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 
 namespace
 {
 // Written during start-up only; read from any thread that logs.
-LogPrintHook s_PrintHook = nullptr;
-FILE* s_OutputStream = nullptr;
+// Set by the main thread while loading threads print.
+std::atomic<LogPrintHook> s_PrintHook{nullptr};
+std::atomic<FILE*> s_OutputStream{nullptr};
 
 struct PrintListenerNode
 {
@@ -36,26 +38,28 @@ bool IsLineBreak(char c)
 
 void SetPrintHook(LogPrintHook hook)
 {
-    s_PrintHook = hook;
+    s_PrintHook.store(hook);
 }
 
 void SetLogOutputStream(FILE* stream)
 {
-    s_OutputStream = stream;
+    s_OutputStream.store(stream);
 }
 
 void VPrintfWithLogType(LogType type, const char* format, va_list args)
 {
-    if (s_PrintHook != nullptr)
+    if (LogPrintHook hook = s_PrintHook.load())
     {
         va_list hookArgs;
         va_copy(hookArgs, args);
-        bool alsoToStream = s_PrintHook(type, format, hookArgs);
+        bool alsoToStream = hook(type, format, hookArgs);
         va_end(hookArgs);
         if (!alsoToStream)
             return;
     }
-    FILE* stream = s_OutputStream != nullptr ? s_OutputStream : stdout;
+    FILE* stream = s_OutputStream.load();
+    if (stream == nullptr)
+        stream = stdout;
     std::vfprintf(stream, format, args);
     std::fflush(stream);
 }

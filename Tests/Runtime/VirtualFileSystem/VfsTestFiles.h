@@ -4,12 +4,11 @@
 #include <string>
 #include <sys/stat.h>
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Runtime/Utilities/TestFiles.h"
 
 // Plain standard-library file access, so that tests check the disk independently of the handlers.
-inline void WriteTestFile(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
+// WriteTestFile is the one of TestFiles.h: a second inline definition with another return type
+// broke the one-definition rule, and a program could call the one that returns nothing.
 
 inline std::string ReadTestFile(const std::string& path)
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
+#include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/File/FileTestSupport.h"
@@ -267,12 +268,19 @@ TEST_F(AsyncUploadManagerTest, DestructionAfterTheJobQueueStoppedDoesNotWaitForI
     manager->QueueUpload(m_File.c_str(), 0, 32, 0, CallbacksFor(producer));
     manager->TimeSlicedUpdate(nullptr, 100, Settings(1, true));
     producer.readDone.WaitForSignal();
-    // The read's completion counts its command out of flight, then schedules the job that waits for the
-    // producer's. Should that job come only after the queue is gone, it runs at once on the reading
-    // thread and nothing is dropped: the test then checks less, but still passes.
-    while (manager->GetInFlightCount() != 0)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The read's completion schedules the job that waits for the producer's. The reading thread
+    // completes its commands one after another: once a later command's callback has run, that
+    // completion has returned, and the job is in the queue before the queue stops.
+    Semaphore readerPassed;
+    AsyncReadCommand marker;
+    marker.path = m_File.c_str();
+    marker.skip = 1;
+    marker.userData = &readerPassed;
+    marker.callback = [](AsyncReadCommand& command, int32_t) {
+        static_cast<Semaphore*>(command.userData)->Signal();
+    };
+    GetAsyncReadManager()->Request(marker);
+    readerPassed.WaitForSignal();
 
     std::thread stopper([] { GetJobQueue()->Shutdown(JobQueue::kQuitModeImmediately); });
     while (GetJobQueue()->GetQuitMode() == JobQueue::kQuitModeRunning)
