@@ -164,10 +164,13 @@ TEST(BlobWrite, NestedRecordsLieAtTheirMemoryOffsets)
 {
     HoldsNarrowFirstRecords value;
     std::memset(&value, 0, sizeof(value));
+    // Field by field: a whole record assigned from a temporary brings the temporary's padding along.
     value.flag = 0xF1;
-    value.record = NarrowFirstRecord{0x2211, 0x66554433};
+    value.record.first = 0x2211;
+    value.record.second = 0x66554433;
     value.last = 0xF2;
-    value.after = NarrowFirstRecord{0x8877, 0xCCBBAA99};
+    value.after.first = 0x8877;
+    value.after.second = 0xCCBBAA99;
     dynamic_array<uint8_t> buffer(kMemTempAlloc);
     BlobWrite blob(buffer, kNoTransferInstructionFlags, -2);
     blob.PushRegion(sizeof(value), 16);
