@@ -9,7 +9,12 @@
 #include "Platform/VO2ROD/FinalizerThread.h"
 #include "Platform/VO2ROD/ManagedObjects.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
+#include "Runtime/Allocator/LeakChecked.h"
 #include "Runtime/Logging/LogAssert.h"
+#ifdef VURUZ_LEAK_CHECKED
+#include <cstdlib>
+#include <gc/gc_mark.h>
+#endif
 
 namespace
 {
@@ -44,6 +49,31 @@ void NotifyFinalizers()
 {
     s_FinalizerThread.Notify();
 }
+
+#ifdef VURUZ_LEAK_CHECKED
+// The leak checker does not scan the collector's heap, so engine blocks that managed objects own, and
+// that their finalizers free, would look lost at exit. What the heap still holds after a last
+// collection, objects waiting for their finalizers included, becomes a root of the check.
+void ExposeObject(void* object, size_t bytes, void*)
+{
+    __lsan_register_root_region(object, bytes);
+}
+
+void* ExposeHeap(void*)
+{
+    GC_enumerate_reachable_objects_inner(&ExposeObject, nullptr);
+    return nullptr;
+}
+
+void ExposeManagedHeapAtExit()
+{
+    // No finalizer runs any more: the collection below only marks, and what it finds to finalize
+    // stays held, as it would at the end of the process.
+    s_FinalizerThread.Stop();
+    GC_gcollect();
+    GC_call_with_alloc_lock(&ExposeHeap, nullptr);
+}
+#endif
 } // namespace
 
 namespace GarbageCollector
@@ -69,6 +99,9 @@ void Initialize()
     GC_set_min_bytes_allocd(kMinBytesBetweenCollections);
     t_Registration.registered = true; // GC_INIT registers the thread it runs on
     s_Initialized.store(true);
+#ifdef VURUZ_LEAK_CHECKED
+    std::atexit(&ExposeManagedHeapAtExit);
+#endif
 }
 
 bool IsInitialized()

@@ -11,6 +11,15 @@
 static_assert(offsetof(VuruzEngine_TouchScreenKeyboard, m_Ptr) == sizeof(ScriptingObject),
               "the engine reads the keyboard's address from the first field");
 
+namespace
+{
+// A null keyboard goes to the engine as null, which raises for it; naming a member of null is undefined.
+ScriptingObject* Header(VuruzEngine_TouchScreenKeyboard* self)
+{
+    return self != nullptr ? &self->header : nullptr;
+}
+} // namespace
+
 void TouchScreenKeyboard_ctor(VuruzEngine_TouchScreenKeyboard* self, ScriptingString* text, int32_t keyboardType,
                               bool autocorrection, bool multiline, bool secure, bool alert,
                               ScriptingString* textPlaceholder, int32_t characterLimit)
@@ -60,7 +69,7 @@ void TouchScreenKeyboard_Destroy(VuruzEngine_TouchScreenKeyboard* self)
         Binding::TouchScreenKeyboard_Internal_Destroy::Call(self->m_Ptr);
         self->m_Ptr = 0;
     }
-    scripting_gc_suppress_finalize(&self->header);
+    scripting_gc_suppress_finalize(Header(self));
 }
 
 void TouchScreenKeyboard_Finalize(VuruzEngine_TouchScreenKeyboard* self)
@@ -77,12 +86,12 @@ bool TouchScreenKeyboard_get_isSupported()
 
 ScriptingString* TouchScreenKeyboard_get_text(VuruzEngine_TouchScreenKeyboard* self)
 {
-    return Binding::TouchScreenKeyboard_get_text::Call(&self->header);
+    return Binding::TouchScreenKeyboard_get_text::Call(Header(self));
 }
 
 void TouchScreenKeyboard_set_text(VuruzEngine_TouchScreenKeyboard* self, ScriptingString* value)
 {
-    Binding::TouchScreenKeyboard_set_text::Call(&self->header, value);
+    Binding::TouchScreenKeyboard_set_text::Call(Header(self), value);
 }
 
 void TouchScreenKeyboard_set_hideInput(bool value)
@@ -92,22 +101,22 @@ void TouchScreenKeyboard_set_hideInput(bool value)
 
 bool TouchScreenKeyboard_get_active(VuruzEngine_TouchScreenKeyboard* self)
 {
-    return Binding::TouchScreenKeyboard_get_active::Call(&self->header) != 0;
+    return Binding::TouchScreenKeyboard_get_active::Call(Header(self)) != 0;
 }
 
 void TouchScreenKeyboard_set_active(VuruzEngine_TouchScreenKeyboard* self, bool value)
 {
-    Binding::TouchScreenKeyboard_set_active::Call(&self->header, value ? 1 : 0);
+    Binding::TouchScreenKeyboard_set_active::Call(Header(self), value ? 1 : 0);
 }
 
 int32_t TouchScreenKeyboard_get_status(VuruzEngine_TouchScreenKeyboard* self)
 {
-    return Binding::TouchScreenKeyboard_get_status::Call(&self->header);
+    return Binding::TouchScreenKeyboard_get_status::Call(Header(self));
 }
 
 void TouchScreenKeyboard_set_characterLimit(VuruzEngine_TouchScreenKeyboard* self, int32_t value)
 {
-    Binding::TouchScreenKeyboard_set_characterLimit::Call(&self->header, value);
+    Binding::TouchScreenKeyboard_set_characterLimit::Call(Header(self), value);
 }
 
 bool TouchScreenKeyboard_get_selectionReadable(VuruzEngine_TouchScreenKeyboard* self)
