@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <vector>
+#include "Classes/BootLevel.h"
 #include "Classes/LinuxPlayerOutcome.h"
 #include "Classes/LinuxPlayerWindow.h"
 #include "Classes/ScriptedTouches.h"
@@ -281,33 +282,30 @@ const ModuleInterfaceQuery kModuleInterfaces[] = {
     {"TextRendering", [] { return GetTextRenderingModule() != nullptr; }},
 };
 
-// The game objects of the scene with build index 0, roots and their children; 0 when it did not load.
-size_t CountFirstSceneObjects()
+// The active scene's name and its game objects, roots and their children; no name and 0 when no scene
+// loaded.
+size_t CountActiveSceneObjects(std::string& name)
 {
     RuntimeSceneManager* scenes = GetSceneManagerPtr();
-    if (scenes == nullptr)
+    RuntimeScene* scene = scenes != nullptr ? scenes->GetActiveScene() : nullptr;
+    name.clear();
+    if (scene == nullptr || !scene->IsLoaded())
         return 0;
-    for (size_t i = 0; i < scenes->GetSceneCount(); ++i)
+    name = scene->GetName().c_str();
+    std::vector<const Transform*> pending;
+    ListNode<Transform>& roots = scene->GetRoots();
+    for (const ListNode<Transform>* node = roots.GetNext(); node != &roots; node = node->GetNext())
+        pending.push_back(node->GetData());
+    size_t count = 0;
+    while (!pending.empty())
     {
-        RuntimeScene* scene = scenes->GetSceneAt(i);
-        if (scene->GetBuildIndex() != 0 || !scene->IsLoaded())
-            continue;
-        std::vector<const Transform*> pending;
-        ListNode<Transform>& roots = scene->GetRoots();
-        for (const ListNode<Transform>* node = roots.GetNext(); node != &roots; node = node->GetNext())
-            pending.push_back(node->GetData());
-        size_t count = 0;
-        while (!pending.empty())
-        {
-            const Transform* transform = pending.back();
-            pending.pop_back();
-            ++count;
-            for (size_t child = 0; child < transform->GetChildrenCount(); ++child)
-                pending.push_back(&transform->GetChild(child));
-        }
-        return count;
+        const Transform* transform = pending.back();
+        pending.pop_back();
+        ++count;
+        for (size_t child = 0; child < transform->GetChildrenCount(); ++child)
+            pending.push_back(&transform->GetChild(child));
     }
-    return 0;
+    return count;
 }
 
 // Headless runs jump the run loop's clock from frame to frame; the engine's time is that clock from the
@@ -456,6 +454,17 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
             (argument[2] == 's' ? options.screenshots : options.presentedFrames).push_back(shot);
             i += 2;
         }
+        else if (std::strcmp(argument, "--level") == 0)
+        {
+            uint64_t level = 0;
+            if (i + 1 >= argc || !ParseDecimal(argv[i + 1], 1, INT32_MAX, level))
+            {
+                options.error = "--level needs a level number from 1 to 2147483647";
+                return false;
+            }
+            options.level = static_cast<int32_t>(level);
+            ++i;
+        }
         else if (std::strcmp(argument, "--window") == 0)
             options.window = true;
         else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
@@ -524,11 +533,12 @@ const char* GetLinuxPlayerUsage()
 {
     return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [-ca-bundle FILE] [-random-seed N]\n"
            "              [--touches FILE] [--touch LINE]... [--screenshot FRAME FILE]... [--presented FRAME FILE]...\n"
-           "              [--window] [engine options...]\n"
+           "              [--level N] [--window] [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
            "  -frames N       run N frames (1 to 10000000), then end the application as the system would\n"
-           "                  and print \"ran N frames; scene 'level0' with K objects\"; without it the\n"
-           "                  player runs until it is told to quit (a script quits, or Ctrl-C), as on the device\n"
+           "                  and print \"ran N frames; scene 'NAME' with K objects\" of the scene it is in\n"
+           "                  then; without it the player runs until it is told to quit (a script quits, or\n"
+           "                  Ctrl-C), as on the device\n"
            "  -audio-wav FILE the sound is mixed into FILE, a float WAV file, instead of a sound device\n"
            "                  (default: the audio kit's own output, silent without a device)\n"
            "  -ca-bundle FILE HTTPS trusts the certificate authorities in FILE (PEM) as the system's\n"
@@ -545,6 +555,9 @@ const char* GetLinuxPlayerUsage()
            "                  write frame FRAME (from 1) as the PNG file FILE; repeatable\n"
            "  --presented FRAME FILE\n"
            "                  write frame FRAME as the screen was handed it, the same way; repeatable\n"
+           "  --level N       the game's boot scene starts the scene \"LevelN\" instead of the one its starter\n"
+           "                  (a SceneJumpButton) names, so that the game boots straight into level N; the\n"
+           "                  bundle stays as it is. A build without that scene ends the run with status 1\n"
            "  --window        show the frames in a desktop window the size of the screen in points; its left\n"
            "                  mouse button is one finger (press began, drag moved, release ended), and closing\n"
            "                  it quits the application (status 0)\n"
@@ -663,6 +676,7 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     s_SeedOptions.randomSeed = options.randomSeed;
     if (options.hasRandomSeed && !engineReady.IsRegistered(&ApplyChosenRandomSeed))
         engineReady.Register(&ApplyChosenRandomSeed);
+    SetLinuxPlayerBootLevel(options.level);
     SetScriptedTouches(options.touches);
     s_FrameBound = options.frames;
     s_Screenshots = options.screenshots;
@@ -704,9 +718,12 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
             }
             if (s_FrameBound == 0 || s_FramesRun < s_FrameBound)
                 return true;
-            // Read before the termination's clean-up unloads the scene.
-            SystemLog("ran %lld frames; scene 'level0' with %zu objects", static_cast<long long>(s_FramesRun),
-                      CountFirstSceneObjects());
+            // Read before the termination's clean-up unloads the scene. The game may have gone on from
+            // its first scene, so the line names the one it is in.
+            std::string scene;
+            const size_t objects = CountActiveSceneObjects(scene);
+            SystemLog("ran %lld frames; scene '%s' with %zu objects", static_cast<long long>(s_FramesRun),
+                      scene.c_str(), objects);
             TerminateApplicationSoon();
             return false;
         };

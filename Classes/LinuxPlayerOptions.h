@@ -38,6 +38,9 @@ struct LinuxPlayerOptions
     // so runs with the same seed draw the same numbers.
     bool hasRandomSeed = false;
     uint32_t randomSeed = 0;
+    // From --level N: the game's boot scene starts "LevelN" instead of the scene its starter names;
+    // 0 boots as the bundle says.
+    int32_t level = 0;
     // From --window: the frames are shown in a desktop window whose left mouse button is one finger.
     bool window = false;
     std::string error;

@@ -21,6 +21,7 @@ std::mutex s_Lock;
 std::string s_BundleFolder;
 std::vector<std::string> s_FailedFiles;
 std::vector<Output> s_Outputs;
+size_t s_OptionFailures = 0;
 } // namespace
 
 void ResetLinuxPlayerOutcome(const std::string& bundleFolder)
@@ -31,6 +32,7 @@ void ResetLinuxPlayerOutcome(const std::string& bundleFolder)
         s_BundleFolder.pop_back();
     s_FailedFiles.clear();
     s_Outputs.clear();
+    s_OptionFailures = 0;
 }
 
 void RecordFailedBundleFile(const char* path)
@@ -70,6 +72,13 @@ void RecordLinuxPlayerOutput(const std::string& path, bool written, const std::s
     }
 }
 
+void RecordLinuxPlayerFailure(const std::string& reason)
+{
+    std::lock_guard<std::mutex> guard(s_Lock);
+    ++s_OptionFailures;
+    SystemLog("%s", reason.c_str());
+}
+
 int FinishLinuxPlayerOutcome()
 {
     std::lock_guard<std::mutex> guard(s_Lock);
@@ -82,8 +91,10 @@ int FinishLinuxPlayerOutcome()
     }
     for (const std::string& file : s_FailedFiles)
         SystemLog("player: the bundle's file %s failed to load", file.c_str());
-    if (unwritten == 0 && s_FailedFiles.empty())
+    if (unwritten == 0 && s_FailedFiles.empty() && s_OptionFailures == 0)
         return 0;
+    if (s_OptionFailures != 0)
+        SystemLog("player: options not carried out: %zu", s_OptionFailures);
     SystemLog("player: exit status 1 (bundle files that failed to load: %zu; files of the options not written: %zu)",
               s_FailedFiles.size(), unwritten);
     return 1;

@@ -17,5 +17,8 @@ void ExpectLinuxPlayerOutput(const std::string& option, const std::string& path)
 // Logs where the file went, or that it could not be written (reason may be empty).
 void RecordLinuxPlayerOutput(const std::string& path, bool written, const std::string& reason = std::string());
 
+// An option the run could not carry out (the reason, naming the option); logged at once.
+void RecordLinuxPlayerFailure(const std::string& reason);
+
 // Once the engine is cleaned up: logs every failure and answers the exit status, 0 or 1.
 int FinishLinuxPlayerOutcome();

@@ -108,6 +108,9 @@ void LevelSceneController_OnLevelCleared(Game_LevelSceneController* self)
     if (!GameFlags_get_UnlockAllChapters() && !GameFlags_get_NoAnalyticsNoLocks())
         GameAnalytics_SendLevelResult(self->sceneName, clearedBefore, Time_get_timeSinceLevelLoad());
     ProgressStore_SetLevelState(progress, self->levelId, true, kLevelFieldCleared);
+    // One line per clear, replays too: a replay of the shipped solutions reads its clears from it.
+    LogInfoLine("LevelSceneController: level " + std::to_string(self->levelId) + " cleared at frame " +
+                std::to_string(Time_get_frameCount()));
     if (self->levelId == kLastLevel)
     {
         bootstrap->endingPending = true;

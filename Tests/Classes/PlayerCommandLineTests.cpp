@@ -53,6 +53,7 @@ std::string WithoutRunDetails(const std::string& output)
 TEST(LinuxPlayerOptions, CommandLinesAreTakenOrRefused)
 {
     const std::string framesMessage = "-frames needs a whole number of frames from 1 to 10000000";
+    const std::string levelMessage = "--level needs a level number from 1 to 2147483647";
     const struct
     {
         std::vector<const char*> arguments;
@@ -61,6 +62,7 @@ TEST(LinuxPlayerOptions, CommandLinesAreTakenOrRefused)
         const char* bundle;
         bool help;
         bool window = false;
+        int32_t level = 0;
     } cases[] = {
         {{"-frames", "1"}, "", 1, "", false},
         {{"Bundle", "-frames", "10000000"}, "", 10000000, "Bundle", false},
@@ -87,6 +89,15 @@ TEST(LinuxPlayerOptions, CommandLinesAreTakenOrRefused)
         {{"--touches"}, "--touches needs the touch script file", 0, "", false},
         {{"Bundle", "--touch", "3 0 began 1 2"}, "", 0, "Bundle", false},
         {{"--window", "Bundle", "-frames", "2"}, "", 2, "Bundle", false, true},
+        {{"--level", "1"}, "", 0, "", false, false, 1},
+        {{"Bundle", "--level", "53", "-frames", "10"}, "", 10, "Bundle", false, false, 53},
+        {{"--level", "2147483647"}, "", 0, "", false, false, 2147483647},
+        {{"--level", "0"}, levelMessage, 0, "", false},
+        {{"--level", "2147483648"}, levelMessage, 0, "", false},
+        {{"--level", "-1"}, levelMessage, 0, "", false},
+        {{"--level", "Level1"}, levelMessage, 0, "", false},
+        {{"--level", ""}, levelMessage, 0, "", false},
+        {{"--level"}, levelMessage, 0, "", false},
     };
     for (const auto& c : cases)
     {
@@ -106,6 +117,7 @@ TEST(LinuxPlayerOptions, CommandLinesAreTakenOrRefused)
         EXPECT_EQ(c.bundle, options.bundlePath);
         EXPECT_EQ(c.help, options.help);
         EXPECT_EQ(c.window, options.window);
+        EXPECT_EQ(c.level, options.level);
     }
 }
 
@@ -138,7 +150,7 @@ TEST_F(PlayerCommandLineTest, RelativeBundlePathRunsAsTheAbsoluteOne)
     WriteSampleBundle();
     const PlayerRunResult absolute = Run("'" + Bundle() + "' -frames 3");
     ASSERT_EQ(0, absolute.exitCode) << absolute.output;
-    ASSERT_NE(std::string::npos, absolute.output.find("ran 3 frames; scene 'level0' with 1 objects\n"))
+    ASSERT_NE(std::string::npos, absolute.output.find("ran 3 frames; scene 'Sample' with 1 objects\n"))
         << absolute.output;
     const std::string folderName = m_Folder.Path().substr(m_Folder.Path().rfind('/') + 1);
     for (const std::string& relative : {std::string("Bundle"), std::string("./Bundle/"), "../" + folderName + "/Bundle"})
@@ -172,7 +184,7 @@ TEST_F(PlayerCommandLineTest, BundlePathsAsLongAsTheSystemTakesRun)
         at = bundle;
         const PlayerRunResult run = Run("'" + bundle + "' -frames 3");
         EXPECT_EQ(0, run.exitCode) << run.output;
-        EXPECT_EQ(1, CountOf(run.output, "ran 3 frames; scene 'level0' with 1 objects\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "ran 3 frames; scene 'Sample' with 1 objects\n")) << run.output;
     }
 }
 
@@ -227,8 +239,8 @@ TEST_F(PlayerCommandLineTest, CommandLinesEndAsTheyShould)
         int updates;
         const char* message;
     } cases[] = {
-        {"-frames 1", 0, 1, "ran 1 frames; scene 'level0' with 1 objects\n"},
-        {"-frames 10", 0, 10, "ran 10 frames; scene 'level0' with 1 objects\n"},
+        {"-frames 1", 0, 1, "ran 1 frames; scene 'Sample' with 1 objects\n"},
+        {"-frames 10", 0, 10, "ran 10 frames; scene 'Sample' with 1 objects\n"},
         {"-frames 0", 2, 0, "player: -frames needs a whole number of frames from 1 to 10000000\nusage: player"},
         {"-frames -3", 2, 0, "player: -frames needs a whole number of frames from 1 to 10000000\nusage: player"},
         {"-frames abc", 2, 0, "player: -frames needs a whole number of frames from 1 to 10000000\nusage: player"},
@@ -241,10 +253,14 @@ TEST_F(PlayerCommandLineTest, CommandLinesEndAsTheyShould)
         {"-frames 2 --screenshot 1", 2, 0,
          "player: --screenshot needs a frame from 1 to 10000000 and a file\nusage: player"},
         {"--presented x y", 2, 0, "player: --presented needs a frame from 1 to 10000000 and a file\nusage: player"},
-        {"-random-seed 4294967295 -frames 2", 0, 2, "ran 2 frames; scene 'level0' with 1 objects\n"},
+        {"-random-seed 4294967295 -frames 2", 0, 2, "ran 2 frames; scene 'Sample' with 1 objects\n"},
         {"-frames 2 -random-seed", 2, 0, "player: -random-seed needs a whole number from 0 to 4294967295\nusage: player"},
         {"-random-seed -1", 2, 0, "player: -random-seed needs a whole number from 0 to 4294967295\nusage: player"},
         {"-random-seed 4294967296", 2, 0, "player: -random-seed needs a whole number from 0 to 4294967295\nusage: player"},
+        {"--level 0", 2, 0, "player: --level needs a level number from 1 to 2147483647\nusage: player"},
+        {"-frames 3 --level", 2, 0, "player: --level needs a level number from 1 to 2147483647\nusage: player"},
+        // The sample has no level scenes: the run goes on in its own scene, and ends with status 1.
+        {"-frames 3 --level 1", 1, 3, "--level 1: the build has no scene Level1\n"},
     };
     for (const auto& c : cases)
     {
@@ -282,14 +298,14 @@ TEST_F(PlayerCommandLineTest, HelpGoesToStandardOutput)
         ASSERT_TRUE(ReadTestFile(errors, error));
         EXPECT_EQ("", error);
         for (const char* needle : {"usage: player [bundle folder]", "-frames N", "-audio-wav FILE", "--touches FILE",
-                                   "--touch LINE", "-random-seed N", "--screenshot FRAME FILE", "--presented FRAME FILE", "--window", "-h, --help",
+                                   "--touch LINE", "-random-seed N", "--screenshot FRAME FILE", "--presented FRAME FILE", "--level N", "--window", "-h, --help",
                                    "runs until it is told to quit", "boot configuration", "Exit status: 0",
                                    "1 the start-up\nfailed", "2 a bad command line"})
             EXPECT_NE(std::string::npos, help.find(needle)) << needle << "\n" << help;
     }
 }
 
-// scripts/run names the scene's object count, and a level0 that loads nothing fails the run although
+// scripts/run names the scene's object count, and a first scene that loads nothing fails the run although
 // the player exits 0.
 TEST_F(PlayerCommandLineTest, RunScriptReportsTheFirstScenesObjects)
 {
@@ -298,7 +314,7 @@ TEST_F(PlayerCommandLineTest, RunScriptReportsTheFirstScenesObjects)
     EXPECT_EQ(0, run.exitCode) << run.output;
     const size_t summary = run.output.find("== what happened\n");
     ASSERT_NE(std::string::npos, summary) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("scene level0 loaded: 1 objects\n", summary)) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("scene Sample loaded: 1 objects\n", summary)) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("frames stepped: 3\n", summary)) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("clean exit (status 0)\n", summary)) << run.output;
 
@@ -308,7 +324,7 @@ TEST_F(PlayerCommandLineTest, RunScriptReportsTheFirstScenesObjects)
     ASSERT_TRUE(WriteTestFile(level, intact.substr(0, intact.size() / 2)));
     run = RunScript("'" + Bundle() + "' -frames 3");
     EXPECT_EQ(1, run.exitCode) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("scene level0 loaded no objects", run.output.find("== what happened\n")))
+    EXPECT_NE(std::string::npos, run.output.find("scene Sample loaded no objects", run.output.find("== what happened\n")))
         << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("FrameCounter: Start")) << run.output;
 }

@@ -220,6 +220,7 @@ TEST_F(VuruzDataProgramTest, HelpDescribesEveryCommandWithExamplesThatWork)
         {"meshfilter", ""},
         {"animatorcontroller", output + " " + json},
         {"animationclip", output + " " + json},
+        {"frame-hash", ""},
     };
     for (const auto& command : commands)
     {
@@ -242,6 +243,30 @@ TEST_F(VuruzDataProgramTest, HelpDescribesEveryCommandWithExamplesThatWork)
     }
 }
 
+// frame-hash prints the hash the stored clear frames hold: over the width, the height and the RGBA
+// rows from the bottom one up (a one-pixel-wide picture of two rows, the top one first in the file).
+// A file that is no PNG is named on standard error with status 1.
+TEST_F(VuruzDataProgramTest, FrameHashPrintsTheHashOfTheDecodedPixels)
+{
+    const unsigned char png[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+        0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x99, 0x81, 0xb6,
+        0x27, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xe0, 0x12, 0x91, 0xfb,
+        0xcf, 0x70, 0x22, 0xc5, 0xa8, 0x01, 0x00, 0x0d, 0x00, 0x03, 0x1a, 0x8d, 0x39, 0x3e, 0x93, 0x00,
+        0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const std::string frame = m_Folder.File("frame.png");
+    std::ofstream(frame, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof(png));
+    EXPECT_EQ(0, RunTool("frame-hash " + frame)) << m_Errors;
+    EXPECT_EQ("a08141182175e1bf\n", m_Printed);
+    EXPECT_EQ("", m_Errors);
+
+    const std::string text = m_Folder.File("frame.txt");
+    std::ofstream(text, std::ios::binary) << "not a picture";
+    EXPECT_EQ(1, RunTool("frame-hash " + text));
+    EXPECT_EQ("", m_Printed);
+    EXPECT_NE(std::string::npos, m_Errors.find("'" + text + "' is not a PNG file that decodes")) << m_Errors;
+}
+
 // A command line the tool cannot take prints the usage on standard error and exits 1.
 TEST_F(VuruzDataProgramTest, BadCommandLinesPrintTheUsageOnStandardError)
 {
@@ -254,6 +279,8 @@ TEST_F(VuruzDataProgramTest, BadCommandLinesPrintTheUsageOnStandardError)
         {"--nosuch a b c", "usage: vuruzdata <description.json> <output file>\n"},
         {"animationclip", "usage: vuruzdata animationclip <output file> <clip.json>\n"},
         {"shader out.assets", "usage: vuruzdata shader <output file> <shader.json>\n"},
+        {"frame-hash", "usage: vuruzdata frame-hash <frame.png>\n"},
+        {"frame-hash a.png b.png", "usage: vuruzdata frame-hash <frame.png>\n"},
     };
     for (const auto& c : cases)
     {

@@ -35,6 +35,7 @@
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 #include "Tools/DataTool/SoundBankWriter.h"
+#include "Tools/DataTool/Textures/FramePixelHash.h"
 #include "Tools/DataTool/Textures/LayeredTextureWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
@@ -545,6 +546,16 @@ int WriteDescribedFile(int, char** argv)
     return Finish(written, std::string(argv[1]) + ": " + error);
 }
 
+// vuruzdata frame-hash <frame.png>: prints the hash of a frame's decoded pixels.
+int PrintFrameHash(int, char** argv)
+{
+    const uint64_t hash = FramePixelHash(argv[2]);
+    if (hash == 0)
+        return Finish(false, std::string("'") + argv[2] + "' is not a PNG file that decodes");
+    std::printf("%s\n", HashText(hash).c_str());
+    return 0;
+}
+
 const char kSerializedFileExample[] =
     R"({"objects": [{"localId": 1, "classId": 114, "tree": {"type": "Counter", "children": )"
     R"([{"type": "string", "name": "m_Name"}, {"type": "int", "name": "m_Count"}]}, )"
@@ -609,6 +620,10 @@ const Command kCommands[] = {
      "builds it, in a scratch folder under TMPDIR that is removed; a fault there is told as that command tells it.\n"
      "Prints the number of problems.",
      nullptr, 1, 1, &ValidateContent, "0 when sound, 1 when not (each problem on standard error)"},
+    {"frame-hash", "<frame.png>", "nothing: prints the hash of a frame's decoded pixels",
+     "The hash the game's stored clear frames hold (Content/Solutions/LevelNN.hash, \"pixels\"): FNV-1a, 64\n"
+     "bits, over the width, the height and the RGBA rows, bottom row first, in sixteen hex digits.",
+     nullptr, 1, 1, &PrintFrameHash},
     {"assetbundle", "<archive> <bundle.json>", "a \"VuruzFS\" bundle archive; prints its CRC-32",
      "The file \"CAB-<cab>\" holds the bundle object at local ID 1 (\"version\" 1 to 3) and text assets from ID 2\n"
      "on; \"scenes\" add \"BuildPlayer-<scene>\" and \"BuildPlayer-<scene>.sharedAssets\". \"compression\" is none,\n"

@@ -1,11 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-
-// A frame's hash over its decoded pixels (FNV-1a, 64 bits, over the width, the height and the RGBA
-// rows), so that two encodings of the same picture hash alike; 0 when the PNG file does not decode.
-uint64_t FramePixelHash(const std::string& pngFile);
-std::string HashText(uint64_t hash);
+#include "Tools/DataTool/Textures/FramePixelHash.h"
 
 // A level's stored clear frame beside its solution, Content/Solutions/LevelNN.hash: the frame the
 // end-state report named, its pixel hash and the Mesa version it was made on.

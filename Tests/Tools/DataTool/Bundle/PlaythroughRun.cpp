@@ -89,10 +89,22 @@ bool PlaythroughRun::WriteBundle(const std::string& startScene, const std::vecto
             errors = "no scene file " + scene;
             return false;
         }
+    return RunDataTool(content + "/Game.json", errors);
+}
+
+bool PlaythroughRun::WriteShippedBundle(std::string& errors)
+{
+    fs::remove_all(m_Folder + "/bundle");
+    fs::create_directories(m_Folder);
+    return RunDataTool(VURUZ_GAME_CONTENT, errors);
+}
+
+bool PlaythroughRun::RunDataTool(const std::string& description, std::string& errors) const
+{
     const std::string errorFile = m_Folder + "/errors.txt";
     const std::string write = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle --generated " +
                               Quoted(m_Folder + "/generated") + " " + Quoted(m_Folder + "/bundle") + " " +
-                              Quoted(content + "/Game.json") + " > /dev/null 2> " + Quoted(errorFile);
+                              Quoted(description) + " > /dev/null 2> " + Quoted(errorFile);
     if (std::system(write.c_str()) == 0)
         return true;
     errors = ReadText(errorFile);
@@ -100,7 +112,7 @@ bool PlaythroughRun::WriteBundle(const std::string& startScene, const std::vecto
 }
 
 PlaythroughRun::Result PlaythroughRun::Play(const std::string& touches, int64_t frames, int64_t screenshotFrame,
-                                            const std::string& screenshotName) const
+                                            const std::string& screenshotName, const std::string& playerOptions) const
 {
     const std::string log = m_Folder + "/output.txt";
     std::string command = "HOME=" + Quoted(m_Folder) + " VURUZ_LIBRARY_PATH=" + Quoted(m_Folder + "/Library") +
@@ -110,6 +122,8 @@ PlaythroughRun::Result PlaythroughRun::Play(const std::string& touches, int64_t 
                           std::to_string(frames) + " -random-seed " + kSolutionSeed + " --touches " + Quoted(touches);
     if (screenshotFrame > 0)
         command += " --screenshot " + std::to_string(screenshotFrame) + " " + Quoted(Shot(screenshotName));
+    if (!playerOptions.empty())
+        command += " " + playerOptions;
     command += " > " + Quoted(log) + " 2>&1";
     Result result;
     const int status = std::system(command.c_str());

@@ -22,15 +22,20 @@ public:
     // False, with the data tool's errors in `errors`, when the bundle could not be written.
     bool WriteBundle(const std::string& startScene, const std::vector<std::string>& reportedScenes,
                      std::string& errors);
-    // screenshotFrame 0 takes none; a shot is written to Shot(name).
+    // The game's bundle from Content/ as it ships, without the report.
+    bool WriteShippedBundle(std::string& errors);
+    // screenshotFrame 0 takes none; a shot is written to Shot(name). playerOptions go to the player as
+    // they are.
     Result Play(const std::string& touches, int64_t frames, int64_t screenshotFrame = 0,
-                const std::string& screenshotName = "") const;
+                const std::string& screenshotName = "", const std::string& playerOptions = "") const;
 
     std::string PreferencesFile() const;
     std::string Shot(const std::string& name) const;
     const std::string& Folder() const { return m_Folder; }
 
 private:
+    bool RunDataTool(const std::string& description, std::string& errors) const;
+
     std::string m_Folder;
 };
 
