@@ -78,11 +78,11 @@ void WritePresentedFrames(int64_t frame)
         if (request.frame != frame)
             continue;
         // The render thread presents after the step, and a Metal frame reaches the sink only once the
-        // GPU has run it.
+        // GPU has run it: the stand-in's, under a sanitizer, can take many seconds for a large target.
         if (!waited && IsGfxDevice())
         {
             GetGfxDevice().FinishRendering();
-            s_MainDisplaySink.WaitForFramesOnTheirWay(10.0);
+            s_MainDisplaySink.WaitForFramesOnTheirWay(60.0);
         }
         waited = true;
         const int width = s_MainDisplaySink.GetWidth();

@@ -427,8 +427,10 @@ function(vuruz_test_programs)
     endif()
     if(VURUZ_SANITIZE MATCHES "thread")
       # Appended, so the options of the caller's environment (scripts/test) stay.
+      # A death test forks the test program, whose environment has started threads, and its child
+      # starts the engine's: allowed, as the child only runs the statement and exits.
       list(APPEND environment ENVIRONMENT_MODIFICATION
-           "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/Tests/ThreadSanitizerSuppressions.txt")
+           "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/Tests/ThreadSanitizerSuppressions.txt:die_after_fork=0")
     endif()
     set(slow "*Slow.*")
     set(plain "-${slow}")

@@ -28,6 +28,9 @@ class AnalyticsPlayerRunTest : public PlayerRunFixture
 protected:
     void SetUp() override
     {
+        // The session starts once the test server's configuration has come back, which takes real
+        // time: headless frames race through a bound before it, a window's follow the clock.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/TouchLog.json", "\"splashScreen\": false }",
                     "\"splashScreen\": false }, \"connectSettings\": { \"enabled\": true, \"analytics\": true, "
                     "\"configUrl\": \"" + m_Server.URL("/config") + "\", \"eventUrl\": \"" + m_Server.URL("/events") +
@@ -38,7 +41,7 @@ protected:
     std::string Launch()
     {
         const size_t before = m_Server.GetRequests().size();
-        const PlayerRunResult run = Run("'" + Bundle() + "' -frames 300");
+        const PlayerRunResult run = Run("'" + Bundle() + "' --window -frames 300");
         EXPECT_EQ(0, run.exitCode) << run.output;
         std::string lines;
         const std::vector<LoopbackRequest> requests = m_Server.GetRequests();

@@ -116,6 +116,11 @@ protected:
 
 TEST_F(CrashHandlingTest, TheStartAfterACrashSavesTheReportTwiceAndPurgesIt)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's own fault handler, which the crash handler passes the fault on to, ends the
+    // child with its report instead of the signal.
+    GTEST_SKIP() << "the fault is AddressSanitizer's to report";
+#endif
     ASSERT_EQ(Start([] {}), 0);
     EXPECT_EQ(ReadText(m_Output), "CrashReporter: initialized\n");
 

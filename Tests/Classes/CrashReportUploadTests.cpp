@@ -109,6 +109,11 @@ protected:
 
 TEST_F(CrashReportUploadTest, ARealCrashReachesTheEndpointAtTheNextStartAfterItIsUp)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's own fault handler, which the crash handler passes the fault on to, ends the
+    // child with its report instead of the signal.
+    GTEST_SKIP() << "the fault is AddressSanitizer's to report";
+#endif
     // The crashing run: capture and reporting on, three messages, then a write to a protected page.
     std::fflush(nullptr);
     const pid_t child = fork();
