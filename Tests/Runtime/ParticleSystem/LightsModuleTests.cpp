@@ -110,7 +110,8 @@ TEST_F(LightsModuleTest, ALightTakesItsParticlesColourAndSize)
 }
 
 // Point lights take a shortcut to their inverse placement: it must be the general inverse to the bit,
-// signed zeros, infinities and NaN included.
+// signed zeros and infinities included; a NaN must be a NaN where the general inverse has one (which
+// NaN an operation gives is the compiler's and the processor's choice).
 TEST_F(LightsModuleTest, APointLightsInverseIsTheGeneralInverseBitForBit)
 {
     const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-40f, -1e-40f, 3e38f, -3e38f,
@@ -136,7 +137,12 @@ TEST_F(LightsModuleTest, APointLightsInverseIsTheGeneralInverseBitForBit)
         {
             Matrix4x4f expected;
             InvertMatrix3x4(s->m_LocalToWorld, expected);
-            ASSERT_EQ(0, std::memcmp(expected.m_Data, s->m_WorldToLocal.m_Data, sizeof(expected.m_Data)))
+            bool same = true;
+            for (int e = 0; e < 16; ++e)
+                same = same && (std::isnan(expected.m_Data[e]) ? std::isnan(s->m_WorldToLocal.m_Data[e])
+                                                               : std::memcmp(&expected.m_Data[e], &s->m_WorldToLocal.m_Data[e],
+                                                                             sizeof(float)) == 0);
+            ASSERT_TRUE(same)
                 << "round " << round << " particle " << i << " at " << particles.position[0][i] << ", "
                 << particles.position[1][i] << ", " << particles.position[2][i];
         }
