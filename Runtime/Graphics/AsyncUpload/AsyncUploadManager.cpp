@@ -87,7 +87,8 @@ AsyncUploadManager::~AsyncUploadManager()
     // Reads already handed to the reader still call back into this object: let them finish. A job that
     // would queue a read's command for upload runs only on the job queue: once that queue has stopped
     // (the player stops it before this manager goes), its jobs never run, and nothing would end the wait.
-    while (GetFreeReadSlotCount() != kReadSlotCount || (m_CallbacksRunning.load() != 0 && JobQueueIsCreated()))
+    while (GetFreeReadSlotCount() != kReadSlotCount || m_ReadCallbacksRunning.load() != 0 ||
+           (m_CallbacksRunning.load() != 0 && JobQueueIsCreated()))
         std::this_thread::yield();
     for (AtomicNode* node : m_ParkedNodes)
     {
@@ -288,6 +289,7 @@ void AsyncUploadManager::OnReadComplete(AsyncReadCommand& slot, int32_t status)
 {
     AsyncUploadCommand* command = static_cast<AsyncUploadCommand*>(slot.userData);
     AsyncUploadManager& manager = *command->owner;
+    manager.m_ReadCallbacksRunning.fetch_add(1);
     manager.m_CallbacksRunning.fetch_add(1);
     slot.status.store(status == kAsyncReadNeverIssued ? kAsyncReadFailed : status);
     const AsyncUploadCommandData data = MakeCommandData(*command);
@@ -333,6 +335,8 @@ void AsyncUploadManager::OnReadComplete(AsyncReadCommand& slot, int32_t status)
         }
     }
     manager.m_CallbacksRunning.fetch_sub(1);
+    // Last: the destructor may go ahead once this reaches 0.
+    manager.m_ReadCallbacksRunning.fetch_sub(1);
 }
 
 void AsyncUploadManager::EnqueueReadyJob(void* node)

@@ -151,7 +151,10 @@ private:
     std::atomic<int32_t> m_BufferSizeMB;
     std::atomic<bool> m_PersistentBuffer;
     // Read completions and ready-queue jobs still using this object.
-    std::atomic<int32_t> m_CallbacksRunning;
+    std::atomic<int32_t> m_CallbacksRunning{0};
+    // Read completions alone: they run on the reading thread whether a job queue exists or not, and
+    // still touch this object after their slot is free again.
+    std::atomic<int32_t> m_ReadCallbacksRunning{0};
     // Nodes (with their commands) handed to ready-queue jobs that have not run: a stopped job queue
     // drops its jobs, and the destructor frees what they held.
     Mutex m_ParkedMutex;
