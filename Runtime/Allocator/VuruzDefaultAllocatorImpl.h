@@ -8,7 +8,6 @@
 #include "Runtime/Allocator/LeakChecked.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
-
 // The pointer map: one bit per 16-byte granule of user pointers, four levels below each region root.
 // A bit node counts its live pointers, every other node its children; a node goes when its count
 // returns to zero, so a node is gone exactly when no live pointer is left below it. Counting children
