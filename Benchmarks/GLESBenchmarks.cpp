@@ -431,6 +431,12 @@ void BM_RawSpriteDraws(benchmark::State& state)
     const GLuint names[2] = {GLuint(reinterpret_cast<uintptr_t>(device.GetNativeTexturePointer(scene.textures[0]))),
                              GLuint(reinterpret_cast<uintptr_t>(device.GetNativeTexturePointer(scene.textures[1])))};
     const float white[4] = {1, 1, 1, 1};
+    // The context is shared: the frame loops above draw without a framebuffer and leave
+    // GL_INVALID_FRAMEBUFFER_OPERATION behind. Taken as this loop's, it skipped only the first
+    // repetition, and the benchmark library then reads that run's unset statistics and crashes.
+    while (raw.glGetError() != GL_NO_ERROR)
+    {
+    }
     devicecount::Counter counter(device.GetApi());
     int64_t frames = 0;
     for (auto _ : state)
