@@ -651,6 +651,36 @@ TEST_F(AnimatorTest, AnOverrideOfItsClipPlaysTheReplacement)
     EXPECT_GT(after.normalizedTime, before.normalizedTime);
 }
 
+// The override's caches hold the bindings its animators evaluate through and the clip table its clip
+// playables sample with: clearing them has the animators bind again and the playables take the rebuilt
+// table before the next evaluation (AddressSanitizer sees a read of the old one), and the state goes on.
+TEST_F(AnimatorTest, ClearingAnOverridesCachesRebindsItsAnimators)
+{
+    AnimationClip& x = BoxAt(1);
+    AnimatorController& base = NewController(TwoStateController(), {&x, &BoxAt(2)});
+    Object* object = Produce(AnimatorOverrideController::GetStaticType(), AnimatorOverrideController::GetStaticType(),
+                             0, kMemAnimation, kCreateObjectDefault);
+    object->ResetFields();
+    AnimatorOverrideController& override = static_cast<AnimatorOverrideController&>(*object);
+    override.SetBaseController(&base);
+    dynamic_array<AnimationClipOverride> pairs(kMemTempAlloc);
+    pairs.push_back(AnimationClipOverride{PPtr<AnimationClip>(&x), PPtr<AnimationClip>(&BoxAt(3))});
+    override.SetClips(pairs);
+    override.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    Animator& animator = NewAnimator(&override);
+    Frame();
+    ASSERT_TRUE(animator.IsBound());
+    const int32_t version = animator.GetBindingVersion();
+    AnimatorControllerPlayable* playable = animator.GetControllerPlayable();
+
+    override.ClearCaches();
+    EXPECT_NE(version, animator.GetBindingVersion()) << "still bound through the freed bindings";
+    EXPECT_EQ(playable, animator.GetControllerPlayable());
+    Frame();
+    EXPECT_TRUE(animator.IsBound());
+    EXPECT_NEAR(3.0f, BoxX(), 1e-5f);
+}
+
 TEST_F(AnimatorTest, GraphsFollowTheControllerTheHierarchyAndTheLifecycle)
 {
     AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
