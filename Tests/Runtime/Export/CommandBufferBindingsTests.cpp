@@ -60,10 +60,10 @@ struct CommandBufferBindingsTests_ReadbackListener
 VO2ROD_DECLARE_CLASS(CommandBufferBindingsTests_ReadbackListener);
 VO2ROD_CLASS_BEGIN(CommandBufferBindingsTests_ReadbackListener, VUZ_BEHAVIOUR_TEST_IMAGE, "CommandBufferBindingsTests",
                    "ReadbackListener", VO2ROD_DEF(System_Object), kTypeAttrPublic)
-VO2ROD_METHOD("Done", ReadbackListener_Done, "System.Void", "VuruzEngine.Rendering.AsyncGPUReadbackRequest",
-              kMethodAttrPublic);
-VO2ROD_METHOD("Fail", ReadbackListener_Fail, "System.Void", "VuruzEngine.Rendering.AsyncGPUReadbackRequest",
-              kMethodAttrPublic);
+    VO2ROD_METHOD("Done", ReadbackListener_Done, "System.Void", "VuruzEngine.Rendering.AsyncGPUReadbackRequest",
+                  kMethodAttrPublic);
+    VO2ROD_METHOD("Fail", ReadbackListener_Fail, "System.Void", "VuruzEngine.Rendering.AsyncGPUReadbackRequest",
+                  kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
 namespace
