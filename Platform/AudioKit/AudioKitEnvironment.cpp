@@ -25,6 +25,8 @@ void AudioKitEnvironment::Reset()
     logCalls = false;
     m_CallLog.clear();
     m_DeviceListChanged = false;
+    m_CallHook = nullptr;
+    m_CallHookData = nullptr;
 }
 
 std::vector<std::string> AudioKitEnvironment::CallLog()
@@ -51,6 +53,13 @@ void AudioKitEnvironment::HoldLoader(bool hold)
     faults.holdLoader = hold;
 }
 
+void AudioKitEnvironment::SetCallHook(void (*hook)(const char* name, void* data), void* data)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    m_CallHook = hook;
+    m_CallHookData = data;
+}
+
 bool AudioKitEnvironment::TakeDeviceListChanged()
 {
     std::lock_guard<std::mutex> guard(lock);
@@ -61,6 +70,15 @@ bool AudioKitEnvironment::TakeDeviceListChanged()
 
 FMOD_RESULT AudioKitEnvironment::EnterCall(const char* name)
 {
+    void (*hook)(const char*, void*) = nullptr;
+    void* hookData = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        hook = m_CallHook;
+        hookData = m_CallHookData;
+    }
+    if (hook != nullptr)
+        hook(name, hookData);
     std::lock_guard<std::mutex> guard(lock);
     if (logCalls)
         m_CallLog.push_back(name);

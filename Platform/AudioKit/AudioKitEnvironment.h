@@ -48,6 +48,10 @@ public:
     // Holds or frees the loader thread (the loader reads this under the lock).
     void HoldLoader(bool hold);
 
+    // Called at the entry of every kit call on the calling thread, outside the environment's lock,
+    // so that a test can stop a thread at a chosen call.
+    void SetCallHook(void (*hook)(const char* name, void* data), void* data);
+
     // Raised by a test; the next System::update delivers a device-list change.
     void RaiseDeviceListChanged();
 
@@ -59,6 +63,8 @@ public:
 
 private:
     std::vector<std::string> m_CallLog;
+    void (*m_CallHook)(const char* name, void* data) = nullptr;
+    void* m_CallHookData = nullptr;
     bool m_DeviceListChanged = false;
 };
 

@@ -154,12 +154,17 @@ void AnimatorOverrideController::MainThreadCleanup()
 
 void AnimatorOverrideController::ClearCaches()
 {
+    const bool freesBindings = m_AnimationSetBindings != nullptr;
     m_OriginalClips.clear_dealloc();
     m_EffectiveClips.clear_dealloc();
     DestroyAnimationSetBindings(m_AnimationSetBindings, m_Allocator);
     m_AnimationSetBindings = nullptr;
     // Playables hold the clip table of the bindings just freed.
     GetChangeListeners().Notify(ChangeListener::kModified);
+    // The animators evaluate through them: they bind again, and their state machines keep running.
+    // Their binding asks for the bindings, which are rebuilt then without a second notice.
+    if (freesBindings)
+        NotifyControllerDependents(*this, EngineMessages::OnDidModifyOverrideClip);
 }
 
 void AnimatorOverrideController::Rebuild()

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -43,6 +44,21 @@ DeferredReleaseQueue<Coroutine>& GetDeferredReleases()
     return *releases;
 }
 
+// Records that a managed Coroutine holds. The collector keeps an object with a finalizer until the
+// finalizer has run, and the finalizer's release takes the record out, so every pointer here is live.
+std::unordered_set<Coroutine*>& GetManagedHeld()
+{
+    static std::unordered_set<Coroutine*> held;
+    return held;
+}
+
+void ForgetManagedObject(Coroutine* coroutine)
+{
+    coroutine->m_IsReferencedByMono = 0;
+    coroutine->m_ManagedObject = nullptr;
+    GetManagedHeld().erase(coroutine);
+}
+
 // Drops one count; true when that freed (or finished) the record.
 bool DropReference(Coroutine* coroutine)
 {
@@ -61,7 +77,7 @@ void CancelWakeUps(int32_t instanceID, Coroutine* record)
 
 Coroutine::Coroutine()
     : m_ListNode(this), m_Method(nullptr), m_MoveNext(nullptr), m_Current(nullptr), m_Behaviour(nullptr),
-      m_RefCount(1), m_IsReferencedByMono(0), m_DoneRunning(0), m_ContinueWhenFinished(nullptr),
+      m_RefCount(1), m_IsReferencedByMono(0), m_DoneRunning(0), m_ManagedObject(nullptr), m_ContinueWhenFinished(nullptr),
       m_WaitingFor(nullptr), m_AsyncOperation(nullptr), m_IsIEnumeratorCoroutine(0)
 {
 }
@@ -319,11 +335,9 @@ void Coroutine::Release(Coroutine* coroutine)
 {
     if (coroutine == nullptr || coroutine->m_IsReferencedByMono == 0)
         return;
+    ForgetManagedObject(coroutine);
     if (coroutine->m_RefCount > 0)
-    {
-        coroutine->m_IsReferencedByMono = 0;
         return;
-    }
     if (coroutine->IsInList())
         ErrorString("coroutine->IsInList()");
     delete coroutine;
@@ -344,6 +358,24 @@ void Coroutine::ReleaseFromAnyThread(Coroutine* coroutine)
 void Coroutine::ProcessDeferredReleases()
 {
     GetDeferredReleases().Drain([](Coroutine* coroutine) { Release(coroutine); });
+}
+
+void Coroutine::ReleaseManagedHeldAtShutdown()
+{
+    ProcessDeferredReleases();
+    std::unordered_set<Coroutine*> held;
+    held.swap(GetManagedHeld());
+    for (Coroutine* coroutine : held)
+    {
+        const void* cleared = nullptr;
+        std::memcpy(reinterpret_cast<char*>(coroutine->m_ManagedObject) + sizeof(ScriptingObject), &cleared,
+                    sizeof(cleared));
+        coroutine->m_IsReferencedByMono = 0;
+        coroutine->m_ManagedObject = nullptr;
+        // A record still running is freed by its last count, as any other.
+        if (coroutine->m_RefCount <= 0)
+            delete coroutine;
+    }
 }
 
 size_t Coroutine::GetDeferredReleaseCount()
@@ -386,6 +418,8 @@ ScriptingObjectPtr CreateManagedCoroutine(Coroutine* coroutine)
     if (managed == nullptr)
         return nullptr;
     coroutine->m_IsReferencedByMono = 1;
+    coroutine->m_ManagedObject = managed;
+    GetManagedHeld().insert(coroutine);
     std::memcpy(reinterpret_cast<char*>(managed) + sizeof(ScriptingObject), &coroutine, sizeof(coroutine));
     return managed;
 }

@@ -43,6 +43,9 @@ public:
     // every wake-up call it, and the player loop may call it once per frame.
     static void ProcessDeferredReleases();
     static size_t GetDeferredReleaseCount();
+    // Once the finalizer thread has stopped for good: frees the records that managed objects still
+    // hold and clears those objects' pointers, so a finalizer after a restart finds nothing to free.
+    static void ReleaseManagedHeldAtShutdown();
 
     // Compare functions of the delayed-call manager, with the record of a pending wake-up first.
     static int MatchesMethodName(void* recordUserData, void* name);
@@ -66,6 +69,8 @@ public:
     int32_t m_RefCount;
     uint8_t m_IsReferencedByMono;
     uint8_t m_DoneRunning;
+    // The managed object that holds the record; set while m_IsReferencedByMono is.
+    ScriptingObjectPtr m_ManagedObject;
     Coroutine* m_ContinueWhenFinished;
     Coroutine* m_WaitingFor;
     AsyncOperation* m_AsyncOperation;

@@ -2,6 +2,7 @@
 #include "Platform/VO2ROD/EngineHooks.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptComponentChecks.h"
 #include "Runtime/Scripting/EngineManagedCalls.h"
@@ -59,4 +60,6 @@ void StopScriptingRuntime()
     SetReapplyDrivenPropertiesHook(nullptr);
     RemoveScriptComponentChecks();
     vo2rod_shutdown();
+    // No finalizer runs from here on: what managed objects still hold would otherwise never be freed.
+    Coroutine::ReleaseManagedHeldAtShutdown();
 }

@@ -193,13 +193,12 @@ void AudioClip::AwakeFromLoadThreaded()
     // Runs on the loading thread: the sound stays prepared in the sound manager until AwakeFromLoad
     // integrates it.
     AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr || manager->m_DisableAudio || manager->GetSoundManager() == nullptr || !m_PreloadAudioData ||
-        m_LoadType == kStreaming || m_Resource.m_Source.empty())
+    if (manager == nullptr || manager->m_DisableAudio || !m_PreloadAudioData || m_LoadType == kStreaming ||
+        m_Resource.m_Source.empty())
         return;
-    SoundHandle::Instance* prepared = nullptr;
-    manager->GetSoundManager()->CreateFMODSound(&prepared, m_Resource.m_Source.c_str(), GetMode(), this,
-                                                static_cast<unsigned>(m_Resource.m_Size),
-                                                static_cast<unsigned>(m_Resource.m_Offset), nullptr);
+    manager->PrepareSoundOnLoadingThread(this, m_Resource.m_Source.c_str(), GetMode(),
+                                         static_cast<unsigned>(m_Resource.m_Size),
+                                         static_cast<unsigned>(m_Resource.m_Offset));
 }
 
 void AudioClip::AwakeFromLoad(AwakeFromLoadMode mode)

@@ -491,7 +491,9 @@ bool AudioManager::InitFMOD(int outputType)
     m_ActiveVirtualVoices = m_VirtualVoiceCount;
     m_ActiveRealVoices = m_RealVoiceCount;
 
-    m_SoundManager = VZ_NEW(SoundManager, kMemAudio)();
+    SoundManager* sounds = VZ_NEW(SoundManager, kMemAudio)();
+    std::lock_guard<std::mutex> guard(m_SoundManagerLock);
+    m_SoundManager = sounds;
     return true;
 }
 
@@ -671,7 +673,9 @@ void AudioManager::CloseFMOD()
     m_ChannelGroup_FMODMaster = nullptr;
     if (m_SoundManager != nullptr)
     {
-        // Sounds disposed while it is deleted still find it through the manager.
+        // Sounds disposed while it is deleted still find it through the manager. A sound that the
+        // loading thread is preparing in it is waited for, and disposed with the others.
+        std::lock_guard<std::mutex> guard(m_SoundManagerLock);
         VZ_DELETE(m_SoundManager, kMemAudio);
         m_SoundManager = nullptr;
     }
@@ -679,6 +683,17 @@ void AudioManager::CloseFMOD()
     // The mixer has stopped: nothing reads the script arrays any more.
     if (AudioScriptBufferManager* buffers = m_ScriptBufferManager.exchange(nullptr))
         VZ_DELETE(buffers, kMemAudio);
+}
+
+bool AudioManager::PrepareSoundOnLoadingThread(SampleClip* clip, const char* name, FMOD_MODE mode, unsigned length,
+                                               unsigned offset)
+{
+    std::lock_guard<std::mutex> guard(m_SoundManagerLock);
+    if (m_SoundManager == nullptr)
+        return false;
+    SoundHandle::Instance* prepared = nullptr;
+    m_SoundManager->CreateFMODSound(&prepared, name, mode, clip, length, offset, nullptr);
+    return prepared != nullptr;
 }
 
 void AudioManager::ReloadFMODSounds()

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 #include "Modules/Audio/Public/AudioEffectDefinition.h"
 #include "Modules/Audio/Public/AudioPluginDataBlock.h"
@@ -166,6 +167,11 @@ public:
     FMOD::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_ChannelGroup_NoFX_UseVol; }
     FMOD::DSP* GetMasterDSP() const { return m_MasterDSP; }
     SoundManager* GetSoundManager() const { return m_SoundManager; }
+    // The loading thread's part of a clip load: the clip's sound made and left prepared in the sound
+    // manager, which the main thread may be closing meanwhile. A close waits for a preparation under
+    // way, and none starts after it. False when audio is closed.
+    bool PrepareSoundOnLoadingThread(SampleClip* clip, const char* name, FMOD_MODE mode, unsigned length,
+                                     unsigned offset);
     // The managed sample arrays of script filters and clips, made on first use; freed with the system.
     AudioScriptBufferManager* GetScriptBufferManager();
     // Null before first use; safe on the mixer thread.
@@ -232,6 +238,9 @@ private:
     bool m_PauseStartHeld = false;
     int m_DefaultDSPBufferLength = 0;
     SoundManager* m_SoundManager = nullptr;
+    // Held by the main thread while it sets or deletes the sound manager, and by the loading thread
+    // while it prepares a sound in it.
+    std::mutex m_SoundManagerLock;
     std::atomic<AudioScriptBufferManager*> m_ScriptBufferManager{nullptr};
     std::vector<AudioCustomFilter*> m_CustomFilters;
     bool m_ConfigurationChanged = false;

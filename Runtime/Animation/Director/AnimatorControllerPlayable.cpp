@@ -227,6 +227,15 @@ void AnimatorControllerPlayable::OnControllerChanged(void* playable, int)
         for (AnimationStateMachineMixerPlayable* mixer : sets)
             if (mixer != nullptr)
                 mixer->DropClipTable();
+    // The clip playables' memory points into the freed table too, clips unchanged or not: it goes now
+    // and is made again from the rebuilt table before the next evaluation.
+    std::vector<AnimationClipPlayable*> clips;
+    owner.CollectClipPlayables(clips);
+    for (AnimationClipPlayable* clip : clips)
+    {
+        clip->FreeMemory();
+        InvalidateMemory(clip);
+    }
 }
 
 void AnimatorControllerPlayable::DestroyControllerMemory()

@@ -1,17 +1,22 @@
 #include <cstring>
+#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CommandBufferExecution.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/Graphics/AsyncGPUReadback.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingObjectWithIntPtrField.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
 {
@@ -28,6 +33,29 @@ RenderTargetIdentifier ReadManagedTargetIdentifier(const void* managed)
     std::memcpy(&identifier.depthSlice, bytes + 32, 4);
     return identifier;
 }
+
+// The managed AsyncGPUReadbackRequest: the node's address, then the version.
+struct ManagedReadbackRequest
+{
+    intptr_t node;
+    int32_t version;
+};
+
+// A read-back's completion delegate gets the request by value; what it throws is logged and the
+// manager's update goes on.
+void InvokeReadbackDelegate(ScriptingObjectPtr callback, const AsyncGPUReadbackRequest& request)
+{
+    ManagedReadbackRequest value{reinterpret_cast<intptr_t>(request.node), request.version};
+    void* arguments[] = {&value};
+    ScriptingExceptionPtr exception = nullptr;
+    ManagedDelegate::Invoke(reinterpret_cast<System_MulticastDelegate*>(callback), arguments, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0);
+}
+
+const StaticInitRegistration s_ReadbackDelegates([](void*)
+                                                 { SetCommandBufferReadbackInvoker(&InvokeReadbackDelegate); },
+                                                 [](void*) { SetCommandBufferReadbackInvoker(nullptr); });
 } // namespace
 
 // The native side of the managed CommandBuffer; the internal calls below unwrap their arguments.

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -270,6 +272,59 @@ TEST_F(AudioClips, APreparedSoundAbandonedUnopenedNamesItsFile)
     GetAudioKitEnvironment().HoldLoader(false);
     const std::string path = clip->m_Resource.m_Source.c_str();
     EXPECT_EQ(1u, m_Log.Count("Gave up waiting for the sound \"" + path + "\" to finish opening"));
+}
+
+// The loading thread stopped inside its sound's creation until the main thread has closed audio, or
+// half a second at most: the close must wait for the preparation under way instead of deleting the
+// sound manager under it, and the sound it prepared is disposed with the others.
+struct CreationGate
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::thread::id loadingThread;
+    bool entered = false;
+    bool closed = false;
+    bool closedDuringCreation = false;
+
+    static void Hook(const char* name, void* data)
+    {
+        CreationGate& gate = *static_cast<CreationGate*>(data);
+        std::unique_lock<std::mutex> guard(gate.lock);
+        if (std::string(name) != "System::createSound" || std::this_thread::get_id() != gate.loadingThread)
+            return;
+        gate.entered = true;
+        gate.changed.notify_all();
+        gate.changed.wait_for(guard, std::chrono::milliseconds(500), [&] { return gate.closed; });
+        gate.closedDuringCreation = gate.closed;
+    }
+};
+
+TEST_F(AudioClips, ClosingAudioWaitsForASoundTheLoadingThreadIsPreparing)
+{
+    Start();
+    const int before = SoundHandle::Instance::GetLiveCount();
+    AudioClip* clip = MakeClip();
+    clip->m_Resource = OneSecondSound();
+    CreationGate gate;
+    GetAudioKitEnvironment().SetCallHook(&CreationGate::Hook, &gate);
+    std::thread loading;
+    {
+        std::unique_lock<std::mutex> guard(gate.lock);
+        loading = std::thread([clip] { clip->AwakeFromLoadThreaded(); });
+        gate.loadingThread = loading.get_id();
+        gate.changed.notify_all();
+        gate.changed.wait(guard, [&] { return gate.entered; });
+    }
+    m_Manager->CloseFMOD();
+    {
+        std::lock_guard<std::mutex> guard(gate.lock);
+        gate.closed = true;
+        gate.changed.notify_all();
+    }
+    loading.join();
+    GetAudioKitEnvironment().SetCallHook(nullptr, nullptr);
+    EXPECT_FALSE(gate.closedDuringCreation) << "the sound manager went while a sound was made in it";
+    EXPECT_EQ(before, SoundHandle::Instance::GetLiveCount());
 }
 
 // What happens to the sound a clip prepares on the loading thread.

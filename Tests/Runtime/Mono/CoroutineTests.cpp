@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -392,5 +393,32 @@ TEST_F(CoroutineTest, AnEnumeratorWithoutMoveNextCannotStart)
     EXPECT_EQ(nullptr, StartRun(runner, reinterpret_cast<ScriptingObject*>(scripting_string_new("not an enumerator"))));
     EXPECT_EQ(std::vector<std::string>{"Coroutine 'Run' couldn't be started!"}, log.Messages());
     EXPECT_EQ(0u, CoroutineCount(runner));
+}
+
+// No finalizer runs once the runtime stops, so the records that managed objects still hold are freed
+// then; the objects stop pointing at them, and a record still running goes with its last count.
+TEST_F(CoroutineTest, StoppingTheRuntimeFreesTheRecordsManagedObjectsStillHold)
+{
+    MonoBehaviour& runner = NewRunner();
+    Coroutine* finished = StartRun(runner, NewSteps("A", {nullptr}));
+    ASSERT_NE(nullptr, finished);
+    ScriptingObject* done = CreateManagedCoroutine(finished);
+    Frame();
+    EXPECT_EQ((Calls{"Run", "A 1", "A 2"}), TakeCalls());
+    Coroutine* waiting = runner.StartCoroutineFromEnumerator(NewSteps("B", {NewWaitForSeconds(1000.0f)}));
+    ASSERT_NE(nullptr, waiting);
+    ScriptingObject* running = CreateManagedCoroutine(waiting);
+    EXPECT_EQ(1u, CoroutineCount(runner));
+
+    StopScriptingRuntime();
+    EXPECT_EQ(nullptr, GetCoroutineFromManaged(done));
+    EXPECT_EQ(nullptr, GetCoroutineFromManaged(running));
+    ASSERT_TRUE(EnsureScriptingTestRuntime());
+    EXPECT_EQ(1u, CoroutineCount(runner));
+    runner.StopAllCoroutines();
+    EXPECT_EQ(0u, CoroutineCount(runner));
+    // The finalizers of both objects, as they would run after the restart.
+    Coroutine::Release(GetCoroutineFromManaged(done));
+    Coroutine::Release(GetCoroutineFromManaged(running));
 }
 } // namespace

@@ -418,7 +418,9 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
         CheckKeys(json, path, {"light"});
         const std::string at = Key(path, "light");
         const Value& light = JsonObject(*Find(json, "light"), at);
-        CheckKeys(light, at, {"type", "color", "intensity", "range", "spotAngle", "shadows"});
+        CheckKeys(light, at,
+                  {"type", "color", "intensity", "range", "spotAngle", "shadows", "shadowResolution", "shadowStrength",
+                   "shadowBias", "shadowNormalBias", "shadowNearPlane"});
         component.kind = BundleComponent::kLight;
         component.path = at;
         // Spot, directional, point, and the two area shapes.
@@ -426,14 +428,20 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
             component.lightType = IntegerIn(*type, Key(at, "type"), 0, 4);
         component.hasColor = Find(light, "color") != nullptr;
         ReadNumbers(light, "color", at, component.color, 4);
-        const char* const numbers[] = {"intensity", "range", "spotAngle"};
-        std::optional<float>* targets[] = {&component.intensity, &component.range, &component.spotAngle};
-        for (size_t i = 0; i < 3; ++i)
+        const char* const numbers[] = {"intensity",  "range",            "spotAngle",      "shadowStrength",
+                                       "shadowBias", "shadowNormalBias", "shadowNearPlane"};
+        std::optional<float>* targets[] = {&component.intensity,      &component.range,      &component.spotAngle,
+                                           &component.shadowStrength, &component.shadowBias, &component.shadowNormalBias,
+                                           &component.shadowNearPlane};
+        for (size_t i = 0; i < sizeof(numbers) / sizeof(numbers[0]); ++i)
             if (const Value* number = Find(light, numbers[i]))
                 *targets[i] = JsonReading::Number(*number, Key(at, numbers[i]));
         // None, hard, soft.
         if (const Value* shadows = Find(light, "shadows"))
             component.shadows = IntegerIn(*shadows, Key(at, "shadows"), 0, 2);
+        // The quality level's, then low to very high.
+        if (const Value* resolution = Find(light, "shadowResolution"))
+            component.shadowResolution = IntegerIn(*resolution, Key(at, "shadowResolution"), -1, 3);
     }
     else if (json.MemberCount() == 0 || Find(json, "script") != nullptr || Find(json, "fields") != nullptr)
     {

@@ -51,8 +51,10 @@ struct BundleFieldValue
 //       masks: 0 none, 1 visible inside, 2 visible outside
 //   {"spriteMask": {"sprite": "Box", "alphaCutoff": 0.2, "customRange": false, "frontSortingOrder": 0,
 //                   "backSortingOrder": 0, "spriteSortPoint": 0}}             a sprite of the scene by name
-//   {"light": {"type": 1, "color": [1, 1, 1, 1], "intensity": 1, "range": 10, "spotAngle": 30, "shadows": 0}}
-//   {"camera": {"orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1]}}
+//   {"light": {"type": 1, "color": [1, 1, 1, 1], "intensity": 1, "range": 10, "spotAngle": 30, "shadows": 0,
+//              "shadowResolution": -1, "shadowStrength": 1, "shadowBias": 0.05, "shadowNormalBias": 0.4,
+//              "shadowNearPlane": 0.2}}
+//   {"camera": {"orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1], "renderingPath": 3}}
 //   {"rigidbody2D": {"bodyType": 2, "mass": 1, "gravityScale": 1}}                 0 dynamic, 1 kinematic, 2 static
 //   {"boxCollider2D": {"size": [1, 1], "offset": [0, 0]}}                          also circleCollider2D ("radius"),
 //       capsuleCollider2D ("size", "direction") and polygonCollider2D ("points": [[0, 0], [1, 0], [0, 1]]); a
@@ -130,6 +132,11 @@ struct BundleComponent
     std::optional<float> range;
     std::optional<float> spotAngle;
     std::optional<int32_t> shadows;
+    std::optional<int32_t> shadowResolution;
+    std::optional<float> shadowStrength;
+    std::optional<float> shadowBias;
+    std::optional<float> shadowNormalBias;
+    std::optional<float> shadowNearPlane;
     // The components with settings tables: their values, in the JSON's order.
     std::vector<BundleSetting> settings;
     // PolygonCollider2D: its one path.

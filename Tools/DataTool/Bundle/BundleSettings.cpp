@@ -219,6 +219,8 @@ const Row<Camera> kCameraRows[] = {
     // Skybox, solid colour, depth only, nothing.
     Integer<Camera>("clearFlags", 1, 4, [](Camera& c, int32_t v) { c.SetClearFlags(v); }),
     Color<Camera>("backgroundColor", [](Camera& c, const ColorRGBAf& v) { c.SetBackgroundColor(v); }),
+    // The tier's, vertex lit, forward, legacy light pre-pass, deferred.
+    Integer<Camera>("renderingPath", -1, 3, [](Camera& c, int32_t v) { c.SetRenderingPath(v); }),
 };
 
 // A canvas's stored values, changed one field at a time.

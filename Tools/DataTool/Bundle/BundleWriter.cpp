@@ -551,10 +551,17 @@ void AddLight(const BundleComponent& component, GameObject& gameObject, SceneFil
         light.SetRange(*component.range);
     if (component.spotAngle)
         light.SetSpotAngle(*component.spotAngle);
-    if (component.shadows)
+    if (component.shadows || component.shadowResolution || component.shadowStrength || component.shadowBias ||
+        component.shadowNormalBias || component.shadowNearPlane)
     {
         light.UnshareLightData();
-        light.GetLightData().m_Shadows.m_Type = *component.shadows;
+        ShadowSettings& shadows = light.GetLightData().m_Shadows;
+        shadows.m_Type = component.shadows.value_or(shadows.m_Type);
+        shadows.m_Resolution = component.shadowResolution.value_or(shadows.m_Resolution);
+        shadows.m_Strength = component.shadowStrength.value_or(shadows.m_Strength);
+        shadows.m_Bias = component.shadowBias.value_or(shadows.m_Bias);
+        shadows.m_NormalBias = component.shadowNormalBias.value_or(shadows.m_NormalBias);
+        shadows.m_NearPlane = component.shadowNearPlane.value_or(shadows.m_NearPlane);
     }
     gameObject.AppendComponentPair(light);
     files.levelObjects.push_back(LevelObject{&light, nextLocalID++, -1});

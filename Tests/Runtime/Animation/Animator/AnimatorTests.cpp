@@ -215,6 +215,35 @@ protected:
         return description;
     }
     float BoxX() const { return m_Box->GetLocalPosition().x; }
+    // An animator over an override of the two-state controller whose first clip (the box at 1) the
+    // box at 3 replaces, after its first frame.
+    struct Overridden
+    {
+        AnimationClip* original;
+        AnimatorOverrideController* override;
+        Animator* animator;
+    };
+    Overridden NewOverriddenAnimator()
+    {
+        AnimationClip& original = BoxAt(1);
+        AnimatorController& base = NewController(TwoStateController(), {&original, &BoxAt(2)});
+        Object* object = Produce(AnimatorOverrideController::GetStaticType(),
+                                 AnimatorOverrideController::GetStaticType(), 0, kMemAnimation, kCreateObjectDefault);
+        object->ResetFields();
+        AnimatorOverrideController& override = static_cast<AnimatorOverrideController&>(*object);
+        override.SetBaseController(&base);
+        Override(override, original, BoxAt(3));
+        override.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        Animator& animator = NewAnimator(&override);
+        Frame();
+        return Overridden{&original, &override, &animator};
+    }
+    static void Override(AnimatorOverrideController& override, AnimationClip& original, AnimationClip& replacement)
+    {
+        dynamic_array<AnimationClipOverride> pairs(kMemTempAlloc);
+        pairs.push_back(AnimationClipOverride{PPtr<AnimationClip>(&original), PPtr<AnimationClip>(&replacement)});
+        override.SetClips(pairs);
+    }
     static uint32_t Hash(const char* name) { return static_cast<uint32_t>(AnimatorStringToHash(name)); }
 
     FixedClock m_Clock;
@@ -616,23 +645,9 @@ TEST_F(AnimatorTest, SteadyFramesTakeNoHeapBlocks)
 
 TEST_F(AnimatorTest, AnOverrideOfItsClipPlaysTheReplacement)
 {
-    AnimationClip& x = BoxAt(1);
-    AnimationClip& y = BoxAt(3);
-    AnimatorController& base = NewController(TwoStateController(), {&x, &BoxAt(2)});
-    Object* object = Produce(AnimatorOverrideController::GetStaticType(), AnimatorOverrideController::GetStaticType(),
-                             0, kMemAnimation, kCreateObjectDefault);
-    object->ResetFields();
-    AnimatorOverrideController& override = static_cast<AnimatorOverrideController&>(*object);
-    override.SetBaseController(&base);
-    auto overrideX = [&](AnimationClip& by) {
-        dynamic_array<AnimationClipOverride> pairs(kMemTempAlloc);
-        pairs.push_back(AnimationClipOverride{PPtr<AnimationClip>(&x), PPtr<AnimationClip>(&by)});
-        override.SetClips(pairs);
-    };
-    overrideX(y);
-    override.AwakeFromLoad(kAwakeFromLoadDidLoad);
-    Animator& animator = NewAnimator(&override);
-    Frame();
+    const Overridden overridden = NewOverriddenAnimator();
+    AnimatorOverrideController& override = *overridden.override;
+    Animator& animator = *overridden.animator;
     EXPECT_NEAR(3.0f, BoxX(), 1e-5f);
 
     // A changed override clip swaps the clip under the running state: its time goes on.
@@ -640,7 +655,7 @@ TEST_F(AnimatorTest, AnOverrideOfItsClipPlaysTheReplacement)
     AnimatorStateInfo before;
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, 0, before));
     AnimatorControllerPlayable* playable = animator.GetControllerPlayable();
-    overrideX(BoxAt(5));
+    Override(override, *overridden.original, BoxAt(5));
     override.ClearCaches();
     NotifyControllerDependents(override, EngineMessages::OnDidModifyOverrideClip);
     EXPECT_EQ(playable, animator.GetControllerPlayable());
@@ -649,6 +664,26 @@ TEST_F(AnimatorTest, AnOverrideOfItsClipPlaysTheReplacement)
     AnimatorStateInfo after;
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, 0, after));
     EXPECT_GT(after.normalizedTime, before.normalizedTime);
+}
+
+// The override's caches hold the bindings its animators evaluate through and the clip table its clip
+// playables sample with: clearing them has the animators bind again and the playables take the rebuilt
+// table before the next evaluation (AddressSanitizer sees a read of the old one), and the state goes on.
+TEST_F(AnimatorTest, ClearingAnOverridesCachesRebindsItsAnimators)
+{
+    const Overridden overridden = NewOverriddenAnimator();
+    AnimatorOverrideController& override = *overridden.override;
+    Animator& animator = *overridden.animator;
+    ASSERT_TRUE(animator.IsBound());
+    const int32_t version = animator.GetBindingVersion();
+    AnimatorControllerPlayable* playable = animator.GetControllerPlayable();
+
+    override.ClearCaches();
+    EXPECT_NE(version, animator.GetBindingVersion()) << "still bound through the freed bindings";
+    EXPECT_EQ(playable, animator.GetControllerPlayable());
+    Frame();
+    EXPECT_TRUE(animator.IsBound());
+    EXPECT_NEAR(3.0f, BoxX(), 1e-5f);
 }
 
 TEST_F(AnimatorTest, GraphsFollowTheControllerTheHierarchyAndTheLifecycle)

@@ -1188,8 +1188,15 @@ void PrintSceneLighting()
     for (Light* light = lights->GetFirstLight(); light != nullptr; light = LightManager::GetNextLight(*light))
     {
         const SharedLightState& data = light->GetLightData();
-        std::printf("light: type %d, intensity %g, shadows %d\n", data.m_Type, data.m_Intensity, data.m_Shadows.m_Type);
+        const ShadowSettings& shadows = data.m_Shadows;
+        std::printf("light: type %d, intensity %g, shadows %d, resolution %d, strength %g, bias %g %g, near %g\n",
+                    data.m_Type, data.m_Intensity, shadows.m_Type, shadows.m_Resolution, shadows.m_Strength,
+                    shadows.m_Bias, shadows.m_NormalBias, shadows.m_NearPlane);
     }
+    dynamic_array<Object*> cameras(kMemTempAlloc);
+    Object::FindObjectsOfType(Camera::GetStaticType(), cameras, true);
+    for (Object* camera : cameras)
+        std::printf("camera: rendering path %d\n", static_cast<Camera*>(camera)->GetStoredRenderingPath());
 }
 
 const char* const kLitScene = R"({
@@ -1197,7 +1204,10 @@ const char* const kLitScene = R"({
   "scenes": [
     { "path": "Assets/Scenes/Lit.vuruz",
       "lighting": { "ambientLight": [0.25, 0.5, 0.75, 1], "fog": false, "lightProbes": true },
-      "gameObjects": [ { "name": "Sun", "components": [ { "light": { "type": 1, "intensity": 2, "shadows": 1 } } ] } ] }
+      "gameObjects": [ { "name": "Sun", "components": [ { "light": { "type": 1, "intensity": 2, "shadows": 1,
+                         "shadowResolution": 2, "shadowStrength": 0.75, "shadowBias": 0.125,
+                         "shadowNormalBias": 0.5, "shadowNearPlane": 0.25 } } ] },
+                       { "name": "Eye", "components": [ { "camera": { "renderingPath": 3 } } ] } ] }
   ]
 })";
 } // namespace
@@ -1210,7 +1220,11 @@ TEST_F(VuruzDataBundleCommandTest, SceneLightingAndLightsReachThePlayer)
     RunBundle(1, -1, &PrintSceneLighting);
     const std::string console = ReadFile(ConsoleFile());
     EXPECT_NE(std::string::npos, console.find("lighting: ambient 3 0.25 0.5 0.75, probes 5, lights 1\n")) << console;
-    EXPECT_NE(std::string::npos, console.find("light: type 1, intensity 2, shadows 1\n")) << console;
+    EXPECT_NE(std::string::npos,
+              console.find("light: type 1, intensity 2, shadows 1, resolution 2, strength 0.75, bias 0.125 0.5, "
+                           "near 0.25\n"))
+        << console;
+    EXPECT_NE(std::string::npos, console.find("camera: rendering path 3\n")) << console;
     EXPECT_NE(std::string::npos, console.find("frame 1: run\n")) << console;
 }
 
@@ -1231,6 +1245,12 @@ TEST_F(VuruzDataBundleCommandTest, BadLightingAndLightsNameTheJsonPath)
          "error: $.scenes[0].gameObjects[0].components[0].light.type: expected an integer from 0 to 4\n"},
         {"\"shadows\": 1", "\"shadows\": 3",
          "error: $.scenes[0].gameObjects[0].components[0].light.shadows: expected an integer from 0 to 2\n"},
+        {"\"shadowResolution\": 2", "\"shadowResolution\": 4",
+         "error: $.scenes[0].gameObjects[0].components[0].light.shadowResolution: expected an integer from -1 to 3\n"},
+        {"\"shadowBias\": 0.125", "\"shadowBias\": true",
+         "error: $.scenes[0].gameObjects[0].components[0].light.shadowBias: expected a number\n"},
+        {"\"renderingPath\": 3", "\"renderingPath\": 4",
+         "error: $.scenes[0].gameObjects[1].components[0].camera.renderingPath: expected an integer from -1 to 3\n"},
         {"\"intensity\": 2", "\"intensity\": \"2\"",
          "error: $.scenes[0].gameObjects[0].components[0].light.intensity: expected a number\n"},
     };
