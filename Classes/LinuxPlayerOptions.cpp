@@ -24,6 +24,7 @@
 #include "Platform/Foundation/FoundationStandIns.h"
 #include "Platform/GameControllers/GameControllerFramework.h"
 #include "Platform/Security/SecTrustAnchors.h"
+#include "Platform/SoundDevice/SDLSoundDevice.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/ApplicationNotifications.h"
@@ -488,6 +489,8 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
             }
             options.audioWavFile = MakeAbsoluteFilePath(argv[++i]);
         }
+        else if (std::strcmp(argument, "-nosound") == 0)
+            options.noSound = true;
         else if (std::strcmp(argument, "-ca-bundle") == 0)
         {
             if (i + 1 >= argc || argv[i + 1][0] == '\0')
@@ -531,7 +534,7 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
 
 const char* GetLinuxPlayerUsage()
 {
-    return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [-ca-bundle FILE] [-random-seed N]\n"
+    return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [-nosound] [-ca-bundle FILE] [-random-seed N]\n"
            "              [--touches FILE] [--touch LINE]... [--screenshot FRAME FILE]... [--presented FRAME FILE]...\n"
            "              [--level N] [--window] [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
@@ -539,8 +542,9 @@ const char* GetLinuxPlayerUsage()
            "                  and print \"ran N frames; scene 'NAME' with K objects\" of the scene it is in\n"
            "                  then; without it the player runs until it is told to quit (a script quits, or\n"
            "                  Ctrl-C), as on the device\n"
-           "  -audio-wav FILE the sound is mixed into FILE, a float WAV file, instead of a sound device\n"
-           "                  (default: the audio kit's own output, silent without a device)\n"
+           "  -audio-wav FILE the sound is mixed into FILE, a float WAV file; a headless run then opens no\n"
+           "                  sound device (default: the machine's sound device, through SDL)\n"
+           "  -nosound        a headless run opens no sound device; with --window the device always plays\n"
            "  -ca-bundle FILE HTTPS trusts the certificate authorities in FILE (PEM) as the system's\n"
            "                  (default: /etc/ssl/certs/ca-certificates.crt)\n"
            "  -random-seed N  the scripts' random numbers (Random) start from seed N (0 to 4294967295), so\n"
@@ -578,19 +582,22 @@ const char* GetLinuxPlayerUsage()
            "no script file, 2 a bad command line.\n";
 }
 
+bool LinuxPlayerOpensSoundDevice(const LinuxPlayerOptions& options)
+{
+    return options.window || (!options.noSound && options.audioWavFile.empty());
+}
+
 void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
 {
-    if (options.audioWavFile.empty())
-    {
-        AudioManager::SetStartupOutput(kOutputAutoDetect);
-        return;
-    }
+    static SDLSoundDevice s_SoundDevice;
     AudioKitEnvironment& kit = GetAudioKitEnvironment();
     {
         std::lock_guard<std::mutex> guard(kit.lock);
-        kit.wavWriterPath = options.audioWavFile;
+        kit.device = LinuxPlayerOpensSoundDevice(options) ? &s_SoundDevice : nullptr;
+        if (!options.audioWavFile.empty())
+            kit.wavWriterPath = options.audioWavFile;
     }
-    AudioManager::SetStartupOutput(kOutputWavWriter);
+    AudioManager::SetStartupOutput(options.audioWavFile.empty() ? kOutputAutoDetect : kOutputWavWriter);
 }
 
 void ApplyLinuxRandomSeed(const LinuxPlayerOptions& options)

@@ -7,7 +7,7 @@
 class FrameSink;
 
 // What the Linux player takes on its command line beside the engine's own options: the bundle to
-// run, a bounded run for scripts and tests, and where the sound goes when no device plays it.
+// run, a bounded run for scripts and tests, and where the sound goes.
 // Everything else passes through to the engine.
 struct LinuxPlayerOptions
 {
@@ -20,6 +20,8 @@ struct LinuxPlayerOptions
     // output to the kit (silent without a device). Like the PNG files below, made absolute from the
     // working folder as typed.
     std::string audioWavFile;
+    // From -nosound: a headless run opens no sound device (a window's always does).
+    bool noSound = false;
     // From --touches FILE and --touch "LINE", in the order given.
     std::vector<ScriptedTouch> touches;
     // From --screenshot FRAME FILE: frame FRAME (from 1) is written as the PNG FILE.
@@ -51,8 +53,11 @@ struct LinuxPlayerOptions
 // False with the reason in error and the exit status in errorStatus.
 bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOptions& options);
 const char* GetLinuxPlayerUsage();
+// Whether the mix is played on the machine's sound device: always with a window; headless unless
+// -nosound or -audio-wav asks otherwise.
+bool LinuxPlayerOpensSoundDevice(const LinuxPlayerOptions& options);
 // Where the audio manager's start-up sends the mix: the audio kit's WAV writer into audioWavFile, or
-// the kit's own choice when no file is given.
+// the kit's own choice when no file is given; and the sound device beside it when one is to open.
 void SelectLinuxAudioOutput(const LinuxPlayerOptions& options);
 // Seeds the scripting random generator when the options name a seed; otherwise it keeps its fresh seed.
 // The player applies it once the engine has initialised, after the static initialisers' own seeding.

@@ -3,7 +3,7 @@
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 // What the level flow needs of the sound service (the sound toolkit's, replaceable) and of a text label
-// (empty until a label fills it: the label then keeps its text).
+// (a UI text's; a test may replace it).
 struct LevelFlowServices
 {
     void (*playSound)(ScriptingString* audioId);

@@ -21,6 +21,7 @@ void AudioKitEnvironment::Reset()
     pumpMode = false;
     wavWriterPath = "audiokit-output.wav";
     initialDSPClock = 0;
+    device = nullptr;
     faults = AudioKitFaults();
     logCalls = false;
     m_CallLog.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 class AudioKitClock;
+class AudioKitDevice;
 
 struct AudioKitFaults
 {
@@ -37,6 +38,7 @@ public:
     bool pumpMode = false;            // the mixer mixes only when System::pump asks
     std::string wavWriterPath = "audiokit-output.wav";
     uint64_t initialDSPClock = 0;
+    AudioKitDevice* device = nullptr;  // null: no device hears the mix
 
     AudioKitFaults faults;
 

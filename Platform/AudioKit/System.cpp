@@ -2,6 +2,7 @@
 
 #include "Platform/AudioKit/AudioKitCall.h"
 #include "Platform/AudioKit/AudioKitClock.h"
+#include "Platform/AudioKit/AudioKitDevice.h"
 #include "Platform/AudioKit/BuiltinEffects.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
@@ -530,6 +531,7 @@ FMOD_RESULT System::init(int maxChannels, unsigned, void*)
     if (maxChannels < 0 || maxChannels > 4093)
         return kAudioErrInvalidParam;
     AudioKitEnvironment& environment = GetAudioKitEnvironment();
+    AudioKitDevice* device = nullptr;
     {
         std::lock_guard<std::mutex> guard(environment.lock);
         if (environment.faults.refusedOutputs.count(m_Output) != 0 || environment.faults.refusedDrivers.count(m_Driver) != 0 || environment.faults.refusedRates.count(m_Rate) != 0 || environment.faults.refusedSpeakerModes.count(m_SpeakerMode) != 0)
@@ -539,6 +541,7 @@ FMOD_RESULT System::init(int maxChannels, unsigned, void*)
         m_Clock = environment.clock;
         m_PumpMode = environment.pumpMode;
         m_DSPClock = environment.initialDSPClock;
+        device = environment.device;
     }
     // Without a device, automatic selection lands on the silent output.
     m_ActiveOutput = m_Output == kOutputAutoDetect ? kOutputNoSound : m_Output;
@@ -555,6 +558,8 @@ FMOD_RESULT System::init(int maxChannels, unsigned, void*)
     }
     if (m_ActiveOutput == kOutputWavWriter && !OpenWriter())
         return kAudioErrOutputInit;
+    // A device that cannot play leaves the mix to the output alone; the device says why.
+    m_Device = device != nullptr && device->Open(m_Rate, OutputChannels()) ? device : nullptr;
     m_MaxChannels = maxChannels;
     m_OutputUnit = AudioKitMemory::New<DSP>(kMemoryPersistent, this, DSP::kKindOutput, "Output");
     m_DSPs.push_back(m_OutputUnit);
@@ -606,6 +611,9 @@ FMOD_RESULT System::close()
     StopThreads();
     Lock lock(m_Lock);
     CloseWriter();
+    if (m_Device != nullptr)
+        m_Device->Close();
+    m_Device = nullptr;
     // No update follows: every voice ends here and its owner hears of it now, once, on this thread.
     // A callback may start another voice; a few rounds settle that.
     for (int round = 0; round < 4; ++round)
@@ -1667,6 +1675,8 @@ void System::CloseWriter()
 void System::WriteOutput(const float* samples, unsigned frames)
 {
     const size_t count = size_t(frames) * size_t(OutputChannels());
+    if (m_Device != nullptr)
+        m_Device->Write(samples, frames);
     if (m_ActiveOutput == kOutputCapture)
     {
         m_Capture.insert(m_Capture.end(), samples, samples + count);

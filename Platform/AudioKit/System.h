@@ -13,6 +13,7 @@
 #include <utility>
 
 class AudioKitClock;
+class AudioKitDevice;
 struct DecodedPcm;
 
 namespace FMOD
@@ -202,5 +203,6 @@ private:
     void* m_WriterUserData = nullptr;
     bool m_WriterFailed = false;       // a write failed: the output stops writing, mixing goes on
     uint64_t m_WriterFrames = 0;
+    AudioKitDevice* m_Device = nullptr;  // open while set
 };
 }

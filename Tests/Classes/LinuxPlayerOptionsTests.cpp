@@ -67,6 +67,30 @@ TEST(LinuxPlayerOptions, AudioWavFileTakesTheMixIntoThatFile)
     EXPECT_EQ(kOutputAutoDetect, AudioManager::GetStartupOutput());
 }
 
+// The sound device opens with every window, and in a headless run unless -nosound or -audio-wav is given.
+TEST(LinuxPlayerOptions, TheSoundDeviceOpensWithAWindowOrHeadlessUnlessTurnedOff)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        bool opens;
+    } kCases[] = {{{}, true},
+                  {{"-nosound"}, false},
+                  {{"-audio-wav", "mix.wav"}, false},
+                  {{"--window"}, true},
+                  {{"--window", "-nosound"}, true},
+                  {{"--window", "-audio-wav", "mix.wav"}, true}};
+    for (const auto& c : kCases)
+    {
+        std::vector<const char*> argv = {"player", "Bundle"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        LinuxPlayerOptions options;
+        ASSERT_TRUE(ParseLinuxPlayerOptions(static_cast<int>(argv.size()), argv.data(), options)) << options.error;
+        EXPECT_EQ(c.opens, LinuxPlayerOpensSoundDevice(options)) << argv.size();
+        EXPECT_EQ("Bundle", options.bundlePath);
+    }
+}
+
 namespace
 {
 // What the scripts draw after the player applies its options: integers and floats from the engine

@@ -12,7 +12,7 @@
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
 // The player on bundles that use the 2D physics and audio modules: a box falling onto a static ground,
-// and a looping 440 Hz clip mixed into a WAV file.
+// and a looping 440 Hz clip mixed into a WAV file and played on a sound device.
 namespace
 {
 // The first channel of a float WAV file as the audio kit writes it (44-byte header).
@@ -88,6 +88,19 @@ double CrossingFrequency(const std::vector<float>& samples, size_t first, size_t
 
 class PhysicsAudioRunTest : public PlayerRunFixture
 {
+protected:
+    // The looping-tone bundle with its script's fields set to `fields`.
+    void WriteToneBundle(const std::string& fields)
+    {
+        // One second of a 440 Hz sine at 48 kHz: exactly 440 periods, so the loop has no seam.
+        std::vector<float> tone(48000);
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / 48000.0));
+        const std::vector<uint8_t> wav = MakePcm16Wav(tone, 1, 48000);
+        ASSERT_TRUE(WriteTestFile(m_Folder / "Tone.wav", std::string(wav.begin(), wav.end())));
+        WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/LoopingTone.json",
+                    "\"pauseAfter\": 0, \"quitAfter\": 0.5", fields);
+    }
 };
 } // namespace
 
@@ -124,12 +137,6 @@ TEST_F(PhysicsAudioRunTest, ABoxFallsOntoTheGroundAndRestsThere)
 // before the clean-up disables the scene's scripts.
 TEST_F(PhysicsAudioRunTest, ALoopingToneReachesTheWavFileAndFallsSilentWhenPaused)
 {
-    // One second of a 440 Hz sine at 48 kHz: exactly 440 periods, so the loop has no seam.
-    std::vector<float> tone(48000);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / 48000.0));
-    const std::vector<uint8_t> wav = MakePcm16Wav(tone, 1, 48000);
-    ASSERT_TRUE(WriteTestFile(m_Folder / "Tone.wav", std::string(wav.begin(), wav.end())));
     const struct
     {
         const char* fields;
@@ -139,8 +146,7 @@ TEST_F(PhysicsAudioRunTest, ALoopingToneReachesTheWavFileAndFallsSilentWhenPause
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.fields);
-        WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/LoopingTone.json",
-                    "\"pauseAfter\": 0, \"quitAfter\": 0.5", c.fields);
+        WriteToneBundle(c.fields);
         const std::string output = m_Folder / "mix.wav";
         std::remove(output.c_str());
         const PlayerRunResult run = Run("'" + Bundle() + "' -audio-wav '" + output + "'");
@@ -164,4 +170,99 @@ TEST_F(PhysicsAudioRunTest, ALoopingToneReachesTheWavFileAndFallsSilentWhenPause
         EXPECT_EQ(1, CountOf(run.output, "SoundPauser: OnDisable, the source is stopped\n")) << run.output;
         EXPECT_EQ(0, CountOf(run.output, "the source plays")) << run.output;
     }
+}
+
+namespace
+{
+// The first channel of what SDL's disk audio driver wrote: the kit's float stereo, as it asked.
+std::vector<float> ReadDiskAudio(const std::string& path)
+{
+    std::string bytes;
+    std::vector<float> samples;
+    if (!ReadTestFile(path, bytes))
+        return samples;
+    samples.resize(bytes.size() / 8);
+    for (size_t i = 0; i < samples.size(); ++i)
+        std::memcpy(&samples[i], bytes.data() + i * 8, 4);
+    return samples;
+}
+
+// The longest stretch without a gap of silence: a device that a loaded machine's mixer falls behind
+// plays silence between blocks, which the crossings must not count.
+std::pair<size_t, size_t> LongestSoundingStretch(const std::vector<float>& samples)
+{
+    const size_t kGap = 16;  // a 440 Hz sine is near zero for a sample or two at a crossing
+    std::pair<size_t, size_t> longest(0, 0);
+    std::pair<size_t, size_t> current(0, 0);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        if (std::fabs(samples[i]) <= kSilence)
+            continue;
+        if (current.second == 0 || i - current.second >= kGap)
+            current.first = i;
+        current.second = i + 1;
+        if (current.second - current.first > longest.second - longest.first)
+            longest = current;
+    }
+    return longest;
+}
+
+class SoundDeviceRunTest : public PhysicsAudioRunTest
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsAudioRunTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (m_Folder / "device.raw").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        PhysicsAudioRunTest::TearDown();
+    }
+};
+} // namespace
+
+// The looping tone reaches the sound device (SDL's disk driver, which writes what it plays into a
+// file in real time) headless by default and always with a window; -nosound and -audio-wav keep a
+// headless run off the device. A device that does not open is one line, and the run goes on.
+TEST_F(SoundDeviceRunTest, TheMixReachesTheSoundDeviceUnlessAHeadlessRunOptsOut)
+{
+    WriteToneBundle("\"pauseAfter\": 0, \"quitAfter\": 1");
+    const std::string device = m_Folder / "device.raw";
+    const std::string wav = m_Folder / "mix.wav";
+    const struct
+    {
+        const char* options;
+        bool plays;
+    } cases[] = {{"", true}, {"--window -nosound", true}, {"-nosound", false}, {"-audio-wav 'mix.wav'", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.options);
+        std::remove(device.c_str());
+        std::remove(wav.c_str());
+        const PlayerRunResult run = Run("'" + Bundle() + "' " + c.options);
+        ASSERT_EQ(0, run.exitCode) << run.output;
+        EXPECT_EQ(0, CountOf(run.output, "No sound device")) << run.output;
+        const std::vector<float> samples = ReadDiskAudio(device);
+        if (!c.plays)
+        {
+            EXPECT_TRUE(samples.empty()) << run.output;
+            continue;
+        }
+        const auto [first, end] = LongestSoundingStretch(samples);
+        ASSERT_LT(first, end) << "the device heard silence\n" << run.output;
+        ASSERT_GT(end - first, size_t(48000 / 10)) << run.output;
+        EXPECT_NEAR(440.0, CrossingFrequency(samples, first, end, 48000), 4.4) << run.output;
+    }
+
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const PlayerRunResult run = Run("'" + Bundle() + "'");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "No sound device (")) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "the game plays without sound\n")) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "SoundPauser: quitting\n")) << run.output;
 }

@@ -88,7 +88,9 @@ std::string PlayerRunFixture::CommandLine(const std::string& program, const std:
 {
     return "cd '" + (folder.empty() ? m_Folder.Path() : folder) + "' && HOME='" + m_Folder.Path() +
            "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") + "' VURUZ_CACHES_PATH='" + (m_Folder / "Caches") +
-           "' VURUZ_DOCUMENTS_PATH='" + (m_Folder / "Documents") + "' " + (replaceShell ? "exec '" : "'") + program + "' " + arguments + " > '" +
+           "' VURUZ_DOCUMENTS_PATH='" + (m_Folder / "Documents") +
+           // A test that names no audio driver plays into SDL's silent one, not the machine's speakers.
+           "' SDL_AUDIODRIVER=\"${SDL_AUDIODRIVER:-dummy}\" " + (replaceShell ? "exec '" : "'") + program + "' " + arguments + " > '" +
            (m_Folder / "output.txt") + "' 2>&1";
 }
 

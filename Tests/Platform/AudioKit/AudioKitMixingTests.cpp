@@ -308,3 +308,57 @@ TEST(AudioKitMixing, ReverbUnitSitsBesideTheMasterHeadForTheRerouteWalk)
     EXPECT_EQ(1, inputs);
     ASSERT_EQ(0, kit.system->pump(1));
 }
+
+namespace
+{
+// A sound device that keeps what it is told.
+struct RecordingDevice : AudioKitDevice
+{
+    bool accepts = true;
+    int opens = 0, closes = 0, rate = 0, channels = 0;
+    std::vector<float> heard;
+    bool Open(int openRate, int openChannels) override
+    {
+        ++opens;
+        rate = openRate;
+        channels = openChannels;
+        return accepts;
+    }
+    void Write(const float* samples, unsigned frames) override
+    {
+        heard.insert(heard.end(), samples, samples + size_t(frames) * size_t(channels));
+    }
+    void Close() override { ++closes; }
+};
+}
+
+// A device hears every block the output does, in the system's format, and closes with the system; one
+// that refuses to open hears nothing and the output mixes on.
+TEST(AudioKitMixing, ADeviceHearsTheOutputsBlocksUnlessItRefusesToOpen)
+{
+    for (const bool accepts : {true, false})
+    {
+        SCOPED_TRACE(accepts);
+        RecordingDevice device;
+        device.accepts = accepts;
+        std::vector<float> captured;
+        {
+            PumpedSystem::Options options;
+            options.device = &device;
+            PumpedSystem kit(options);
+            ASSERT_EQ(0, kit.init);
+            ASSERT_NE(nullptr, PlayInHalfGroup(kit, nullptr));
+            ASSERT_EQ(0, kit.system->pump(3));
+            captured = kit.Captured();
+            ASSERT_EQ(0, kit.system->close());
+            EXPECT_EQ(0, kit.system->close());
+        }
+        EXPECT_EQ(1, device.opens);
+        EXPECT_EQ(48000, device.rate);
+        EXPECT_EQ(2, device.channels);
+        ASSERT_EQ(3u * 1024u * 2u, captured.size());
+        EXPECT_NE(0.0f, captured[100]);
+        EXPECT_EQ(accepts ? captured : std::vector<float>(), device.heard);
+        EXPECT_EQ(accepts ? 1 : 0, device.closes);
+    }
+}

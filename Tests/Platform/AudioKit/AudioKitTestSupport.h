@@ -1,5 +1,6 @@
 #pragma once
 // WAV and bank bytes built in the test, and a pumped system on the capture output.
+#include "Platform/AudioKit/AudioKitDevice.h"
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
@@ -148,6 +149,7 @@ struct PumpedSystem
         uint64_t startClock = 0;
         unsigned blockLength = 1024;
         std::string wavPath;
+        AudioKitDevice* device = nullptr;
     };
 
     PumpedSystem() : PumpedSystem(Options()) {}
@@ -159,6 +161,7 @@ struct PumpedSystem
         environment.initialDSPClock = options.startClock;
         if (!options.wavPath.empty())
             environment.wavWriterPath = options.wavPath;
+        environment.device = options.device;
         const int virtualVoices = options.virtualVoices;
         const int realVoices = options.realVoices;
         System_Create(&system);

@@ -8,6 +8,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingField.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Tools/DataTool/Bundle/GameLabelFit.h"
 
 namespace
 {
@@ -341,5 +342,9 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
                          problems);
     CheckLevelTable(description, sceneNames, problems);
     CheckTranslations(description, problems);
+    rapidjson::Document translations;
+    std::vector<std::string> unread;
+    if (ReadTable(description, "Tables/AllTranslation", translations, unread))
+        CheckLabelsFit(description, translations, problems);
     return problems;
 }

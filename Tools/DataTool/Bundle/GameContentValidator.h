@@ -23,7 +23,8 @@ struct ScriptLiteralTable
 //   the panels a scene leaves out;
 // - every wired call names a method its target's class has;
 // - the level table's rows have one scene each, a scene of the build, and no row comes after level 53;
-// - the translation rows "1" to "53" hold "title#clear text" in every language column.
+// - the translation rows "1" to "53" hold "title#clear text" in every language column;
+// - every label fits its texts in every language (GameLabelFit.h).
 // Lines start with the scene's name and name the object at fault. Needs the class registry linked.
 std::vector<std::string> ValidateGameContent(const BundleDescription& description,
                                              const std::vector<ScriptLiteralTable>& literals);

@@ -119,6 +119,26 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
              Replace(content + "/Tables/AllTranslation.json", "{\"key\": \"118\"", "{\"key\": \"119\"");
          },
          "AllTranslation: row \"119\" sits at place 118"},
+        {"a label's text takes more lines than its height holds",
+         [](const std::string& content)
+         {
+             Replace(content + "/Tables/AllTranslation.json", "\"en\": \"Little Puzzles\"",
+                     "\"en\": \"Little Puzzles for a Long and Quiet Afternoon\"");
+         },
+         "ChapterMenu: Canvas/Title: 'Little Puzzles for a Long and Quiet Afternoon' (en) does not fit: 2 line(s), "
+         "187 px high, in 800 x 100 px"},
+        {"a word is wider than its label",
+         [](const std::string& content)
+         { Replace(content + "/Tables/AllTranslation.json", "\"de\": \"Zur\u00fcck\"", "\"de\": \"Zur\u00fcckzurvorherigenseite\""); },
+         "LevelSelect: Canvas/BackLabel: 'Zur\u00fcckzurvorherigenseite' (de) does not fit: a word is cut, 3 line(s), 124 px "
+         "high, in 160 x 60 px"},
+        {"a label shows a row of parts whole",
+         [](const std::string& content)
+         { Replace(content + "/Tables/AllTranslation.json", "\"en\": \"Back\"", "\"en\": \"Back#Home\""); },
+         "LevelSelect: Canvas/BackLabel: shows row \"menu_back\" whole, part mark and all: 'Back#Home' (en)"},
+        {"a label its script fills keeps the placeholder until then",
+         [](const std::string& content) { Replace(content + "/Scenes/LevelCard.json", "\"m_Text\": \"\"", "\"m_Text\": \"-\""); },
+         "LevelCard: Canvas/ChapterTitle: keeps the placeholder \"-\" until its script fills it"},
         {"a row comes after the last level",
          [](const std::string& content)
          {

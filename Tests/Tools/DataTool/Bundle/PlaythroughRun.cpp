@@ -119,7 +119,7 @@ PlaythroughRun::Result PlaythroughRun::Play(const std::string& touches, int64_t 
                           " VURUZ_CACHES_PATH=" + Quoted(m_Folder + "/Caches") +
                           " VURUZ_DOCUMENTS_PATH=" + Quoted(m_Folder + "/Documents") + " " +
                           Quoted(VURUZ_PLAYER_PROGRAM) + " " + Quoted(m_Folder + "/bundle") + " -frames " +
-                          std::to_string(frames) + " -random-seed " + kSolutionSeed + " --touches " + Quoted(touches);
+                          std::to_string(frames) + " -random-seed " + kSolutionSeed + " -nosound --touches " + Quoted(touches);
     if (screenshotFrame > 0)
         command += " --screenshot " + std::to_string(screenshotFrame) + " " + Quoted(Shot(screenshotName));
     if (!playerOptions.empty())
