@@ -485,8 +485,8 @@ void MakeLocalLightData(const LightCullingPlane& plane, const LightCullingInfo& 
     record.cullSphereCenter = sphereCenter;
     record.cullSphereRadius = sphereRadius;
     record.position = light.m_LocalToWorld.GetPosition();
-    record.range = light.m_Type == kLightRectangle || light.m_Type == kLightDisc ? light.m_AreaLightRange
-                                                                                 : light.m_Range;
+    record.range =
+        light.m_Type == kLightRectangle || light.m_Type == kLightDisc ? light.m_AreaLightRange : light.m_Range;
     record.luminance = GetLightLuminance(light);
     record.bakingClass = GetLightBakingClass(light);
     record.bakingOutput = light.m_BakingOutput;

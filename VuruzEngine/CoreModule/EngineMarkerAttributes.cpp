@@ -24,8 +24,8 @@ VO2ROD_ATTRIBUTE_USAGE(VuruzEngine_AssemblyIsEditorAssembly, kAttributeTargetsAs
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_ContextMenu, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "ContextMenu",
                    VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
-    VO2ROD_FIELD(menuItem, "System.String", kFieldAttrPublic | kFieldAttrInitOnly);
-    VO2ROD_METHOD(".ctor", ContextMenu_ctor, "System.Void", "System.String", kMethodAttrPublic | kMethodAttrSpecialName);
+VO2ROD_FIELD(menuItem, "System.String", kFieldAttrPublic | kFieldAttrInitOnly);
+VO2ROD_METHOD(".ctor", ContextMenu_ctor, "System.Void", "System.String", kMethodAttrPublic | kMethodAttrSpecialName);
 VO2ROD_CLASS_END()
 VO2ROD_ATTRIBUTE_USAGE(VuruzEngine_ContextMenu, kAttributeTargetsMethod, true, true);
 

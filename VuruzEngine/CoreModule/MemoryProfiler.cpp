@@ -124,20 +124,20 @@ void MemoryProfiler_FinalizeSnapshot(ScriptingString* path, bool result)
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Profiling_Memory_Experimental_MetaData, VUZ_CORE_MODULE_IMAGE,
                    "VuruzEngine.Profiling.Memory.Experimental", "MetaData", VO2ROD_DEF(System_Object), kTypeAttrPublic)
-    VO2ROD_FIELD(content, "System.String", kFieldAttrPublic);
-    VO2ROD_FIELD(platform, "System.String", kFieldAttrPublic);
-    VO2ROD_FIELD(screenshot, "VuruzEngine.Texture2D", kFieldAttrPublic);
+VO2ROD_FIELD(content, "System.String", kFieldAttrPublic);
+VO2ROD_FIELD(platform, "System.String", kFieldAttrPublic);
+VO2ROD_FIELD(screenshot, "VuruzEngine.Texture2D", kFieldAttrPublic);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Profiling_Memory_Experimental_MemoryProfiler, VUZ_CORE_MODULE_IMAGE,
                    "VuruzEngine.Profiling.Memory.Experimental", "MemoryProfiler", VO2ROD_DEF(System_Object),
                    kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed)
-    VO2ROD_STATIC_FIELD(VuruzEngine_Profiling_Memory_Experimental_MemoryProfiler_StaticFields, snapshotFinished,
-                        "System.MulticastDelegate", kFieldAttrPrivate | kFieldAttrStatic);
-    VO2ROD_STATIC_FIELD(VuruzEngine_Profiling_Memory_Experimental_MemoryProfiler_StaticFields, createMetaData,
-                        "System.MulticastDelegate", kFieldAttrPrivate | kFieldAttrStatic);
-    VO2ROD_METHOD("PrepareMetadata", MemoryProfiler_PrepareMetadata, "System.Byte[]", "",
-                  kMethodAttrPrivate | kMethodAttrStatic);
-    VO2ROD_METHOD("FinalizeSnapshot", MemoryProfiler_FinalizeSnapshot, "System.Void", "System.String,System.Boolean",
-                  kMethodAttrPrivate | kMethodAttrStatic);
+VO2ROD_STATIC_FIELD(VuruzEngine_Profiling_Memory_Experimental_MemoryProfiler_StaticFields, snapshotFinished,
+                    "System.MulticastDelegate", kFieldAttrPrivate | kFieldAttrStatic);
+VO2ROD_STATIC_FIELD(VuruzEngine_Profiling_Memory_Experimental_MemoryProfiler_StaticFields, createMetaData,
+                    "System.MulticastDelegate", kFieldAttrPrivate | kFieldAttrStatic);
+VO2ROD_METHOD("PrepareMetadata", MemoryProfiler_PrepareMetadata, "System.Byte[]", "",
+              kMethodAttrPrivate | kMethodAttrStatic);
+VO2ROD_METHOD("FinalizeSnapshot", MemoryProfiler_FinalizeSnapshot, "System.Void", "System.String,System.Boolean",
+              kMethodAttrPrivate | kMethodAttrStatic);
 VO2ROD_CLASS_END()

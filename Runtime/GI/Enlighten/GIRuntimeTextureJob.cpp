@@ -27,8 +27,8 @@ uint8_t ToByte(float value)
 
 // Point i's lit colour in texel i; texels past the points stay zero. Waits for the kit's worker to
 // copy the lighting.
-bool InputWorkspaceTexels(const RadiosityData& data, const Hash128& guid, Enlighten::UpdateManager* kit,
-                          size_t count, ColorRGBA32* out)
+bool InputWorkspaceTexels(const RadiosityData& data, const Hash128& guid, Enlighten::UpdateManager* kit, size_t count,
+                          ColorRGBA32* out)
 {
     if (kit == nullptr || data.inputWorkspace == nullptr)
         return false;
@@ -188,16 +188,16 @@ bool GetRuntimeTextureSize(const RadiosityData& data, int32_t kind, int32_t& wid
         return false;
     switch (kind)
     {
-        case kGITextureAlbedo:
-            return data.albedoTextureData != nullptr && data.GetOutputSize(width, height);
-        case kGITextureEmissive:
-            return data.emissiveTextureData != nullptr && data.GetOutputSize(width, height);
-        case kGITextureCharting:
-        case kGITextureIrradiance:
-        case kGITextureDirectionality:
-            return Enlighten::GetTextureSize(data.systemCore, 0, width, height);
-        default:
-            return false;
+    case kGITextureAlbedo:
+        return data.albedoTextureData != nullptr && data.GetOutputSize(width, height);
+    case kGITextureEmissive:
+        return data.emissiveTextureData != nullptr && data.GetOutputSize(width, height);
+    case kGITextureCharting:
+    case kGITextureIrradiance:
+    case kGITextureDirectionality:
+        return Enlighten::GetTextureSize(data.systemCore, 0, width, height);
+    default:
+        return false;
     }
 }
 

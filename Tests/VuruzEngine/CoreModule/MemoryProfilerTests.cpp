@@ -26,9 +26,7 @@ void Subscriber_SetTexts(VuruzEngine_Profiling_Memory_Experimental_MetaData* dat
     data->platform = scripting_string_new("c");
 }
 
-void Subscriber_LeaveAlone(VuruzEngine_Profiling_Memory_Experimental_MetaData*)
-{
-}
+void Subscriber_LeaveAlone(VuruzEngine_Profiling_Memory_Experimental_MetaData*) {}
 
 void Subscriber_Finished(ScriptingString* path, bool result)
 {
@@ -37,11 +35,11 @@ void Subscriber_Finished(ScriptingString* path, bool result)
 } // namespace
 VO2ROD_CLASS_BEGIN(MemoryProfilerTests_Subscriber, "MemoryProfilerTests.dll", "MemoryProfilerTests", "Subscriber",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrSealed | kTypeAttrAbstract)
-    const uint32_t flags = kMethodAttrPublic | kMethodAttrStatic;
-    const char* const metaData = "VuruzEngine.Profiling.Memory.Experimental.MetaData";
-    VO2ROD_METHOD("SetTexts", Subscriber_SetTexts, "System.Void", metaData, flags);
-    VO2ROD_METHOD("LeaveAlone", Subscriber_LeaveAlone, "System.Void", metaData, flags);
-    VO2ROD_METHOD("Finished", Subscriber_Finished, "System.Void", "System.String,System.Boolean", flags);
+const uint32_t flags = kMethodAttrPublic | kMethodAttrStatic;
+const char* const metaData = "VuruzEngine.Profiling.Memory.Experimental.MetaData";
+VO2ROD_METHOD("SetTexts", Subscriber_SetTexts, "System.Void", metaData, flags);
+VO2ROD_METHOD("LeaveAlone", Subscriber_LeaveAlone, "System.Void", metaData, flags);
+VO2ROD_METHOD("Finished", Subscriber_Finished, "System.Void", "System.String,System.Boolean", flags);
 VO2ROD_CLASS_END()
 
 namespace
