@@ -44,7 +44,7 @@ void BM_UpdateInputDevicesWithTenTouches(benchmark::State& state)
     Input();
     static int fingers[kTouches];
     TouchTable& table = GetTouchTable();
-    table.Reset();
+    table.ResetTouchTable();
     for (int i = 0; i < kTouches; ++i)
     {
         TouchEvent event = {};
@@ -63,7 +63,7 @@ void BM_UpdateInputDevicesWithTenTouches(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(table.GetTouchCount());
-    table.Reset();
+    table.ResetTouchTable();
     UpdateInputDevices();
     GetCurrentEventState().Clear();
 }

@@ -105,7 +105,7 @@ void BM_TouchDispatchBeganFrame(benchmark::State& state)
     s_Sounds = 0;
     for (auto _ : state)
         TouchDispatcher_Update(s_Scene.dispatcher);
-    GetTouchTable().Reset();
+    GetTouchTable().ResetTouchTable();
     if (s_Sounds != (state.range(0) == 0 ? 2 * static_cast<int64_t>(state.iterations()) : 0))
         state.SkipWithError("the dispatch did not reach the target's two pressed handlers");
 }

@@ -246,7 +246,7 @@ void ShutdownNewInputSystem()
 {
     ShutdownIOSInputDevices();
     if (IsLegacyInputEnabled())
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
     GetDeviceScreen().StopOrientationNotifications();
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
-#include "Runtime/Animation/ClipCurveGrouping.h"
+#include "Runtime/Animation/ClipBuilder.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/HumanAttributeNames.h"
 #include "Runtime/Animation/animcore/BlobSizeTransfer.h"
@@ -162,8 +162,8 @@ void AnimationClip::ApplyClipSettings(const AnimationClipSettings& settings, boo
     constant.m_KeepOriginalPositionXZ = settings.m_KeepOriginalPositionXZ;
     constant.m_HeightFromFeet = settings.m_HeightFromFeet;
     constant.m_Mirror = settings.m_Mirror;
-    animcore::InitClipMuscleDeltaValues(constant, humanoid);
-    animcore::InitClipMuscleAverageSpeed(constant, 20);
+    animcore::ComputeClipDeltaPose(constant, humanoid);
+    animcore::ComputeClipAverageSpeeds(constant, 20);
 }
 
 void AnimationClip::GenerateMuscleClip()
@@ -184,38 +184,38 @@ void AnimationClip::GenerateMuscleClip()
 
     float rangeStart = 0.0f, rangeStop = 0.0f;
     GetRange(rangeStart, rangeStop);
-    ClipCurveGrouping grouping;
-    grouping.SetSampleRate(m_SampleRate);
-    grouping.SetForceStreamed(m_UseHighQualityCurve);
+    ClipBuilder builder;
+    builder.SetSampleRate(m_SampleRate);
+    builder.SetForceStreamed(m_UseHighQualityCurve);
+    builder.SetHasEvents(!m_Events.empty());
     // Weighted curves reach the builder as unweighted copies sampled at the clip's rate.
     std::deque<AnimationCurveVec3> vectorCopies;
     std::deque<AnimationCurveQuat> rotationCopies;
     std::deque<AnimationCurve> floatCopies;
     for (Vector3Curve& curve : m_PositionCurves)
     {
-        grouping.AddPositionCurve(Unweighted(curve.curve, vectorCopies, m_SampleRate), curve.path.c_str());
+        builder.AddPositionCurve(Unweighted(curve.curve, vectorCopies, m_SampleRate), curve.path.c_str());
         m_HasGenericRootTransform = m_HasGenericRootTransform || curve.path.empty();
     }
     for (QuaternionCurve& curve : m_RotationCurves)
     {
-        grouping.AddRotationCurve(Unweighted(curve.curve, rotationCopies, m_SampleRate), curve.path.c_str());
+        builder.AddRotationCurve(Unweighted(curve.curve, rotationCopies, m_SampleRate), curve.path.c_str());
         m_HasGenericRootTransform = m_HasGenericRootTransform || curve.path.empty();
     }
     for (Vector3Curve& curve : m_EulerCurves)
     {
-        grouping.AddEulerCurve(Unweighted(curve.curve, vectorCopies, m_SampleRate), curve.path.c_str(),
-                               static_cast<uint8_t>(curve.curve.GetRotationOrder()));
+        builder.AddEulerCurve(Unweighted(curve.curve, vectorCopies, m_SampleRate), curve.path.c_str(),
+                              static_cast<uint8_t>(curve.curve.GetRotationOrder()));
         m_HasGenericRootTransform = m_HasGenericRootTransform || curve.path.empty();
     }
     for (Vector3Curve& curve : m_ScaleCurves)
-        grouping.AddScaleCurve(Unweighted(curve.curve, vectorCopies, m_SampleRate), curve.path.c_str());
+        builder.AddScaleCurve(Unweighted(curve.curve, vectorCopies, m_SampleRate), curve.path.c_str());
     for (FloatCurve& curve : m_FloatCurves)
-        grouping.AddFloatCurve(Unweighted(curve.curve, floatCopies, m_SampleRate), curve.classID, FloatBinding(curve));
+        builder.AddFloatCurve(Unweighted(curve.curve, floatCopies, m_SampleRate), curve.classID, FloatBinding(curve));
     for (PPtrCurve& curve : m_PPtrCurves)
-        grouping.AddObjectReferenceCurve(curve.curve.data(), static_cast<int32_t>(curve.curve.size()), curve.classID,
-                                         CurveBinding(curve, true));
-    const ClipCurveGrouping::Totals totals = grouping.CountGroupedCurves();
-    if (!totals.hasContent && m_Events.empty())
+        builder.AddPPtrCurve(curve.curve.data(), static_cast<int32_t>(curve.curve.size()), curve.classID,
+                             CurveBinding(curve, true));
+    if (!builder.HasCurves())
     {
         // No valid muscle clip: a default constant with size 0.
         void* storage = m_ClipAllocator.Allocate(sizeof(animcore::ClipMuscleConstant), 16);
@@ -224,19 +224,10 @@ void AnimationClip::GenerateMuscleClip()
         return;
     }
 
-    animcore::ClipMuscleConstant* constant = animcore::CreateClipMuscleConstant(nullptr, m_ClipAllocator);
+    animcore::ClipMuscleConstant* constant =
+        builder.CreateMuscleClip(rangeStart, rangeStop, m_ClipBindingConstant, m_ClipAllocator);
     if (constant == nullptr)
         return;
-    animcore::Clip* curves = grouping.BuildClip(rangeStart, rangeStop, m_ClipBindingConstant, m_ClipAllocator);
-    if (curves == nullptr)
-        return;
-    constant->m_Clip.Set(curves);
-    for (int32_t attribute = 0; attribute < ClipCurveGrouping::kAnimatorAttributeCount; ++attribute)
-        constant->m_IndexArray[attribute] = grouping.GetAnimatorAttributeIndex(attribute);
-
-    // One start/stop pair per value, filled when the settings are applied.
-    animcore::ResizeBlobArray(constant->m_ValueArrayCount, constant->m_ValueArrayDelta,
-                              static_cast<size_t>(totals.totalValues), &m_ClipAllocator);
     const uint32_t size = static_cast<uint32_t>(animcore::BlobSizeOf(*constant));
     SetMuscleClip(constant, size != 0 ? size : 1);
     ApplyClipSettings(m_AnimationClipSettings, IsHumanoid(), *constant);
@@ -291,7 +282,8 @@ void AnimationClip::ComputeReferencePose(animcore::ClipMuscleConstant& constant,
     if (pose != nullptr && own != nullptr && other != nullptr && table->valueArrayConstant != nullptr)
     {
         std::fill(pose, pose + count, 0.0f);
-        const auto copy = [&](int32_t to, int32_t from, int32_t width) {
+        const auto copy = [&](int32_t to, int32_t from, int32_t width)
+        {
             if (to >= 0 && from >= 0 && static_cast<uint32_t>(to + width) <= count)
                 std::copy(sampled + from, sampled + from + width, pose + to);
         };
@@ -343,7 +335,7 @@ void AnimationClip::ComputeReferencePose(animcore::ClipMuscleConstant& constant,
                 break;
             }
         }
-        for (int32_t attribute = 0; attribute < ClipCurveGrouping::kAnimatorAttributeCount; ++attribute)
+        for (int32_t attribute = 0; attribute < ClipBuilder::kAnimatorAttributeCount; ++attribute)
             copy(constant.m_IndexArray[attribute], reference.m_IndexArray[attribute], 1);
     }
     animcore::DestroyClipOutput(output, scratch);

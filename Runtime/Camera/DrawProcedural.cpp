@@ -47,13 +47,13 @@ void DrawProceduralCore(GfxPrimitiveType topology, int32_t vertexCount, int32_t 
         ErrorString("Too much quads for DrawProcedural (platform does not support 32bits index buffer)");
         return;
     }
-    GfxBuffer* indexBuffer = device.GetQuadIndexBuffer(quadCount);
+    GfxBuffer* indexBuffer = device.GetProceduralQuadIndexBuffer(quadCount);
     if (indexBuffer == nullptr)
     {
         ErrorString("Unable to create ProceduralQuad Index Buffer");
         return;
     }
-    device.DrawIndexedNullGeometry(kPrimitiveTriangles, indexBuffer, int32_t(quadCount * 6), instanceCount, 0);
+    device.DrawProceduralIndexed(kPrimitiveTriangles, indexBuffer, int32_t(quadCount * 6), instanceCount, 0);
     AddProceduralDrawStats(device, vertexCount, instanceCount);
 }
 
@@ -77,7 +77,7 @@ void DrawProceduralIndirectCore(GfxPrimitiveType topology, GfxBuffer* argumentsB
         return;
     }
     GfxDevice& device = GetGfxDevice();
-    device.DrawNullGeometryIndirect(topology, argumentsBuffer, argumentsOffset);
+    device.DrawProceduralFromBuffer(topology, argumentsBuffer, argumentsOffset);
     GfxDeviceStats::DrawCounters& draws = device.GetFrameStatsForUpdate().draws;
     ++draws.drawCalls;
     ++draws.batches;

@@ -22,7 +22,7 @@ struct LocalLightEntry
     float radius;
 };
 
-struct LightCullingJobData
+struct LightCullingJob
 {
     LightCullingPlane plane;
     LightCullingInfo info;
@@ -63,7 +63,7 @@ uint64_t AppendCustomLights(const VisibleLightSet* custom, int32_t type, Visible
 }
 
 // Runs the custom light callbacks into a new set; null when none is registered.
-VisibleLightSet* CollectCustomLights(const LightCullingInfo& info, const CullResults* results)
+VisibleLightSet* AddCustomLights(const LightCullingInfo& info, const CullResults* results)
 {
     CustomLightCallbacks& callbacks = s_CustomLightCallbacks;
     if (callbacks.GetCount() == 0)
@@ -115,9 +115,71 @@ void SelectShadowCasters(VisibleLightSet& lights, uint64_t begin, uint64_t end)
     }
 }
 
+// Sorts the listed lights that pass the scene mask and the active test into the directional list and
+// the local entries (each local light with one added reference); the number of local entries.
+int32_t GatherLights(const LightCandidate* lights, int32_t count, const CullingParameters& parameters,
+                     const LightCullingInfo& info, dynamic_array<SharedLightState*>& directional,
+                     LocalLightEntry* local, CullResults* results)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        SharedLightState* light = lights[i].light;
+        if (light == nullptr || (lights[i].rootSceneHandle & parameters.sceneCullingMask) == 0)
+            continue;
+        if (!IsLightActiveForCulling(*light, info.cullingMask))
+            continue;
+        if (light->m_Type == kLightDirectional)
+        {
+            directional.push_back(light);
+            continue;
+        }
+        if (light->m_Type != kLightSpot && light->m_Type != kLightPoint)
+        {
+            ErrorStringObject("Unsupported light type", lights[i].instanceID);
+            continue;
+        }
+        float radius = light->m_Range;
+        if (light->m_Type == kLightSpot)
+            radius *= light->m_SpotBoundingFactor;
+        light->Retain();
+        local[n++] = LocalLightEntry{light, light->m_LocalToWorld.GetPosition(), radius};
+        if (results != nullptr)
+            results->lightHasStrongShadows.push_back(
+                ShadowTypeNotNone(*light) && light->m_Shadows.m_Strength >= 1.0f ? 1 : 0);
+    }
+    return n;
+}
+
+// The directional records, main light first, and the set's directional flags and count.
+void AddDirectionalLights(const dynamic_array<SharedLightState*>& directional, VisibleLightSet& out)
+{
+    out.directionalShadows = false;
+    out.directionalShadowmask = false;
+    const int32_t main = FindMainLightIndex(directional.data(), static_cast<int32_t>(directional.size()));
+    VisibleLightData record;
+    if (main >= 0)
+    {
+        MakeDirectionalLightData(*directional[main], record);
+        out.Append(record);
+        out.directionalShadowmask = HasShadowmask(record);
+    }
+    out.hasMainLight = main >= 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(directional.size()); ++i)
+    {
+        out.directionalShadows |= ShadowTypeNotNone(*directional[i]);
+        if (i == main)
+            continue;
+        MakeDirectionalLightData(*directional[i], record);
+        out.Append(record);
+        out.directionalShadowmask |= HasShadowmask(record);
+    }
+    out.directionalCount = out.records.size();
+}
+
 void LightCullingBlock(void* userData, unsigned blockIndex)
 {
-    LightCullingJobData& data = *static_cast<LightCullingJobData*>(userData);
+    LightCullingJob& data = *static_cast<LightCullingJob*>(userData);
     const BlockRange& range = data.ranges[blockIndex];
     int32_t visible = 0;
     int32_t fading = 0;
@@ -153,7 +215,7 @@ void LightCullingBlock(void* userData, unsigned blockIndex)
     data.fadingCount[blockIndex] = fading;
 }
 
-void AppendLocal(LightCullingJobData& data, int32_t j, bool onScreen, float fade)
+void AppendLocal(LightCullingJob& data, int32_t j, bool onScreen, float fade)
 {
     const LocalLightEntry& entry = data.lights[j];
     VisibleLightData record;
@@ -165,7 +227,7 @@ void AppendLocal(LightCullingJobData& data, int32_t j, bool onScreen, float fade
 
 void BuildVisibleLights(void* userData)
 {
-    LightCullingJobData& data = *static_cast<LightCullingJobData*>(userData);
+    LightCullingJob& data = *static_cast<LightCullingJob*>(userData);
     // Make the per-block outputs contiguous in block order.
     int32_t visibleTotal = 0;
     int32_t fadingTotal = 0;
@@ -225,8 +287,43 @@ void BuildVisibleLights(void* userData)
     VZ_FREE(kMemTempJobAlloc, data.lights);
     if (data.custom != nullptr)
         VZ_DELETE(data.custom, kMemTempJobAlloc);
-    data.~LightCullingJobData();
+    data.~LightCullingJob();
     VZ_FREE(kMemTempJobAlloc, &data);
+}
+
+// Tests the n local entries against the culling planes in jobs under fence and builds the visible set
+// when they are done; takes over the entries and the custom set. n is at least one.
+void ScheduleLightCulling(JobFence& fence, const CullingParameters& parameters, const LightCullingInfo& info,
+                          LocalLightEntry* local, int32_t n, VisibleLightSet* custom, VisibleLightSet& out,
+                          CullResults* results)
+{
+    // One block holding the header and every array the jobs write, sized before they run.
+    const size_t bytes =
+        sizeof(LightCullingJob) + n * (sizeof(float) + 2 * sizeof(LightScreenRect) + 3 * sizeof(int32_t));
+    uint8_t* block = static_cast<uint8_t*>(VZ_MALLOC(kMemTempJobAlloc, bytes));
+    LightCullingJob* data = new (block) LightCullingJob();
+    uint8_t* cursor = block + sizeof(LightCullingJob);
+    data->rects = reinterpret_cast<LightScreenRect*>(cursor);
+    cursor += 2 * n * sizeof(LightScreenRect);
+    data->fades = reinterpret_cast<float*>(cursor);
+    cursor += n * sizeof(float);
+    data->eyeMasks = reinterpret_cast<int32_t*>(cursor);
+    cursor += n * sizeof(int32_t);
+    data->visible = reinterpret_cast<int32_t*>(cursor);
+    cursor += n * sizeof(int32_t);
+    data->fading = reinterpret_cast<int32_t*>(cursor);
+    FillCullingPlane(info, data->plane);
+    data->info = info;
+    data->planeCount = std::min(parameters.cullingPlaneCount, static_cast<int32_t>(kMaxCullingPlanes));
+    for (int32_t i = 0; i < data->planeCount; ++i)
+        data->planes[i] = parameters.cullingPlanes[i];
+    data->count = n;
+    data->lights = local;
+    data->out = &out;
+    data->custom = custom;
+    data->results = results;
+    data->rangeCount = ConfigureBlockRanges(data->ranges, n, kMinLightsPerJob);
+    ScheduleJobForEach(fence, &LightCullingBlock, data, data->rangeCount, &BuildVisibleLights);
 }
 
 } // namespace
@@ -388,8 +485,8 @@ void MakeLocalLightData(const LightCullingPlane& plane, const LightCullingInfo& 
     record.cullSphereCenter = sphereCenter;
     record.cullSphereRadius = sphereRadius;
     record.position = light.m_LocalToWorld.GetPosition();
-    record.range = light.m_Type == kLightRectangle || light.m_Type == kLightDisc ? light.m_AreaLightRange
-                                                                                 : light.m_Range;
+    record.range =
+        light.m_Type == kLightRectangle || light.m_Type == kLightDisc ? light.m_AreaLightRange : light.m_Range;
     record.luminance = GetLightLuminance(light);
     record.bakingClass = GetLightBakingClass(light);
     record.bakingOutput = light.m_BakingOutput;
@@ -465,58 +562,12 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
     LocalLightEntry* local =
         count > 0 ? static_cast<LocalLightEntry*>(VZ_MALLOC(kMemTempJobAlloc, sizeof(LocalLightEntry) * count))
                   : nullptr;
-    int32_t n = 0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        SharedLightState* light = lights[i].light;
-        if (light == nullptr || (lights[i].rootSceneHandle & parameters.sceneCullingMask) == 0)
-            continue;
-        if (!IsLightActiveForCulling(*light, info.cullingMask))
-            continue;
-        if (light->m_Type == kLightDirectional)
-        {
-            directional.push_back(light);
-            continue;
-        }
-        if (light->m_Type != kLightSpot && light->m_Type != kLightPoint)
-        {
-            ErrorStringObject("Unsupported light type", lights[i].instanceID);
-            continue;
-        }
-        float radius = light->m_Range;
-        if (light->m_Type == kLightSpot)
-            radius *= light->m_SpotBoundingFactor;
-        light->Retain();
-        local[n++] = LocalLightEntry{light, light->m_LocalToWorld.GetPosition(), radius};
-        if (results != nullptr)
-            results->lightHasStrongShadows.push_back(
-                ShadowTypeNotNone(*light) && light->m_Shadows.m_Strength >= 1.0f ? 1 : 0);
-    }
-
-    // Directional lights, main light first.
-    const int32_t main = FindMainLightIndex(directional.data(), static_cast<int32_t>(directional.size()));
-    VisibleLightData record;
-    if (main >= 0)
-    {
-        MakeDirectionalLightData(*directional[main], record);
-        out.Append(record);
-        out.directionalShadowmask = HasShadowmask(record);
-    }
-    out.hasMainLight = main >= 0;
-    for (int32_t i = 0; i < static_cast<int32_t>(directional.size()); ++i)
-    {
-        out.directionalShadows |= ShadowTypeNotNone(*directional[i]);
-        if (i == main)
-            continue;
-        MakeDirectionalLightData(*directional[i], record);
-        out.Append(record);
-        out.directionalShadowmask |= HasShadowmask(record);
-    }
-    out.directionalCount = out.records.size();
+    const int32_t n = GatherLights(lights, count, parameters, info, directional, local, results);
+    AddDirectionalLights(directional, out);
     if (info.qualityShadows != 0)
         SelectShadowCasters(out, 0, out.directionalCount);
 
-    VisibleLightSet* custom = CollectCustomLights(info, results);
+    VisibleLightSet* custom = AddCustomLights(info, results);
     if (n == 0)
     {
         if (local != nullptr)
@@ -532,31 +583,5 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
         FillLightIndexMap(results, out);
         return;
     }
-    // One block holding the header and every array the jobs write, sized before they run.
-    const size_t bytes = sizeof(LightCullingJobData) + n * (sizeof(float) + 2 * sizeof(LightScreenRect) +
-                                                            3 * sizeof(int32_t));
-    uint8_t* block = static_cast<uint8_t*>(VZ_MALLOC(kMemTempJobAlloc, bytes));
-    LightCullingJobData* data = new (block) LightCullingJobData();
-    uint8_t* cursor = block + sizeof(LightCullingJobData);
-    data->rects = reinterpret_cast<LightScreenRect*>(cursor);
-    cursor += 2 * n * sizeof(LightScreenRect);
-    data->fades = reinterpret_cast<float*>(cursor);
-    cursor += n * sizeof(float);
-    data->eyeMasks = reinterpret_cast<int32_t*>(cursor);
-    cursor += n * sizeof(int32_t);
-    data->visible = reinterpret_cast<int32_t*>(cursor);
-    cursor += n * sizeof(int32_t);
-    data->fading = reinterpret_cast<int32_t*>(cursor);
-    FillCullingPlane(info, data->plane);
-    data->info = info;
-    data->planeCount = std::min(parameters.cullingPlaneCount, static_cast<int32_t>(kMaxCullingPlanes));
-    for (int32_t i = 0; i < data->planeCount; ++i)
-        data->planes[i] = parameters.cullingPlanes[i];
-    data->count = n;
-    data->lights = local;
-    data->out = &out;
-    data->custom = custom;
-    data->results = results;
-    data->rangeCount = ConfigureBlockRanges(data->ranges, n, kMinLightsPerJob);
-    ScheduleJobForEach(fence, &LightCullingBlock, data, data->rangeCount, &BuildVisibleLights);
+    ScheduleLightCulling(fence, parameters, info, local, n, custom, out, results);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SceneLightCulling.h"
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -365,19 +366,7 @@ Light* RenderSettings::GetSun() const
     Object* named = m_Sun != 0 ? InstanceIDToObject(m_Sun) : nullptr;
     if (named != nullptr && named->Is<Light>())
         return static_cast<Light*>(named);
-    LightManager* manager = GetLightManagerPtr();
-    if (manager == nullptr)
-        return nullptr;
-    dynamic_array<Light*> lights(kMemTempAlloc);
-    dynamic_array<const SharedLightState*> states(kMemTempAlloc);
-    for (Light* light = manager->GetFirstLight(); light != nullptr; light = LightManager::GetNextLight(*light))
-        if (light->GetLightData().m_Type == kLightDirectional)
-        {
-            lights.push_back(light);
-            states.push_back(&light->GetLightData());
-        }
-    const int32_t brightest = FindMainLightIndex(states.data(), static_cast<int32_t>(states.size()));
-    return brightest >= 0 ? lights[size_t(brightest)] : nullptr;
+    return FindBrightestDirectionalLight(false, ~uint64_t(0));
 }
 
 void RenderSettings::RefreshLightHalos() const

@@ -136,3 +136,26 @@ void ScheduleLightAndProbeAssignment(const CullResults& results, RendererSceneSn
                                        snapshot.perRendererLightingFence2);
     snapshot.mainQueue.AddPendingFence(snapshot.perRendererLightingFence2);
 }
+
+Light* FindBrightestDirectionalLight(bool onlyActive, uint64_t sceneMask)
+{
+    LightManager* manager = GetLightManagerPtr();
+    if (manager == nullptr)
+        return nullptr;
+    // Lights belong to every loaded scene here, as in the camera's candidates.
+    const uint64_t lightScenes = ~uint64_t(0);
+    if ((lightScenes & sceneMask) == 0)
+        return nullptr;
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    dynamic_array<const SharedLightState*> states(kMemTempAlloc);
+    for (Light* light = manager->GetFirstLight(); light != nullptr; light = LightManager::GetNextLight(*light))
+    {
+        const SharedLightState& state = light->GetLightData();
+        if (state.m_Type != kLightDirectional || (onlyActive && !IsLightActiveForCulling(state, ~uint32_t(0))))
+            continue;
+        lights.push_back(light);
+        states.push_back(&state);
+    }
+    const int32_t brightest = FindMainLightIndex(states.data(), static_cast<int32_t>(states.size()));
+    return brightest >= 0 ? lights[size_t(brightest)] : nullptr;
+}

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/PerNodeLightCulling.h"
 
 class Camera;
+class Light;
 class CullResults;
 class RendererSceneSnapshot;
 struct CullingSetup;
@@ -33,3 +34,8 @@ void CullLightsAndProbesForCamera(Camera& camera, const CullingSetup& setup, Cul
 // Copies the culled lights and probes into the snapshot and builds the per-renderer lists of its
 // main queue in jobs.
 void ScheduleLightAndProbeAssignment(const CullResults& results, RendererSceneSnapshot& snapshot);
+
+// The main directional light of the light manager's lights whose scene shares a bit with sceneMask, by
+// the main-light rule; with onlyActive, only lights that pass the culling activity test on every layer.
+// Null when there is none.
+Light* FindBrightestDirectionalLight(bool onlyActive, uint64_t sceneMask);

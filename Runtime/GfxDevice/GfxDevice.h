@@ -195,6 +195,12 @@ public:
     };
     GfxBuffer* GetQuadIndexBuffer(uint32_t quadCount);
     uint32_t GetQuadIndexBuffer32QuadCount() const { return m_QuadIndexCount32; }
+    // The procedural draws' side of the device: the shared quad buffer, an indexed draw with no vertex
+    // input (the quad emulation) and a draw whose arguments a GPU buffer holds.
+    GfxBuffer* GetProceduralQuadIndexBuffer(uint32_t quadCount);
+    void DrawProceduralIndexed(GfxPrimitiveType topology, GfxBuffer* indexBuffer, int32_t indexCount,
+                               int32_t instanceCount, int32_t baseVertex);
+    void DrawProceduralFromBuffer(GfxPrimitiveType topology, GfxBuffer* argumentsBuffer, uint32_t argumentsOffset);
     // Deletes the default vertex buffers and the quad index buffers (the back ends call it while
     // they can still delete buffers).
     void DeleteSharedBuffers();

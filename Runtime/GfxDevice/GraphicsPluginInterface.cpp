@@ -52,7 +52,7 @@ void RegisterGraphicsPluginInterface()
     GetPluginInterfaces()->RegisterInterface(&guid, &GetGraphicsPluginInterface());
 }
 
-void RaiseGraphicsPluginDeviceEvent(int32_t eventType, int32_t renderer)
+void SendGfxDeviceEventToPlugins(int32_t renderer, int32_t eventType)
 {
     if (eventType == kGfxDeviceEventInitialize)
         s_Renderer.store(renderer, std::memory_order_relaxed);

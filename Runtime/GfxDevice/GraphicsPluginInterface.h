@@ -31,4 +31,4 @@ void RegisterGraphicsPluginInterface();
 // The device-event dispatch's part here: on initialise the renderer is recorded first, then every
 // registered callback runs with the event, in registration order. Any thread may call it while
 // no device is being created elsewhere; devices raise their events on the main thread.
-void RaiseGraphicsPluginDeviceEvent(int32_t eventType, int32_t renderer);
+void SendGfxDeviceEventToPlugins(int32_t renderer, int32_t eventType);

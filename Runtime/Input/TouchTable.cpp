@@ -31,13 +31,13 @@ void CopyDeviceFields(TouchData& touch, const TouchEvent& event)
 
 TouchTable::TouchTable()
 {
-    Reset();
+    ResetTouchTable();
 }
 
-void TouchTable::Reset()
+void TouchTable::ResetTouchTable()
 {
     std::memset(m_Slots, 0, sizeof(m_Slots));
-    for (Slot& slot : m_Slots)
+    for (TouchSlot& slot : m_Slots)
         slot.heldBackPhase = -1;
     std::memset(m_Reported, 0, sizeof(m_Reported));
     std::memset(m_ReportedTouches, 0, sizeof(m_ReportedTouches));
@@ -47,10 +47,10 @@ void TouchTable::Reset()
     m_Frame = 1;
 }
 
-TouchTable::Slot* TouchTable::FindActive(const void* deviceTouch)
+TouchTable::TouchSlot* TouchTable::FindActive(const void* deviceTouch)
 {
     // An ended touch keeps its slot until reported; the device may already reuse its object.
-    for (Slot& slot : m_Slots)
+    for (TouchSlot& slot : m_Slots)
         if (slot.inUse && slot.deviceTouch == deviceTouch && !IsEndPhase(slot.touch.phase) && slot.heldBackPhase < 0)
             return &slot;
     return nullptr;
@@ -62,7 +62,7 @@ void TouchTable::AddEvent(const TouchEvent& event)
     {
         for (int32_t i = 0; i < kMaxTouches; ++i)
         {
-            Slot& slot = m_Slots[i];
+            TouchSlot& slot = m_Slots[i];
             if (slot.inUse)
                 continue;
             std::memset(&slot, 0, sizeof(slot));
@@ -80,7 +80,7 @@ void TouchTable::AddEvent(const TouchEvent& event)
         return;
     }
 
-    Slot* slot = FindActive(event.deviceTouch);
+    TouchSlot* slot = FindActive(event.deviceTouch);
     if (slot == nullptr)
         return;
     TouchData& touch = slot->touch;
@@ -107,7 +107,7 @@ void TouchTable::ProcessTouches(const TouchEvent* events, int32_t count, const v
 {
     for (int32_t i = 0; i < count; ++i)
         AddEvent(events[i]);
-    for (Slot& slot : m_Slots)
+    for (TouchSlot& slot : m_Slots)
     {
         if (!slot.inUse || IsEndPhase(slot.touch.phase) || slot.heldBackPhase >= 0)
             continue;
@@ -139,7 +139,7 @@ int32_t TouchTable::CountActivePointerTouches() const
 void TouchTable::Commit()
 {
     m_ReportedCount = 0;
-    for (Slot& slot : m_Slots)
+    for (TouchSlot& slot : m_Slots)
     {
         if (!slot.inUse)
             continue;
@@ -161,7 +161,7 @@ void TouchTable::Commit()
     // The reported copies stay fixed for the frame; the slots start summing anew.
     for (int32_t i = 0; i < m_ReportedCount; ++i)
     {
-        Slot& slot = m_Slots[m_Reported[i]];
+        TouchSlot& slot = m_Slots[m_Reported[i]];
         m_ReportedTouches[i] = slot.touch;
         slot.touch.deltaPositionX = 0.0f;
         slot.touch.deltaPositionY = 0.0f;
@@ -188,7 +188,7 @@ TouchTable& GetTouchTable()
 
 void ResetTouchesOnFocusLoss()
 {
-    GetTouchTable().Reset();
+    GetTouchTable().ResetTouchTable();
     ClearInputEventQueue();
 }
 
@@ -207,7 +207,7 @@ struct SimulatedMouse
 };
 SimulatedMouse s_Mouse;
 
-GUIEvent MouseEventFromTouches(const TouchTable& table, const InputManager& input)
+GUIEvent FillMouseEventFromTouches(const TouchTable& table, const InputManager& input)
 {
     GUIEvent event;
     const float height = s_ScreenHeightQuery != nullptr ? s_ScreenHeightQuery() : 0.0f;
@@ -228,7 +228,7 @@ GUIEvent MouseEventFromTouches(const TouchTable& table, const InputManager& inpu
 void SendSimulatedMouseButton(const TouchTable& table, const InputManager& input, int32_t button, bool down)
 {
     GUIEventQueue& queue = GetCurrentEventState();
-    GUIEvent event = MouseEventFromTouches(table, input);
+    GUIEvent event = FillMouseEventFromTouches(table, input);
     event.m_Button = button;
     event.m_Type = down ? 0 : 1;
     queue.Push(event);
@@ -239,6 +239,34 @@ void SendSimulatedMouseButton(const TouchTable& table, const InputManager& input
         away.m_Type = 1;
         away.m_MousePosition[0] = away.m_MousePosition[1] = kFarAway;
         queue.Push(away);
+    }
+}
+
+// A move or drag when the mouse moved or scrolled, then a button event for each of the first two
+// buttons whose state changed.
+void SendSimulatedMouseEvents(const TouchTable& table, const InputManager& input, const bool down[3])
+{
+    const float dx = input.GetMouseDelta(0), dy = input.GetMouseDelta(1);
+    const float sx = input.GetMouseScrollDelta(0), sy = input.GetMouseScrollDelta(1);
+    if (dx * dx + dy * dy + sx * sx + sy * sy > 1e-6f)
+    {
+        GUIEvent move = FillMouseEventFromTouches(table, input);
+        move.m_Type = 2;
+        if (down[0] && s_Mouse.buttonDown[0])
+            move.m_Type = 3;
+        if (down[1] && s_Mouse.buttonDown[1])
+        {
+            move.m_Type = 3;
+            move.m_Button = 1;
+        }
+        GetCurrentEventState().Push(move);
+    }
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        if (down[i] == s_Mouse.buttonDown[i])
+            continue;
+        SendSimulatedMouseButton(table, input, i, down[i]);
+        s_Mouse.buttonDown[i] = down[i];
     }
 }
 
@@ -281,28 +309,7 @@ void MouseFromTouchesStep(const TouchTable& table, InputManager& input)
         s_Mouse.lastPosition[1] = y;
     }
 
-    const float dx = input.GetMouseDelta(0), dy = input.GetMouseDelta(1);
-    const float sx = input.GetMouseScrollDelta(0), sy = input.GetMouseScrollDelta(1);
-    if (dx * dx + dy * dy + sx * sx + sy * sy > 1e-6f)
-    {
-        GUIEvent move = MouseEventFromTouches(table, input);
-        move.m_Type = 2;
-        if (down[0] && s_Mouse.buttonDown[0])
-            move.m_Type = 3;
-        if (down[1] && s_Mouse.buttonDown[1])
-        {
-            move.m_Type = 3;
-            move.m_Button = 1;
-        }
-        GetCurrentEventState().Push(move);
-    }
-    for (int32_t i = 0; i < 2; ++i)
-    {
-        if (down[i] == s_Mouse.buttonDown[i])
-            continue;
-        SendSimulatedMouseButton(table, input, i, down[i]);
-        s_Mouse.buttonDown[i] = down[i];
-    }
+    SendSimulatedMouseEvents(table, input, down);
 }
 } // namespace
 
@@ -311,6 +318,13 @@ namespace
 bool s_LegacyInput = true;
 void (*s_DevicePoll)() = nullptr;
 } // namespace
+
+bool IsMousePresent()
+{
+    return false;
+}
+
+void InputResumeHook() {}
 
 void SetInputDevicePollFunction(void (*poll)())
 {

@@ -74,7 +74,7 @@ public:
     // Reported touches that are still down and not indirect pointers.
     int32_t CountActivePointerTouches() const;
     // Forgets every touch (the application lost focus).
-    void Reset();
+    void ResetTouchTable();
 
     int32_t GetTouchCount() const { return m_ReportedCount; }
     // 1 after a reset, then one more per commit; samples of other inputs are grouped into frames by it.
@@ -83,7 +83,7 @@ public:
     bool GetTouch(int32_t index, TouchData& touch) const;
 
 private:
-    struct Slot
+    struct TouchSlot
     {
         TouchData touch; // the leading part, copied whole to scripts
         const void* deviceTouch;
@@ -94,9 +94,9 @@ private:
         bool reported;
     };
 
-    Slot* FindActive(const void* deviceTouch);
+    TouchSlot* FindActive(const void* deviceTouch);
 
-    Slot m_Slots[kMaxTouches];
+    TouchSlot m_Slots[kMaxTouches];
     int32_t m_Reported[kMaxTouches]; // slot indices, in slot order
     TouchData m_ReportedTouches[kMaxTouches];
     int32_t m_ReportedCount;
@@ -106,12 +106,17 @@ private:
 // The table the shell feeds and the input bindings read.
 TouchTable& GetTouchTable();
 
-// Forgets the touches of the table and the frame's accelerometer samples: on focus loss, and on the first frame that samples input, so
-// events from before the game started never reach scripts.
+// Forgets the touches of the table and the frame's accelerometer samples: on focus loss, and on the first frame that
+// samples input, so events from before the game started never reach scripts.
 void ResetTouchesOnFocusLoss();
 // The per-frame input step: the touches fed since the last frame become the frame's reported set,
 // and, while the input manager lets them, they move the mouse and its first three buttons.
 void UpdateInputDevices();
+// The device has no mouse: pointers are fingers.
+bool IsMousePresent();
+// Called by the pause handling when the player resumes. Nothing to restore: the touches were
+// forgotten when focus went.
+void InputResumeHook();
 // Runs at the end of each input step while the legacy input manager is in use: the shell polls its
 // game controllers there. Null removes it.
 void SetInputDevicePollFunction(void (*poll)());

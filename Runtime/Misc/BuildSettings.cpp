@@ -139,6 +139,13 @@ core::string BuildSettings::GetLevelFileNameAt(int32_t index) const
     return m_LevelFileNames[index];
 }
 
+core::string BuildSettings::GetScenePathAt(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= scenes.size())
+        return core::string();
+    return scenes[static_cast<size_t>(index)];
+}
+
 int32_t BuildSettings::GetSceneIndex(const core::string& nameOrPath) const
 {
     if (nameOrPath.find('/') == core::string::npos)

@@ -37,6 +37,7 @@ public:
 
     // Empty for an index outside the scene list.
     core::string GetLevelFileNameAt(int32_t index) const;
+    core::string GetScenePathAt(int32_t index) const;
     // A scene name ("Menu"), a path without the extension ("scenes/menu") or a full asset path, all
     // without regard to case; -1 when the build has no such scene.
     int32_t GetSceneIndex(const core::string& nameOrPath) const;

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerFrameState.h"
@@ -70,6 +71,7 @@ void SetPlayerPause(int32_t state, bool notify)
     SetScreenOrientationBit(services, kOrientationBitRunning, resuming);
     if (resuming)
     {
+        InputResumeHook();
         if (services.refreshShellState != nullptr)
             services.refreshShellState();
         // The refresh may have cleared it again.

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Jobs/BuiltinModuleRegistration.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include <cstdlib>
 #include <cstring>
@@ -357,6 +358,7 @@ bool InitializeEngine()
     // Before the classes initialise: their start-up looks for the module interfaces (the sprite
     // renderer's animation binding, the 2D physics settings' manager).
     ModuleCallbackRegistry& modules = GetModuleCallbackRegistry();
+    SetBuiltinModuleRegistration(&RegisterBuiltinModule);
     SetModuleListRegistration(&RegisterStaticModules);
     InitializeModules(modules);
     modules.moduleLoad.Invoke();

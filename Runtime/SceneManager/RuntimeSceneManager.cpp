@@ -254,7 +254,7 @@ bool RuntimeSceneManager::GetLevelAndSharedAssetsNames(const char* name, int32_t
     const int32_t count = static_cast<int32_t>(settings->scenes.size());
     if (index < 0 || index >= count)
         return false;
-    names.scenePath = settings->scenes[static_cast<size_t>(index)];
+    names.scenePath = settings->GetScenePathAt(index);
     names.levelFile = settings->GetLevelFileNameAt(index);
     names.buildIndex = index;
     if (names.scenePath.empty() && names.levelFile.empty())
@@ -295,7 +295,7 @@ LoadSceneOperation* RuntimeSceneManager::LoadFirstScene(bool async)
     if (m_Scenes.empty())
         CreateInitialActiveScene();
     const BuildSettings* settings = GetBuildSettingsPtr();
-    const core::string path = settings != nullptr && !settings->scenes.empty() ? settings->scenes[0] : core::string();
+    const core::string path = settings != nullptr ? settings->GetScenePathAt(0) : core::string();
     const LoadSceneParameters parameters = {LoadSceneOperation::kFirstScene, 0, false};
     if (async)
         return LoadSceneAsync(path, core::string("level0"), core::string("sharedassets0.assets"), 0, parameters,

@@ -52,6 +52,17 @@ TEST_F(PlayerProgramTest, SampleBundleLoadsLevelZeroAndStepsFrames)
     EXPECT_NE(std::string::npos, out.find("-> applicationWillTerminate()\n", previous)) << out;
 }
 
+// Every managed type and method the engine asks for by name at start-up and in its first frames is
+// there, in the core module and in each engine module the bundle ships.
+TEST_F(PlayerProgramTest, EveryTypeAndMethodTheEngineLooksUpIsFound)
+{
+    WriteBundle(0);
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(0, CountOf(run.output, "Unable to find")) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "FrameCounter: Start")) << run.output;
+}
+
 // A script's quit in frame 3 cleans the engine up after that frame and the process exits 0.
 TEST_F(PlayerProgramTest, QuitRequestInAFrameEndsTheProcessAfterIt)
 {

@@ -80,7 +80,7 @@ protected:
     }
     void Reset()
     {
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
         ProgressStore_Reset(ProgressStore_get_Instance());
         ClearScene();
         Restart();

@@ -66,6 +66,16 @@ bool TextureMixerPlayable_Equals(VuruzEngine_Experimental_Playables_TextureMixer
     return PlayableHandle_op_Equality(self->m_Handle, other.m_Handle);
 }
 
+ManagedPlayableOutputHandle ScriptPlayableOutput_GetHandle(VuruzEngine_Playables_ScriptPlayableOutput* self)
+{
+    return self->m_Handle;
+}
+
+ManagedPlayableOutputHandle TexturePlayableOutput_GetHandle(VuruzEngine_Experimental_Playables_TexturePlayableOutput* self)
+{
+    return self->m_Handle;
+}
+
 #define PLAYABLE_HANDLE "VuruzEngine.Playables.PlayableHandle"
 #define OUTPUT_HANDLE "VuruzEngine.Playables.PlayableOutputHandle"
 
@@ -116,4 +126,21 @@ VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Experimental_Playables_TextureMixerPlayable, 
     VO2ROD_FIELD(m_Handle, PLAYABLE_HANDLE, kFieldAttrPrivate);
     VO2ROD_METHOD("Equals", TextureMixerPlayable_Equals, "System.Boolean",
                   "VuruzEngine.Experimental.Playables.TextureMixerPlayable", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Playables_ScriptPlayableOutput, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Playables",
+                       "ScriptPlayableOutput", kTypeAttrPublic | kTypeAttrSequentialLayout)
+    VO2ROD_FIELD(m_Handle, OUTPUT_HANDLE, kFieldAttrPrivate);
+    VO2ROD_METHOD("GetHandle", ScriptPlayableOutput_GetHandle, OUTPUT_HANDLE, "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Experimental_Playables_TexturePlayableOutput, VUZ_CORE_MODULE_IMAGE,
+                       "VuruzEngine.Experimental.Playables", "TexturePlayableOutput",
+                       kTypeAttrPublic | kTypeAttrSequentialLayout)
+    VO2ROD_FIELD(m_Handle, OUTPUT_HANDLE, kFieldAttrPrivate);
+    VO2ROD_METHOD("GetHandle", TexturePlayableOutput_GetHandle, OUTPUT_HANDLE, "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+VO2ROD_INTERFACE_BEGIN(VuruzEngine_Playables_INotificationReceiver, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Playables",
+                       "INotificationReceiver", kTypeAttrPublic)
 VO2ROD_CLASS_END()

@@ -42,6 +42,22 @@ struct VuruzEngine_Experimental_Playables_TextureMixerPlayable
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_Experimental_Playables_TextureMixerPlayable);
 
+// The outputs of a graph that a script or a texture consumes.
+struct VuruzEngine_Playables_ScriptPlayableOutput
+{
+    VuruzEngine_Playables_PlayableOutputHandle m_Handle;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_Playables_ScriptPlayableOutput);
+
+struct VuruzEngine_Experimental_Playables_TexturePlayableOutput
+{
+    VuruzEngine_Playables_PlayableOutputHandle m_Handle;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_Experimental_Playables_TexturePlayableOutput);
+
+// What a graph's outputs deliver their notifications to.
+VO2ROD_DECLARE_CLASS(VuruzEngine_Playables_INotificationReceiver);
+
 typedef VuruzEngine_Playables_Playable ManagedPlayable;
 typedef VuruzEngine_Playables_PlayableOutput ManagedPlayableOutput;
 
@@ -51,6 +67,8 @@ bool Playable_Equals(ManagedPlayable* self, ManagedPlayable other);
 ManagedPlayableOutput PlayableOutput_get_Null();
 ManagedPlayableOutputHandle PlayableOutput_GetHandle(ManagedPlayableOutput* self);
 bool PlayableOutput_Equals(ManagedPlayableOutput* self, ManagedPlayableOutput other);
+ManagedPlayableOutputHandle ScriptPlayableOutput_GetHandle(VuruzEngine_Playables_ScriptPlayableOutput* self);
+ManagedPlayableOutputHandle TexturePlayableOutput_GetHandle(VuruzEngine_Experimental_Playables_TexturePlayableOutput* self);
 bool CameraPlayable_Equals(VuruzEngine_Experimental_Playables_CameraPlayable* self,
                            VuruzEngine_Experimental_Playables_CameraPlayable other);
 bool MaterialEffectPlayable_Equals(VuruzEngine_Experimental_Playables_MaterialEffectPlayable* self,

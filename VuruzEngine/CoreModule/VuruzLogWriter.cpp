@@ -30,8 +30,22 @@ void VuruzLogWriter_WriteStringToVuruzLog(ScriptingString* text)
         Binding::VuruzLogWriter_WriteStringToVuruzLogImpl::Call(text);
 }
 
+void VuruzLogWriter_Init()
+{
+    ScriptingObject* writer = scripting_object_new(VO2ROD_CLASS(VuruzEngine_VuruzLogWriter));
+    VO2ROD_STATICS(VuruzEngine_VuruzLogWriter)->consoleOut = reinterpret_cast<VuruzEngine_VuruzLogWriter*>(writer);
+}
+
+VuruzEngine_VuruzLogWriter* VuruzLogWriter_GetConsoleOut()
+{
+    return VO2ROD_STATICS(VuruzEngine_VuruzLogWriter)->consoleOut;
+}
+
 VO2ROD_CLASS_BEGIN(VuruzEngine_VuruzLogWriter, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "VuruzLogWriter",
                    VO2ROD_DEF(System_Object), kTypeAttrNotPublic | kTypeAttrSealed)
+    VO2ROD_STATIC_FIELD(VuruzEngine_VuruzLogWriter_StaticFields, consoleOut, "VuruzEngine.VuruzLogWriter",
+                        kFieldAttrPrivate | kFieldAttrStatic);
+    VO2ROD_METHOD("Init", VuruzLogWriter_Init, "System.Void", "", kMethodAttrPublic | kMethodAttrStatic);
     VO2ROD_METHOD("Write", VuruzLogWriter_WriteChar, "System.Void", "System.Char", kMethodAttrPublic | kMethodAttrVirtual);
     VO2ROD_METHOD("Write", VuruzLogWriter_WriteString, "System.Void", "System.String",
                   kMethodAttrPublic | kMethodAttrVirtual);

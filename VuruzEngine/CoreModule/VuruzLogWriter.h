@@ -8,7 +8,17 @@ struct VuruzEngine_VuruzLogWriter
 {
     ScriptingObject header;
 };
+// This class library has no console class of its own: the writer that console text goes to is kept here.
+struct VuruzEngine_VuruzLogWriter_StaticFields
+{
+    VuruzEngine_VuruzLogWriter* consoleOut;
+};
 VO2ROD_DECLARE_CLASS(VuruzEngine_VuruzLogWriter);
+
+// Makes a new writer the class library's console output.
+void VuruzLogWriter_Init();
+// The console output Init installed, or null before it ran.
+VuruzEngine_VuruzLogWriter* VuruzLogWriter_GetConsoleOut();
 
 void VuruzLogWriter_WriteChar(VuruzEngine_VuruzLogWriter* self, uint16_t value);
 void VuruzLogWriter_WriteString(VuruzEngine_VuruzLogWriter* self, ScriptingString* value);

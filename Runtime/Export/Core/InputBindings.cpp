@@ -123,7 +123,7 @@ ScriptingBool InternalCalls::Input_get_touchSupported()
 
 ScriptingBool InternalCalls::Input_get_mousePresent()
 {
-    return 0;
+    return IsMousePresent() ? 1 : 0;
 }
 
 void InternalCalls::Input_get_mousePosition_Injected(void* result)

@@ -132,13 +132,13 @@ GfxDeviceMetal::GfxDeviceMetal(MemLabelId label) : GfxDeviceMetalBase(label)
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         SetFrameTimingStatsEnabled(settings->enableFrameTimingStats);
     // Last, so that plug-ins hearing of the device find it complete.
-    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventInitialize, kGfxRendererMetal);
+    SendGfxDeviceEventToPlugins(kGfxRendererMetal, kGfxDeviceEventInitialize);
 }
 
 GfxDeviceMetal::~GfxDeviceMetal()
 {
     // First, while plug-ins can still release what they made on the device.
-    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, kGfxRendererMetal);
+    SendGfxDeviceEventToPlugins(kGfxRendererMetal, kGfxDeviceEventShutdown);
     // Buffers still in flight must not reach the timing manager once it is gone.
     SetFrameTimingStatsEnabled(false);
     if (m_Context.IsRenderEncoderOpen())

@@ -105,7 +105,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
 {
     MakeMainGLESContextCurrent();
     if (m_Contexts != nullptr)
-        RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, GetRenderer());
+        SendGfxDeviceEventToPlugins(GetRenderer(), kGfxDeviceEventShutdown);
     m_StateGLES.activeProgram = nullptr;
     // The shared buffers are GL buffers: free them while the context and the buffer pool still exist.
     DeleteSharedBuffers();
@@ -173,7 +173,7 @@ bool GfxDeviceGLES::Init(int level)
     m_State.userBackface = false;
     SetStateDirty(true);
     BindSinglePassStereo(&m_StereoLink);
-    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventInitialize, GetRenderer());
+    SendGfxDeviceEventToPlugins(GetRenderer(), kGfxDeviceEventInitialize);
     return true;
 }
 

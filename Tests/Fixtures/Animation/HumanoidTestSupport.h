@@ -85,8 +85,8 @@ struct TestClip
 
     void Precompute(bool humanoid)
     {
-        InitClipMuscleDeltaValues(*constant, humanoid);
-        InitClipMuscleAverageSpeed(*constant, 20);
+        ComputeClipDeltaPose(*constant, humanoid);
+        ComputeClipAverageSpeeds(*constant, 20);
     }
 };
 } // namespace animcore_test

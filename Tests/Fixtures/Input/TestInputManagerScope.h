@@ -18,11 +18,11 @@ public:
     {
         EXPECT_NE(nullptr, m_Input);
         SetManagerPtrInContext(ManagerContext::kInputManager, m_Input);
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
     }
     ~TestInputManagerScope()
     {
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
         SetManagerPtrInContext(ManagerContext::kInputManager, m_Previous);
         DeleteObject(m_Input);
     }

@@ -22,11 +22,11 @@ protected:
         InputManagerTestFixture::SetUp();
         m_Saved = GetPlayerFrameServices();
         InstallInputFrameServices();
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
     }
     void TearDown() override
     {
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
         UpdateInputDevices();
         GetCurrentEventState().Clear();
         GetPlayerFrameServices() = m_Saved;
@@ -153,7 +153,7 @@ TEST_F(InputEntryPointsTest, TouchProcessingModesIgnoreAViewOrMeasureItsTouchesI
             EXPECT_FLOAT_EQ(c.x, data.positionX) << c.mode;
             EXPECT_FLOAT_EQ(c.y, data.positionY) << c.mode;
         }
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
         touch->Release();
     }
     ResetViewTouchProcessing();
@@ -244,7 +244,7 @@ TEST_F(InputEntryPointsTest, PressureIsReadForAStylusOrWhereForceTouchIsAvailabl
         ASSERT_TRUE(FrameTouch(data));
         EXPECT_EQ(c.pressure, data.pressure) << c.forceTouch << " " << c.type;
         EXPECT_EQ(c.maximum, data.maximumPossiblePressure) << c.forceTouch << " " << c.type;
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
         touch->Release();
     }
     // The stand-in's phone is not one of the force-touch models.

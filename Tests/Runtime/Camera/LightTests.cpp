@@ -269,3 +269,15 @@ TEST_F(LightTest, TheSunIsTheNamedLightOrElseTheBrightestDirectionalOne)
     settings.SetSun(settings.GetInstanceID());
     EXPECT_EQ(&bright, settings.GetSun());
 }
+
+// Asked for active lights only, a directional light too faint for culling is passed over; no scene
+// in the mask finds nothing.
+TEST_F(LightTest, TheBrightestActiveDirectionalLightSkipsLightsCullingWouldSkip)
+{
+    Light& faint = NewLight("Faint");
+    faint.SetType(kLightDirectional);
+    faint.SetIntensity(0.0005f);
+    EXPECT_EQ(&faint, FindBrightestDirectionalLight(false, 1));
+    EXPECT_EQ(nullptr, FindBrightestDirectionalLight(true, 1));
+    EXPECT_EQ(nullptr, FindBrightestDirectionalLight(false, 0));
+}

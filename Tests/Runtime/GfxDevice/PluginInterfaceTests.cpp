@@ -55,9 +55,9 @@ TEST(GraphicsPluginInterfaceTest, RendererAndEventIDsStartAtTheirValues)
     EXPECT_EQ(13, graphics.ReserveEventIDRange(1));
     EXPECT_EQ(18, graphics.ReserveEventIDRange(5));
 
-    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventInitialize, 16);
+    SendGfxDeviceEventToPlugins(16, kGfxDeviceEventInitialize);
     EXPECT_EQ(16, graphics.GetRenderer());
-    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, 11);
+    SendGfxDeviceEventToPlugins(11, kGfxDeviceEventShutdown);
     EXPECT_EQ(16, graphics.GetRenderer());
 }
 
@@ -86,11 +86,11 @@ TEST(GraphicsPluginInterfaceTest, DeviceEventsRunCallbacksInOrderAfterRecordingT
     graphics.RegisterDeviceEventCallback(&FirstDeviceCallback);
     graphics.RegisterDeviceEventCallback(&SecondDeviceCallback);
     graphics.RegisterDeviceEventCallback(&ThirdDeviceCallback);
-    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventInitialize, 16);
-    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, 16);
+    SendGfxDeviceEventToPlugins(16, kGfxDeviceEventInitialize);
+    SendGfxDeviceEventToPlugins(16, kGfxDeviceEventShutdown);
     graphics.UnregisterDeviceEventCallback(&FirstDeviceCallback);
     graphics.UnregisterDeviceEventCallback(&ThirdDeviceCallback);
-    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, 16);
+    SendGfxDeviceEventToPlugins(16, kGfxDeviceEventShutdown);
     const std::vector<std::string> expected = {"first 0", "third 0", "first 1", "third 1"};
     EXPECT_EQ(expected, s_Events);
     EXPECT_EQ(16, s_RendererSeenAtEvent);

@@ -19,14 +19,14 @@ protected:
     void SetUp() override
     {
         InputManagerTestFixture::SetUp();
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
         GetCurrentEventState().Clear();
         SetTouchScreenHeightQuery([] { return kScreenHeight; });
     }
     void TearDown() override
     {
         // The mouse simulation remembers the last frame: leave it with no finger down.
-        GetTouchTable().Reset();
+        GetTouchTable().ResetTouchTable();
         UpdateInputDevices();
         UpdateInputDevices();
         GetCurrentEventState().Clear();

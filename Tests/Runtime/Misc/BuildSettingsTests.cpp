@@ -168,6 +168,15 @@ TEST_F(BuildSettingsTest, LevelFileNamesAreRebuiltOnAwake)
     EXPECT_EQ(core::string(), m_Settings->GetLevelFileNameAt(2));
 }
 
+TEST_F(BuildSettingsTest, ScenePathsByIndexAreEmptyOutsideTheList)
+{
+    m_Settings->scenes = {"Assets/A.vuruz", "Assets/B.vuruz"};
+    EXPECT_EQ(core::string("Assets/A.vuruz"), m_Settings->GetScenePathAt(0));
+    EXPECT_EQ(core::string("Assets/B.vuruz"), m_Settings->GetScenePathAt(1));
+    EXPECT_EQ(core::string(), m_Settings->GetScenePathAt(2));
+    EXPECT_EQ(core::string(), m_Settings->GetScenePathAt(-1));
+}
+
 // Bytes written out by hand from the stored layout: four empty lists, the GUID, the fifteen flags
 // with their construction defaults and a padding byte, the version before the token, the two hash
 // tables and the graphics list.

@@ -298,3 +298,25 @@ CoreStandInsInPlace::~CoreStandInsInPlace()
         method->invoker = reinterpret_cast<ScriptingInvoker>(saved.invoker);
     }
 }
+
+OmittedCoreMethodHidden::OmittedCoreMethodHidden()
+{
+    const ScriptingImage* core = ClassRegistry::Get().FindImage("VuruzEngine.CoreModule.dll");
+    ScriptingClassPtr klass =
+        core != nullptr ? scripting_class_from_name(core, VUZ_OMITTED_CORE_NAMESPACE, VUZ_OMITTED_CORE_CLASS) : nullptr;
+    ScriptingMethod* method =
+        klass != nullptr
+            ? const_cast<ScriptingMethod*>(scripting_class_get_method_from_name(klass, VUZ_OMITTED_CORE_METHOD, -1))
+            : nullptr;
+    if (method == nullptr)
+        return;
+    m_Method = method;
+    m_Name = method->name;
+    method->name = "";
+}
+
+OmittedCoreMethodHidden::~OmittedCoreMethodHidden()
+{
+    if (m_Method != nullptr)
+        static_cast<ScriptingMethod*>(m_Method)->name = m_Name;
+}

@@ -58,6 +58,21 @@ private:
     std::vector<Saved> m_Saved;
 };
 
+// While it lives, the core module's own method of the omitted row, when the module has one, answers to
+// no name, so that the row stays unresolved as the tests expect.
+class OmittedCoreMethodHidden
+{
+public:
+    OmittedCoreMethodHidden();
+    ~OmittedCoreMethodHidden();
+    OmittedCoreMethodHidden(const OmittedCoreMethodHidden&) = delete;
+    OmittedCoreMethodHidden& operator=(const OmittedCoreMethodHidden&) = delete;
+
+private:
+    void* m_Method = nullptr;
+    const char* m_Name = nullptr;
+};
+
 // The assembly list and type bits of a manager that loads the core stand-in module first, then the
 // completion image and the other eleven module images.
 struct StandInAssemblyList

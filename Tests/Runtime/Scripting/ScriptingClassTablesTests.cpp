@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -209,10 +210,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureScriptingTestRuntime());
+        // Before the manager's load builds the tables.
+        m_Omitted.reset(new OmittedCoreMethodHidden());
         const StandInAssemblyList list = GetStandInAssemblyList();
         ASSERT_NE(nullptr, CreateTestMonoManager(list.names, list.types));
     }
-    void TearDown() override { DestroyTestMonoManager(); }
+    void TearDown() override
+    {
+        m_Omitted.reset();
+        DestroyTestMonoManager();
+    }
+
+    std::unique_ptr<OmittedCoreMethodHidden> m_Omitted;
 };
 
 TEST_F(StandInTables, EveryRowHoldsTheClassOrMethodItNames)

@@ -138,11 +138,23 @@ const char* const kCoreModuleImage = "VuruzEngine.CoreModule.dll";
 constexpr int32_t kEngineModuleAssemblyType = 2;
 constexpr int64_t kPreloadDataLocalID = 1;
 
+// The engine modules whose managed classes the engine looks up by name: a build ships each of them
+// whether or not the game's scripts use it, so that the engine finds what it asks for.
+const char* const kEngineTableImages[] = {
+#define SCRIPTING_CLASS_TABLE(module, assembly, visibility) assembly,
+#include "Runtime/Scripting/ScriptingClassTables.inc"
+#undef SCRIPTING_CLASS_TABLE
+};
+
 std::vector<std::string> MetadataImages(const BundleDescription& description)
 {
     std::vector<std::string> images = {kCorlibImage, kFacadeImage, kCoreModuleImage};
     for (const std::string& name : description.managedImages)
         if (std::find(images.begin(), images.end(), name) == images.end())
+            images.push_back(name);
+    for (const char* name : kEngineTableImages)
+        if (std::find(images.begin(), images.end(), name) == images.end() &&
+            !MetadataFile::DescribeCompiledImages({name}).empty())
             images.push_back(name);
     return images;
 }

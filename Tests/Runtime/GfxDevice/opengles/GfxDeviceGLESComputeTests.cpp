@@ -82,9 +82,9 @@ protected:
         return buffer;
     }
     // The solid-colour program with its block bound, and a triangle to draw with it.
-    void BindSolidColor()
+    void BindSolidColor(const char* fixture = "SolidColor.glsl")
     {
-        const std::string text = LoadShaderFixture("SolidColor.glsl");
+        const std::string text = LoadShaderFixture(fixture);
         output.shaderName = &programName;
         program.reset(
             CreateGpuProgramGLES(*GetGpuProgramDeviceGLES(), core::string_ref(text.data(), text.size()), output));
@@ -742,6 +742,38 @@ TEST_F(GfxDeviceGLESLevel3Test, IndirectDrawTakesItsCountsFromTheArgumentsBuffer
     EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
     device->DestroyGpuProgram(program.release());
 }
+// The procedural draws without vertex input: one quad through the shared quad index buffer, then one
+// triangle whose count the arguments buffer holds.
+TEST_F(GfxDeviceGLESLevel3Test, ProceduralDrawsFillTheSquareTheVertexIndicesGive)
+{
+    BindSolidColor("ProceduralSquare.glsl");
+    // Pixels inside the square at its upper left and lower right, and one outside it.
+    auto capture = [&] {
+        std::vector<uint8_t> pixels(16 * 16 * 4, 0);
+        EXPECT_TRUE(device->CaptureScreenshot(0, 0, 16, 16, pixels.data()));
+        std::vector<std::vector<uint8_t>> samples;
+        for (const int at : {(11 * 16 + 6) * 4, (5 * 16 + 10) * 4, 0})
+            samples.emplace_back(pixels.begin() + at, pixels.begin() + at + 4);
+        return samples;
+    };
+    const std::vector<uint8_t> white = {255, 255, 255, 255};
+    const std::vector<uint8_t> black = {0, 0, 0, 255};
+
+    device->Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    GfxBuffer* quads = device->GetProceduralQuadIndexBuffer(1);
+    ASSERT_NE(nullptr, quads);
+    device->DrawProceduralIndexed(kPrimitiveTriangles, quads, 6, 1, 0);
+    EXPECT_EQ((std::vector<std::vector<uint8_t>>{white, white, black}), capture());
+
+    device->Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    // count, instances, first vertex, base instance: corners 0, 1 and 2, the upper-left half.
+    const uint32_t arguments[4] = {3, 1, 0, 0};
+    device->DrawProceduralFromBuffer(kPrimitiveTriangles, MakeBuffer(arguments, sizeof(arguments), 4), 0);
+    EXPECT_EQ((std::vector<std::vector<uint8_t>>{white, black, black}), capture());
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+    device->DestroyGpuProgram(program.release());
+}
+
 TEST_F(GfxDeviceGLESLevel3Test, DefaultVertexBuffersGrowAndHoldTheirDefaults)
 {
     GfxBuffer* white = device->GetDefaultVertexBuffer(0, 4);

@@ -1,6 +1,6 @@
 #include <cmath>
 #include <limits>
-#include "Runtime/Animation/ClipCurveGrouping.h"
+#include "Runtime/Animation/ClipBuilder.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
@@ -8,7 +8,7 @@
 
 namespace
 {
-class ClipCurveGroupingTest : public AnimationClipTest
+class ClipBuilderTest : public AnimationClipTest
 {
 };
 
@@ -42,7 +42,7 @@ Keyframe Key(float time, float value, float slope)
     return key;
 }
 
-TEST_F(ClipCurveGroupingTest, VectorCurvesAreDenseOnTheGridAndStreamedWhenSparse)
+TEST_F(ClipBuilderTest, VectorCurvesAreDenseOnTheGridAndStreamedWhenSparse)
 {
     // 10 keys over 1 s pass the size test (600 >= 360) and sit more than a sample apart.
     EXPECT_EQ(kCurveDense, ClassifyVectorCurve(VectorCurve(10, 1.0f), false, 30.0f));
@@ -63,7 +63,7 @@ TEST_F(ClipCurveGroupingTest, VectorCurvesAreDenseOnTheGridAndStreamedWhenSparse
     EXPECT_EQ(kCurveStreamed, ClassifyVectorCurve(stepped, false, 30.0f));
 }
 
-TEST_F(ClipCurveGroupingTest, AFlatFloatCurveIsConstantAndATinySlopeIsNot)
+TEST_F(ClipBuilderTest, AFlatFloatCurveIsConstantAndATinySlopeIsNot)
 {
     EXPECT_EQ(kCurveConstant, ClassifyFloatCurve(FloatCurve({Key(0, 2, 0), Key(1, 2, 0), Key(2, 2, 0)}), false, 30.0f));
     EXPECT_NE(kCurveConstant, ClassifyFloatCurve(FloatCurve({Key(0, 2, 1e-5f)}), false, 30.0f));
@@ -71,10 +71,10 @@ TEST_F(ClipCurveGroupingTest, AFlatFloatCurveIsConstantAndATinySlopeIsNot)
     EXPECT_NE(kCurveConstant, ClassifyFloatCurve(FloatCurve({Key(0, 2, 0), Key(1, 2.00001f, 0)}), false, 30.0f));
 }
 
-TEST_F(ClipCurveGroupingTest, AGenericCurveOnTransformIsRefusedWithAWarning)
+TEST_F(ClipBuilderTest, AGenericCurveOnTransformIsRefusedWithAWarning)
 {
     TestLogRecorder log;
-    ClipCurveGrouping grouping;
+    ClipBuilder grouping;
     animcore::GenericBinding binding;
     const AnimationCurve empty;
     grouping.AddFloatCurve(empty, &TypeRecords::Transform, binding);
@@ -86,9 +86,9 @@ TEST_F(ClipCurveGroupingTest, AGenericCurveOnTransformIsRefusedWithAWarning)
         EXPECT_EQ(0u, grouping.GetCurveCount(g));
 }
 
-TEST_F(ClipCurveGroupingTest, GroupedCurvesCountValuesAndMapAnimatorAttributes)
+TEST_F(ClipBuilderTest, GroupedCurvesCountValuesAndMapAnimatorAttributes)
 {
-    ClipCurveGrouping grouping;
+    ClipBuilder grouping;
     const AnimationCurveVec3 dense = VectorCurve(10, 9.0f / 30.0f);
     const AnimationCurveVec3 sparse = VectorCurve(2, 10.0f);
     const AnimationCurve flat = FloatCurve({Key(0, 1, 0)});
@@ -105,7 +105,7 @@ TEST_F(ClipCurveGroupingTest, GroupedCurvesCountValuesAndMapAnimatorAttributes)
     const AnimationCurve secondFlat = FloatCurve({Key(0, 1, 0)});
     grouping.AddFloatCurve(secondFlat, &TypeRecords::Animator, second);
 
-    const ClipCurveGrouping::Totals totals = grouping.CountGroupedCurves();
+    const ClipBuilder::Totals totals = grouping.CountGroupedCurves();
     EXPECT_EQ(3, totals.values[kCurveStreamed]);
     EXPECT_EQ(3, totals.values[kCurveDense]);
     EXPECT_EQ(2, totals.values[kCurveConstant]);

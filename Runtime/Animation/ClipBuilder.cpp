@@ -1,7 +1,9 @@
-#include "Runtime/Animation/ClipCurveGrouping.h"
+#include "Runtime/Animation/ClipBuilder.h"
 #include <cmath>
 #include <limits>
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/animcore/BlobArray.h"
+#include "Runtime/Animation/animcore/ClipMusclePrecompute.h"
 #include "Runtime/Animation/animcore/DenseClipBuilder.h"
 #include "Runtime/Animation/animcore/StreamedClipBuilder.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -26,8 +28,7 @@ int Components(const Quaternionf& q, float* out)
     return 4;
 }
 
-template <typename T>
-bool AllFinite(const T& value)
+template <typename T> bool AllFinite(const T& value)
 {
     float c[4];
     const int n = Components(value, c);
@@ -37,8 +38,7 @@ bool AllFinite(const T& value)
     return true;
 }
 
-template <typename T>
-float SquaredLength(const T& value)
+template <typename T> float SquaredLength(const T& value)
 {
     float c[4];
     const int n = Components(value, c);
@@ -48,8 +48,7 @@ float SquaredLength(const T& value)
     return sum;
 }
 
-template <typename T>
-float SquaredDistance(const T& a, const T& b)
+template <typename T> float SquaredDistance(const T& a, const T& b)
 {
     float ca[4], cb[4];
     const int n = Components(a, ca);
@@ -147,22 +146,22 @@ int32_t ClassifyFloatCurve(const AnimationCurve& curve, bool forceStreamed, floa
     return kCurveDense;
 }
 
-ClipCurveGrouping::ClipCurveGrouping()
+ClipBuilder::ClipBuilder()
     : m_Start(std::numeric_limits<float>::infinity()), m_Stop(-std::numeric_limits<float>::infinity())
 {
     for (int32_t& entry : m_AnimatorMap)
         entry = -1;
 }
 
-void ClipCurveGrouping::ExtendRange(float first, float last)
+void ClipBuilder::ExtendRange(float first, float last)
 {
     m_Start = first < m_Start ? first : m_Start;
     m_Stop = last > m_Stop ? last : m_Stop;
 }
 
-void ClipCurveGrouping::AddVector(const AnimationCurveVec3& curve, const char* path, uint32_t family,
-                                  uint8_t customType, std::vector<const AnimationCurveVec3*> Group::*list,
-                                  std::vector<size_t> Group::*bindingList)
+void ClipBuilder::AddVector(const AnimationCurveVec3& curve, const char* path, uint32_t family, uint8_t customType,
+                            std::vector<const AnimationCurveVec3*> Group::*list,
+                            std::vector<size_t> Group::*bindingList)
 {
     const int32_t group = ClassifyVectorCurve(curve, m_ForceStreamed, m_SampleRate);
     if (group == kCurveDropped)
@@ -180,22 +179,22 @@ void ClipCurveGrouping::AddVector(const AnimationCurveVec3& curve, const char* p
     m_Groups[group].bindings.push_back(binding);
 }
 
-void ClipCurveGrouping::AddPositionCurve(const AnimationCurveVec3& curve, const char* path)
+void ClipBuilder::AddPositionCurve(const AnimationCurveVec3& curve, const char* path)
 {
     AddVector(curve, path, kTransformCurvePosition, 0, &Group::positions, &Group::positionBindings);
 }
 
-void ClipCurveGrouping::AddScaleCurve(const AnimationCurveVec3& curve, const char* path)
+void ClipBuilder::AddScaleCurve(const AnimationCurveVec3& curve, const char* path)
 {
     AddVector(curve, path, kTransformCurveScale, 0, &Group::scales, &Group::scaleBindings);
 }
 
-void ClipCurveGrouping::AddEulerCurve(const AnimationCurveVec3& curve, const char* path, uint8_t rotationOrder)
+void ClipBuilder::AddEulerCurve(const AnimationCurveVec3& curve, const char* path, uint8_t rotationOrder)
 {
     AddVector(curve, path, kTransformCurveEuler, rotationOrder, &Group::eulers, &Group::eulerBindings);
 }
 
-void ClipCurveGrouping::AddRotationCurve(const AnimationCurveQuat& curve, const char* path)
+void ClipBuilder::AddRotationCurve(const AnimationCurveQuat& curve, const char* path)
 {
     const int32_t group = ClassifyRotationCurve(curve, m_ForceStreamed, m_SampleRate);
     if (group == kCurveDropped)
@@ -212,8 +211,8 @@ void ClipCurveGrouping::AddRotationCurve(const AnimationCurveQuat& curve, const 
     m_Groups[group].bindings.push_back(binding);
 }
 
-void ClipCurveGrouping::AddFloatCurve(const AnimationCurve& curve, const Vuruz::Type* klass,
-                                      const animcore::GenericBinding& binding)
+void ClipBuilder::AddFloatCurve(const AnimationCurve& curve, const Vuruz::Type* klass,
+                                const animcore::GenericBinding& binding)
 {
     if (klass == &TypeRecords::Transform)
     {
@@ -232,8 +231,8 @@ void ClipCurveGrouping::AddFloatCurve(const AnimationCurve& curve, const Vuruz::
     m_Groups[group].bindings.push_back(binding);
 }
 
-void ClipCurveGrouping::AddObjectReferenceCurve(const PPtrKeyframe* keys, int32_t keyCount, const Vuruz::Type* klass,
-                                                const animcore::GenericBinding& binding)
+void ClipBuilder::AddPPtrCurve(const PPtrKeyframe* keys, int32_t keyCount, const Vuruz::Type* klass,
+                               const animcore::GenericBinding& binding)
 {
     if (keyCount <= 0 || klass == &TypeRecords::Transform)
         return;
@@ -244,7 +243,7 @@ void ClipCurveGrouping::AddObjectReferenceCurve(const PPtrKeyframe* keys, int32_
     streamed.bindings.push_back(binding);
 }
 
-ClipCurveGrouping::Totals ClipCurveGrouping::CountGroupedCurves()
+ClipBuilder::Totals ClipBuilder::CountGroupedCurves()
 {
     Totals totals = {};
     int32_t running = 0;
@@ -266,7 +265,8 @@ ClipCurveGrouping::Totals ClipCurveGrouping::CountGroupedCurves()
         {
             const AnimationCurve* c = group.floats[f];
             const animcore::GenericBinding& binding = group.bindings[group.floatBindings[f]];
-            if (binding.customType == kAnimatorCustomType && binding.typeID == TypeRecords::Animator.GetPersistentTypeID() &&
+            if (binding.customType == kAnimatorCustomType &&
+                binding.typeID == TypeRecords::Animator.GetPersistentTypeID() &&
                 binding.attribute < static_cast<uint32_t>(kAnimatorAttributeCount))
                 m_AnimatorMap[binding.attribute] = running + values;
             values += 1;
@@ -313,8 +313,8 @@ template <class Curve> Curve& Mutable(const Curve* curve)
 }
 } // namespace
 
-animcore::Clip* ClipCurveGrouping::BuildClip(float begin, float stop, animcore::AnimationClipBindingConstant& out,
-                                             animcore::memory::RuntimeBaseAllocator& allocator) const
+animcore::Clip* ClipBuilder::BuildClip(float begin, float stop, animcore::AnimationClipBindingConstant& out,
+                                       animcore::memory::RuntimeBaseAllocator& allocator) const
 {
     animcore::Clip* clip = allocator.Construct<animcore::Clip>();
     if (clip == nullptr)
@@ -322,10 +322,11 @@ animcore::Clip* ClipCurveGrouping::BuildClip(float begin, float stop, animcore::
     out.genericBindings.clear();
     out.pptrCurveMapping.clear();
     // Bindings follow the values: positions, rotations, Euler rotations, scales, floats, object references.
-    const auto appendBindings = [&out](const Group& group) {
-        for (const std::vector<size_t>* list : {&group.positionBindings, &group.rotationBindings, &group.eulerBindings,
-                                                &group.scaleBindings, &group.floatBindings,
-                                                &group.objectReferenceBindings})
+    const auto appendBindings = [&out](const Group& group)
+    {
+        for (const std::vector<size_t>* list :
+             {&group.positionBindings, &group.rotationBindings, &group.eulerBindings, &group.scaleBindings,
+              &group.floatBindings, &group.objectReferenceBindings})
             for (size_t index : *list)
                 out.genericBindings.push_back(group.bindings[index]);
     };
@@ -386,9 +387,9 @@ animcore::Clip* ClipCurveGrouping::BuildClip(float begin, float stop, animcore::
     appendBindings(dense);
 
     const Group& constant = m_Groups[kCurveConstant];
-    const int32_t constantValues = ValueCount(constant.positions.size() + constant.eulers.size() +
-                                                  constant.scales.size(),
-                                              constant.rotations.size(), constant.floats.size(), 0);
+    const int32_t constantValues =
+        ValueCount(constant.positions.size() + constant.eulers.size() + constant.scales.size(),
+                   constant.rotations.size(), constant.floats.size(), 0);
     if (constantValues != 0)
     {
         float* data = static_cast<float*>(allocator.Allocate(sizeof(float) * constantValues, alignof(float)));
@@ -410,4 +411,28 @@ animcore::Clip* ClipCurveGrouping::BuildClip(float begin, float stop, animcore::
     }
     appendBindings(constant);
     return clip;
+}
+
+bool ClipBuilder::HasCurves()
+{
+    m_Totals = CountGroupedCurves();
+    return m_Totals.hasContent || m_HasEvents;
+}
+
+animcore::ClipMuscleConstant* ClipBuilder::CreateMuscleClip(float begin, float stop,
+                                                            animcore::AnimationClipBindingConstant& bindings,
+                                                            animcore::memory::RuntimeBaseAllocator& allocator) const
+{
+    animcore::ClipMuscleConstant* constant = animcore::CreateClipMuscleConstant(nullptr, allocator);
+    if (constant == nullptr)
+        return nullptr;
+    animcore::Clip* curves = BuildClip(begin, stop, bindings, allocator);
+    if (curves == nullptr)
+        return nullptr;
+    constant->m_Clip.Set(curves);
+    for (int32_t attribute = 0; attribute < kAnimatorAttributeCount; ++attribute)
+        constant->m_IndexArray[attribute] = m_AnimatorMap[attribute];
+    animcore::ResizeBlobArray(constant->m_ValueArrayCount, constant->m_ValueArrayDelta,
+                              static_cast<size_t>(m_Totals.totalValues), &allocator);
+    return constant;
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/AnimationCurveRecords.h"
 #include "Runtime/Animation/animcore/AnimationClipBindingConstant.h"
 #include "Runtime/Animation/animcore/Clip.h"
+#include "Runtime/Animation/animcore/ClipMuscleConstant.h"
 #include "Runtime/Animation/animcore/GenericBinding.h"
 #include "Runtime/Animation/animcore/RuntimeBaseAllocator.h"
 #include "Runtime/Math/AnimationCurve.h"
@@ -37,16 +38,18 @@ int32_t ClassifyVectorCurve(const AnimationCurveVec3& curve, bool forceStreamed,
 int32_t ClassifyRotationCurve(const AnimationCurveQuat& curve, bool forceStreamed, float sampleRate);
 int32_t ClassifyFloatCurve(const AnimationCurve& curve, bool forceStreamed, float sampleRate);
 
-class ClipCurveGrouping
+class ClipBuilder
 {
 public:
     static const int kAnimatorAttributeCount = 200;
 
-    ClipCurveGrouping();
+    ClipBuilder();
 
     void SetSampleRate(float rate) { m_SampleRate = rate; }
     void SetForceStreamed(bool force) { m_ForceStreamed = force; }
     void SetHasRootOrHumanCurves(bool has) { m_HasRootOrHuman = has; }
+    // A clip with events gets a muscle clip even without curves.
+    void SetHasEvents(bool has) { m_HasEvents = has; }
 
     void AddPositionCurve(const AnimationCurveVec3& curve, const char* path);
     void AddScaleCurve(const AnimationCurveVec3& curve, const char* path);
@@ -55,9 +58,9 @@ public:
     // The binding comes from the binding cache; a curve on Transform is refused with a warning.
     void AddFloatCurve(const AnimationCurve& curve, const Vuruz::Type* klass, const animcore::GenericBinding& binding);
     // Always streamed: a step per key, whose value indexes the clip's object table. The keys must
-    // outlive the grouping.
-    void AddObjectReferenceCurve(const PPtrKeyframe* keys, int32_t keyCount, const Vuruz::Type* klass,
-                                 const animcore::GenericBinding& binding);
+    // outlive the builder.
+    void AddPPtrCurve(const PPtrKeyframe* keys, int32_t keyCount, const Vuruz::Type* klass,
+                      const animcore::GenericBinding& binding);
 
     struct Totals
     {
@@ -84,6 +87,15 @@ public:
     animcore::Clip* BuildClip(float begin, float stop, animcore::AnimationClipBindingConstant& bindings,
                               animcore::memory::RuntimeBaseAllocator& allocator) const;
 
+    // Counts the curves; true when one of them counts or the clip has events.
+    bool HasCurves();
+    // The muscle constant over the built clip, with its Animator attribute map and one start/stop pair
+    // per value (filled when the clip settings are applied); bindings receives the clip's bindings.
+    // Null when the allocator gives no memory. Call after HasCurves.
+    animcore::ClipMuscleConstant* CreateMuscleClip(float begin, float stop,
+                                                   animcore::AnimationClipBindingConstant& bindings,
+                                                   animcore::memory::RuntimeBaseAllocator& allocator) const;
+
 private:
     struct Group
     {
@@ -103,6 +115,8 @@ private:
     Group m_Groups[kCurveGroupCount];
     int32_t m_AnimatorMap[kAnimatorAttributeCount];
     bool m_HasRootOrHuman = false;
+    bool m_HasEvents = false;
+    Totals m_Totals = {};
     bool m_ForceStreamed = false;
     float m_Start;
     float m_Stop;
