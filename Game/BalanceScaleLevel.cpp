@@ -108,7 +108,7 @@ void LayOut(Game_BalanceScaleLevel* self)
                 home = Transform_GetChild(Need(ArrayItem<VuruzEngine_Transform*>(layouts, count - 1)), i);
             }
             auto* drag = Need(ComponentOf<Game_DragToTarget>(weight, VO2ROD_CLASS(Game_DragToTarget)));
-            DragToTarget_SetTarget(drag, home);
+            DragToTarget_SetHome(drag, home);
             DragToTarget_SnapToTarget(drag);
         }
     }

@@ -167,7 +167,7 @@ void ChapterPageScroller_Start(Game_ChapterPageScroller* self)
     if (self->dragHandle != nullptr)
     {
         DragToTarget_SetClampEnabled(self->dragHandle, true);
-        DragToTarget_SetClampBounds(self->dragHandle, -self->dragRange, 0.0f, 0.0f, 0.0f);
+        DragToTarget_SetClamp(self->dragHandle, -self->dragRange, 0.0f, 0.0f, 0.0f);
     }
     RefreshPanel(self);
 

@@ -9,7 +9,7 @@
 void DragRangeDown_Start(Game_DragRangeDown* self)
 {
     const float top = Transform_get_localPosition(TransformOf(self)).y;
-    DragToTarget_SetClampBounds(Need(self->drag), 0.0f, kDragRangeBottom, 0.0f, top);
+    DragToTarget_SetClamp(Need(self->drag), 0.0f, kDragRangeBottom, 0.0f, top);
 }
 
 VO2ROD_CLASS_BEGIN(Game_DragRangeDown, VUZ_GAME_IMAGE, "", "DragRangeDown", VO2ROD_DEF(VuruzEngine_MonoBehaviour),

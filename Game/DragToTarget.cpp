@@ -202,7 +202,7 @@ void DragToTarget_DisableDrag(Game_DragToTarget* self)
     self->dragEnabled = false;
 }
 
-void DragToTarget_SetTarget(Game_DragToTarget* self, VuruzEngine_Transform* value)
+void DragToTarget_SetHome(Game_DragToTarget* self, VuruzEngine_Transform* value)
 {
     self->target = value;
 }
@@ -212,7 +212,7 @@ void DragToTarget_SetClampEnabled(Game_DragToTarget* self, bool value)
     self->clampEnabled = value;
 }
 
-void DragToTarget_SetClampBounds(Game_DragToTarget* self, float minX, float minY, float maxX, float maxY)
+void DragToTarget_SetClamp(Game_DragToTarget* self, float minX, float minY, float maxX, float maxY)
 {
     self->minX = minX;
     self->minY = minY;
@@ -293,9 +293,9 @@ VO2ROD_CLASS_BEGIN(Game_DragToTarget, VUZ_GAME_IMAGE, "", "DragToTarget", VO2ROD
     VO2ROD_METHOD("set_DragEnabled", DragToTarget_set_DragEnabled, "System.Void", "System.Boolean", accessor);
     VO2ROD_METHOD("EnableDrag", DragToTarget_EnableDrag, "System.Void", "", operation);
     VO2ROD_METHOD("DisableDrag", DragToTarget_DisableDrag, "System.Void", "", operation);
-    VO2ROD_METHOD("SetTarget", DragToTarget_SetTarget, "System.Void", "VuruzEngine.Transform", operation);
+    VO2ROD_METHOD("SetHome", DragToTarget_SetHome, "System.Void", "VuruzEngine.Transform", operation);
     VO2ROD_METHOD("SetClampEnabled", DragToTarget_SetClampEnabled, "System.Void", "System.Boolean", operation);
-    VO2ROD_METHOD("SetClampBounds", DragToTarget_SetClampBounds, "System.Void",
+    VO2ROD_METHOD("SetClamp", DragToTarget_SetClamp, "System.Void",
                   "System.Single,System.Single,System.Single,System.Single", operation);
     VO2ROD_METHOD("get_LastDelta", DragToTarget_get_LastDelta, "VuruzEngine.Vector3", "", accessor);
     VO2ROD_METHOD("get_DropTarget", DragToTarget_get_DropTarget, "VuruzEngine.Transform", "", accessor);

@@ -64,9 +64,9 @@ void DragToTarget_set_DragEnabled(Game_DragToTarget* self, bool value);
 void DragToTarget_EnableDrag(Game_DragToTarget* self);
 void DragToTarget_DisableDrag(Game_DragToTarget* self);
 // The home the piece snaps back to.
-void DragToTarget_SetTarget(Game_DragToTarget* self, VuruzEngine_Transform* value);
+void DragToTarget_SetHome(Game_DragToTarget* self, VuruzEngine_Transform* value);
 void DragToTarget_SetClampEnabled(Game_DragToTarget* self, bool value);
-void DragToTarget_SetClampBounds(Game_DragToTarget* self, float minX, float minY, float maxX, float maxY);
+void DragToTarget_SetClamp(Game_DragToTarget* self, float minX, float minY, float maxX, float maxY);
 VuruzEngine_Vector3 DragToTarget_get_LastDelta(Game_DragToTarget* self);
 VuruzEngine_Transform* DragToTarget_get_DropTarget(Game_DragToTarget* self);
 // Only while dragging is enabled: the target's x and y at depth 0, and its rotation.

@@ -53,7 +53,7 @@ void LevelInfoPanel_Start(Game_LevelInfoPanel* self)
         ShowChapterTitle(self, bootstrap->currentChapter);
     else
         Show(self->levelLabel,
-             TranslationTable_GetFirstPart(TranslationTable_get_Instance(),
+             TranslationTable_GetRowText(TranslationTable_get_Instance(),
                                            scripting_string_new(std::to_string(self->levelId).c_str())));
     // Whatever played before: the card starts the level's music afresh.
     ScriptingString* music = AllPictureData_MusicOf(AllPictureData_get_Instance(), self->levelId);

@@ -57,7 +57,7 @@ void FindRow(Game_LevelSceneController* self, Game_LevelManager* manager)
     AllPictureData_FindByScene(AllPictureData_get_Instance(), self->sceneName, &self->levelId, &self->chapter,
                                &self->indexInChapter);
     const std::string number = std::to_string(self->levelId);
-    TranslationTable_GetPair(TranslationTable_get_Instance(), scripting_string_new(number.c_str()), &self->title,
+    TranslationTable_GetTextPair(TranslationTable_get_Instance(), scripting_string_new(number.c_str()), &self->title,
                              &self->clearText);
     if (manager != nullptr)
         LevelManager_SetReturnIndex(manager, self->indexInChapter);

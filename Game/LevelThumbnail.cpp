@@ -40,7 +40,7 @@ void LevelThumbnail_Fill(Game_LevelThumbnail* self, int32_t levelId)
     self->sceneName = AllPictureData_SceneNameOf(AllPictureData_get_Instance(), levelId);
     ScriptingString* first = nullptr;
     ScriptingString* second = nullptr;
-    TranslationTable_GetPair(TranslationTable_get_Instance(), scripting_string_new(std::to_string(levelId).c_str()),
+    TranslationTable_GetTextPair(TranslationTable_get_Instance(), scripting_string_new(std::to_string(levelId).c_str()),
                              &first, &second);
     if (self->titleLabel != nullptr)
         Text_set_text(self->titleLabel, first);

@@ -11,8 +11,8 @@
 #include "VuruzEngine/CoreModule/VuruzEvent.h"
 #include "VuruzEngine/Physics2DModule/Collider2D.h"
 
-const char* const kGroupOneResetField = "groupOneReset";
-const char* const kGroupTwoResetField = "groupTwoReset";
+const char* const kGroupOneResetField = "LineOneReset";
+const char* const kGroupTwoResetField = "LineTwoReset";
 
 namespace
 {

@@ -45,7 +45,7 @@ void SettingsOptionButton_ShowUnavailable(SettingsOptionButton* self)
     if (self->button != nullptr)
         Selectable_set_interactable(self->button, false);
     if (self->label != nullptr)
-        Text_set_text(self->label, TranslationTable_GetFirstPart(TranslationTable_get_Instance(),
+        Text_set_text(self->label, TranslationTable_GetRowText(TranslationTable_get_Instance(),
                                                                  scripting_string_new(kOptionUnavailableKey)));
 }
 

@@ -46,7 +46,7 @@ void SetBool(VuruzEngine_Animator* animator, bool open)
 void ShowText(VuruzEngine_UI_Text* label, const char* key)
 {
     if (label != nullptr)
-        Text_set_text(label, TranslationTable_GetFirstPart(TranslationTable_get_Instance(), scripting_string_new(key)));
+        Text_set_text(label, TranslationTable_GetRowText(TranslationTable_get_Instance(), scripting_string_new(key)));
 }
 
 void OpenDialog(SettingsPanel* self, int action)

@@ -38,7 +38,7 @@ void SlotDropPiece_Start(Game_SlotDropPiece* self)
         if (name == kPieceNames[i])
         {
             auto* home = reinterpret_cast<VuruzEngine_GameObject*>(GameObject_Find(scripting_string_new(kHomeNames[i])));
-            DragToTarget_SetTarget(drag, reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(Need(home))));
+            DragToTarget_SetHome(drag, reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(Need(home))));
             break;
         }
     DragToTarget_set_DragEnabled(drag, true);

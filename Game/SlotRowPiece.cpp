@@ -49,7 +49,7 @@ void SlotRowPiece_Start(Game_SlotRowPiece* self)
     if (const char* name = TargetNameOf(self->kind))
     {
         auto* target = reinterpret_cast<VuruzEngine_GameObject*>(GameObject_Find(scripting_string_new(name)));
-        DragToTarget_SetTarget(dragger, reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(Need(target))));
+        DragToTarget_SetHome(dragger, reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(Need(target))));
     }
     DragToTarget_set_DragEnabled(dragger, true);
     SetEnabled(SiblingOf(self, VO2ROD_CLASS(VuruzEngine_Collider2D)), true);

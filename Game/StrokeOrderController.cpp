@@ -27,9 +27,9 @@ int32_t CountOf(Game_StrokeOrderController* self, int32_t line)
 void FailStroke(Game_StrokeOrderController* self)
 {
     if (self->currentLine == 1)
-        VuruzEvent_Invoke(Need(self->groupOneReset));
+        VuruzEvent_Invoke(Need(self->LineOneReset));
     else if (self->currentLine == 2)
-        VuruzEvent_Invoke(Need(self->groupTwoReset));
+        VuruzEvent_Invoke(Need(self->LineTwoReset));
     self->strokeActive = false;
 }
 
@@ -62,8 +62,8 @@ Game_StrokeOrderController* StrokeOrderController_get_Instance()
 
 void StrokeOrderController_ctor(Game_StrokeOrderController* self)
 {
-    self->groupOneReset = VuruzEvent_New();
-    self->groupTwoReset = VuruzEvent_New();
+    self->LineOneReset = VuruzEvent_New();
+    self->LineTwoReset = VuruzEvent_New();
 }
 
 void StrokeOrderController_Awake(Game_StrokeOrderController* self)
@@ -187,8 +187,8 @@ VO2ROD_CLASS_BEGIN(Game_StrokeOrderController, VUZ_GAME_IMAGE, "", "StrokeOrderC
     VO2ROD_FIELD(secondAlternate, "VuruzEngine.GameObject", kFieldAttrPublic);
     VO2ROD_FIELD(tweenDriver, "Tweens.TweenAnimation", kFieldAttrPublic);
     VO2ROD_FIELD(successObject, "VuruzEngine.GameObject", kFieldAttrPublic);
-    VO2ROD_FIELD(groupOneReset, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
-    VO2ROD_FIELD(groupTwoReset, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
+    VO2ROD_FIELD(LineOneReset, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
+    VO2ROD_FIELD(LineTwoReset, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
     VO2ROD_FIELD(currentLine, "System.Int32", kFieldAttrPrivate);
     VO2ROD_FIELD(strokeActive, "System.Boolean", kFieldAttrPrivate);
     VO2ROD_FIELD(lineOneComplete, "System.Boolean", kFieldAttrPrivate);

@@ -21,8 +21,8 @@ struct Game_StrokeOrderController
     Tweens_TweenAnimation* tweenDriver;
     VuruzEngine_GameObject* successObject;
     // The dots of each line listen here while they are enabled.
-    VuruzEngine_Events_VuruzEvent* groupOneReset;
-    VuruzEngine_Events_VuruzEvent* groupTwoReset;
+    VuruzEngine_Events_VuruzEvent* LineOneReset;
+    VuruzEngine_Events_VuruzEvent* LineTwoReset;
     int32_t currentLine; // 0 until the stroke's first dot
     bool strokeActive;
     bool lineOneComplete;

@@ -239,7 +239,7 @@ ScriptingString* TranslationTable_GetCell(TranslationTable* self, int32_t index)
     return row.*kColumns[self->language];
 }
 
-void TranslationTable_GetPair(TranslationTable* self, ScriptingString* number, ScriptingString** first,
+void TranslationTable_GetTextPair(TranslationTable* self, ScriptingString* number, ScriptingString** first,
                               ScriptingString** second)
 {
     std::vector<std::u16string> parts;
@@ -248,7 +248,7 @@ void TranslationTable_GetPair(TranslationTable* self, ScriptingString* number, S
     *second = found && parts.size() > 1 ? StringFromUTF16(parts[1]) : Placeholder();
 }
 
-ScriptingString* TranslationTable_GetFirstPart(TranslationTable* self, ScriptingString* number)
+ScriptingString* TranslationTable_GetRowText(TranslationTable* self, ScriptingString* number)
 {
     std::vector<std::u16string> parts;
     if (!RowParts(self, number, parts) || parts.empty())
@@ -279,7 +279,7 @@ VO2ROD_CLASS_BEGIN(TranslationTable, VUZ_GAME_IMAGE, "", "TranslationTable", VO2
     VO2ROD_METHOD("SelectLanguage", TranslationTable_SelectLanguage, "System.Void", "", api);
     VO2ROD_METHOD("GetText", TranslationTable_GetText, "System.String[]", "System.String,System.Boolean", api);
     VO2ROD_METHOD("GetCell", TranslationTable_GetCell, "System.String", "System.Int32", api);
-    VO2ROD_METHOD("GetPair", TranslationTable_GetPair, "System.Void", "System.String,System.String&,System.String&",
+    VO2ROD_METHOD("GetTextPair", TranslationTable_GetTextPair, "System.Void", "System.String,System.String&,System.String&",
                   api);
-    VO2ROD_METHOD("GetFirstPart", TranslationTable_GetFirstPart, "System.String", "System.String", api);
+    VO2ROD_METHOD("GetRowText", TranslationTable_GetRowText, "System.String", "System.String", api);
 VO2ROD_CLASS_END()

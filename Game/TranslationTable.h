@@ -36,6 +36,6 @@ ScriptingArray* TranslationTable_GetText(TranslationTable* self, ScriptingString
 ScriptingString* TranslationTable_GetCell(TranslationTable* self, int32_t index);
 // Parts 0 and 1 of row n (decimal text, from 1); the placeholder for what is missing, and for both
 // when no row has that number.
-void TranslationTable_GetPair(TranslationTable* self, ScriptingString* number, ScriptingString** first,
+void TranslationTable_GetTextPair(TranslationTable* self, ScriptingString* number, ScriptingString** first,
                               ScriptingString** second);
-ScriptingString* TranslationTable_GetFirstPart(TranslationTable* self, ScriptingString* number);
+ScriptingString* TranslationTable_GetRowText(TranslationTable* self, ScriptingString* number);

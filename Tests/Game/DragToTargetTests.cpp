@@ -75,7 +75,7 @@ TEST_F(DragToTargetTest, AHorizontalPieceFollowsTheFingerInXWithinItsClampAndPas
 {
     m_Drag->axisMode = 1;
     m_Drag->clampEnabled = true;
-    DragToTarget_SetClampBounds(m_Drag, -3.0f, 0.0f, 2.5f, 0.0f);
+    DragToTarget_SetClamp(m_Drag, -3.0f, 0.0f, 2.5f, 0.0f);
     m_Drag->thresholdEventEnabled = true;
     m_Drag->threshold = 1.0f;
     m_Drag->thresholdReached = reinterpret_cast<VuruzEngine_Events_VuruzEvent*>(RecordingEvent("threshold"));
@@ -125,7 +125,7 @@ TEST_F(DragToTargetTest, SnapToTargetMovesToTheTargetAtDepthZeroOnlyWhileDraggin
 {
     GameObject& home = NewGameObject("Home");
     home.QueryComponent<Transform>()->SetPosition(Vector3f(1.0f, -2.0f, 5.0f));
-    DragToTarget_SetTarget(m_Drag, reinterpret_cast<VuruzEngine_Transform*>(
+    DragToTarget_SetHome(m_Drag, reinterpret_cast<VuruzEngine_Transform*>(
                                        GetOrCreateScriptingWrapper(home.QueryComponent<Transform>())));
     DragToTarget_DisableDrag(m_Drag);
     DragToTarget_SnapToTarget(m_Drag);

@@ -292,8 +292,8 @@ VO2ROD_CLASS_BEGIN(PieceTests_Level, VUZ_BEHAVIOUR_TEST_IMAGE, "PieceTests", "Le
     VO2ROD_FIELD(lightNotification, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
     VO2ROD_FIELD(slotPlaces, "VuruzEngine.Transform[]", kFieldAttrPublic);
     VO2ROD_FIELD(finalPlaces, "VuruzEngine.Transform[]", kFieldAttrPublic);
-    VO2ROD_FIELD(groupOneReset, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
-    VO2ROD_FIELD(groupTwoReset, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
+    VO2ROD_FIELD(LineOneReset, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
+    VO2ROD_FIELD(LineTwoReset, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
     VO2ROD_METHOD("StirDone", Heard<kStirDone>, "System.Void", "", api);
     VO2ROD_METHOD("RubDone", Heard<kRubDone>, "System.Void", "", api);
     VO2ROD_METHOD("BoardCleared", Heard<kBoardCleared>, "System.Void", "", api);

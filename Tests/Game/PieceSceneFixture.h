@@ -32,8 +32,8 @@ struct PieceTests_Level
     VuruzEngine_Events_VuruzEvent* lightNotification;
     ScriptingArray* slotPlaces;  // Transform[], by index
     ScriptingArray* finalPlaces; // Transform[]
-    VuruzEngine_Events_VuruzEvent* groupOneReset;
-    VuruzEngine_Events_VuruzEvent* groupTwoReset;
+    VuruzEngine_Events_VuruzEvent* LineOneReset;
+    VuruzEngine_Events_VuruzEvent* LineTwoReset;
 };
 VO2ROD_DECLARE_CLASS(PieceTests_Level);
 

@@ -298,8 +298,8 @@ TEST_F(SmallPlacementTest, ALandedPieceReportsEveryFrameAfterItsSecond)
 // enabled, and a disabled item no longer hears it.
 TEST_F(SmallPlacementTest, AGroupResetUnmarksTheEnabledItemsOfThatGroup)
 {
-    m_Main->groupOneReset = VuruzEvent_New();
-    m_Main->groupTwoReset = VuruzEvent_New();
+    m_Main->LineOneReset = VuruzEvent_New();
+    m_Main->LineTwoReset = VuruzEvent_New();
     GameObject& itemObject = NewGameObject("Item");
     GameObject& mark = NewGameObject("Mark", false);
     Transform_SetParent(Wrapper<VuruzEngine_Transform>(*mark.QueryComponent<Transform>()),
@@ -313,22 +313,22 @@ TEST_F(SmallPlacementTest, AGroupResetUnmarksTheEnabledItemsOfThatGroup)
     SequenceItem_SetMarked(item, true);
     EXPECT_TRUE(mark.IsActive());
     EXPECT_FALSE(Behaviour_get_enabled(item->collider));
-    VuruzEvent_Invoke(m_Main->groupOneReset);
+    VuruzEvent_Invoke(m_Main->LineOneReset);
     EXPECT_TRUE(mark.IsActive());
-    VuruzEvent_Invoke(m_Main->groupTwoReset);
+    VuruzEvent_Invoke(m_Main->LineTwoReset);
     EXPECT_FALSE(mark.IsActive());
     EXPECT_TRUE(Behaviour_get_enabled(item->collider));
     SequenceItem_SetMarked(item, true);
     Behaviour_set_enabled(&item->base.base, false);
-    VuruzEvent_Invoke(m_Main->groupTwoReset);
+    VuruzEvent_Invoke(m_Main->LineTwoReset);
     EXPECT_TRUE(mark.IsActive());
 }
 // A stroke reaches an item when the held pointer comes over it: the enter message taps it. Once the
 // level's script has gone, as it may first when the scene closes, disabling the item asks it nothing.
 TEST_F(SmallPlacementTest, AHeldPointerOverAnItemTapsItAndItOutlivesTheLevelScript)
 {
-    m_Main->groupOneReset = VuruzEvent_New();
-    m_Main->groupTwoReset = VuruzEvent_New();
+    m_Main->LineOneReset = VuruzEvent_New();
+    m_Main->LineTwoReset = VuruzEvent_New();
     GameObject& itemObject = NewGameObject("Item");
     GameObject& mark = NewGameObject("Mark", false);
     Transform_SetParent(Wrapper<VuruzEngine_Transform>(*mark.QueryComponent<Transform>()),

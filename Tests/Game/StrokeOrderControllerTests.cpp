@@ -125,8 +125,8 @@ TEST_F(StrokeOrderTest, ADescendingStrokeCompletesTheLineLikeAnAscendingOne)
                   Sounds());
         StrokeOrderController_EndStroke(m_Controller);
         EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 4, 5}), Lit(1));
-        VuruzEvent_Invoke(m_Controller->groupOneReset);
-        VuruzEvent_Invoke(m_Controller->groupTwoReset);
+        VuruzEvent_Invoke(m_Controller->LineOneReset);
+        VuruzEvent_Invoke(m_Controller->LineTwoReset);
     }
 }
 

@@ -50,7 +50,7 @@ protected:
     {
         ScriptingString* first = nullptr;
         ScriptingString* second = nullptr;
-        TranslationTable_GetPair(m_Table, scripting_string_new(number), &first, &second);
+        TranslationTable_GetTextPair(m_Table, scripting_string_new(number), &first, &second);
         return {scripting_string_to_utf8(first), scripting_string_to_utf8(second)};
     }
     TranslationTable* m_Table = nullptr;
@@ -86,7 +86,7 @@ TEST_F(TranslationTableTest, RowNumbersWithoutARowGiveThePlaceholders)
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.pair, Pair(c.number)) << c.number;
-        ScriptingString* first = TranslationTable_GetFirstPart(m_Table, scripting_string_new(c.number));
+        ScriptingString* first = TranslationTable_GetRowText(m_Table, scripting_string_new(c.number));
         EXPECT_EQ(c.first, scripting_string_to_utf8(first)) << c.number;
     }
     EXPECT_EQ("System.FormatException", RaisedBy([&] { Pair("two"); }).klass);

@@ -9,6 +9,7 @@
 #include "Platform/VO2ROD/ScriptingField.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
 #include "Tools/DataTool/Bundle/GameLabelFit.h"
+#include "Tools/DataTool/Bundle/LevelPieceCheck.h"
 
 namespace
 {
@@ -340,6 +341,8 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
         for (const BundleGameObject& object : description.scenes[i].gameObjects)
             CheckScripts(scenes[i], scenes.empty() ? none : scenes[0], sceneNames, soundIds, tables, object, "",
                          problems);
+    for (size_t i = 0; i < description.scenes.size(); ++i)
+        CheckLevelPieces(description.scenes[i], scenes[i].scene, problems);
     CheckLevelTable(description, sceneNames, problems);
     CheckTranslations(description, problems);
     rapidjson::Document translations;

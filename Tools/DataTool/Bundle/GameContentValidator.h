@@ -22,6 +22,7 @@ struct ScriptLiteralTable
 //   scene object (game object or component) is set: level scripts assume so, while the menus' skip
 //   the panels a scene leaves out;
 // - every wired call names a method its target's class has;
+// - a level is played on its pieces (LevelPieceCheck.h);
 // - the level table's rows have one scene each, a scene of the build, and no row comes after level 53;
 // - the translation rows "1" to "53" hold "title#clear text" in every language column;
 // - every label fits its texts in every language (GameLabelFit.h).

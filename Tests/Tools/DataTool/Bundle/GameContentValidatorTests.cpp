@@ -109,6 +109,22 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
          [](const std::string& content)
          { Replace(content + "/Scenes/Level1.json", "\"m_MethodName\": \"Tap\"", "\"m_MethodName\": \"Tapp\""); },
          "Level1: Target calls Puzzle:TapCountLevel.Tapp, which its class lacks"},
+        {"a tap target is named after the operation it calls",
+         [](const std::string& content) {
+             Replace(content + "/Scenes/Level13.json", "\"name\": \"Frog\",\n   \"position\"",
+                     "\"name\": \"ButtonOnInput\",\n   \"position\"");
+         },
+         "Level13: ButtonOnInput is a tap target named after LvlEchoSequence.OnInput, which it calls"},
+        {"a tap makes the report a piece makes",
+         [](const std::string& content) {
+             Replace(content + "/Scenes/Level3.json",
+                     "\"m_Target\": \"SunLeft:MatchCard\",\n          \"m_MethodName\": \"Tap\"",
+                     "\"m_Target\": \"Puzzle:BoardClearLevel\",\n          \"m_MethodName\": \"BoardCleared\"");
+         },
+         "Level3: SunLeft calls BoardClearLevel.BoardCleared from a tap, which a piece of the level makes"},
+        {"no piece reaches the level's controller",
+         [](const std::string& content) { RemoveObject(content + "/Scenes/Level35.json", "Curtain"); },
+         "Level35: no piece reaches SimpleWinLevel (on Puzzle)"},
         {"a translation row has one part",
          [](const std::string& content)
          { Replace(content + "/Tables/AllTranslation.json", "\"en\": \"Puzzle 7#Solved!\"", "\"en\": \"Puzzle 7\""); },
