@@ -293,4 +293,60 @@ TEST(SceneAssetFormsBundleTest, EachDescribedAssetLoadsWithItsFieldsAsDescribed)
     for (const char* line : expected)
         EXPECT_NE(std::string::npos, output.find(line)) << line << "\n" << output;
 }
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// Each fault in a described asset, or in a name that refers to one, fails the bundle with its JSON path.
+TEST(SceneAssetFormsBundleTest, BadAssetsAndNamesOfThemNameTheJsonPath)
+{
+    TemporaryFolder folder;
+    std::ofstream(folder / "fill.comp") << "compute-program";
+    const std::string scene = "error: $.scenes[0].";
+    const struct
+    {
+        const char* from;
+        const char* to;
+        std::string message;
+    } cases[] = {
+        {R"("shader": "Vuruz/Particles Unlit", "keywords")", R"("shader": "Nope", "keywords")",
+         scene + "materials[0].shader: no shader 'Nope' in the scene\n"},
+        {R"("texture": "Box", "scale")", R"("texture": "Crate", "scale")",
+         scene + "materials[0].textures._MainTex.texture: no texture 'Crate' in the scene\n"},
+        {R"("renderQueue": 3100)", R"("renderQueue": 6000)",
+         scene + "materials[0].renderQueue: expected an integer from -1 to 5000\n"},
+        {R"("vectors": {"_Wind": [1, 2, 3, 4]})", R"("vectors": {"_Wind": [1, 2, 3]})",
+         scene + "materials[0].vectors._Wind: expected an array of 4 numbers\n"},
+        {R"("indices": [0, 1, 2, 0, 2, 1])", R"("indices": [0, 1, 3, 0, 2, 1])",
+         scene + "meshes[0].indices[2]: expected a vertex index below 3\n"},
+        {R"("normal": [[0, 0, -1], [0, 0, -1], [0, 0, -1]])", R"("normal": [[0, 0, -1], [0, 0, -1]])",
+         scene + "meshes[0]: the normals do not match the vertex count\n"},
+        {R"("uv2": [[0, 0, 1])", R"("uv8": [[0, 0, 1])", scene + "meshes[0].vertices.uv8: unknown key\n"},
+        {R"({"firstIndex": 3, "indexCount": 3})", R"({"firstIndex": 3, "indexCount": 4})",
+         scene + "meshes[0].subMeshes[1].indexCount: expected an integer from 0 to 3\n"},
+        {R"("code": "fill.comp")", R"("code": "none.comp")",
+         scene + "computeShaders[0].variants[0].kernels[0].code: cannot read '" + (folder / "none.comp") + "'\n"},
+        {R"("sprites": ["Box", "Corner"])", R"("sprites": ["Box", "Crate"])",
+         scene + "spriteAtlases[0].sprites[1]: no sprite 'Crate' in the scene\n"},
+        {R"("materials": ["Glow", "Plain"])", R"("materials": ["Glow", "Gone"])",
+         scene + "animationClips[0].pptrCurves[0].materials[1]: no material 'Gone' in the scene\n"},
+        {R"("renderMode": 4, "material": "Glow", "mesh": "Dot")", R"("renderMode": 4, "material": "Glow", "mesh": "Cube")",
+         scene + "prefabs[0].components[1].particleSystemRenderer.mesh: no mesh 'Cube' in the scene\n"},
+        {R"("material": "Plain", "mesh": "Dot")", R"("material": "Shiny", "mesh": "Dot")",
+         scene + "gameObjects[1].components[1].particleSystemRenderer.material: no material 'Shiny' in the bundle\n"},
+        {R"({"name": "Plain", "shader")", R"({"name": "Glow", "shader")",
+         scene + "materials[1].name: a second material named 'Glow'\n"},
+        {R"("prefab": "Spark")", R"("prefab": "Ember")",
+         scene + "gameObjects[0].components[0].fields.prefab: no game object at 'Ember' in the scene\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(c.message, WriteBundleWithDataTool(folder.Path(), Replaced(Description(), c.from, c.to)));
+    }
+}
 } // namespace
