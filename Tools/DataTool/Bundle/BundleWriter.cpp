@@ -2109,8 +2109,8 @@ ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFil
     static ScriptingClassPtr const s_Material = scripting_class_from_full_name("VuruzEngine.Material");
     files.assetReferences.resize(files.assets.size());
     size_t filling = 0;
-    const BundleAssetLookup findAsset = [&files, &filling](ScriptingClassPtr klass,
-                                                           const std::string& name) -> ScriptingObjectPtr {
+    static ScriptingClassPtr const s_Font = scripting_class_from_full_name("VuruzEngine.Font");
+    const BundleAssetLookup findAsset = [&](ScriptingClassPtr klass, const std::string& name) -> ScriptingObjectPtr {
         for (size_t i = 0; i < files.assets.size(); ++i)
             if (name == files.assets[i]->GetName() &&
                 scripting_class_is_subclass_of(scripting_object_get_class(files.assets[i]->GetInstance()), klass))
@@ -2125,7 +2125,12 @@ ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFil
             if (files.materials[i].name == name && scripting_class_is_subclass_of(s_Material, klass))
                 return GetOrCreateScriptingWrapper(InstanceIDToObjectMap::find(files.materialIDs[i]));
         }
-        return nullptr;
+        // Then the first scene's assets, whose shared-assets file the resources name already for their
+        // scripts: a sprite asset's sheet, a sprite, a material. Its default font is the built-in
+        // resources', which this file does not name.
+        if (s_Font != nullptr && scripting_class_is_subclass_of(s_Font, klass))
+            return nullptr;
+        return FindBundleAsset(klass, name, description, firstScene, made);
     };
     const BundleSceneLookup noScene = [](const std::string&) -> GameObject* { return nullptr; };
     for (size_t i = 0; i < files.assets.size(); ++i)
@@ -2317,6 +2322,14 @@ void WriteTextResources(const BundleDescription& description, const ResourceFile
             own[firstScene.scripts[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
             writer.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
         }
+    }
+    if (!files.assets.empty())
+    {
+        const std::vector<Object*> shared = firstScene.SharedObjects();
+        for (size_t i = 0; i < shared.size(); ++i)
+            own[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
+        for (const auto& asset : firstScene.AssetLocalIDs())
+            own[asset.first] = LocalSerializedObjectIdentifier{1, asset.second};
     }
     for (size_t i = 0; i < files.assets.size(); ++i)
         own[files.assets[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{0, files.AssetLocalID(i, texts)};

@@ -13,13 +13,18 @@
 #include "Runtime/Graphics/SpriteAtlas.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Typeset/SpriteAsset.h"
+#include "UI/Widgets/Image.h"
 
 namespace
 {
@@ -28,7 +33,8 @@ namespace
 std::string Description()
 {
     return R"({
-  "graphicsAPIs": [11, 16], "playerSettings": {"splashScreen": false}, "managedImages": ["PlayerSample.dll"],
+  "graphicsAPIs": [11, 16], "playerSettings": {"splashScreen": false}, "managedImages": ["PlayerSample.dll", "VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll", "VuruzEngine.TextRenderingModule.dll", "Typeset.dll"],
+  "resources": [{"path": "Sprites/Pieces", "script": "Typeset.TYP_SpriteAsset", "fields": {"spriteSheet": "Box"}}],
   "scenes": [{"path": "Assets/Scenes/Forms.vuruz",
     "textures": [{"name": "Box", "image": ")" +
            std::string(VURUZ_FIXTURES_DIR) + R"(/Bundles/Box.png"}],
@@ -56,13 +62,16 @@ std::string Description()
                      "snapshots": [{"name": "Loud", "values": [0, 1, -6, 1]}]}],
     "animationClips": [{"name": "Swap", "pptrCurves": [{"path": "", "attribute": "m_Materials.Array.data[0]",
                         "classID": 23, "times": [0, 1], "materials": ["Glow", "Plain"]}]}],
-    "prefabs": [{"name": "Spark", "position": [1, 2, 3], "children": [{"name": "Tail"}],
+    "prefabs": [{"name": "Spark", "position": [1, 2, 3],
+                 "children": [{"name": "Tail", "rectTransform": {},
+                               "components": [{"script": "VuruzEngine.UI.Image", "fields": {"m_Sprite": "Box"}}]}],
                  "components": [{"particleSystem": {"lengthInSec": 1}},
                                 {"particleSystemRenderer": {"renderMode": 4, "material": "Glow", "mesh": "Dot"}}]}],
     "gameObjects": [
       {"name": "Holder", "components": [{"script": "PlayerSample.AssetHolder", "fields": {"prefab": "Spark",
         "material": "Glow", "mesh": "Tri", "computeShader": "Fill", "atlas": "Pieces", "mixerGroup": "Drums",
         "sprite": "Corner"}}]},
+      {"name": "Badge", "rectTransform": {}, "components": [{"script": "VuruzEngine.UI.Image", "fields": {"m_Sprite": "Corner"}}]},
       {"name": "Sparks", "components": [{"particleSystem": {"lengthInSec": 2}},
                                         {"particleSystemRenderer": {"material": "Plain", "mesh": "Dot"}}]}]}]
 })";
@@ -81,6 +90,37 @@ template <class T> T* FindNamed(const char* name)
 const char* NameOf(const Object* object)
 {
     return object != nullptr ? object->GetName() : "none";
+}
+
+Object* NativeOf(void* wrapper)
+{
+    return wrapper != nullptr ? GetCachedPtrFromScriptingWrapper(static_cast<ScriptingObjectPtr>(wrapper)) : nullptr;
+}
+
+// "<label>: image sprite <name>" for the UI image on the game object.
+void PrintImage(const char* label, GameObject* gameObject)
+{
+    MonoBehaviour* behaviour = gameObject != nullptr ? gameObject->QueryComponent<MonoBehaviour>() : nullptr;
+    auto* image = behaviour != nullptr ? reinterpret_cast<VuruzEngine_UI_Image*>(behaviour->GetInstance()) : nullptr;
+    std::printf("%s: image sprite %s\n", label, image != nullptr ? NameOf(NativeOf(image->m_Sprite)) : "missing");
+}
+
+// The sprite asset the resources hold under its path, and whether its sheet is the scene's texture.
+void PrintSpriteAsset()
+{
+    const ResourceManager* resources = GetResourceManager();
+    Object* object = nullptr;
+    if (resources != nullptr)
+    {
+        const ResourceManager::range found = resources->GetPathRange(core::string("Sprites/Pieces"));
+        object = found.first != found.second ? static_cast<Object*>(found.first->second) : nullptr;
+    }
+    if (object == nullptr || !object->Is<MonoBehaviour>())
+        return (void)std::printf("sprite asset: missing\n");
+    auto* asset = reinterpret_cast<Typeset_TYP_SpriteAsset*>(static_cast<MonoBehaviour*>(object)->GetInstance());
+    Object* sheet = asset != nullptr ? NativeOf(asset->spriteSheet) : nullptr;
+    std::printf("sprite asset %s: sheet %s, the scene's %d\n", object->GetName(), NameOf(sheet),
+                sheet != nullptr && sheet == FindNamed<Texture2D>("Box") ? 1 : 0);
 }
 
 void PrintMaterial()
@@ -241,6 +281,7 @@ void PrintPrefab()
                 position.y, position.z, transform.GetChildrenCount(),
                 transform.GetChildrenCount() == 1 ? transform.GetChild(0).GetGameObject().GetName() : "none");
     PrintParticleRenderer("copy", copy);
+    PrintImage("copy's tail", transform.GetChildrenCount() == 1 ? &transform.GetChild(0).GetGameObject() : nullptr);
 }
 
 TEST(SceneAssetFormsBundleTest, EachDescribedAssetLoadsWithItsFieldsAsDescribed)
@@ -270,6 +311,8 @@ TEST(SceneAssetFormsBundleTest, EachDescribedAssetLoadsWithItsFieldsAsDescribed)
             PrintClip();
             PrintPrefab();
             PrintParticleRenderer("scene", FindNamed<GameObject>("Sparks"));
+            PrintImage("badge", FindNamed<GameObject>("Badge"));
+            PrintSpriteAsset();
             std::fflush(stdout);
             _exit(0);
         },
@@ -289,6 +332,9 @@ TEST(SceneAssetFormsBundleTest, EachDescribedAssetLoadsWithItsFieldsAsDescribed)
         "prefab: persistent 1 active 0, copy active 1 at 1 2 3 with 1 child Tail\n",
         "copy: renderer mode 4, material Glow, mesh Dot\n",
         "scene: renderer mode 0, material Plain, mesh Dot\n",
+        "copy's tail: image sprite Box\n",
+        "badge: image sprite Corner\n",
+        "sprite asset Pieces: sheet Box, the scene's 1\n",
     };
     for (const char* line : expected)
         EXPECT_NE(std::string::npos, output.find(line)) << line << "\n" << output;
@@ -337,7 +383,7 @@ TEST(SceneAssetFormsBundleTest, BadAssetsAndNamesOfThemNameTheJsonPath)
         {R"("renderMode": 4, "material": "Glow", "mesh": "Dot")", R"("renderMode": 4, "material": "Glow", "mesh": "Cube")",
          scene + "prefabs[0].components[1].particleSystemRenderer.mesh: no mesh 'Cube' in the scene\n"},
         {R"("material": "Plain", "mesh": "Dot")", R"("material": "Shiny", "mesh": "Dot")",
-         scene + "gameObjects[1].components[1].particleSystemRenderer.material: no material 'Shiny' in the bundle\n"},
+         scene + "gameObjects[2].components[1].particleSystemRenderer.material: no material 'Shiny' in the bundle\n"},
         {R"({"name": "Plain", "shader")", R"({"name": "Glow", "shader")",
          scene + "materials[1].name: a second material named 'Glow'\n"},
         {R"("prefab": "Spark")", R"("prefab": "Ember")",
