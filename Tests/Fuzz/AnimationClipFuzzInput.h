@@ -13,7 +13,7 @@ inline ObjectBody AnimationClipFuzzBody(int variant)
     d.rotationCurves = {{"Hips", {{0, Quaternionf(0, 0, 0, 1)}, {0.5f, Quaternionf(0, 0.6f, 0, 0.8f)}, {1, {}}}}};
     d.positionCurves = {{"Hips", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 2, 3)}}}};
     d.floatCurves = {{"", "MotionT.x", 95, {{0, 0}, {1, 1}}}, {"Arm", "m_Weight", -1, {{0, 1}}}};
-    d.pptrCurves = {{"", "m_Sprite", -1, {0, 0.5f}, {}}};
+    d.pptrCurves = {{"", "m_Sprite", -1, {0, 0.5f}, {}, {}}};
     AnimationClipDescription::Event event;
     event.time = 0.25f;
     event.functionName = "OnStep";

@@ -157,7 +157,7 @@ TEST_F(AnimationClipTest, TheRangeCoversObjectCurvesForOneMoreSampleAndTheEvents
 {
     Desc d;
     d.sampleRate = 30;
-    d.pptrCurves = {{"", "m_Sprite", 212, {0.0f, 2.0f}, {}}};
+    d.pptrCurves = {{"", "m_Sprite", 212, {0.0f, 2.0f}, {}, {}}};
     EXPECT_FLOAT_EQ(2.0f + 1.0f / 30.0f, Load(Body(d)).GetLength());
 
     d.events = {Event(3.0f, "Late")};

@@ -277,7 +277,7 @@ TEST_F(VuruzDataProgramTest, BadCommandLinesPrintTheUsageOnStandardError)
     } cases[] = {
         {"", "usage: vuruzdata <description.json> <output file>\n"},
         {"--nosuch a b c", "usage: vuruzdata <description.json> <output file>\n"},
-        {"animationclip", "usage: vuruzdata animationclip <output file> <clip.json>\n"},
+        {"animationclip", "usage: vuruzdata animationclip <output file> <clip.json> [--objects <description.json>]\n"},
         {"shader out.assets", "usage: vuruzdata shader <output file> <shader.json>\n"},
         {"frame-hash", "usage: vuruzdata frame-hash <frame.png>\n"},
         {"frame-hash a.png b.png", "usage: vuruzdata frame-hash <frame.png>\n"},

@@ -111,7 +111,7 @@ void Read(const Value& root, AnimationClipDescription& d)
         d.floatCurves.push_back(described);
     });
     ForEach(root, "pptrCurves", "$", [&](const Value& curve, const std::string& path) {
-        CheckKeys(curve, path, {"path", "attribute", "classID", "times"});
+        CheckKeys(curve, path, {"path", "attribute", "classID", "times", "objects"});
         AnimationClipDescription::PPtrCurve described;
         described.path = OptionalString(curve, "path", path);
         described.attribute = OptionalString(curve, "attribute", path);
@@ -119,6 +119,20 @@ void Read(const Value& root, AnimationClipDescription& d)
         if (const Value* times = OptionalArray(curve, "times", path))
             for (rapidjson::SizeType i = 0; i < times->Size(); ++i)
                 described.keyTimes.push_back(Number((*times)[i], Index(Key(path, "times"), i)));
+        if (const Value* objects = OptionalArray(curve, "objects", path))
+        {
+            const std::string at = Key(path, "objects");
+            if (objects->Size() != described.keyTimes.size())
+                throw JsonError(at, "expected one object per key time");
+            for (rapidjson::SizeType i = 0; i < objects->Size(); ++i)
+            {
+                const Value& reference = (*objects)[i];
+                if (!reference.IsArray() || reference.Size() != 2 || !reference[0].IsInt() || !reference[1].IsInt64())
+                    throw JsonError(Index(at, i), "expected [file index, local ID]");
+                described.keyReferences.push_back(
+                    LocalSerializedObjectIdentifier{reference[0].GetInt(), reference[1].GetInt64()});
+            }
+        }
         d.pptrCurves.push_back(described);
     });
     ForEach(root, "events", "$", [&](const Value& event, const std::string& path) {

@@ -9,8 +9,10 @@
 //    "rotationCurves": [{"path": "Hips", "keys": [[t, x, y, z, w], ...]}],
 //    "eulerCurves" / "positionCurves" / "scaleCurves": [{"path": "Hips", "keys": [[t, x, y, z], ...]}],
 //    "floatCurves": [{"path": "", "attribute": "MotionT.x", "classID": 95, "keys": [[t, v], ...]}],
-//    "pptrCurves": [{"path": "", "attribute": "m_Sprite", "classID": 212, "times": [0, 2]}],
+//    "pptrCurves": [{"path": "", "attribute": "m_Sprite", "classID": 212, "times": [0, 2],
+//                    "objects": [[0, 2], [0, 3]]}],
 //    "events": [{"time": 0.5, "functionName": "OnStep", "data": "", "floatParameter": 0,
 //                "intParameter": 0, "messageOptions": 0}]}
-// Every key is optional. False with a message that starts with the JSON path of the bad value.
+// A curve's "objects" are its keys' objects as stored references ([file index, local ID]), one per
+// time; without them the keys switch to nothing. Every key is optional. False with a message that starts with the JSON path of the bad value.
 bool ReadAnimationClipJson(const std::string& text, AnimationClipDescription& description, std::string& error);

@@ -1,10 +1,12 @@
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/animcore/ClipMuscleConstant.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Tools/DataTool/ScopedReferenceHook.h"
 
 namespace
 {
@@ -172,8 +174,52 @@ bool FillAnimationClip(const AnimationClipDescription& d, AnimationClip& clip, s
     return true;
 }
 
-bool MakeAnimationClipBody(const AnimationClipDescription& description, ObjectBody& body, std::string& error)
+namespace
 {
+// Stored references of the keys, by the placeholder instance IDs (odd negatives, never handed out)
+// that stand for them while the body is written.
+std::vector<LocalSerializedObjectIdentifier> s_KeyReferences;
+
+int32_t KeyPlaceholderID(size_t index)
+{
+    return -1 - 2 * static_cast<int32_t>(index);
+}
+
+void StoredReferenceOfKey(int32_t instanceID, LocalSerializedObjectIdentifier& identifier)
+{
+    identifier = LocalSerializedObjectIdentifier{0, 0};
+    for (size_t i = 0; i < s_KeyReferences.size(); ++i)
+        if (instanceID == KeyPlaceholderID(i))
+            identifier = s_KeyReferences[i];
+}
+
+// The description with its key references turned into placeholders, which the hook stores.
+AnimationClipDescription WithKeyPlaceholders(const AnimationClipDescription& description)
+{
+    AnimationClipDescription placed = description;
+    s_KeyReferences.clear();
+    for (AnimationClipDescription::PPtrCurve& curve : placed.pptrCurves)
+    {
+        if (curve.keyReferences.empty())
+            continue;
+        curve.keyObjects.clear();
+        for (const LocalSerializedObjectIdentifier& reference : curve.keyReferences)
+        {
+            curve.keyObjects.push_back(KeyPlaceholderID(s_KeyReferences.size()));
+            s_KeyReferences.push_back(reference);
+        }
+    }
+    return placed;
+}
+} // namespace
+
+bool MakeAnimationClipBody(const AnimationClipDescription& original, ObjectBody& body, std::string& error)
+{
+    const AnimationClipDescription description = WithKeyPlaceholders(original);
+    // Only then: a caller's own hook stores the instance IDs of keyObjects.
+    std::optional<ScopedReferenceHook> references;
+    if (!s_KeyReferences.empty())
+        references.emplace(&StoredReferenceOfKey);
     const Vuruz::Type* type = AnimationClip::GetStaticType();
     Object* object = ProduceForWriting(type, kMemTempAlloc, "AnimationClip", error);
     if (object == nullptr)

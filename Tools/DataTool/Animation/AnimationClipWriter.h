@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -56,6 +57,9 @@ struct AnimationClipDescription
         int32_t classID = -1;
         std::vector<float> keyTimes;
         std::vector<int32_t> keyObjects;
+        // For a clip written on its own: the keys' objects as stored references (file index, local
+        // ID), key by key, in place of keyObjects.
+        std::vector<LocalSerializedObjectIdentifier> keyReferences;
     };
     struct Event
     {

@@ -162,7 +162,7 @@ std::vector<BundleSetting> ReadSettings(const Value& json, const std::string& pa
         const std::string key(member->name.GetString(), member->name.GetStringLength());
         bool other = false;
         for (const char* name : others)
-            other = other || key == name;
+            other = other || (name != nullptr && key == name);
         if (other)
             continue;
         const std::string at = Key(path, key.c_str());
@@ -203,6 +203,7 @@ struct TableComponent
     BundleComponent::Kind kind;
     std::optional<BundleSettingTable> table;
     const char* other;
+    const char* second = nullptr;
 };
 
 const TableComponent kTableComponents[] = {
@@ -221,7 +222,7 @@ const TableComponent kTableComponents[] = {
     {"canvasGroup", BundleComponent::kCanvasGroup, BundleSettingTable::kCanvasGroup, nullptr},
     {"particleSystem", BundleComponent::kParticleSystem, BundleSettingTable::kParticleSystem, "modules"},
     {"particleSystemRenderer", BundleComponent::kParticleSystemRenderer, BundleSettingTable::kParticleSystemRenderer,
-     "material"},
+     "material", "mesh"},
 };
 
 // The module records a particle system's description may set, by record name.
@@ -324,7 +325,7 @@ void ReadTableComponent(const TableComponent& kind, const Value& json, const std
         component.settings = ReadSettings(body, at, kind.table);
         return;
     }
-    component.settings = ReadSettings(body, at, kind.table, {kind.other});
+    component.settings = ReadSettings(body, at, kind.table, {kind.other, kind.second});
     const Value* other = Find(body, kind.other);
     const std::string otherPath = Key(at, kind.other);
     if (kind.kind == BundleComponent::kPolygonCollider2D)
@@ -342,13 +343,14 @@ void ReadTableComponent(const TableComponent& kind, const Value& json, const std
         component.camera = Text(*other, otherPath);
     else if (other != nullptr && kind.kind == BundleComponent::kParticleSystem)
         ReadParticleModules(*other, otherPath, component);
-    else if (other != nullptr && kind.kind == BundleComponent::kParticleSystemRenderer)
+    else if (kind.kind == BundleComponent::kParticleSystemRenderer)
     {
-        const bool none = other->IsString() && other->GetStringLength() == 0;
-        const std::string material = none ? std::string() : Text(*other, otherPath);
-        if (!none && material != kParticleMaterialName)
-            throw JsonError(otherPath, "no material '" + material + "' in the bundle");
-        component.particleMaterial = !material.empty();
+        // The scene's materials and meshes are known once the whole scene is read: the writer checks
+        // the names.
+        const bool none = other != nullptr && other->IsString() && other->GetStringLength() == 0;
+        component.material = other == nullptr ? kParticleMaterialName : none ? std::string() : Text(*other, otherPath);
+        if (const Value* mesh = Find(body, "mesh"))
+            component.mesh = Text(*mesh, Key(at, "mesh"));
     }
     else if (other != nullptr)
         component.clip = Text(*other, otherPath);
@@ -485,6 +487,7 @@ BundleGameObject ReadGameObject(const Value& object, const std::string& at)
 {
     CheckKeys(object, at, {"name", "tag", "layer", "active", "position", "rectTransform", "components", "children"});
     BundleGameObject gameObject;
+    gameObject.path = at;
     gameObject.name = Text(Require(object, "name", at), Key(at, "name"));
     gameObject.tag = JsonReading::OptionalInt(object, "tag", at, 0);
     if (gameObject.tag < 0 || gameObject.tag > 0xFFFF)
@@ -521,9 +524,17 @@ std::string JsonText(const Value& value)
     throw std::runtime_error(path + ": " + error);
 }
 
-// The clip reader's JSON, but an object-reference curve may name the scene's sprites of its keys.
+// The keys an object-reference curve may name the scene's assets of its keys by, one kind each.
+const std::pair<const char*, BundleScene::CurveObjects::Kind> kCurveObjectKeys[] = {
+    {"sprites", BundleScene::CurveObjects::kSprites},
+    {"materials", BundleScene::CurveObjects::kMaterials},
+    {"meshes", BundleScene::CurveObjects::kMeshes},
+    {"textures", BundleScene::CurveObjects::kTextures},
+};
+
+// The clip reader's JSON, but an object-reference curve may name the scene's assets of its keys.
 AnimationClipDescription ReadClip(const Value& json, const std::string& path,
-                                  std::vector<std::vector<std::string>>& curveSprites)
+                                  std::vector<BundleScene::CurveObjects>& curveObjects)
 {
     rapidjson::Document copy;
     copy.CopyFrom(JsonObject(json, path), copy.GetAllocator());
@@ -533,13 +544,20 @@ AnimationClipDescription ReadClip(const Value& json, const std::string& path,
         for (rapidjson::SizeType i = 0; i < Array(*curves, list).Size(); ++i)
         {
             Value& curve = (*curves)[i];
-            std::vector<std::string> names;
-            if (curve.IsObject() && curve.HasMember("sprites"))
-            {
-                names = Texts(curve["sprites"], Key(Index(list, i), "sprites"));
-                curve.RemoveMember("sprites");
-            }
-            curveSprites.push_back(std::move(names));
+            BundleScene::CurveObjects objects;
+            bool named = false;
+            for (const auto& key : kCurveObjectKeys)
+                if (curve.IsObject() && curve.HasMember(key.first))
+                {
+                    const std::string at = Key(Index(list, i), key.first);
+                    if (named)
+                        throw JsonError(at, "a curve names one kind of object");
+                    objects.kind = key.second;
+                    objects.names = Texts(curve[key.first], at);
+                    curve.RemoveMember(key.first);
+                    named = true;
+                }
+            curveObjects.push_back(std::move(objects));
         }
     }
     AnimationClipDescription clip;
@@ -657,10 +675,344 @@ BundleSceneLighting ReadLighting(const Value& json, const std::string& path)
     return lighting;
 }
 
+template <class Entry>
+void ReadList(const Value& json, const char* key, const std::string& path, std::vector<Entry>& entries,
+              Entry (*read)(const Value&, const std::string&))
+{
+    if (const Value* list = Find(json, key))
+    {
+        const std::string at = Key(path, key);
+        for (rapidjson::SizeType i = 0; i < Array(*list, at).Size(); ++i)
+            entries.push_back(read(JsonObject((*list)[i], Index(at, i)), Index(at, i)));
+    }
+}
+
+// An object of named values, each read by read in the JSON's order.
+template <class Read> void ForEachMember(const Value& json, const std::string& path, Read read)
+{
+    JsonObject(json, path);
+    for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member)
+    {
+        const std::string name(member->name.GetString(), member->name.GetStringLength());
+        read(name, member->value, Key(path, name.c_str()));
+    }
+}
+
+BundleMaterial ReadMaterial(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"name", "shader", "keywords", "renderQueue", "floats", "colors", "vectors", "textures"});
+    BundleMaterial material;
+    material.path = path;
+    material.name = Text(Require(json, "name", path), Key(path, "name"));
+    material.shader = Text(Require(json, "shader", path), Key(path, "shader"));
+    if (const Value* keywords = Find(json, "keywords"))
+        material.keywords = Texts(*keywords, Key(path, "keywords"));
+    if (const Value* queue = Find(json, "renderQueue"))
+        material.renderQueue = IntegerIn(*queue, Key(path, "renderQueue"), -1, 5000);
+    if (const Value* floats = Find(json, "floats"))
+        ForEachMember(*floats, Key(path, "floats"), [&](const std::string& name, const Value& value, const std::string& at) {
+            material.floats.emplace_back(name, JsonReading::Number(value, at));
+        });
+    for (const char* key : {"colors", "vectors"})
+        if (const Value* colors = Find(json, key))
+            ForEachMember(*colors, Key(path, key), [&](const std::string& name, const Value& value, const std::string& at) {
+                std::array<float, 4> color = {0, 0, 0, 0};
+                ReadNumberArray(value, at, color.data(), 4);
+                material.colors.emplace_back(name, color);
+            });
+    if (const Value* textures = Find(json, "textures"))
+        ForEachMember(*textures, Key(path, "textures"), [&](const std::string& name, const Value& value, const std::string& at) {
+            CheckKeys(JsonObject(value, at), at, {"texture", "scale", "offset"});
+            BundleMaterial::Texture texture;
+            texture.property = name;
+            const Value& named = Require(value, "texture", at);
+            if (!named.IsString())
+                throw JsonError(Key(at, "texture"), "expected a string");
+            texture.texture.assign(named.GetString(), named.GetStringLength());
+            ReadNumbers(value, "scale", at, texture.scale, 2);
+            ReadNumbers(value, "offset", at, texture.offset, 2);
+            material.textures.push_back(texture);
+        });
+    return material;
+}
+
+// Each element an array of `width` numbers (or of `lowest` to 4 when width is 0, the same for all);
+// the numbers one after the other.
+std::vector<float> ReadVectors(const Value& json, const std::string& path, uint32_t& width, uint32_t lowest = 2)
+{
+    std::vector<float> values;
+    const Value& list = Array(json, path);
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
+    {
+        const std::string at = Index(path, i);
+        if (width == 0)
+        {
+            if (!list[i].IsArray() || list[i].Size() < lowest || list[i].Size() > 4)
+                throw JsonError(at, "expected an array of " + std::to_string(lowest) + " to 4 numbers");
+            width = list[i].Size();
+        }
+        float numbers[4] = {0, 0, 0, 0};
+        ReadNumberArray(list[i], at, numbers, width);
+        values.insert(values.end(), numbers, numbers + width);
+    }
+    return values;
+}
+
+void ReadMeshVertices(const Value& json, const std::string& path, MeshDescription& mesh)
+{
+    CheckKeys(json, path, {"position", "normal", "tangent", "color", "uv0", "uv1", "uv2", "uv3", "uv4", "uv5", "uv6",
+                           "uv7", "boneWeights", "boneIndices"});
+    uint32_t three = 3, four = 4;
+    const std::vector<float> positions = ReadVectors(Require(json, "position", path), Key(path, "position"), three);
+    for (size_t i = 0; i + 2 < positions.size(); i += 3)
+        mesh.positions.emplace_back(positions[i], positions[i + 1], positions[i + 2]);
+    if (const Value* normals = Find(json, "normal"))
+    {
+        const std::vector<float> values = ReadVectors(*normals, Key(path, "normal"), three);
+        for (size_t i = 0; i + 2 < values.size(); i += 3)
+            mesh.normals.emplace_back(values[i], values[i + 1], values[i + 2]);
+    }
+    if (const Value* tangents = Find(json, "tangent"))
+        mesh.tangents = ReadVectors(*tangents, Key(path, "tangent"), four);
+    if (const Value* colors = Find(json, "color"))
+    {
+        const std::string at = Key(path, "color");
+        for (rapidjson::SizeType i = 0; i < Array(*colors, at).Size(); ++i)
+        {
+            const std::string element = Index(at, i);
+            if (!(*colors)[i].IsArray() || (*colors)[i].Size() != 4)
+                throw JsonError(element, "expected an array of 4 numbers from 0 to 255");
+            for (rapidjson::SizeType c = 0; c < 4; ++c)
+                mesh.colors.push_back(static_cast<uint8_t>(IntegerIn((*colors)[i][c], Index(element, c), 0, 255)));
+        }
+    }
+    if (const Value* uv0 = Find(json, "uv0"))
+    {
+        uint32_t two = 2;
+        const std::vector<float> values = ReadVectors(*uv0, Key(path, "uv0"), two);
+        for (size_t i = 0; i + 1 < values.size(); i += 2)
+            mesh.uv0.emplace_back(values[i], values[i + 1]);
+    }
+    const char* const sets[] = {"uv1", "uv2", "uv3", "uv4", "uv5", "uv6", "uv7"};
+    for (size_t set = 0; set < 7; ++set)
+        if (const Value* uv = Find(json, sets[set]))
+        {
+            uint32_t width = 0;
+            mesh.uvs[set].values = ReadVectors(*uv, Key(path, sets[set]), width);
+            mesh.uvs[set].dimension = width == 0 ? 2 : width;
+        }
+    const Value* weights = Find(json, "boneWeights");
+    const Value* bones = Find(json, "boneIndices");
+    if ((weights == nullptr) != (bones == nullptr))
+        throw JsonError(Key(path, weights == nullptr ? "boneWeights" : "boneIndices"),
+                        "expected with \"boneWeights\" and \"boneIndices\" both");
+    if (weights != nullptr)
+    {
+        const std::vector<float> w = ReadVectors(*weights, Key(path, "boneWeights"), four);
+        const std::vector<float> b = ReadVectors(*bones, Key(path, "boneIndices"), four);
+        if (w.size() != b.size())
+            throw JsonError(Key(path, "boneIndices"), "expected one entry per bone weight");
+        for (size_t i = 0; i + 3 < w.size(); i += 4)
+        {
+            MeshDescription::Skin skin;
+            for (int k = 0; k < 4; ++k)
+            {
+                skin.weight[k] = w[i + k];
+                skin.bone[k] = static_cast<int32_t>(b[i + k]);
+            }
+            mesh.skin.push_back(skin);
+        }
+    }
+}
+
+BundleMesh ReadMesh(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"name", "vertices", "indices", "subMeshes", "indexFormat", "bounds"});
+    BundleMesh mesh;
+    mesh.path = path;
+    MeshDescription& d = mesh.description;
+    d.name = Text(Require(json, "name", path), Key(path, "name"));
+    ReadMeshVertices(JsonObject(Require(json, "vertices", path), Key(path, "vertices")), Key(path, "vertices"), d);
+    const std::string indicesAt = Key(path, "indices");
+    const Value& indices = Array(Require(json, "indices", path), indicesAt);
+    for (rapidjson::SizeType i = 0; i < indices.Size(); ++i)
+    {
+        const int32_t index = IntegerIn(indices[i], Index(indicesAt, i), 0, std::numeric_limits<int32_t>::max());
+        if (static_cast<size_t>(index) >= d.positions.size())
+            throw JsonError(Index(indicesAt, i), "expected a vertex index below " + std::to_string(d.positions.size()));
+        d.indices.push_back(static_cast<uint32_t>(index));
+    }
+    if (const Value* format = Find(json, "indexFormat"))
+        d.indexFormat = IntegerIn(*format, Key(path, "indexFormat"), 0, 1);
+    if (const Value* subMeshes = Find(json, "subMeshes"))
+    {
+        const std::string list = Key(path, "subMeshes");
+        for (rapidjson::SizeType i = 0; i < Array(*subMeshes, list).Size(); ++i)
+        {
+            const std::string at = Index(list, i);
+            const Value& entry = JsonObject((*subMeshes)[i], at);
+            CheckKeys(entry, at, {"firstIndex", "indexCount", "topology"});
+            MeshDescription::SubMeshRange range;
+            const int32_t count = static_cast<int32_t>(d.indices.size());
+            range.firstIndex = static_cast<uint32_t>(IntegerIn(Require(entry, "firstIndex", at), Key(at, "firstIndex"), 0, count));
+            range.indexCount = static_cast<uint32_t>(IntegerIn(Require(entry, "indexCount", at), Key(at, "indexCount"), 0,
+                                                               count - static_cast<int32_t>(range.firstIndex)));
+            if (const Value* topology = Find(entry, "topology"))
+            {
+                range.topology = IntegerIn(*topology, Key(at, "topology"), 0, 5);
+                if (range.topology == 1 || range.topology == 4)
+                    throw JsonError(Key(at, "topology"), "expected 0 triangles, 2 lines, 3 line strip or 5 points");
+            }
+            d.subMeshes.push_back(range);
+        }
+    }
+    if (const Value* bounds = Find(json, "bounds"))
+    {
+        const std::string at = Key(path, "bounds");
+        CheckKeys(JsonObject(*bounds, at), at, {"center", "extent"});
+        float center[3] = {0, 0, 0}, extent[3] = {0, 0, 0};
+        ReadNumberArray(Require(*bounds, "center", at), Key(at, "center"), center, 3);
+        ReadNumberArray(Require(*bounds, "extent", at), Key(at, "extent"), extent, 3);
+        d.hasBounds = true;
+        d.boundsCenter = Vector3f(center[0], center[1], center[2]);
+        d.boundsExtent = Vector3f(extent[0], extent[1], extent[2]);
+    }
+    return mesh;
+}
+
+std::vector<BundleComputeShader::Binding> ReadComputeBindings(const Value& json, const char* key, const std::string& path)
+{
+    std::vector<BundleComputeShader::Binding> bindings;
+    if (const Value* list = Find(json, key))
+    {
+        const std::string at = Key(path, key);
+        for (rapidjson::SizeType i = 0; i < Array(*list, at).Size(); ++i)
+        {
+            const std::string entryAt = Index(at, i);
+            const Value& entry = JsonObject((*list)[i], entryAt);
+            CheckKeys(entry, entryAt, {"name", "bindPoint", "samplerBindPoint", "dimension"});
+            BundleComputeShader::Binding binding;
+            binding.name = Text(Require(entry, "name", entryAt), Key(entryAt, "name"));
+            binding.bindPoint = IntegerIn(Require(entry, "bindPoint", entryAt), Key(entryAt, "bindPoint"), 0, 127);
+            if (const Value* sampler = Find(entry, "samplerBindPoint"))
+                binding.samplerBindPoint = IntegerIn(*sampler, Key(entryAt, "samplerBindPoint"), -1, 127);
+            if (const Value* dimension = Find(entry, "dimension"))
+                binding.dimension = IntegerIn(*dimension, Key(entryAt, "dimension"), -1, 6);
+            bindings.push_back(binding);
+        }
+    }
+    return bindings;
+}
+
+BundleComputeShader::Kernel ReadComputeKernel(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"name", "code", "threadGroupSize", "textures", "inBuffers", "outBuffers", "constantBuffers"});
+    BundleComputeShader::Kernel kernel;
+    kernel.name = Text(Require(json, "name", path), Key(path, "name"));
+    kernel.code = Text(Require(json, "code", path), Key(path, "code"));
+    if (const Value* size = Find(json, "threadGroupSize"))
+    {
+        const std::string at = Key(path, "threadGroupSize");
+        if (!size->IsArray() || size->Size() != 3)
+            throw JsonError(at, "expected [x, y, z]");
+        for (rapidjson::SizeType i = 0; i < 3; ++i)
+            kernel.threadGroupSize[i] = static_cast<uint32_t>(IntegerIn((*size)[i], Index(at, i), 1, 1024));
+    }
+    kernel.textures = ReadComputeBindings(json, "textures", path);
+    kernel.inBuffers = ReadComputeBindings(json, "inBuffers", path);
+    kernel.outBuffers = ReadComputeBindings(json, "outBuffers", path);
+    kernel.constantBuffers = ReadComputeBindings(json, "constantBuffers", path);
+    return kernel;
+}
+
+BundleComputeShader::ConstantBuffer ReadComputeConstantBuffer(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"name", "byteSize", "params"});
+    BundleComputeShader::ConstantBuffer buffer;
+    buffer.name = Text(Require(json, "name", path), Key(path, "name"));
+    buffer.byteSize = IntegerIn(Require(json, "byteSize", path), Key(path, "byteSize"), 0, 65536);
+    if (const Value* params = Find(json, "params"))
+    {
+        const std::string list = Key(path, "params");
+        for (rapidjson::SizeType i = 0; i < Array(*params, list).Size(); ++i)
+        {
+            const std::string at = Index(list, i);
+            const Value& entry = JsonObject((*params)[i], at);
+            CheckKeys(entry, at, {"name", "type", "offset", "arraySize", "rows", "columns"});
+            BundleComputeShader::Param param;
+            param.name = Text(Require(entry, "name", at), Key(at, "name"));
+            const std::pair<const char*, int32_t*> numbers[] = {
+                {"type", &param.type}, {"offset", &param.offset}, {"arraySize", &param.arraySize},
+                {"rows", &param.rows}, {"columns", &param.columns}};
+            for (const auto& number : numbers)
+                if (const Value* value = Find(entry, number.first))
+                    *number.second = IntegerIn(*value, Key(at, number.first), 0, 65536);
+            if (param.offset >= buffer.byteSize && buffer.byteSize > 0)
+                throw JsonError(Key(at, "offset"), "expected an offset inside the buffer's " +
+                                                       std::to_string(buffer.byteSize) + " bytes");
+            buffer.params.push_back(param);
+        }
+    }
+    return buffer;
+}
+
+BundleComputeShader ReadComputeShader(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"name", "variants"});
+    BundleComputeShader shader;
+    shader.path = path;
+    shader.name = Text(Require(json, "name", path), Key(path, "name"));
+    const std::string list = Key(path, "variants");
+    const Value& variants = Array(Require(json, "variants", path), list);
+    for (rapidjson::SizeType i = 0; i < variants.Size(); ++i)
+    {
+        const std::string at = Index(list, i);
+        const Value& entry = JsonObject(variants[i], at);
+        CheckKeys(entry, at, {"renderer", "level", "kernels", "constantBuffers"});
+        BundleComputeShader::Variant variant;
+        if (const Value* renderer = Find(entry, "renderer"))
+            variant.renderer = IntegerIn(*renderer, Key(at, "renderer"), 0, 64);
+        if (const Value* level = Find(entry, "level"))
+            variant.level = IntegerIn(*level, Key(at, "level"), 0, 64);
+        ReadList(entry, "kernels", at, variant.kernels, &ReadComputeKernel);
+        ReadList(entry, "constantBuffers", at, variant.constantBuffers, &ReadComputeConstantBuffer);
+        shader.variants.push_back(std::move(variant));
+    }
+    return shader;
+}
+
+BundleSpriteAtlas ReadSpriteAtlas(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"name", "tag", "sprites", "variant"});
+    BundleSpriteAtlas atlas;
+    atlas.path = path;
+    atlas.name = Text(Require(json, "name", path), Key(path, "name"));
+    atlas.tag = Find(json, "tag") != nullptr ? Text(*Find(json, "tag"), Key(path, "tag")) : atlas.name;
+    atlas.sprites = Texts(Require(json, "sprites", path), Key(path, "sprites"));
+    atlas.variant = JsonReading::OptionalBool(json, "variant", path, false);
+    return atlas;
+}
+
+// The mixer reader's JSON with a "name" beside it; its faults are named from the mixer's place.
+BundleAudioMixer ReadAudioMixer(const Value& json, const std::string& path)
+{
+    BundleAudioMixer mixer;
+    mixer.path = path;
+    mixer.name = Text(Require(json, "name", path), Key(path, "name"));
+    rapidjson::Document copy;
+    copy.CopyFrom(json, copy.GetAllocator());
+    copy.RemoveMember("name");
+    std::string error;
+    if (!ReadMixerDescription(JsonText(copy), mixer.description, error))
+        ThrowFromAsset(error, path);
+    return mixer;
+}
+
 BundleScene ReadScene(const Value& json, const std::string& path)
 {
     CheckKeys(json, path, {"path", "gameObjects", "animationClips", "animatorControllers", "textures", "sprites",
-                           "shaders", "audioClips", "lighting"});
+                           "shaders", "audioClips", "lighting", "materials", "meshes", "computeShaders",
+                           "spriteAtlases", "audioMixers", "prefabs"});
     BundleScene scene;
     scene.path = Text(Require(json, "path", path), Key(path, "path"));
     if (const Value* lighting = Find(json, "lighting"))
@@ -670,8 +1022,8 @@ BundleScene ReadScene(const Value& json, const std::string& path)
         const std::string list = Key(path, "animationClips");
         for (rapidjson::SizeType i = 0; i < Array(*clips, list).Size(); ++i)
         {
-            scene.animationClipSprites.emplace_back();
-            scene.animationClips.push_back(ReadClip((*clips)[i], Index(list, i), scene.animationClipSprites.back()));
+            scene.animationClipObjects.emplace_back();
+            scene.animationClips.push_back(ReadClip((*clips)[i], Index(list, i), scene.animationClipObjects.back()));
             scene.animationClipPaths.push_back(Index(list, i));
         }
     }
@@ -705,6 +1057,12 @@ BundleScene ReadScene(const Value& json, const std::string& path)
         for (rapidjson::SizeType i = 0; i < Array(*clips, list).Size(); ++i)
             scene.audioClips.push_back(ReadAudioClip((*clips)[i], Index(list, i)));
     }
+    ReadList(json, "materials", path, scene.materials, &ReadMaterial);
+    ReadList(json, "meshes", path, scene.meshes, &ReadMesh);
+    ReadList(json, "computeShaders", path, scene.computeShaders, &ReadComputeShader);
+    ReadList(json, "spriteAtlases", path, scene.spriteAtlases, &ReadSpriteAtlas);
+    ReadList(json, "audioMixers", path, scene.audioMixers, &ReadAudioMixer);
+    ReadList(json, "prefabs", path, scene.prefabs, &ReadGameObject);
     if (const Value* gameObjects = Find(json, "gameObjects"))
     {
         const std::string list = Key(path, "gameObjects");

@@ -8,6 +8,7 @@
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 #include "Tools/DataTool/Bundle/BundleSettings.h"
+#include "Tools/DataTool/Bundle/SceneAssetForms.h"
 #include "Tools/DataTool/Fonts/FontAtlasBaker.h"
 
 // A value given for a script's serialized field, as the JSON had it; the writer checks it against
@@ -75,9 +76,10 @@ struct BundleFieldValue
 //       "emitProbability": 1}] (0 birth, 1 collision, 2 death, 3 trigger, 4 manual), each system by its
 //       game object's name, and "CollisionModule" takes "planes": ["Floor"], up to six transforms by
 //       their game objects' names
-//   {"particleSystemRenderer": {"renderMode": 0, "sortMode": 0, "material": "Particles Unlit"}}
+//   {"particleSystemRenderer": {"renderMode": 0, "sortMode": 0, "material": "Particles Unlit", "mesh": "Quad"}}
 //       the renderer of the particle system on its game object; "material" is the bundle's own particle
-//       material (the default) or "" for none, drawing nothing
+//       material (the default), one of the scene's materials by name, or "" for none, drawing nothing;
+//       "mesh" one of the scene's meshes, which render mode 4 draws each particle as
 // Besides the names above, a kind's keys are those of its settings table (BundleSettings.cpp), each
 // named after the stored field it sets.
 struct BundleComponent
@@ -164,8 +166,10 @@ struct BundleComponent
     std::vector<SubEmitter> subEmitters;
     // ParticleSystem: the game objects whose transforms place its collision planes.
     std::vector<std::string> collisionPlanes;
-    // ParticleSystemRenderer: whether its first slot holds the bundle's particle material.
-    bool particleMaterial = true;
+    // ParticleSystemRenderer: its first slot's material, the bundle's particle material by default, and
+    // its mesh; each none when empty.
+    std::string material;
+    std::string mesh;
     std::string path;
 };
 
@@ -209,6 +213,8 @@ struct BundleGameObject
     std::optional<BundleRectTransform> rectTransform;
     std::vector<BundleComponent> components;
     std::vector<BundleGameObject> children;
+    // Where it stands in the description, for messages.
+    std::string path;
 };
 
 // A controller of the scene's shared assets: the controller reader's JSON, except that "clips" names
@@ -276,14 +282,36 @@ struct BundleScene
     // "shaders" and "audioClips".
     std::vector<AnimationClipDescription> animationClips;
     std::vector<std::string> animationClipPaths;
-    // Per clip and object-reference curve, the scene's sprites its keys switch to, by name: a curve's
-    // "sprites": ["Idle", "Run"], one per key time.
-    std::vector<std::vector<std::vector<std::string>>> animationClipSprites;
+    // Per clip and object-reference curve, the scene's assets its keys switch to, by name, one per key
+    // time: a curve's "sprites": ["Idle", "Run"], "materials", "meshes" or "textures".
+    struct CurveObjects
+    {
+        enum Kind
+        {
+            kSprites,
+            kMaterials,
+            kMeshes,
+            kTextures,
+        };
+        Kind kind = kSprites;
+        std::vector<std::string> names;
+    };
+    std::vector<std::vector<CurveObjects>> animationClipObjects;
     std::vector<BundleAnimatorController> animatorControllers;
     std::vector<BundleTexture> textures;
     std::vector<BundleSprite> sprites;
     std::vector<BundleShader> shaders;
     std::vector<BundleAudioClip> audioClips;
+    // Then "materials", "meshes", "computeShaders", "spriteAtlases" and "audioMixers"
+    // (SceneAssetForms.h), and "prefabs": game objects as "gameObjects" has them, stored as assets that
+    // scripts' fields name by the root's name (a scene object of that path comes first) and may
+    // instantiate.
+    std::vector<BundleMaterial> materials;
+    std::vector<BundleMesh> meshes;
+    std::vector<BundleComputeShader> computeShaders;
+    std::vector<BundleSpriteAtlas> spriteAtlases;
+    std::vector<BundleAudioMixer> audioMixers;
+    std::vector<BundleGameObject> prefabs;
     // Unset: the scene holds no lighting managers and the player makes them with their reset values.
     std::optional<BundleSceneLighting> lighting;
 };

@@ -20,6 +20,8 @@
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioListener.h"
 #include "Modules/Audio/Public/AudioManager.h"
+#include "Modules/Audio/Public/AudioMixer.h"
+#include "Modules/Audio/Public/AudioMixerGroup.h"
 #include "Modules/Audio/Public/AudioSource.h"
 #include "Modules/IMGUI/GUIStyleFieldTransfer.h"
 #include "Modules/Physics2D/HingeJoint2D.h"
@@ -58,7 +60,9 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteAtlas.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -78,6 +82,7 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -104,6 +109,7 @@
 #include "Tools/DataTool/ScopedReferenceHook.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
+#include "Tools/DataTool/Shaders/ComputeShaderWriter.h"
 #include "Tools/DataTool/SoundBankWriter.h"
 #include "Tools/DataTool/Bundle/BundleFieldWriter.h"
 #include "Tools/DataTool/Bundle/PlaceholderAssets.h"
@@ -369,21 +375,45 @@ struct SceneFiles
     // Stands for the particle material, made once a particle renderer of the level takes it; 0 until
     // then. The material and its shader follow the sprites.
     int32_t particleMaterialID = 0;
+    // A material of the scene names the particle shader: it is written even without the material.
+    bool usesParticleShader = false;
     // With realtime GI: the lightmap settings that map its systems, and their folder under the data.
     LightmapSettings* realtimeGI = nullptr;
     std::string giFolder;
+    // The assets written from their descriptions after the shaders, each named by a stand-in object
+    // until then: materials, meshes, compute shaders and sprite atlases, in the scene's order.
+    const BundleScene* scene = nullptr;
+    std::vector<int32_t> materialIDs;
+    std::vector<int32_t> meshIDs;
+    std::vector<int32_t> computeShaderIDs;
+    std::vector<int32_t> atlasIDs;
+    std::vector<std::unique_ptr<ComputeShaderDescription>> computeShaders;
+    // The mixers, each followed by its groups: live objects after the audio clips.
+    std::vector<Object*> mixerObjects;
+    // The prefabs' objects, written last into the shared-assets file (local IDs from 1, counted from
+    // PrefabLocalID), and their roots by name.
+    std::vector<LevelObject> prefabObjects;
+    std::vector<GameObject*> prefabRoots;
 
     bool HasSharedAssets() const
     {
         return !scripts.empty() || !clips.empty() || !controllers.empty() || !audioClips.empty() ||
-               !textures.empty() || !sprites.empty() || !shaders.empty() || particleMaterialID != 0;
+               !textures.empty() || !sprites.empty() || !shaders.empty() || particleMaterialID != 0 ||
+               !materialIDs.empty() || !meshIDs.empty() || !computeShaderIDs.empty() || !atlasIDs.empty() ||
+               !mixerObjects.empty() || !prefabObjects.empty();
     }
     // Live objects first, then the textures and sprites written from their descriptions.
     int64_t TextureLocalID(size_t index) const;
     int64_t SpriteLocalID(size_t index) const { return TextureLocalID(textures.size() + index); }
     int64_t ShaderLocalID(size_t index) const { return SpriteLocalID(sprites.size() + index); }
-    int64_t ParticleShaderLocalID() const { return ShaderLocalID(shaders.size()); }
+    int64_t MaterialLocalID(size_t index) const { return ShaderLocalID(shaders.size() + index); }
+    int64_t MeshLocalID(size_t index) const { return MaterialLocalID(materialIDs.size() + index); }
+    int64_t ComputeShaderLocalID(size_t index) const { return MeshLocalID(meshIDs.size() + index); }
+    int64_t AtlasLocalID(size_t index) const { return ComputeShaderLocalID(computeShaderIDs.size() + index); }
+    int64_t ParticleShaderLocalID() const { return AtlasLocalID(atlasIDs.size()); }
     int64_t ParticleMaterialLocalID() const { return ParticleShaderLocalID() + 1; }
+    // After the particle material's own white texture.
+    int64_t PrefabLocalID(int64_t prefabLocalID) const { return ParticleMaterialLocalID() + 1 + prefabLocalID; }
     // The shared-assets file's objects after its preload data, in order.
     std::vector<Object*> SharedObjects() const
     {
@@ -391,8 +421,13 @@ struct SceneFiles
         objects.insert(objects.end(), clips.begin(), clips.end());
         objects.insert(objects.end(), controllers.begin(), controllers.end());
         objects.insert(objects.end(), audioClips.begin(), audioClips.end());
+        objects.insert(objects.end(), mixerObjects.begin(), mixerObjects.end());
         return objects;
     }
+    // Local IDs in the shared-assets file of everything the level and the file itself name by a
+    // placeholder or stand-in: sprites, scripts' textures, sprites and shaders, the particle material,
+    // the described assets and the prefabs' objects.
+    std::map<int32_t, int64_t> AssetLocalIDs() const;
 };
 
 int64_t SharedLocalID(size_t index)
@@ -402,7 +437,34 @@ int64_t SharedLocalID(size_t index)
 
 int64_t SceneFiles::TextureLocalID(size_t index) const
 {
-    return SharedLocalID(scripts.size() + clips.size() + controllers.size() + audioClips.size() + index);
+    return SharedLocalID(scripts.size() + clips.size() + controllers.size() + audioClips.size() + mixerObjects.size() +
+                         index);
+}
+
+std::map<int32_t, int64_t> SceneFiles::AssetLocalIDs() const
+{
+    std::map<int32_t, int64_t> ids;
+    for (size_t i = 0; i < sprites.size(); ++i)
+        ids[sprites[i].placeholderID] = SpriteLocalID(i);
+    for (const auto& texture : textureReferences)
+        ids[texture.first] = TextureLocalID(texture.second);
+    for (const auto& sprite : spriteReferences)
+        ids[sprite.first] = SpriteLocalID(sprite.second);
+    for (const auto& shader : shaderReferences)
+        ids[shader.first] = ShaderLocalID(shader.second);
+    if (particleMaterialID != 0)
+        ids[particleMaterialID] = ParticleMaterialLocalID();
+    const std::pair<const std::vector<int32_t>*, int64_t (SceneFiles::*)(size_t) const> described[] = {
+        {&materialIDs, &SceneFiles::MaterialLocalID},
+        {&meshIDs, &SceneFiles::MeshLocalID},
+        {&computeShaderIDs, &SceneFiles::ComputeShaderLocalID},
+        {&atlasIDs, &SceneFiles::AtlasLocalID}};
+    for (const auto& list : described)
+        for (size_t i = 0; i < list.first->size(); ++i)
+            ids[(*list.first)[i]] = (this->*list.second)(i);
+    for (const LevelObject& object : prefabObjects)
+        ids[object.object->GetInstanceID()] = PrefabLocalID(object.localID);
+    return ids;
 }
 
 MonoScript& ScriptOfScene(SceneFiles& files, MadeObjects& made, ScriptingClassPtr klass, int16_t& index)
@@ -630,27 +692,237 @@ void AddSceneLighting(const BundleScene& scene, size_t sceneIndex, SceneFiles& f
     files.levelObjects.push_back(LevelObject{&probes, nextLocalID++, -1});
 }
 
-// The clip's object-reference keys switch to the scene's sprites that the description names.
-AnimationClipDescription WithSpriteKeys(const BundleScene& scene, size_t clipIndex, const SceneFiles& files)
+// The index of the named entry among the names, or -1.
+template <class Entry, class NameOf>
+int32_t IndexNamed(const std::vector<Entry>& entries, const std::string& name, NameOf nameOf)
 {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (nameOf(entries[i]) == name)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t SpriteIndex(const SceneFiles& files, const std::string& name)
+{
+    return IndexNamed(files.sprites, name, [](const SceneSprite& s) -> const std::string& { return s.description.name; });
+}
+
+int32_t TextureIndex(const SceneFiles& files, const std::string& name)
+{
+    return IndexNamed(files.textures, name, [](const Texture2DDescription& t) -> const std::string& { return t.name; });
+}
+
+int32_t MaterialIndex(const BundleScene& scene, const std::string& name)
+{
+    return IndexNamed(scene.materials, name, [](const BundleMaterial& m) -> const std::string& { return m.name; });
+}
+
+int32_t MeshIndex(const BundleScene& scene, const std::string& name)
+{
+    return IndexNamed(scene.meshes, name, [](const BundleMesh& m) -> const std::string& { return m.description.name; });
+}
+
+// A stand-in for the scene's texture, stored as the reference to it.
+int32_t TextureStandIn(SceneFiles& files, MadeObjects& made, size_t index)
+{
+    Texture2D& texture = made.Add(Make<Texture2D>());
+    files.textureReferences.emplace_back(texture.GetInstanceID(), index);
+    return texture.GetInstanceID();
+}
+
+// The clip's object-reference keys switch to the scene's assets that the description names.
+AnimationClipDescription WithObjectKeys(const BundleScene& scene, size_t clipIndex, SceneFiles& files, MadeObjects& made)
+{
+    static const char* const kKinds[] = {"sprites", "materials", "meshes", "textures"};
+    static const char* const kKindNames[] = {"sprite", "material", "mesh", "texture"};
     AnimationClipDescription clip = scene.animationClips[clipIndex];
-    const std::vector<std::vector<std::string>>& curves = scene.animationClipSprites[clipIndex];
+    const std::vector<BundleScene::CurveObjects>& curves = scene.animationClipObjects[clipIndex];
     for (size_t c = 0; c < curves.size() && c < clip.pptrCurves.size(); ++c)
     {
-        const std::string path = scene.animationClipPaths[clipIndex] + ".pptrCurves[" + std::to_string(c) + "].sprites";
-        if (!curves[c].empty() && curves[c].size() != clip.pptrCurves[c].keyTimes.size())
-            throw BundleError(path, "expected one sprite per key time");
-        for (size_t k = 0; k < curves[c].size(); ++k)
+        const BundleScene::CurveObjects& objects = curves[c];
+        const std::string path =
+            scene.animationClipPaths[clipIndex] + ".pptrCurves[" + std::to_string(c) + "]." + kKinds[objects.kind];
+        if (!objects.names.empty() && objects.names.size() != clip.pptrCurves[c].keyTimes.size())
+            throw BundleError(path, std::string("expected one ") + kKindNames[objects.kind] + " per key time");
+        for (size_t k = 0; k < objects.names.size(); ++k)
         {
-            const auto named = std::find_if(files.sprites.begin(), files.sprites.end(), [&](const SceneSprite& sprite) {
-                return sprite.description.name == curves[c][k];
-            });
-            if (named == files.sprites.end())
-                throw BundleError(path + "[" + std::to_string(k) + "]", "no sprite '" + curves[c][k] + "' in the scene");
-            clip.pptrCurves[c].keyObjects.push_back(named->placeholderID);
+            const std::string& name = objects.names[k];
+            int32_t object = 0;
+            switch (objects.kind)
+            {
+                case BundleScene::CurveObjects::kSprites:
+                    if (const int32_t i = SpriteIndex(files, name); i >= 0)
+                        object = files.sprites[i].placeholderID;
+                    break;
+                case BundleScene::CurveObjects::kMaterials:
+                    if (const int32_t i = MaterialIndex(scene, name); i >= 0)
+                        object = files.materialIDs[i];
+                    break;
+                case BundleScene::CurveObjects::kMeshes:
+                    if (const int32_t i = MeshIndex(scene, name); i >= 0)
+                        object = files.meshIDs[i];
+                    break;
+                case BundleScene::CurveObjects::kTextures:
+                    if (const int32_t i = TextureIndex(files, name); i >= 0)
+                        object = TextureStandIn(files, made, size_t(i));
+                    break;
+            }
+            if (object == 0)
+                throw BundleError(path + "[" + std::to_string(k) + "]",
+                                  std::string("no ") + kKindNames[objects.kind] + " '" + name + "' in the scene");
+            clip.pptrCurves[c].keyObjects.push_back(object);
         }
     }
     return clip;
+}
+
+dynamic_array<ComputeShaderResource> ComputeResources(const std::vector<BundleComputeShader::Binding>& bindings)
+{
+    dynamic_array<ComputeShaderResource> resources(kMemShader);
+    for (const BundleComputeShader::Binding& binding : bindings)
+    {
+        ComputeShaderResource resource;
+        resource.name = FastPropertyName(binding.name.c_str());
+        resource.generatedName = resource.name;
+        resource.bindPoint = binding.bindPoint;
+        resource.samplerBindPoint = binding.samplerBindPoint;
+        resource.texDimension = binding.dimension;
+        resources.push_back(resource);
+    }
+    return resources;
+}
+
+ComputeShaderVariant MakeComputeVariant(const BundleComputeShader::Variant& described,
+                                        const BundleDescription& description, const std::string& path)
+{
+    ComputeShaderVariant variant;
+    variant.targetRenderer = described.renderer;
+    variant.targetLevel = described.level;
+    for (size_t k = 0; k < described.kernels.size(); ++k)
+    {
+        const BundleComputeShader::Kernel& from = described.kernels[k];
+        ComputeShaderKernel kernel;
+        kernel.name = FastPropertyName(from.name.c_str());
+        const std::string file = SourcePath(from.code, description);
+        std::ifstream input(file, std::ios::binary);
+        if (!input)
+            throw BundleError(path + ".kernels[" + std::to_string(k) + "].code", "cannot read '" + file + "'");
+        const std::vector<char> code((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        kernel.code.assign(reinterpret_cast<const uint8_t*>(code.data()),
+                           reinterpret_cast<const uint8_t*>(code.data()) + code.size());
+        for (int i = 0; i < 3; ++i)
+            kernel.threadGroupSize[i] = from.threadGroupSize[i];
+        kernel.cbs = ComputeResources(from.constantBuffers);
+        kernel.textures = ComputeResources(from.textures);
+        kernel.inBuffers = ComputeResources(from.inBuffers);
+        kernel.outBuffers = ComputeResources(from.outBuffers);
+        variant.kernels.push_back(kernel);
+    }
+    for (const BundleComputeShader::ConstantBuffer& from : described.constantBuffers)
+    {
+        ComputeShaderCB buffer;
+        buffer.name = FastPropertyName(from.name.c_str());
+        buffer.byteSize = from.byteSize;
+        for (const BundleComputeShader::Param& p : from.params)
+        {
+            ComputeShaderParam param;
+            param.name = FastPropertyName(p.name.c_str());
+            param.type = p.type;
+            param.offset = p.offset;
+            param.arraySize = p.arraySize;
+            param.rowCount = p.rows;
+            param.colCount = p.columns;
+            buffer.params.push_back(param);
+        }
+        variant.constantBuffers.push_back(buffer);
+    }
+    return variant;
+}
+
+template <class T> int32_t StandIn(MadeObjects& made)
+{
+    return made.Add(Make<T>()).GetInstanceID();
+}
+
+// A name the list of that kind already holds ends the bundle at the second one.
+void CheckNewName(std::vector<std::string>& names, const std::string& name, const std::string& path, const char* kind)
+{
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        throw BundleError(path + ".name", std::string("a second ") + kind + " named '" + name + "'");
+    names.push_back(name);
+}
+
+// The described assets are checked against the scene's textures, sprites and shaders, and get their
+// stand-ins; a compute shader's kernels read their program files here.
+void MakeDescribedAssets(const BundleScene& scene, const BundleDescription& description, SceneFiles& files,
+                         MadeObjects& made)
+{
+    files.scene = &scene;
+    std::vector<std::string> names;
+    for (const BundleMaterial& material : scene.materials)
+    {
+        CheckNewName(names, material.name, material.path, "material");
+        const bool ownShader =
+            std::find(files.shaderNames.begin(), files.shaderNames.end(), material.shader) != files.shaderNames.end();
+        if (!ownShader && material.shader != kParticleShaderName)
+            throw BundleError(material.path + ".shader", "no shader '" + material.shader + "' in the scene");
+        files.usesParticleShader = files.usesParticleShader || !ownShader;
+        for (const BundleMaterial::Texture& texture : material.textures)
+            if (!texture.texture.empty() && TextureIndex(files, texture.texture) < 0)
+                throw BundleError(material.path + ".textures." + texture.property + ".texture",
+                                  "no texture '" + texture.texture + "' in the scene");
+        files.materialIDs.push_back(StandIn<Material>(made));
+    }
+    names.clear();
+    for (const BundleMesh& mesh : scene.meshes)
+    {
+        CheckNewName(names, mesh.description.name, mesh.path, "mesh");
+        ObjectBody body;
+        std::string error;
+        if (!MakeMeshBody(mesh.description, body, error))
+            throw BundleError(mesh.path, error);
+        files.meshIDs.push_back(StandIn<Mesh>(made));
+    }
+    names.clear();
+    for (const BundleComputeShader& described : scene.computeShaders)
+    {
+        CheckNewName(names, described.name, described.path, "compute shader");
+        std::unique_ptr<ComputeShaderDescription> shader(new ComputeShaderDescription());
+        shader->name = described.name;
+        for (size_t v = 0; v < described.variants.size(); ++v)
+            shader->variants.push_back(
+                MakeComputeVariant(described.variants[v], description, described.path + ".variants[" + std::to_string(v) + "]"));
+        files.computeShaders.push_back(std::move(shader));
+        files.computeShaderIDs.push_back(StandIn<ComputeShader>(made));
+    }
+    names.clear();
+    for (size_t a = 0; a < scene.spriteAtlases.size(); ++a)
+    {
+        const BundleSpriteAtlas& atlas = scene.spriteAtlases[a];
+        CheckNewName(names, atlas.name, atlas.path, "sprite atlas");
+        for (size_t i = 0; i < atlas.sprites.size(); ++i)
+        {
+            const int32_t sprite = SpriteIndex(files, atlas.sprites[i]);
+            if (sprite < 0)
+                throw BundleError(atlas.path + ".sprites[" + std::to_string(i) + "]",
+                                  "no sprite '" + atlas.sprites[i] + "' in the scene");
+            // Its key in the atlas's table: the atlas's and the sprite's places in the scene.
+            SpriteDescription& packed = files.sprites[sprite].description;
+            packed.renderDataKey.guid[0] = static_cast<uint32_t>(a + 1);
+            packed.renderDataKey.guid[1] = static_cast<uint32_t>(sprite + 1);
+            packed.atlasTags.push_back(atlas.tag);
+        }
+        files.atlasIDs.push_back(StandIn<SpriteAtlas>(made));
+    }
+    names.clear();
+    for (const BundleAudioMixer& described : scene.audioMixers)
+    {
+        CheckNewName(names, described.name, described.path, "audio mixer");
+        const MixerObjects objects = MakeMixerObjects(described.description, described.name.c_str());
+        files.mixerObjects.push_back(&made.Add(*objects.mixer));
+        for (AudioMixerGroup* group : objects.groups)
+            files.mixerObjects.push_back(&made.Add(*group));
+    }
 }
 
 void MakeSceneAssets(const BundleScene& scene, SceneFiles& files, MadeObjects& made)
@@ -658,7 +930,7 @@ void MakeSceneAssets(const BundleScene& scene, SceneFiles& files, MadeObjects& m
     std::vector<std::string> clipNames;
     for (size_t i = 0; i < scene.animationClips.size(); ++i)
     {
-        const AnimationClipDescription described = WithSpriteKeys(scene, i, files);
+        const AnimationClipDescription described = WithObjectKeys(scene, i, files, made);
         if (std::find(clipNames.begin(), clipNames.end(), described.name) != clipNames.end())
             throw BundleError(scene.animationClipPaths[i] + ".name", "a second clip named '" + described.name + "'");
         AnimationClip& clip = made.Add(Make<AnimationClip>());
@@ -790,15 +1062,26 @@ ParticleSystem& AddParticleSystem(const BundleComponent& component, GameObject& 
 }
 
 // Two slots, the particles' and the trails', as the player's awake would make them; the first holds
-// the scene's particle material unless the description leaves it out.
+// the bundle's particle material or one of the scene's, unless the description leaves it out.
 void AddParticleSystemRenderer(const BundleComponent& component, GameObject& gameObject, SceneFiles& files,
                                MadeObjects& made, int64_t& nextLocalID)
 {
     ParticleSystemRenderer& renderer =
         AddTableComponent<ParticleSystemRenderer>(component, gameObject, files, made, nextLocalID);
     renderer.SetMaterialCount(2);
-    if (!component.particleMaterial)
+    if (!component.mesh.empty())
+    {
+        const int32_t mesh = MeshIndex(*files.scene, component.mesh);
+        if (mesh < 0)
+            throw BundleError(component.path + ".mesh", "no mesh '" + component.mesh + "' in the scene");
+        renderer.SetMesh(0, PPtr<Mesh>(files.meshIDs[mesh]));
+    }
+    if (component.material.empty())
         return;
+    if (const int32_t material = MaterialIndex(*files.scene, component.material); material >= 0)
+        return renderer.SetParticleMaterial(0, PPtr<Material>(files.materialIDs[material]));
+    if (component.material != kParticleMaterialName)
+        throw BundleError(component.path + ".material", "no material '" + component.material + "' in the bundle");
     if (files.particleMaterialID == 0)
         files.particleMaterialID = made.Add(Make<Material>()).GetInstanceID();
     renderer.SetParticleMaterial(0, PPtr<Material>(files.particleMaterialID));
@@ -1122,6 +1405,49 @@ ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& n
             }
         return nullptr;
     }
+    // The described assets by their stand-ins, one kind per class.
+    struct DescribedKind
+    {
+        ScriptingClassPtr klass;
+        const std::vector<int32_t>* ids;
+        std::function<int32_t(const std::string&)> index;
+    };
+    const BundleScene& scene = *files.scene;
+    const DescribedKind described[] = {
+        {scripting_class_from_full_name("VuruzEngine.Material"), &files.materialIDs,
+         [&](const std::string& n) { return MaterialIndex(scene, n); }},
+        {scripting_class_from_full_name("VuruzEngine.Mesh"), &files.meshIDs,
+         [&](const std::string& n) { return MeshIndex(scene, n); }},
+        {scripting_class_from_full_name("VuruzEngine.ComputeShader"), &files.computeShaderIDs,
+         [&](const std::string& n) {
+             return IndexNamed(scene.computeShaders, n, [](const BundleComputeShader& c) -> const std::string& { return c.name; });
+         }},
+        {scripting_class_from_full_name("VuruzEngine.U2D.SpriteAtlas"), &files.atlasIDs,
+         [&](const std::string& n) {
+             return IndexNamed(scene.spriteAtlases, n, [](const BundleSpriteAtlas& a) -> const std::string& { return a.name; });
+         }},
+    };
+    for (const DescribedKind& kind : described)
+        if (kind.klass != nullptr && scripting_class_is_subclass_of(kind.klass, klass))
+        {
+            const int32_t index = kind.index(name);
+            return index < 0 ? nullptr : GetOrCreateScriptingWrapper(InstanceIDToObjectMap::find((*kind.ids)[index]));
+        }
+    static ScriptingClassPtr const s_Mixer = scripting_class_from_full_name("VuruzEngine.Audio.AudioMixer");
+    static ScriptingClassPtr const s_MixerGroup = scripting_class_from_full_name("VuruzEngine.Audio.AudioMixerGroup");
+    const bool mixer = s_Mixer != nullptr && scripting_class_is_subclass_of(s_Mixer, klass);
+    if (mixer || (s_MixerGroup != nullptr && scripting_class_is_subclass_of(s_MixerGroup, klass)))
+    {
+        // The tool's scripting host may not load the audio module's image, whose classes then have no
+        // native type: the wrapper is bound to the field's class.
+        for (Object* object : files.mixerObjects)
+            if (object->Is<AudioMixer>() == mixer && name == object->GetName())
+            {
+                const ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(object);
+                return wrapper != nullptr ? wrapper : scripting_object_new_bound(mixer ? s_Mixer : s_MixerGroup, object);
+            }
+        return nullptr;
+    }
     static ScriptingClassPtr const s_AudioClip = scripting_class_from_full_name("VuruzEngine.AudioClip");
     if (s_AudioClip != nullptr && scripting_class_is_subclass_of(s_AudioClip, klass))
     {
@@ -1145,8 +1471,13 @@ ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& n
 void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std::vector<SceneGameObject>& gameObjects,
                      const BundleDescription& description, SceneFiles& files, MadeObjects& made)
 {
-    const BundleSceneLookup find = [&gameObjects](const std::string& path) {
-        return FindGameObjectAtPath(path, gameObjects);
+    // A prefab by its root's name when no object of the scene has that path.
+    const BundleSceneLookup find = [&gameObjects, &files](const std::string& path) {
+        GameObject* found = FindGameObjectAtPath(path, gameObjects);
+        for (size_t i = 0; found == nullptr && i < files.prefabRoots.size(); ++i)
+            if (path == files.prefabRoots[i]->GetName())
+                found = files.prefabRoots[i];
+        return found;
     };
     const BundleAssetLookup findAsset = [&](ScriptingClassPtr klass, const std::string& name) {
         return FindBundleAsset(klass, name, description, files, made);
@@ -1353,8 +1684,30 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
     // Sprites first: clips may switch to them.
     MakeTexturesAndSprites(scene, description, files);
     MakeShaders(scene, description, files);
+    MakeDescribedAssets(scene, description, files, made);
     MakeSceneAssets(scene, files, made);
     MakeAudioClips(scene, description, files, made);
+    // Prefabs before the level, whose scripts may name them; theirs are made as the level's are.
+    {
+        int64_t prefabLocalID = 1;
+        std::vector<SceneGameObject> prefabObjects;
+        std::vector<std::string> names;
+        for (size_t i = 0; i < scene.prefabs.size(); ++i)
+        {
+            CheckNewName(names, scene.prefabs[i].name, scene.prefabs[i].path, "prefab");
+            MakeHierarchy(scene.prefabs[i], nullptr, false, files, made, prefabLocalID, prefabObjects);
+        }
+        AddComponents(description, prefabObjects, files, made, prefabLocalID);
+        for (const SceneGameObject& object : prefabObjects)
+        {
+            if (!object.described->active)
+                object.gameObject->SetActive(false);
+            if (object.gameObject->QueryComponent<Transform>()->GetParent() == nullptr)
+                files.prefabRoots.push_back(object.gameObject);
+        }
+        files.prefabObjects = std::move(files.levelObjects);
+        files.levelObjects.clear();
+    }
     int64_t nextLocalID = 1;
     std::vector<SceneGameObject> gameObjects;
     if (scene.lighting)
@@ -1376,6 +1729,8 @@ void AddParticleMaterial(SerializedFileWriter& sharedFile, const SceneFiles& fil
     if (!MakeParticleShader(shader, error) ||
         !AddShaderObject(sharedFile, files.ParticleShaderLocalID(), shader, &error))
         throw BundleError(error);
+    if (files.particleMaterialID == 0)
+        return;
     MaterialDescription material;
     material.name = kParticleMaterialName;
     material.shader = LocalSerializedObjectIdentifier{0, files.ParticleShaderLocalID()};
@@ -1404,6 +1759,88 @@ void AddParticleMaterial(SerializedFileWriter& sharedFile, const SceneFiles& fil
         throw BundleError(error);
 }
 
+// The built-in resource file as the file's next external, and the references into it.
+void NameBuiltinResources(const SceneFiles& files, SerializedFileWriter& writer,
+                          std::map<int32_t, LocalSerializedObjectIdentifier>& references)
+{
+    writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, kBuiltinResourceFileName});
+    const int32_t builtinFile = static_cast<int32_t>(writer.externals.size());
+    if (files.usesSpriteMaterial)
+        references[files.spriteMaterialID] = LocalSerializedObjectIdentifier{builtinFile, kBuiltinSpriteDefaultMaterialLocalID};
+    if (files.defaultFontID != 0)
+        references[files.defaultFontID] = LocalSerializedObjectIdentifier{builtinFile, kDefaultFontLocalID};
+}
+
+MaterialDescription MakeMaterialDescription(const BundleMaterial& described, const SceneFiles& files)
+{
+    MaterialDescription material;
+    material.name = described.name;
+    const auto shader = std::find(files.shaderNames.begin(), files.shaderNames.end(), described.shader);
+    material.shader = LocalSerializedObjectIdentifier{
+        0, shader != files.shaderNames.end() ? files.ShaderLocalID(size_t(shader - files.shaderNames.begin()))
+                                             : files.ParticleShaderLocalID()};
+    material.keywords = described.keywords;
+    material.customRenderQueue = described.renderQueue;
+    for (const BundleMaterial::Texture& texture : described.textures)
+    {
+        MaterialDescription::TexEnv env;
+        if (!texture.texture.empty())
+            env.texture = LocalSerializedObjectIdentifier{0, files.TextureLocalID(size_t(TextureIndex(files, texture.texture)))};
+        std::copy(texture.scale, texture.scale + 2, env.scale);
+        std::copy(texture.offset, texture.offset + 2, env.offset);
+        material.texEnvs.emplace_back(texture.property, env);
+    }
+    material.floats = described.floats;
+    for (const auto& color : described.colors)
+        material.colors.emplace_back(color.first, ColorRGBAf(color.second[0], color.second[1], color.second[2], color.second[3]));
+    return material;
+}
+
+// Each packed sprite keeps its texture and rectangle; its texture coordinates follow from its pivot.
+SpriteAtlasDescription MakeAtlasDescription(const BundleSpriteAtlas& described, const SceneFiles& files)
+{
+    SpriteAtlasDescription atlas;
+    atlas.name = described.name;
+    atlas.tag = described.tag;
+    atlas.isVariant = described.variant;
+    for (const std::string& name : described.sprites)
+    {
+        const size_t index = size_t(SpriteIndex(files, name));
+        const SceneSprite& sprite = files.sprites[index];
+        atlas.packedSprites.push_back(LocalSerializedObjectIdentifier{0, files.SpriteLocalID(index)});
+        atlas.packedSpriteNames.push_back(name);
+        SpriteAtlasDescription::Entry entry;
+        entry.key = sprite.description.renderDataKey;
+        entry.texture = LocalSerializedObjectIdentifier{0, files.TextureLocalID(sprite.textureIndex)};
+        const Rectf& rect = sprite.description.rect;
+        entry.textureRect = rect;
+        const float ppu = sprite.description.pixelsPerUnit;
+        entry.uvTransform = Vector4f(ppu, rect.x + rect.width * sprite.description.pivot.x, ppu,
+                                     rect.y + rect.height * sprite.description.pivot.y);
+        atlas.entries.push_back(entry);
+    }
+    return atlas;
+}
+
+// The described assets after the scene's shaders, in the order of their local IDs.
+void AddDescribedAssets(SerializedFileWriter& sharedFile, const SceneFiles& files)
+{
+    std::string error;
+    const BundleScene& scene = *files.scene;
+    for (size_t i = 0; i < scene.materials.size(); ++i)
+        if (!AddMaterialObject(sharedFile, files.MaterialLocalID(i), MakeMaterialDescription(scene.materials[i], files), &error))
+            throw BundleError(scene.materials[i].path, error);
+    for (size_t i = 0; i < scene.meshes.size(); ++i)
+        if (!AddMeshObject(sharedFile, files.MeshLocalID(i), scene.meshes[i].description, &error))
+            throw BundleError(scene.meshes[i].path, error);
+    for (size_t i = 0; i < files.computeShaders.size(); ++i)
+        if (!AddComputeShaderObject(sharedFile, files.ComputeShaderLocalID(i), *files.computeShaders[i], &error))
+            throw BundleError(scene.computeShaders[i].path, error);
+    for (size_t i = 0; i < scene.spriteAtlases.size(); ++i)
+        if (!AddSpriteAtlasObject(sharedFile, files.AtlasLocalID(i), MakeAtlasDescription(scene.spriteAtlases[i], files), &error))
+            throw BundleError(scene.spriteAtlases[i].path, error);
+}
+
 void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
 {
     std::string giError;
@@ -1419,29 +1856,13 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         level.externals.push_back(ExternalEntry{"", Hash128Words(), 0, files.sharedAssetsName});
         for (size_t i = 0; i < shared.size(); ++i)
             references[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
-        for (size_t i = 0; i < files.sprites.size(); ++i)
-            references[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(i)};
-        for (const auto& texture : files.textureReferences)
-            references[texture.first] = LocalSerializedObjectIdentifier{1, files.TextureLocalID(texture.second)};
-        for (const auto& sprite : files.spriteReferences)
-            references[sprite.first] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(sprite.second)};
-        for (const auto& shader : files.shaderReferences)
-            references[shader.first] = LocalSerializedObjectIdentifier{1, files.ShaderLocalID(shader.second)};
-        if (files.particleMaterialID != 0)
-            references[files.particleMaterialID] = LocalSerializedObjectIdentifier{1, files.ParticleMaterialLocalID()};
+        for (const auto& asset : files.AssetLocalIDs())
+            references[asset.first] = LocalSerializedObjectIdentifier{1, asset.second};
         for (size_t i = 0; i < files.scripts.size(); ++i)
             level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
     }
     if (files.usesSpriteMaterial || files.defaultFontID != 0)
-    {
-        level.externals.push_back(ExternalEntry{"", Hash128Words(), 0, kBuiltinResourceFileName});
-        const int32_t builtinFile = static_cast<int32_t>(level.externals.size());
-        if (files.usesSpriteMaterial)
-            references[files.spriteMaterialID] =
-                LocalSerializedObjectIdentifier{builtinFile, kBuiltinSpriteDefaultMaterialLocalID};
-        if (files.defaultFontID != 0)
-            references[files.defaultFontID] = LocalSerializedObjectIdentifier{builtinFile, kDefaultFontLocalID};
-    }
+        NameBuiltinResources(files, level, references);
     {
         StoredReferences stored(references);
         std::string error;
@@ -1468,14 +1889,23 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         preload.assets.push_back(LocalSerializedObjectIdentifier{0, SharedLocalID(i)});
         own[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{0, SharedLocalID(i)};
     }
-    for (size_t i = 0; i < files.sprites.size(); ++i)
-        own[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{0, files.SpriteLocalID(i)};
-    for (size_t i = 0; i < files.textures.size() + files.sprites.size() + files.shaders.size(); ++i)
-        preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.TextureLocalID(i)});
-    if (files.particleMaterialID != 0)
-    {
+    for (const auto& asset : files.AssetLocalIDs())
+        own[asset.first] = LocalSerializedObjectIdentifier{0, asset.second};
+    for (int64_t id = files.TextureLocalID(0); id < files.ParticleShaderLocalID(); ++id)
+        preload.assets.push_back(LocalSerializedObjectIdentifier{0, id});
+    if (files.particleMaterialID != 0 || files.usesParticleShader)
         preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.ParticleShaderLocalID()});
+    if (files.particleMaterialID != 0)
         preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.ParticleMaterialLocalID()});
+    for (const LevelObject& object : files.prefabObjects)
+        preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.PrefabLocalID(object.localID)});
+    // Prefabs' script components name their scripts, and may name the built-in resources as the level does.
+    if (!files.prefabObjects.empty())
+    {
+        for (size_t i = 0; i < files.scripts.size(); ++i)
+            sharedFile.scriptReferences.push_back(ScriptReferenceEntry{0, SharedLocalID(i)});
+        if (files.usesSpriteMaterial || files.defaultFontID != 0)
+            NameBuiltinResources(files, sharedFile, own);
     }
     if (!AddPreloadData(sharedFile, preload, &error))
         throw BundleError(error);
@@ -1496,8 +1926,13 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
     for (size_t i = 0; i < files.shaders.size(); ++i)
         if (!AddShaderObject(sharedFile, files.ShaderLocalID(i), *files.shaders[i], &error))
             throw BundleError(error);
-    if (files.particleMaterialID != 0)
+    AddDescribedAssets(sharedFile, files);
+    if (files.particleMaterialID != 0 || files.usesParticleShader)
         AddParticleMaterial(sharedFile, files);
+    for (const LevelObject& object : files.prefabObjects)
+        if (!sharedFile.AddObject(files.PrefabLocalID(object.localID), object.object->GetType()->GetPersistentTypeID(),
+                                  MakeObjectBody(*object.object), &error, object.scriptIndex))
+            throw BundleError(error);
     WriteFile(sharedFile, data / files.sharedAssetsName);
 }
 
@@ -1693,8 +2128,8 @@ ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFil
     static ScriptingClassPtr const s_Material = scripting_class_from_full_name("VuruzEngine.Material");
     files.assetReferences.resize(files.assets.size());
     size_t filling = 0;
-    const BundleAssetLookup findAsset = [&files, &filling](ScriptingClassPtr klass,
-                                                           const std::string& name) -> ScriptingObjectPtr {
+    static ScriptingClassPtr const s_Font = scripting_class_from_full_name("VuruzEngine.Font");
+    const BundleAssetLookup findAsset = [&](ScriptingClassPtr klass, const std::string& name) -> ScriptingObjectPtr {
         for (size_t i = 0; i < files.assets.size(); ++i)
             if (name == files.assets[i]->GetName() &&
                 scripting_class_is_subclass_of(scripting_object_get_class(files.assets[i]->GetInstance()), klass))
@@ -1709,7 +2144,12 @@ ResourceFiles MakeScriptResources(const BundleDescription& description, SceneFil
             if (files.materials[i].name == name && scripting_class_is_subclass_of(s_Material, klass))
                 return GetOrCreateScriptingWrapper(InstanceIDToObjectMap::find(files.materialIDs[i]));
         }
-        return nullptr;
+        // Then the first scene's assets, whose shared-assets file the resources name already for their
+        // scripts: a sprite asset's sheet, a sprite, a material. Its default font is the built-in
+        // resources', which this file does not name.
+        if (s_Font != nullptr && scripting_class_is_subclass_of(s_Font, klass))
+            return nullptr;
+        return FindBundleAsset(klass, name, description, firstScene, made);
     };
     const BundleSceneLookup noScene = [](const std::string&) -> GameObject* { return nullptr; };
     for (size_t i = 0; i < files.assets.size(); ++i)
@@ -1901,6 +2341,14 @@ void WriteTextResources(const BundleDescription& description, const ResourceFile
             own[firstScene.scripts[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
             writer.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
         }
+    }
+    if (!files.assets.empty())
+    {
+        const std::vector<Object*> shared = firstScene.SharedObjects();
+        for (size_t i = 0; i < shared.size(); ++i)
+            own[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
+        for (const auto& asset : firstScene.AssetLocalIDs())
+            own[asset.first] = LocalSerializedObjectIdentifier{1, asset.second};
     }
     for (size_t i = 0; i < files.assets.size(); ++i)
         own[files.assets[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{0, files.AssetLocalID(i, texts)};

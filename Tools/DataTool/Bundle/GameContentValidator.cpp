@@ -1,6 +1,7 @@
 #include "Tools/DataTool/Bundle/GameContentValidator.h"
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <set>
@@ -330,17 +331,20 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
         const BundleScene& scene = description.scenes[i];
         scenes[i].scene = SceneName(scene.path);
         sceneNames.insert(scenes[i].scene);
-        for (const BundleGameObject& object : scene.gameObjects)
-            CollectObject(object, "", scenes[i], soundIds);
+        // A prefab's copies join the scene, so its names are the scene's too.
+        for (const std::vector<BundleGameObject>* list : {&scene.gameObjects, &scene.prefabs})
+            for (const BundleGameObject& object : *list)
+                CollectObject(object, "", scenes[i], soundIds);
         for (const BundleAnimatorController& controller : scene.animatorControllers)
             for (const auto& parameter : controller.description.parameters)
                 scenes[i].parameters.insert(parameter.name);
     }
     const SceneNames none;
     for (size_t i = 0; i < description.scenes.size(); ++i)
-        for (const BundleGameObject& object : description.scenes[i].gameObjects)
-            CheckScripts(scenes[i], scenes.empty() ? none : scenes[0], sceneNames, soundIds, tables, object, "",
-                         problems);
+        for (const std::vector<BundleGameObject>* list : {&description.scenes[i].gameObjects, &description.scenes[i].prefabs})
+            for (const BundleGameObject& object : *list)
+                CheckScripts(scenes[i], scenes.empty() ? none : scenes[0], sceneNames, soundIds, tables, object, "",
+                             problems);
     for (size_t i = 0; i < description.scenes.size(); ++i)
         CheckLevelPieces(description.scenes[i], scenes[i].scene, problems);
     CheckLevelTable(description, sceneNames, problems);

@@ -316,8 +316,8 @@ int WriteTexture2D(int argc, char** argv)
     return Finish(written, error);
 }
 
-// vuruzdata animatorcontroller|animationclip <output file> <description.json>: a file whose object at
-// local file ID 1 is the described controller or clip.
+// vuruzdata animatorcontroller <output file> <description.json>: a file whose object at
+// local file ID 1 is the described controller.
 template <class Description>
 int WriteDescribedObject(char** argv, bool (*read)(const std::string&, Description&, std::string&),
                          bool (*add)(SerializedFileWriter&, int64_t, const Description&, std::string*))
@@ -332,6 +332,36 @@ int WriteDescribedObject(char** argv, bool (*read)(const std::string&, Descripti
     StartObjectUnit();
     SerializedFileWriter writer;
     const bool written = add(writer, 1, description, &error) && writer.WriteFile(argv[2], &error);
+    CleanupObjectUnit();
+    return Finish(written, error);
+}
+
+// vuruzdata animationclip <output file> <clip.json> [--objects <description.json>]: a file whose object
+// at local file ID 1 is the described clip; the description's objects (as for a serialized file's
+// description) join it, so that the clip's object keys may name them.
+int WriteAnimationClipFile(int argc, char** argv)
+{
+    std::string text, objects, error;
+    if (argc == 6 && std::string(argv[4]) != "--objects")
+        return Finish(false, std::string("bad argument '") + argv[4] + "'");
+    if (argc == 5)
+        return Finish(false, "expected a description after --objects");
+    if (!ReadTextFile(argv[3], text))
+        return Finish(false, std::string("cannot read '") + argv[3] + "'");
+    if (argc == 6 && !ReadTextFile(argv[5], objects))
+        return Finish(false, std::string("cannot read '") + argv[5] + "'");
+    AnimationClipDescription description;
+    if (!ReadAnimationClipJson(text, description, error))
+        return Finish(false, std::string(argv[3]) + ": " + error);
+    StartObjectUnit();
+    SerializedFileWriter writer;
+    bool written = true;
+    if (argc == 6 && !ReadJsonDescription(objects, writer, error))
+    {
+        error = std::string(argv[5]) + ": " + error;
+        written = false;
+    }
+    written = written && AddAnimationClipObject(writer, 1, description, &error) && writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
     return Finish(written, error);
 }
@@ -608,7 +638,27 @@ const Command kCommands[] = {
      "anything but an earlier bundle of this tool's is refused; --force replaces its Data folder and keeps\n"
      "the rest. Files the description names are relative to its folder; a scene entry {\"include\": <file>}\n"
      "reads the scene from that file. With --generated, images and sounds named \"Generated/...\" are drawn\n"
-     "into that folder first and read from there.",
+     "into that folder first and read from there.\n"
+     "Besides its textures, sprites, shaders, clips, controllers and audio clips, a scene's shared assets hold\n"
+     "what its components, clips and script fields name by name (a prefab by its root's name):\n"
+     "  \"materials\": [{\"name\": \"Glow\", \"shader\": \"Vuruz/Particles Unlit\", \"keywords\": [\"SOFT\"],\n"
+     "    \"renderQueue\": 3000, \"floats\": {\"_Cutoff\": 0.5}, \"colors\": {\"_TintColor\": [1, 1, 1, 1]},\n"
+     "    \"vectors\": {\"_Wind\": [1, 0, 0, 0]}, \"textures\": {\"_MainTex\": {\"texture\": \"Spark\",\n"
+     "    \"scale\": [1, 1], \"offset\": [0, 0]}}}]\n"
+     "  \"meshes\": [{\"name\": \"Tri\", \"vertices\": {\"position\": [[0, 0, 0], [1, 0, 0], [0, 1, 0]],\n"
+     "    \"normal\", \"tangent\", \"color\" (bytes), \"uv0\" to \"uv7\", \"boneWeights\", \"boneIndices\"}, \"indices\": [0, 1, 2],\n"
+     "    \"subMeshes\": [{\"firstIndex\": 0, \"indexCount\": 3, \"topology\": 0}], \"indexFormat\": 0,\n"
+     "    \"bounds\": {\"center\": [0, 0, 0], \"extent\": [1, 1, 0]}}]\n"
+     "  \"computeShaders\": [{\"name\": \"Fill\", \"variants\": [{\"renderer\": 11, \"level\": 0, \"kernels\":\n"
+     "    [{\"name\": \"CSMain\", \"code\": \"fill.comp\", \"threadGroupSize\": [8, 8, 1], \"textures\": [{\"name\":\n"
+     "    \"Result\", \"bindPoint\": 0}]}], \"constantBuffers\": [{\"name\": \"Params\", \"byteSize\": 16,\n"
+     "    \"params\": [{\"name\": \"Size\", \"offset\": 0, \"rows\": 1, \"columns\": 4}]}]}]}]\n"
+     "  \"spriteAtlases\": [{\"name\": \"Pieces\", \"tag\": \"Pieces\", \"sprites\": [\"Box\", \"Ball\"]}]\n"
+     "  \"audioMixers\": [{\"name\": \"Music\", \"groups\": [{\"name\": \"Master\", \"volume\": 0, \"pitch\": 1}],\n"
+     "    \"snapshots\": [{\"name\": \"Snapshot\", \"values\": [0, 1]}]}]\n"
+     "  \"prefabs\": [{\"name\": \"Spark\", \"components\": [{\"particleSystem\": {}},\n"
+     "    {\"particleSystemRenderer\": {\"material\": \"Glow\", \"mesh\": \"Tri\"}}]}]\n"
+     "and a clip's object curve names its keys' \"sprites\", \"materials\", \"meshes\" or \"textures\", one per time.",
      R"({"graphicsAPIs": [11], "managedImages": ["PlayerSample.dll"], "scenes": [{"path": "Assets/Scenes/Main.vuruz", )"
      R"("gameObjects": [{"name": "Counter", "components": [{"script": "PlayerSample.FrameCounter", )"
      R"("fields": {"quitAfterFrames": 0}}]}]}]})",
@@ -656,14 +706,15 @@ const Command kCommands[] = {
          return WriteDescribedObject<AnimatorControllerDescription>(argv, &ReadAnimatorControllerJson,
                                                                     &AddAnimatorControllerObject);
      }},
-    {"animationclip", "<output file> <clip.json>", "a serialized file whose object 1 is the described animation clip",
-     nullptr,
+    {"animationclip", "<output file> <clip.json> [--objects <description.json>]",
+     "a serialized file whose object 1 is the described animation clip",
+     "An object curve's \"objects\" name its keys' objects as [file index, local ID], one per time; --objects adds\n"
+     "the objects of a serialized file's description (as for \"vuruzdata <description.json> <output file>\"), which\n"
+     "the keys then name as [0, <localId>].",
      R"({"name": "Walk", "sampleRate": 30, "rotationCurves": )"
-     R"([{"path": "Hips", "keys": [[0, 0, 0, 0, 1], [1, 0, 1, 0, 0]]}]})",
-     2, 2,
-     [](int, char** argv) {
-         return WriteDescribedObject<AnimationClipDescription>(argv, &ReadAnimationClipJson, &AddAnimationClipObject);
-     }},
+     R"([{"path": "Hips", "keys": [[0, 0, 0, 0, 1], [1, 0, 1, 0, 0]]}], "pptrCurves": [{"path": "", )"
+     R"("attribute": "m_Sprite", "classID": 212, "times": [0, 1], "objects": [[0, 2], [0, 3]]}]})",
+     2, 4, &WriteAnimationClipFile},
 };
 
 bool IsHelp(const std::string& argument)

@@ -18,8 +18,12 @@ bool Fill(Mesh& mesh, const MeshDescription& d, std::string& error)
         return false;
     };
     if (!sized(d.normals.size(), "normals") || !sized(d.uv0.size(), "texture coordinates") ||
-        !sized(d.colors.size() / 4, "colours") || !sized(d.skin.size(), "bone weights"))
+        !sized(d.colors.size() / 4, "colours") || !sized(d.skin.size(), "bone weights") ||
+        !sized(d.tangents.size() / 4, "tangents"))
         return false;
+    for (const MeshDescription::TexCoords& uv : d.uvs)
+        if (!uv.values.empty() && (uv.dimension < 2 || uv.dimension > 4 || !sized(uv.values.size() / uv.dimension, "texture coordinates")))
+            return false;
     mesh.SetName(d.name.c_str());
     mesh.SetIndexFormat(d.indexFormat);
     uint32_t mask = count != 0 ? 1u : 0u;
@@ -37,6 +41,11 @@ bool Fill(Mesh& mesh, const MeshDescription& d, std::string& error)
         mesh.WriteChannel(kShaderChannelTexCoord0, d.uv0.data(), sizeof(Vector2f));
     if (!d.colors.empty())
         mesh.WriteChannel(kShaderChannelColor, d.colors.data(), 4);
+    if (!d.tangents.empty())
+        mesh.SetTangents(d.tangents.data(), count);
+    for (uint32_t set = 0; set < 7; ++set)
+        if (!d.uvs[set].values.empty())
+            mesh.SetUVs(set + 1, d.uvs[set].values.data(), d.uvs[set].dimension, count);
     if (!d.skin.empty())
     {
         std::vector<BoneWeights4> skin(d.skin.size());
@@ -68,6 +77,8 @@ bool Fill(Mesh& mesh, const MeshDescription& d, std::string& error)
         }
     }
     mesh.RecalculateBounds();
+    if (d.hasBounds)
+        mesh.SetBounds(AABB(d.boundsCenter, d.boundsExtent));
     mesh.SetIsReadable(d.readable);
     mesh.SetMeshCompression(d.compression);
     return true;

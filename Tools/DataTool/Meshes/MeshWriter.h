@@ -25,6 +25,15 @@ struct MeshDescription
     std::vector<Vector3f> positions;
     std::vector<Vector3f> normals;
     std::vector<Vector2f> uv0;
+    // Four numbers per vertex.
+    std::vector<float> tangents;
+    // The other texture coordinate sets, uv1 to uv7: dimension numbers (2 to 4) per vertex, or none.
+    struct TexCoords
+    {
+        uint32_t dimension = 2;
+        std::vector<float> values;
+    };
+    TexCoords uvs[7];
     // Four bytes per vertex.
     std::vector<uint8_t> colors;
     std::vector<Skin> skin;
@@ -35,6 +44,10 @@ struct MeshDescription
     // 0 plain; 1 to 3 packed.
     uint8_t compression = 0;
     bool readable = true;
+    // Bounds given instead of those of the vertices.
+    bool hasBounds = false;
+    Vector3f boundsCenter = Vector3f(0, 0, 0);
+    Vector3f boundsExtent = Vector3f(0, 0, 0);
     // When set, the vertex bytes go to the end of this file and the mesh names them there.
     std::string resourcePath;
 };

@@ -371,7 +371,7 @@ TEST_F(AnimatorTest, ATriggerSetInUpdateCrossFadesOverTheFixedDuration)
     AnimationClipDescription d;
     d.positionCurves = {{"Box", {{0, Vector3f(2, 0, 0)}, {1, Vector3f(2, 0, 0)}}}};
     d.pptrCurves = {{"Box", "m_Sprite", SpriteRenderer::GetStaticType()->GetPersistentTypeID(), {0.0f},
-                     {s2.GetInstanceID()}}};
+                     {s2.GetInstanceID()}, {}}};
     d.loopTime = true;
     d.bakeMuscleClip = true;
     AnimationClip& clipB = ClipOf(d);
