@@ -21,7 +21,9 @@ struct UIShaderProperties
     FastPropertyName useClipRect{"_UseClipRect"};
     FastPropertyName clipRect{"_ClipRect"};
 };
-// Resolved on the first call, which the schedule makes on the main thread before any job runs.
+// Resolves the names on the main thread (the module load and every schedule call it) so that no
+// job registers a property name.
+void InitializeUIShaderProperties();
 const UIShaderProperties& GetUIShaderProperties();
 
 // One renderable of a canvas (a record times one of its submeshes) as the batch jobs see it.
