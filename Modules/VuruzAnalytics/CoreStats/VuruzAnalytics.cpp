@@ -142,7 +142,7 @@ int32_t VuruzAnalytics::CheckCustomEventLimits(const CustomEventData& event)
     const LimitEventConfig& record = selected.record;
     if (!record.m_Enabled)
         return kAnalyticsResultAnalyticsDisabled;
-    if (event.GetName().size() > record.m_Limits)
+    if (event.GetEventNameLength() > record.m_Limits)
         return kAnalyticsResultSizeLimitReached;
     if (event.GetParameterCount() > record.m_MaxNumOfItems)
         return kAnalyticsResultTooManyItems;

@@ -31,9 +31,9 @@ public:
     virtual ~CustomEventSender() = default;
 
     // An event of that name without parameters.
-    int32_t SendCustomEvent(const core::string& name);
+    int32_t SendUserCustomEventByName(const core::string& name);
     // The pre-check's code when it refuses the event, else the code of the limits and the queue.
-    int32_t SendCustomEvent(VuruzEngine::Analytics::CustomEventData& event);
+    int32_t SendUserCustomEvent(VuruzEngine::Analytics::CustomEventData& event);
 
 protected:
     // Non-zero stops the event before the limits are looked at.
