@@ -21,8 +21,9 @@ struct UIShaderProperties
     FastPropertyName useClipRect{"_UseClipRect"};
     FastPropertyName clipRect{"_ClipRect"};
 };
-// Resolves the names on the main thread (the module load and every schedule call it) so that no
-// job registers a property name.
+// Resolves the names on the main thread (every schedule calls it first) so that no job registers a
+// property name. Not at module load: names taken that early get other indices than the ones the
+// first canvas gives them today, and the game's drawn frames change with that order.
 void InitializeUIShaderProperties();
 const UIShaderProperties& GetUIShaderProperties();
 

@@ -1,7 +1,6 @@
 #include "Runtime/UI/UIModule.h"
 #include "Runtime/BaseClasses/StaticModuleRegistration.h"
 #include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasBatchBuilder.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
 
@@ -21,7 +20,6 @@ void RegisterUIBindings()
 // The canvas manager lives with the canvas class (its set-up and clean-up), not with the module.
 void UIModuleLoad()
 {
-    InitializeUIShaderProperties();
     s_Initialized = true;
 }
 
