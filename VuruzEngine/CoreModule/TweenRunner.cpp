@@ -39,14 +39,14 @@ struct ColorTweenOps
 template <>
 struct ITweenValue<VuruzEngine_UI_CoroutineTween_ColorTween> : ColorTweenOps<true>
 {
-    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenRunner_UI_ColorTween); }
+    static ScriptingClass* RunnerClass() { return VO2ROD_CLASS(TweenRunner_UI_ColorTween); }
     static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_UI_ColorTween); }
 };
 
 template <>
 struct ITweenValue<Typeset_ColorTween> : ColorTweenOps<false>
 {
-    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenRunner_Typeset_ColorTween); }
+    static ScriptingClass* RunnerClass() { return VO2ROD_CLASS(TweenRunner_Typeset_ColorTween); }
     static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_Typeset_ColorTween); }
 };
 
@@ -63,21 +63,21 @@ struct FloatTweenOps
 template <>
 struct ITweenValue<VuruzEngine_UI_CoroutineTween_FloatTween> : FloatTweenOps<VuruzEngine_UI_CoroutineTween_FloatTween, true>
 {
-    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenRunner_UI_FloatTween); }
+    static ScriptingClass* RunnerClass() { return VO2ROD_CLASS(TweenRunner_UI_FloatTween); }
     static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_UI_FloatTween); }
 };
 
 template <>
 struct ITweenValue<Typeset_FloatTween> : FloatTweenOps<Typeset_FloatTween, false>
 {
-    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenRunner_Typeset_FloatTween); }
+    static ScriptingClass* RunnerClass() { return VO2ROD_CLASS(TweenRunner_Typeset_FloatTween); }
     static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_Typeset_FloatTween); }
 };
 
 template <typename T>
 TweenRunnerOf<T>* TweenRunner_New()
 {
-    TweenRunnerOf<T>* self = vo2rod_collections::NewObject<TweenRunnerOf<T>>(ITweenValue<T>::DriverClass());
+    TweenRunnerOf<T>* self = vo2rod_collections::NewObject<TweenRunnerOf<T>>(ITweenValue<T>::RunnerClass());
     TweenRunner_ctor(self);
     return self;
 }
@@ -101,7 +101,7 @@ void TweenRunner_StartTween(TweenRunnerOf<T>* self, T tween)
     if (EngineObject_op_Equality(reinterpret_cast<VuruzEngine_Object*>(self->m_CoroutineContainer), nullptr))
     {
         Debug_LogWarning(reinterpret_cast<ScriptingObject*>(
-            scripting_string_new("The tween driver has no host behaviour to run its coroutine on.")));
+            scripting_string_new("The tween runner has no host behaviour to run its coroutine on.")));
         return;
     }
     TweenRunner_StopTween(self);
@@ -225,29 +225,29 @@ void DescribeTweenRoutine(ClassBuilder& builder)
     VO2ROD_METHOD("Dispose", TweenRoutine_Dispose<T>, "System.Void", "", member);
 }
 
-typedef TweenRunnerOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorDriver;
+typedef TweenRunnerOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorRunner;
 typedef TweenRoutineOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorRoutine;
-typedef TweenRunnerOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatDriver;
+typedef TweenRunnerOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatRunner;
 typedef TweenRoutineOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatRoutine;
-typedef TweenRunnerOf<Typeset_ColorTween> TypesetColorDriver;
+typedef TweenRunnerOf<Typeset_ColorTween> TypesetColorRunner;
 typedef TweenRoutineOf<Typeset_ColorTween> TypesetColorRoutine;
-typedef TweenRunnerOf<Typeset_FloatTween> TypesetFloatDriver;
+typedef TweenRunnerOf<Typeset_FloatTween> TypesetFloatRunner;
 typedef TweenRoutineOf<Typeset_FloatTween> TypesetFloatRoutine;
 } // namespace
 
-// One row per tween type: the driver, then its routine, in the tween's own assembly.
-#define VUZ_TWEEN_INSTANCE(Owner, Driver, Routine, image, ns, argument)                                          \
-    VO2ROD_GENERIC_INSTANCE(TweenRunner_##Owner, Driver, image, ns, "TweenRunner`1", VO2ROD_DEF(System_Object),  \
+// One row per tween type: the runner, then its routine, in the tween's own assembly.
+#define VUZ_TWEEN_INSTANCE(Owner, Runner, Routine, image, ns, argument)                                          \
+    VO2ROD_GENERIC_INSTANCE(TweenRunner_##Owner, Runner, image, ns, "TweenRunner`1", VO2ROD_DEF(System_Object),  \
                             kTypeAttrNotPublic, argument, DescribeTweenRunner)                                    \
     VO2ROD_GENERIC_INSTANCE(TweenRoutine_##Owner, Routine, image, ns, "TweenRoutine`1", VO2ROD_DEF(System_Object), \
                             kTypeAttrNotPublic | kTypeAttrSealed, argument, DescribeTweenRoutine)
-VUZ_TWEEN_INSTANCE(UI_ColorTween, UIColorDriver, UIColorRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
+VUZ_TWEEN_INSTANCE(UI_ColorTween, UIColorRunner, UIColorRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
                    "VuruzEngine.UI.CoroutineTween.ColorTween")
-VUZ_TWEEN_INSTANCE(UI_FloatTween, UIFloatDriver, UIFloatRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
+VUZ_TWEEN_INSTANCE(UI_FloatTween, UIFloatRunner, UIFloatRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
                    "VuruzEngine.UI.CoroutineTween.FloatTween")
-VUZ_TWEEN_INSTANCE(Typeset_ColorTween, TypesetColorDriver, TypesetColorRoutine, "Typeset.dll", "Typeset",
+VUZ_TWEEN_INSTANCE(Typeset_ColorTween, TypesetColorRunner, TypesetColorRoutine, "Typeset.dll", "Typeset",
                    "Typeset.ColorTween")
-VUZ_TWEEN_INSTANCE(Typeset_FloatTween, TypesetFloatDriver, TypesetFloatRoutine, "Typeset.dll", "Typeset",
+VUZ_TWEEN_INSTANCE(Typeset_FloatTween, TypesetFloatRunner, TypesetFloatRoutine, "Typeset.dll", "Typeset",
                    "Typeset.FloatTween")
 #undef VUZ_TWEEN_INSTANCE
 

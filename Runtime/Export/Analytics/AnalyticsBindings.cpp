@@ -93,7 +93,7 @@ int32_t InternalCalls::Analytics_Analytics_SendCustomEventName(ScriptingStringPt
 {
     CustomEventSender* analytics = GetCustomEventSender();
     if (analytics == nullptr)
-        return kAnalyticsResultNotInitialized;
+        return kAnalyticsNotEnabled;
     ScriptingStringArgument name(customEventName);
     return analytics->SendUserCustomEventByName(name.ToUTF8());
 }
@@ -102,10 +102,10 @@ int32_t InternalCalls::Analytics_Analytics_SendCustomEvent(ScriptingObjectPtr ev
 {
     CustomEventData* event = static_cast<CustomEventData*>(ScriptingObjectWithIntPtrField::GetPtr(eventData));
     if (event == nullptr)
-        return kAnalyticsResultInvalidData;
+        return kMissingEventData;
     CustomEventSender* analytics = GetCustomEventSender();
     if (analytics == nullptr)
-        return kAnalyticsResultNotInitialized;
+        return kAnalyticsNotEnabled;
     return analytics->SendUserCustomEvent(*event);
 }
 

@@ -15,14 +15,14 @@ int32_t CustomEventSender::SendUserCustomEventByName(const core::string& name)
 int32_t CustomEventSender::SendUserCustomEvent(VuruzEngine::Analytics::CustomEventData& event)
 {
     const int32_t refused = PreCheckEvent(event);
-    if (refused != kAnalyticsResultOk)
+    if (refused != kCustomEventSent)
         return refused;
     return CheckLimitsAndQueue(event);
 }
 
 int32_t CustomEventSender::PreCheckEvent(const VuruzEngine::Analytics::CustomEventData&)
 {
-    return kAnalyticsResultOk;
+    return kCustomEventSent;
 }
 
 CustomEventSender* GetCustomEventSender()

@@ -10,16 +10,16 @@ class CustomEventData;
 }
 } // namespace VuruzEngine
 
-// The scripting API's AnalyticsResult codes that the engine gives itself.
-enum AnalyticsResultCode : int32_t
+// What a custom-event send answers; the scripting API hands the number on as its AnalyticsResult.
+enum CustomEventResult : int32_t
 {
-    kAnalyticsResultOk = 0,
-    kAnalyticsResultNotInitialized = 1,
-    kAnalyticsResultAnalyticsDisabled = 2,
-    kAnalyticsResultTooManyItems = 3,
-    kAnalyticsResultSizeLimitReached = 4,
-    kAnalyticsResultTooManyRequests = 5,
-    kAnalyticsResultInvalidData = 6,
+    kCustomEventSent = 0,
+    kAnalyticsNotEnabled = 1,
+    kCustomEventsDisabled = 2,
+    kTooManyParameters = 3,
+    kEventTooLarge = 4,
+    kHourlyLimitReached = 5,
+    kMissingEventData = 6,
 };
 
 // The analytics client as the bindings see it: the client lives in the analytics module above the
