@@ -82,7 +82,7 @@ VuruzAnalytics* StartClient()
     client->GetRemoteSettings().Ingest(core::string_ref(response), false, true, 200);
     CustomEventData probe{core::string("LevelComplete")};
     FillTen(probe);
-    const int32_t result = client->SendCustomEvent(probe);
+    const int32_t result = client->SendUserCustomEvent(probe);
     if (result != 0 || client->GetPendingEvents().GetCount() != 1)
     {
         char reason[64];
@@ -110,7 +110,7 @@ void BM_CustomEventSendTenParameters(benchmark::State& state)
     uint32_t waiting = static_cast<uint32_t>(s_Client->GetPendingEvents().GetCount());
     for (auto _ : state)
     {
-        refused += s_Client->SendCustomEvent(event) != 0 ? 1 : 0;
+        refused += s_Client->SendUserCustomEvent(event) != 0 ? 1 : 0;
         if (++waiting >= 512)
         {
             state.PauseTiming();

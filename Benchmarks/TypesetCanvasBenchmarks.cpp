@@ -48,7 +48,7 @@ public:
         canvas_ = reinterpret_cast<Typeset_TypesetUI*>(AddScript(go, VO2ROD_CLASS(Typeset_TypesetUI)));
         TYP_Text_set_text(&canvas_->base, scripting_string_new(content.c_str()));
         Typeset_ForceMeshUpdate(world);
-        TypesetUI_ForceMeshUpdate(canvas_);
+        TypesetUI_RegenerateNow(canvas_);
         return canvas_->base.m_textInfo->characterCount == kCharacters &&
                world->base.m_textInfo->characterCount == kCharacters;
     }

@@ -131,8 +131,8 @@ bool Measure(const Tag& tag, float value, float whole, bool takesFontUnits, bool
 {
     switch (tag.units)
     {
-        case kTagUnitsPixels: *result = value; return true;
-        case kTagUnitsFontUnits:
+        case kPixels: *result = value; return true;
+        case kFontUnits:
             *result = value * SpaceUnit(tag.self);
             return takesFontUnits;
         default:
@@ -312,10 +312,10 @@ Outcome ApplyNumeric(const Tag& tag, int32_t hash, float v)
         case H("VOFFSET"):
         case H("voffset"):
         {
-            if (tag.units == kTagUnitsPercentage)
+            if (tag.units == kPercentage)
                 return Outcome::Refused;
             const Typeset_TYP_FaceMetrics* face = PrimaryFace(self);
-            if (tag.units == kTagUnitsPixels)
+            if (tag.units == kPixels)
                 self->m_baselineOffset = v;
             else if (face != nullptr)
                 self->m_baselineOffset = v * self->m_fontScale * face->ascender;
@@ -328,9 +328,9 @@ Outcome ApplyNumeric(const Tag& tag, int32_t hash, float v)
                 return Outcome::Refused;
             const Typeset_TYP_FaceMetrics* face = PrimaryFace(self);
             const float lineHeight = face != nullptr ? face->lineHeight : 0.0f;
-            if (tag.units == kTagUnitsPixels)
+            if (tag.units == kPixels)
                 self->m_lineHeight = v;
-            else if (tag.units == kTagUnitsFontUnits)
+            else if (tag.units == kFontUnits)
                 self->m_lineHeight = v * lineHeight * self->m_fontScale;
             else
                 self->m_lineHeight = self->m_fontScale * (lineHeight * v / 100.0f);
@@ -339,12 +339,12 @@ Outcome ApplyNumeric(const Tag& tag, int32_t hash, float v)
         case H("SIZE"):
         case H("size"):
         {
-            if (tag.units == kTagUnitsPixels)
+            if (tag.units == kPixels)
             {
                 const uint16_t first = tag.text[tag.attributes[0].valueStartIndex];
                 self->m_currentFontSize = first == '+' || first == '-' ? self->m_fontSize + v : v;
             }
-            else if (tag.units == kTagUnitsFontUnits)
+            else if (tag.units == kFontUnits)
                 self->m_currentFontSize = v * self->m_fontSize;
             else
                 self->m_currentFontSize = v * self->m_fontSize / 100.0f;
@@ -462,7 +462,7 @@ Outcome ApplySprite(const Tag& tag)
     const Attribute* records = tag.attributes;
     self->m_spriteIndex = -1;
     Typeset_TYP_SpriteAsset* asset = nullptr;
-    if (records[0].valueType == kTagValueNone || records[0].valueType == kTagValueNumerical)
+    if (records[0].valueType == kTagValueNone || records[0].valueType == kNumericalValue)
     {
         asset = self->m_spriteAsset != nullptr ? self->m_spriteAsset : DefaultSpriteAsset(self);
         if (asset == nullptr)
@@ -480,7 +480,7 @@ Outcome ApplySprite(const Tag& tag)
     }
     self->m_currentSpriteAsset = asset;
 
-    if (records[0].valueType == kTagValueNumerical && !SpriteIndexOf(asset, tag.Number(0), &self->m_spriteIndex))
+    if (records[0].valueType == kNumericalValue && !SpriteIndexOf(asset, tag.Number(0), &self->m_spriteIndex))
         return Outcome::Refused;
     self->m_spriteColor = TYP_Text_Statics()->s_colorWhite;
     self->m_tintSprite = false;
@@ -707,7 +707,7 @@ void LogLine(const std::string& line)
 
 const char* UnitName(int32_t units)
 {
-    return units == kTagUnitsPixels ? "px" : units == kTagUnitsFontUnits ? "em" : "%";
+    return units == kPixels ? "px" : units == kFontUnits ? "em" : "%";
 }
 
 void LogWidth(const Tag& tag, int32_t record)
@@ -955,7 +955,7 @@ Outcome ApplyTag(const Tag& tag, int32_t hash, int32_t start)
             return Outcome::Accepted;
         case H("PAGE"):
         case H("page"):
-            if (self->m_overflowMode == kOverflowPage)
+            if (self->m_overflowMode == kOverflowPages)
             {
                 self->m_penPosition = self->m_tagLineIndent + self->m_tagIndent;
                 self->m_lineOffset = 0.0f;

@@ -158,7 +158,7 @@ void TYP_SpriteAnimator_DoSpriteAnimation(Animator* self, int32_t currentCharact
 {
     if (Dictionary_ContainsKey(self->m_animations, currentCharacter))
         return;
-    Animation* routine = TYP_SpriteAnimation_New(self, currentCharacter, spriteAsset, start, end, framerate);
+    Animation* routine = TYP_SpriteAnimator_AnimateSprite(self, currentCharacter, spriteAsset, start, end, framerate);
     MonoBehaviour_StartCoroutine(&self->base, &routine->header);
     Dictionary_Add(self->m_animations, currentCharacter, true);
 }
@@ -169,7 +169,7 @@ void TYP_SpriteAnimator_StopAllAnimations(Animator* self)
     Dictionary_Clear(self->m_animations);
 }
 
-Typeset_TYP_SpriteAnimation* TYP_SpriteAnimation_New(Animator* owner, int32_t currentCharacter,
+Typeset_TYP_SpriteAnimation* TYP_SpriteAnimator_AnimateSprite(Animator* owner, int32_t currentCharacter,
                                                      Typeset_TYP_SpriteAsset* spriteAsset, int32_t start, int32_t end,
                                                      int32_t framerate)
 {

@@ -49,7 +49,7 @@ void TYP_SpriteAnimator_DoSpriteAnimation(Typeset_TYP_SpriteAnimator* self, int3
                                           Typeset_TYP_SpriteAsset* spriteAsset, int32_t start, int32_t end,
                                           int32_t framerate);
 void TYP_SpriteAnimator_StopAllAnimations(Typeset_TYP_SpriteAnimator* self);
-Typeset_TYP_SpriteAnimation* TYP_SpriteAnimation_New(Typeset_TYP_SpriteAnimator* owner, int32_t currentCharacter,
+Typeset_TYP_SpriteAnimation* TYP_SpriteAnimator_AnimateSprite(Typeset_TYP_SpriteAnimator* owner, int32_t currentCharacter,
                                                      Typeset_TYP_SpriteAsset* spriteAsset, int32_t start, int32_t end,
                                                      int32_t framerate);
 // One frame of the coroutine with the frame's delta time; false once it has ended. A start below 0

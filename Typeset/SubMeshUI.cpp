@@ -69,7 +69,7 @@ void SetVerticesDirty(SubMesh* self)
     if (!IsActive(self) || self->m_TextComponent == nullptr)
         return;
     TYP_Text_set_havePropertiesChanged(Parent(self), true);
-    TypesetUI_SetVerticesDirty(self->m_TextComponent);
+    TypesetUI_SetGeometryDirty(self->m_TextComponent);
 }
 
 void SetMaterialDirty(SubMesh* self)

@@ -7,17 +7,17 @@
 enum TagValueType : int32_t
 {
     kTagValueNone = 0,
-    kTagValueNumerical = 1,
-    kTagValueString = 2,
-    kTagValueColor = 4,
+    kNumericalValue = 1,
+    kStringValue = 2,
+    kColorValue = 4,
 };
 
 // The unit a tag's number was written in; pixels unless it ended in "e" or "%".
 enum TagUnits : int32_t
 {
-    kTagUnitsPixels = 0,
-    kTagUnitsFontUnits = 1,
-    kTagUnitsPercentage = 2,
+    kPixels = 0,
+    kFontUnits = 1,
+    kPercentage = 2,
 };
 
 // Typeset.TagAttribute: one name=value pair of a rich-text tag, as positions into the text

@@ -121,7 +121,7 @@ __attribute__((noinline)) bool ScanAttributes(const int32_t* codes, int32_t star
 
     int32_t state = kReadingName;
     int32_t type = kTagValueNone;
-    int32_t units = kTagUnitsPixels;
+    int32_t units = kPixels;
     bool nameDone = false;
     int32_t i = from;
     for (;; ++i)
@@ -144,8 +144,8 @@ __attribute__((noinline)) bool ScanAttributes(const int32_t* codes, int32_t star
         // Likewise the inside of a value, up to the unit that ends its type.
         else if (state == kReadingValue && type != kTagValueNone && record < attributeCount)
         {
-            const UnitSet& end = type == kTagValueNumerical ? kNumberEnd
-                                 : type == kTagValueString  ? kStringEnd
+            const UnitSet& end = type == kNumericalValue ? kNumberEnd
+                                 : type == kStringValue  ? kStringEnd
                                                             : kColorEnd;
             for (; i < last; ++i)
             {
@@ -153,7 +153,7 @@ __attribute__((noinline)) bool ScanAttributes(const int32_t* codes, int32_t star
                 if (end.Has(unit))
                     break;
                 tagText[i - start] = static_cast<uint16_t>(unit);
-                if (type == kTagValueString)
+                if (type == kStringValue)
                     valueHash = ValueHashAdd(valueHash, unit);
                 valueLength += 1;
             }
@@ -176,30 +176,30 @@ __attribute__((noinline)) bool ScanAttributes(const int32_t* codes, int32_t star
             {
                 if (code == '+' || code == '-' || code == '.' || (code >= '0' && code <= '9'))
                 {
-                    type = valueType = kTagValueNumerical;
+                    type = valueType = kNumericalValue;
                     valueStart = n;
                     valueLength += 1;
                 }
                 else if (code == '#')
                 {
-                    type = valueType = kTagValueColor;
+                    type = valueType = kColorValue;
                     valueStart = n;
                     valueLength += 1;
                 }
                 else if (code == '"')
                 {
-                    type = valueType = kTagValueString;
+                    type = valueType = kStringValue;
                     valueStart = n + 1;
                 }
                 else
                 {
-                    type = valueType = kTagValueString;
+                    type = valueType = kStringValue;
                     valueStart = n;
                     valueHash = ValueHashAdd(valueHash, code);
                     valueLength += 1;
                 }
             }
-            else if (type == kTagValueNumerical)
+            else if (type == kNumericalValue)
             {
                 if (code == 'p' || code == 'e' || code == '%' || code == ' ')
                 {
@@ -207,14 +207,14 @@ __attribute__((noinline)) bool ScanAttributes(const int32_t* codes, int32_t star
                     type = kTagValueNone;
                     state = kAfterValue;
                     if (code == 'e')
-                        units = kTagUnitsFontUnits;
+                        units = kFontUnits;
                     else if (code == '%')
-                        units = kTagUnitsPercentage;
+                        units = kPercentage;
                 }
                 else
                     valueLength += 1;
             }
-            else if (type == kTagValueString)
+            else if (type == kStringValue)
             {
                 if (code == '"')
                 {
@@ -305,7 +305,7 @@ bool TagTextReader_Scan(const int32_t* codes, int32_t codeCount, int32_t start, 
     const int32_t n = i - start;
     tagText[n] = 0;
     result->length = n;
-    result->units = kTagUnitsPixels;
+    result->units = kPixels;
     return true;
 }
 

@@ -66,7 +66,7 @@ bool SameEngineObject(const void* a, const void* b)
 }
 
 template <typename T> bool Same(const T& a, const T& b) { return a == b; }
-bool Same(const Typeset_VertexGradient&, const Typeset_VertexGradient&) { return false; }
+bool Same(const Typeset_VertexColorGradient&, const Typeset_VertexColorGradient&) { return false; }
 
 bool SameColor(VuruzEngine_Color a, VuruzEngine_Color b)
 {
@@ -221,8 +221,7 @@ Typeset_TYP_Text_StaticFields* TYP_Text_Statics()
 void TYP_Text_ctor(Typeset_TYP_Text* self)
 {
     self->m_color = VuruzEngine_Color{1.0f, 1.0f, 1.0f, 1.0f};
-    const VuruzEngine_Color white = self->m_color;
-    self->m_colorGradient = Typeset_VertexGradient{white, white, white, white};
+    VertexColorGradient_ctor(&self->m_colorGradient, self->m_color);
     self->m_faceColor = kOpaqueWhite;
     self->m_outlineColor = VuruzEngine_Color32{0, 0, 0, 255};
     self->m_fontSize = 36.0f;
@@ -511,7 +510,7 @@ void TYP_Text_set_linkedTextComponent(Typeset_TYP_Text* self, Typeset_TYP_Text* 
         Typeset_TYP_Text* previous = self->m_linkedTextComponent;
         if (previous != nullptr)
         {
-            TYP_Text_set_overflowMode(previous, kOverflowOverflow);
+            TYP_Text_set_overflowMode(previous, kOverflowSpill);
             TYP_Text_set_linkedTextComponent(previous, nullptr);
             TYP_Text_set_isLinkedTextComponent(previous, false);
         }
@@ -745,8 +744,8 @@ void TYP_Text_CopyColorGradient(Typeset_TYP_Text* self, Typeset_TYP_ColorGradien
 {
     if (gradient == nullptr)
         return;
-    self->m_colorGradient = Typeset_VertexGradient{gradient->topLeft, gradient->topRight, gradient->bottomLeft,
-                                                   gradient->bottomRight};
+    VertexColorGradient_ctor(&self->m_colorGradient, gradient->topLeft, gradient->topRight, gradient->bottomLeft,
+                             gradient->bottomRight);
     CallGraphic(self, "SetVerticesDirty");
 }
 
@@ -774,7 +773,7 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_Text, VUZ_TYPESET_IMAGE, "Typeset", "TYP_Text",
     TYP_TEXT_STORED(m_fontMaterials, "VuruzEngine.Material[]");
     TYP_TEXT_STORED(m_color, "VuruzEngine.Color");
     TYP_TEXT_STORED(m_enableVertexGradient, "System.Boolean");
-    TYP_TEXT_STORED(m_colorGradient, "Typeset.VertexGradient");
+    TYP_TEXT_STORED(m_colorGradient, "Typeset.VertexColorGradient");
     TYP_TEXT_STORED(m_colorGradientPreset, "Typeset.TYP_ColorGradient");
     TYP_TEXT_STORED(m_spriteAsset, "Typeset.TYP_SpriteAsset");
     TYP_TEXT_STORED(m_tintAllSprites, "System.Boolean");

@@ -6,7 +6,7 @@
 #include "Typeset/Extents.h"
 #include "Typeset/FontStyleStack.h"
 #include "Typeset/MaterialReference.h"
-#include "Typeset/VertexGradient.h"
+#include "Typeset/VertexColorGradient.h"
 #include "Typeset/WordWrapState.h"
 #include "UI/Widgets/MaskableGraphic.h"
 #include "VuruzEngine/CoreModule/Bounds.h"
@@ -50,12 +50,12 @@ enum TYP_FontStyles : int32_t
 
 enum TextOverflowModes : int32_t
 {
-    kOverflowOverflow = 0,
+    kOverflowSpill = 0,
     kOverflowEllipsis = 1,
-    kOverflowMasking = 2,
-    kOverflowTruncate = 3,
-    kOverflowScrollRect = 4,
-    kOverflowPage = 5,
+    kOverflowMask = 2,
+    kOverflowCut = 3,
+    kOverflowScrollMask = 4,
+    kOverflowPages = 5,
     kOverflowLinked = 6,
 };
 
@@ -84,7 +84,7 @@ struct Typeset_TYP_Text
     ScriptingArray* m_fontMaterials; // Material[]
     VuruzEngine_Color m_color;
     bool m_enableVertexGradient;
-    Typeset_VertexGradient m_colorGradient;
+    Typeset_VertexColorGradient m_colorGradient;
     Typeset_TYP_ColorGradient* m_colorGradientPreset;
     Typeset_TYP_SpriteAsset* m_spriteAsset;
     bool m_tintAllSprites;

@@ -22,7 +22,7 @@ bool IsWhiteSpace(int32_t code)
     return Char_IsWhiteSpace(static_cast<uint16_t>(code));
 }
 
-void AdjustLineOffset(Text* self, int32_t first, int32_t last, float offset)
+void ShiftLinesDown(Text* self, int32_t first, int32_t last, float offset)
 {
     UI_VIRTUAL(void (*)(Text*, int32_t, int32_t, float), self, VO2ROD_CLASS(Typeset_TYP_Text), "AdjustLineOffset", 3)(
         self, first, last, offset);
@@ -114,7 +114,7 @@ LayoutFlow Wrap(TextLayoutRun& run)
     const float delta = InlineAscenderDelta(self);
     if (delta != 0.0f)
     {
-        AdjustLineOffset(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
+        ShiftLinesDown(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
         self->m_lineOffset += delta;
         self->m_SavedWordWrapState.lineOffset = self->m_lineOffset;
         self->m_SavedWordWrapState.previousLineAscender = self->m_maxLineAscender;
@@ -204,7 +204,7 @@ void TextLayout_AdjustInlineAscender(TextLayoutRun& run)
     const float delta = InlineAscenderDelta(self);
     if (delta == 0.0f)
         return;
-    AdjustLineOffset(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
+    ShiftLinesDown(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
     run.elementDescender -= delta;
     self->m_lineOffset += delta;
     self->m_startOfLineAscender += delta;
@@ -239,7 +239,7 @@ LayoutFlow TextLayout_EndOfLine(TextLayoutRun& run)
     const float delta = InlineAscenderDelta(self);
     if (delta != 0.0f)
     {
-        AdjustLineOffset(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
+        ShiftLinesDown(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
         self->m_lineOffset += delta;
     }
     self->m_isNewPage = false;
@@ -279,7 +279,7 @@ LayoutFlow TextLayout_EndOfLine(TextLayoutRun& run)
 void TextLayout_BreakOpportunity(TextLayoutRun& run)
 {
     Text* self = run.self;
-    if (!self->m_enableWordWrapping && self->m_overflowMode != kOverflowTruncate &&
+    if (!self->m_enableWordWrapping && self->m_overflowMode != kOverflowCut &&
         self->m_overflowMode != kOverflowEllipsis)
         return;
     const int32_t c = run.code;

@@ -259,7 +259,7 @@ bool DecorationVisible(TextLayoutRun& run, int32_t i, const CharacterInfo& r)
 {
     Text* self = run.self;
     return i <= self->m_maxVisibleCharacters && r.lineNumber <= self->m_maxVisibleLines &&
-           (self->m_overflowMode != kOverflowPage || r.pageNumber + 1 == self->m_pageToDisplay);
+           (self->m_overflowMode != kOverflowPages || r.pageNumber + 1 == self->m_pageToDisplay);
 }
 
 bool StartsDecoration(const CharacterInfo& r, int32_t i, const Typeset_TYP_LineInfo& line)

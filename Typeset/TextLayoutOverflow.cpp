@@ -69,7 +69,7 @@ void GrowPages(TextLayoutRun& run, int32_t count)
 void MaskForOverflow(TextLayoutRun& run)
 {
     const int32_t mode = run.self->m_overflowMode;
-    TextLayout_SetMasking(run, mode == kOverflowMasking || mode == kOverflowScrollRect);
+    TextLayout_SetMasking(run, mode == kOverflowMask || mode == kOverflowScrollMask);
 }
 
 // The text ends after code k: the cut stays until the input is parsed again.
@@ -124,11 +124,11 @@ LayoutFlow TextLayout_OverflowModeHorizontally(TextLayoutRun& run)
         TextLayout_PutEllipsis(run);
         self->m_totalCharacterCount = run.ellipsisIndex + 1;
         return LayoutFlow::Rerun;
-    case kOverflowTruncate:
+    case kOverflowCut:
         TextLayout_SetMasking(run, false);
         RecordAt(run, self->m_characterCount).isVisible = false;
         break;
-    case kOverflowPage:
+    case kOverflowPages:
     case kOverflowLinked:
         break;
     default:
@@ -144,7 +144,7 @@ LayoutFlow TextLayout_OverflowModeVertically(TextLayoutRun& run)
     switch (self->m_overflowMode)
     {
     case kOverflowEllipsis:
-    case kOverflowTruncate:
+    case kOverflowCut:
     {
         TextLayout_SetMasking(run, false);
         if (self->m_lineNumber == 0 || run.ellipsisIndex < 0)
@@ -155,7 +155,7 @@ LayoutFlow TextLayout_OverflowModeVertically(TextLayoutRun& run)
         const int32_t k = RecordAt(run, run.ellipsisIndex).index;
         return CutAfter(run, k, self->m_overflowMode == kOverflowEllipsis);
     }
-    case kOverflowPage:
+    case kOverflowPages:
     {
         TextLayout_SetMasking(run, false);
         if (run.code == 10 || run.code == 13)
@@ -213,7 +213,7 @@ LayoutFlow TextLayout_OverflowModeVertically(TextLayoutRun& run)
 void TextLayout_PageRecord(TextLayoutRun& run)
 {
     Text* self = run.self;
-    if (self->m_overflowMode != kOverflowPage || run.code == 13)
+    if (self->m_overflowMode != kOverflowPages || run.code == 13)
         return;
     const int32_t page = self->m_pageNumber;
     GrowPages(run, page + 1);
@@ -248,7 +248,7 @@ Vector3 TextLayout_Anchor(TextLayoutRun& run)
     const Vector3 bottomLeft = corners[0], topLeft = corners[1];
     const Vector3 middle{(bottomLeft.x + topLeft.x) / 2.0f, (bottomLeft.y + topLeft.y) / 2.0f, 0.0f};
     const VuruzEngine_Vector4 m = self->m_margin; // left, top, right, bottom
-    const bool paged = self->m_overflowMode == kOverflowPage;
+    const bool paged = self->m_overflowMode == kOverflowPages;
     const Typeset_TYP_PageInfo* shown = nullptr;
     if (paged && run.pageToDisplay < vo2rod_collections::Capacity<Typeset_TYP_PageInfo>(run.info->pageInfo))
         shown = &Pages(run)[run.pageToDisplay];
@@ -347,7 +347,7 @@ bool TextLayout_PassesVisibilityLimits(TextLayoutRun& run, int32_t i, int32_t wo
     const Typeset_TYP_CharacterInfo& record = RecordAt(run, i);
     const bool within = i < self->m_maxVisibleCharacters && words < self->m_maxVisibleWords &&
                         record.lineNumber < self->m_maxVisibleLines;
-    if (self->m_overflowMode != kOverflowPage)
+    if (self->m_overflowMode != kOverflowPages)
         return within;
     return within && record.pageNumber == run.pageToDisplay;
 }

@@ -510,7 +510,7 @@ VuruzEngine_Vector2 TYP_Text_CalculatePreferredValues(Text* self, float fontSize
         }
 
         if (self->m_enableWordWrapping || self->m_overflowMode == kOverflowEllipsis ||
-            self->m_overflowMode == kOverflowTruncate)
+            self->m_overflowMode == kOverflowCut)
         {
             const bool breaks = (IsWhiteSpace(c) || c == 0x200B || c == 0x2D || c == 0xAD) && !self->m_isNonBreakingSpace &&
                                 c != 0xA0 && c != 0x2011 && c != 0x202F && c != 0x2060;

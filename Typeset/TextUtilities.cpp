@@ -256,7 +256,7 @@ void LinkSpan(Typeset_TYP_TextInfo* info, int32_t i, int32_t* first, int32_t* le
 
 RegionScan LinkScan(Typeset_TYP_Text* text)
 {
-    return RegionScan{true, false, text->m_overflowMode == kOverflowPage ? text->m_pageToDisplay : 0};
+    return RegionScan{true, false, text->m_overflowMode == kOverflowPages ? text->m_pageToDisplay : 0};
 }
 
 // Where the point lies across the character's width, in world units.

@@ -58,7 +58,7 @@ Corners GradientOf(Typeset_TYP_Text* self)
     const Typeset_TYP_ColorGradient* preset = self->m_colorGradientPreset;
     if (TYP_Asset_Alive(preset))
         return Corners{preset->topLeft, preset->topRight, preset->bottomLeft, preset->bottomRight};
-    const Typeset_VertexGradient& own = self->m_colorGradient;
+    const Typeset_VertexColorGradient& own = self->m_colorGradient;
     return Corners{own.topLeft, own.topRight, own.bottomLeft, own.bottomRight};
 }
 

@@ -200,14 +200,20 @@ void Ctor(UIText* self)
     self->m_initialCharacterCapacity = 8;
 }
 
+// The sub-meshes take the text's pivot; each copies it when it next updates.
+void SyncSubMeshPivots(UIText* self)
+{
+    for (int32_t i = 1; self->base.m_textInfo != nullptr && i < TypesetUI_SubMeshSlots(self) && Slots(self)[i] != nullptr; ++i)
+        TYP_SubMeshUI_SetPivotDirty(Slots(self)[i]);
+}
+
 void OnRectTransformDimensionsChange(UIText* self)
 {
     if (!GameObject_get_activeInHierarchy(GameObjectOf(self)))
         return;
-    TypesetUI_ComputeMarginSize(self);
-    for (int32_t i = 1; self->base.m_textInfo != nullptr && i < TypesetUI_SubMeshSlots(self) && Slots(self)[i] != nullptr; ++i)
-        TYP_SubMeshUI_SetPivotDirty(Slots(self)[i]);
-    TypesetUI_SetVerticesDirty(self);
+    TypesetUI_UpdateInnerSize(self);
+    SyncSubMeshPivots(self);
+    TypesetUI_SetGeometryDirty(self);
     TypesetUI_SetLayoutDirty(self);
 }
 
@@ -221,14 +227,14 @@ void OnTransformParentChanged(UIText* self)
 {
     BaseMessage(self, "OnTransformParentChanged");
     self->m_canvas = TypesetUI_get_canvas(self);
-    TypesetUI_ComputeMarginSize(self);
+    TypesetUI_UpdateInnerSize(self);
     self->base.m_havePropertiesChanged = true;
 }
 
-void OnDidApplyAnimationProperties(UIText* self)
+void OnAnimationPropertiesApplied(UIText* self)
 {
     self->base.m_havePropertiesChanged = true;
-    TypesetUI_SetVerticesDirty(self);
+    TypesetUI_SetGeometryDirty(self);
     TypesetUI_SetLayoutDirty(self);
 }
 
@@ -281,7 +287,7 @@ VuruzEngine_Mesh* GetMeshProperty(UIText* self)
 
 void ClearMeshAll(UIText* self)
 {
-    TypesetUI_ClearMesh(self);
+    TypesetUI_ClearAllMeshes(self);
 }
 
 // The canvas renderers keep what they were last given, so clearing the buffers is not enough.
@@ -292,10 +298,10 @@ void ClearMeshUpload(UIText* self, bool updateMesh)
     if (first != nullptr && IsNull(first->mesh))
         first->mesh = self->base.m_mesh;
     TYP_TextInfo_ClearMeshInfo(info, updateMesh);
-    TypesetUI_ClearMesh(self);
+    TypesetUI_ClearAllMeshes(self);
 }
 
-ScriptingArray* GetTextContainerLocalCorners(UIText* self)
+ScriptingArray* FetchLocalCorners(UIText* self)
 {
     VuruzEngine_RectTransform* rect = TypesetUI_get_rectTransform(self);
     if (self->m_RectTransformCorners == nullptr)
@@ -306,30 +312,30 @@ ScriptingArray* GetTextContainerLocalCorners(UIText* self)
 
 void ForceUpdate(UIText* self)
 {
-    TypesetUI_ForceMeshUpdate(self);
+    TypesetUI_RegenerateNow(self);
 }
 
 void ForceUpdateIgnoring(UIText* self, bool ignoreActiveState)
 {
-    TypesetUI_ForceMeshUpdate(self, ignoreActiveState);
+    TypesetUI_RegenerateNowEvenIfInactive(self, ignoreActiveState);
 }
 
 void UpdateVertexDataFlags(UIText* self, int32_t flags)
 {
-    TypesetUI_UpdateVertexData(self, flags);
+    TypesetUI_PushVertexData(self, flags);
 }
 
 void UpdateVertexDataAll(UIText* self)
 {
-    TypesetUI_UpdateVertexData(self);
+    TypesetUI_PushVertexData(self);
 }
 
 float PaddingForShared(UIText* self)
 {
-    return TypesetUI_GetPaddingForMaterial(self);
+    return TypesetUI_ComputePadding(self);
 }
 
-float PaddingFor(UIText* self, VuruzEngine_Material* material)
+float ComputePadding(UIText* self, VuruzEngine_Material* material)
 {
     const float padding = TYP_ShaderUtilities_GetPadding(material, self->base.m_extraPadding, self->base.m_isUsingBold);
     self->m_isMaskingEnabled = TYP_ShaderUtilities_IsMaskingEnabled(self->base.m_fontSharedMaterial);
@@ -340,9 +346,9 @@ float PaddingFor(UIText* self, VuruzEngine_Material* material)
 void SetOverflowMasking(UIText* self, bool on)
 {
     if (on && !self->m_isMaskingEnabled)
-        TypesetUI_EnableMasking(self);
+        TypesetUI_TurnMaskingOn(self);
     else if (!on && self->m_isMaskingEnabled)
-        TypesetUI_DisableMasking(self);
+        TypesetUI_TurnMaskingOff(self);
 }
 
 float GetSubMeshPadding(UIText* self, int32_t index)
@@ -367,7 +373,7 @@ float GetVerticalWorldScale(UIText* self)
 void SetSharedMaterial(UIText* self, VuruzEngine_Material* material)
 {
     self->base.m_fontSharedMaterial = material;
-    self->base.m_padding = TypesetUI_GetPaddingForMaterial(self);
+    self->base.m_padding = TypesetUI_ComputePadding(self);
     TypesetUI_SetMaterialDirty(self);
 }
 
@@ -378,16 +384,16 @@ VuruzEngine_Material* GetMaterial(UIText* self, VuruzEngine_Material* material)
     if (text->m_fontMaterial == nullptr || IdOf(text->m_fontMaterial) != IdOf(material))
         text->m_fontMaterial = TYP_Text_CreateMaterialInstance(text, material);
     text->m_fontSharedMaterial = text->m_fontMaterial;
-    text->m_padding = TypesetUI_GetPaddingForMaterial(self);
+    text->m_padding = TypesetUI_ComputePadding(self);
     AsMaskable(self)->m_ShouldRecalculateStencil = true;
-    TypesetUI_SetVerticesDirty(self);
+    TypesetUI_SetGeometryDirty(self);
     TypesetUI_SetMaterialDirty(self);
     return text->m_fontSharedMaterial;
 }
 
-void SetActiveSubMeshes(UIText* self, bool state)
+void EnableSubMeshes(UIText* self, bool state)
 {
-    TypesetUI_SetActiveSubMeshes(self, state);
+    TypesetUI_EnableSubMeshes(self, state);
 }
 
 VuruzEngine_Bounds CompoundBounds(UIText* self)
@@ -400,18 +406,18 @@ VuruzEngine_Material* GetMaterialForRenderingProperty(UIText* self)
     return TypesetUI_get_materialForRendering(self);
 }
 
-void RecalculateClipping(UIText* self)
+void RefreshClipping(UIText* self)
 {
     MaskableGraphic_RecalculateClipping(AsMaskable(self));
 }
 
-void RecalculateMasking(UIText* self)
+void RefreshStencil(UIText* self)
 {
     AsMaskable(self)->m_ShouldRecalculateStencil = true;
     TypesetUI_SetMaterialDirty(self);
 }
 
-void Cull(UIText* self, VuruzEngine_Rect clipRect, bool validRect)
+void CullByRect(UIText* self, VuruzEngine_Rect clipRect, bool validRect)
 {
     if (self->base.m_ignoreRectMaskCulling)
         return;
@@ -433,9 +439,9 @@ void CrossFadeAlphaToSubMeshes(UIText* self, float alpha, float duration, bool i
             Graphic_CrossFadeAlpha(&child->base.base, alpha, duration, ignoreTimeScale);
 }
 
-void UpdateFontAsset(UIText* self)
+void ReloadFont(UIText* self)
 {
-    TypesetUI_LoadFontAsset(self);
+    TypesetUI_ResolveFont(self);
 }
 
 // The colours and the outline width are written on the text's own instance, never on the font's
@@ -453,7 +459,7 @@ void SetColorOnInstance(UIText* self, int32_t position, VuruzEngine_Color32 colo
     if (text->m_fontMaterial == nullptr)
         text->m_fontMaterial = TYP_Text_CreateMaterialInstance(text, text->m_fontSharedMaterial);
     text->m_fontSharedMaterial = text->m_fontMaterial;
-    text->m_padding = TypesetUI_GetPaddingForMaterial(self);
+    text->m_padding = TypesetUI_ComputePadding(self);
     TYP_Text_SetColorProperty(text->m_fontSharedMaterial, position, color);
 }
 
@@ -487,7 +493,7 @@ void SetOutlineThickness(UIText* self, float thickness)
                                              Material_get_mainTexture(text->m_fontSharedMaterial));
     Material_SetFloat(text->m_fontSharedMaterial, TYP_ShaderUtilities_ID(kTYPShaderID_OutlineWidth),
                       std::fmin(std::fmax(thickness, 0.0f), 1.0f));
-    text->m_padding = TypesetUI_GetPaddingForMaterial(self);
+    text->m_padding = TypesetUI_ComputePadding(self);
 }
 
 // Slot 0 is the text's own material, slot i sub-mesh i's.
@@ -522,7 +528,7 @@ TYP_MaterialSlots MaterialSlotsOf(UIText* self)
         if (i == 0)
         {
             text->base.m_fontSharedMaterial = material;
-            text->base.m_padding = PaddingFor(text, material);
+            text->base.m_padding = ComputePadding(text, material);
         }
         else if (Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(text, i))
             TYP_SubMeshUI_SetSharedMaterial(child, material);
@@ -530,9 +536,9 @@ TYP_MaterialSlots MaterialSlotsOf(UIText* self)
     return slots;
 }
 
-ScriptingArray* GetMaterials(UIText* self, ScriptingArray*)
+ScriptingArray* CollectMaterialCopies(UIText* self, ScriptingArray*)
 {
-    return TypesetUI_GetMaterials(self);
+    return TypesetUI_CollectMaterialCopies(self);
 }
 } // namespace
 
@@ -556,7 +562,7 @@ void TypesetUI_Awake(UIText* self)
     }
 
     TYP_Text_ApplyDefaultSettings(text, TYP_Settings_get_canvasTextRectSize());
-    TypesetUI_LoadFontAsset(self);
+    TypesetUI_ResolveFont(self);
     TYP_StyleSheet_get_instance();
 
     if (text->m_charBuffer == nullptr)
@@ -586,15 +592,15 @@ void TypesetUI_OnEnable(UIText* self)
     if (!self->m_isRegisteredForEvents)
         self->m_isRegisteredForEvents = true;
     self->m_canvas = FindEnabledParentCanvas(self);
-    TypesetUI_SetActiveSubMeshes(self, true);
+    TypesetUI_EnableSubMeshes(self, true);
     GraphicRegistry_RegisterGraphicForCanvas(self->m_canvas, AsGraphic(self));
-    TypesetUI_ComputeMarginSize(self);
+    TypesetUI_UpdateInnerSize(self);
     text->m_verticesAlreadyDirty = false;
     text->m_layoutAlreadyDirty = false;
     AsMaskable(self)->m_ShouldRecalculateStencil = true;
     text->m_isInputParsingRequired = true;
-    TypesetUI_SetAllDirty(self);
-    RecalculateClipping(self);
+    TypesetUI_MarkAllDirty(self);
+    RefreshClipping(self);
 }
 
 void TypesetUI_OnDisable(UIText* self)
@@ -610,9 +616,9 @@ void TypesetUI_OnDisable(UIText* self)
     GraphicRegistry_UnregisterGraphicForCanvas(self->m_canvas, AsGraphic(self));
     CanvasUpdateRegistry_UnregisterForRebuild(AsElement(self));
     CanvasRenderer_Clear(TypesetUI_get_canvasRenderer(self));
-    TypesetUI_SetActiveSubMeshes(self, false);
+    TypesetUI_EnableSubMeshes(self, false);
     LayoutRebuilder_MarkLayoutForRebuild(TypesetUI_get_rectTransform(self));
-    RecalculateClipping(self);
+    RefreshClipping(self);
 }
 
 void TypesetUI_OnDestroy(UIText* self)
@@ -629,7 +635,7 @@ void TypesetUI_OnDestroy(UIText* self)
     self->m_isRegisteredForEvents = false;
 }
 
-void TypesetUI_LateUpdate(UIText* self)
+void TypesetUI_InternalUpdate(UIText* self)
 {
     auto* transform = reinterpret_cast<VuruzEngine_Transform*>(TypesetUI_get_rectTransform(self));
     if (transform != nullptr && Transform_get_hasChanged(transform))
@@ -708,7 +714,7 @@ int32_t TypesetUI_SubMeshSlots(UIText* self)
 
 // Dirty protocol.
 
-void TypesetUI_SetVerticesDirty(UIText* self)
+void TypesetUI_SetGeometryDirty(UIText* self)
 {
     if (IsDestroyed(self) || !IsActive(self))
         return;
@@ -743,11 +749,11 @@ void TypesetUI_SetMaterialDirty(UIText* self)
         InvokeCallback(AsGraphic(self)->m_OnDirtyMaterialCallback);
 }
 
-void TypesetUI_SetAllDirty(UIText* self)
+void TypesetUI_MarkAllDirty(UIText* self)
 {
     self->base.m_isInputParsingRequired = true;
     TypesetUI_SetLayoutDirty(self);
-    TypesetUI_SetVerticesDirty(self);
+    TypesetUI_SetGeometryDirty(self);
     TypesetUI_SetMaterialDirty(self);
 }
 
@@ -785,36 +791,36 @@ void TypesetUI_OnPreRenderCanvas(UIText* self)
     if (!text->m_havePropertiesChanged && !text->m_isLayoutDirty)
         return;
     if (text->m_checkPaddingRequired)
-        TypesetUI_UpdateMeshPadding(self);
+        TypesetUI_RefreshPadding(self);
     TYP_Text_PrepareRegeneration(text);
     GenerateTextMesh(self);
 }
 
-void TypesetUI_ForceMeshUpdate(UIText* self)
+void TypesetUI_RegenerateNow(UIText* self)
 {
     TYP_Text_RequestMeshUpdate(&self->base, false);
     TypesetUI_OnPreRenderCanvas(self);
 }
 
-void TypesetUI_ForceMeshUpdate(UIText* self, bool)
+void TypesetUI_RegenerateNowEvenIfInactive(UIText* self, bool)
 {
     TYP_Text_RequestMeshUpdate(&self->base, true);
     TypesetUI_OnPreRenderCanvas(self);
 }
 
-Typeset_TYP_TextInfo* TypesetUI_GetTextInfo(UIText* self, ScriptingString* text)
+Typeset_TYP_TextInfo* TypesetUI_LayoutWithoutMesh(UIText* self, ScriptingString* text)
 {
     TYP_Text_StringToCharArray(&self->base, text, &self->base.m_charBuffer);
     TypesetUI_SetArraySizes(self, self->base.m_charBuffer);
     self->base.m_renderMode = kRenderNothing;
-    TypesetUI_ComputeMarginSize(self);
+    TypesetUI_UpdateInnerSize(self);
     TypesetUI_get_canvas(self);
     GenerateTextMesh(self);
     self->base.m_renderMode = kRenderAll;
     return self->base.m_textInfo;
 }
 
-void TypesetUI_CalculateLayoutInputHorizontal(UIText* self)
+void TypesetUI_CalculateLayoutWidth(UIText* self)
 {
     if (!GameObject_get_activeInHierarchy(GameObjectOf(self)))
         return;
@@ -823,11 +829,11 @@ void TypesetUI_CalculateLayoutInputHorizontal(UIText* self)
         !Transform_get_hasChanged(reinterpret_cast<VuruzEngine_Transform*>(TypesetUI_get_rectTransform(self))))
         return;
     text->m_preferredWidth = TYP_Text_GetPreferredWidth(text);
-    TypesetUI_ComputeMarginSize(self);
+    TypesetUI_UpdateInnerSize(self);
     text->m_isLayoutDirty = true;
 }
 
-void TypesetUI_CalculateLayoutInputVertical(UIText* self)
+void TypesetUI_CalculateLayoutHeight(UIText* self)
 {
     if (!GameObject_get_activeInHierarchy(GameObjectOf(self)))
         return;
@@ -836,17 +842,17 @@ void TypesetUI_CalculateLayoutInputVertical(UIText* self)
         Transform_get_hasChanged(reinterpret_cast<VuruzEngine_Transform*>(TypesetUI_get_rectTransform(self))))
     {
         text->m_preferredHeight = TYP_Text_GetPreferredHeight(text);
-        TypesetUI_ComputeMarginSize(self);
+        TypesetUI_UpdateInnerSize(self);
         text->m_isLayoutDirty = true;
     }
     text->m_isCalculateSizeRequired = false;
 }
 
-void TypesetUI_ComputeMarginSize(UIText* self)
+void TypesetUI_UpdateInnerSize(UIText* self)
 {
     if (!TYP_Text_ComputeMarginSize(&self->base, TypesetUI_get_rectTransform(self)))
         return;
-    self->m_RectTransformCorners = GetTextContainerLocalCorners(self);
+    self->m_RectTransformCorners = FetchLocalCorners(self);
 }
 
 // Sizing: the shared walk, then the children of this component.
@@ -917,7 +923,7 @@ int32_t TypesetUI_SetArraySizes(UIText* self, ScriptingArray* chars)
 
 // Materials.
 
-void TypesetUI_LoadFontAsset(UIText* self)
+void TypesetUI_ResolveFont(UIText* self)
 {
     TYP_ShaderUtilities_InitPropertyIDs();
     Text* text = &self->base;
@@ -949,7 +955,7 @@ void TypesetUI_LoadFontAsset(UIText* self)
         }
     }
     TYP_Text_CacheSpecialGlyphs(text, text->m_font);
-    text->m_padding = TypesetUI_GetPaddingForMaterial(self);
+    text->m_padding = TypesetUI_ComputePadding(self);
     TypesetUI_SetMaterialDirty(self);
 }
 
@@ -958,7 +964,7 @@ VuruzEngine_Material* TypesetUI_get_materialForRendering(UIText* self)
     return TYP_MaterialManager_GetMaterialForRendering(AsMaskable(self), self->base.m_fontSharedMaterial);
 }
 
-VuruzEngine_Material* TypesetUI_GetModifiedMaterial(UIText* self, VuruzEngine_Material* baseMaterial)
+VuruzEngine_Material* TypesetUI_GetMaskedMaterial(UIText* self, VuruzEngine_Material* baseMaterial)
 {
     VuruzEngine_UI_MaskableGraphic* maskable = AsMaskable(self);
     if (maskable->m_ShouldRecalculateStencil)
@@ -987,15 +993,15 @@ void TypesetUI_UpdateMaterial(UIText* self)
     CanvasRenderer_SetTexture(renderer, Material_get_mainTexture(self->base.m_fontSharedMaterial));
 }
 
-float TypesetUI_GetPaddingForMaterial(UIText* self)
+float TypesetUI_ComputePadding(UIText* self)
 {
     TYP_ShaderUtilities_InitPropertyIDs();
     if (self->base.m_fontSharedMaterial == nullptr)
         return 0.0f;
-    return PaddingFor(self, self->base.m_fontSharedMaterial);
+    return ComputePadding(self, self->base.m_fontSharedMaterial);
 }
 
-void TypesetUI_UpdateMeshPadding(UIText* self)
+void TypesetUI_RefreshPadding(UIText* self)
 {
     Text* text = &self->base;
     text->m_padding = TYP_ShaderUtilities_GetPadding(text->m_fontSharedMaterial, text->m_extraPadding, text->m_isUsingBold);
@@ -1009,7 +1015,7 @@ void TypesetUI_UpdateMeshPadding(UIText* self)
             TYP_SubMeshUI_UpdateMeshPadding(child, text->m_extraPadding, text->m_isUsingBold);
 }
 
-void TypesetUI_EnableMasking(UIText* self)
+void TypesetUI_TurnMaskingOn(UIText* self)
 {
     Text* text = &self->base;
     if (text->m_fontMaterial == nullptr)
@@ -1027,7 +1033,7 @@ void TypesetUI_EnableMasking(UIText* self)
     self->m_isMaskingEnabled = true;
 }
 
-void TypesetUI_DisableMasking(UIText* self)
+void TypesetUI_TurnMaskingOff(UIText* self)
 {
     Text* text = &self->base;
     if (text->m_fontMaterial != nullptr)
@@ -1042,7 +1048,7 @@ void TypesetUI_DisableMasking(UIText* self)
     self->m_isMaskingEnabled = false;
 }
 
-ScriptingArray* TypesetUI_GetSharedMaterials(UIText* self)
+ScriptingArray* TypesetUI_CollectSharedMaterials(UIText* self)
 {
     return TYP_Text_GetSharedMaterials(&self->base, MaterialSlotsOf(self));
 }
@@ -1052,12 +1058,12 @@ void TypesetUI_SetSharedMaterials(UIText* self, ScriptingArray* materials)
     TYP_Text_SetSharedMaterials(&self->base, MaterialSlotsOf(self), materials);
 }
 
-ScriptingArray* TypesetUI_GetMaterials(UIText* self)
+ScriptingArray* TypesetUI_CollectMaterialCopies(UIText* self)
 {
     return TYP_Text_GetMaterials(&self->base, MaterialSlotsOf(self));
 }
 
-void TypesetUI_SetShaderDepth(UIText* self)
+void TypesetUI_ApplyDepthTest(UIText* self)
 {
     VuruzEngine_Canvas* canvas = TypesetUI_get_canvas(self);
     VuruzEngine_Material* material = self->base.m_fontSharedMaterial;
@@ -1068,7 +1074,7 @@ void TypesetUI_SetShaderDepth(UIText* self)
                       overlay ? kDepthTestOff : kDepthTestLessEqual);
 }
 
-void TypesetUI_SetCulling(UIText* self)
+void TypesetUI_ApplyCulling(UIText* self)
 {
     ScriptingString* cull = NewString(TYP_ShaderUtilities_Name(kTYPShaderName_CullMode));
     const float mode = self->base.m_enableCulling ? kCullBack : kCullOff;
@@ -1086,12 +1092,12 @@ void TypesetUI_SetCulling(UIText* self)
     }
 }
 
-void TypesetUI_SetPerspectiveCorrection(UIText* self)
+void TypesetUI_ApplyPerspectiveFilter(UIText* self)
 {
     TYP_Text_SetPerspectiveCorrection(&self->base);
 }
 
-void TypesetUI_UpdateEnvMapMatrix(UIText* self)
+void TypesetUI_ApplyEnvRotation(UIText* self)
 {
     TYP_Text_UpdateEnvMapMatrix(&self->base, &self->m_EnvMapMatrix);
 }
@@ -1138,7 +1144,7 @@ void TypesetUI_UploadMeshes(UIText* self)
     }
 }
 
-void TypesetUI_UpdateVertexData(UIText* self, int32_t flags)
+void TypesetUI_PushVertexData(UIText* self, int32_t flags)
 {
     for (int32_t i = 0; i < MaterialCount(self); ++i)
     {
@@ -1152,12 +1158,19 @@ void TypesetUI_UpdateVertexData(UIText* self, int32_t flags)
     }
 }
 
-void TypesetUI_UpdateVertexData(UIText* self)
+void TypesetUI_PushVertexData(UIText* self)
 {
     for (int32_t i = 1; i < MaterialCount(self); ++i)
         if (Typeset_TYP_MeshInfo* info = MeshInfoAt(self, i))
             TYP_MeshInfo_ClearUnusedVertices(info);
-    TypesetUI_UpdateVertexData(self, kTYPAllMeshChannels);
+    TypesetUI_PushVertexData(self, kTYPAllMeshChannels);
+}
+
+void TypesetUI_UploadMesh(UIText* self, VuruzEngine_Mesh* mesh, int32_t index)
+{
+    Mesh_RecalculateBounds(mesh);
+    if (VuruzEngine_CanvasRenderer* renderer = RendererOfSlot(self, index))
+        CanvasRenderer_SetMesh(renderer, mesh);
 }
 
 VuruzEngine_Bounds TypesetUI_GetCompoundBounds(UIText* self)
@@ -1172,14 +1185,14 @@ VuruzEngine_Bounds TypesetUI_GetCompoundBounds(UIText* self)
     return TYP_Text_CompoundBounds(Mesh_get_bounds(self->base.m_mesh), child, self);
 }
 
-void TypesetUI_ClearMesh(UIText* self)
+void TypesetUI_ClearAllMeshes(UIText* self)
 {
     CanvasRenderer_SetMesh(TypesetUI_get_canvasRenderer(self), nullptr);
     for (int32_t i = 1; i < TypesetUI_SubMeshSlots(self) && Slots(self)[i] != nullptr; ++i)
         CanvasRenderer_SetMesh(TYP_SubMeshUI_get_canvasRenderer(Slots(self)[i]), nullptr);
 }
 
-void TypesetUI_SetActiveSubMeshes(UIText* self, bool state)
+void TypesetUI_EnableSubMeshes(UIText* self, bool state)
 {
     for (int32_t i = 1; i < TypesetUI_SubMeshSlots(self) && Slots(self)[i] != nullptr; ++i)
     {
@@ -1237,8 +1250,8 @@ VO2ROD_CLASS_BEGIN(Typeset_TypesetUI, VUZ_TYPESET_IMAGE, "Typeset", "TypesetUI",
     VO2ROD_METHOD("OnRectTransformDimensionsChange", OnRectTransformDimensionsChange, "System.Void", "", message);
     VO2ROD_METHOD("OnCanvasHierarchyChanged", OnCanvasHierarchyChanged, "System.Void", "", message);
     VO2ROD_METHOD("OnTransformParentChanged", OnTransformParentChanged, "System.Void", "", message);
-    VO2ROD_METHOD("OnDidApplyAnimationProperties", OnDidApplyAnimationProperties, "System.Void", "", message);
-    VO2ROD_METHOD("LateUpdate", TypesetUI_LateUpdate, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("OnDidApplyAnimationProperties", OnAnimationPropertiesApplied, "System.Void", "", message);
+    VO2ROD_METHOD("LateUpdate", TypesetUI_InternalUpdate, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("get_canvas", TypesetUI_get_canvas, "VuruzEngine.Canvas", "", prop);
     VO2ROD_METHOD("get_canvasRenderer", TypesetUI_get_canvasRenderer, "VuruzEngine.CanvasRenderer", "", prop);
     VO2ROD_METHOD("get_mesh", GetMeshProperty, "VuruzEngine.Mesh", "", virtProp);
@@ -1247,49 +1260,50 @@ VO2ROD_CLASS_BEGIN(Typeset_TypesetUI, VUZ_TYPESET_IMAGE, "Typeset", "TypesetUI",
     VO2ROD_METHOD("set_autoSizeTextContainer", SetAutoSizeTextContainer, "System.Void", "System.Boolean", virtProp);
     VO2ROD_METHOD("get_maskOffset", TypesetUI_get_maskOffset, "VuruzEngine.Vector4", "", prop);
     VO2ROD_METHOD("set_maskOffset", TypesetUI_set_maskOffset, "System.Void", "VuruzEngine.Vector4", prop);
-    VO2ROD_METHOD("GetTextInfo", TypesetUI_GetTextInfo, "Typeset.TYP_TextInfo", "System.String", virt);
-    VO2ROD_METHOD("UpdateFontAsset", UpdateFontAsset, "System.Void", "", pub);
+    VO2ROD_METHOD("GetTextInfo", TypesetUI_LayoutWithoutMesh, "Typeset.TYP_TextInfo", "System.String", virt);
+    VO2ROD_METHOD("UpdateFontAsset", ReloadFont, "System.Void", "", pub);
     VO2ROD_METHOD("GetCompoundBounds", CompoundBounds, "VuruzEngine.Bounds", "", slot);
-    VO2ROD_METHOD("SetAllDirty", TypesetUI_SetAllDirty, "System.Void", "", virt);
+    VO2ROD_METHOD("SetAllDirty", TypesetUI_MarkAllDirty, "System.Void", "", virt);
     VO2ROD_METHOD("SetLayoutDirty", TypesetUI_SetLayoutDirty, "System.Void", "", virt);
-    VO2ROD_METHOD("SetVerticesDirty", TypesetUI_SetVerticesDirty, "System.Void", "", virt);
+    VO2ROD_METHOD("SetVerticesDirty", TypesetUI_SetGeometryDirty, "System.Void", "", virt);
     VO2ROD_METHOD("SetMaterialDirty", TypesetUI_SetMaterialDirty, "System.Void", "", virt);
     VO2ROD_METHOD("Rebuild", TypesetUI_Rebuild, "System.Void", "VuruzEngine.UI.CanvasUpdate", virt);
     VO2ROD_METHOD("UpdateMaterial", TypesetUI_UpdateMaterial, "System.Void", "", message);
-    VO2ROD_METHOD("GetModifiedMaterial", TypesetUI_GetModifiedMaterial, "VuruzEngine.Material", "VuruzEngine.Material",
+    VO2ROD_METHOD("GetModifiedMaterial", TypesetUI_GetMaskedMaterial, "VuruzEngine.Material", "VuruzEngine.Material",
                   virt);
-    VO2ROD_METHOD("RecalculateClipping", RecalculateClipping, "System.Void", "", virt);
-    VO2ROD_METHOD("RecalculateMasking", RecalculateMasking, "System.Void", "", virt);
-    VO2ROD_METHOD("Cull", Cull, "System.Void", "VuruzEngine.Rect,System.Boolean", virt);
+    VO2ROD_METHOD("RecalculateClipping", RefreshClipping, "System.Void", "", virt);
+    VO2ROD_METHOD("RecalculateMasking", RefreshStencil, "System.Void", "", virt);
+    VO2ROD_METHOD("Cull", CullByRect, "System.Void", "VuruzEngine.Rect,System.Boolean", virt);
     VO2ROD_METHOD("InternalCrossFadeColor", CrossFadeColorToSubMeshes, "System.Void",
                   "VuruzEngine.Color,System.Single,System.Boolean,System.Boolean", slot);
     VO2ROD_METHOD("InternalCrossFadeAlpha", CrossFadeAlphaToSubMeshes, "System.Void",
                   "System.Single,System.Single,System.Boolean", slot);
-    VO2ROD_METHOD("LoadFontAsset", TypesetUI_LoadFontAsset, "System.Void", "", slot);
+    VO2ROD_METHOD("LoadFontAsset", TypesetUI_ResolveFont, "System.Void", "", slot);
     VO2ROD_METHOD("SetSharedMaterial", SetSharedMaterial, "System.Void", "VuruzEngine.Material", slot);
     VO2ROD_METHOD("GetMaterial", GetMaterial, "VuruzEngine.Material", "VuruzEngine.Material", slot);
-    VO2ROD_METHOD("GetSharedMaterials", TypesetUI_GetSharedMaterials, "VuruzEngine.Material[]", "", slot);
+    VO2ROD_METHOD("GetSharedMaterials", TypesetUI_CollectSharedMaterials, "VuruzEngine.Material[]", "", slot);
     VO2ROD_METHOD("SetSharedMaterials", TypesetUI_SetSharedMaterials, "System.Void", "VuruzEngine.Material[]", slot);
-    VO2ROD_METHOD("GetMaterials", GetMaterials, "VuruzEngine.Material[]", "VuruzEngine.Material[]", slot);
+    VO2ROD_METHOD("GetMaterials", CollectMaterialCopies, "VuruzEngine.Material[]", "VuruzEngine.Material[]", slot);
     VO2ROD_METHOD("SetFaceColor", SetFaceColor, "System.Void", "VuruzEngine.Color32", slot);
     VO2ROD_METHOD("SetOutlineColor", SetOutlineColor, "System.Void", "VuruzEngine.Color32", slot);
     VO2ROD_METHOD("SetOutlineThickness", SetOutlineThickness, "System.Void", "System.Single", slot);
-    VO2ROD_METHOD("SetShaderDepth", TypesetUI_SetShaderDepth, "System.Void", "", slot);
-    VO2ROD_METHOD("SetCulling", TypesetUI_SetCulling, "System.Void", "", slot);
-    VO2ROD_METHOD("SetPerspectiveCorrection", TypesetUI_SetPerspectiveCorrection, "System.Void", "",
+    VO2ROD_METHOD("SetShaderDepth", TypesetUI_ApplyDepthTest, "System.Void", "", slot);
+    VO2ROD_METHOD("SetCulling", TypesetUI_ApplyCulling, "System.Void", "", slot);
+    VO2ROD_METHOD("SetPerspectiveCorrection", TypesetUI_ApplyPerspectiveFilter, "System.Void", "",
                   kMethodAttrPrivate);
-    VO2ROD_METHOD("UpdateEnvMapMatrix", TypesetUI_UpdateEnvMapMatrix, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("UpdateEnvMapMatrix", TypesetUI_ApplyEnvRotation, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("GetPaddingForMaterial", PaddingForShared, "System.Single", "", slot);
-    VO2ROD_METHOD("GetPaddingForMaterial", PaddingFor, "System.Single", "VuruzEngine.Material", slot);
-    VO2ROD_METHOD("GetTextContainerLocalCorners", GetTextContainerLocalCorners, "VuruzEngine.Vector3[]", "", slot);
+    VO2ROD_METHOD("GetPaddingForMaterial", ComputePadding, "System.Single", "VuruzEngine.Material", slot);
+    VO2ROD_METHOD("GetTextContainerLocalCorners", FetchLocalCorners, "VuruzEngine.Vector3[]", "", slot);
     VO2ROD_METHOD("ForceMeshUpdate", ForceUpdate, "System.Void", "", virt);
     VO2ROD_METHOD("ForceMeshUpdate", ForceUpdateIgnoring, "System.Void", "System.Boolean", virt);
+    VO2ROD_METHOD("UpdateGeometry", TypesetUI_UploadMesh, "System.Void", "VuruzEngine.Mesh,System.Int32", virt);
     VO2ROD_METHOD("UpdateVertexData", UpdateVertexDataFlags, "System.Void", "System.Int32", virt);
     VO2ROD_METHOD("UpdateVertexData", UpdateVertexDataAll, "System.Void", "", virt);
-    VO2ROD_METHOD("UpdateMeshPadding", TypesetUI_UpdateMeshPadding, "System.Void", "", virt);
+    VO2ROD_METHOD("UpdateMeshPadding", TypesetUI_RefreshPadding, "System.Void", "", virt);
     VO2ROD_METHOD("SetArraySizes", TypesetUI_SetArraySizes, "System.Int32", "System.Int32[]", slot);
-    VO2ROD_METHOD("ComputeMarginSize", TypesetUI_ComputeMarginSize, "System.Void", "", virt);
-    VO2ROD_METHOD("SetActiveSubMeshes", SetActiveSubMeshes, "System.Void", "System.Boolean", slot);
+    VO2ROD_METHOD("ComputeMarginSize", TypesetUI_UpdateInnerSize, "System.Void", "", virt);
+    VO2ROD_METHOD("SetActiveSubMeshes", EnableSubMeshes, "System.Void", "System.Boolean", slot);
     VO2ROD_METHOD("ClearMesh", ClearMeshAll, "System.Void", "", virt);
     VO2ROD_METHOD("ClearMesh", ClearMeshUpload, "System.Void", "System.Boolean", virt);
     VO2ROD_METHOD("UploadMeshes", TypesetUI_UploadMeshes, "System.Void", "", slot);
@@ -1297,10 +1311,10 @@ VO2ROD_CLASS_BEGIN(Typeset_TypesetUI, VUZ_TYPESET_IMAGE, "Typeset", "TypesetUI",
     VO2ROD_METHOD("GetSubMeshPadding", GetSubMeshPadding, "System.Single", "System.Int32", slot);
     VO2ROD_METHOD("GetSubMeshMesh", GetSubMeshMesh, "VuruzEngine.Mesh", "System.Int32", slot);
     VO2ROD_METHOD("GetVerticalWorldScale", GetVerticalWorldScale, "System.Single", "", slot);
-    VO2ROD_METHOD("EnableMasking", TypesetUI_EnableMasking, "System.Void", "", slot);
-    VO2ROD_METHOD("DisableMasking", TypesetUI_DisableMasking, "System.Void", "", slot);
+    VO2ROD_METHOD("EnableMasking", TypesetUI_TurnMaskingOn, "System.Void", "", slot);
+    VO2ROD_METHOD("DisableMasking", TypesetUI_TurnMaskingOff, "System.Void", "", slot);
     VO2ROD_METHOD("UpdateMask", TypesetUI_UpdateMask, "System.Void", "", kMethodAttrPrivate);
-    VO2ROD_METHOD("CalculateLayoutInputHorizontal", TypesetUI_CalculateLayoutInputHorizontal, "System.Void", "", virt);
-    VO2ROD_METHOD("CalculateLayoutInputVertical", TypesetUI_CalculateLayoutInputVertical, "System.Void", "", virt);
+    VO2ROD_METHOD("CalculateLayoutInputHorizontal", TypesetUI_CalculateLayoutWidth, "System.Void", "", virt);
+    VO2ROD_METHOD("CalculateLayoutInputVertical", TypesetUI_CalculateLayoutHeight, "System.Void", "", virt);
     VO2ROD_METHOD("OnPreRenderCanvas", TypesetUI_OnPreRenderCanvas, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_CLASS_END()

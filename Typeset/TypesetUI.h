@@ -46,7 +46,7 @@ void TypesetUI_OnEnable(Typeset_TypesetUI* self);
 void TypesetUI_OnDisable(Typeset_TypesetUI* self);
 void TypesetUI_OnDestroy(Typeset_TypesetUI* self);
 // The per-frame check: a changed vertical scale rewrites the distance-field scale only.
-void TypesetUI_LateUpdate(Typeset_TypesetUI* self);
+void TypesetUI_InternalUpdate(Typeset_TypesetUI* self);
 
 VuruzEngine_Canvas* TypesetUI_get_canvas(Typeset_TypesetUI* self);
 VuruzEngine_CanvasRenderer* TypesetUI_get_canvasRenderer(Typeset_TypesetUI* self);
@@ -57,43 +57,43 @@ Typeset_TYP_SubMeshUI* TypesetUI_SubMeshAt(Typeset_TypesetUI* self, int32_t k);
 int32_t TypesetUI_SubMeshSlots(Typeset_TypesetUI* self);
 
 // Dirty protocol: a text is queued at most once until its next pre-render rebuild.
-void TypesetUI_SetVerticesDirty(Typeset_TypesetUI* self);
+void TypesetUI_SetGeometryDirty(Typeset_TypesetUI* self);
 void TypesetUI_SetLayoutDirty(Typeset_TypesetUI* self);
 void TypesetUI_SetMaterialDirty(Typeset_TypesetUI* self);
-void TypesetUI_SetAllDirty(Typeset_TypesetUI* self);
+void TypesetUI_MarkAllDirty(Typeset_TypesetUI* self);
 void TypesetUI_Rebuild(Typeset_TypesetUI* self, int32_t update);
 void TypesetUI_OnPreRenderCanvas(Typeset_TypesetUI* self);
-void TypesetUI_ForceMeshUpdate(Typeset_TypesetUI* self);
+void TypesetUI_RegenerateNow(Typeset_TypesetUI* self);
 // Whatever the flag, the text regenerates even when inactive.
-void TypesetUI_ForceMeshUpdate(Typeset_TypesetUI* self, bool ignoreActiveState);
-Typeset_TYP_TextInfo* TypesetUI_GetTextInfo(Typeset_TypesetUI* self, ScriptingString* text);
-void TypesetUI_CalculateLayoutInputHorizontal(Typeset_TypesetUI* self);
-void TypesetUI_CalculateLayoutInputVertical(Typeset_TypesetUI* self);
-void TypesetUI_ComputeMarginSize(Typeset_TypesetUI* self);
+void TypesetUI_RegenerateNowEvenIfInactive(Typeset_TypesetUI* self, bool ignoreActiveState);
+Typeset_TYP_TextInfo* TypesetUI_LayoutWithoutMesh(Typeset_TypesetUI* self, ScriptingString* text);
+void TypesetUI_CalculateLayoutWidth(Typeset_TypesetUI* self);
+void TypesetUI_CalculateLayoutHeight(Typeset_TypesetUI* self);
+void TypesetUI_UpdateInnerSize(Typeset_TypesetUI* self);
 
 // Glyph look-up and buffer sizing for the codes up to the first 0; returns the element count.
 int32_t TypesetUI_SetArraySizes(Typeset_TypesetUI* self, ScriptingArray* chars);
 
 // Materials and masking.
-void TypesetUI_LoadFontAsset(Typeset_TypesetUI* self);
+void TypesetUI_ResolveFont(Typeset_TypesetUI* self);
 VuruzEngine_Material* TypesetUI_get_materialForRendering(Typeset_TypesetUI* self);
 // Under a mask the stencil material for the mask depth; the previous one's use goes back.
-VuruzEngine_Material* TypesetUI_GetModifiedMaterial(Typeset_TypesetUI* self, VuruzEngine_Material* baseMaterial);
+VuruzEngine_Material* TypesetUI_GetMaskedMaterial(Typeset_TypesetUI* self, VuruzEngine_Material* baseMaterial);
 void TypesetUI_UpdateMaterial(Typeset_TypesetUI* self);
-float TypesetUI_GetPaddingForMaterial(Typeset_TypesetUI* self);
-void TypesetUI_UpdateMeshPadding(Typeset_TypesetUI* self);
+float TypesetUI_ComputePadding(Typeset_TypesetUI* self);
+void TypesetUI_RefreshPadding(Typeset_TypesetUI* self);
 // The material lists (slot 0 the text's, slot i sub-mesh i's); see TYP_Text_SetSharedMaterials.
-ScriptingArray* TypesetUI_GetSharedMaterials(Typeset_TypesetUI* self);
+ScriptingArray* TypesetUI_CollectSharedMaterials(Typeset_TypesetUI* self);
 void TypesetUI_SetSharedMaterials(Typeset_TypesetUI* self, ScriptingArray* materials);
-ScriptingArray* TypesetUI_GetMaterials(Typeset_TypesetUI* self);
+ScriptingArray* TypesetUI_CollectMaterialCopies(Typeset_TypesetUI* self);
 // No depth test on an overlay canvas or for an overlay text, less-or-equal otherwise.
-void TypesetUI_SetShaderDepth(Typeset_TypesetUI* self);
+void TypesetUI_ApplyDepthTest(Typeset_TypesetUI* self);
 // Back faces culled or not, on the materials for rendering of the text and of every sub-mesh.
-void TypesetUI_SetCulling(Typeset_TypesetUI* self);
-void TypesetUI_SetPerspectiveCorrection(Typeset_TypesetUI* self);
-void TypesetUI_UpdateEnvMapMatrix(Typeset_TypesetUI* self);
-void TypesetUI_EnableMasking(Typeset_TypesetUI* self);
-void TypesetUI_DisableMasking(Typeset_TypesetUI* self);
+void TypesetUI_ApplyCulling(Typeset_TypesetUI* self);
+void TypesetUI_ApplyPerspectiveFilter(Typeset_TypesetUI* self);
+void TypesetUI_ApplyEnvRotation(Typeset_TypesetUI* self);
+void TypesetUI_TurnMaskingOn(Typeset_TypesetUI* self);
+void TypesetUI_TurnMaskingOff(Typeset_TypesetUI* self);
 // The clip rectangle inside the margins; negative margins neither shrink it nor move its centre.
 void TypesetUI_UpdateMask(Typeset_TypesetUI* self);
 VuruzEngine_Vector4 TypesetUI_get_maskOffset(Typeset_TypesetUI* self);
@@ -101,10 +101,12 @@ void TypesetUI_set_maskOffset(Typeset_TypesetUI* self, VuruzEngine_Vector4 value
 
 // Mesh output.
 void TypesetUI_UploadMeshes(Typeset_TypesetUI* self);
-void TypesetUI_UpdateVertexData(Typeset_TypesetUI* self, int32_t flags);
-void TypesetUI_UpdateVertexData(Typeset_TypesetUI* self);
+void TypesetUI_PushVertexData(Typeset_TypesetUI* self, int32_t flags);
+void TypesetUI_PushVertexData(Typeset_TypesetUI* self);
+// Bounds recalculated, then to the text's renderer for index 0, else to that sub-mesh's renderer.
+void TypesetUI_UploadMesh(Typeset_TypesetUI* self, VuruzEngine_Mesh* mesh, int32_t index);
 VuruzEngine_Bounds TypesetUI_GetCompoundBounds(Typeset_TypesetUI* self);
-void TypesetUI_ClearMesh(Typeset_TypesetUI* self);
-void TypesetUI_SetActiveSubMeshes(Typeset_TypesetUI* self, bool state);
+void TypesetUI_ClearAllMeshes(Typeset_TypesetUI* self);
+void TypesetUI_EnableSubMeshes(Typeset_TypesetUI* self, bool state);
 // The distance-field scale a vertical world scale gives on the text's canvas.
 float TypesetUI_CanvasScale(Typeset_TypesetUI* self, float lossyScaleY);

@@ -186,7 +186,7 @@ void GUIStyle::DrawText(const Rectf& textRect, const TextRendering::TextMeshGene
     ShaderPassContext& context = GetDefaultPassContext();
     for (int32_t pass = 0; pass < material->GetPassCount(); ++pass)
         if (material->SetPass(pass, context, subShader, 0) != static_cast<uint32_t>(-1))
-            layout.Draw(device, 0);
+            layout.RenderPart(device, 0);
     device.SetViewMatrix(view);
     device.SetWorldMatrix(world);
 }

@@ -30,7 +30,7 @@ inline TransferMetaFlags MetaFlagsOf(const SerializationCommand& command)
 // Numbers, booleans (the reader's byte, not normalised) and the plain value types, read in place:
 // members the node lacks keep the field's values.
 template <class Reader, class T>
-void ReadJsonPlainField(const SerializationCommand& command, TransferCommandContext& context)
+void ReadJSONField(const SerializationCommand& command, TransferCommandContext& context)
 {
     Reader& reader = json_managed_read::ReaderOf<Reader>(context);
     char* at = GetManagedFieldAddress(context, command.desc.offset);
@@ -44,7 +44,7 @@ void ReadJsonPlainField(const SerializationCommand& command, TransferCommandCont
 
 // Elements start from zero in a temporary, so the managed array holds exactly what the node gave.
 template <class Reader, class T>
-void ReadJsonPlainArrayField(const SerializationCommand& command, TransferCommandContext& context)
+void ReadJSONArrayField(const SerializationCommand& command, TransferCommandContext& context)
 {
     Reader& reader = json_managed_read::ReaderOf<Reader>(context);
     std::vector<T> values;

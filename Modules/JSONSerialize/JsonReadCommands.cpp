@@ -28,7 +28,7 @@ const char* ClassNameOr(const char* name)
 }
 
 // A class field reached without an owner has no object to fill: its commands are passed over.
-void ReadNestedObject(const SerializationCommand& command, TransferCommandContext& context)
+void ReadJSONNestedObject(const SerializationCommand& command, TransferCommandContext& context)
 {
     const SerializationCommand* begin = nullptr;
     const SerializationCommand* end = nullptr;
@@ -45,7 +45,7 @@ void ReadNestedObject(const SerializationCommand& command, TransferCommandContex
 }
 
 // Elements of a kept array are filled in place; a null element node leaves its element as it was.
-void ReadNestedArray(const SerializationCommand& command, TransferCommandContext& context)
+void ReadJSONNestedArray(const SerializationCommand& command, TransferCommandContext& context)
 {
     const SerializationCommand* begin = nullptr;
     const SerializationCommand* end = nullptr;
@@ -91,8 +91,8 @@ struct ReadRows
 {
     template <class T> struct Plain
     {
-        static constexpr SerializationCommandFunction Single = &ReadJsonPlainField<JSONRead, T>;
-        static constexpr SerializationCommandFunction Array = &ReadJsonPlainArrayField<JSONRead, T>;
+        static constexpr SerializationCommandFunction Single = &ReadJSONField<JSONRead, T>;
+        static constexpr SerializationCommandFunction Array = &ReadJSONArrayField<JSONRead, T>;
         static constexpr SerializationCommandFunction Fixed = nullptr;
     };
     template <class T> struct Number : Plain<T>
@@ -122,8 +122,8 @@ void FillJSONReadTransferer(ManagedTransferer& table)
 
     table.serializationCallback = &ReadSerializationCallback;
     table.arrayWrapper = &ReadArrayField;
-    table.nestedClass = &ReadNestedObject;
-    table.arrayOfClass = &ReadNestedArray;
+    table.nestedClass = &ReadJSONNestedObject;
+    table.arrayOfClass = &ReadJSONNestedArray;
     table.objectReference = {core.object, &ReadJsonObjectReferenceField<JSONRead>,
                              &ReadJsonObjectReferenceArrayField<JSONRead>, nullptr, 0, 1};
 }

@@ -31,3 +31,12 @@ struct ColorRGBA32
 };
 
 static_assert(sizeof(ColorRGBA32) == 4, "packed colours are one 32-bit word");
+
+// The out-parameter form the canvas and text paths use when they fill vertex colours in place.
+inline void ConvertColorRGBAfToColorRGBA(ColorRGBA32& out, const ColorRGBAf& in)
+{
+    out.r = ColorRGBA32::FromFloat(in.r);
+    out.g = ColorRGBA32::FromFloat(in.g);
+    out.b = ColorRGBA32::FromFloat(in.b);
+    out.a = ColorRGBA32::FromFloat(in.a);
+}

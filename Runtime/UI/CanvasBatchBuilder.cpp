@@ -37,19 +37,19 @@ float ToLinear(float c)
     return ShaderGammaToLinear(c);
 }
 
-struct CellEntry
+// The instructions recorded in one cell, with their two rect forms kept beside the entries.
+struct CanvasSortCell
 {
-    Vector4f rectA;
-    Vector4f rectB;
-    uint32_t index;
-    int32_t depth;
+    std::vector<CanvasSortRecord> entries;
+    std::vector<Vector4f> rectsA;
+    std::vector<Vector4f> rectsB;
 };
 
 // Instructions only compete with those that share a cell; cells are keyed by their packed coordinates.
-class SortGrid
+class CanvasSortGrid
 {
 public:
-    SortGrid(const CanvasInstruction* instructions, float cellSize) : m_Instructions(instructions), m_CellSize(cellSize)
+    CanvasSortGrid(const CanvasInstruction* instructions, float cellSize) : m_Instructions(instructions), m_CellSize(cellSize)
     {
     }
 
@@ -59,7 +59,7 @@ public:
         m_BaseDepth = baseDepth;
     }
 
-    int32_t AssignDepth(const CanvasInstruction& p)
+    int32_t AssignCanvasInstructionDepth(const CanvasInstruction& p)
     {
         const float minX = p.rectA.x, minY = p.rectA.y, maxX = -p.rectA.z, maxY = -p.rectA.w;
         const int64_t x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
@@ -71,12 +71,18 @@ public:
         for (int64_t x = x0; x <= x1; ++x)
             for (int64_t y = y0; y <= y1; ++y)
             {
-                std::vector<CellEntry>& cell = m_Cells[Key(x, y)];
-                local = std::max(local, DepthInCell(cell, p));
+                CanvasSortCell& cell = m_Cells[Key(x, y)];
+                local = std::max(local, GetCanvasInstructionDepthInCell(cell, p));
                 m_Touched.push_back(&cell);
             }
-        for (std::vector<CellEntry>* cell : m_Touched)
-            cell->push_back(CellEntry{p.rectA, p.rectB, p.index, local});
+        const CanvasSortRecord entry{static_cast<int32_t>(p.index), local, p.materialID,
+                                     static_cast<uint32_t>(p.textureID)};
+        for (CanvasSortCell* cell : m_Touched)
+        {
+            cell->rectsA.push_back(p.rectA);
+            cell->rectsB.push_back(p.rectB);
+            cell->entries.push_back(entry);
+        }
         return local + m_BaseDepth;
     }
 
@@ -86,14 +92,15 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
 
-    int32_t DepthInCell(const std::vector<CellEntry>& cell, const CanvasInstruction& p) const
+    int32_t GetCanvasInstructionDepthInCell(const CanvasSortCell& cell, const CanvasInstruction& p) const
     {
         int32_t highest = -1;
         bool breaks = false;
-        for (const CellEntry& entry : cell)
+        for (size_t i = 0; i < cell.entries.size(); ++i)
         {
-            if (!Overlaps(p.rectB, entry.rectA))
+            if (!Overlaps(p.rectB, cell.rectsA[i]))
                 continue;
+            const CanvasSortRecord& entry = cell.entries[i];
             if (entry.depth > highest)
             {
                 highest = entry.depth;
@@ -110,8 +117,8 @@ private:
     const CanvasInstruction* m_Instructions;
     float m_CellSize;
     int32_t m_BaseDepth = 0;
-    std::unordered_map<uint64_t, std::vector<CellEntry>> m_Cells;
-    std::vector<std::vector<CellEntry>*> m_Touched;
+    std::unordered_map<uint64_t, CanvasSortCell> m_Cells;
+    std::vector<CanvasSortCell*> m_Touched;
 };
 
 ShaderPropertySheet* PrepareSheet(CanvasDrawCall& entry)
@@ -156,6 +163,11 @@ const UIShaderProperties& GetUIShaderProperties()
 {
     static const UIShaderProperties properties;
     return properties;
+}
+
+void InitializeUIShaderProperties()
+{
+    GetUIShaderProperties();
 }
 
 bool IsMeshFullyTransparent(const SharedMeshData& mesh)
@@ -313,7 +325,7 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
     dynamic_array<CanvasSortRecord> records(kMemTempJobAlloc);
     records.resize_uninitialized(count);
     // A zero cell would divide into infinities; one unit is the finest grid that still means something.
-    SortGrid grid(instructions, static_cast<float>(std::max(cellSize, 1)));
+    CanvasSortGrid grid(instructions, static_cast<float>(std::max(cellSize, 1)));
     int32_t maxDepth = 0;
     uint32_t i = 0;
     auto record = [&](uint32_t at, int32_t depth) {
@@ -326,7 +338,7 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
     {
         if (IsDrawn(instructions[i]))
         {
-            const int32_t depth = grid.AssignDepth(instructions[i]);
+            const int32_t depth = grid.AssignCanvasInstructionDepth(instructions[i]);
             maxDepth = std::max(maxDepth, depth);
             record(i, depth);
             ++i;

@@ -21,7 +21,10 @@ struct UIShaderProperties
     FastPropertyName useClipRect{"_UseClipRect"};
     FastPropertyName clipRect{"_ClipRect"};
 };
-// Resolved on the first call, which the schedule makes on the main thread before any job runs.
+// Resolves the names on the main thread (every schedule calls it first) so that no job registers a
+// property name. Not at module load: names taken that early get other indices than the ones the
+// first canvas gives them today, and the game's drawn frames change with that order.
+void InitializeUIShaderProperties();
 const UIShaderProperties& GetUIShaderProperties();
 
 // One renderable of a canvas (a record times one of its submeshes) as the batch jobs see it.

@@ -19,7 +19,7 @@ template <typename T> T* AllocateJobArray(uint32_t count)
     return static_cast<T*>(VZ_MALLOC(kMemTempJobAlloc, sizeof(T) * std::max<uint32_t>(count, 1)));
 }
 
-void GatherJob(void* userData, unsigned rangeIndex)
+void GatherCanvasInstructionsJob(void* userData, unsigned rangeIndex)
 {
     CanvasBatchJobState& state = *static_cast<CanvasBatchJobState*>(userData);
     const BlockRange& range = state.ranges[rangeIndex];
@@ -47,7 +47,7 @@ void GatherJob(void* userData, unsigned rangeIndex)
     state.rangeBounds[rangeIndex] = bounds;
 }
 
-void CombineJob(void* userData)
+void CombineCanvasInstructionsJob(void* userData)
 {
     CanvasBatchJobState& state = *static_cast<CanvasBatchJobState*>(userData);
     uint32_t total = 0;
@@ -68,7 +68,7 @@ void CombineJob(void* userData)
         state.gathered[i].index = i;
 }
 
-void SortJob(void* userData)
+void SortCanvasInstructionsJob(void* userData)
 {
     CanvasBatchJobState& state = *static_cast<CanvasBatchJobState*>(userData);
     const int32_t cellSize = GetCanvasBatchCellSize(state.bounds, state.bucket, state.canvasCellSize);
@@ -78,7 +78,7 @@ void SortJob(void* userData)
     state.gathered = nullptr;
 }
 
-void BatchJob(void* userData)
+void BuildCanvasBatchesJob(void* userData)
 {
     CanvasBatchJobState* state = static_cast<CanvasBatchJobState*>(userData);
     state->copies = AllocateJobArray<CanvasVertexCopy>(state->instructionCount);
@@ -142,8 +142,7 @@ void ScheduleCanvasBatchJobs(CanvasBatchData& data, uint32_t recordCount, const 
                              uint32_t vertexTotal, uint32_t indexTotal, const CanvasBatchParameters& parameters)
 {
     SyncFence(data.batchFence);
-    // Names are registered here, never from a job.
-    GetUIShaderProperties();
+    InitializeUIShaderProperties();
     if (s_Hooks != nullptr && s_Hooks->endGeometryJob != nullptr)
         s_Hooks->endGeometryJob(data);
     data.geometryFence = -1;
@@ -172,9 +171,9 @@ void ScheduleCanvasBatchJobs(CanvasBatchData& data, uint32_t recordCount, const 
     state->rangeCount = ConfigureBlockRanges(state->ranges, static_cast<int32_t>(recordCount), kRecordsPerGatherJob);
 
     JobFence gathered, sorted;
-    ScheduleJobForEach(gathered, GatherJob, state, state->rangeCount, CombineJob);
-    ScheduleJobDepends(sorted, SortJob, state, gathered);
-    ScheduleJobDepends(data.batchFence, BatchJob, state, sorted);
+    ScheduleJobForEach(gathered, GatherCanvasInstructionsJob, state, state->rangeCount, CombineCanvasInstructionsJob);
+    ScheduleJobDepends(sorted, SortCanvasInstructionsJob, state, gathered);
+    ScheduleJobDepends(data.batchFence, BuildCanvasBatchesJob, state, sorted);
     if (vertexJob)
         s_Hooks->scheduleVertexJob(data, state, parameters.additionalShaderChannels);
 }

@@ -188,7 +188,7 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
             {
                 ColorRGBAf f;
                 std::memcpy(&f, colorIt.pointer + size_t(j) * colorIt.stride, sizeof(f));
-                source = ColorRGBA32(f);
+                ConvertColorRGBAfToColorRGBA(source, f);
             }
             // Elements mostly have one colour on all their vertices.
             if (j == 0 || source != lastSource)

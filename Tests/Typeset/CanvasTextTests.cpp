@@ -14,6 +14,7 @@
 #include "Typeset/SubMeshUI.h"
 #include "Typeset/TypesetUI.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
+#include "UI/EventSystems/ManagedVirtualCall.h"
 #include "UI/Widgets/Image.h"
 #include "UI/Widgets/Mask.h"
 #include "UI/Widgets/MaskableGraphic.h"
@@ -98,7 +99,7 @@ protected:
         m_Fallback = MakeSyntheticFallbackFont(m_Made);
         List_Add(m_Font->fallbackFontAssets, m_Fallback);
         m_Text = NewCanvasText("a\u03b1b");
-        TypesetUI_ForceMeshUpdate(m_Text);
+        TypesetUI_RegenerateNow(m_Text);
         m_Child = TypesetUI_SubMeshAt(m_Text, 1);
         ASSERT_NE(nullptr, m_Child);
     }
@@ -128,10 +129,10 @@ TEST_F(CanvasTextTest, RegeneratingNowSkipsAnInactiveTextUnlessTheFlagSaysOtherw
 {
     Typeset_TypesetUI* text = NewCanvasText("Hello");
     SetEnabled(text, false);
-    TypesetUI_ForceMeshUpdate(text);
+    TypesetUI_RegenerateNow(text);
     EXPECT_EQ(0, Info(&text->base)->characterCount);
     EXPECT_EQ(0, Mesh_get_vertexCount(text->base.m_mesh));
-    TypesetUI_ForceMeshUpdate(text, true);
+    TypesetUI_RegenerateNowEvenIfInactive(text, true);
     EXPECT_EQ(5, Info(&text->base)->characterCount);
 }
 
@@ -171,7 +172,7 @@ TEST_F(CanvasTextTest, UnderAMaskTheTextRendersWithAStencilMaterialReleasedOnceO
     text->base.m_fontSharedMaterial = MakeTypesetTestMaterial(
         "Stencil", {{TYP_ShaderUtilities_PropertyName(kTYPShaderID_StencilID), SerializedProperty::kFloat, 0, 0, 0, 0}},
         m_Made);
-    VuruzEngine_Material* rendered = TypesetUI_GetModifiedMaterial(text, text->base.m_fontSharedMaterial);
+    VuruzEngine_Material* rendered = TypesetUI_GetMaskedMaterial(text, text->base.m_fontSharedMaterial);
     EXPECT_NE(text->base.m_fontSharedMaterial, rendered);
     EXPECT_EQ(rendered, text->base.base.m_MaskMaterial);
     EXPECT_EQ(before + 1, StencilRecords());
@@ -195,7 +196,7 @@ TEST_F(CanvasTextTest, TheClipRectangleStaysInsidePositiveMarginsOnly)
                           {{20.0f, 0.0f, 0.0f, 0.0f}, 40.0f, 10.0f}};
     Typeset_TypesetUI* text = NewCanvasText("Hello");
     RectTransform_set_sizeDelta(TypesetUI_get_rectTransform(text), VuruzEngine_Vector2{100.0f, 50.0f});
-    TypesetUI_EnableMasking(text);
+    TypesetUI_TurnMaskingOn(text);
     VuruzEngine_Material* material = text->base.m_fontSharedMaterial;
     Material_SetFloat(material, TYP_ShaderUtilities_ID(kTYPShaderID_MaskSoftnessX), 0.0f);
     Material_SetFloat(material, TYP_ShaderUtilities_ID(kTYPShaderID_MaskSoftnessY), 0.0f);
@@ -216,7 +217,7 @@ TEST_F(CanvasTextTest, TheCanvasLayoutEqualsTheOrthographicWorldLayout)
     Typeset_Typeset* world = NewWorldText(source);
     Typeset_TypesetUI* ui = NewCanvasText(source);
     Typeset_ForceMeshUpdate(world);
-    TypesetUI_ForceMeshUpdate(ui);
+    TypesetUI_RegenerateNow(ui);
     Typeset_TYP_TextInfo* a = Info(&world->base);
     Typeset_TYP_TextInfo* b = Info(&ui->base);
     ASSERT_EQ(a->characterCount, b->characterCount);
@@ -254,7 +255,7 @@ TEST_F(CanvasTextTest, OnAnOverlayCanvasTheDistanceFieldScaleIsDividedByTheScale
 {
     Canvas_set_scaleFactor(ManagedCanvas(), 2.0f);
     Typeset_TypesetUI* text = NewCanvasText("A");
-    TypesetUI_ForceMeshUpdate(text);
+    TypesetUI_RegenerateNow(text);
     const Typeset_TYP_CharacterInfo& record = TYP_TextInfo_Characters(Info(&text->base))[0];
     const float lossyY =
         Transform_get_lossyScale(reinterpret_cast<VuruzEngine_Transform*>(TypesetUI_get_rectTransform(text))).y;
@@ -268,8 +269,8 @@ TEST_F(CanvasTextTest, TopLeftMarginsMoveTheFirstLineDownAndEveryPenIn)
 {
     Typeset_TypesetUI* text = NewCanvasText("Hi\nthere");
     text->base.m_margin = VuruzEngine_Vector4{10.0f, 20.0f, 0.0f, 0.0f};
-    TypesetUI_ComputeMarginSize(text);
-    TypesetUI_ForceMeshUpdate(text);
+    TypesetUI_UpdateInnerSize(text);
+    TypesetUI_RegenerateNow(text);
     const VuruzEngine_Rect rect = RectTransform_get_rect(TypesetUI_get_rectTransform(text));
     Typeset_TYP_TextInfo* info = Info(&text->base);
     const auto* lines = vo2rod_collections::Elements<Typeset_TYP_LineInfo>(info->lineInfo);
@@ -284,7 +285,7 @@ TEST_F(CanvasTextTest, CharactersBeyondTheShownLimitKeepDegenerateQuads)
 {
     Typeset_TypesetUI* text = NewCanvasText("abcdef");
     text->base.m_maxVisibleCharacters = 3;
-    TypesetUI_ForceMeshUpdate(text);
+    TypesetUI_RegenerateNow(text);
     Typeset_TYP_TextInfo* info = Info(&text->base);
     EXPECT_EQ(6, info->characterCount);
     const auto* vertices = vo2rod_collections::Elements<VuruzEngine_Vector3>(TYP_TextInfo_Meshes(info)[0].vertices);
@@ -358,7 +359,7 @@ TEST_F(CanvasTextTest, TheOutlineWidthIsClampedOntoADrawnInstanceAndWidensThePad
     values.outlineWidth = 0.0f;
     VuruzEngine_Material* fontMaterial = MakeDistanceFieldTestMaterial(values, m_Made);
     text->base.m_fontSharedMaterial = fontMaterial;
-    text->base.m_padding = TypesetUI_GetPaddingForMaterial(text);
+    text->base.m_padding = TypesetUI_ComputePadding(text);
     const float unpadded = text->base.m_padding;
     const int32_t width = TYP_ShaderUtilities_ID(kTYPShaderID_OutlineWidth);
     const struct
@@ -412,7 +413,7 @@ TEST_F(CanvasTextTest, TheDepthTestIsOffOnAnOverlayCanvasOrForAnOverlayText)
             MakeTypesetTestMaterial("Depth", {Named(kTYPShaderName_ZTestMode, 7.0f)}, m_Made);
         text->m_canvas = nullptr;
         text->base.m_isOverlay = c.isOverlay;
-        TypesetUI_SetShaderDepth(text);
+        TypesetUI_ApplyDepthTest(text);
         EXPECT_FLOAT_EQ(c.depthTest, Value(text->base.m_fontSharedMaterial, kTYPShaderName_ZTestMode))
             << (c.parent == &loose ? "no canvas" : "") << " overlay text " << c.isOverlay;
     }
@@ -444,7 +445,7 @@ TEST_F(CanvasTextTest, ThePerspectiveFilterIsOffForAnOrthographicText)
     for (bool orthographic : {true, false})
     {
         text->base.m_isOrthographic = orthographic;
-        TypesetUI_SetPerspectiveCorrection(text);
+        TypesetUI_ApplyPerspectiveFilter(text);
         EXPECT_FLOAT_EQ(orthographic ? 0.0f : 0.875f, Material_GetFloat(text->base.m_fontSharedMaterial, filter));
     }
 }
@@ -463,12 +464,12 @@ TEST_F(CanvasTextTest, TheEnvironmentRotationBecomesTheMatrixOnlyWithAnEnvironme
                        VuruzEngine_Vector4{0.0f, 90.0f, 0.0f, 33.0f});
     Material_SetTexture(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMap), nullptr);
     const VuruzEngine_Matrix4x4 untouched = text->m_EnvMapMatrix;
-    TypesetUI_UpdateEnvMapMatrix(text);
+    TypesetUI_ApplyEnvRotation(text);
     EXPECT_EQ(0, std::memcmp(&untouched, &text->m_EnvMapMatrix, sizeof untouched)) << "no map, no matrix";
 
     Material_SetTexture(material, TYP_ShaderUtilities_ID(kTYPShaderID_EnvMap),
                         reinterpret_cast<VuruzEngine_Texture*>(m_Font->atlas));
-    TypesetUI_UpdateEnvMapMatrix(text);
+    TypesetUI_ApplyEnvRotation(text);
     const VuruzEngine_Vector3 x =
         Matrix4x4_MultiplyPoint3x4(&text->m_EnvMapMatrix, VuruzEngine_Vector3{1.0f, 0.0f, 0.0f});
     EXPECT_NEAR(0.0f, x.x, 1e-6f);
@@ -541,5 +542,20 @@ TEST_F(CanvasTextTest, AFallbackGlyphGetsAChildThatDrawsTheFallbackFontsMaterial
     EXPECT_EQ(nullptr, m_Child->m_material) << "no instance was made";
     EXPECT_EQ(Id(m_Fallback->base.material),
               Id(CanvasRenderer_GetMaterial(TYP_SubMeshUI_get_canvasRenderer(m_Child), 0)));
+}
+// A sprite animation changes a mesh's vertices and hands it back through the base's geometry slot;
+// the canvas text must take it with bounds that follow the new vertices.
+TEST_F(CanvasTextTest, AMeshHandedBackThroughTheGeometrySlotGetsItsBoundsRecalculated)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTextWithFallback());
+    VuruzEngine_Mesh* mesh = TYP_SubMeshUI_get_mesh(m_Child);
+    ASSERT_NE(nullptr, mesh);
+    Mesh_set_bounds(mesh, VuruzEngine_Bounds{{1000.0f, 1000.0f, 1000.0f}, {0.0f, 0.0f, 0.0f}});
+    UI_VIRTUAL(void (*)(Typeset_TYP_Text*, VuruzEngine_Mesh*, int32_t), &m_Text->base, VO2ROD_CLASS(Typeset_TYP_Text),
+               "UpdateGeometry", 2)(&m_Text->base, mesh, 1);
+    const VuruzEngine_Bounds bounds = Mesh_get_bounds(mesh);
+    EXPECT_LT(std::fabs(bounds.m_Center.x), 200.0f);
+    EXPECT_LT(std::fabs(bounds.m_Center.y), 100.0f);
+    EXPECT_GT(bounds.m_Extent.x, 0.0f);
 }
 } // namespace

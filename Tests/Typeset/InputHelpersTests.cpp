@@ -101,7 +101,7 @@ TEST_F(InputHelpersTest, ACaretRebuildLeavesTheMeshItsOwnerWroteWhereAnImageRewr
                                  VuruzEngine_Vector2{0.0f, 0.0f});
         VertexHelper_FillMesh(vh, mesh);
         Graphic_SetVerticesDirty(row.graphic);
-        Graphic_Rebuild(row.graphic, kCanvasUpdatePreRender);
+        Graphic_Rebuild(row.graphic, kPreRender);
         EXPECT_EQ(row.vertices, Mesh_get_vertexCount(mesh));
     }
 }

@@ -8,7 +8,8 @@
 #include "Typeset/FontStyleStack.h"
 #include "Typeset/LegacyAlignment.h"
 #include "Typeset/TextTweens.h"
-#include "VuruzEngine/CoreModule/TweenDriver.h"
+#include "Typeset/VertexColorGradient.h"
+#include "VuruzEngine/CoreModule/TweenRunner.h"
 
 namespace
 {
@@ -100,13 +101,13 @@ TEST_F(SmallTextTypesTest, TheTextColourTweenRunsOnTheSharedDriver)
     GameObject* hostObject = nullptr;
     VuruzEngine_UI_Image* host = NewImage(nullptr, &hostObject);
     hostObject->SetActive(false);
-    TweenDriverOf<Typeset_ColorTween>* driver = TweenDriver_New<Typeset_ColorTween>();
-    TweenDriver_Attach(driver, reinterpret_cast<VuruzEngine_MonoBehaviour*>(host));
+    TweenRunnerOf<Typeset_ColorTween>* driver = TweenRunner_New<Typeset_ColorTween>();
+    TweenRunner_Init(driver, reinterpret_cast<VuruzEngine_MonoBehaviour*>(host));
     Typeset_ColorTween tween{};
     tween.m_TargetColor = {0.0f, 0.0f, 1.0f, 1.0f};
     tween.m_Duration = 1.0f;
     TextColorTween_AddChangedListener(tween, Heard<VuruzEngine_Color>("Color"));
-    TweenDriver_Play(driver, tween);
+    TweenRunner_StartTween(driver, tween);
     ASSERT_EQ(1u, s_Colors.size());
     EXPECT_EQ(1.0f, s_Colors[0].b);
 }
@@ -173,5 +174,18 @@ TEST_F(SmallTextTypesTest, GradientConstructorsSetFourCornersAndWhiteByDefault)
     m_Objects.push_back(IdOf(four));
     EXPECT_EQ((std::vector<float>{1, 1, 1, 0}),
               (std::vector<float>{four->topLeft.r, four->topRight.g, four->bottomLeft.b, four->bottomRight.r}));
+}
+TEST(VertexColorGradientTest, OneColourFillsEveryCornerAndFourAreStoredInArgumentOrder)
+{
+    const VuruzEngine_Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, clear{0, 0, 0, 0};
+    auto same = [](VuruzEngine_Color a, VuruzEngine_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    Typeset_VertexColorGradient g{clear, clear, clear, clear};
+    VertexColorGradient_ctor(&g, green);
+    EXPECT_TRUE(same(green, g.topLeft) && same(green, g.topRight) && same(green, g.bottomLeft) && same(green, g.bottomRight));
+    VertexColorGradient_ctor(&g, red, green, blue, clear);
+    EXPECT_TRUE(same(red, g.topLeft));
+    EXPECT_TRUE(same(green, g.topRight));
+    EXPECT_TRUE(same(blue, g.bottomLeft));
+    EXPECT_TRUE(same(clear, g.bottomRight));
 }
 } // namespace

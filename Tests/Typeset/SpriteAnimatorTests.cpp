@@ -91,7 +91,7 @@ protected:
 
 TEST_F(SpriteAnimatorTest, TenFramesASecondAtSixtyChangeTheSpriteEverySeventhFrame)
 {
-    Typeset_TYP_SpriteAnimation* routine = TYP_SpriteAnimation_New(m_Animator, 0, Sheet(4), 0, 3, 10);
+    Typeset_TYP_SpriteAnimation* routine = TYP_SpriteAnimator_AnimateSprite(m_Animator, 0, Sheet(4), 0, 3, 10);
     const std::vector<int32_t> shown = Run(routine, 40);
     const std::vector<int32_t> changes = Changes(shown);
     ASSERT_GE(changes.size(), 4u);
@@ -117,7 +117,7 @@ TEST_F(SpriteAnimatorTest, RangesPlayForwardOrBackAndStayInsideTheSpriteList)
     {
         SCOPED_TRACE(c.start);
         Typeset_TYP_SpriteAnimation* routine =
-            TYP_SpriteAnimation_New(m_Animator, 0, Sheet(c.count), c.start, c.end, c.rate);
+            TYP_SpriteAnimator_AnimateSprite(m_Animator, 0, Sheet(c.count), c.start, c.end, c.rate);
         std::vector<int32_t> frames = Distinct(Run(routine, 45));
         frames.resize(std::min(frames.size(), c.frames.size()));
         EXPECT_EQ(c.frames, frames);
@@ -126,7 +126,7 @@ TEST_F(SpriteAnimatorTest, RangesPlayForwardOrBackAndStayInsideTheSpriteList)
 
 TEST_F(SpriteAnimatorTest, AnAssetWithoutSpritesEndsTheAnimation)
 {
-    Typeset_TYP_SpriteAnimation* routine = TYP_SpriteAnimation_New(m_Animator, 0, Sheet(0), 0, 3, 10);
+    Typeset_TYP_SpriteAnimation* routine = TYP_SpriteAnimator_AnimateSprite(m_Animator, 0, Sheet(0), 0, 3, 10);
     bool ended = false;
     Run(routine, 5, &ended);
     EXPECT_TRUE(ended);

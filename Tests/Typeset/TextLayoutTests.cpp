@@ -131,7 +131,7 @@ TEST_F(TextLayoutPassTest, TruncateHidesWhatOverflowsTheLine)
 {
     Typeset_TYP_Text* text = NewLayoutText(50.0f, 100.0f);
     text->m_enableWordWrapping = false;
-    text->m_overflowMode = kOverflowTruncate;
+    text->m_overflowMode = kOverflowCut;
     Layout(text, u"abcdefgh");
     EXPECT_EQ(u"abcdefgh", Laid(text));
     EXPECT_EQ(u"abcde", Shown(text));
@@ -142,7 +142,7 @@ TEST_F(TextLayoutPassTest, TruncateHidesWhatOverflowsTheLine)
 TEST_F(TextLayoutPassTest, ThreeLinesOfOneLineHighPagesGiveThreePageRecords)
 {
     Typeset_TYP_Text* text = NewLayoutText(50.0f, 12.0f);
-    text->m_overflowMode = kOverflowPage;
+    text->m_overflowMode = kOverflowPages;
     for (int32_t page = 1; page <= 3; ++page)
     {
         SCOPED_TRACE(page);
@@ -349,8 +349,8 @@ TEST_F(TextLayoutPassTest, AnOverflowingLineMasksOnlyInTheMaskingModes)
         int32_t mode;
         bool on, off;
     } cases[] = {
-        {kOverflowOverflow, false, true}, {kOverflowMasking, true, false}, {kOverflowScrollRect, true, false},
-        {kOverflowPage, false, false},    {kOverflowLinked, false, false},
+        {kOverflowSpill, false, true}, {kOverflowMask, true, false}, {kOverflowScrollMask, true, false},
+        {kOverflowPages, false, false},    {kOverflowLinked, false, false},
     };
     for (const auto& c : cases)
     {

@@ -144,7 +144,7 @@ TEST_F(TextObjectTest, LinkingAnotherTextReleasesThePreviousOne)
 
     TYP_Text_set_linkedTextComponent(a, c);
     EXPECT_EQ(c, TYP_Text_get_linkedTextComponent(a));
-    EXPECT_EQ(kOverflowOverflow, TYP_Text_get_overflowMode(b));
+    EXPECT_EQ(kOverflowSpill, TYP_Text_get_overflowMode(b));
     EXPECT_EQ(nullptr, TYP_Text_get_linkedTextComponent(b));
     EXPECT_FALSE(TYP_Text_get_isLinkedTextComponent(b));
     EXPECT_EQ(0, TYP_Text_get_firstVisibleCharacter(b));

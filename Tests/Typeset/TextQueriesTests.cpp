@@ -120,7 +120,7 @@ TEST_F(TextQueriesTest, InPageModeALinkOnAnotherPageIsNeverFound)
     link.linkTextLength = 2;
     info->linkCount = 1;
     EXPECT_EQ(0, TYP_TextUtilities_FindIntersectingLink(text, Over(15.0f, 5.0f), nullptr));
-    TYP_Text_set_overflowMode(text, kOverflowPage);
+    TYP_Text_set_overflowMode(text, kOverflowPages);
     TYP_Text_set_pageToDisplay(text, 2);
     EXPECT_EQ(-1, TYP_TextUtilities_FindIntersectingLink(text, Over(15.0f, 5.0f), nullptr));
 }

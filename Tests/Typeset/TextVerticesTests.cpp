@@ -121,7 +121,7 @@ TEST_F(TextVerticesTest, GlyphCornerColoursFollowGradientTagsAndNeverOutshineThe
         {"gradient tag again", false, false, 1, nullptr, clear, c, c, c, {255, 0, 255, 0}},
     };
     m_Text->m_fontColor32 = C32{255, 255, 255, 100};
-    m_Text->m_colorGradient = Typeset_VertexGradient{{0, 1, 1, 1}, {1, 1, 0, 0}, white, {1, 0, 1, 1}};
+    m_Text->m_colorGradient = Typeset_VertexColorGradient{{0, 1, 1, 1}, {1, 1, 0, 0}, white, {1, 0, 1, 1}};
     m_Text->m_cached_TextElement = Element(20, 30, 8, 10);
     for (const Row& row : rows)
     {

@@ -239,7 +239,7 @@ void AlphaFadeListBetween(Dropdown* self, float duration, float start, float end
         tween, reinterpret_cast<VuruzEngine_Events_EventCallback_1<float>*>(
                    Bound(Managed(self), VO2ROD_CLASS(Typeset_TYP_Dropdown), "SetAlpha", 1,
                          EventCallbackRecords<float>::Class())));
-    TweenDriver_Play(self->m_AlphaTweenRunner, tween);
+    TweenRunner_StartTween(self->m_AlphaTweenRunner, tween);
 }
 
 void AlphaFadeList(Dropdown* self, float duration, float alpha)
@@ -701,8 +701,8 @@ void TYP_Dropdown_OnSelectItem(Typeset_TYP_Dropdown* self, VuruzEngine_UI_Toggle
 
 void TYP_Dropdown_Awake(Typeset_TYP_Dropdown* self)
 {
-    self->m_AlphaTweenRunner = TweenDriver_New<Typeset_FloatTween>();
-    TweenDriver_Attach(self->m_AlphaTweenRunner, &self->base.base.base);
+    self->m_AlphaTweenRunner = TweenRunner_New<Typeset_FloatTween>();
+    TweenRunner_Init(self->m_AlphaTweenRunner, &self->base.base.base);
     if (UIExists(self->m_CaptionImage))
         Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(self->m_CaptionImage),
                               UIExists(Image_get_sprite(self->m_CaptionImage)));
@@ -777,7 +777,7 @@ VO2ROD_CLASS_BEGIN(Typeset_TYP_Dropdown, VUZ_TYPESET_IMAGE, "Typeset", "TYP_Drop
     VO2ROD_FIELD(m_DropdownList, "VuruzEngine.GameObject", transient);
     VO2ROD_FIELD(m_Blocker, "VuruzEngine.GameObject", transient);
     VO2ROD_FIELD(m_Items, "System.Collections.Generic.List`1<" TYP_DROPDOWN "/ListItem>", transient);
-    VO2ROD_FIELD(m_AlphaTweenRunner, "Typeset.TweenDriver`1<Typeset.FloatTween>", transient);
+    VO2ROD_FIELD(m_AlphaTweenRunner, "Typeset.TweenRunner`1<Typeset.FloatTween>", transient);
     VO2ROD_FIELD(validTemplate, "System.Boolean", transient);
     typedef Typeset_TYP_Dropdown_StaticFields Statics;
     VO2ROD_STATIC_FIELD(Statics, s_NoOptionData, TYP_DROPDOWN "/OptionData", kFieldAttrPrivate | kFieldAttrStatic);

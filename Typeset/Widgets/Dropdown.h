@@ -4,7 +4,7 @@
 #include "UI/Controls/Toggle.h"
 #include "UI/Selectables/Selectable.h"
 #include "UI/Widgets/Image.h"
-#include "VuruzEngine/CoreModule/TweenDriver.h"
+#include "VuruzEngine/CoreModule/TweenRunner.h"
 #include "VuruzEngine/CoreModule/TweenFloat.h"
 #include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 
@@ -21,7 +21,7 @@ struct Typeset_TYP_Dropdown_DropdownEvent
 };
 VO2ROD_DECLARE_CLASS(Typeset_TYP_Dropdown_DropdownEvent);
 
-typedef TweenDriverOf<Typeset_FloatTween> TYP_DropdownFadeRunner;
+typedef TweenRunnerOf<Typeset_FloatTween> TYP_DropdownFadeRunner;
 
 // Typeset.TYP_Dropdown: a selectable that shows the chosen option in a canvas text and an image and,
 // when clicked or submitted, opens a list cloned from its (inactive) template: one toggle per option

@@ -5,12 +5,12 @@
 // The rebuild stages of the canvas update registry's pass: three of layout, two of graphics.
 enum CanvasUpdate : int32_t
 {
-    kCanvasUpdatePrelayout = 0,
-    kCanvasUpdateLayout = 1,
-    kCanvasUpdatePostLayout = 2,
-    kCanvasUpdatePreRender = 3,
-    kCanvasUpdateLatePreRender = 4,
-    kCanvasUpdateMaxUpdateValue = 5,
+    kPrelayout = 0,
+    kLayout = 1,
+    kPostLayout = 2,
+    kPreRender = 3,
+    kLatePreRender = 4,
+    kMaxUpdateValue = 5,
 };
 
 struct VuruzEngine_UI_CanvasUpdate

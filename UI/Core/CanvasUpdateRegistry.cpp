@@ -80,6 +80,18 @@ void InternalUnregister(VuruzEngine_UI_UniqueList* queue, bool performing, void 
     UniqueList_Remove(queue, element);
 }
 
+void InternalUnregisterForLayoutRebuild(VuruzEngine_UI_CanvasUpdateRegistry* self, ScriptingObject* element)
+{
+    InternalUnregister(self->m_LayoutRebuildQueue, self->m_PerformingLayoutUpdate, &ICanvasElement_LayoutComplete,
+                       element);
+}
+
+void InternalUnregisterForGraphicRebuild(VuruzEngine_UI_CanvasUpdateRegistry* self, ScriptingObject* element)
+{
+    InternalUnregister(self->m_GraphicRebuildQueue, self->m_PerformingGraphicUpdate,
+                       &ICanvasElement_GraphicUpdateComplete, element);
+}
+
 bool ObjectValidForUpdate(ScriptingObject* element)
 {
     if (element == nullptr)
@@ -175,10 +187,8 @@ bool CanvasUpdateRegistry_TryRegisterForGraphicRebuild(ScriptingObject* element)
 void CanvasUpdateRegistry_UnregisterForRebuild(ScriptingObject* element)
 {
     VuruzEngine_UI_CanvasUpdateRegistry* self = CanvasUpdateRegistry_get_instance();
-    InternalUnregister(self->m_LayoutRebuildQueue, self->m_PerformingLayoutUpdate, &ICanvasElement_LayoutComplete,
-                       element);
-    InternalUnregister(self->m_GraphicRebuildQueue, self->m_PerformingGraphicUpdate,
-                       &ICanvasElement_GraphicUpdateComplete, element);
+    InternalUnregisterForLayoutRebuild(self, element);
+    InternalUnregisterForGraphicRebuild(self, element);
 }
 
 bool CanvasUpdateRegistry_IsRebuildingLayout()
@@ -204,7 +214,7 @@ void CanvasUpdateRegistry_PerformUpdate(VuruzEngine_UI_CanvasUpdateRegistry* sel
 
     self->m_PerformingLayoutUpdate = true;
     UniqueList_Sort(self->m_LayoutRebuildQueue, Statics()->s_SortLayoutFunction);
-    for (int32_t stage = kCanvasUpdatePrelayout; stage <= kCanvasUpdatePostLayout; ++stage)
+    for (int32_t stage = kPrelayout; stage <= kPostLayout; ++stage)
         RebuildStage(self->m_LayoutRebuildQueue, stage);
     for (int32_t i = 0; i < UniqueList_get_Count(self->m_LayoutRebuildQueue); ++i)
         ICanvasElement_LayoutComplete(UniqueList_get_Item(self->m_LayoutRebuildQueue, i));
@@ -214,7 +224,7 @@ void CanvasUpdateRegistry_PerformUpdate(VuruzEngine_UI_CanvasUpdateRegistry* sel
     ClipperRegistry_Cull(ClipperRegistry_get_instance());
 
     self->m_PerformingGraphicUpdate = true;
-    for (int32_t stage = kCanvasUpdatePreRender; stage < kCanvasUpdateMaxUpdateValue; ++stage)
+    for (int32_t stage = kPreRender; stage < kMaxUpdateValue; ++stage)
         RebuildStage(self->m_GraphicRebuildQueue, stage);
     for (int32_t i = 0; i < UniqueList_get_Count(self->m_GraphicRebuildQueue); ++i)
         ICanvasElement_GraphicUpdateComplete(UniqueList_get_Item(self->m_GraphicRebuildQueue, i));

@@ -283,8 +283,8 @@ void Graphic_ctor(VuruzEngine_UI_Graphic* self)
     self->m_Color = VuruzEngine_Color{1.0f, 1.0f, 1.0f, 1.0f};
     self->m_RaycastTarget = true;
     if (self->m_ColorTweenRunner == nullptr)
-        self->m_ColorTweenRunner = TweenDriver_New<ColorTween>();
-    TweenDriver_Attach(self->m_ColorTweenRunner, &self->base.base);
+        self->m_ColorTweenRunner = TweenRunner_New<ColorTween>();
+    TweenRunner_Init(self->m_ColorTweenRunner, &self->base.base);
     self->useLegacyMeshGeneration = true;
 }
 
@@ -427,7 +427,7 @@ void Graphic_Rebuild(VuruzEngine_UI_Graphic* self, int32_t update)
     // The flags stay set while culled: OnCullingChanged queues the graphic again.
     if (CanvasRenderer_get_cull(Graphic_get_canvasRenderer(self)))
         return;
-    if (update != kCanvasUpdatePreRender)
+    if (update != kPreRender)
         return;
     if (self->m_VertsDirty)
     {
@@ -548,7 +548,7 @@ void Graphic_CrossFadeColor(VuruzEngine_UI_Graphic* self, VuruzEngine_Color targ
     if (current.r == targetColor.r && current.g == targetColor.g && current.b == targetColor.b &&
         current.a == targetColor.a)
     {
-        TweenDriver_Stop(self->m_ColorTweenRunner);
+        TweenRunner_StopTween(self->m_ColorTweenRunner);
         return;
     }
     ColorTween tween{};
@@ -561,7 +561,7 @@ void Graphic_CrossFadeColor(VuruzEngine_UI_Graphic* self, VuruzEngine_Color targ
                    scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_CanvasRenderer), "SetColor", 1))));
     tween.m_IgnoreTimeScale = ignoreTimeScale;
     tween.m_TweenMode = useRGB && useAlpha ? kColorTweenAll : (useRGB ? kColorTweenRGB : kColorTweenAlpha);
-    TweenDriver_Play(self->m_ColorTweenRunner, tween);
+    TweenRunner_StartTween(self->m_ColorTweenRunner, tween);
 }
 
 void Graphic_CrossFadeAlpha(VuruzEngine_UI_Graphic* self, float alpha, float duration, bool ignoreTimeScale)
@@ -630,7 +630,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Graphic, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI
     VO2ROD_FIELD(m_OnDirtyLayoutCallback, "System.Action", kFieldAttrFamily | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_OnDirtyVertsCallback, "System.Action", kFieldAttrFamily | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_OnDirtyMaterialCallback, "System.Action", kFieldAttrFamily | kFieldAttrNotSerialized);
-    VO2ROD_FIELD(m_ColorTweenRunner, "VuruzEngine.UI.CoroutineTween.TweenDriver`1<VuruzEngine.UI.CoroutineTween.ColorTween>",
+    VO2ROD_FIELD(m_ColorTweenRunner, "VuruzEngine.UI.CoroutineTween.TweenRunner`1<VuruzEngine.UI.CoroutineTween.ColorTween>",
                  kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_FIELD(useLegacyMeshGeneration, "System.Boolean", kFieldAttrPrivate | kFieldAttrNotSerialized);
     typedef VuruzEngine_UI_Graphic_StaticFields Statics;

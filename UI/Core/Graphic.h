@@ -11,7 +11,7 @@
 #include "VuruzEngine/CoreModule/RectTransform.h"
 #include "VuruzEngine/CoreModule/Texture.h"
 #include "VuruzEngine/CoreModule/TweenColor.h"
-#include "VuruzEngine/CoreModule/TweenDriver.h"
+#include "VuruzEngine/CoreModule/TweenRunner.h"
 #include "VuruzEngine/UIModule/Canvas.h"
 #include "VuruzEngine/UIModule/CanvasRenderer.h"
 
@@ -32,7 +32,7 @@ struct VuruzEngine_UI_Graphic
     System_MulticastDelegate* m_OnDirtyLayoutCallback;
     System_MulticastDelegate* m_OnDirtyVertsCallback;
     System_MulticastDelegate* m_OnDirtyMaterialCallback;
-    TweenDriverOf<VuruzEngine_UI_CoroutineTween_ColorTween>* m_ColorTweenRunner;
+    TweenRunnerOf<VuruzEngine_UI_CoroutineTween_ColorTween>* m_ColorTweenRunner;
     bool useLegacyMeshGeneration;
 };
 

@@ -222,7 +222,7 @@ void LayoutRebuilder_MarkLayoutForRebuild(VuruzEngine_RectTransform* rect)
 void LayoutRebuilder_ForceRebuildLayoutImmediate(VuruzEngine_RectTransform* layoutRoot)
 {
     Rebuilder* rebuilder = TakeRebuilder(layoutRoot);
-    LayoutRebuilder_Rebuild(rebuilder, kCanvasUpdateLayout);
+    LayoutRebuilder_Rebuild(rebuilder, kLayout);
     GiveBack(rebuilder);
 }
 
@@ -240,7 +240,7 @@ void LayoutRebuilder_Clear(VuruzEngine_UI_LayoutRebuilder* self)
 
 void LayoutRebuilder_Rebuild(VuruzEngine_UI_LayoutRebuilder* self, int32_t executing)
 {
-    if (executing != kCanvasUpdateLayout)
+    if (executing != kLayout)
         return;
     // Each rect's layout components are looked up once for the whole rebuild.
     const UIComponentGatheringScope scope;

@@ -224,7 +224,7 @@ void AlphaFadeList(Dropdown* self, float duration, float start, float end)
     FloatTween_AddOnChangedCallback(tween, reinterpret_cast<VuruzEngine_Events_EventCallback_1<float>*>(OwnMethod(
                                                self, "SetAlpha", EventCallbackRecords<float>::Class(), 1)));
     tween.value.m_IgnoreTimeScale = true;
-    TweenDriver_Play(self->m_AlphaTweenRunner, tween);
+    TweenRunner_StartTween(self->m_AlphaTweenRunner, tween);
 }
 
 void AlphaFadeListTo(Dropdown* self, float duration, float end)
@@ -689,8 +689,8 @@ void Dropdown_OnSelectItem(VuruzEngine_UI_Dropdown* self, VuruzEngine_UI_Toggle*
 
 void Dropdown_Awake(VuruzEngine_UI_Dropdown* self)
 {
-    self->m_AlphaTweenRunner = TweenDriver_New<VuruzEngine_UI_CoroutineTween_FloatTween>();
-    TweenDriver_Attach(self->m_AlphaTweenRunner, &self->base.base.base);
+    self->m_AlphaTweenRunner = TweenRunner_New<VuruzEngine_UI_CoroutineTween_FloatTween>();
+    TweenRunner_Init(self->m_AlphaTweenRunner, &self->base.base.base);
     if (UIExists(self->m_CaptionImage))
         Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(self->m_CaptionImage),
                               UIExists(Image_get_sprite(self->m_CaptionImage)));
@@ -771,7 +771,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Dropdown, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.U
     VO2ROD_FIELD(m_Blocker, "VuruzEngine.GameObject", transient);
     VO2ROD_FIELD(m_Items, "System.Collections.Generic.List`1<VuruzEngine.UI.DropdownItem>", transient);
     VO2ROD_FIELD(m_AlphaTweenRunner,
-                 "VuruzEngine.UI.CoroutineTween.TweenDriver`1<VuruzEngine.UI.CoroutineTween.FloatTween>", transient);
+                 "VuruzEngine.UI.CoroutineTween.TweenRunner`1<VuruzEngine.UI.CoroutineTween.FloatTween>", transient);
     VO2ROD_FIELD(validTemplate, "System.Boolean", transient);
     typedef VuruzEngine_UI_Dropdown_StaticFields Statics;
     VO2ROD_STATIC_FIELD(Statics, s_NoOptionData, "VuruzEngine.UI.Dropdown/OptionData",

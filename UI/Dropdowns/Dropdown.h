@@ -5,7 +5,7 @@
 #include "UI/Selectables/Selectable.h"
 #include "UI/Text/Text.h"
 #include "UI/Widgets/Image.h"
-#include "VuruzEngine/CoreModule/TweenDriver.h"
+#include "VuruzEngine/CoreModule/TweenRunner.h"
 #include "VuruzEngine/CoreModule/TweenFloat.h"
 #include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 
@@ -18,7 +18,7 @@ struct VuruzEngine_UI_Dropdown_DropdownEvent
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_UI_Dropdown_DropdownEvent);
 
-typedef TweenDriverOf<VuruzEngine_UI_CoroutineTween_FloatTween> DropdownFadeDriver;
+typedef TweenRunnerOf<VuruzEngine_UI_CoroutineTween_FloatTween> DropdownFadeDriver;
 
 // VuruzEngine.UI.Dropdown: shows the chosen option and, on a click or a submit, a list cloned from
 // its template, one toggle per option, drawn above everything in a canvas of its own with a blocker

@@ -14,6 +14,15 @@ VuruzEngine_RectTransform* RectOf(Fitter* self)
     return LayoutRectOf(self, self->m_Rect);
 }
 
+// The size delta that gives the rectangle this size along the axis under its current anchors.
+float GetSizeDeltaToProduceSize(VuruzEngine_RectTransform* rect, float size, int32_t axis)
+{
+    VuruzEngine_Vector2 parent = RectTransform_GetParentSize(rect);
+    VuruzEngine_Vector2 anchorMax = RectTransform_get_anchorMax(rect);
+    VuruzEngine_Vector2 anchorMin = RectTransform_get_anchorMin(rect);
+    return size - Vector2_get_Item(&parent, axis) * (Vector2_get_Item(&anchorMax, axis) - Vector2_get_Item(&anchorMin, axis));
+}
+
 void UpdateRect(Fitter* self)
 {
     if (!UIBehaviour_CallIsActive(self))
@@ -23,26 +32,25 @@ void UpdateRect(Fitter* self)
     const float ratio = self->m_AspectRatio;
     switch (self->m_AspectMode)
     {
-    case kAspectHeightControlsWidth:
-        RectTransform_SetSizeAlongAxis(rect, 0, RectTransform_get_rect(rect).height * ratio);
+    case kHeightControlsWidth:
+        RectTransform_SetSizeWithCurrentAnchors(rect, 0, RectTransform_get_rect(rect).height * ratio);
         break;
-    case kAspectWidthControlsHeight:
-        RectTransform_SetSizeAlongAxis(rect, 1, RectTransform_get_rect(rect).width / ratio);
+    case kWidthControlsHeight:
+        RectTransform_SetSizeWithCurrentAnchors(rect, 1, RectTransform_get_rect(rect).width / ratio);
         break;
-    case kAspectFitInParent:
-    case kAspectEnvelopeParent:
+    case kFitInParent:
+    case kEnvelopeParent:
     {
         RectTransform_set_anchorMin(rect, VuruzEngine_Vector2{0.0f, 0.0f});
         RectTransform_set_anchorMax(rect, VuruzEngine_Vector2{1.0f, 1.0f});
         RectTransform_set_anchoredPosition(rect, VuruzEngine_Vector2{0.0f, 0.0f});
-        // The anchors now spread over the whole parent, so a size delta is the size minus the parent's.
         const VuruzEngine_Vector2 parent = RectTransform_GetParentSize(rect);
         VuruzEngine_Vector2 sizeDelta = {0.0f, 0.0f};
         const bool wide = parent.y * ratio < parent.x;
-        if (wide != (self->m_AspectMode == kAspectFitInParent))
-            sizeDelta.y = parent.x / ratio - parent.y;
+        if (wide != (self->m_AspectMode == kFitInParent))
+            sizeDelta.y = GetSizeDeltaToProduceSize(rect, parent.x / ratio, 1);
         else
-            sizeDelta.x = parent.y * ratio - parent.x;
+            sizeDelta.x = GetSizeDeltaToProduceSize(rect, parent.y * ratio, 0);
         RectTransform_set_sizeDelta(rect, sizeDelta);
         break;
     }

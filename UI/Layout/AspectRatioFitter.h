@@ -19,10 +19,10 @@ VO2ROD_DECLARE_CLASS(VuruzEngine_UI_AspectRatioFitter);
 enum AspectMode : int32_t
 {
     kAspectNone = 0,
-    kAspectWidthControlsHeight = 1,
-    kAspectHeightControlsWidth = 2,
-    kAspectFitInParent = 3,
-    kAspectEnvelopeParent = 4,
+    kWidthControlsHeight = 1,
+    kHeightControlsWidth = 2,
+    kFitInParent = 3,
+    kEnvelopeParent = 4,
 };
 
 void AspectRatioFitter_ctor(VuruzEngine_UI_AspectRatioFitter* self);

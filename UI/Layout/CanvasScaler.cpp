@@ -25,11 +25,11 @@ float DotsPerUnit(int32_t unit)
 {
     switch (unit)
     {
-    case kUnitCentimeters: return 2.54f;
-    case kUnitMillimeters: return 25.4f;
-    case kUnitInches: return 1.0f;
-    case kUnitPoints: return 72.0f;
-    case kUnitPicas: return 6.0f;
+    case kCentimeters: return 2.54f;
+    case kMillimeters: return 25.4f;
+    case kInches: return 1.0f;
+    case kPoints: return 72.0f;
+    case kPicas: return 6.0f;
     default: return 1.0f;
     }
 }
@@ -96,10 +96,10 @@ void HandleScaleWithScreenSize(Scaler* self)
         scale = Mathf_Pow(kLogBase, blended);
         break;
     }
-    case kMatchExpand:
+    case kExpand:
         scale = Mathf_Min(width / reference.x, height / reference.y);
         break;
-    case kMatchShrink:
+    case kShrink:
         scale = Mathf_Max(width / reference.x, height / reference.y);
         break;
     default:
@@ -130,9 +130,9 @@ void Handle(Scaler* self)
     }
     switch (self->m_UiScaleMode)
     {
-    case kScaleConstantPixelSize: SCALER_VIRTUAL(self, "HandleConstantPixelSize"); break;
+    case kConstantPixelSize: SCALER_VIRTUAL(self, "HandleConstantPixelSize"); break;
     case kScaleWithScreenSize: SCALER_VIRTUAL(self, "HandleScaleWithScreenSize"); break;
-    case kScaleConstantPhysicalSize: SCALER_VIRTUAL(self, "HandleConstantPhysicalSize"); break;
+    case kConstantPhysicalSize: SCALER_VIRTUAL(self, "HandleConstantPhysicalSize"); break;
     default: break;
     }
 }
@@ -187,12 +187,12 @@ float get_defaultSpriteDPI(Scaler* self)
 
 void CanvasScaler_ctor(Scaler* self)
 {
-    self->m_UiScaleMode = kScaleConstantPixelSize;
+    self->m_UiScaleMode = kConstantPixelSize;
     self->m_ReferencePixelsPerUnit = 100.0f;
     self->m_ScaleFactor = 1.0f;
     self->m_ReferenceResolution = VuruzEngine_Vector2{800.0f, 600.0f};
     self->m_ScreenMatchMode = kMatchWidthOrHeight;
-    self->m_PhysicalUnit = kUnitPoints;
+    self->m_PhysicalUnit = kPoints;
     self->m_FallbackScreenDPI = 96.0f;
     self->m_DefaultSpriteDPI = 96.0f;
     self->m_DynamicPixelsPerUnit = 1.0f;

@@ -25,27 +25,27 @@ struct VuruzEngine_UI_CanvasScaler
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_UI_CanvasScaler);
 
-enum CanvasScaleMode : int32_t
+enum CanvasScaler_ScaleMode : int32_t
 {
-    kScaleConstantPixelSize = 0,
+    kConstantPixelSize = 0,
     kScaleWithScreenSize = 1,
-    kScaleConstantPhysicalSize = 2,
+    kConstantPhysicalSize = 2,
 };
 
-enum CanvasScreenMatchMode : int32_t
+enum CanvasScaler_ScreenMatchMode : int32_t
 {
     kMatchWidthOrHeight = 0,
-    kMatchExpand = 1,
-    kMatchShrink = 2,
+    kExpand = 1,
+    kShrink = 2,
 };
 
-enum CanvasPhysicalUnit : int32_t
+enum CanvasScaler_Unit : int32_t
 {
-    kUnitCentimeters = 0,
-    kUnitMillimeters = 1,
-    kUnitInches = 2,
-    kUnitPoints = 3,
-    kUnitPicas = 4,
+    kCentimeters = 0,
+    kMillimeters = 1,
+    kInches = 2,
+    kPoints = 3,
+    kPicas = 4,
 };
 
 void CanvasScaler_ctor(VuruzEngine_UI_CanvasScaler* self);

@@ -23,7 +23,7 @@ void HandleSelfFittingAlongAxis(Fitter* self, int32_t axis)
         return;
     VuruzEngine_RectTransform* rect = RectOf(self);
     const float size = fit == kFitMinSize ? LayoutUtility_GetMinSize(rect, axis) : LayoutUtility_GetPreferredSize(rect, axis);
-    RectTransform_SetSizeAlongAxis(rect, axis, size);
+    RectTransform_SetSizeWithCurrentAnchors(rect, axis, size);
 }
 
 int32_t get_horizontalFit(Fitter* self)

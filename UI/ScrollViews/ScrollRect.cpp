@@ -656,9 +656,9 @@ void ScrollRect_OnScroll(UIScrollRect* self, VuruzEngine_EventSystems_PointerEve
 
 void ScrollRect_Rebuild(UIScrollRect* self, int32_t stage)
 {
-    if (stage == kCanvasUpdatePrelayout)
+    if (stage == kPrelayout)
         ScrollRect_UpdateCachedData(self);
-    if (stage != kCanvasUpdatePostLayout)
+    if (stage != kPostLayout)
         return;
     ScrollRect_UpdateBounds(self);
     ScrollRect_UpdateScrollbars(self, Vec2{0.0f, 0.0f});

@@ -37,18 +37,18 @@ VuruzEngine_RectTransform* RectOf(RectMask2D* self)
 }
 
 // The intersection of the masks' canvas rectangles; not valid when empty.
-Rect Intersect(ManagedList<RectMask2D*>* masks, bool& valid)
+Rect FindCullAndClipWorldRect(ManagedList<RectMask2D*>* masks, bool& validRect)
 {
     const int32_t count = List_get_Count(masks);
-    valid = count > 0;
-    if (!valid)
+    validRect = count > 0;
+    if (!validRect)
         return Rect{0.0f, 0.0f, 0.0f, 0.0f};
     Rect clip = RectMask2D_get_canvasRect(List_get_Item(masks, 0));
     for (int32_t i = 1; i < count; ++i)
         clip = Clipping_RectIntersect(clip, RectMask2D_get_canvasRect(List_get_Item(masks, i)));
     if (clip.width <= 0.0f || clip.height <= 0.0f)
     {
-        valid = false;
+        validRect = false;
         return Rect{0.0f, 0.0f, 0.0f, 0.0f};
     }
     return clip;
@@ -176,7 +176,7 @@ void RectMask2D_PerformClipping(VuruzEngine_UI_RectMask2D* self)
         self->m_ShouldRecalculateClipRects = false;
     }
     bool valid = false;
-    const Rect clipRect = Intersect(self->m_Clippers, valid);
+    const Rect clipRect = FindCullAndClipWorldRect(self->m_Clippers, valid);
     bool culled = false;
     // World-space canvases are not culled by their root's rectangle.
     if (Canvas_get_renderMode(Canvas_get_rootCanvas(canvas)) <= kRenderModeScreenSpaceCamera)

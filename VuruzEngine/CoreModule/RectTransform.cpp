@@ -351,6 +351,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_RectTransform, VUZ_CORE_MODULE_IMAGE, "VuruzEngin
                   "VuruzEngine.RectEdge,System.Single,System.Single", kMethodAttrPublic);
     VO2ROD_METHOD("SetSizeAlongAxis", RectTransform_SetSizeAlongAxis, "System.Void", "System.Int32,System.Single",
                   kMethodAttrPublic);
+    VO2ROD_METHOD("SetSizeWithCurrentAnchors", RectTransform_SetSizeWithCurrentAnchors, "System.Void",
+                  "System.Int32,System.Single", kMethodAttrPublic);
     VO2ROD_METHOD("GetParentSize", RectTransform_GetParentSize, "VuruzEngine.Vector2", "", kMethodAttrPrivate);
     VO2ROD_METHOD("add_drivenProperties", RectTransform_add_drivenProperties, "System.Void",
                   "VuruzEngine.RectTransform/ReapplyDrivenProperties", kStatic | kMethodAttrSpecialName);

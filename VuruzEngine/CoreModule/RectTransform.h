@@ -58,6 +58,11 @@ void RectTransform_PlaceAtParentEdge(VuruzEngine_RectTransform* self, int32_t ed
 // Axis 0 (x) or 1 (y), any other raises IndexOutOfRangeException: the rectangle's size along it
 // becomes size whatever the anchors' spread.
 void RectTransform_SetSizeAlongAxis(VuruzEngine_RectTransform* self, int32_t axis, float size);
+// The same setter under the name the layout fitters call it by.
+inline void RectTransform_SetSizeWithCurrentAnchors(VuruzEngine_RectTransform* self, int32_t axis, float size)
+{
+    RectTransform_SetSizeAlongAxis(self, axis, size);
+}
 // The parent rect transform's size, or zero under anything else.
 VuruzEngine_Vector2 RectTransform_GetParentSize(VuruzEngine_RectTransform* self);
 

@@ -1,13 +1,13 @@
 #include "VuruzEngine/CoreModule/TweenColor.h"
 
-bool ColorTween_HasTarget(const ColorTweenFields& tween)
+bool ColorTween_ValidTarget(const ColorTweenFields& tween)
 {
     return tween.m_Target != nullptr;
 }
 
 void ColorTween_TweenValue(const ColorTweenFields& tween, float fraction)
 {
-    if (!ColorTween_HasTarget(tween))
+    if (!ColorTween_ValidTarget(tween))
         return;
     VuruzEngine_Color color = Color_Lerp(tween.m_StartColor, tween.m_TargetColor, fraction);
     if (tween.m_TweenMode == kColorTweenAlpha)

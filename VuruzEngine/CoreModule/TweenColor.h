@@ -13,9 +13,12 @@ enum ColorTweenMode : int32_t
     kColorTweenAlpha = 2,
 };
 
+// The event a colour tween reports each step to: one colour argument.
+typedef VuruzEngine_Events_VuruzEvent_1<VuruzEngine_Color> ColorTweenCallback;
+
 struct ColorTweenFields
 {
-    VuruzEngine_Events_VuruzEvent_1<VuruzEngine_Color>* m_Target;
+    ColorTweenCallback* m_Target;
     VuruzEngine_Color m_StartColor;
     VuruzEngine_Color m_TargetColor;
     int32_t m_TweenMode;
@@ -33,7 +36,7 @@ struct Typeset_ColorTween : ColorTweenFields
 };
 VO2ROD_DECLARE_CLASS(Typeset_ColorTween);
 
-bool ColorTween_HasTarget(const ColorTweenFields& tween);
+bool ColorTween_ValidTarget(const ColorTweenFields& tween);
 // Interpolates start to target (the fraction clamped to 0..1) and invokes the target event; the RGB
 // mode keeps the start's alpha, the alpha mode the start's colour channels. Nothing without a target.
 void ColorTween_TweenValue(const ColorTweenFields& tween, float fraction);

@@ -1,14 +1,14 @@
 #include "VuruzEngine/CoreModule/TweenFloat.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 
-bool FloatTween_HasTarget(const FloatTweenFields& tween)
+bool FloatTween_ValidTarget(const FloatTweenFields& tween)
 {
     return tween.m_Target != nullptr;
 }
 
 void FloatTween_TweenValue(const FloatTweenFields& tween, float fraction)
 {
-    if (!FloatTween_HasTarget(tween))
+    if (!FloatTween_ValidTarget(tween))
         return;
     VuruzEvent1_Invoke(tween.m_Target, Mathf_Lerp(tween.m_StartValue, tween.m_TargetValue, fraction));
 }

@@ -623,9 +623,9 @@ VuruzEngine_Vector2 GUI_BeginScrollView(VuruzEngine_Rect position, VuruzEngine_V
             GUIStyleObject* none = GUIStyle_get_none();
             bool needH = alwaysShowHorizontal || viewRect.width > clip.width;
             const float hHeight = GUIStyle_get_fixedHeight(horizontalScrollbar);
-            const int32_t hTop = RectOffset_get_top(GUIStyle_get_margin(horizontalScrollbar));
+            const int32_t hTop = RectOffset_get_top(GUIStyle_GetMargin(horizontalScrollbar));
             const float vWidth = GUIStyle_get_fixedWidth(verticalScrollbar);
-            const int32_t vLeft = RectOffset_get_left(GUIStyle_get_margin(verticalScrollbar));
+            const int32_t vLeft = RectOffset_get_left(GUIStyle_GetMargin(verticalScrollbar));
             if (needH)
             {
                 state->visibleRect.height = position.height - hHeight + static_cast<float>(hTop);
@@ -706,10 +706,10 @@ VuruzEngine_Rect GUI_Window(int32_t id, VuruzEngine_Rect clientRect, VuruzEngine
 {
     GUIUtility_CheckOnGUI();
     VuruzEngine_GUISkin* skin = GUI_get_skin();
-    return GUI_DoWindow(id, clientRect, func, GUIContent_Temp(text), GUISkin_GetSlot(skin, kSkinWindow), skin, true);
+    return GUI_WindowWithSkin(id, clientRect, func, GUIContent_Temp(text), GUISkin_GetSlot(skin, kSkinWindow), skin, true);
 }
 
-VuruzEngine_Rect GUI_DoWindow(int32_t id, VuruzEngine_Rect clientRect, VuruzEngine_GUI_WindowFunction* func,
+VuruzEngine_Rect GUI_WindowWithSkin(int32_t id, VuruzEngine_Rect clientRect, VuruzEngine_GUI_WindowFunction* func,
                               VuruzEngine_GUIContent* title, GUIStyleObject* style, VuruzEngine_GUISkin* skin,
                               bool forceRectOnLayout)
 {
@@ -724,7 +724,7 @@ VuruzEngine_Rect GUI_DoWindow(int32_t id, VuruzEngine_Rect clientRect, VuruzEngi
 void GUI_CallWindowDelegate(VuruzEngine_GUI_WindowFunction* func, int32_t id, int32_t, VuruzEngine_GUISkin* skin,
                             int32_t forceRect, float width, float height, GUIStyleObject* style)
 {
-    GUILayoutUtility_SelectIDList(id, true);
+    GUILayoutUtility_SelectCache(id, true);
     VuruzEngine_GUISkin* saved = GUI_get_skin();
     if (Type() == kEventLayout)
     {
@@ -733,20 +733,20 @@ void GUI_CallWindowDelegate(VuruzEngine_GUI_WindowFunction* func, int32_t id, in
             ScriptingArray* options = GUILayout_NewOptions(2);
             GUILayout_SetOption(options, 0, GUILayout_Width(width));
             GUILayout_SetOption(options, 1, GUILayout_Height(height));
-            GUILayoutUtility_BeginWindow(id, style, options);
+            GUILayoutUtility_BeginWindowFrame(id, style, options);
         }
         else
-            GUILayoutUtility_BeginWindow(id, style, nullptr);
+            GUILayoutUtility_BeginWindowFrame(id, style, nullptr);
     }
     else
-        GUILayoutUtility_BeginWindow(id, GUIStyle_get_none(), nullptr);
+        GUILayoutUtility_BeginWindowFrame(id, GUIStyle_get_none(), nullptr);
     // A window function that throws still gets its owner's skin back before the error goes on.
     try
     {
         GUI_set_skin(skin);
         InvokeWindowFunction(func, id);
         if (Type() == kEventLayout)
-            GUILayoutUtility_Layout();
+            GUILayoutUtility_LayoutScreen();
     }
     catch (const ManagedException&)
     {

@@ -84,7 +84,7 @@ VuruzEngine_Vector2 GUI_BeginScrollView(VuruzEngine_Rect position, VuruzEngine_V
 void GUI_EndScrollView(bool handleScrollWheel);
 VuruzEngine_Rect GUI_Window(int32_t id, VuruzEngine_Rect clientRect, VuruzEngine_GUI_WindowFunction* func,
                             ScriptingString* text);
-VuruzEngine_Rect GUI_DoWindow(int32_t id, VuruzEngine_Rect clientRect, VuruzEngine_GUI_WindowFunction* func,
+VuruzEngine_Rect GUI_WindowWithSkin(int32_t id, VuruzEngine_Rect clientRect, VuruzEngine_GUI_WindowFunction* func,
                               VuruzEngine_GUIContent* title, GUIStyleObject* style, VuruzEngine_GUISkin* skin,
                               bool forceRectOnLayout);
 void GUI_CallWindowDelegate(VuruzEngine_GUI_WindowFunction* func, int32_t id, int32_t instanceID,

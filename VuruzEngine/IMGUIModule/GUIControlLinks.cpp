@@ -56,7 +56,7 @@ float GUIControl_CalcHeight(ScriptingObject* style, ScriptingObject* content, fl
 
 void GUIControl_Padding(ScriptingObject* style, int32_t out[4])
 {
-    VuruzEngine_RectOffset* padding = GUIStyle_get_padding(Style(style));
+    VuruzEngine_RectOffset* padding = GUIStyle_GetPadding(Style(style));
     out[0] = RectOffset_get_left(padding);
     out[1] = RectOffset_get_right(padding);
     out[2] = RectOffset_get_top(padding);

@@ -55,7 +55,7 @@ void LastEntryIgnoresMargins()
 void BeginGroup(Content* content, GUIStyleObject* style, ScriptingArray* options, bool vertical)
 {
     GUILayoutGroupObject* group =
-        GUILayoutUtility_BeginLayoutGroup(style, options, VO2ROD_CLASS(VuruzEngine_GUILayoutGroup));
+        GUILayoutUtility_PushGroup(style, options, VO2ROD_CLASS(VuruzEngine_GUILayoutGroup));
     group->isVertical = vertical;
     if (style != GUIStyle_get_none() || content != GUIContent_get_none())
         GUI_Box(group->base.rect, content, style);
@@ -136,7 +136,7 @@ void GUILayout_Label(ScriptingString* text, GUIStyleObject* style, ScriptingArra
 
 void GUILayout_LabelContent(VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options)
 {
-    GUI_Label(GUILayoutUtility_GetRect(content, style, options), content, style);
+    GUI_Label(GUILayoutUtility_RectForContent(content, style, options), content, style);
 }
 
 void GUILayout_Box(ScriptingString* text, ScriptingArray* options)
@@ -147,7 +147,7 @@ void GUILayout_Box(ScriptingString* text, ScriptingArray* options)
 
 void GUILayout_BoxContent(VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options)
 {
-    GUI_Box(GUILayoutUtility_GetRect(content, style, options), content, style);
+    GUI_Box(GUILayoutUtility_RectForContent(content, style, options), content, style);
 }
 
 bool GUILayout_Button(ScriptingString* text, ScriptingArray* options)
@@ -158,12 +158,12 @@ bool GUILayout_Button(ScriptingString* text, ScriptingArray* options)
 
 bool GUILayout_ButtonContent(VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options)
 {
-    return GUI_Button(GUILayoutUtility_GetRect(content, style, options), content, style);
+    return GUI_Button(GUILayoutUtility_RectForContent(content, style, options), content, style);
 }
 
 bool GUILayout_Toggle(bool value, VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options)
 {
-    return GUI_Toggle(GUILayoutUtility_GetRect(content, style, options), value, content, style);
+    return GUI_Toggle(GUILayoutUtility_RectForContent(content, style, options), value, content, style);
 }
 
 ScriptingString* GUILayout_TextArea(ScriptingString* text, ScriptingArray* options)
@@ -177,7 +177,7 @@ ScriptingString* GUILayout_DoTextField(ScriptingString* text, int32_t maxLength,
     const int32_t id = GUIUtility_GetControlID(0, kFocusKeyboard);
     const bool focused = GUIUtility_get_keyboardControl() == id;
     Content* temp = GUIContent_Temp(focused ? String_Concat2(text, Input_get_compositionString()) : text);
-    const VuruzEngine_Rect rect = GUILayoutUtility_GetRect(temp, style, options);
+    const VuruzEngine_Rect rect = GUILayoutUtility_RectForContent(temp, style, options);
     if (focused)
         temp = GUIContent_Temp(text);
     GUI_TextFieldControl(rect, id, temp, multiline, maxLength, style);
@@ -188,9 +188,9 @@ void GUILayout_Space(float pixels)
 {
     GUIUtility_CheckOnGUI();
     if (TopLevel()->isVertical)
-        GUILayoutUtility_GetRect(0.0f, pixels, GUILayoutUtility_get_spaceStyle(), OneOption(GUILayout_Height(pixels)));
+        GUILayoutUtility_RectForSize(0.0f, pixels, GUILayoutUtility_SpaceStyle(), OneOption(GUILayout_Height(pixels)));
     else
-        GUILayoutUtility_GetRect(pixels, 0.0f, GUILayoutUtility_get_spaceStyle(), OneOption(GUILayout_Width(pixels)));
+        GUILayoutUtility_RectForSize(pixels, 0.0f, GUILayoutUtility_SpaceStyle(), OneOption(GUILayout_Width(pixels)));
     LastEntryIgnoresMargins();
 }
 
@@ -199,7 +199,7 @@ void GUILayout_FlexibleSpace()
     GUIUtility_CheckOnGUI();
     VuruzEngine_GUILayoutOption* option = TopLevel()->isVertical ? GUILayout_ExpandHeight(true) : GUILayout_ExpandWidth(true);
     option->value = GUILayoutOption_BoxInt(kGUILayoutFlexibleSpaceWeight);
-    GUILayoutUtility_GetRect(0.0f, 0.0f, GUILayoutUtility_get_spaceStyle(), OneOption(option));
+    GUILayoutUtility_RectForSize(0.0f, 0.0f, GUILayoutUtility_SpaceStyle(), OneOption(option));
     LastEntryIgnoresMargins();
 }
 
@@ -215,7 +215,7 @@ void GUILayout_BeginHorizontal(ScriptingArray* options)
 
 void GUILayout_EndHorizontal()
 {
-    GUILayoutUtility_EndLayoutGroup();
+    GUILayoutUtility_PopGroup();
 }
 
 void GUILayout_BeginVertical(VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options)
@@ -230,13 +230,13 @@ void GUILayout_BeginVertical(ScriptingArray* options)
 
 void GUILayout_EndVertical()
 {
-    GUILayoutUtility_EndLayoutGroup();
+    GUILayoutUtility_PopGroup();
 }
 
 void GUILayout_BeginArea(VuruzEngine_Rect screenRect, VuruzEngine_GUIContent* content, GUIStyleObject* style)
 {
     GUIUtility_CheckOnGUI();
-    GUILayoutGroupObject* group = GUILayoutUtility_BeginLayoutArea(style, VO2ROD_CLASS(VuruzEngine_GUILayoutGroup));
+    GUILayoutGroupObject* group = GUILayoutUtility_PushFreeGroup(style, VO2ROD_CLASS(VuruzEngine_GUILayoutGroup));
     if (Type() == kEventLayout)
     {
         GUILayoutEntryObject& own = group->base;
@@ -279,7 +279,7 @@ VuruzEngine_Vector2 GUILayout_BeginScrollView(VuruzEngine_Vector2 scrollPosition
 {
     GUIUtility_CheckOnGUI();
     GUIScrollGroupObject* group = reinterpret_cast<GUIScrollGroupObject*>(
-        GUILayoutUtility_BeginLayoutGroup(background, nullptr, VO2ROD_CLASS(VuruzEngine_GUIScrollGroup)));
+        GUILayoutUtility_PushGroup(background, nullptr, VO2ROD_CLASS(VuruzEngine_GUIScrollGroup)));
     if (Type() == kEventLayout)
     {
         group->base.resetCoords = true;
@@ -290,7 +290,7 @@ VuruzEngine_Vector2 GUILayout_BeginScrollView(VuruzEngine_Vector2 scrollPosition
         group->verticalScrollbar = verticalScrollbar;
         group->needsVerticalScrollbar = alwaysShowVertical;
         group->needsHorizontalScrollbar = alwaysShowHorizontal;
-        GUILayoutEntry_ApplyOptions(&group->base.base, options);
+        GUILayoutEntry_ApplyLayoutOptions(&group->base.base, options);
     }
     return GUI_BeginScrollView(group->base.base.rect, scrollPosition,
                                VuruzEngine_Rect{0.0f, 0.0f, group->clientWidth, group->clientHeight},
@@ -300,7 +300,7 @@ VuruzEngine_Vector2 GUILayout_BeginScrollView(VuruzEngine_Vector2 scrollPosition
 
 void GUILayout_EndScrollView(bool handleScrollWheel)
 {
-    GUILayoutUtility_EndLayoutGroup();
+    GUILayoutUtility_PopGroup();
     GUI_EndScrollView(handleScrollWheel);
 }
 

@@ -50,7 +50,7 @@ GUILayoutGroupObject* AsGroup(Entry* entry)
 
 VuruzEngine_RectOffset* Margin(Entry* entry)
 {
-    return GUIStyle_get_margin(entry->m_Style);
+    return GUIStyle_GetMargin(entry->m_Style);
 }
 
 void InitFields(Entry* self, float minWidth, float maxWidth, float minHeight, float maxHeight)
@@ -89,14 +89,14 @@ GUILayoutEntryObject* GUILayoutEntry_New(float minWidth, float maxWidth, float m
     // This form takes the style as given: a null one fails when its settings are read.
     InitFields(entry, minWidth, maxWidth, minHeight, maxHeight);
     GUILayoutEntry_SetStyle(entry, style);
-    GUILayoutEntry_ApplyOptions(entry, options);
+    GUILayoutEntry_ApplyLayoutOptions(entry, options);
     return entry;
 }
 
 void GUILayoutEntry_SetStyle(GUILayoutEntryObject* self, GUIStyleObject* style)
 {
     self->m_Style = style;
-    GUILayoutEntry_ApplyStyleSettings(self, style);
+    GUILayoutEntry_ApplyStyle(self, style);
 }
 
 int32_t GUILayoutEntry_MarginLeft(GUILayoutEntryObject* self)
@@ -127,35 +127,35 @@ int32_t GUILayoutEntry_MarginBottom(GUILayoutEntryObject* self)
     return RectOffset_get_bottom(Margin(self));
 }
 
-void GUILayoutEntry_CalcWidth(GUILayoutEntryObject* self)
+void GUILayoutEntry_MeasureWidth(GUILayoutEntryObject* self)
 {
     switch (KindOf(self))
     {
-        case kGroupEntry: GUILayoutGroup_CalcWidth(AsGroup(self)); break;
-        case kScrollGroupEntry: GUIScrollGroup_CalcWidth(reinterpret_cast<GUIScrollGroupObject*>(self)); break;
-        case kWrappedTextEntry: GUIWrappedTextEntry_CalcWidth(reinterpret_cast<GUIWrappedTextEntryObject*>(self)); break;
+        case kGroupEntry: GUILayoutGroup_MeasureWidth(AsGroup(self)); break;
+        case kScrollGroupEntry: GUIScrollGroup_MeasureWidth(reinterpret_cast<GUIScrollGroupObject*>(self)); break;
+        case kWrappedTextEntry: GUIWrappedTextEntry_MeasureWidth(reinterpret_cast<GUIWrappedTextEntryObject*>(self)); break;
         default: break;
     }
 }
 
-void GUILayoutEntry_CalcHeight(GUILayoutEntryObject* self)
+void GUILayoutEntry_MeasureHeight(GUILayoutEntryObject* self)
 {
     switch (KindOf(self))
     {
-        case kGroupEntry: GUILayoutGroup_CalcHeight(AsGroup(self)); break;
-        case kScrollGroupEntry: GUIScrollGroup_CalcHeight(reinterpret_cast<GUIScrollGroupObject*>(self)); break;
-        case kWrappedTextEntry: GUIWrappedTextEntry_CalcHeight(reinterpret_cast<GUIWrappedTextEntryObject*>(self)); break;
+        case kGroupEntry: GUILayoutGroup_MeasureHeight(AsGroup(self)); break;
+        case kScrollGroupEntry: GUIScrollGroup_MeasureHeight(reinterpret_cast<GUIScrollGroupObject*>(self)); break;
+        case kWrappedTextEntry: GUIWrappedTextEntry_MeasureHeight(reinterpret_cast<GUIWrappedTextEntryObject*>(self)); break;
         default: break;
     }
 }
 
-void GUILayoutEntry_SetHorizontal(GUILayoutEntryObject* self, float x, float width)
+void GUILayoutEntry_PlaceHorizontally(GUILayoutEntryObject* self, float x, float width)
 {
     switch (KindOf(self))
     {
-        case kGroupEntry: GUILayoutGroup_SetHorizontal(AsGroup(self), x, width); break;
+        case kGroupEntry: GUILayoutGroup_PlaceHorizontally(AsGroup(self), x, width); break;
         case kScrollGroupEntry:
-            GUIScrollGroup_SetHorizontal(reinterpret_cast<GUIScrollGroupObject*>(self), x, width);
+            GUIScrollGroup_PlaceHorizontally(reinterpret_cast<GUIScrollGroupObject*>(self), x, width);
             break;
         default:
             self->rect.x = x;
@@ -164,13 +164,13 @@ void GUILayoutEntry_SetHorizontal(GUILayoutEntryObject* self, float x, float wid
     }
 }
 
-void GUILayoutEntry_SetVertical(GUILayoutEntryObject* self, float y, float height)
+void GUILayoutEntry_PlaceVertically(GUILayoutEntryObject* self, float y, float height)
 {
     switch (KindOf(self))
     {
-        case kGroupEntry: GUILayoutGroup_SetVertical(AsGroup(self), y, height); break;
+        case kGroupEntry: GUILayoutGroup_PlaceVertically(AsGroup(self), y, height); break;
         case kScrollGroupEntry:
-            GUIScrollGroup_SetVertical(reinterpret_cast<GUIScrollGroupObject*>(self), y, height);
+            GUIScrollGroup_PlaceVertically(reinterpret_cast<GUIScrollGroupObject*>(self), y, height);
             break;
         default:
             self->rect.y = y;
@@ -179,30 +179,30 @@ void GUILayoutEntry_SetVertical(GUILayoutEntryObject* self, float y, float heigh
     }
 }
 
-void GUILayoutEntry_ApplyStyleSettings(GUILayoutEntryObject* self, GUIStyleObject* style)
+void GUILayoutEntry_ApplyStyle(GUILayoutEntryObject* self, GUIStyleObject* style)
 {
     if (IsGroup(KindOf(self)))
-        GUILayoutGroup_ApplyStyleSettings(AsGroup(self), style);
+        GUILayoutGroup_ApplyStyle(AsGroup(self), style);
     else
-        GUILayoutEntry_BaseApplyStyleSettings(self, style);
+        GUILayoutEntry_BaseApplyStyle(self, style);
 }
 
-void GUILayoutEntry_ApplyOptions(GUILayoutEntryObject* self, ScriptingArray* options)
+void GUILayoutEntry_ApplyLayoutOptions(GUILayoutEntryObject* self, ScriptingArray* options)
 {
     if (IsGroup(KindOf(self)))
-        GUILayoutGroup_ApplyOptions(AsGroup(self), options);
+        GUILayoutGroup_ApplyLayoutOptions(AsGroup(self), options);
     else
-        GUILayoutEntry_BaseApplyOptions(self, options);
+        GUILayoutEntry_BaseApplyLayoutOptions(self, options);
 }
 
-void GUILayoutEntry_BaseApplyStyleSettings(GUILayoutEntryObject* self, GUIStyleObject* style)
+void GUILayoutEntry_BaseApplyStyle(GUILayoutEntryObject* self, GUIStyleObject* style)
 {
     self->stretchWidth = GUIStyle_get_fixedWidth(style) == 0.0f && GUIStyle_get_stretchWidth(style) ? 1 : 0;
     self->stretchHeight = GUIStyle_get_fixedHeight(style) == 0.0f && GUIStyle_get_stretchHeight(style) ? 1 : 0;
     self->m_Style = style;
 }
 
-void GUILayoutEntry_BaseApplyOptions(GUILayoutEntryObject* self, ScriptingArray* options)
+void GUILayoutEntry_BaseApplyLayoutOptions(GUILayoutEntryObject* self, ScriptingArray* options)
 {
     if (options == nullptr)
         return;

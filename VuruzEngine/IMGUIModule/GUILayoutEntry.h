@@ -39,13 +39,13 @@ int32_t GUILayoutEntry_MarginLeft(GUILayoutEntryObject* self);
 int32_t GUILayoutEntry_MarginRight(GUILayoutEntryObject* self);
 int32_t GUILayoutEntry_MarginTop(GUILayoutEntryObject* self);
 int32_t GUILayoutEntry_MarginBottom(GUILayoutEntryObject* self);
-void GUILayoutEntry_CalcWidth(GUILayoutEntryObject* self);
-void GUILayoutEntry_CalcHeight(GUILayoutEntryObject* self);
-void GUILayoutEntry_SetHorizontal(GUILayoutEntryObject* self, float x, float width);
-void GUILayoutEntry_SetVertical(GUILayoutEntryObject* self, float y, float height);
-void GUILayoutEntry_ApplyStyleSettings(GUILayoutEntryObject* self, GUIStyleObject* style);
-void GUILayoutEntry_ApplyOptions(GUILayoutEntryObject* self, ScriptingArray* options);
+void GUILayoutEntry_MeasureWidth(GUILayoutEntryObject* self);
+void GUILayoutEntry_MeasureHeight(GUILayoutEntryObject* self);
+void GUILayoutEntry_PlaceHorizontally(GUILayoutEntryObject* self, float x, float width);
+void GUILayoutEntry_PlaceVertically(GUILayoutEntryObject* self, float y, float height);
+void GUILayoutEntry_ApplyStyle(GUILayoutEntryObject* self, GUIStyleObject* style);
+void GUILayoutEntry_ApplyLayoutOptions(GUILayoutEntryObject* self, ScriptingArray* options);
 
 // The entry's own behaviour of the overridable operations, for the overrides to build on.
-void GUILayoutEntry_BaseApplyStyleSettings(GUILayoutEntryObject* self, GUIStyleObject* style);
-void GUILayoutEntry_BaseApplyOptions(GUILayoutEntryObject* self, ScriptingArray* options);
+void GUILayoutEntry_BaseApplyStyle(GUILayoutEntryObject* self, GUIStyleObject* style);
+void GUILayoutEntry_BaseApplyLayoutOptions(GUILayoutEntryObject* self, ScriptingArray* options);

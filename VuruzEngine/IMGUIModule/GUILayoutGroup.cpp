@@ -29,7 +29,7 @@ bool HasEmptyStyle(Group* self)
 
 VuruzEngine_RectOffset* Padding(Group* self)
 {
-    return GUIStyle_get_padding(self->base.m_Style);
+    return GUIStyle_GetPadding(self->base.m_Style);
 }
 
 int32_t RawEventType()
@@ -67,8 +67,8 @@ const Axis kWidthAxis = {&Entry::minWidth,
                          &Entry::stretchWidth,
                          &GUILayoutEntry_MarginLeft,
                          &GUILayoutEntry_MarginRight,
-                         &GUILayoutEntry_CalcWidth,
-                         &GUILayoutEntry_SetHorizontal,
+                         &GUILayoutEntry_MeasureWidth,
+                         &GUILayoutEntry_PlaceHorizontally,
                          &Group::m_ChildMinWidth,
                          &Group::m_ChildMaxWidth,
                          &Group::m_StretchableCountX,
@@ -87,8 +87,8 @@ const Axis kHeightAxis = {&Entry::minHeight,
                           &Entry::stretchHeight,
                           &GUILayoutEntry_MarginTop,
                           &GUILayoutEntry_MarginBottom,
-                          &GUILayoutEntry_CalcHeight,
-                          &GUILayoutEntry_SetVertical,
+                          &GUILayoutEntry_MeasureHeight,
+                          &GUILayoutEntry_PlaceVertically,
                           &Group::m_ChildMinHeight,
                           &Group::m_ChildMaxHeight,
                           &Group::m_StretchableCountY,
@@ -335,7 +335,7 @@ GUILayoutEntryObject* GUILayoutGroup_EntryAt(GUILayoutGroupObject* self, int32_t
     return reinterpret_cast<GUILayoutEntryObject*>(List_get_Item<ScriptingObject*>(self->entries, index));
 }
 
-GUILayoutEntryObject* GUILayoutGroup_GetNext(GUILayoutGroupObject* self)
+GUILayoutEntryObject* GUILayoutGroup_NextEntry(GUILayoutGroupObject* self)
 {
     const int32_t count = GUILayoutGroup_EntryCount(self);
     if (self->m_Cursor < count)
@@ -346,7 +346,7 @@ GUILayoutEntryObject* GUILayoutGroup_GetNext(GUILayoutGroupObject* self)
     RaiseArgumentException(message.c_str(), nullptr);
 }
 
-VuruzEngine_Rect GUILayoutGroup_GetLastRect(GUILayoutGroupObject* self)
+VuruzEngine_Rect GUILayoutGroup_LastEntryRect(GUILayoutGroupObject* self)
 {
     const int32_t count = GUILayoutGroup_EntryCount(self);
     if (self->m_Cursor == 0)
@@ -369,22 +369,22 @@ void GUILayoutGroup_ResetCursor(GUILayoutGroupObject* self)
     self->m_Cursor = 0;
 }
 
-void GUILayoutGroup_CalcWidth(GUILayoutGroupObject* self)
+void GUILayoutGroup_MeasureWidth(GUILayoutGroupObject* self)
 {
     Measure(self, kWidthAxis, !self->isVertical);
 }
 
-void GUILayoutGroup_CalcHeight(GUILayoutGroupObject* self)
+void GUILayoutGroup_MeasureHeight(GUILayoutGroupObject* self)
 {
     Measure(self, kHeightAxis, self->isVertical);
 }
 
-void GUILayoutGroup_SetHorizontal(GUILayoutGroupObject* self, float x, float width)
+void GUILayoutGroup_PlaceHorizontally(GUILayoutGroupObject* self, float x, float width)
 {
     Place(self, kWidthAxis, !self->isVertical, x, width);
 }
 
-void GUILayoutGroup_SetVertical(GUILayoutGroupObject* self, float y, float height)
+void GUILayoutGroup_PlaceVertically(GUILayoutGroupObject* self, float y, float height)
 {
     if (GUILayoutGroup_EntryCount(self) == 0)
     {
@@ -395,21 +395,21 @@ void GUILayoutGroup_SetVertical(GUILayoutGroupObject* self, float y, float heigh
     Place(self, kHeightAxis, self->isVertical, y, height);
 }
 
-void GUILayoutGroup_ApplyStyleSettings(GUILayoutGroupObject* self, GUIStyleObject* style)
+void GUILayoutGroup_ApplyStyle(GUILayoutGroupObject* self, GUIStyleObject* style)
 {
-    GUILayoutEntry_BaseApplyStyleSettings(&self->base, style);
-    VuruzEngine_RectOffset* margin = GUIStyle_get_margin(style);
+    GUILayoutEntry_BaseApplyStyle(&self->base, style);
+    VuruzEngine_RectOffset* margin = GUIStyle_GetMargin(style);
     self->m_MarginLeft = RectOffset_get_left(margin);
     self->m_MarginRight = RectOffset_get_right(margin);
     self->m_MarginTop = RectOffset_get_top(margin);
     self->m_MarginBottom = RectOffset_get_bottom(margin);
 }
 
-void GUILayoutGroup_ApplyOptions(GUILayoutGroupObject* self, ScriptingArray* options)
+void GUILayoutGroup_ApplyLayoutOptions(GUILayoutGroupObject* self, ScriptingArray* options)
 {
     if (options == nullptr)
         return;
-    GUILayoutEntry_BaseApplyOptions(&self->base, options);
+    GUILayoutEntry_BaseApplyLayoutOptions(&self->base, options);
     const int32_t count = GUILayoutOption_Count(options);
     for (int32_t i = 0; i < count; ++i)
     {

@@ -37,13 +37,13 @@ void GUILayoutGroup_AddEntry(GUILayoutGroupObject* self, GUILayoutEntryObject* e
 int32_t GUILayoutGroup_EntryCount(GUILayoutGroupObject* self);
 GUILayoutEntryObject* GUILayoutGroup_EntryAt(GUILayoutGroupObject* self, int32_t index);
 // ArgumentException past the last entry: the control sequence differs from the layout event's.
-GUILayoutEntryObject* GUILayoutGroup_GetNext(GUILayoutGroupObject* self);
-VuruzEngine_Rect GUILayoutGroup_GetLastRect(GUILayoutGroupObject* self);
+GUILayoutEntryObject* GUILayoutGroup_NextEntry(GUILayoutGroupObject* self);
+VuruzEngine_Rect GUILayoutGroup_LastEntryRect(GUILayoutGroupObject* self);
 void GUILayoutGroup_ResetCursor(GUILayoutGroupObject* self);
 
-void GUILayoutGroup_CalcWidth(GUILayoutGroupObject* self);
-void GUILayoutGroup_CalcHeight(GUILayoutGroupObject* self);
-void GUILayoutGroup_SetHorizontal(GUILayoutGroupObject* self, float x, float width);
-void GUILayoutGroup_SetVertical(GUILayoutGroupObject* self, float y, float height);
-void GUILayoutGroup_ApplyStyleSettings(GUILayoutGroupObject* self, GUIStyleObject* style);
-void GUILayoutGroup_ApplyOptions(GUILayoutGroupObject* self, ScriptingArray* options);
+void GUILayoutGroup_MeasureWidth(GUILayoutGroupObject* self);
+void GUILayoutGroup_MeasureHeight(GUILayoutGroupObject* self);
+void GUILayoutGroup_PlaceHorizontally(GUILayoutGroupObject* self, float x, float width);
+void GUILayoutGroup_PlaceVertically(GUILayoutGroupObject* self, float y, float height);
+void GUILayoutGroup_ApplyStyle(GUILayoutGroupObject* self, GUIStyleObject* style);
+void GUILayoutGroup_ApplyLayoutOptions(GUILayoutGroupObject* self, ScriptingArray* options);

@@ -80,15 +80,15 @@ Group* PushInto(Group* holder, GUIStyleObject* style, ScriptingArray* options, S
     Group* group = nullptr;
     if (type == kEventLayout || type == kEventUsed)
     {
-        group = GUILayoutUtility_CreateGUILayoutGroupInstanceOfType(layoutType);
+        group = GUILayoutUtility_CreateGroupOfType(layoutType);
         GUILayoutEntry_SetStyle(&group->base, style);
         if (applyOptions && options != nullptr)
-            GUILayoutEntry_ApplyOptions(&group->base, options);
+            GUILayoutEntry_ApplyLayoutOptions(&group->base, options);
         GUILayoutGroup_AddEntry(holder, &group->base);
     }
     else
     {
-        GUILayoutEntryObject* next = GUILayoutGroup_GetNext(holder);
+        GUILayoutEntryObject* next = GUILayoutGroup_NextEntry(holder);
         ScriptingClass* klass = next != nullptr ? scripting_object_get_class(&next->header) : nullptr;
         if (klass == nullptr || !scripting_class_is_assignable_from(VO2ROD_CLASS(VuruzEngine_GUILayoutGroup), klass))
             RaiseArgumentException(("GUILayout: Mismatched LayoutGroup." + std::to_string(type)).c_str(), nullptr);
@@ -115,7 +115,7 @@ float ScreenPoints(int32_t pixels)
 }
 } // namespace
 
-GUILayoutCacheObject* GUILayoutUtility_SelectIDList(int32_t instanceID, bool isWindow)
+GUILayoutCacheObject* GUILayoutUtility_SelectCache(int32_t instanceID, bool isWindow)
 {
     VuruzEngine_GUILayoutUtility_StaticFields* statics = Statics();
     CacheTable* table = isWindow ? statics->s_StoredWindows : statics->s_StoredLayouts;
@@ -130,18 +130,18 @@ GUILayoutCacheObject* GUILayoutUtility_SelectIDList(int32_t instanceID, bool isW
     return cache;
 }
 
-void GUILayoutUtility_Begin(int32_t instanceID)
+void GUILayoutUtility_BeginFrame(int32_t instanceID)
 {
-    Cache* cache = GUILayoutUtility_SelectIDList(instanceID, false);
+    Cache* cache = GUILayoutUtility_SelectCache(instanceID, false);
     if (Type() == kEventLayout)
         FreshFrame(cache);
     else
         StoredFrame(cache);
 }
 
-void GUILayoutUtility_BeginWindow(int32_t windowID, GUIStyleObject* style, ScriptingArray* options)
+void GUILayoutUtility_BeginWindowFrame(int32_t windowID, GUIStyleObject* style, ScriptingArray* options)
 {
-    Cache* cache = GUILayoutUtility_SelectIDList(windowID, true);
+    Cache* cache = GUILayoutUtility_SelectCache(windowID, true);
     if (Type() != kEventLayout)
     {
         StoredFrame(cache);
@@ -152,16 +152,16 @@ void GUILayoutUtility_BeginWindow(int32_t windowID, GUIStyleObject* style, Scrip
     GUILayoutEntry_SetStyle(&top->base, style);
     top->windowID = windowID;
     if (options != nullptr)
-        GUILayoutEntry_ApplyOptions(&top->base, options);
+        GUILayoutEntry_ApplyLayoutOptions(&top->base, options);
 }
 
-GUILayoutGroupObject* GUILayoutUtility_BeginLayoutGroup(GUIStyleObject* style, ScriptingArray* options,
+GUILayoutGroupObject* GUILayoutUtility_PushGroup(GUIStyleObject* style, ScriptingArray* options,
                                                         ScriptingClass* layoutType)
 {
     return PushInto(Current()->topLevel, style, options, layoutType, true);
 }
 
-void GUILayoutUtility_EndLayoutGroup()
+void GUILayoutUtility_PopGroup()
 {
     Cache* current = Current();
     if (Stack_get_Count(current->layoutGroups) == 0)
@@ -176,12 +176,12 @@ void GUILayoutUtility_EndLayoutGroup()
         current->topLevel = GUILayoutGroup_New();
 }
 
-GUILayoutGroupObject* GUILayoutUtility_BeginLayoutArea(GUIStyleObject* style, ScriptingClass* layoutType)
+GUILayoutGroupObject* GUILayoutUtility_PushFreeGroup(GUIStyleObject* style, ScriptingClass* layoutType)
 {
     return PushInto(Current()->windows, style, nullptr, layoutType, false);
 }
 
-GUILayoutGroupObject* GUILayoutUtility_CreateGUILayoutGroupInstanceOfType(ScriptingClass* layoutType)
+GUILayoutGroupObject* GUILayoutUtility_CreateGroupOfType(ScriptingClass* layoutType)
 {
     if (layoutType == nullptr || !scripting_class_is_assignable_from(VO2ROD_CLASS(VuruzEngine_GUILayoutGroup), layoutType))
         RaiseArgumentException("LayoutType needs to be of type GUILayoutGroup", nullptr);
@@ -195,7 +195,7 @@ GUILayoutGroupObject* GUILayoutUtility_CreateGUILayoutGroupInstanceOfType(Script
     return reinterpret_cast<Group*>(instance);
 }
 
-VuruzEngine_Rect GUILayoutUtility_GetRect(VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options)
+VuruzEngine_Rect GUILayoutUtility_ReserveContentRect(VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options)
 {
     GUIUtility_CheckOnGUI();
     const int32_t type = Type();
@@ -223,15 +223,20 @@ VuruzEngine_Rect GUILayoutUtility_GetRect(VuruzEngine_GUIContent* content, GUISt
     }
     if (type == kEventUsed)
         return Statics()->kDummyRect;
-    return GUILayoutGroup_GetNext(Current()->topLevel)->rect;
+    return GUILayoutGroup_NextEntry(Current()->topLevel)->rect;
 }
 
-VuruzEngine_Rect GUILayoutUtility_GetRect(float width, float height, GUIStyleObject* style, ScriptingArray* options)
+VuruzEngine_Rect GUILayoutUtility_RectForContent(VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options)
 {
-    return GUILayoutUtility_DoGetRect(width, width, height, height, style, options);
+    return GUILayoutUtility_ReserveContentRect(content, style, options);
 }
 
-VuruzEngine_Rect GUILayoutUtility_DoGetRect(float minWidth, float maxWidth, float minHeight, float maxHeight,
+VuruzEngine_Rect GUILayoutUtility_RectForSize(float width, float height, GUIStyleObject* style, ScriptingArray* options)
+{
+    return GUILayoutUtility_ReserveSizedRect(width, width, height, height, style, options);
+}
+
+VuruzEngine_Rect GUILayoutUtility_ReserveSizedRect(float minWidth, float maxWidth, float minHeight, float maxHeight,
                                             GUIStyleObject* style, ScriptingArray* options)
 {
     const int32_t type = Type();
@@ -243,18 +248,18 @@ VuruzEngine_Rect GUILayoutUtility_DoGetRect(float minWidth, float maxWidth, floa
                                 GUILayoutEntry_New(minWidth, maxWidth, minHeight, maxHeight, style, options));
         return Statics()->kDummyRect;
     }
-    return GUILayoutGroup_GetNext(Current()->topLevel)->rect;
+    return GUILayoutGroup_NextEntry(Current()->topLevel)->rect;
 }
 
-VuruzEngine_Rect GUILayoutUtility_GetLastRect()
+VuruzEngine_Rect GUILayoutUtility_LastRect()
 {
     const int32_t type = Type();
     if (type == kEventLayout || type == kEventUsed)
         return Statics()->kDummyRect;
-    return GUILayoutGroup_GetLastRect(Current()->topLevel);
+    return GUILayoutGroup_LastEntryRect(Current()->topLevel);
 }
 
-GUIStyleObject* GUILayoutUtility_get_spaceStyle()
+GUIStyleObject* GUILayoutUtility_SpaceStyle()
 {
     VuruzEngine_GUILayoutUtility_StaticFields* statics = Statics();
     if (statics->s_SpaceStyle == nullptr)
@@ -268,19 +273,19 @@ GUILayoutCacheObject* GUILayoutUtility_get_current()
     return Current();
 }
 
-void GUILayoutUtility_Layout()
+void GUILayoutUtility_LayoutScreen()
 {
     Cache* current = Current();
     Group* top = current->topLevel;
     if (top->windowID == -1)
     {
-        GUILayoutGroup_CalcWidth(top);
-        GUILayoutGroup_SetHorizontal(top, 0.0f, std::min(ScreenPoints(Screen_get_width()), top->base.maxWidth));
-        GUILayoutGroup_CalcHeight(top);
-        GUILayoutGroup_SetVertical(top, 0.0f, std::min(ScreenPoints(Screen_get_height()), top->base.maxHeight));
+        GUILayoutGroup_MeasureWidth(top);
+        GUILayoutGroup_PlaceHorizontally(top, 0.0f, std::min(ScreenPoints(Screen_get_width()), top->base.maxWidth));
+        GUILayoutGroup_MeasureHeight(top);
+        GUILayoutGroup_PlaceVertically(top, 0.0f, std::min(ScreenPoints(Screen_get_height()), top->base.maxHeight));
     }
     else
-        GUILayoutUtility_LayoutSingleGroup(top);
+        GUILayoutUtility_LayoutGroupAlone(top);
     GUILayoutUtility_LayoutFreeGroups(current->windows);
 }
 
@@ -293,10 +298,10 @@ void GUILayoutUtility_LayoutFullScreen()
         Debug_LogError(Text("GUILayout state invalid. Verify that all layout Begin/End calls match."));
         return;
     }
-    GUILayoutGroup_CalcWidth(top);
-    GUILayoutGroup_SetHorizontal(top, 0.0f, ScreenPoints(Screen_get_width()));
-    GUILayoutGroup_CalcHeight(top);
-    GUILayoutGroup_SetVertical(top, 0.0f, ScreenPoints(Screen_get_height()));
+    GUILayoutGroup_MeasureWidth(top);
+    GUILayoutGroup_PlaceHorizontally(top, 0.0f, ScreenPoints(Screen_get_width()));
+    GUILayoutGroup_MeasureHeight(top);
+    GUILayoutGroup_PlaceVertically(top, 0.0f, ScreenPoints(Screen_get_height()));
     GUILayoutUtility_LayoutFreeGroups(current->windows);
 }
 
@@ -304,19 +309,19 @@ void GUILayoutUtility_LayoutFreeGroups(GUILayoutGroupObject* holder)
 {
     const int32_t count = GUILayoutGroup_EntryCount(holder);
     for (int32_t i = 0; i < count; ++i)
-        GUILayoutUtility_LayoutSingleGroup(AsGroup(&GUILayoutGroup_EntryAt(holder, i)->header));
+        GUILayoutUtility_LayoutGroupAlone(AsGroup(&GUILayoutGroup_EntryAt(holder, i)->header));
     GUILayoutGroup_ResetCursor(holder);
 }
 
-void GUILayoutUtility_LayoutSingleGroup(GUILayoutGroupObject* group)
+void GUILayoutUtility_LayoutGroupAlone(GUILayoutGroupObject* group)
 {
     GUILayoutEntryObject& own = group->base;
     const float minWidth = own.minWidth, maxWidth = own.maxWidth;
-    GUILayoutEntry_CalcWidth(&own);
-    GUILayoutEntry_SetHorizontal(&own, own.rect.x, Mathf_Clamp(own.maxWidth, minWidth, maxWidth));
+    GUILayoutEntry_MeasureWidth(&own);
+    GUILayoutEntry_PlaceHorizontally(&own, own.rect.x, Mathf_Clamp(own.maxWidth, minWidth, maxWidth));
     const float minHeight = own.minHeight, maxHeight = own.maxHeight;
-    GUILayoutEntry_CalcHeight(&own);
-    GUILayoutEntry_SetVertical(&own, own.rect.y, Mathf_Clamp(own.maxHeight, minHeight, maxHeight));
+    GUILayoutEntry_MeasureHeight(&own);
+    GUILayoutEntry_PlaceVertically(&own, own.rect.y, Mathf_Clamp(own.maxHeight, minHeight, maxHeight));
 }
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_GUILayoutUtility, VUZ_IMGUI_MODULE_IMAGE, "VuruzEngine", "GUILayoutUtility",

@@ -18,23 +18,25 @@ struct VuruzEngine_GUILayoutUtility_StaticFields
     GUIStyleObject* s_SpaceStyle;
 };
 
-GUILayoutCacheObject* GUILayoutUtility_SelectIDList(int32_t instanceID, bool isWindow);
-void GUILayoutUtility_Begin(int32_t instanceID);
-void GUILayoutUtility_BeginWindow(int32_t windowID, GUIStyleObject* style, ScriptingArray* options);
+GUILayoutCacheObject* GUILayoutUtility_SelectCache(int32_t instanceID, bool isWindow);
+void GUILayoutUtility_BeginFrame(int32_t instanceID);
+void GUILayoutUtility_BeginWindowFrame(int32_t windowID, GUIStyleObject* style, ScriptingArray* options);
 // ArgumentException on a non-layout event whose next entry is not a group.
-GUILayoutGroupObject* GUILayoutUtility_BeginLayoutGroup(GUIStyleObject* style, ScriptingArray* options,
+GUILayoutGroupObject* GUILayoutUtility_PushGroup(GUIStyleObject* style, ScriptingArray* options,
                                                         ScriptingClass* layoutType);
-void GUILayoutUtility_EndLayoutGroup();
-GUILayoutGroupObject* GUILayoutUtility_BeginLayoutArea(GUIStyleObject* style, ScriptingClass* layoutType);
-GUILayoutGroupObject* GUILayoutUtility_CreateGUILayoutGroupInstanceOfType(ScriptingClass* layoutType);
-VuruzEngine_Rect GUILayoutUtility_GetRect(VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options);
-VuruzEngine_Rect GUILayoutUtility_GetRect(float width, float height, GUIStyleObject* style, ScriptingArray* options);
-VuruzEngine_Rect GUILayoutUtility_DoGetRect(float minWidth, float maxWidth, float minHeight, float maxHeight,
+void GUILayoutUtility_PopGroup();
+GUILayoutGroupObject* GUILayoutUtility_PushFreeGroup(GUIStyleObject* style, ScriptingClass* layoutType);
+GUILayoutGroupObject* GUILayoutUtility_CreateGroupOfType(ScriptingClass* layoutType);
+VuruzEngine_Rect GUILayoutUtility_RectForContent(VuruzEngine_GUIContent* content, GUIStyleObject* style, ScriptingArray* options);
+VuruzEngine_Rect GUILayoutUtility_ReserveContentRect(VuruzEngine_GUIContent* content, GUIStyleObject* style,
+                                                     ScriptingArray* options);
+VuruzEngine_Rect GUILayoutUtility_RectForSize(float width, float height, GUIStyleObject* style, ScriptingArray* options);
+VuruzEngine_Rect GUILayoutUtility_ReserveSizedRect(float minWidth, float maxWidth, float minHeight, float maxHeight,
                                             GUIStyleObject* style, ScriptingArray* options);
-VuruzEngine_Rect GUILayoutUtility_GetLastRect();
-GUIStyleObject* GUILayoutUtility_get_spaceStyle();
+VuruzEngine_Rect GUILayoutUtility_LastRect();
+GUIStyleObject* GUILayoutUtility_SpaceStyle();
 GUILayoutCacheObject* GUILayoutUtility_get_current();
-void GUILayoutUtility_Layout();
+void GUILayoutUtility_LayoutScreen();
 void GUILayoutUtility_LayoutFullScreen();
 void GUILayoutUtility_LayoutFreeGroups(GUILayoutGroupObject* holder);
-void GUILayoutUtility_LayoutSingleGroup(GUILayoutGroupObject* group);
+void GUILayoutUtility_LayoutGroupAlone(GUILayoutGroupObject* group);

@@ -17,13 +17,13 @@ GUILayoutEntryObject& Own(Scroll* self)
 float VerticalBarWidth(Scroll* self)
 {
     return GUIStyle_get_fixedWidth(self->verticalScrollbar) +
-           static_cast<float>(RectOffset_get_left(GUIStyle_get_margin(self->verticalScrollbar)));
+           static_cast<float>(RectOffset_get_left(GUIStyle_GetMargin(self->verticalScrollbar)));
 }
 
 float HorizontalBarHeight(Scroll* self)
 {
     return GUIStyle_get_fixedHeight(self->horizontalScrollbar) +
-           static_cast<float>(RectOffset_get_top(GUIStyle_get_margin(self->horizontalScrollbar)));
+           static_cast<float>(RectOffset_get_top(GUIStyle_GetMargin(self->horizontalScrollbar)));
 }
 
 void Ctor(Scroll* self)
@@ -34,7 +34,7 @@ void Ctor(Scroll* self)
 }
 } // namespace
 
-void GUIScrollGroup_CalcWidth(GUIScrollGroupObject* self)
+void GUIScrollGroup_MeasureWidth(GUIScrollGroupObject* self)
 {
     GUILayoutEntryObject& own = Own(self);
     const float minWidth = own.minWidth, maxWidth = own.maxWidth;
@@ -43,7 +43,7 @@ void GUIScrollGroup_CalcWidth(GUIScrollGroupObject* self)
         own.minWidth = 0.0f;
         own.maxWidth = 0.0f;
     }
-    GUILayoutGroup_CalcWidth(&self->base);
+    GUILayoutGroup_MeasureWidth(&self->base);
     self->calcMinWidth = own.minWidth;
     self->calcMaxWidth = own.maxWidth;
     if (self->allowHorizontalScroll)
@@ -60,7 +60,7 @@ void GUIScrollGroup_CalcWidth(GUIScrollGroupObject* self)
     }
 }
 
-void GUIScrollGroup_SetHorizontal(GUIScrollGroupObject* self, float x, float width)
+void GUIScrollGroup_PlaceHorizontally(GUIScrollGroupObject* self, float x, float width)
 {
     GUILayoutEntryObject& own = Own(self);
     float client = width;
@@ -71,7 +71,7 @@ void GUIScrollGroup_SetHorizontal(GUIScrollGroupObject* self, float x, float wid
         self->needsHorizontalScrollbar = true;
         own.minWidth = self->calcMinWidth;
         own.maxWidth = self->calcMaxWidth;
-        GUILayoutGroup_SetHorizontal(&self->base, x, self->calcMinWidth);
+        GUILayoutGroup_PlaceHorizontally(&self->base, x, self->calcMinWidth);
         own.rect.width = width;
         self->clientWidth = self->calcMinWidth;
         return;
@@ -82,12 +82,12 @@ void GUIScrollGroup_SetHorizontal(GUIScrollGroupObject* self, float x, float wid
         own.minWidth = self->calcMinWidth;
         own.maxWidth = self->calcMaxWidth;
     }
-    GUILayoutGroup_SetHorizontal(&self->base, x, client);
+    GUILayoutGroup_PlaceHorizontally(&self->base, x, client);
     own.rect.width = width;
     self->clientWidth = client;
 }
 
-void GUIScrollGroup_CalcHeight(GUIScrollGroupObject* self)
+void GUIScrollGroup_MeasureHeight(GUIScrollGroupObject* self)
 {
     GUILayoutEntryObject& own = Own(self);
     const float minHeight = own.minHeight, maxHeight = own.maxHeight;
@@ -96,7 +96,7 @@ void GUIScrollGroup_CalcHeight(GUIScrollGroupObject* self)
         own.minHeight = 0.0f;
         own.maxHeight = 0.0f;
     }
-    GUILayoutGroup_CalcHeight(&self->base);
+    GUILayoutGroup_MeasureHeight(&self->base);
     self->calcMinHeight = own.minHeight;
     self->calcMaxHeight = own.maxHeight;
     if (self->needsHorizontalScrollbar)
@@ -119,7 +119,7 @@ void GUIScrollGroup_CalcHeight(GUIScrollGroupObject* self)
     }
 }
 
-void GUIScrollGroup_SetVertical(GUIScrollGroupObject* self, float y, float height)
+void GUIScrollGroup_PlaceVertically(GUIScrollGroupObject* self, float y, float height)
 {
     GUILayoutEntryObject& own = Own(self);
     float client = height;
@@ -134,14 +134,14 @@ void GUIScrollGroup_SetVertical(GUIScrollGroupObject* self, float y, float heigh
             if (self->clientWidth < self->calcMinWidth)
                 self->clientWidth = self->calcMinWidth;
             const float width = own.rect.width;
-            GUIScrollGroup_SetHorizontal(self, own.rect.x, self->clientWidth);
-            GUIScrollGroup_CalcHeight(self);
+            GUIScrollGroup_PlaceHorizontally(self, own.rect.x, self->clientWidth);
+            GUIScrollGroup_MeasureHeight(self);
             own.rect.width = width;
         }
         const float minHeight = own.minHeight, maxHeight = own.maxHeight;
         own.minHeight = self->calcMinHeight;
         own.maxHeight = self->calcMaxHeight;
-        GUILayoutGroup_SetVertical(&self->base, y, self->calcMinHeight);
+        GUILayoutGroup_PlaceVertically(&self->base, y, self->calcMinHeight);
         own.minHeight = minHeight;
         own.maxHeight = maxHeight;
         own.rect.height = height;
@@ -153,7 +153,7 @@ void GUIScrollGroup_SetVertical(GUIScrollGroupObject* self, float y, float heigh
         own.minHeight = self->calcMinHeight;
         own.maxHeight = self->calcMaxHeight;
     }
-    GUILayoutGroup_SetVertical(&self->base, y, client);
+    GUILayoutGroup_PlaceVertically(&self->base, y, client);
     own.rect.height = height;
     self->clientHeight = client;
 }

@@ -23,7 +23,7 @@ VO2ROD_DECLARE_CLASS(VuruzEngine_GUIScrollGroup);
 
 typedef VuruzEngine_GUIScrollGroup GUIScrollGroupObject;
 
-void GUIScrollGroup_CalcWidth(GUIScrollGroupObject* self);
-void GUIScrollGroup_CalcHeight(GUIScrollGroupObject* self);
-void GUIScrollGroup_SetHorizontal(GUIScrollGroupObject* self, float x, float width);
-void GUIScrollGroup_SetVertical(GUIScrollGroupObject* self, float y, float height);
+void GUIScrollGroup_MeasureWidth(GUIScrollGroupObject* self);
+void GUIScrollGroup_MeasureHeight(GUIScrollGroupObject* self);
+void GUIScrollGroup_PlaceHorizontally(GUIScrollGroupObject* self, float x, float width);
+void GUIScrollGroup_PlaceVertically(GUIScrollGroupObject* self, float y, float height);

@@ -119,12 +119,12 @@ VuruzEngine_GUIStyleState* GUIStyle_get_normal(GUIStyleObject* self)
     return self->m_Normal;
 }
 
-VuruzEngine_RectOffset* GUIStyle_get_margin(GUIStyleObject* self)
+VuruzEngine_RectOffset* GUIStyle_GetMargin(GUIStyleObject* self)
 {
     return OffsetWrapper(self, self->m_Margin, 1);
 }
 
-VuruzEngine_RectOffset* GUIStyle_get_padding(GUIStyleObject* self)
+VuruzEngine_RectOffset* GUIStyle_GetPadding(GUIStyleObject* self)
 {
     return OffsetWrapper(self, self->m_Padding, 2);
 }
@@ -355,8 +355,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_GUIStyle, VUZ_IMGUI_MODULE_IMAGE, "VuruzEngine", 
     VO2ROD_METHOD("ToString", ToString, "System.String", "", kMethodAttrPublic | kMethodAttrVirtual);
     VO2ROD_METHOD("get_none", GUIStyle_get_none, "VuruzEngine.GUIStyle", "", prop | kMethodAttrStatic);
     VO2ROD_METHOD("get_normal", GUIStyle_get_normal, "VuruzEngine.GUIStyleState", "", prop);
-    VO2ROD_METHOD("get_margin", GUIStyle_get_margin, "VuruzEngine.RectOffset", "", prop);
-    VO2ROD_METHOD("get_padding", GUIStyle_get_padding, "VuruzEngine.RectOffset", "", prop);
+    VO2ROD_METHOD("get_margin", GUIStyle_GetMargin, "VuruzEngine.RectOffset", "", prop);
+    VO2ROD_METHOD("get_padding", GUIStyle_GetPadding, "VuruzEngine.RectOffset", "", prop);
     VO2ROD_METHOD("get_name", GUIStyle_get_name, "System.String", "", prop);
     VO2ROD_METHOD("set_name", GUIStyle_set_name, "System.Void", "System.String", prop);
     VO2ROD_METHOD("get_lineHeight", GUIStyle_get_lineHeight, "System.Single", "", prop);

@@ -36,8 +36,8 @@ void GUIStyle_Finalize(GUIStyleObject* self);
 GUIStyleObject* GUIStyle_get_none();
 bool GUIStyle_get_showKeyboardFocus();
 VuruzEngine_GUIStyleState* GUIStyle_get_normal(GUIStyleObject* self);
-VuruzEngine_RectOffset* GUIStyle_get_margin(GUIStyleObject* self);
-VuruzEngine_RectOffset* GUIStyle_get_padding(GUIStyleObject* self);
+VuruzEngine_RectOffset* GUIStyle_GetMargin(GUIStyleObject* self);
+VuruzEngine_RectOffset* GUIStyle_GetPadding(GUIStyleObject* self);
 // A string where a style is expected: the current skin's style of that name.
 GUIStyleObject* GUIStyle_FromName(ScriptingString* name);
 

@@ -63,7 +63,7 @@ void GUIUtility_BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILay
     GUI_set_skin(nullptr);
     Binding::GUI_set_changed::Call(0);
     if (useGUILayout != 0)
-        GUILayoutUtility_Begin(instanceID);
+        GUILayoutUtility_BeginFrame(instanceID);
 }
 
 void GUIUtility_EndGUI(int32_t layoutType)
@@ -75,9 +75,9 @@ void GUIUtility_EndGUI(int32_t layoutType)
             if (layoutType == 2)
                 GUILayoutUtility_LayoutFullScreen();
             else if (layoutType == 1)
-                GUILayoutUtility_Layout();
+                GUILayoutUtility_LayoutScreen();
         }
-        GUILayoutUtility_SelectIDList(Statics()->s_OriginalID, false);
+        GUILayoutUtility_SelectCache(Statics()->s_OriginalID, false);
         GUIContent_ClearStaticCache();
     }
     catch (const ManagedException&)

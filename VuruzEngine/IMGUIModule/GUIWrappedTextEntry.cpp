@@ -11,13 +11,13 @@ GUIWrappedTextEntryObject* GUIWrappedTextEntry_New(GUIStyleObject* style, VuruzE
         vo2rod_collections::NewObject<GUIWrappedTextEntryObject>(VO2ROD_CLASS(VuruzEngine_GUIWrappedTextEntry));
     GUILayoutEntry_Init(&entry->base, 0.0f, 0.0f, 0.0f, 0.0f, style);
     entry->m_Content = GUIContent_NewCopy(content);
-    GUILayoutEntry_ApplyOptions(&entry->base, options);
+    GUILayoutEntry_ApplyLayoutOptions(&entry->base, options);
     entry->m_ForcedMinHeight = entry->base.minHeight;
     entry->m_ForcedMaxHeight = entry->base.maxHeight;
     return entry;
 }
 
-void GUIWrappedTextEntry_CalcWidth(GUIWrappedTextEntryObject* self)
+void GUIWrappedTextEntry_MeasureWidth(GUIWrappedTextEntryObject* self)
 {
     GUILayoutEntryObject& own = self->base;
     if (own.minWidth != 0.0f && own.maxWidth != 0.0f)
@@ -30,7 +30,7 @@ void GUIWrappedTextEntry_CalcWidth(GUIWrappedTextEntryObject* self)
         own.maxWidth = std::ceil(maxWidth);
 }
 
-void GUIWrappedTextEntry_CalcHeight(GUIWrappedTextEntryObject* self)
+void GUIWrappedTextEntry_MeasureHeight(GUIWrappedTextEntryObject* self)
 {
     if (self->m_ForcedMinHeight != 0.0f && self->m_ForcedMaxHeight != 0.0f)
         return;

@@ -16,6 +16,6 @@ typedef VuruzEngine_GUIWrappedTextEntry GUIWrappedTextEntryObject;
 
 GUIWrappedTextEntryObject* GUIWrappedTextEntry_New(GUIStyleObject* style, VuruzEngine_GUIContent* content,
                                                    ScriptingArray* options);
-void GUIWrappedTextEntry_CalcWidth(GUIWrappedTextEntryObject* self);
+void GUIWrappedTextEntry_MeasureWidth(GUIWrappedTextEntryObject* self);
 // Relies on the width pass having set the entry's width.
-void GUIWrappedTextEntry_CalcHeight(GUIWrappedTextEntryObject* self);
+void GUIWrappedTextEntry_MeasureHeight(GUIWrappedTextEntryObject* self);

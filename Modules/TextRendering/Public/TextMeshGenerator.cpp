@@ -71,7 +71,7 @@ void TextMeshGenerator::Build(Font& font)
         m_MaterialCounts[m] = int32_t(layout.GetMaterialCharacters(m).size());
 }
 
-void TextMeshGenerator::Draw(GfxDevice& device, int32_t material) const
+void TextMeshGenerator::RenderPart(GfxDevice& device, int32_t material) const
 {
     if (material < 0 || material >= GetMaterialCount() || m_MaterialCounts[material] == 0)
         return;

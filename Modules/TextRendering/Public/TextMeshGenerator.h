@@ -36,8 +36,8 @@ public:
     // Anchor 9 matches any anchor and alignment.
     bool Matches(const Key& key, const uint16_t* text, int32_t length) const;
     void Build(Font& font);
-    // Draws the quads of one material through the device's dynamic vertex buffer.
-    void Draw(GfxDevice& device, int32_t material) const;
+    // Draws one sub-mesh (the quads of one material) through the device's dynamic vertex buffer.
+    void RenderPart(GfxDevice& device, int32_t material) const;
 
     const Key& GetKey() const { return m_Key; }
     const Rectf& GetBounds() const { return m_Bounds; }

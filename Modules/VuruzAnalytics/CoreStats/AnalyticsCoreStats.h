@@ -19,8 +19,6 @@ public:
     AnalyticsCoreStats();
     ~AnalyticsCoreStats() override;
 
-    using CustomEventSender::SendCustomEvent;
-
     // Once: the session listener, the "prefs" watcher and the loop step.
     virtual void RegisterCallbacks();
     virtual void UnregisterCallbacks();

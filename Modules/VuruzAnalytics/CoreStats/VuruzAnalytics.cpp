@@ -130,10 +130,10 @@ VuruzAnalytics::SelectedLimit VuruzAnalytics::SelectCustomLimit(const core::stri
 int32_t VuruzAnalytics::CheckCustomEventsEnabled()
 {
     if (!AnalyticsSettingsEnabled())
-        return kAnalyticsResultNotInitialized;
+        return kAnalyticsNotEnabled;
     if (!m_CustomEventsOn || !m_SectionEnabled.load(std::memory_order_acquire))
-        return kAnalyticsResultAnalyticsDisabled;
-    return AnalyticsSettingsEnabled() ? kAnalyticsResultOk : kAnalyticsResultAnalyticsDisabled;
+        return kCustomEventsDisabled;
+    return AnalyticsSettingsEnabled() ? kCustomEventSent : kCustomEventsDisabled;
 }
 
 int32_t VuruzAnalytics::CheckCustomEventLimits(const CustomEventData& event)
@@ -141,18 +141,18 @@ int32_t VuruzAnalytics::CheckCustomEventLimits(const CustomEventData& event)
     SelectedLimit selected = SelectCustomLimit(event.GetName());
     const LimitEventConfig& record = selected.record;
     if (!record.m_Enabled)
-        return kAnalyticsResultAnalyticsDisabled;
-    if (event.GetName().size() > record.m_Limits)
-        return kAnalyticsResultSizeLimitReached;
+        return kCustomEventsDisabled;
+    if (event.GetEventNameLength() > record.m_Limits)
+        return kEventTooLarge;
     if (event.GetParameterCount() > record.m_MaxNumOfItems)
-        return kAnalyticsResultTooManyItems;
+        return kTooManyParameters;
     if (event.GetByteTotal() > record.m_MaxTotalItemsSize)
-        return kAnalyticsResultSizeLimitReached;
+        return kEventTooLarge;
     // The shared counter belongs to no single name, so its reports carry none.
     const core::string name = selected.ownName ? event.GetName() : core::string();
     if (!RunHourlyCheck(*selected.counter, record.m_MaxEventPerHour, name, true))
-        return kAnalyticsResultTooManyRequests;
-    return kAnalyticsResultOk;
+        return kHourlyLimitReached;
+    return kCustomEventSent;
 }
 
 int32_t VuruzAnalytics::PreCheckEvent(const CustomEventData&)
@@ -163,15 +163,15 @@ int32_t VuruzAnalytics::PreCheckEvent(const CustomEventData&)
 int32_t VuruzAnalytics::CheckLimitsAndQueue(CustomEventData& event)
 {
     const int32_t refused = CheckCustomEventLimits(event);
-    if (refused != kAnalyticsResultOk)
+    if (refused != kCustomEventSent)
         return refused;
     // The record prints the parameters straight from the bag, which outlives it.
     VuruzEngine::Analytics::CustomEventRecord record(event);
     // Custom events have their own limits; a record the client drops or the queue refuses is not
     // sent, which the script learns. One waiting for the session counts as sent.
     if (!QueueWithDefaults(record, false, true))
-        return kAnalyticsResultAnalyticsDisabled;
-    return kAnalyticsResultOk;
+        return kCustomEventsDisabled;
+    return kCustomEventSent;
 }
 
 void CreateVuruzAnalytics()

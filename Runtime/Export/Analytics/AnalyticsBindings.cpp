@@ -8,6 +8,8 @@
 #include "Runtime/Scripting/ScriptingObjectWithIntPtrField.h"
 
 using VuruzEngine::Analytics::CustomEventData;
+using VuruzEngine::Analytics::CreateCustomEventData;
+using VuruzEngine::Analytics::DestroyCustomEventData;
 
 namespace
 {
@@ -27,13 +29,12 @@ ScriptingBool AddParameter(ScriptingObjectPtr self, ScriptingStringPtr key, cons
 intptr_t InternalCalls::Analytics_CustomEventData_Internal_Create(ScriptingObjectPtr, ScriptingStringPtr name)
 {
     ScriptingStringArgument nameArgument(name);
-    return reinterpret_cast<intptr_t>(VZ_NEW(CustomEventData, kMemDefault)(nameArgument.ToUTF8()));
+    return reinterpret_cast<intptr_t>(CreateCustomEventData(nameArgument.ToUTF8()));
 }
 
 void InternalCalls::Analytics_CustomEventData_Internal_Destroy(intptr_t ptr)
 {
-    if (ptr != 0)
-        VZ_DELETE(reinterpret_cast<CustomEventData*>(ptr), kMemDefault);
+    DestroyCustomEventData(reinterpret_cast<CustomEventData*>(ptr));
 }
 
 ScriptingBool InternalCalls::Analytics_CustomEventData_AddString(ScriptingObjectPtr self, ScriptingStringPtr key,
@@ -92,20 +93,20 @@ int32_t InternalCalls::Analytics_Analytics_SendCustomEventName(ScriptingStringPt
 {
     CustomEventSender* analytics = GetCustomEventSender();
     if (analytics == nullptr)
-        return kAnalyticsResultNotInitialized;
+        return kAnalyticsNotEnabled;
     ScriptingStringArgument name(customEventName);
-    return analytics->SendCustomEvent(name.ToUTF8());
+    return analytics->SendUserCustomEventByName(name.ToUTF8());
 }
 
 int32_t InternalCalls::Analytics_Analytics_SendCustomEvent(ScriptingObjectPtr eventData)
 {
     CustomEventData* event = static_cast<CustomEventData*>(ScriptingObjectWithIntPtrField::GetPtr(eventData));
     if (event == nullptr)
-        return kAnalyticsResultInvalidData;
+        return kMissingEventData;
     CustomEventSender* analytics = GetCustomEventSender();
     if (analytics == nullptr)
-        return kAnalyticsResultNotInitialized;
-    return analytics->SendCustomEvent(*event);
+        return kAnalyticsNotEnabled;
+    return analytics->SendUserCustomEvent(*event);
 }
 
 void InternalCalls::RemoteConfigSettings_Internal_Destroy(intptr_t ptr)

@@ -1,6 +1,7 @@
 #include "Runtime/Export/Analytics/CustomEventData.h"
 #include <cstring>
 #include "Modules/JSONSerialize/JsonWrite.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 
 namespace VuruzEngine
 {
@@ -18,7 +19,18 @@ template <typename T> uint64_t ToBits(T value)
 
 CustomEventData::CustomEventData(const core::string& name) : m_Name(name), m_Parameters(kMemDefault), m_ByteTotal(0) {}
 
-bool CustomEventData::HasKey(const core::string& key) const
+CustomEventData* CreateCustomEventData(const core::string& name)
+{
+    return VZ_NEW(CustomEventData, kMemDefault)(name);
+}
+
+void DestroyCustomEventData(CustomEventData* event)
+{
+    if (event != nullptr)
+        VZ_DELETE(event, kMemDefault);
+}
+
+bool CustomEventData::HasParameter(const core::string& key) const
 {
     // Written keys end at their first NUL, so keys compare the same way.
     const char* text = key.c_str();
@@ -31,7 +43,7 @@ bool CustomEventData::HasKey(const core::string& key) const
 bool CustomEventData::Add(const core::string& key, CustomEventParameterKind kind, uint64_t bits, size_t valueBytes,
                           const core::string* text)
 {
-    if (HasKey(key))
+    if (HasParameter(key))
         return false;
     CustomEventParameter& parameter = m_Parameters.emplace_back();
     parameter.key = key;

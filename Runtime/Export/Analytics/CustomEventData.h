@@ -54,7 +54,9 @@ public:
     CustomEventData& operator=(const CustomEventData&) = delete;
 
     const core::string& GetName() const { return m_Name; }
-    bool HasKey(const core::string& key) const;
+    // In bytes of UTF-8, as the name limits are given.
+    size_t GetEventNameLength() const { return m_Name.size(); }
+    bool HasParameter(const core::string& key) const;
 
     // False, and nothing changes, when the key is there already.
     bool AddString(const core::string& key, const core::string& value);
@@ -91,6 +93,11 @@ private:
     dynamic_array<CustomEventParameter> m_Parameters;
     uint64_t m_ByteTotal;
 };
+
+// A bag for the scripting API's event object, which keeps the pointer: made and freed under the
+// Default label. Null is ignored by the destroy.
+CustomEventData* CreateCustomEventData(const core::string& name);
+void DestroyCustomEventData(CustomEventData* event);
 
 template <typename Visitor> void CustomEventData::VisitParameters(Visitor&& visitor) const
 {

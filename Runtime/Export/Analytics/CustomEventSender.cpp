@@ -6,23 +6,23 @@ namespace
 CustomEventSender* s_Sender = nullptr;
 }
 
-int32_t CustomEventSender::SendCustomEvent(const core::string& name)
+int32_t CustomEventSender::SendUserCustomEventByName(const core::string& name)
 {
     VuruzEngine::Analytics::CustomEventData event(name);
-    return SendCustomEvent(event);
+    return SendUserCustomEvent(event);
 }
 
-int32_t CustomEventSender::SendCustomEvent(VuruzEngine::Analytics::CustomEventData& event)
+int32_t CustomEventSender::SendUserCustomEvent(VuruzEngine::Analytics::CustomEventData& event)
 {
     const int32_t refused = PreCheckEvent(event);
-    if (refused != kAnalyticsResultOk)
+    if (refused != kCustomEventSent)
         return refused;
     return CheckLimitsAndQueue(event);
 }
 
 int32_t CustomEventSender::PreCheckEvent(const VuruzEngine::Analytics::CustomEventData&)
 {
-    return kAnalyticsResultOk;
+    return kCustomEventSent;
 }
 
 CustomEventSender* GetCustomEventSender()

@@ -10,16 +10,16 @@ class CustomEventData;
 }
 } // namespace VuruzEngine
 
-// The scripting API's AnalyticsResult codes that the engine gives itself.
-enum AnalyticsResultCode : int32_t
+// What a custom-event send answers; the scripting API hands the number on as its AnalyticsResult.
+enum CustomEventResult : int32_t
 {
-    kAnalyticsResultOk = 0,
-    kAnalyticsResultNotInitialized = 1,
-    kAnalyticsResultAnalyticsDisabled = 2,
-    kAnalyticsResultTooManyItems = 3,
-    kAnalyticsResultSizeLimitReached = 4,
-    kAnalyticsResultTooManyRequests = 5,
-    kAnalyticsResultInvalidData = 6,
+    kCustomEventSent = 0,
+    kAnalyticsNotEnabled = 1,
+    kCustomEventsDisabled = 2,
+    kTooManyParameters = 3,
+    kEventTooLarge = 4,
+    kHourlyLimitReached = 5,
+    kMissingEventData = 6,
 };
 
 // The analytics client as the bindings see it: the client lives in the analytics module above the
@@ -31,9 +31,9 @@ public:
     virtual ~CustomEventSender() = default;
 
     // An event of that name without parameters.
-    int32_t SendCustomEvent(const core::string& name);
+    int32_t SendUserCustomEventByName(const core::string& name);
     // The pre-check's code when it refuses the event, else the code of the limits and the queue.
-    int32_t SendCustomEvent(VuruzEngine::Analytics::CustomEventData& event);
+    int32_t SendUserCustomEvent(VuruzEngine::Analytics::CustomEventData& event);
 
 protected:
     // Non-zero stops the event before the limits are looked at.

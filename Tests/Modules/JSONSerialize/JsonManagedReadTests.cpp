@@ -105,7 +105,7 @@ TEST_F(JsonManagedReadTest, AnIntArrayKeepsItsObjectOnlyWhenTheCountMatches)
         const int32_t held[] = {1, 2, 3};
         std::memcpy(ScriptingArrayElements(object->numbers), held, sizeof(held));
         ScriptingArrayPtr before = object->numbers;
-        Run(&ReadJsonPlainArrayField<JSONRead, int32_t>, c.json, object, "numbers",
+        Run(&ReadJSONArrayField<JSONRead, int32_t>, c.json, object, "numbers",
             offsetof(FieldTests_Collections, numbers), Int32Class(), nullptr, true);
         ASSERT_NE(nullptr, object->numbers) << c.json;
         EXPECT_EQ(c.kept, object->numbers == before) << c.json;
@@ -158,9 +158,9 @@ TEST_F(JsonManagedReadTest, PlainFieldsReadInPlaceKeepingAbsentMembers)
     auto* object = reinterpret_cast<FieldTests_Rows*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Rows)));
     object->vector3 = {1, 2, 3};
     object->i32 = 5;
-    Run(&ReadJsonPlainField<JSONRead, Vector3f>, R"({"vector3":{"y":7}})", object, "vector3",
+    Run(&ReadJSONField<JSONRead, Vector3f>, R"({"vector3":{"y":7}})", object, "vector3",
         offsetof(FieldTests_Rows, vector3), nullptr);
-    Run(&ReadJsonPlainField<JSONRead, int32_t>, R"({"other":7})", object, "i32", offsetof(FieldTests_Rows, i32),
+    Run(&ReadJSONField<JSONRead, int32_t>, R"({"other":7})", object, "i32", offsetof(FieldTests_Rows, i32),
         nullptr);
     EXPECT_EQ(1.0f, object->vector3.x);
     EXPECT_EQ(7.0f, object->vector3.y);

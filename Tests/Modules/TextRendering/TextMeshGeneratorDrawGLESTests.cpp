@@ -132,7 +132,7 @@ TEST_F(TextMeshGeneratorDrawGLESTest, BlackHelloDarkensPixelsInsideItsBoundsOnly
     BindTextProgram(*device, id);
     device->BeginFrame();
     device->Clear(kGfxClearAll, ColorRGBAf(1, 1, 1, 1), 1.0f, 0);
-    generator->Draw(*device, 0);
+    generator->RenderPart(*device, 0);
     device->EndFrame();
     device->FinishRendering();
 
@@ -211,7 +211,7 @@ TEST_F(TextMeshGeneratorFontMaterialGLESTest, BlackHelloThroughTheFontsMaterialD
     device->BeginFrame();
     device->Clear(kGfxClearAll, ColorRGBAf(1, 1, 1, 1), 1.0f, 0);
     static_cast<Material*>(font.m_DefaultMaterial)->SetPass(0, GetDefaultPassContext(), 0, 0);
-    generator->Draw(*device, 0);
+    generator->RenderPart(*device, 0);
     device->EndFrame();
     device->FinishRendering();
 

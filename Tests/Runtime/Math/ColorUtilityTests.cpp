@@ -13,6 +13,10 @@ TEST(ColorRGBA32, ConversionFromFloatClampsAndRounds)
     for (const auto& c : cases)
         EXPECT_EQ(c.out, ColorRGBA32(ColorRGBAf(c.in, 0, 0, 0)).r) << c.in;
     EXPECT_EQ(ColorRGBA32(0, 0, 0, 0), ColorRGBA32(ColorRGBAf(std::nanf(""), std::nanf(""), 0, 0)));
+    // Each channel on its own, so a swapped or repeated channel shows.
+    ColorRGBA32 out(1, 2, 3, 4);
+    ConvertColorRGBAfToColorRGBA(out, ColorRGBAf(0.5f, -1.0f, 2.0f, 1.0f / 255.0f));
+    EXPECT_EQ(ColorRGBA32(128, 0, 255, 1), out);
 
     const ColorRGBA32 c(255, 51, 0, 128);
     EXPECT_EQ(ColorRGBAf(1.0f, 0.2f, 0.0f, 128 / 255.0f), c.ToColorRGBAf());

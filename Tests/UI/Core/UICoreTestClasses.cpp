@@ -24,9 +24,9 @@ std::string Name(UICoreTests_Element* self)
 void Element_Rebuild(UICoreTests_Element* self, int32_t stage)
 {
     UICoreCalls().push_back(Name(self) + " " + std::to_string(stage));
-    if (stage == kCanvasUpdatePrelayout && self->unregistersDuringLayout != nullptr)
+    if (stage == kPrelayout && self->unregistersDuringLayout != nullptr)
         CanvasUpdateRegistry_UnregisterForRebuild(self->unregistersDuringLayout);
-    if (stage == kCanvasUpdatePreRender && self->registersDuringGraphics != nullptr)
+    if (stage == kPreRender && self->registersDuringGraphics != nullptr)
         UICoreCalls().push_back(CanvasUpdateRegistry_TryRegisterForGraphicRebuild(self->registersDuringGraphics)
                                     ? "added"
                                     : "refused");

@@ -106,9 +106,9 @@ TEST_F(UILayoutTest, ScreenSizeScalingFollowsTheMatchModeAndPhysicalSizeTheDensi
         {"height decides", kScaleWithScreenSize, kMatchWidthOrHeight, 1.0f, 1.0f, 100.0f},
         {"half way is the geometric mean", kScaleWithScreenSize, kMatchWidthOrHeight, 0.5f, 1.4142135f, 100.0f},
         {"a match above 1 blends as 1", kScaleWithScreenSize, kMatchWidthOrHeight, 3.0f, 1.0f, 100.0f},
-        {"expand", kScaleWithScreenSize, kMatchExpand, 0.0f, 1.0f, 100.0f},
-        {"shrink", kScaleWithScreenSize, kMatchShrink, 0.0f, 2.0f, 100.0f},
-        {"points at 326 dpi", kScaleConstantPhysicalSize, kMatchWidthOrHeight, 0.0f, 4.5277777f, 75.0f},
+        {"expand", kScaleWithScreenSize, kExpand, 0.0f, 1.0f, 100.0f},
+        {"shrink", kScaleWithScreenSize, kShrink, 0.0f, 2.0f, 100.0f},
+        {"points at 326 dpi", kConstantPhysicalSize, kMatchWidthOrHeight, 0.0f, 4.5277777f, 75.0f},
     };
     // Scripts read the device's screen; the stand-in's own values come back afterwards.
     DeviceScreen& screen = GetDeviceScreen();
@@ -225,11 +225,11 @@ TEST_F(UILayoutTest, AnAspectFitterDrivesOneSideFromTheOtherOrFitsInsideItsParen
     RectOf(sized).SetSizeDelta(Vector2f(300.0f, 10.0f));
     auto* fitter = Add<VuruzEngine_UI_AspectRatioFitter>(sized, VO2ROD_CLASS(VuruzEngine_UI_AspectRatioFitter));
     AspectRatioFitter_set_aspectRatio(fitter, 2.0f);
-    AspectRatioFitter_set_aspectMode(fitter, kAspectWidthControlsHeight);
+    AspectRatioFitter_set_aspectMode(fitter, kWidthControlsHeight);
     EXPECT_FLOAT_EQ(150.0f, RectOf(sized).GetRect().height);
 
     AspectRatioFitter_set_aspectRatio(fitter, 1.0f);
-    AspectRatioFitter_set_aspectMode(fitter, kAspectFitInParent);
+    AspectRatioFitter_set_aspectMode(fitter, kFitInParent);
     EXPECT_EQ(Vector2f(-200.0f, 0.0f), RectOf(sized).GetSizeDelta());
 }
 

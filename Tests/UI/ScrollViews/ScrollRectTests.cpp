@@ -276,7 +276,7 @@ TEST_F(ScrollRectTest, AHiddenVerticalBarGivesItsRoomToTheViewport)
     for (const Case& c : cases)
     {
         RectOf(*m_Content).SetSizeDelta(Vector2f(100.0f, c.contentHeight));
-        ScrollRect_Rebuild(m_Scroll, kCanvasUpdatePrelayout);
+        ScrollRect_Rebuild(m_Scroll, kPrelayout);
         LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(*m_View));
         EXPECT_FLOAT_EQ(c.sizeDeltaX, RectOf(viewport).GetSizeDelta().x) << c.what;
         EXPECT_FLOAT_EQ(0.0f, RectOf(viewport).GetSizeDelta().y) << c.what;
@@ -326,7 +326,7 @@ TEST_F(ScrollRectTest, TwoExpandingBarsEndWhereTheOtherBegins)
     ScrollRect_set_verticalScrollbarVisibility(m_Scroll, kScrollbarAutoHideAndExpandViewport);
     ScrollRect_set_horizontalScrollbarSpacing(m_Scroll, 2.0f);
     ScrollRect_set_verticalScrollbarSpacing(m_Scroll, -3.0f);
-    ScrollRect_Rebuild(m_Scroll, kCanvasUpdatePrelayout);
+    ScrollRect_Rebuild(m_Scroll, kPrelayout);
     LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(*m_View));
     EXPECT_EQ(Vector2f(-17.0f, -12.0f), RectOf(viewport).GetSizeDelta());
     EXPECT_FLOAT_EQ(-17.0f, RectOf(horizontalObject).GetSizeDelta().x);

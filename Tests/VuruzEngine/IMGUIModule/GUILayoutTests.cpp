@@ -29,7 +29,7 @@ protected:
         row->spacing = spacing;
         return row;
     }
-    static GUILayoutGroupObject* Frame() { return GUILayoutUtility_SelectIDList(kInstanceID, false)->topLevel; }
+    static GUILayoutGroupObject* Frame() { return GUILayoutUtility_SelectCache(kInstanceID, false)->topLevel; }
 };
 
 TEST_F(GUILayoutTest, NeighbouringMarginsCollapseToTheLargerAndSpacingAddsOnTop)
@@ -39,9 +39,9 @@ TEST_F(GUILayoutTest, NeighbouringMarginsCollapseToTheLargerAndSpacingAddsOnTop)
     GUILayoutEntryObject* second = Fixed(50.0f, StyleWithMargins(4, 0));
     GUILayoutGroup_AddEntry(row, first);
     GUILayoutGroup_AddEntry(row, second);
-    GUILayoutGroup_CalcWidth(row);
+    GUILayoutGroup_MeasureWidth(row);
     EXPECT_FLOAT_EQ(50.0f + 3.0f + 6.0f + 50.0f, row->base.minWidth);
-    GUILayoutGroup_SetHorizontal(row, 0.0f, row->base.maxWidth);
+    GUILayoutGroup_PlaceHorizontally(row, 0.0f, row->base.maxWidth);
     EXPECT_FLOAT_EQ(6.0f + 3.0f, second->rect.x - (first->rect.x + first->rect.width));
 }
 
@@ -53,8 +53,8 @@ TEST_F(GUILayoutTest, PlacementRoundsHalvesToTheEvenNeighbour)
         GUILayoutGroupObject* group = Row(0.0f);
         GUILayoutEntryObject* entry = Fixed(10.0f, GUIStyle_get_none());
         GUILayoutGroup_AddEntry(group, entry);
-        GUILayoutGroup_CalcWidth(group);
-        GUILayoutGroup_SetHorizontal(group, row[0], 10.0f);
+        GUILayoutGroup_MeasureWidth(group);
+        GUILayoutGroup_PlaceHorizontally(group, row[0], 10.0f);
         EXPECT_FLOAT_EQ(row[1], entry->rect.x) << row[0];
     }
 }
@@ -62,14 +62,14 @@ TEST_F(GUILayoutTest, PlacementRoundsHalvesToTheEvenNeighbour)
 TEST_F(GUILayoutTest, ContentWiderThanItsScrollViewNeedsAHorizontalBarAndAsksLittleOfItsParent)
 {
     GUIScrollGroupObject* view = reinterpret_cast<GUIScrollGroupObject*>(
-        GUILayoutUtility_CreateGUILayoutGroupInstanceOfType(VO2ROD_CLASS(VuruzEngine_GUIScrollGroup)));
+        GUILayoutUtility_CreateGroupOfType(VO2ROD_CLASS(VuruzEngine_GUIScrollGroup)));
     view->horizontalScrollbar = GUIStyle_New();
     view->verticalScrollbar = GUIStyle_New();
     GUILayoutEntryObject* content = Fixed(300.0f, GUIStyle_get_none());
     GUILayoutGroup_AddEntry(&view->base, content);
-    GUILayoutEntry_CalcWidth(&view->base.base);
+    GUILayoutEntry_MeasureWidth(&view->base.base);
     EXPECT_FLOAT_EQ(32.0f, view->base.base.minWidth);
-    GUILayoutEntry_SetHorizontal(&view->base.base, 0.0f, 200.0f);
+    GUILayoutEntry_PlaceHorizontally(&view->base.base, 0.0f, 200.0f);
     EXPECT_TRUE(view->needsHorizontalScrollbar);
     EXPECT_FLOAT_EQ(300.0f, view->clientWidth);
     EXPECT_FLOAT_EQ(300.0f, content->rect.width);

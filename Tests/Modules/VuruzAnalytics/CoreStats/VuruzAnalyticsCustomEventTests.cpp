@@ -79,8 +79,8 @@ protected:
     // As a configuration response applied on the worker.
     void Apply(const char* response) { Client().GetRemoteSettings().Ingest(core::string_ref(response), true, true, 200); }
 
-    int32_t Send(CustomEventData& event) { return Client().SendCustomEvent(event); }
-    int32_t SendNamed(const char* name) { return Client().SendCustomEvent(core::string(name)); }
+    int32_t Send(CustomEventData& event) { return Client().SendUserCustomEvent(event); }
+    int32_t SendNamed(const char* name) { return Client().SendUserCustomEventByName(core::string(name)); }
 
     VuruzConnectSettings* m_Settings = nullptr;
 };

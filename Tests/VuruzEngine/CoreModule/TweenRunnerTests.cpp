@@ -13,12 +13,12 @@
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/TweenColor.h"
-#include "VuruzEngine/CoreModule/TweenDriver.h"
+#include "VuruzEngine/CoreModule/TweenRunner.h"
 #include "VuruzEngine/CoreModule/TweenFloat.h"
 
 namespace
 {
-struct TweenDriverTests_Listener
+struct TweenRunnerTests_Listener
 {
     ScriptingObject header;
 };
@@ -26,11 +26,11 @@ struct TweenDriverTests_Listener
 std::vector<float> s_Values;
 std::vector<VuruzEngine_Color> s_Colors;
 
-void Listener_Value(TweenDriverTests_Listener*, float value) { s_Values.push_back(value); }
-void Listener_Color(TweenDriverTests_Listener*, VuruzEngine_Color value) { s_Colors.push_back(value); }
+void Listener_Value(TweenRunnerTests_Listener*, float value) { s_Values.push_back(value); }
+void Listener_Color(TweenRunnerTests_Listener*, VuruzEngine_Color value) { s_Colors.push_back(value); }
 } // namespace
 
-VO2ROD_CLASS_BEGIN(TweenDriverTests_Listener, VUZ_TEST_IMAGE, "TweenDriverTests", "Listener", VO2ROD_DEF(System_Object),
+VO2ROD_CLASS_BEGIN(TweenRunnerTests_Listener, VUZ_TEST_IMAGE, "TweenRunnerTests", "Listener", VO2ROD_DEF(System_Object),
                    kTypeAttrPublic)
     VO2ROD_METHOD("Value", Listener_Value, "System.Void", "System.Single", kMethodAttrPublic);
     VO2ROD_METHOD("Color", Listener_Color, "System.Void", "VuruzEngine.Color", kMethodAttrPublic);
@@ -42,12 +42,12 @@ typedef VuruzEngine_UI_CoroutineTween_FloatTween FloatTween;
 typedef VuruzEngine_UI_CoroutineTween_ColorTween ColorTween;
 typedef std::vector<float> Values;
 
-class TweenDriverTest : public ClockedBehaviourFixture
+class TweenRunnerTest : public ClockedBehaviourFixture
 {
 protected:
     // Frames a quarter second apart at half speed: the scaled and unscaled clocks step by exact
     // binary fractions, so every applied value is exact.
-    TweenDriverTest() : ClockedBehaviourFixture(0.25, 0.5f) {}
+    TweenRunnerTest() : ClockedBehaviourFixture(0.25, 0.5f) {}
     void SetUp() override
     {
         ClockedBehaviourFixture::SetUp();
@@ -55,8 +55,8 @@ protected:
             return;
         s_Values.clear();
         s_Colors.clear();
-        listener = reinterpret_cast<TweenDriverTests_Listener*>(
-            scripting_object_new(VO2ROD_CLASS(TweenDriverTests_Listener)));
+        listener = reinterpret_cast<TweenRunnerTests_Listener*>(
+            scripting_object_new(VO2ROD_CLASS(TweenRunnerTests_Listener)));
     }
     // A behaviour whose coroutines run the tweens.
     VuruzEngine_MonoBehaviour* NewHost(bool active = true, const char* name = "Host")
@@ -67,11 +67,11 @@ protected:
         return reinterpret_cast<VuruzEngine_MonoBehaviour*>(host->GetInstance());
     }
     template <typename T>
-    TweenDriverOf<T>* NewDriver(VuruzEngine_MonoBehaviour* host)
+    TweenRunnerOf<T>* NewDriver(VuruzEngine_MonoBehaviour* host)
     {
-        TweenDriverOf<T>* driver = TweenDriver_New<T>();
+        TweenRunnerOf<T>* driver = TweenRunner_New<T>();
         if (host != nullptr)
-            TweenDriver_Attach(driver, host);
+            TweenRunner_Init(driver, host);
         return driver;
     }
     template <typename T>
@@ -79,7 +79,7 @@ protected:
     {
         VuruzEngine_Events_VuruzEvent_1<T>* event = VuruzEvent1_New<T>();
         const ScriptingMethod* found =
-            scripting_class_get_method_from_name(VO2ROD_CLASS(TweenDriverTests_Listener), method, -1);
+            scripting_class_get_method_from_name(VO2ROD_CLASS(TweenRunnerTests_Listener), method, -1);
         VuruzEvent1_AddListener(event, reinterpret_cast<VuruzEngine_Events_EventCallback_1<T>*>(ManagedDelegate::Create(
                                            EventCallbackRecords<T>::Class(), &listener->header, found)));
         return event;
@@ -99,14 +99,14 @@ protected:
     }
     size_t Running() { return CoroutineCount(*hostBehaviour); }
 
-    TweenDriverTests_Listener* listener = nullptr;
+    TweenRunnerTests_Listener* listener = nullptr;
     MonoBehaviour* hostBehaviour = nullptr;
 };
 
-TEST_F(TweenDriverTest, AZeroDurationAppliesTheEndValueInsidePlayAndStartsNothing)
+TEST_F(TweenRunnerTest, AZeroDurationAppliesTheEndValueInsideStartTweenAndStartsNothing)
 {
-    TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
-    TweenDriver_Play(driver, Fade<FloatTween>(0.0f, 8.0f, 0.0f));
+    TweenRunnerOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
+    TweenRunner_StartTween(driver, Fade<FloatTween>(0.0f, 8.0f, 0.0f));
     EXPECT_EQ(Values{8.0f}, TakeValues());
     EXPECT_EQ(0u, Running());
     Step();
@@ -122,7 +122,7 @@ struct RunCase
 };
 
 // The end value comes twice: at the step that reaches the duration and at the next, which ends.
-TEST_F(TweenDriverTest, ARunAppliesTheEndValueAtTheDurationAndOnceMoreAtTheNextStep)
+TEST_F(TweenRunnerTest, ARunAppliesTheEndValueAtTheDurationAndOnceMoreAtTheNextStep)
 {
     const RunCase cases[] = {
         {"scaled time", false, {2.0f}, {4.0f, 6.0f, 8.0f, 8.0f}},
@@ -131,8 +131,8 @@ TEST_F(TweenDriverTest, ARunAppliesTheEndValueAtTheDurationAndOnceMoreAtTheNextS
     for (const RunCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
-        TweenDriver_Play(driver, Fade<FloatTween>(0.0f, 8.0f, 0.5f, c.unscaled));
+        TweenRunnerOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
+        TweenRunner_StartTween(driver, Fade<FloatTween>(0.0f, 8.0f, 0.5f, c.unscaled));
         EXPECT_EQ(c.atPlay, TakeValues());
         Values frames;
         for (size_t i = 0; i < c.eachFrame.size(); ++i)
@@ -149,24 +149,24 @@ TEST_F(TweenDriverTest, ARunAppliesTheEndValueAtTheDurationAndOnceMoreAtTheNextS
     }
 }
 
-TEST_F(TweenDriverTest, AnInactiveHostGetsTheEndValueAtOnceWithoutACoroutine)
+TEST_F(TweenRunnerTest, AnInactiveHostGetsTheEndValueAtOnceWithoutACoroutine)
 {
-    TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost(false, "Sleeper"));
+    TweenRunnerOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost(false, "Sleeper"));
     CapturedLogRecords log;
-    TweenDriver_Play(driver, Fade<FloatTween>(0.0f, 8.0f, 0.5f));
+    TweenRunner_StartTween(driver, Fade<FloatTween>(0.0f, 8.0f, 0.5f));
     EXPECT_EQ(Values{8.0f}, TakeValues());
     EXPECT_EQ(0u, Running());
     // The host's refusal to start a coroutine on an inactive object is never reached.
     EXPECT_EQ(std::vector<std::string>{}, log.Messages());
 }
 
-TEST_F(TweenDriverTest, ANewTweenStopsTheRunningOneWithoutItsEndValue)
+TEST_F(TweenRunnerTest, ANewTweenStopsTheRunningOneWithoutItsEndValue)
 {
-    TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
-    TweenDriver_Play(driver, Fade<FloatTween>(0.0f, 8.0f, 0.5f));
+    TweenRunnerOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
+    TweenRunner_StartTween(driver, Fade<FloatTween>(0.0f, 8.0f, 0.5f));
     Step();
     EXPECT_EQ((Values{2.0f, 4.0f}), TakeValues());
-    TweenDriver_Play(driver, Fade<FloatTween>(100.0f, 200.0f, 0.5f));
+    TweenRunner_StartTween(driver, Fade<FloatTween>(100.0f, 200.0f, 0.5f));
     EXPECT_EQ(Values{125.0f}, TakeValues());
     EXPECT_EQ(1u, Running());
     for (int i = 0; i < 4; ++i)
@@ -174,63 +174,63 @@ TEST_F(TweenDriverTest, ANewTweenStopsTheRunningOneWithoutItsEndValue)
     EXPECT_EQ((Values{150.0f, 175.0f, 200.0f, 200.0f}), TakeValues());
 }
 
-TEST_F(TweenDriverTest, StopKeepsTheLastValueAndAnIdleStopDoesNothing)
+TEST_F(TweenRunnerTest, StopKeepsTheLastValueAndAnIdleStopDoesNothing)
 {
-    TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
-    TweenDriver_Stop(driver);
-    TweenDriver_Play(driver, Fade<FloatTween>(0.0f, 8.0f, 0.5f));
-    TweenDriver_Stop(driver);
-    EXPECT_EQ(nullptr, driver->m_Routine);
+    TweenRunnerOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
+    TweenRunner_StopTween(driver);
+    TweenRunner_StartTween(driver, Fade<FloatTween>(0.0f, 8.0f, 0.5f));
+    TweenRunner_StopTween(driver);
+    EXPECT_EQ(nullptr, driver->m_Tween);
     EXPECT_EQ(0u, Running());
     Step();
     EXPECT_EQ(Values{2.0f}, TakeValues());
 }
 
-TEST_F(TweenDriverTest, ATweenWithoutTargetEndsOnItsFirstStepApplyingNothing)
+TEST_F(TweenRunnerTest, ATweenWithoutTargetEndsOnItsFirstStepApplyingNothing)
 {
-    TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
+    TweenRunnerOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
     FloatTween tween = Fade<FloatTween>(0.0f, 8.0f, 0.5f);
     tween.value.m_Target = nullptr;
-    TweenDriver_Play(driver, tween);
+    TweenRunner_StartTween(driver, tween);
     EXPECT_EQ(0u, Running());
     Step();
     EXPECT_EQ(Values{}, TakeValues());
 }
 
-TEST_F(TweenDriverTest, WithoutAHostPlayWarnsOnceAndAppliesNothing)
+TEST_F(TweenRunnerTest, WithoutAHostStartTweenWarnsOnceAndAppliesNothing)
 {
-    TweenDriverOf<FloatTween>* unattached = NewDriver<FloatTween>(nullptr);
+    TweenRunnerOf<FloatTween>* unattached = NewDriver<FloatTween>(nullptr);
     CapturedLogRecords log;
-    TweenDriver_Play(unattached, Fade<FloatTween>(0.0f, 8.0f, 0.0f));
+    TweenRunner_StartTween(unattached, Fade<FloatTween>(0.0f, 8.0f, 0.0f));
     ASSERT_EQ(1u, log.Records().size());
     EXPECT_NE(0, log.Records()[0].mode & kLogModeScriptingWarning);
     EXPECT_EQ(Values{}, TakeValues());
 
     // A destroyed host compares equal to null as well.
-    TweenDriverOf<FloatTween>* orphaned = NewDriver<FloatTween>(NewHost());
+    TweenRunnerOf<FloatTween>* orphaned = NewDriver<FloatTween>(NewHost());
     DestroyObjectChecked(hostBehaviour, false);
     log.Clear();
-    TweenDriver_Play(orphaned, Fade<FloatTween>(0.0f, 8.0f, 0.0f));
+    TweenRunner_StartTween(orphaned, Fade<FloatTween>(0.0f, 8.0f, 0.0f));
     EXPECT_EQ(1u, log.Records().size());
     EXPECT_EQ(Values{}, TakeValues());
 }
 
-TEST_F(TweenDriverTest, StoppingARoutineWithoutAHostRaisesNullReference)
+TEST_F(TweenRunnerTest, StoppingARoutineWithoutAHostRaisesNullReference)
 {
-    TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(nullptr);
-    driver->m_Routine = TweenDriver_MakeRoutine(Fade<FloatTween>(0.0f, 8.0f, 0.5f));
-    EXPECT_EQ("System.NullReferenceException", RaisedBy([&] { TweenDriver_Stop(driver); }).klass);
+    TweenRunnerOf<FloatTween>* driver = NewDriver<FloatTween>(nullptr);
+    driver->m_Tween = TweenRunner_MakeRoutine(Fade<FloatTween>(0.0f, 8.0f, 0.5f));
+    EXPECT_EQ("System.NullReferenceException", RaisedBy([&] { TweenRunner_StopTween(driver); }).klass);
 }
 
-TEST_F(TweenDriverTest, ResetIsNotSupportedAndDisposeEndsOnlyTheManagedUIRoutines)
+TEST_F(TweenRunnerTest, ResetIsNotSupportedAndDisposeEndsOnlyTheManagedUIRoutines)
 {
-    TweenRoutineOf<FloatTween>* ui = TweenDriver_MakeRoutine(Fade<FloatTween>(0.0f, 8.0f, 0.5f));
+    TweenRoutineOf<FloatTween>* ui = TweenRunner_MakeRoutine(Fade<FloatTween>(0.0f, 8.0f, 0.5f));
     EXPECT_EQ("System.NotSupportedException", RaisedBy([&] { TweenRoutine_Reset(ui); }).klass);
     EXPECT_EQ(nullptr, TweenRoutine_get_Current(ui));
     TweenRoutine_Dispose(ui);
     EXPECT_FALSE(TweenRoutine_MoveNext(ui));
 
-    TweenRoutineOf<Typeset_FloatTween>* text = TweenDriver_MakeRoutine(Fade<Typeset_FloatTween>(0.0f, 8.0f, 0.5f));
+    TweenRoutineOf<Typeset_FloatTween>* text = TweenRunner_MakeRoutine(Fade<Typeset_FloatTween>(0.0f, 8.0f, 0.5f));
     TweenRoutine_Dispose(text);
     EXPECT_TRUE(TweenRoutine_MoveNext(text));
     EXPECT_EQ(Values{2.0f}, TakeValues());
@@ -243,7 +243,7 @@ struct ColorCase
     VuruzEngine_Color expected;
 };
 
-TEST_F(TweenDriverTest, AColourTweenEndsOnTheChannelsItsModeNames)
+TEST_F(TweenRunnerTest, AColourTweenEndsOnTheChannelsItsModeNames)
 {
     const VuruzEngine_Color start{0.0f, 0.25f, 0.5f, 1.0f};
     const VuruzEngine_Color target{1.0f, 0.75f, 0.0f, 0.0f};
@@ -252,12 +252,12 @@ TEST_F(TweenDriverTest, AColourTweenEndsOnTheChannelsItsModeNames)
         {"colour only", kColorTweenRGB, {1.0f, 0.75f, 0.0f, 1.0f}},
         {"alpha only", kColorTweenAlpha, {0.0f, 0.25f, 0.5f, 0.0f}},
     };
-    TweenDriverOf<ColorTween>* driver = NewDriver<ColorTween>(NewHost());
+    TweenRunnerOf<ColorTween>* driver = NewDriver<ColorTween>(NewHost());
     for (const ColorCase& c : cases)
     {
         SCOPED_TRACE(c.what);
         s_Colors.clear();
-        TweenDriver_Play(driver, ColorTween{Heard<VuruzEngine_Color>("Color"), start, target, c.mode, 0.0f, false});
+        TweenRunner_StartTween(driver, ColorTween{Heard<VuruzEngine_Color>("Color"), start, target, c.mode, 0.0f, false});
         ASSERT_EQ(1u, s_Colors.size());
         EXPECT_EQ(c.expected.r, s_Colors[0].r);
         EXPECT_EQ(c.expected.g, s_Colors[0].g);
@@ -268,11 +268,11 @@ TEST_F(TweenDriverTest, AColourTweenEndsOnTheChannelsItsModeNames)
 
 // Steady frames of a running tween take no engine memory and no managed memory: neither the host's
 // step of the coroutine nor the routine's own step allocates.
-TEST_F(TweenDriverTest, SteadyFramesOfARunningTweenAllocateNothing)
+TEST_F(TweenRunnerTest, SteadyFramesOfARunningTweenAllocateNothing)
 {
     HeapAllocationCounter::InstallMemoryManager();
-    TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
-    TweenDriver_Play(driver, Fade<FloatTween>(0.0f, 8.0f, 1000.0f));
+    TweenRunnerOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
+    TweenRunner_StartTween(driver, Fade<FloatTween>(0.0f, 8.0f, 1000.0f));
     Step();
     int64_t engineBlocks = 0;
     size_t frameBytes = 0;
@@ -290,8 +290,8 @@ TEST_F(TweenDriverTest, SteadyFramesOfARunningTweenAllocateNothing)
     EXPECT_EQ(0u, frameBytes);
     ASSERT_EQ(10u, TakeValues().size()) << "the tween ran every frame";
 
-    TweenRoutineOf<FloatTween>* routine = driver->m_Routine;
-    TweenDriver_Stop(driver);
+    TweenRoutineOf<FloatTween>* routine = driver->m_Tween;
+    TweenRunner_StopTween(driver);
     const size_t managedBefore = GC_get_total_bytes();
     for (int i = 0; i < 8; ++i)
         ASSERT_TRUE(TweenRoutine_MoveNext(routine));

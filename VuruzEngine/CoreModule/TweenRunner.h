@@ -3,8 +3,8 @@
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
-// TweenDriver<T>: runs one tween at a time as a coroutine of its host behaviour. T is a tween value
-// type; the bodies live in TweenDriver.cpp, which instantiates them for each tween type used.
+// TweenRunner<T>: runs one tween at a time as a coroutine of its host behaviour. T is a tween value
+// type; the bodies live in TweenRunner.cpp, which instantiates them for each tween type used.
 
 // The coroutine object: a copy of the tween and the time run so far.
 template <typename T>
@@ -19,29 +19,29 @@ struct TweenRoutineOf
 };
 
 template <typename T>
-struct TweenDriverOf
+struct TweenRunnerOf
 {
     typedef T Tween;
     ScriptingObject header;
-    VuruzEngine_MonoBehaviour* m_Host;
-    TweenRoutineOf<T>* m_Routine; // null when idle
+    VuruzEngine_MonoBehaviour* m_CoroutineContainer;
+    TweenRoutineOf<T>* m_Tween; // null when idle
 };
 
 template <typename T>
-TweenDriverOf<T>* TweenDriver_New();
+TweenRunnerOf<T>* TweenRunner_New();
 template <typename T>
-void TweenDriver_ctor(TweenDriverOf<T>* self);
+void TweenRunner_ctor(TweenRunnerOf<T>* self);
 template <typename T>
-void TweenDriver_Attach(TweenDriverOf<T>* self, VuruzEngine_MonoBehaviour* host);
+void TweenRunner_Init(TweenRunnerOf<T>* self, VuruzEngine_MonoBehaviour* host);
 // Without a live host it logs a warning and applies nothing; on an inactive host the end value is
 // applied at once. Otherwise the running tween stops where it is and the new one starts.
 template <typename T>
-void TweenDriver_Play(TweenDriverOf<T>* self, T tween);
+void TweenRunner_StartTween(TweenRunnerOf<T>* self, T tween);
 // The tween keeps the value it last applied. A routine without host raises NullReferenceException.
 template <typename T>
-void TweenDriver_Stop(TweenDriverOf<T>* self);
+void TweenRunner_StopTween(TweenRunnerOf<T>* self);
 template <typename T>
-TweenRoutineOf<T>* TweenDriver_MakeRoutine(T tween);
+TweenRoutineOf<T>* TweenRunner_MakeRoutine(T tween);
 
 template <typename T>
 bool TweenRoutine_MoveNext(TweenRoutineOf<T>* self);

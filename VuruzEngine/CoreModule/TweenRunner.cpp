@@ -1,4 +1,4 @@
-#include "VuruzEngine/CoreModule/TweenDriver.h"
+#include "VuruzEngine/CoreModule/TweenRunner.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ManagedException.h"
@@ -13,23 +13,23 @@
 #include "VuruzEngine/CoreModule/TweenColor.h"
 #include "VuruzEngine/CoreModule/TweenFloat.h"
 
-// What the driver asks of each tween type, and where its instances' records are.
+// The tween value interface: what the runner asks of each tween type, and where its instances' records are.
 template <typename T>
-struct TweenOps;
+struct ITweenValue;
 
-VO2ROD_DECLARE_CLASS(TweenDriver_UI_ColorTween);
+VO2ROD_DECLARE_CLASS(TweenRunner_UI_ColorTween);
 VO2ROD_DECLARE_CLASS(TweenRoutine_UI_ColorTween);
-VO2ROD_DECLARE_CLASS(TweenDriver_UI_FloatTween);
+VO2ROD_DECLARE_CLASS(TweenRunner_UI_FloatTween);
 VO2ROD_DECLARE_CLASS(TweenRoutine_UI_FloatTween);
-VO2ROD_DECLARE_CLASS(TweenDriver_Typeset_ColorTween);
+VO2ROD_DECLARE_CLASS(TweenRunner_Typeset_ColorTween);
 VO2ROD_DECLARE_CLASS(TweenRoutine_Typeset_ColorTween);
-VO2ROD_DECLARE_CLASS(TweenDriver_Typeset_FloatTween);
+VO2ROD_DECLARE_CLASS(TweenRunner_Typeset_FloatTween);
 VO2ROD_DECLARE_CLASS(TweenRoutine_Typeset_FloatTween);
 
 template <bool disposeEnds>
 struct ColorTweenOps
 {
-    static bool HasTarget(const ColorTweenFields& tween) { return ColorTween_HasTarget(tween); }
+    static bool ValidTarget(const ColorTweenFields& tween) { return ColorTween_ValidTarget(tween); }
     static float Duration(const ColorTweenFields& tween) { return tween.m_Duration; }
     static bool UsesUnscaledTime(const ColorTweenFields& tween) { return tween.m_IgnoreTimeScale; }
     static void TweenValue(const ColorTweenFields& tween, float fraction) { ColorTween_TweenValue(tween, fraction); }
@@ -37,23 +37,23 @@ struct ColorTweenOps
 };
 
 template <>
-struct TweenOps<VuruzEngine_UI_CoroutineTween_ColorTween> : ColorTweenOps<true>
+struct ITweenValue<VuruzEngine_UI_CoroutineTween_ColorTween> : ColorTweenOps<true>
 {
-    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenDriver_UI_ColorTween); }
+    static ScriptingClass* RunnerClass() { return VO2ROD_CLASS(TweenRunner_UI_ColorTween); }
     static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_UI_ColorTween); }
 };
 
 template <>
-struct TweenOps<Typeset_ColorTween> : ColorTweenOps<false>
+struct ITweenValue<Typeset_ColorTween> : ColorTweenOps<false>
 {
-    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenDriver_Typeset_ColorTween); }
+    static ScriptingClass* RunnerClass() { return VO2ROD_CLASS(TweenRunner_Typeset_ColorTween); }
     static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_Typeset_ColorTween); }
 };
 
 template <typename T, bool disposeEnds>
 struct FloatTweenOps
 {
-    static bool HasTarget(const T& tween) { return FloatTween_HasTarget(tween.value); }
+    static bool ValidTarget(const T& tween) { return FloatTween_ValidTarget(tween.value); }
     static float Duration(const T& tween) { return tween.value.m_Duration; }
     static bool UsesUnscaledTime(const T& tween) { return tween.value.m_IgnoreTimeScale; }
     static void TweenValue(const T& tween, float fraction) { FloatTween_TweenValue(tween.value, fraction); }
@@ -61,77 +61,77 @@ struct FloatTweenOps
 };
 
 template <>
-struct TweenOps<VuruzEngine_UI_CoroutineTween_FloatTween> : FloatTweenOps<VuruzEngine_UI_CoroutineTween_FloatTween, true>
+struct ITweenValue<VuruzEngine_UI_CoroutineTween_FloatTween> : FloatTweenOps<VuruzEngine_UI_CoroutineTween_FloatTween, true>
 {
-    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenDriver_UI_FloatTween); }
+    static ScriptingClass* RunnerClass() { return VO2ROD_CLASS(TweenRunner_UI_FloatTween); }
     static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_UI_FloatTween); }
 };
 
 template <>
-struct TweenOps<Typeset_FloatTween> : FloatTweenOps<Typeset_FloatTween, false>
+struct ITweenValue<Typeset_FloatTween> : FloatTweenOps<Typeset_FloatTween, false>
 {
-    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenDriver_Typeset_FloatTween); }
+    static ScriptingClass* RunnerClass() { return VO2ROD_CLASS(TweenRunner_Typeset_FloatTween); }
     static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_Typeset_FloatTween); }
 };
 
 template <typename T>
-TweenDriverOf<T>* TweenDriver_New()
+TweenRunnerOf<T>* TweenRunner_New()
 {
-    TweenDriverOf<T>* self = vo2rod_collections::NewObject<TweenDriverOf<T>>(TweenOps<T>::DriverClass());
-    TweenDriver_ctor(self);
+    TweenRunnerOf<T>* self = vo2rod_collections::NewObject<TweenRunnerOf<T>>(ITweenValue<T>::RunnerClass());
+    TweenRunner_ctor(self);
     return self;
 }
 
 template <typename T>
-void TweenDriver_ctor(TweenDriverOf<T>* self)
+void TweenRunner_ctor(TweenRunnerOf<T>* self)
 {
-    self->m_Host = nullptr;
-    self->m_Routine = nullptr;
+    self->m_CoroutineContainer = nullptr;
+    self->m_Tween = nullptr;
 }
 
 template <typename T>
-void TweenDriver_Attach(TweenDriverOf<T>* self, VuruzEngine_MonoBehaviour* host)
+void TweenRunner_Init(TweenRunnerOf<T>* self, VuruzEngine_MonoBehaviour* host)
 {
-    self->m_Host = host;
+    self->m_CoroutineContainer = host;
 }
 
 template <typename T>
-void TweenDriver_Play(TweenDriverOf<T>* self, T tween)
+void TweenRunner_StartTween(TweenRunnerOf<T>* self, T tween)
 {
-    if (EngineObject_op_Equality(reinterpret_cast<VuruzEngine_Object*>(self->m_Host), nullptr))
+    if (EngineObject_op_Equality(reinterpret_cast<VuruzEngine_Object*>(self->m_CoroutineContainer), nullptr))
     {
         Debug_LogWarning(reinterpret_cast<ScriptingObject*>(
-            scripting_string_new("The tween driver has no host behaviour to run its coroutine on.")));
+            scripting_string_new("The tween runner has no host behaviour to run its coroutine on.")));
         return;
     }
-    TweenDriver_Stop(self);
+    TweenRunner_StopTween(self);
     auto* gameObject = reinterpret_cast<VuruzEngine_GameObject*>(
-        Component_get_gameObject(reinterpret_cast<VuruzEngine_Component*>(self->m_Host)));
+        Component_get_gameObject(reinterpret_cast<VuruzEngine_Component*>(self->m_CoroutineContainer)));
     // Coroutines do not start on an inactive object, and the widget must still end at the target.
     if (!GameObject_get_activeInHierarchy(gameObject))
     {
-        TweenOps<T>::TweenValue(tween, 1.0f);
+        ITweenValue<T>::TweenValue(tween, 1.0f);
         return;
     }
-    self->m_Routine = TweenDriver_MakeRoutine(tween);
-    MonoBehaviour_StartCoroutine(self->m_Host, &self->m_Routine->header);
+    self->m_Tween = TweenRunner_MakeRoutine(tween);
+    MonoBehaviour_StartCoroutine(self->m_CoroutineContainer, &self->m_Tween->header);
 }
 
 template <typename T>
-void TweenDriver_Stop(TweenDriverOf<T>* self)
+void TweenRunner_StopTween(TweenRunnerOf<T>* self)
 {
-    if (self->m_Routine == nullptr)
+    if (self->m_Tween == nullptr)
         return;
-    if (self->m_Host == nullptr)
+    if (self->m_CoroutineContainer == nullptr)
         RaiseCorlibException("System", "NullReferenceException", "Object reference not set to an instance of an object");
-    MonoBehaviour_StopCoroutineByEnumerator(self->m_Host, &self->m_Routine->header);
-    self->m_Routine = nullptr;
+    MonoBehaviour_StopCoroutineByEnumerator(self->m_CoroutineContainer, &self->m_Tween->header);
+    self->m_Tween = nullptr;
 }
 
 template <typename T>
-TweenRoutineOf<T>* TweenDriver_MakeRoutine(T tween)
+TweenRoutineOf<T>* TweenRunner_MakeRoutine(T tween)
 {
-    TweenRoutineOf<T>* routine = vo2rod_collections::NewObject<TweenRoutineOf<T>>(TweenOps<T>::RoutineClass());
+    TweenRoutineOf<T>* routine = vo2rod_collections::NewObject<TweenRoutineOf<T>>(ITweenValue<T>::RoutineClass());
     routine->m_State = 0;
     routine->m_Current = nullptr;
     routine->m_Tween = tween;
@@ -142,12 +142,12 @@ TweenRoutineOf<T>* TweenDriver_MakeRoutine(T tween)
 template <typename T>
 bool TweenRoutine_MoveNext(TweenRoutineOf<T>* self)
 {
-    typedef TweenOps<T> Ops;
+    typedef ITweenValue<T> Ops;
     switch (self->m_State)
     {
         case 0:
             self->m_State = -1;
-            if (!Ops::HasTarget(self->m_Tween))
+            if (!Ops::ValidTarget(self->m_Tween))
                 return false;
             self->m_Elapsed = 0.0f;
             break;
@@ -186,7 +186,7 @@ void TweenRoutine_Reset(TweenRoutineOf<T>*)
 template <typename T>
 void TweenRoutine_Dispose(TweenRoutineOf<T>* self)
 {
-    if constexpr (TweenOps<T>::kDisposeEndsRoutine)
+    if constexpr (ITweenValue<T>::kDisposeEndsRoutine)
         self->m_State = -1;
     else
         (void)self;
@@ -195,16 +195,16 @@ void TweenRoutine_Dispose(TweenRoutineOf<T>* self)
 namespace
 {
 template <typename S>
-void DescribeTweenDriver(ClassBuilder& builder)
+void DescribeTweenRunner(ClassBuilder& builder)
 {
     typedef typename S::Tween T;
-    VO2ROD_FIELD_OF(S, m_Host, "VuruzEngine.MonoBehaviour", kFieldAttrPrivate);
-    VO2ROD_FIELD_OF(S, m_Routine, "System.Collections.IEnumerator", kFieldAttrPrivate);
-    VO2ROD_METHOD(".ctor", TweenDriver_ctor<T>, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
-    VO2ROD_METHOD("Attach", TweenDriver_Attach<T>, "System.Void", "VuruzEngine.MonoBehaviour", kMethodAttrPublic);
-    VO2ROD_METHOD("Play", TweenDriver_Play<T>, "System.Void", "!0", kMethodAttrPublic);
-    VO2ROD_METHOD("Stop", TweenDriver_Stop<T>, "System.Void", "", kMethodAttrPublic);
-    VO2ROD_METHOD("MakeRoutine", TweenDriver_MakeRoutine<T>, "System.Collections.IEnumerator", "!0",
+    VO2ROD_FIELD_OF(S, m_CoroutineContainer, "VuruzEngine.MonoBehaviour", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_Tween, "System.Collections.IEnumerator", kFieldAttrPrivate);
+    VO2ROD_METHOD(".ctor", TweenRunner_ctor<T>, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("Init", TweenRunner_Init<T>, "System.Void", "VuruzEngine.MonoBehaviour", kMethodAttrPublic);
+    VO2ROD_METHOD("StartTween", TweenRunner_StartTween<T>, "System.Void", "!0", kMethodAttrPublic);
+    VO2ROD_METHOD("StopTween", TweenRunner_StopTween<T>, "System.Void", "", kMethodAttrPublic);
+    VO2ROD_METHOD("MakeRoutine", TweenRunner_MakeRoutine<T>, "System.Collections.IEnumerator", "!0",
                   kMethodAttrPrivate | kMethodAttrStatic);
 }
 
@@ -225,39 +225,39 @@ void DescribeTweenRoutine(ClassBuilder& builder)
     VO2ROD_METHOD("Dispose", TweenRoutine_Dispose<T>, "System.Void", "", member);
 }
 
-typedef TweenDriverOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorDriver;
+typedef TweenRunnerOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorRunner;
 typedef TweenRoutineOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorRoutine;
-typedef TweenDriverOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatDriver;
+typedef TweenRunnerOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatRunner;
 typedef TweenRoutineOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatRoutine;
-typedef TweenDriverOf<Typeset_ColorTween> TypesetColorDriver;
+typedef TweenRunnerOf<Typeset_ColorTween> TypesetColorRunner;
 typedef TweenRoutineOf<Typeset_ColorTween> TypesetColorRoutine;
-typedef TweenDriverOf<Typeset_FloatTween> TypesetFloatDriver;
+typedef TweenRunnerOf<Typeset_FloatTween> TypesetFloatRunner;
 typedef TweenRoutineOf<Typeset_FloatTween> TypesetFloatRoutine;
 } // namespace
 
-// One row per tween type: the driver, then its routine, in the tween's own assembly.
-#define VUZ_TWEEN_INSTANCE(Owner, Driver, Routine, image, ns, argument)                                          \
-    VO2ROD_GENERIC_INSTANCE(TweenDriver_##Owner, Driver, image, ns, "TweenDriver`1", VO2ROD_DEF(System_Object),  \
-                            kTypeAttrNotPublic, argument, DescribeTweenDriver)                                    \
+// One row per tween type: the runner, then its routine, in the tween's own assembly.
+#define VUZ_TWEEN_INSTANCE(Owner, Runner, Routine, image, ns, argument)                                          \
+    VO2ROD_GENERIC_INSTANCE(TweenRunner_##Owner, Runner, image, ns, "TweenRunner`1", VO2ROD_DEF(System_Object),  \
+                            kTypeAttrNotPublic, argument, DescribeTweenRunner)                                    \
     VO2ROD_GENERIC_INSTANCE(TweenRoutine_##Owner, Routine, image, ns, "TweenRoutine`1", VO2ROD_DEF(System_Object), \
                             kTypeAttrNotPublic | kTypeAttrSealed, argument, DescribeTweenRoutine)
-VUZ_TWEEN_INSTANCE(UI_ColorTween, UIColorDriver, UIColorRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
+VUZ_TWEEN_INSTANCE(UI_ColorTween, UIColorRunner, UIColorRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
                    "VuruzEngine.UI.CoroutineTween.ColorTween")
-VUZ_TWEEN_INSTANCE(UI_FloatTween, UIFloatDriver, UIFloatRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
+VUZ_TWEEN_INSTANCE(UI_FloatTween, UIFloatRunner, UIFloatRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
                    "VuruzEngine.UI.CoroutineTween.FloatTween")
-VUZ_TWEEN_INSTANCE(Typeset_ColorTween, TypesetColorDriver, TypesetColorRoutine, "Typeset.dll", "Typeset",
+VUZ_TWEEN_INSTANCE(Typeset_ColorTween, TypesetColorRunner, TypesetColorRoutine, "Typeset.dll", "Typeset",
                    "Typeset.ColorTween")
-VUZ_TWEEN_INSTANCE(Typeset_FloatTween, TypesetFloatDriver, TypesetFloatRoutine, "Typeset.dll", "Typeset",
+VUZ_TWEEN_INSTANCE(Typeset_FloatTween, TypesetFloatRunner, TypesetFloatRoutine, "Typeset.dll", "Typeset",
                    "Typeset.FloatTween")
 #undef VUZ_TWEEN_INSTANCE
 
 #define VUZ_TWEEN_FUNCTIONS(T)                                                   \
-    template TweenDriverOf<T>* TweenDriver_New<T>();                             \
-    template void TweenDriver_ctor<T>(TweenDriverOf<T>*);                        \
-    template void TweenDriver_Attach<T>(TweenDriverOf<T>*, VuruzEngine_MonoBehaviour*); \
-    template void TweenDriver_Play<T>(TweenDriverOf<T>*, T);                     \
-    template void TweenDriver_Stop<T>(TweenDriverOf<T>*);                        \
-    template TweenRoutineOf<T>* TweenDriver_MakeRoutine<T>(T);                   \
+    template TweenRunnerOf<T>* TweenRunner_New<T>();                             \
+    template void TweenRunner_ctor<T>(TweenRunnerOf<T>*);                        \
+    template void TweenRunner_Init<T>(TweenRunnerOf<T>*, VuruzEngine_MonoBehaviour*); \
+    template void TweenRunner_StartTween<T>(TweenRunnerOf<T>*, T);                     \
+    template void TweenRunner_StopTween<T>(TweenRunnerOf<T>*);                        \
+    template TweenRoutineOf<T>* TweenRunner_MakeRoutine<T>(T);                   \
     template bool TweenRoutine_MoveNext<T>(TweenRoutineOf<T>*);                  \
     template ScriptingObject* TweenRoutine_get_Current<T>(TweenRoutineOf<T>*);   \
     template void TweenRoutine_Reset<T>(TweenRoutineOf<T>*);                     \
