@@ -1,7 +1,7 @@
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -93,7 +93,7 @@ void NormalizedAgeGroups(const float* agePercent, float* t, size_t count)
         Lane4Store(t + i, Lane4Load(agePercent + i) * Lane4Splat(0.01f));
 }
 
-void SpeedFactorGroups(const ParticleSystemParticleArrays& particles, size_t begin, float scale, float offset, float* t,
+void SpeedFactorGroups(const ParticleStorage& particles, size_t begin, float scale, float offset, float* t,
                        size_t count)
 {
     const float* v[3];

@@ -26,8 +26,8 @@ void RandomGroupsFromSeeds(const uint32_t* seeds, uint32_t offset, float* const 
 // t = agePercent * 0.01 for count rounded up to four particles.
 void NormalizedAgeGroups(const float* agePercent, float* t, size_t count);
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 // |velocity + animated velocity| of the particles from begin, mapped by value * scale + offset into
 // [0, 1], for count rounded up to four particles.
-void SpeedFactorGroups(const ParticleSystemParticleArrays& particles, size_t begin, float scale, float offset, float* t,
+void SpeedFactorGroups(const ParticleStorage& particles, size_t begin, float scale, float offset, float* t,
                        size_t count);

@@ -6,7 +6,7 @@
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -42,7 +42,7 @@ typedef Lane4u (*TintKernel)(const SpeedTint&, Lane4f, Lane4u);
 
 // The loop all seven share: speeds to times a block at a time, then the tint of each group.
 template <TintKernel kTint>
-void TintBySpeed(const SpeedTint& tint, const InverseLerpParams& mapping, const ParticleSystemParticleArrays& particles,
+void TintBySpeed(const SpeedTint& tint, const InverseLerpParams& mapping, const ParticleStorage& particles,
                  ColorRGBA32* colors, size_t first, size_t end)
 {
     static_assert(sizeof(ColorRGBA32) == sizeof(uint32_t), "packed colours are words");
@@ -75,8 +75,7 @@ void ColorBySpeedModule::ResetToDefaults()
     range = Vector2f(0.0f, 1.0f);
 }
 
-void ColorBySpeedModule::Update(const ParticleSystemParticleArrays& particles, ColorRGBA32* colors, size_t first,
-                                size_t end) const
+void ColorBySpeedModule::Update(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end) const
 {
     if (first >= end)
         return;
@@ -94,8 +93,8 @@ void ColorBySpeedModule::Update(const ParticleSystemParticleArrays& particles, C
     }
 }
 
-void ColorBySpeedModule::UpdateGradient(const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
-                                        size_t first, size_t end, const GradientLookupTable tables[2]) const
+void ColorBySpeedModule::UpdateGradient(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end,
+                                        const GradientLookupTable tables[2]) const
 {
     const SpeedTint tint{tables, &gradient};
     const InverseLerpParams mapping = RangeToInverseLerpParams(range.x, range.y);
@@ -104,8 +103,8 @@ void ColorBySpeedModule::UpdateGradient(const ParticleSystemParticleArrays& part
     TintBySpeed<OneGradient<GradientBlendBytes4>>(tint, mapping, particles, colors, first, end);
 }
 
-void ColorBySpeedModule::UpdateTwoGradients(const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
-                                            size_t first, size_t end, const GradientLookupTable tables[2]) const
+void ColorBySpeedModule::UpdateTwoGradients(const ParticleStorage& particles, ColorRGBA32* colors, size_t first,
+                                            size_t end, const GradientLookupTable tables[2]) const
 {
     const SpeedTint tint{tables, &gradient};
     const InverseLerpParams mapping = RangeToInverseLerpParams(range.x, range.y);

@@ -2,7 +2,7 @@
 #include <cstring>
 #include "Runtime/ParticleSystem/GradientByteKernels.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -69,8 +69,7 @@ void ColorModule::ResetToDefaults()
     gradient.Reset(kMinMaxGradientGradient);
 }
 
-void ColorModule::Update(const ParticleSystemParticleArrays& particles, ColorRGBA32* colors, size_t first,
-                         size_t end) const
+void ColorModule::Update(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end) const
 {
     if (first >= end)
         return;

@@ -4,7 +4,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -25,8 +25,8 @@ void DrawPerFrame(Rand4& random, float* const r[3], size_t count)
         }
 }
 
-void Accelerate(ParticleSystemParticleArrays& particles, const Matrix3x3f& m, const float* const force[3],
-                const float* dt, size_t begin, size_t count)
+void Accelerate(ParticleStorage& particles, const Matrix3x3f& m, const float* const force[3], const float* dt,
+                size_t begin, size_t count)
 {
     float* velocity[3];
     for (int c = 0; c < 3; ++c)
@@ -158,8 +158,7 @@ void ForceModule::ResetToDefaults()
 }
 
 void ForceModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                         ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* steps,
-                         size_t stepStride)
+                         ParticleStorage& particles, size_t first, size_t end, const float* steps, size_t stepStride)
 {
     if (first >= end)
         return;
@@ -193,7 +192,7 @@ void ForceModule::Update(const ParticleSystemReadOnlyState& settings, const Part
 }
 
 void ForceModule::UpdateProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                                   ParticleSystemParticleArrays& particles) const
+                                   ParticleStorage& particles) const
 {
     const size_t count = particles.count();
     if (count == 0)

@@ -6,7 +6,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/MinMaxCurveEvaluate4.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -20,8 +20,8 @@ std::atomic_flag s_MissingPhysicsWarned = ATOMIC_FLAG_INIT;
 // dt times gravity per lane, or that times the per-particle modifier, into the three velocities. dt
 // holds four lanes, or with a stride one step per particle from first on.
 template <MinMaxCurveForm kForm, bool kPerParticle>
-void AddGravity(const MinMaxCurve& modifier, ParticleSystemParticleArrays& particles, size_t first, size_t end,
-                const float* dt, size_t stepStride, const Vector3f& g, float t)
+void AddGravity(const MinMaxCurve& modifier, ParticleStorage& particles, size_t first, size_t end, const float* dt,
+                size_t stepStride, const Vector3f& g, float t)
 {
     float* __restrict vx = particles.velocity[0].data();
     float* __restrict vy = particles.velocity[1].data();
@@ -66,7 +66,7 @@ Vector3f InitialModule::GetGravity() const
 }
 
 void InitialModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                           ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* dt,
+                           ParticleStorage& particles, size_t first, size_t end, const float* dt,
                            bool clearRotationalSpeed, size_t stepStride) const
 {
     const float t = state.playbackTime / settings.lengthInSec;

@@ -9,7 +9,7 @@
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePlacement.h"
 #include "Runtime/ParticleSystem/Modules/ShapeTextureSampler.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 using namespace shape4;
 
@@ -402,7 +402,7 @@ template <class ColourReader>
 void PlaceOnMesh(ShapeModule& module, const SharedMeshData& geometry, const ShapeBatchContext& context)
 {
     MeshSampler<ColourReader> sampler(module, geometry, context.texture);
-    ParticleSystemParticleArrays& particles = *context.particles;
+    ParticleStorage& particles = *context.particles;
     const uint32_t vertexCount = std::max<uint32_t>(sampler.VertexCount(), 1);
     const uint32_t start = module.m_SequentialEmissionCount;
     const int32_t mode = module.m_MeshSpawn.mode;

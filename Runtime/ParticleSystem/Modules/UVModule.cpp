@@ -53,7 +53,7 @@ void UVModule::CheckConsistency()
     rowIndex = rowIndex < 0 ? 0 : std::min(rowIndex, tilesY - 1);
 }
 
-void UVModule::Update(const ParticleSystemParticleArrays& particles, float* sheet, size_t first, size_t end) const
+void UVModule::Update(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
 {
     SheetLoopSettings settings;
     settings.timeMode = timeMode;

@@ -8,7 +8,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 
 enum UVAnimationMode
 {
@@ -64,7 +64,7 @@ public:
 
     // sheet[i] = the sheet position of the particles [first, end), four at a time from first: sheet
     // needs room for three past end. One loop per time mode, arrangement and curve forms.
-    void Update(const ParticleSystemParticleArrays& particles, float* sheet, size_t first, size_t end) const;
+    void Update(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const;
 
     // Rebuilds the sprite UV table from the sprites list while the module animates sprites; returns
     // the texture ID the renderer draws them with (0 for none).

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/MinMaxCurveEvaluate4.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -141,8 +141,8 @@ template <SheetRowLayout kRows> SheetLoopFunction ByTime(int32_t timeMode, MinMa
 } // namespace
 
 void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
-                          const SheetLoopSettings& settings, const ParticleSystemParticleArrays& particles,
-                          float* sheet, size_t first, size_t end)
+                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                          size_t first, size_t end)
 {
     if (first >= end)
         return;

@@ -6,7 +6,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -135,7 +135,7 @@ void VelocityModule::ResetToDefaults()
 }
 
 void VelocityModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                            ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* steps,
+                            ParticleStorage& particles, size_t first, size_t end, const float* steps,
                             size_t stepStride) const
 {
     const bool orbits = orbitalX.GetScalar() != 0.0f || orbitalY.GetScalar() != 0.0f ||
@@ -178,7 +178,7 @@ void VelocityModule::Update(const ParticleSystemReadOnlyState& settings, const P
 }
 
 void VelocityModule::UpdateClosedForm(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                                      ParticleSystemParticleArrays& particles) const
+                                      ParticleStorage& particles) const
 {
     if (!SameMode(x, y, z))
     {

@@ -8,7 +8,7 @@
 #include "Runtime/ParticleSystem/Modules/ShapeFourWide.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 namespace
 {
@@ -121,8 +121,8 @@ MinMaxCurveForm GetTripleEvaluateForm(const MinMaxCurve& first, const MinMaxCurv
 }
 
 template <MinMaxCurveForm kForm>
-void VelocityModule::EvaluateSpeedModifier(const MinMaxCurve& curve, ParticleSystemParticleArrays& particles,
-                                           size_t first, size_t end)
+void VelocityModule::EvaluateSpeedModifier(const MinMaxCurve& curve, ParticleStorage& particles, size_t first,
+                                           size_t end)
 {
     const MinMaxCurveLanes<kForm> lanes(curve);
     float* modifier = particles.speedModifier.data();
@@ -137,8 +137,8 @@ void VelocityModule::EvaluateSpeedModifier(const MinMaxCurve& curve, ParticleSys
 }
 
 template <MinMaxCurveForm kForm>
-void VelocityModule::UpdateLinear(const MinMaxCurve* const axes[3], ParticleSystemParticleArrays& particles,
-                                  size_t first, size_t end, const Matrix3x3f& toSimulation)
+void VelocityModule::UpdateLinear(const MinMaxCurve* const axes[3], ParticleStorage& particles, size_t first,
+                                  size_t end, const Matrix3x3f& toSimulation)
 {
     const TripleLanes<kForm> triple(axes);
     Lane4f column[3][3];
@@ -168,9 +168,9 @@ void VelocityModule::UpdateLinear(const MinMaxCurve* const axes[3], ParticleSyst
     }
 }
 
-void VelocityModule::ApplyOrbitalAndRadial(ParticleSystemParticleArrays& particles, size_t i, const OrbitFrame& frame,
-                                           Lane4f dt, Lane4f inverseDt, const Lane4f orbital[3],
-                                           const Lane4f offset[3], Lane4f radial)
+void VelocityModule::ApplyOrbitalAndRadial(ParticleStorage& particles, size_t i, const OrbitFrame& frame, Lane4f dt,
+                                           Lane4f inverseDt, const Lane4f orbital[3], const Lane4f offset[3],
+                                           Lane4f radial)
 {
     const bool modified = particles.usesSpeedModifier != 0;
     const Lane4f modifier = modified ? Lane4Load(particles.speedModifier.data() + i) : Lane4Splat(1.0f);
@@ -218,8 +218,8 @@ void VelocityModule::ApplyOrbitalAndRadial(ParticleSystemParticleArrays& particl
 }
 
 template <MinMaxCurveForm kOrbital>
-void VelocityModule::UpdateDispatch(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first,
-                                    size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
+void VelocityModule::UpdateDispatch(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                                    const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
     WithForm(GetTripleEvaluateForm(*curves.offset[0], *curves.offset[1], *curves.offset[2]), [&](auto offset) {
         UpdateDispatchRadial<kOrbital, decltype(offset)::value>(curves, particles, first, end, frame, steps,
@@ -228,9 +228,8 @@ void VelocityModule::UpdateDispatch(const OrbitCurves& curves, ParticleSystemPar
 }
 
 template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset>
-void VelocityModule::UpdateDispatchRadial(const OrbitCurves& curves, ParticleSystemParticleArrays& particles,
-                                          size_t first, size_t end, const OrbitFrame& frame, const float* steps,
-                                          size_t stepStride)
+void VelocityModule::UpdateDispatchRadial(const OrbitCurves& curves, ParticleStorage& particles, size_t first,
+                                          size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
     WithForm(curves.radial->GetEvaluateForm(), [&](auto radial) {
         UpdateLoop<kOrbital, kOffset, decltype(radial)::value>(curves, particles, first, end, frame, steps,
@@ -239,8 +238,8 @@ void VelocityModule::UpdateDispatchRadial(const OrbitCurves& curves, ParticleSys
 }
 
 template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset, MinMaxCurveForm kRadial>
-void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first,
-                                size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
+void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                                const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
     Lane4f dt = Lane4Load(steps);
     Lane4f inverseDt = InverseStep(dt);
@@ -284,22 +283,21 @@ void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleSystemParticl
     }
 }
 
-void VelocityModule::RunSpeedModifier(const MinMaxCurve& curve, ParticleSystemParticleArrays& particles, size_t first,
-                                      size_t end)
+void VelocityModule::RunSpeedModifier(const MinMaxCurve& curve, ParticleStorage& particles, size_t first, size_t end)
 {
     WithForm(curve.GetEvaluateForm(),
              [&](auto form) { EvaluateSpeedModifier<decltype(form)::value>(curve, particles, first, end); });
 }
 
-void VelocityModule::RunLinear(const MinMaxCurve* const axes[3], ParticleSystemParticleArrays& particles, size_t first,
-                               size_t end, const Matrix3x3f& toSimulation)
+void VelocityModule::RunLinear(const MinMaxCurve* const axes[3], ParticleStorage& particles, size_t first, size_t end,
+                               const Matrix3x3f& toSimulation)
 {
     WithForm(GetTripleEvaluateForm(*axes[0], *axes[1], *axes[2]),
              [&](auto form) { UpdateLinear<decltype(form)::value>(axes, particles, first, end, toSimulation); });
 }
 
-void VelocityModule::RunOrbit(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first,
-                              size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
+void VelocityModule::RunOrbit(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                              const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
     WithForm(GetTripleEvaluateForm(*curves.orbital[0], *curves.orbital[1], *curves.orbital[2]), [&](auto form) {
         UpdateDispatch<decltype(form)::value>(curves, particles, first, end, frame, steps, stepStride);

@@ -13,7 +13,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRendererSettings.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSortEntry.h"
@@ -201,7 +201,7 @@ VZ_QUAD_INLINE void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, 
     {
         float s, c;
         ParticleSinCos(angle, s, c);
-        const bool vertical = fields.renderMode == kParticleRenderVerticalBillboard;
+        const bool vertical = fields.renderMode == ParticleSystemRenderMode::kVerticalBillboard;
         const Vector3f pivotView = vertical ? Vector3f(pivot.x * c + pivot.y * s, pivot.y * c - pivot.x * s, pivot.z)
                                             : Vector3f(pivot.x, pivot.z * c - pivot.y * s, pivot.y * c + pivot.z * s);
         const Vector3f middle =
@@ -274,7 +274,7 @@ VZ_QUAD_INLINE void BuildQuad(const QuadSetup& setup, LoadedParticle& particle, 
 
 // From draw position first on; out is where that particle's quad goes.
 template <QuadKind Kind, bool Rotation3D, bool General>
-void GenerateQuads(uint8_t* out, size_t first, const QuadSetup& setup, const ParticleSystemParticleArrays& particles,
+void GenerateQuads(uint8_t* out, size_t first, const QuadSetup& setup, const ParticleStorage& particles,
                    const ParticleSortBuffers& buffers)
 {
     const size_t count = particles.count();
@@ -316,8 +316,7 @@ void GenerateQuads(uint8_t* out, size_t first, const QuadSetup& setup, const Par
     }
 }
 
-typedef void (*QuadGenerator)(uint8_t*, size_t, const QuadSetup&, const ParticleSystemParticleArrays&,
-                              const ParticleSortBuffers&);
+typedef void (*QuadGenerator)(uint8_t*, size_t, const QuadSetup&, const ParticleStorage&, const ParticleSortBuffers&);
 
 template <QuadKind Kind> QuadGenerator ChooseRotation(bool rotation3D, bool general)
 {
@@ -330,15 +329,15 @@ QuadGenerator ChooseGenerator(const ParticleRendererFields& fields, bool shadowP
 {
     switch (fields.renderMode)
     {
-    case kParticleRenderStretch:
+    case ParticleSystemRenderMode::kStretch:
         return general ? &GenerateQuads<kQuadStretched, false, true> : &GenerateQuads<kQuadStretched, false, false>;
-    case kParticleRenderHorizontalBillboard:
-    case kParticleRenderVerticalBillboard:
+    case ParticleSystemRenderMode::kHorizontalBillboard:
+    case ParticleSystemRenderMode::kVerticalBillboard:
         return general ? &GenerateQuads<kQuadFlat, false, true> : &GenerateQuads<kQuadFlat, false, false>;
-    case kParticleRenderBillboard:
-        if (fields.renderAlignment == kParticleAlignVelocity)
+    case ParticleSystemRenderMode::kBillboard:
+        if (fields.renderAlignment == ParticleSystemRenderAlignment::kVelocity)
             return ChooseRotation<kQuadVelocity>(rotation3D, general);
-        if (fields.renderAlignment == kParticleAlignFacing && !shadowPass)
+        if (fields.renderAlignment == ParticleSystemRenderAlignment::kFacing && !shadowPass)
             return ChooseRotation<kQuadFacing>(rotation3D, general);
         return ChooseRotation<kQuadAligned>(rotation3D, general);
     default:
@@ -354,13 +353,13 @@ void SetUpFrames(QuadSetup& setup)
     setup.right = params.cameraRight;
     setup.up = params.cameraUp;
     setup.forward = params.cameraBack;
-    if (fields.renderAlignment == kParticleAlignWorld)
+    if (fields.renderAlignment == ParticleSystemRenderAlignment::kWorld)
     {
         setup.right = Vector3f(1, 0, 0);
         setup.up = Vector3f(0, 1, 0);
         setup.forward = Vector3f(0, 0, 1);
     }
-    else if (fields.renderAlignment == kParticleAlignLocal)
+    else if (fields.renderAlignment == ParticleSystemRenderAlignment::kLocal)
     {
         if ((params.flags & kParticleGeometryLocalUnscaled) != 0)
         {
@@ -447,7 +446,7 @@ float ComputeCameraRoll(const Quaternionf& viewRotation)
 }
 
 void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, const ParticleRendererSettings& settings,
-                           const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
+                           const ParticleSystemModules& modules, const ParticleStorage& particles,
                            const ParticleSortBuffers& buffers, bool fourWide)
 {
     const size_t count = particles.count();
@@ -467,11 +466,12 @@ void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, c
     setup.sprites = sprites && setup.sheet;
     setup.flip = (params.flags & kParticleGeometryFlip) != 0;
     setup.fixedLayout = !fields.useCustomVertexStreams;
-    const bool rolls = fields.renderMode == kParticleRenderBillboard && !fields.allowRoll &&
-                       (fields.renderAlignment == kParticleAlignView || fields.renderAlignment == kParticleAlignFacing);
+    const bool rolls = fields.renderMode == ParticleSystemRenderMode::kBillboard && !fields.allowRoll &&
+                       (fields.renderAlignment == ParticleSystemRenderAlignment::kView ||
+                        fields.renderAlignment == ParticleSystemRenderAlignment::kFacing);
     setup.roll = rolls ? ComputeCameraRoll(params.cameraRotation) : 0.0f;
     SetUpFrames(setup);
-    if (fields.renderMode == kParticleRenderStretch)
+    if (fields.renderMode == ParticleSystemRenderMode::kStretch)
         InvertCameraBasis(setup);
 
     const QuadGenerator generator = ChooseGenerator(fields, setup.shadowPass, rotation3D, general);

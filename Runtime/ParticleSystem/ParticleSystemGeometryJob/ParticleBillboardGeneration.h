@@ -2,7 +2,7 @@
 #include <cstdint>
 
 class ParticleSystemModules;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct Quaternionf;
 struct ParticleGeometryParams;
 struct ParticleRendererSettings;
@@ -15,7 +15,7 @@ struct ParticleSortBuffers;
 // target allows; fourWide false keeps every particle on the one-at-a-time loop, which writes the same
 // bytes (NaN for NaN).
 void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, const ParticleRendererSettings& settings,
-                           const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
+                           const ParticleSystemModules& modules, const ParticleStorage& particles,
                            const ParticleSortBuffers& buffers, bool fourWide = true);
 
 // The signed angle between a view rotation's up axis and the up axis the same view would have

@@ -15,7 +15,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSortEntry.h"
 
 namespace
@@ -55,13 +55,13 @@ Basis BasisFor(const ParticleSystemGeometryJob& job, const Vector3f& center, con
     const bool shadowPass = (params.flags & kParticleGeometryShadowPass) != 0;
     scale = params.systemScale;
     Basis basis;
-    if (alignment == kParticleAlignWorld)
+    if (alignment == ParticleSystemRenderAlignment::kWorld)
     {
         basis.column[0] = Vector3f(1, 0, 0);
         basis.column[1] = Vector3f(0, 1, 0);
         basis.column[2] = Vector3f(0, 0, 1);
     }
-    else if (alignment == kParticleAlignLocal)
+    else if (alignment == ParticleSystemRenderAlignment::kLocal)
     {
         if ((params.flags & kParticleGeometryLocalUnscaled) != 0)
         {
@@ -78,7 +78,7 @@ Basis BasisFor(const ParticleSystemGeometryJob& job, const Vector3f& center, con
                 basis.column[c] = rotation.GetColumn(c);
         }
     }
-    else if (alignment == kParticleAlignFacing && !shadowPass)
+    else if (alignment == ParticleSystemRenderAlignment::kFacing && !shadowPass)
     {
         const Vector3f z = NormalizedOr(center - params.cameraPosition, Vector3f(0, 0, 1));
         const Vector3f x = NormalizedOr(Cross(params.cameraUp, z), Vector3f(1, 0, 0));
@@ -86,7 +86,7 @@ Basis BasisFor(const ParticleSystemGeometryJob& job, const Vector3f& center, con
         basis.column[1] = Cross(z, x);
         basis.column[2] = z;
     }
-    else if (alignment == kParticleAlignVelocity)
+    else if (alignment == ParticleSystemRenderAlignment::kVelocity)
     {
         const Vector3f z = NormalizedOr(params.systemMatrix.MultiplyVector3(velocity), Vector3f(0, 0, 1));
         const Vector3f x = NormalizedOr(Cross(Vector3f(0, 1, 0), z), Vector3f(1, 0, 0));
@@ -103,7 +103,7 @@ Basis BasisFor(const ParticleSystemGeometryJob& job, const Vector3f& center, con
     return basis;
 }
 
-Vector3f ParticleVelocity(const ParticleSystemParticleArrays& particles, size_t i, bool withMultiplier)
+Vector3f ParticleVelocity(const ParticleStorage& particles, size_t i, bool withMultiplier)
 {
     Vector3f v(particles.velocity[0][i] + particles.animatedVelocity[0][i],
                particles.velocity[1][i] + particles.animatedVelocity[1][i],
@@ -116,8 +116,8 @@ Vector3f ParticleVelocity(const ParticleSystemParticleArrays& particles, size_t 
 bool RollApplies(const ParticleSystemGeometryJob& job)
 {
     const ParticleRendererFields& fields = job.settings.fields;
-    return !fields.allowRoll &&
-           (fields.renderAlignment == kParticleAlignView || fields.renderAlignment == kParticleAlignFacing);
+    return !fields.allowRoll && (fields.renderAlignment == ParticleSystemRenderAlignment::kView ||
+                                 fields.renderAlignment == ParticleSystemRenderAlignment::kFacing);
 }
 
 // A mesh's channels as the copy reads them; null where the mesh lacks one in the format read here.
@@ -205,8 +205,9 @@ struct CopyContext
 
 bool IsDefaultMeshLayout(const uint8_t* streams)
 {
-    return streams[0] == kParticleStreamPosition && streams[1] == kParticleStreamNormal &&
-           streams[2] == kParticleStreamColor && streams[3] == kParticleStreamUV && streams[4] == kParticleStreamEnd;
+    return streams[0] == ParticleSystemVertexStream::kPosition && streams[1] == ParticleSystemVertexStream::kNormal &&
+           streams[2] == ParticleSystemVertexStream::kColor && streams[3] == ParticleSystemVertexStream::kUV &&
+           streams[4] == ParticleSystemVertexStream::kEnd;
 }
 
 // The default layout without sheet animation (position, normal, colour, first UV pair), the common
@@ -330,10 +331,11 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
             for (int k = 0; k < 4; ++k)
                 if ((context.channelMask & (1u << k)) != 0)
                     RemapToSheet(job, frame, k, uvs[k]);
-        for (int entry = 0; entry < kParticleStreamListMax && streams[entry] != kParticleStreamEnd; ++entry)
+        for (int entry = 0; entry < kParticleStreamListMax && streams[entry] != ParticleSystemVertexStream::kEnd;
+             ++entry)
         {
             const uint8_t stream = streams[entry];
-            if (stream == kParticleStreamPosition)
+            if (stream == ParticleSystemVertexStream::kPosition)
             {
                 const Vector3f p(ReadAt<float>(channels, kShaderChannelVertex, v, 0),
                                  ReadAt<float>(channels, kShaderChannelVertex, v, 1),
@@ -341,7 +343,7 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
                 const Vector3f world = transform.x * p.x + transform.y * p.y + transform.z * p.z + transform.t;
                 Put(cursor, &world.x, 12);
             }
-            else if (stream == kParticleStreamNormal)
+            else if (stream == ParticleSystemVertexStream::kNormal)
             {
                 Vector3f n(0, 0, 0);
                 if (channels.data[kShaderChannelNormal] != nullptr)
@@ -353,7 +355,7 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
                 }
                 Put(cursor, &n.x, 12);
             }
-            else if (stream == kParticleStreamTangent)
+            else if (stream == ParticleSystemVertexStream::kTangent)
             {
                 float t[4] = {0, 0, 0, 0};
                 if (channels.data[kShaderChannelTangent] != nullptr)
@@ -370,7 +372,7 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
                 }
                 Put(cursor, t, 16);
             }
-            else if (stream == kParticleStreamColor)
+            else if (stream == ParticleSystemVertexStream::kColor)
             {
                 const uint8_t* meshColor = channels.data[kShaderChannelColor];
                 const uint32_t c =
@@ -381,7 +383,7 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
             }
             else if (fixed && IsParticleUVStream(stream))
             {
-                const int k = stream - kParticleStreamUV;
+                const int k = stream - ParticleSystemVertexStream::kUV;
                 Put(cursor, uvs[k], 8);
                 if (k == 1)
                 {
@@ -474,7 +476,7 @@ int32_t RandomMeshIndex(int32_t meshCount, uint32_t seed)
 
 void BuildMeshParticleTransform(const ParticleSystemGeometryJob& job, size_t i, float roll, MeshParticleTransform& out)
 {
-    const ParticleSystemParticleArrays& particles = *job.particles;
+    const ParticleStorage& particles = *job.particles;
     const ParticleRendererFields& fields = job.settings.fields;
     const Vector3f position(particles.position[0][i], particles.position[1][i], particles.position[2][i]);
     const Vector3f center = job.params.systemMatrix.MultiplyPoint3(position);
@@ -527,7 +529,7 @@ void BuildMeshParticleTransform(const ParticleSystemGeometryJob& job, size_t i, 
 void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
                            uint8_t* indices)
 {
-    const ParticleSystemParticleArrays& particles = *job.particles;
+    const ParticleStorage& particles = *job.particles;
     const size_t count = particles.count();
     const ParticleMeshBlock& block = job.meshes;
     if (vertices == nullptr || count == 0 || block.meshCount <= 0)

@@ -10,7 +10,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamBlock.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -51,7 +51,7 @@ struct TrailAttributes
 
 TrailAttributes ParticleAttributes(const ParticleTrailJobData& trail, size_t i, float scaleRoot)
 {
-    const ParticleSystemParticleArrays& particles = *trail.particles;
+    const ParticleStorage& particles = *trail.particles;
     const TrailModule& module = trail.modules->trail;
     TrailAttributes attributes;
     float width = 1.0f;
@@ -159,7 +159,7 @@ struct RibbonRecord
 
 void GenerateRibbons(const ParticleTrailJobData& trail, uint8_t*& cursor)
 {
-    const ParticleSystemParticleArrays& particles = *trail.particles;
+    const ParticleStorage& particles = *trail.particles;
     const size_t count = particles.count();
     dynamic_array<RibbonRecord> records(kMemTempAlloc);
     records.resize_uninitialized(count);
@@ -210,7 +210,7 @@ void GenerateRibbons(const ParticleTrailJobData& trail, uint8_t*& cursor)
 
 void GeneratePerParticleTrails(const ParticleTrailJobData& trail, uint8_t*& cursor)
 {
-    const ParticleSystemParticleArrays& particles = *trail.particles;
+    const ParticleStorage& particles = *trail.particles;
     const ParticleTrailHistory& history = particles.trailHistory;
     const size_t count = particles.count();
     const int64_t ring = history.GetMaxEntries();
@@ -255,8 +255,7 @@ ParticleTrailSettings ReadParticleTrailSettings(const TrailModule& trail)
     return settings;
 }
 
-uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings,
-                                    const ParticleSystemParticleArrays& particles)
+uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings, const ParticleStorage& particles)
 {
     const uint32_t count = uint32_t(particles.count());
     if (settings.mode == kParticleTrailRibbon)

@@ -39,9 +39,11 @@ float FloatAt(const std::vector<uint8_t>& bytes, size_t offset)
 TEST(ParticleCustomStreamTest, TheBlockFollowsTheListedStandardChannels)
 {
     ParticleGeometryTestScene scene(1);
-    const std::vector<uint8_t> vertices = GenerateCustom(
-        scene, {kParticleStreamPosition, kParticleStreamColor, kParticleStreamUV, kParticleStreamStableRandomX, 45},
-        28);
+    const std::vector<uint8_t> vertices =
+        GenerateCustom(scene,
+                       {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kColor,
+                        ParticleSystemVertexStream::kUV, ParticleSystemVertexStream::kStableRandomX, 45},
+                       28);
     const float random = RandomFromSeed(scene.particles.randomSeed[0] + 1068538453u);
     for (size_t corner = 0; corner < 4; ++corner)
     {
@@ -60,7 +62,10 @@ TEST(ParticleCustomStreamTest, CentreAndVertexIndexAreWrittenPerCorner)
     ParticleGeometryTestScene scene(1);
     scene.particles.position[1][0] = 7.0f;
     const std::vector<uint8_t> vertices =
-        GenerateCustom(scene, {kParticleStreamPosition, kParticleStreamCenter, kParticleStreamVertexID, 45}, 28);
+        GenerateCustom(scene,
+                       {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kCenter,
+                        ParticleSystemVertexStream::kVertexID, 45},
+                       28);
     for (size_t corner = 0; corner < 4; ++corner)
     {
         EXPECT_EQ(7.0f, FloatAt(vertices, corner * 28 + 16));
@@ -72,7 +77,8 @@ TEST(ParticleCustomStreamTest, AnUnknownIdIsReportedEachCallAndTakesNoRoom)
 {
     TestLogRecorder log;
     ParticleGeometryTestScene scene(1);
-    const std::vector<uint8_t> streams = {kParticleStreamPosition, 50, kParticleStreamAgePercent, 45};
+    const std::vector<uint8_t> streams = {ParticleSystemVertexStream::kPosition, 50,
+                                          ParticleSystemVertexStream::kAgePercent, 45};
     std::vector<uint8_t> vertices = GenerateCustom(scene, streams, 16);
     EXPECT_EQ(0.5f, FloatAt(vertices, 12));
     GenerateCustom(scene, streams, 16);

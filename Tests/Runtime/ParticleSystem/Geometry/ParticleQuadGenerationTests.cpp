@@ -49,7 +49,7 @@ TEST(ParticleQuadGenerationTest, AViewAlignedUnitParticleSpansHalfAUnitEachWayWi
 TEST(ParticleQuadGenerationTest, AHorizontalBillboardPutsItsCornersOnTheDiagonalsOfTheGround)
 {
     ParticleGeometryTestScene scene(1);
-    scene.job.settings.fields.renderMode = kParticleRenderHorizontalBillboard;
+    scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kHorizontalBillboard;
     const std::vector<ParticleTestVertex> quad = Generate(scene);
     const float d = 0.35355339f;
     ExpectCorner(quad[0], -d, 0, d);
@@ -141,16 +141,17 @@ TEST_P(ParticleQuadOrientationTest, TheAlignmentPicksTheQuadsAxes)
 
 INSTANTIATE_TEST_SUITE_P(
     Alignments, ParticleQuadOrientationTest,
-    ::testing::Values(OrientationCase{"VelocityAtRest", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0,
-                                      Vector3f(-0.5f, 0.5f, 0), Vector3f(0.5f, 0.5f, 0)},
-                      OrientationCase{"VelocityAlongX", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(3, 0, 0), 0,
-                                      Vector3f(0, -0.5f, 0.5f), Vector3f(0, 0.5f, 0.5f)},
-                      OrientationCase{"FacingAhead", kParticleAlignFacing, Vector3f(0, 0, 5), Vector3f(0, 0, 0), 0,
-                                      Vector3f(-0.5f, 0.5f, 5), Vector3f(0.5f, 0.5f, 5)},
-                      OrientationCase{"FacingToTheSide", kParticleAlignFacing, Vector3f(5, 0, 0), Vector3f(0, 0, 0), 0,
-                                      Vector3f(5, 0.5f, 0.5f), Vector3f(5, 0.5f, -0.5f)},
-                      OrientationCase{"ViewTippedOverX", kParticleAlignView, Vector3f(0, 0, 0), Vector3f(0, 0, 0),
-                                      1.5707964f, Vector3f(-0.5f, 0, -0.5f), Vector3f(0.5f, 0, -0.5f)}),
+    ::testing::Values(OrientationCase{"VelocityAtRest", ParticleSystemRenderAlignment::kVelocity, Vector3f(0, 0, 0),
+                                      Vector3f(0, 0, 0), 0, Vector3f(-0.5f, 0.5f, 0), Vector3f(0.5f, 0.5f, 0)},
+                      OrientationCase{"VelocityAlongX", ParticleSystemRenderAlignment::kVelocity, Vector3f(0, 0, 0),
+                                      Vector3f(3, 0, 0), 0, Vector3f(0, -0.5f, 0.5f), Vector3f(0, 0.5f, 0.5f)},
+                      OrientationCase{"FacingAhead", ParticleSystemRenderAlignment::kFacing, Vector3f(0, 0, 5),
+                                      Vector3f(0, 0, 0), 0, Vector3f(-0.5f, 0.5f, 5), Vector3f(0.5f, 0.5f, 5)},
+                      OrientationCase{"FacingToTheSide", ParticleSystemRenderAlignment::kFacing, Vector3f(5, 0, 0),
+                                      Vector3f(0, 0, 0), 0, Vector3f(5, 0.5f, 0.5f), Vector3f(5, 0.5f, -0.5f)},
+                      OrientationCase{"ViewTippedOverX", ParticleSystemRenderAlignment::kView, Vector3f(0, 0, 0),
+                                      Vector3f(0, 0, 0), 1.5707964f, Vector3f(-0.5f, 0, -0.5f),
+                                      Vector3f(0.5f, 0, -0.5f)}),
     [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 TEST(ParticleQuadGenerationTest, AFullFlipOfUSwapsTheLeftAndRightTextureCoordinates)
@@ -185,7 +186,7 @@ TEST(ParticleQuadGenerationTest, ACameraRolledByThirtyDegreesTurnsViewQuadsWithI
 TEST(ParticleQuadGenerationTest, AResolvedStretchedParticleAtRestCollapsesOntoItsHead)
 {
     ParticleGeometryTestScene scene(1);
-    scene.job.settings.fields.renderMode = kParticleRenderStretch;
+    scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kStretch;
     scene.particles.position[2][0] = 5.0f;
     const std::vector<ParticleTestVertex> quad = Generate(scene);
     for (int c = 0; c < 4; ++c)
@@ -197,7 +198,7 @@ TEST(ParticleQuadGenerationTest, AStretchedParticleIsLengthScaleTimesItsSizeLong
     for (const float speed : {1.0f, 40.0f})
     {
         ParticleGeometryTestScene scene(1);
-        scene.job.settings.fields.renderMode = kParticleRenderStretch;
+        scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kStretch;
         scene.particles.position[2][0] = -5.0f;
         scene.particles.velocity[0][0] = speed;
         const std::vector<ParticleTestVertex> quad = Generate(scene);
