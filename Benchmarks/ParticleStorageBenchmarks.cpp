@@ -144,7 +144,7 @@ BENCHMARK(BM_MinMaxCurveEvaluateTwoSegments);
 void BM_BareHornerTwoSegments(benchmark::State& state)
 {
     const MinMaxCurve curve = ThreeKeyCurve();
-    const TwoSegmentPolyCurve form = *curve.GetMaxPolyCurve();
+    const PolynomialCurve form = *curve.GetMaxPolyCurve();
     const CurveInputs in;
     std::vector<float> out(kSamples);
     for (auto _ : state)

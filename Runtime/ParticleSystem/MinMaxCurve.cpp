@@ -24,9 +24,9 @@ void WidenByPiece(const float* c, float length, Integral integral, ValueRange& r
     range.Encapsulate(integral(length));
 }
 
-void WidenByIntegral(const TwoSegmentPolyCurve& curve, ValueRange& range)
+void WidenByIntegral(const PolynomialCurve& curve, ValueRange& range)
 {
-    TwoSegmentPolyCurve integrated = curve;
+    PolynomialCurve integrated = curve;
     integrated.Integrate();
     const float split = curve.splitTime;
     WidenByPiece(curve.segments[0], split, [&](float x) { return integrated.EvaluateIntegrated(x); }, range);
@@ -209,7 +209,7 @@ bool MinMaxCurve::BuildPiecewisePair(PiecewisePolyCurve& high, PiecewisePolyCurv
     return built;
 }
 
-void MinMaxCurve::CopyPolyCurvePair(TwoSegmentPolyCurve& high, TwoSegmentPolyCurve& low) const
+void MinMaxCurve::CopyPolyCurvePair(PolynomialCurve& high, PolynomialCurve& low) const
 {
     high = m_MaxBlock->polyCurve;
     low = minMaxState == kMinMaxCurveTwoCurves ? m_MinBlock->polyCurve : high;
@@ -243,7 +243,7 @@ ValueRange MinMaxCurve::FindMinMaxIntegrated() const
     ValueRange range = {0.0f, 0.0f};
     if (IsPolynomialValid())
     {
-        TwoSegmentPolyCurve high, low;
+        PolynomialCurve high, low;
         CopyPolyCurvePair(high, low);
         WidenByIntegral(high, range);
         WidenByIntegral(low, range);
@@ -266,7 +266,7 @@ ValueRange MinMaxCurve::FindMinMaxDoubleIntegrated() const
     ValueRange range = {0.0f, 0.0f};
     if (IsPolynomialValid())
     {
-        TwoSegmentPolyCurve high, low;
+        PolynomialCurve high, low;
         CopyPolyCurvePair(high, low);
         high.DoubleIntegrate();
         low.DoubleIntegrate();

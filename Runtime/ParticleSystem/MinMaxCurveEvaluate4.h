@@ -61,13 +61,13 @@ public:
     }
 
 private:
-    static TwoSegmentPolyCurve PolyOrEmpty(const TwoSegmentPolyCurve* curve)
+    static PolynomialCurve PolyOrEmpty(const PolynomialCurve* curve)
     {
         const bool used = kForm == kMinMaxFormPolyCurve || kForm == kMinMaxFormTwoPolyCurves;
-        return used && curve != nullptr ? *curve : TwoSegmentPolyCurve{};
+        return used && curve != nullptr ? *curve : PolynomialCurve{};
     }
 
     const MinMaxCurve& m_Curve;
     Lane4f m_Low, m_Span, m_Scalar;
-    TwoSegmentPolyCurve::Lanes m_Max, m_Min;
+    PolynomialCurve::Lanes m_Max, m_Min;
 };

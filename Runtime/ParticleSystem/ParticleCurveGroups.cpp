@@ -41,15 +41,15 @@ void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const f
         case kMinMaxFormPolyCurve:
         {
             // Splatted once: the stores through out would otherwise reload them for every group.
-            const TwoSegmentPolyCurve::Lanes high(*curve.GetMaxPolyCurve());
+            const PolynomialCurve::Lanes high(*curve.GetMaxPolyCurve());
             for (size_t i = 0; i < count; i += 4)
                 Lane4Store(out + i, high.Evaluate4(Lane4Load(t + i)));
             return;
         }
         case kMinMaxFormTwoPolyCurves:
         {
-            const TwoSegmentPolyCurve::Lanes high(*curve.GetMaxPolyCurve());
-            const TwoSegmentPolyCurve::Lanes low(*curve.GetMinPolyCurve());
+            const PolynomialCurve::Lanes high(*curve.GetMaxPolyCurve());
+            const PolynomialCurve::Lanes low(*curve.GetMinPolyCurve());
             for (size_t i = 0; i < count; i += 4)
             {
                 const Lane4f time = Lane4Load(t + i);

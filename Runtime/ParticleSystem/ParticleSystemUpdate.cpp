@@ -143,7 +143,7 @@ void ParticleSystem::BeginUpdateAll(float multiplier)
             delta = 0.0f;
         ParticleSystemUpdateData* data = manager->updateData.Acquire(*root, delta);
         root->PrepareUpdate(*data);
-        scheduler.ScheduleTree(*root, data);
+        scheduler.ScheduleSubEmitterTree(*root, data);
     }
     if (dispatcher)
         dispatcher->KickJobs();

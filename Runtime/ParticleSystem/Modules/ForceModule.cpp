@@ -132,7 +132,7 @@ private:
     const MinMaxCurve& m_Curve;
     MinMaxCurveForm m_Form;
     // Integrated max and min, then doubly integrated max and min.
-    TwoSegmentPolyCurve m_Poly[4];
+    PolynomialCurve m_Poly[4];
     PiecewisePolyCurve m_Pieces[4];
     bool m_Fits = false;
 };

@@ -93,7 +93,7 @@ private:
     float m_Scalar[3];
     float m_MinScalar[3];
     // Max, then min, of each axis.
-    TwoSegmentPolyCurve m_Poly[3][2];
+    PolynomialCurve m_Poly[3][2];
     PiecewisePolyCurve m_Pieces[3][2];
     bool m_Fits[3] = {false, false, false};
 };

@@ -74,14 +74,14 @@ public:
     }
 
 private:
-    static TwoSegmentPolyCurve Poly(const TwoSegmentPolyCurve* curve, bool used)
+    static PolynomialCurve Poly(const PolynomialCurve* curve, bool used)
     {
-        return used && curve != nullptr ? *curve : TwoSegmentPolyCurve{};
+        return used && curve != nullptr ? *curve : PolynomialCurve{};
     }
 
     const MinMaxCurve& m_Curve;
     Lane4f m_Low, m_Span, m_Scalar;
-    TwoSegmentPolyCurve::Lanes m_Max, m_Min;
+    PolynomialCurve::Lanes m_Max, m_Min;
 };
 
 template <MinMaxCurveForm kForm> struct TripleLanes

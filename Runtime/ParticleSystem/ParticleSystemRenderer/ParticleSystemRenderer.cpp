@@ -41,7 +41,7 @@ void OnMeshDelete(Vuruz::Component* receiver, int32_t, const MessageData& data)
 
 // World-space systems keep world bounds; the others local ones, which camera-facing particles may
 // fill in any direction, so a view-aligned renderer scales every axis up to the largest.
-AABB UpdateParticleBounds(Renderer& renderer, const Matrix4x4f& world, uint64_t, const RendererUpdateJobData&)
+AABB UpdateParticleRendererBounds(Renderer& renderer, const Matrix4x4f& world, uint64_t, const RendererUpdateJobData&)
 {
     ParticleSystemRenderer& particles = static_cast<ParticleSystemRenderer&>(renderer);
     ParticleSystem* system = particles.GetParticleSystem();
@@ -80,7 +80,7 @@ void UpdateParticleTransforms(RendererUpdateJobData* job, const TransformAccess*
                               uint32_t count)
 {
     UpdateRendererTransformsOfType(job, entries, masks, count, &TypeRecords::ParticleSystemRenderer, ~0u,
-                                   &UpdateParticleBounds);
+                                   &UpdateParticleRendererBounds);
 }
 
 Mesh* ResolveMesh(PPtr<Mesh> reference)

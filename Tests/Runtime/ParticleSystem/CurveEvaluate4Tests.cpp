@@ -47,7 +47,7 @@ TEST(CurveEvaluate4Test, RandomFromSeedWrapsAndReachesOne)
 
 TEST(CurveEvaluate4Test, PolynomialSplitBelongsToTheFirstSegment)
 {
-    TwoSegmentPolyCurve curve = {};
+    PolynomialCurve curve = {};
     const float first[4] = {0.0f, 0.0f, 1.0f, 0.0f}, second[4] = {0.0f, 0.0f, 0.0f, 7.0f};
     std::memcpy(curve.segments[0], first, sizeof(first));
     std::memcpy(curve.segments[1], second, sizeof(second));

@@ -168,9 +168,9 @@ TEST(MinMaxCurveTest, PiecewiseIntegralsMatchNumericalIntegration)
 TEST(MinMaxCurveTest, TwoSegmentIntegralsMatchNumericalIntegration)
 {
     const AnimationCurve curve = CurveWithKeys({0.0f, 0.3f, 1.0f});
-    TwoSegmentPolyCurve form;
+    PolynomialCurve form;
     ASSERT_TRUE(form.Build(curve, 2.0f));
-    TwoSegmentPolyCurve once = form, twice = form;
+    PolynomialCurve once = form, twice = form;
     once.Integrate();
     twice.DoubleIntegrate();
     for (float t : {0.2f, 0.3f, 0.65f, 1.0f})
