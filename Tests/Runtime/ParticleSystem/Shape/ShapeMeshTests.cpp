@@ -31,9 +31,9 @@ std::vector<float> Xs(const ParticleStorage& particles, size_t first = 0)
 
 TEST(ShapeEmissionBucketTest, EqualSharesStartAtTheirElements)
 {
-    dynamic_array<ShapeEmissionElement> elements(kMemTempAlloc);
+    dynamic_array<EmissionElement> elements(kMemTempAlloc);
     for (float weight : {1.0f, 1.0f, 2.0f})
-        elements.push_back(ShapeEmissionElement{weight, 0, 0, 0, 0});
+        elements.push_back(EmissionElement{weight, 0, 0, 0, 0});
     dynamic_array<ShapeEmissionBucket> buckets(kMemTempAlloc);
     BuildShapeEmissionBuckets(elements, 4.0f, buckets);
     ASSERT_EQ(3u, buckets.size());
@@ -77,7 +77,7 @@ TEST_P(ShapeEmissionElementTest, TurnsSubMeshesIntoElements)
     sub.indexCount = uint32_t(c.indices.size());
     sub.topology = c.topology;
     mesh.SetSubMeshes(&sub, 1);
-    dynamic_array<ShapeEmissionElement> elements(kMemTempAlloc);
+    dynamic_array<EmissionElement> elements(kMemTempAlloc);
     const ShapeEmissionBuild build = BuildShapeEmissionElements(mesh.GetSharedMeshData(), -1, elements);
     EXPECT_EQ(c.corners, build.cornerCount);
     ASSERT_EQ(c.elements.size(), elements.size());
