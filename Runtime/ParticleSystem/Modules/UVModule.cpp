@@ -53,37 +53,68 @@ void UVModule::CheckConsistency()
     rowIndex = rowIndex < 0 ? 0 : std::min(rowIndex, tilesY - 1);
 }
 
-void UVModule::Update(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
+SheetLoopSettings UVModule::MakeSheetLoopSettings() const
 {
     SheetLoopSettings settings;
     settings.timeMode = timeMode;
     settings.rows = kSheetRowNone;
     if (mode != kUVAnimationModeSprites && animationType == kUVAnimationTypeSingleRow)
         settings.rows = randomRow ? kSheetRowRandom : kSheetRowFixed;
+    settings.multiplier = cycles;
     settings.speedScale = 0.0f;
     settings.speedOffset = 0.0f;
     settings.tilesX = tilesX;
     settings.tilesY = tilesY;
     settings.rowIndex = rowIndex;
-    if (timeMode == kUVTimeModeFPS)
-    {
-        // The tile count also divides in sprites mode. Taken with wrap-around, as 32-bit ints.
-        const int32_t tiles = static_cast<int32_t>(static_cast<uint32_t>(tilesX) * static_cast<uint32_t>(tilesY));
-        settings.multiplier = fps / static_cast<float>(tiles);
-    }
+    return settings;
+}
+
+void UVModule::Update(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
+{
+    if (timeMode == kUVTimeModeLifetime)
+        UpdateLifetimeMode(particles, sheet, first, end);
     else if (timeMode == kUVTimeModeSpeed)
-    {
-        settings.multiplier = cycles * AlmostOne();
-        const InverseLerpParams mapping = RangeToInverseLerpParams(speedRange.x, speedRange.y);
-        settings.speedScale = mapping.scale;
-        settings.speedOffset = mapping.offset;
-    }
+        UpdateSpeedMode(particles, sheet, first, end);
     else
-        settings.multiplier = cycles;
+        UpdateFPSMode(particles, sheet, first, end);
+}
+
+void UVModule::UpdateLifetimeMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
+{
+    const SheetLoopSettings settings = MakeSheetLoopSettings();
     UpdateSheetPositions(frameOverTime, startFrame, settings, particles, sheet, first, end);
 }
 
-uint32_t UVModule::BuildSpriteUVTable()
+void UVModule::UpdateSpeedMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
+{
+    SheetLoopSettings settings = MakeSheetLoopSettings();
+    settings.multiplier = cycles * AlmostOne();
+    const InverseLerpParams mapping = RangeToInverseLerpParams(speedRange.x, speedRange.y);
+    settings.speedScale = mapping.scale;
+    settings.speedOffset = mapping.offset;
+    if (mode == kUVAnimationModeSprites)
+        UpdateSpritesBySpeed(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else if (animationType == kUVAnimationTypeSingleRow)
+        UpdateSingleRowBySpeed(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else
+        UpdateWholeSheetBySpeed(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UVModule::UpdateFPSMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
+{
+    SheetLoopSettings settings = MakeSheetLoopSettings();
+    // The tile count also divides in sprites mode. Taken with wrap-around, as 32-bit ints.
+    const int32_t tiles = static_cast<int32_t>(static_cast<uint32_t>(tilesX) * static_cast<uint32_t>(tilesY));
+    settings.multiplier = fps / static_cast<float>(tiles);
+    if (mode == kUVAnimationModeSprites)
+        UpdateSpritesByFPS(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else if (animationType == kUVAnimationTypeSingleRow)
+        UpdateSingleRowByFPS(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else
+        UpdateWholeSheetByFPS(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+uint32_t UVModule::BuildSpriteData()
 {
     if (!enabled || mode != kUVAnimationModeSprites)
         return 0;

@@ -9,6 +9,7 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class ParticleStorage;
+struct SheetLoopSettings;
 
 enum UVAnimationMode
 {
@@ -65,10 +66,16 @@ public:
     // sheet[i] = the sheet position of the particles [first, end), four at a time from first: sheet
     // needs room for three past end. One loop per time mode, arrangement and curve forms.
     void Update(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const;
+    // The frame follows frameOverTime over the normalized age.
+    void UpdateLifetimeMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const;
+    // cycles x 0.999999 times the speed mapped through speedRange.
+    void UpdateSpeedMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const;
+    // fps over the tile count times the age in seconds.
+    void UpdateFPSMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const;
 
     // Rebuilds the sprite UV table from the sprites list while the module animates sprites; returns
     // the texture ID the renderer draws them with (0 for none).
-    uint32_t BuildSpriteUVTable();
+    uint32_t BuildSpriteData();
     const dynamic_array<SpriteUVTable>& GetSpriteUVTable() const { return m_SpriteUVTable; }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
@@ -94,6 +101,8 @@ public:
     dynamic_array<SpriteData> sprites;
 
 private:
+    // The loops' settings of the layout and tiles; the multiplier is cycles, for the lifetime mode.
+    SheetLoopSettings MakeSheetLoopSettings() const;
     dynamic_array<SpriteUVTable> m_SpriteUVTable;
 };
 

@@ -1,4 +1,5 @@
 #include "Runtime/ParticleSystem/Modules/UVModuleLoops.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include <algorithm>
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/MinMaxCurveEvaluate4.h"
@@ -140,9 +141,11 @@ template <SheetRowLayout kRows> SheetLoopFunction ByTime(int32_t timeMode, MinMa
 }
 } // namespace
 
-void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
-                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
-                          size_t first, size_t end)
+namespace
+{
+void RunSheetLoop(SheetLoopFunction loop, const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                  const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet, size_t first,
+                  size_t end)
 {
     if (first >= end)
         return;
@@ -153,6 +156,33 @@ void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& s
         in.velocity[c] = particles.velocity[c].data();
         in.animated[c] = particles.animatedVelocity[c].data();
     }
+    loop(in, sheet, first, end);
+}
+
+// The speed and FPS loops read the start frame alone.
+template <int kTime, SheetRowLayout kRows>
+void RunByStartForm(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame, const SheetLoopSettings& settings,
+                    const ParticleStorage& particles, float* sheet, size_t first, size_t end)
+{
+    RunSheetLoop(ByStartForm<kTime, kRows, kMinMaxFormScalar>(startFrame.GetEvaluateForm()), frameOverTime, startFrame,
+                 settings, particles, sheet, first, end);
+}
+
+template <int kTime>
+void RunSingleRow(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame, const SheetLoopSettings& settings,
+                  const ParticleStorage& particles, float* sheet, size_t first, size_t end)
+{
+    if (settings.rows == kSheetRowRandom)
+        RunByStartForm<kTime, kSheetRowRandom>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else
+        RunByStartForm<kTime, kSheetRowFixed>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+} // namespace
+
+void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                          size_t first, size_t end)
+{
     const MinMaxCurveForm frame = frameOverTime.GetEvaluateForm(), start = startFrame.GetEvaluateForm();
     SheetLoopFunction loop;
     switch (settings.rows)
@@ -161,5 +191,47 @@ void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& s
         case kSheetRowFixed: loop = ByTime<kSheetRowFixed>(settings.timeMode, frame, start); break;
         default: loop = ByTime<kSheetRowRandom>(settings.timeMode, frame, start); break;
     }
-    loop(in, sheet, first, end);
+    RunSheetLoop(loop, frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateSpritesBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                          size_t first, size_t end)
+{
+    RunByStartForm<kUVTimeModeSpeed, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateWholeSheetBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                             const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                             size_t first, size_t end)
+{
+    RunByStartForm<kUVTimeModeSpeed, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateSingleRowBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                            const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                            size_t first, size_t end)
+{
+    RunSingleRow<kUVTimeModeSpeed>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateSpritesByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                        const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet, size_t first,
+                        size_t end)
+{
+    RunByStartForm<kUVTimeModeFPS, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateWholeSheetByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                           const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                           size_t first, size_t end)
+{
+    RunByStartForm<kUVTimeModeFPS, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateSingleRowByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                          size_t first, size_t end)
+{
+    RunSingleRow<kUVTimeModeFPS>(frameOverTime, startFrame, settings, particles, sheet, first, end);
 }

@@ -36,3 +36,26 @@ struct SheetLoopSettings
 void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
                           const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
                           size_t first, size_t end);
+
+// The speed and FPS entries, one per layout: the start frame plus the multiplier times the speed
+// mapped into [0, 1], or times the age in seconds. Sprites and the whole sheet write the same
+// positions (the renderer reads them differently); the single row takes the settings' fixed or
+// random row. The time mode of the settings is not read.
+void UpdateSpritesBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                          size_t first, size_t end);
+void UpdateWholeSheetBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                             const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                             size_t first, size_t end);
+void UpdateSingleRowBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                            const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                            size_t first, size_t end);
+void UpdateSpritesByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                        const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet, size_t first,
+                        size_t end);
+void UpdateWholeSheetByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                           const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                           size_t first, size_t end);
+void UpdateSingleRowByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                          size_t first, size_t end);

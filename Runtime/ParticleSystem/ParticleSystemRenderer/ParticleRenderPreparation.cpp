@@ -156,7 +156,7 @@ void PrepareGeometryJob(ParticleSystemRenderer& renderer, ParticleSystem& system
     if (!std::isfinite(maxTerm))
         maxTerm = -1.0f;
 
-    renderer.GetRenderData().spriteTextureId = uv.GetEnabled() ? int32_t(uv.BuildSpriteUVTable()) : 0;
+    renderer.GetRenderData().spriteTextureId = uv.GetEnabled() ? int32_t(uv.BuildSpriteData()) : 0;
 
     const bool sprites = uv.mode == kUVAnimationModeSprites;
     uint32_t flags = PackFlagField(uv.tilesX, kParticleGeometryTilesMask, kParticleGeometryTilesXShift) |

@@ -371,22 +371,108 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         {"a quarter of the default life", [](UVModule&) {}, Vector3f(0, 0, 0), 25.0f, 1.0f, 0.249975f},
         {"the default at the end of life", [](UVModule&) {}, Vector3f(0, 0, 0), 100.0f, 1.0f, 0.9999f},
         // 30 frames a second over 30 tiles, 2.25 s into a 4 s life.
-        {"FPS", [](UVModule& m) { m.timeMode = kUVTimeModeFPS; m.tilesX = 5; m.tilesY = 6; }, Vector3f(0, 0, 0), 56.25f, 0.25f, 0.25f},
-        {"FPS just born", [](UVModule& m) { m.timeMode = kUVTimeModeFPS; m.startFrame.Reset(kMinMaxCurveScalar, 0.5f); }, Vector3f(0, 0, 0), 0.0f, 0.25f, 0.5f},
-        {"speed halfway", [](UVModule& m) { m.timeMode = kUVTimeModeSpeed; m.speedRange = Vector2f(0, 10); m.startFrame.Reset(kMinMaxCurveScalar, 0.25f); },
+        {"FPS",
+         [](UVModule& m)
+         {
+             m.timeMode = kUVTimeModeFPS;
+             m.tilesX = 5;
+             m.tilesY = 6;
+         },
+         Vector3f(0, 0, 0), 56.25f, 0.25f, 0.25f},
+        {"FPS just born",
+         [](UVModule& m)
+         {
+             m.timeMode = kUVTimeModeFPS;
+             m.startFrame.Reset(kMinMaxCurveScalar, 0.5f);
+         },
+         Vector3f(0, 0, 0), 0.0f, 0.25f, 0.5f},
+        {"speed halfway",
+         [](UVModule& m)
+         {
+             m.timeMode = kUVTimeModeSpeed;
+             m.speedRange = Vector2f(0, 10);
+             m.startFrame.Reset(kMinMaxCurveScalar, 0.25f);
+         },
          Vector3f(0, 5, 0), 0.0f, 1.0f, 0.25f + 0.999999f * 0.5f},
         // Above the range the last frame holds rather than wrapping to the first.
-        {"speed above the range", [](UVModule& m) { m.timeMode = kUVTimeModeSpeed; m.speedRange = Vector2f(0, 10); }, Vector3f(30, 0, 0), 0.0f, 1.0f, 0.999999f},
-        {"speed at rest", [](UVModule& m) { m.timeMode = kUVTimeModeSpeed; m.speedRange = Vector2f(2, 4); m.startFrame.Reset(kMinMaxCurveScalar, 0.5f); }, Vector3f(0, 0, 0), 0.0f, 1.0f, 0.5f},
+        {"speed above the range",
+         [](UVModule& m)
+         {
+             m.timeMode = kUVTimeModeSpeed;
+             m.speedRange = Vector2f(0, 10);
+         },
+         Vector3f(30, 0, 0), 0.0f, 1.0f, 0.999999f},
+        {"speed at rest",
+         [](UVModule& m)
+         {
+             m.timeMode = kUVTimeModeSpeed;
+             m.speedRange = Vector2f(2, 4);
+             m.startFrame.Reset(kMinMaxCurveScalar, 0.5f);
+         },
+         Vector3f(0, 0, 0), 0.0f, 1.0f, 0.5f},
         // Row 2 of 4 spans [0.5, 0.75).
-        {"row 2", [](UVModule& m) { m.tilesX = m.tilesY = 4; m.animationType = kUVAnimationTypeSingleRow; m.randomRow = false; m.rowIndex = 2; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f); },
+        {"row 2",
+         [](UVModule& m)
+         {
+             m.tilesX = m.tilesY = 4;
+             m.animationType = kUVAnimationTypeSingleRow;
+             m.randomRow = false;
+             m.rowIndex = 2;
+             m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f);
+         },
          Vector3f(0, 0, 0), 0.0f, 1.0f, 0.625f},
-        {"row past the last", [](UVModule& m) { m.tilesX = m.tilesY = 4; m.animationType = kUVAnimationTypeSingleRow; m.randomRow = false; m.rowIndex = 7; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.0f); },
+        {"row past the last",
+         [](UVModule& m)
+         {
+             m.tilesX = m.tilesY = 4;
+             m.animationType = kUVAnimationTypeSingleRow;
+             m.randomRow = false;
+             m.rowIndex = 7;
+             m.frameOverTime.Reset(kMinMaxCurveScalar, 0.0f);
+         },
          Vector3f(0, 0, 0), 0.0f, 1.0f, 0.75f},
-        {"row before the first", [](UVModule& m) { m.tilesX = m.tilesY = 4; m.animationType = kUVAnimationTypeSingleRow; m.randomRow = false; m.rowIndex = -1; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f); },
+        {"row before the first",
+         [](UVModule& m)
+         {
+             m.tilesX = m.tilesY = 4;
+             m.animationType = kUVAnimationTypeSingleRow;
+             m.randomRow = false;
+             m.rowIndex = -1;
+             m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f);
+         },
          Vector3f(0, 0, 0), 0.0f, 1.0f, 0.125f},
+        // By age in seconds and by speed the row still holds the frame: row 1 of 4 and row 3 of 4.
+        {"FPS in row 1",
+         [](UVModule& m)
+         {
+             m.timeMode = kUVTimeModeFPS;
+             m.tilesX = m.tilesY = 4;
+             m.animationType = kUVAnimationTypeSingleRow;
+             m.randomRow = false;
+             m.rowIndex = 1;
+             m.startFrame.Reset(kMinMaxCurveScalar, 0.5f);
+         },
+         Vector3f(0, 0, 0), 0.0f, 1.0f, 0.375f},
+        {"speed in row 3",
+         [](UVModule& m)
+         {
+             m.timeMode = kUVTimeModeSpeed;
+             m.speedRange = Vector2f(0, 10);
+             m.tilesX = m.tilesY = 4;
+             m.animationType = kUVAnimationTypeSingleRow;
+             m.randomRow = false;
+             m.rowIndex = 3;
+         },
+         Vector3f(0, 5, 0), 0.0f, 1.0f, 0.75f + 0.999999f * 0.5f * 0.25f},
         // Sprites ignore the row settings.
-        {"sprites", [](UVModule& m) { m.mode = kUVAnimationModeSprites; m.animationType = kUVAnimationTypeSingleRow; m.tilesY = 4; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f); },
+        {"sprites",
+         [](UVModule& m)
+         {
+             m.mode = kUVAnimationModeSprites;
+             m.animationType = kUVAnimationTypeSingleRow;
+             m.tilesY = 4;
+             m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f);
+         },
          Vector3f(0, 0, 0), 0.0f, 1.0f, 0.5f},
     };
     UVModule uv;
@@ -450,11 +536,11 @@ TEST_F(ParticleModuleLoopTest, TheSpriteTableFallsBackToOneWholeEntry)
     UVModule uv;
     uv.mode = kUVAnimationModeSprites;
     // Off, the table is left as it was.
-    EXPECT_EQ(0u, uv.BuildSpriteUVTable());
+    EXPECT_EQ(0u, uv.BuildSpriteData());
     EXPECT_EQ(0u, uv.GetSpriteUVTable().size());
     // The default list holds one empty reference: one entry covering nothing at scale 1.
     uv.SetEnabled(true);
-    EXPECT_EQ(0u, uv.BuildSpriteUVTable());
+    EXPECT_EQ(0u, uv.BuildSpriteData());
     ASSERT_EQ(1u, uv.GetSpriteUVTable().size());
     const SpriteUVTable& entry = uv.GetSpriteUVTable()[0];
     EXPECT_EQ((std::vector<float>{0, 0, 0, 0, 0, 0, 1, 1}),
@@ -462,7 +548,7 @@ TEST_F(ParticleModuleLoopTest, TheSpriteTableFallsBackToOneWholeEntry)
                                   entry.pivotOffsetY, entry.sizeScaleX, entry.sizeScaleY}));
     uv.mode = kUVAnimationModeGrid;
     uv.sprites.clear();
-    EXPECT_EQ(0u, uv.BuildSpriteUVTable());
+    EXPECT_EQ(0u, uv.BuildSpriteData());
     EXPECT_EQ(1u, uv.GetSpriteUVTable().size());
 }
 
