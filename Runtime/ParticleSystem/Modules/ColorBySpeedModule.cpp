@@ -16,21 +16,19 @@ const uint32_t kColorBySpeedRandomOffset = 0x40EB95E4u;
 // What a loop knows of its gradient: the tables, or the gradient itself for the general loop.
 struct SpeedTint
 {
-    const GradientLookupTable* tables;
+    const PreparedGradient* tables;
     const MinMaxGradient* gradient;
 };
 
-typedef Lane4u (*ByteKernel)(const GradientLookupTable&, Lane4f);
-
-template <ByteKernel kKernel> Lane4u OneGradient(const SpeedTint& tint, Lane4f t, Lane4u)
+template <GradientByteKernel kKernel> Lane4u OneGradient(const SpeedTint& tint, Lane4f t, Lane4u)
 {
     return kKernel(tint.tables[0], t);
 }
 
-template <ByteKernel kMax, ByteKernel kMin> Lane4u TwoGradients(const SpeedTint& tint, Lane4f t, Lane4u seeds)
+template <GradientByteKernel kMax, GradientByteKernel kMin>
+Lane4u TwoGradients(const SpeedTint& tint, Lane4f t, Lane4u seeds)
 {
-    const Lane4f r = RandomFromSeed4(seeds, kColorBySpeedRandomOffset);
-    return LerpBytes4(kMin(tint.tables[1], t), kMax(tint.tables[0], t), RandomByte4(r));
+    return Evaluate4TwoGradients<kMax, kMin>(tint.tables, t, RandomFromSeed4(seeds, kColorBySpeedRandomOffset));
 }
 
 Lane4u AnyMode(const SpeedTint& tint, Lane4f t, Lane4u seeds)
@@ -79,8 +77,8 @@ void ColorBySpeedModule::Update(const ParticleStorage& particles, ColorRGBA32* c
 {
     if (first >= end)
         return;
-    GradientLookupTable tables[2];
-    gradient.InitializeOptimized(tables);
+    PreparedGradient tables[2];
+    gradient.PrepareEvaluation(tables);
     switch (gradient.GetMode())
     {
         case kMinMaxGradientGradient:
@@ -94,7 +92,7 @@ void ColorBySpeedModule::Update(const ParticleStorage& particles, ColorRGBA32* c
 }
 
 void ColorBySpeedModule::UpdateGradient(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end,
-                                        const GradientLookupTable tables[2]) const
+                                        const PreparedGradient tables[2]) const
 {
     const SpeedTint tint{tables, &gradient};
     const InverseLerpParams mapping = RangeToInverseLerpParams(range.x, range.y);
@@ -104,7 +102,7 @@ void ColorBySpeedModule::UpdateGradient(const ParticleStorage& particles, ColorR
 }
 
 void ColorBySpeedModule::UpdateTwoGradients(const ParticleStorage& particles, ColorRGBA32* colors, size_t first,
-                                            size_t end, const GradientLookupTable tables[2]) const
+                                            size_t end, const PreparedGradient tables[2]) const
 {
     const SpeedTint tint{tables, &gradient};
     const InverseLerpParams mapping = RangeToInverseLerpParams(range.x, range.y);

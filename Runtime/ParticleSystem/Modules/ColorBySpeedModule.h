@@ -2,7 +2,7 @@
 #include <cstddef>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Math/ColorRGBA32.h"
-#include "Runtime/Math/GradientLookupTable.h"
+#include "Runtime/Math/PreparedGradient.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
@@ -34,7 +34,7 @@ public:
 private:
     // The one- and two-gradient loops, chosen by the gradients' key modes.
     void UpdateGradient(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end,
-                        const GradientLookupTable tables[2]) const;
+                        const PreparedGradient tables[2]) const;
     void UpdateTwoGradients(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end,
-                            const GradientLookupTable tables[2]) const;
+                            const PreparedGradient tables[2]) const;
 };

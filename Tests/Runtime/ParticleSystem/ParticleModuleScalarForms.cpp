@@ -251,7 +251,7 @@ uint32_t Pack(const ColorRGBAf& c)
 }
 
 // A lone particle's walk through the table: from the first key it reaches to the first key past it.
-uint32_t BlendOne(const GradientLookupTable& table, float t)
+uint32_t BlendOne(const PreparedGradient& table, float t)
 {
     if (table.count < 2)
         return 0xFFFFFFFFu;
@@ -270,7 +270,7 @@ uint32_t BlendOne(const GradientLookupTable& table, float t)
     return value;
 }
 
-uint32_t FixedOne(const GradientLookupTable& table, float t)
+uint32_t FixedOne(const PreparedGradient& table, float t)
 {
     int k = 0;
     while (k < table.count && t > table.times[k])
@@ -285,13 +285,13 @@ uint32_t FixedOne(const GradientLookupTable& table, float t)
     return value;
 }
 
-uint32_t TableAt(const GradientLookupTable& table, const Gradient* gradient, float t)
+uint32_t TableAt(const PreparedGradient& table, const Gradient* gradient, float t)
 {
     return gradient->GetMode() != kGradientModeBlend ? FixedOne(table, t) : BlendOne(table, t);
 }
 
 // A gradient's packed colour at t for random value r, as the four-wide kernels give it.
-uint32_t FactorAt(const MinMaxGradient& g, const GradientLookupTable tables[2], float t, float r)
+uint32_t FactorAt(const MinMaxGradient& g, const PreparedGradient tables[2], float t, float r)
 {
     switch (g.GetMode())
     {
@@ -329,8 +329,8 @@ void ColorOneByOne(const ColorModule& module, const ParticleStorage& particles, 
                    size_t end)
 {
     const MinMaxGradient& g = module.gradient;
-    GradientLookupTable tables[2];
-    g.InitializeOptimized(tables);
+    PreparedGradient tables[2];
+    g.PrepareEvaluation(tables);
     for (size_t i = first; i < end; ++i)
     {
         const float t = particles.agePercent[i] * 0.01f;
@@ -591,8 +591,8 @@ void ColorBySpeedOneByOne(const ColorBySpeedModule& module, const ParticleStorag
                           size_t first, size_t end)
 {
     const MinMaxGradient& g = module.gradient;
-    GradientLookupTable tables[2];
-    g.InitializeOptimized(tables);
+    PreparedGradient tables[2];
+    g.PrepareEvaluation(tables);
     const InverseLerpParams mapping = RangeToInverseLerpParams(module.range.x, module.range.y);
     for (size_t i = first; i < end; ++i)
         MultiplyOne(colors[i], FactorAt(g, tables, SpeedFactor(particles, i, mapping),
