@@ -19,11 +19,11 @@ enum MinMaxCurveState : uint16_t
 // The evaluation loops' variants, chosen once per loop by MinMaxCurve::GetEvaluateForm.
 enum MinMaxCurveForm
 {
-    kMinMaxFormTwoScalars,
-    kMinMaxFormScalar,
-    kMinMaxFormTwoPolyCurves,
-    kMinMaxFormPolyCurve,
-    kMinMaxFormGeneral,
+    kFormTwoConstants,
+    kFormConstant,
+    kFormOptimizedTwoCurves,
+    kFormOptimizedCurve,
+    kFormCurve,
 };
 
 // One curve with its two-segment form, allocated on demand.

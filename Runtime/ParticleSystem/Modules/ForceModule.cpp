@@ -53,12 +53,12 @@ class AxisIntegrals
 public:
     explicit AxisIntegrals(const MinMaxCurve& curve) : m_Curve(curve), m_Form(curve.GetEvaluateForm())
     {
-        if (m_Form == kMinMaxFormPolyCurve || m_Form == kMinMaxFormTwoPolyCurves)
+        if (m_Form == kFormOptimizedCurve || m_Form == kFormOptimizedTwoCurves)
         {
             curve.CopyPolyCurvePair(m_Poly[0], m_Poly[1]);
             IntegratePair(m_Poly);
         }
-        else if (m_Form == kMinMaxFormGeneral)
+        else if (m_Form == kFormCurve)
         {
             m_Fits = curve.BuildPiecewisePair(m_Pieces[0], m_Pieces[1]);
             IntegratePair(m_Pieces);
@@ -71,23 +71,23 @@ public:
         float high[2][4], low[2][4];
         switch (m_Form)
         {
-            case kMinMaxFormScalar:
-            case kMinMaxFormTwoScalars:
+        case kFormConstant:
+        case kFormTwoConstants:
+        {
+            const float top = m_Curve.GetScalar();
+            const float bottom = m_Form == kFormConstant ? top : m_Curve.GetMinScalar();
+            for (int k = 0; k < 4; ++k)
             {
-                const float top = m_Curve.GetScalar();
-                const float bottom = m_Form == kMinMaxFormScalar ? top : m_Curve.GetMinScalar();
-                for (int k = 0; k < 4; ++k)
-                {
-                    const float square = t[k] * t[k] * 0.5f;
-                    high[0][k] = top * t[k];
-                    low[0][k] = bottom * t[k];
-                    high[1][k] = top * square;
-                    low[1][k] = bottom * square;
-                }
-                break;
+                const float square = t[k] * t[k] * 0.5f;
+                high[0][k] = top * t[k];
+                low[0][k] = bottom * t[k];
+                high[1][k] = top * square;
+                low[1][k] = bottom * square;
             }
-            case kMinMaxFormPolyCurve:
-            case kMinMaxFormTwoPolyCurves:
+            break;
+            }
+            case kFormOptimizedCurve:
+            case kFormOptimizedTwoCurves:
                 for (int k = 0; k < 4; ++k)
                 {
                     high[0][k] = m_Poly[0].EvaluateIntegrated(t[k]);

@@ -42,16 +42,16 @@ void AddShareOfForm(const MinMaxCurve& curve, ParticleStorage& particles, size_t
 {
     switch (curve.GetEvaluateForm())
     {
-        case kMinMaxFormTwoScalars:
-            return AddShare<kMinMaxFormTwoScalars, kStored>(curve, particles, first, end, current);
-        case kMinMaxFormScalar:
-            return AddShare<kMinMaxFormScalar, kStored>(curve, particles, first, end, current);
-        case kMinMaxFormTwoPolyCurves:
-            return AddShare<kMinMaxFormTwoPolyCurves, kStored>(curve, particles, first, end, current);
-        case kMinMaxFormPolyCurve:
-            return AddShare<kMinMaxFormPolyCurve, kStored>(curve, particles, first, end, current);
-        case kMinMaxFormGeneral:
-            return AddShare<kMinMaxFormGeneral, kStored>(curve, particles, first, end, current);
+    case kFormTwoConstants:
+        return AddShare<kFormTwoConstants, kStored>(curve, particles, first, end, current);
+    case kFormConstant:
+        return AddShare<kFormConstant, kStored>(curve, particles, first, end, current);
+    case kFormOptimizedTwoCurves:
+        return AddShare<kFormOptimizedTwoCurves, kStored>(curve, particles, first, end, current);
+    case kFormOptimizedCurve:
+        return AddShare<kFormOptimizedCurve, kStored>(curve, particles, first, end, current);
+    case kFormCurve:
+        return AddShare<kFormCurve, kStored>(curve, particles, first, end, current);
     }
 }
 } // namespace

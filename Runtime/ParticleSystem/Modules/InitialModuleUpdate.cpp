@@ -78,14 +78,14 @@ void InitialModule::Update(const ParticleSystemReadOnlyState& settings, const Pa
         const Vector3f g = local ? state.worldToLocal.MultiplyVector3(world) : world;
         switch (gravityModifier.GetEvaluateForm())
         {
-        case kMinMaxFormTwoScalars:
-            AddGravity<kMinMaxFormTwoScalars, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
+        case kFormTwoConstants:
+            AddGravity<kFormTwoConstants, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
             break;
-        case kMinMaxFormTwoPolyCurves:
-            AddGravity<kMinMaxFormTwoPolyCurves, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
+        case kFormOptimizedTwoCurves:
+            AddGravity<kFormOptimizedTwoCurves, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
             break;
         default:
-            AddGravity<kMinMaxFormGeneral, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
+            AddGravity<kFormCurve, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
             break;
         }
     }
@@ -94,7 +94,7 @@ void InitialModule::Update(const ParticleSystemReadOnlyState& settings, const Pa
         // One modifier for the whole system, folded into the gravity once.
         const Vector3f scaled = world * gravityModifier.Evaluate(t, 0.0f);
         const Vector3f g = local ? state.worldToLocal.MultiplyVector3(scaled) : scaled;
-        AddGravity<kMinMaxFormScalar, false>(gravityModifier, particles, first, end, dt, stepStride, g, t);
+        AddGravity<kFormConstant, false>(gravityModifier, particles, first, end, dt, stepStride, g, t);
     }
     for (int axis = 0; axis < 3; ++axis)
         Zero(particles.animatedVelocity[axis].data(), first, end);

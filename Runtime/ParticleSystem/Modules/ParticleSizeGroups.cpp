@@ -37,16 +37,16 @@ template <template <MinMaxCurveForm> class Kernel, class... Args> void ByForm(co
 {
     switch (curve.GetEvaluateForm())
     {
-        case kMinMaxFormScalar:
-            return Kernel<kMinMaxFormScalar>::Run(curve, args...);
-        case kMinMaxFormTwoScalars:
-            return Kernel<kMinMaxFormTwoScalars>::Run(curve, args...);
-        case kMinMaxFormPolyCurve:
-            return Kernel<kMinMaxFormPolyCurve>::Run(curve, args...);
-        case kMinMaxFormTwoPolyCurves:
-            return Kernel<kMinMaxFormTwoPolyCurves>::Run(curve, args...);
-        case kMinMaxFormGeneral:
-            return Kernel<kMinMaxFormGeneral>::Run(curve, args...);
+    case kFormConstant:
+        return Kernel<kFormConstant>::Run(curve, args...);
+    case kFormTwoConstants:
+        return Kernel<kFormTwoConstants>::Run(curve, args...);
+    case kFormOptimizedCurve:
+        return Kernel<kFormOptimizedCurve>::Run(curve, args...);
+    case kFormOptimizedTwoCurves:
+        return Kernel<kFormOptimizedTwoCurves>::Run(curve, args...);
+    case kFormCurve:
+        return Kernel<kFormCurve>::Run(curve, args...);
     }
 }
 

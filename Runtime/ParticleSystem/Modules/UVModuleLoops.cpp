@@ -88,7 +88,7 @@ void SheetLoop(const SheetInputs& in, float* sheet, size_t first, size_t end)
         }
     };
     // Nothing differs between particles: one value for all.
-    const bool same = kTime == 0 && kStart == kMinMaxFormScalar && kFrame == kMinMaxFormScalar && kRows != kSheetRowRandom;
+    const bool same = kTime == 0 && kStart == kFormConstant && kFrame == kFormConstant && kRows != kSheetRowRandom;
     if (same)
     {
         const Lane4f value = position(first);
@@ -106,11 +106,16 @@ template <int kTime, SheetRowLayout kRows, MinMaxCurveForm kFrame> SheetLoopFunc
 {
     switch (start)
     {
-        case kMinMaxFormTwoScalars: return &SheetLoop<kTime, kRows, kMinMaxFormTwoScalars, kFrame>;
-        case kMinMaxFormScalar: return &SheetLoop<kTime, kRows, kMinMaxFormScalar, kFrame>;
-        case kMinMaxFormTwoPolyCurves: return &SheetLoop<kTime, kRows, kMinMaxFormTwoPolyCurves, kFrame>;
-        case kMinMaxFormPolyCurve: return &SheetLoop<kTime, kRows, kMinMaxFormPolyCurve, kFrame>;
-        default: return &SheetLoop<kTime, kRows, kMinMaxFormGeneral, kFrame>;
+    case kFormTwoConstants:
+        return &SheetLoop<kTime, kRows, kFormTwoConstants, kFrame>;
+    case kFormConstant:
+        return &SheetLoop<kTime, kRows, kFormConstant, kFrame>;
+    case kFormOptimizedTwoCurves:
+        return &SheetLoop<kTime, kRows, kFormOptimizedTwoCurves, kFrame>;
+    case kFormOptimizedCurve:
+        return &SheetLoop<kTime, kRows, kFormOptimizedCurve, kFrame>;
+    default:
+        return &SheetLoop<kTime, kRows, kFormCurve, kFrame>;
     }
 }
 
@@ -118,15 +123,20 @@ template <int kTime, SheetRowLayout kRows, MinMaxCurveForm kFrame> SheetLoopFunc
 template <int kTime, SheetRowLayout kRows> SheetLoopFunction ByForms(MinMaxCurveForm frame, MinMaxCurveForm start)
 {
     if constexpr (kTime != 0)
-        return ByStartForm<kTime, kRows, kMinMaxFormScalar>(start);
+        return ByStartForm<kTime, kRows, kFormConstant>(start);
     else
         switch (frame)
         {
-            case kMinMaxFormTwoScalars: return ByStartForm<0, kRows, kMinMaxFormTwoScalars>(start);
-            case kMinMaxFormScalar: return ByStartForm<0, kRows, kMinMaxFormScalar>(start);
-            case kMinMaxFormTwoPolyCurves: return ByStartForm<0, kRows, kMinMaxFormTwoPolyCurves>(start);
-            case kMinMaxFormPolyCurve: return ByStartForm<0, kRows, kMinMaxFormPolyCurve>(start);
-            default: return ByStartForm<0, kRows, kMinMaxFormGeneral>(start);
+        case kFormTwoConstants:
+            return ByStartForm<0, kRows, kFormTwoConstants>(start);
+        case kFormConstant:
+            return ByStartForm<0, kRows, kFormConstant>(start);
+        case kFormOptimizedTwoCurves:
+            return ByStartForm<0, kRows, kFormOptimizedTwoCurves>(start);
+        case kFormOptimizedCurve:
+            return ByStartForm<0, kRows, kFormOptimizedCurve>(start);
+        default:
+            return ByStartForm<0, kRows, kFormCurve>(start);
         }
 }
 
@@ -164,7 +174,7 @@ template <int kTime, SheetRowLayout kRows>
 void RunByStartForm(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame, const SheetLoopSettings& settings,
                     const ParticleStorage& particles, float* sheet, size_t first, size_t end)
 {
-    RunSheetLoop(ByStartForm<kTime, kRows, kMinMaxFormScalar>(startFrame.GetEvaluateForm()), frameOverTime, startFrame,
+    RunSheetLoop(ByStartForm<kTime, kRows, kFormConstant>(startFrame.GetEvaluateForm()), frameOverTime, startFrame,
                  settings, particles, sheet, first, end);
 }
 

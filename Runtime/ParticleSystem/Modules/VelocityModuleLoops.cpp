@@ -21,27 +21,27 @@ template <class Run> void WithForm(MinMaxCurveForm form, Run&& run)
 {
     switch (form)
     {
-        case kMinMaxFormTwoScalars:
-            return run(FormTag<kMinMaxFormTwoScalars>());
-        case kMinMaxFormScalar:
-            return run(FormTag<kMinMaxFormScalar>());
-        case kMinMaxFormTwoPolyCurves:
-            return run(FormTag<kMinMaxFormTwoPolyCurves>());
-        case kMinMaxFormPolyCurve:
-            return run(FormTag<kMinMaxFormPolyCurve>());
-        case kMinMaxFormGeneral:
-            return run(FormTag<kMinMaxFormGeneral>());
+    case kFormTwoConstants:
+        return run(FormTag<kFormTwoConstants>());
+    case kFormConstant:
+        return run(FormTag<kFormConstant>());
+    case kFormOptimizedTwoCurves:
+        return run(FormTag<kFormOptimizedTwoCurves>());
+    case kFormOptimizedCurve:
+        return run(FormTag<kFormOptimizedCurve>());
+    case kFormCurve:
+        return run(FormTag<kFormCurve>());
     }
 }
 
 constexpr bool ReadsAge(MinMaxCurveForm form)
 {
-    return form == kMinMaxFormTwoPolyCurves || form == kMinMaxFormPolyCurve || form == kMinMaxFormGeneral;
+    return form == kFormOptimizedTwoCurves || form == kFormOptimizedCurve || form == kFormCurve;
 }
 
 constexpr bool Draws(MinMaxCurveForm form)
 {
-    return form == kMinMaxFormTwoScalars || form == kMinMaxFormTwoPolyCurves || form == kMinMaxFormGeneral;
+    return form == kFormTwoConstants || form == kFormOptimizedTwoCurves || form == kFormCurve;
 }
 
 // One member of a triple in its triple's form, its draw given: the triples take outputs 1 to 3 of one
@@ -52,20 +52,20 @@ public:
     explicit MemberLanes(const MinMaxCurve& curve)
         : m_Curve(curve), m_Low(Lane4Splat(curve.GetMinScalar())),
           m_Span(Lane4Splat(curve.GetScalar() - curve.GetMinScalar())), m_Scalar(Lane4Splat(curve.GetScalar())),
-          m_Max(Poly(curve.GetMaxPolyCurve(), kForm == kMinMaxFormPolyCurve || kForm == kMinMaxFormTwoPolyCurves)),
-          m_Min(Poly(curve.GetMinPolyCurve(), kForm == kMinMaxFormTwoPolyCurves))
+          m_Max(Poly(curve.GetMaxPolyCurve(), kForm == kFormOptimizedCurve || kForm == kFormOptimizedTwoCurves)),
+          m_Min(Poly(curve.GetMinPolyCurve(), kForm == kFormOptimizedTwoCurves))
     {
     }
 
     Lane4f Evaluate4(Lane4f t, Lane4f r) const
     {
-        if (kForm == kMinMaxFormScalar)
+        if (kForm == kFormConstant)
             return m_Scalar;
-        if (kForm == kMinMaxFormTwoScalars)
+        if (kForm == kFormTwoConstants)
             return m_Low + r * m_Span;
-        if (kForm == kMinMaxFormPolyCurve)
+        if (kForm == kFormOptimizedCurve)
             return m_Max.Evaluate4(t);
-        if (kForm == kMinMaxFormTwoPolyCurves)
+        if (kForm == kFormOptimizedTwoCurves)
         {
             const Lane4f low = m_Min.Evaluate4(t);
             return low + r * (m_Max.Evaluate4(t) - low);
@@ -112,12 +112,12 @@ MinMaxCurveForm GetTripleEvaluateForm(const MinMaxCurve& first, const MinMaxCurv
     const uint16_t mode = first.GetMode();
     const bool optimized = first.IsPolynomialValid() && second.IsPolynomialValid() && third.IsPolynomialValid();
     if (mode == kMinMaxCurveTwoScalars)
-        return kMinMaxFormTwoScalars;
+        return kFormTwoConstants;
     if (mode == kMinMaxCurveScalar)
-        return kMinMaxFormScalar;
+        return kFormConstant;
     if (mode == kMinMaxCurveTwoCurves && optimized)
-        return kMinMaxFormTwoPolyCurves;
-    return optimized ? kMinMaxFormPolyCurve : kMinMaxFormGeneral;
+        return kFormOptimizedTwoCurves;
+    return optimized ? kFormOptimizedCurve : kFormCurve;
 }
 
 template <MinMaxCurveForm kForm>
@@ -168,9 +168,9 @@ void VelocityModule::UpdateLinear(const MinMaxCurve* const axes[3], ParticleStor
     }
 }
 
-void VelocityModule::ApplyOrbitalAndRadial(ParticleStorage& particles, size_t i, const OrbitFrame& frame, Lane4f dt,
-                                           Lane4f inverseDt, const Lane4f orbital[3], const Lane4f offset[3],
-                                           Lane4f radial)
+void VelocityModule::ApplyOrbitalRadialVelocity(ParticleStorage& particles, size_t i, const OrbitFrame& frame,
+                                                Lane4f dt, Lane4f inverseDt, const Lane4f orbital[3],
+                                                const Lane4f offset[3], Lane4f radial)
 {
     const bool modified = particles.usesSpeedModifier != 0;
     const Lane4f modifier = modified ? Lane4Load(particles.speedModifier.data() + i) : Lane4Splat(1.0f);
@@ -221,25 +221,29 @@ template <MinMaxCurveForm kOrbital>
 void VelocityModule::UpdateDispatch(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
                                     const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
-    WithForm(GetTripleEvaluateForm(*curves.offset[0], *curves.offset[1], *curves.offset[2]), [&](auto offset) {
-        UpdateDispatchRadial<kOrbital, decltype(offset)::value>(curves, particles, first, end, frame, steps,
-                                                                stepStride);
-    });
+    WithForm(GetTripleEvaluateForm(*curves.offset[0], *curves.offset[1], *curves.offset[2]),
+             [&](auto offset) {
+                 DispatchByRadialForm<kOrbital, decltype(offset)::value>(curves, particles, first, end, frame, steps,
+                                                                         stepStride);
+             });
 }
 
 template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset>
-void VelocityModule::UpdateDispatchRadial(const OrbitCurves& curves, ParticleStorage& particles, size_t first,
+void VelocityModule::DispatchByRadialForm(const OrbitCurves& curves, ParticleStorage& particles, size_t first,
                                           size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
-    WithForm(curves.radial->GetEvaluateForm(), [&](auto radial) {
-        UpdateLoop<kOrbital, kOffset, decltype(radial)::value>(curves, particles, first, end, frame, steps,
-                                                               stepStride);
-    });
+    WithForm(curves.radial->GetEvaluateForm(),
+             [&](auto radial)
+             {
+                 UpdateOrbitalRadialVelocity<kOrbital, kOffset, decltype(radial)::value>(curves, particles, first, end,
+                                                                                         frame, steps, stepStride);
+             });
 }
 
 template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset, MinMaxCurveForm kRadial>
-void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
-                                const OrbitFrame& frame, const float* steps, size_t stepStride)
+void VelocityModule::UpdateOrbitalRadialVelocity(const OrbitCurves& curves, ParticleStorage& particles, size_t first,
+                                                 size_t end, const OrbitFrame& frame, const float* steps,
+                                                 size_t stepStride)
 {
     Lane4f dt = Lane4Load(steps);
     Lane4f inverseDt = InverseStep(dt);
@@ -253,9 +257,8 @@ void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleStorage& part
     alignas(16) float draws[7][kBlock];
     const float* age = particles.agePercent.data();
     const uint32_t* seeds = particles.randomSeed.data();
-    const auto drawn = [&](MinMaxCurveForm form, int k, size_t at) {
-        return form == kMinMaxFormScalar || form == kMinMaxFormPolyCurve ? Lane4Splat(0.0f) : Lane4Load(draws[k] + at);
-    };
+    const auto drawn = [&](MinMaxCurveForm form, int k, size_t at)
+    { return form == kFormConstant || form == kFormOptimizedCurve ? Lane4Splat(0.0f) : Lane4Load(draws[k] + at); };
     for (size_t begin = first; begin < end; begin += kBlock)
     {
         const size_t padded = (std::min(kBlock, end - begin) + 3) & ~size_t(3);
@@ -277,8 +280,8 @@ void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleStorage& part
                 orbit[c] = orbital.member[c].Evaluate4(t, drawn(kOrbital, c, k));
                 centre[c] = offset.member[c].Evaluate4(t, drawn(kOffset, 3 + c, k));
             }
-            ApplyOrbitalAndRadial(particles, i, frame, dt, inverseDt, orbit, centre,
-                                  radial.Evaluate4(t, drawn(kRadial, 6, k)));
+            ApplyOrbitalRadialVelocity(particles, i, frame, dt, inverseDt, orbit, centre,
+                                       radial.Evaluate4(t, drawn(kRadial, 6, k)));
         }
     }
 }

@@ -462,16 +462,16 @@ float InForm(const MinMaxCurve& curve, MinMaxCurveForm form, float t, float r)
 {
     switch (form)
     {
-        case kMinMaxFormScalar:
-            return curve.GetScalar();
-        case kMinMaxFormTwoScalars:
-            return curve.GetMinScalar() + r * (curve.GetScalar() - curve.GetMinScalar());
-        case kMinMaxFormPolyCurve:
-            return curve.GetMaxPolyCurve()->Evaluate(t);
-        case kMinMaxFormTwoPolyCurves:
-        {
-            const float low = curve.GetMinPolyCurve()->Evaluate(t);
-            return low + r * (curve.GetMaxPolyCurve()->Evaluate(t) - low);
+    case kFormConstant:
+        return curve.GetScalar();
+    case kFormTwoConstants:
+        return curve.GetMinScalar() + r * (curve.GetScalar() - curve.GetMinScalar());
+    case kFormOptimizedCurve:
+        return curve.GetMaxPolyCurve()->Evaluate(t);
+    case kFormOptimizedTwoCurves:
+    {
+        const float low = curve.GetMinPolyCurve()->Evaluate(t);
+        return low + r * (curve.GetMaxPolyCurve()->Evaluate(t) - low);
         }
         default:
         {
