@@ -95,7 +95,7 @@ void MinMaxGradient::SetMode(uint16_t mode)
         GetOrCreateMinGradient();
 }
 
-void MinMaxGradient::PrepareEvaluation(PreparedGradient tables[2]) const
+void MinMaxGradient::InitializeOptimized(PreparedGradient tables[2]) const
 {
     if ((minMaxState == kMinMaxGradientGradient || minMaxState == kMinMaxGradientRandomColor ||
          minMaxState == kMinMaxGradientTwoGradients) &&

@@ -35,7 +35,7 @@ public:
     const Gradient* GetMinGradient() const { return m_MinGradient; }
 
     // Fills the lookup tables (max first, min second) from the gradients the mode uses.
-    void PrepareEvaluation(PreparedGradient tables[2]) const;
+    void InitializeOptimized(PreparedGradient tables[2]) const;
 
     // Four packed colours at times t with random values r in [0, 1]. The gradients of the mode are
     // read by their float kernels: blended for both here, the fixed kernel for a gradient whose own

@@ -78,7 +78,7 @@ void ColorBySpeedModule::Update(const ParticleStorage& particles, ColorRGBA32* c
     if (first >= end)
         return;
     PreparedGradient tables[2];
-    gradient.PrepareEvaluation(tables);
+    gradient.InitializeOptimized(tables);
     switch (gradient.GetMode())
     {
         case kMinMaxGradientGradient:

@@ -72,7 +72,7 @@ void ColorModule::Update(const ParticleStorage& particles, ColorRGBA32* colors, 
     if (first >= end)
         return;
     PreparedGradient tables[2];
-    gradient.PrepareEvaluation(tables);
+    gradient.InitializeOptimized(tables);
     static_assert(sizeof(ColorRGBA32) == sizeof(uint32_t), "packed colours are words");
     const ColorGroups g = {particles.agePercent.data(), particles.randomSeed.data(),
                            reinterpret_cast<uint32_t*>(colors)};

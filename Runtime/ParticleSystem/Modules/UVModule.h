@@ -11,24 +11,33 @@
 class ParticleStorage;
 struct SheetLoopSettings;
 
-enum UVAnimationMode
+namespace UVAnimationMode
 {
-    kUVAnimationModeGrid = 0,
-    kUVAnimationModeSprites = 1,
+enum Value
+{
+    kGrid = 0,
+    kSprites = 1,
 };
+} // namespace UVAnimationMode
 
-enum UVTimeMode
+namespace UVTimeMode
 {
-    kUVTimeModeLifetime = 0,
-    kUVTimeModeSpeed = 1,
-    kUVTimeModeFPS = 2,
+enum Value
+{
+    kLifetime = 0,
+    kSpeed = 1,
+    kFPS = 2,
 };
+} // namespace UVTimeMode
 
-enum UVAnimationType
+namespace UVAnimationType
 {
-    kUVAnimationTypeWholeSheet = 0,
-    kUVAnimationTypeSingleRow = 1,
+enum Value
+{
+    kWholeSheet = 0,
+    kSingleRow = 1,
 };
+} // namespace UVAnimationType
 
 // One sprite frame's place in its texture, for the renderer.
 struct SpriteUVTable
@@ -75,7 +84,7 @@ public:
 
     // Rebuilds the sprite UV table from the sprites list while the module animates sprites; returns
     // the texture ID the renderer draws them with (0 for none).
-    uint32_t BuildSpriteData();
+    uint32_t BuildSpriteUVTable();
     const dynamic_array<SpriteUVTable>& GetSpriteUVTable() const { return m_SpriteUVTable; }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);

@@ -208,40 +208,42 @@ void UpdateSpritesBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& s
                           const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
                           size_t first, size_t end)
 {
-    RunByStartForm<kUVTimeModeSpeed, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    RunByStartForm<UVTimeMode::kSpeed, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first,
+                                                      end);
 }
 
 void UpdateWholeSheetBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
                              const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
                              size_t first, size_t end)
 {
-    RunByStartForm<kUVTimeModeSpeed, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    RunByStartForm<UVTimeMode::kSpeed, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first,
+                                                      end);
 }
 
 void UpdateSingleRowBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
                             const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
                             size_t first, size_t end)
 {
-    RunSingleRow<kUVTimeModeSpeed>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    RunSingleRow<UVTimeMode::kSpeed>(frameOverTime, startFrame, settings, particles, sheet, first, end);
 }
 
 void UpdateSpritesByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
                         const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet, size_t first,
                         size_t end)
 {
-    RunByStartForm<kUVTimeModeFPS, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    RunByStartForm<UVTimeMode::kFPS, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
 }
 
 void UpdateWholeSheetByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
                            const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
                            size_t first, size_t end)
 {
-    RunByStartForm<kUVTimeModeFPS, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    RunByStartForm<UVTimeMode::kFPS, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
 }
 
 void UpdateSingleRowByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
                           const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
                           size_t first, size_t end)
 {
-    RunSingleRow<kUVTimeModeFPS>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    RunSingleRow<UVTimeMode::kFPS>(frameOverTime, startFrame, settings, particles, sheet, first, end);
 }

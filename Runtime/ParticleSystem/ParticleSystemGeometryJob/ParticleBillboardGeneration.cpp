@@ -585,7 +585,7 @@ namespace
 bool UsesGeneralQuads(const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
                       const ParticleStorage& particles)
 {
-    const bool sprites = modules.uv.GetEnabled() && modules.uv.mode == kUVAnimationModeSprites;
+    const bool sprites = modules.uv.GetEnabled() && modules.uv.mode == UVAnimationMode::kSprites;
     return SqrMagnitude(settings.fields.pivot) > 1e-5f || particles.uses3DSize != 0 || sprites;
 }
 
@@ -604,7 +604,7 @@ void RunQuadGenerator(QuadGenerator generator, uint8_t* out, const ParticleGeome
     setup.uv = &modules.uv;
     setup.shadowPass = (params.flags & kParticleGeometryShadowPass) != 0;
     setup.sheet = (params.flags & kParticleGeometrySheetAnimation) != 0;
-    setup.sprites = modules.uv.GetEnabled() && modules.uv.mode == kUVAnimationModeSprites && setup.sheet;
+    setup.sprites = modules.uv.GetEnabled() && modules.uv.mode == UVAnimationMode::kSprites && setup.sheet;
     setup.flip = (params.flags & kParticleGeometryFlip) != 0;
     setup.fixedLayout = !fields.useCustomVertexStreams;
     const bool rolls = fields.renderMode == ParticleSystemRenderMode::kBillboard && !fields.allowRoll &&

@@ -155,7 +155,7 @@ void RemapToSheet(const ParticleSystemGeometryJob& job, float frame, int channel
 {
     const UVModule& module = job.modules->uv;
     const int32_t tile = int32_t(std::floor(frame == frame ? frame : 0.0f)) + (channel == 0 ? 0 : 1);
-    if (module.mode == kUVAnimationModeSprites)
+    if (module.mode == UVAnimationMode::kSprites)
     {
         const dynamic_array<SpriteUVTable>& table = module.GetSpriteUVTable();
         if (table.empty())

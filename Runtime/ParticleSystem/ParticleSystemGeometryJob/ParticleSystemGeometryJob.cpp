@@ -42,7 +42,7 @@ void GenerateParticleGeometry(ParticleSystemGeometryJob& job, uint8_t* vertices,
     if (count == 0)
         return;
     const UVModule& uv = modules.uv;
-    const bool sheet = uv.GetEnabled() && (uv.tilesX > 1 || uv.tilesY > 1 || uv.mode == kUVAnimationModeSprites);
+    const bool sheet = uv.GetEnabled() && (uv.tilesX > 1 || uv.tilesY > 1 || uv.mode == UVAnimationMode::kSprites);
     const bool sorted = job.settings.fields.sortMode != ParticleSystemSortMode::kNone;
     ParticleSortBuffers* buffers = AllocateParticleSortBuffers(count, sheet, sorted);
     ComputeRenderColors(modules, particles, buffers->colors, buffers->sheetFrames,

@@ -156,9 +156,9 @@ void PrepareGeometryJob(ParticleSystemRenderer& renderer, ParticleSystem& system
     if (!std::isfinite(maxTerm))
         maxTerm = -1.0f;
 
-    renderer.GetRenderData().spriteTextureId = uv.GetEnabled() ? int32_t(uv.BuildSpriteData()) : 0;
+    renderer.GetRenderData().spriteTextureId = uv.GetEnabled() ? int32_t(uv.BuildSpriteUVTable()) : 0;
 
-    const bool sprites = uv.mode == kUVAnimationModeSprites;
+    const bool sprites = uv.mode == UVAnimationMode::kSprites;
     uint32_t flags = PackFlagField(uv.tilesX, kParticleGeometryTilesMask, kParticleGeometryTilesXShift) |
                      PackFlagField(uv.tilesY, kParticleGeometryTilesMask, kParticleGeometryTilesYShift) |
                      PackFlagField(uv.uvChannelMask, kParticleGeometryUVChannelMask, kParticleGeometryUVChannelShift);

@@ -314,7 +314,7 @@ TEST(MinMaxCurveTest, GradientModesCreateWhatTheyUse)
     const GradientColorKey red[2] = {{ColorRGBAf(1, 0, 0, 1), 0.0f}, {ColorRGBAf(1, 0, 0, 1), 1.0f}};
     gradient.GetOrCreateMinGradient().SetColorKeys(red, 2);
     PreparedGradient tables[2] = {};
-    gradient.PrepareEvaluation(tables);
+    gradient.InitializeOptimized(tables);
     EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), tables[0].colors[0]);
     EXPECT_EQ(ColorRGBA32(255, 0, 0, 255), tables[1].colors[0]);
     MinMaxGradient copy(gradient);

@@ -374,7 +374,7 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         {"FPS",
          [](UVModule& m)
          {
-             m.timeMode = kUVTimeModeFPS;
+             m.timeMode = UVTimeMode::kFPS;
              m.tilesX = 5;
              m.tilesY = 6;
          },
@@ -382,14 +382,14 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         {"FPS just born",
          [](UVModule& m)
          {
-             m.timeMode = kUVTimeModeFPS;
+             m.timeMode = UVTimeMode::kFPS;
              m.startFrame.Reset(kMinMaxCurveScalar, 0.5f);
          },
          Vector3f(0, 0, 0), 0.0f, 0.25f, 0.5f},
         {"speed halfway",
          [](UVModule& m)
          {
-             m.timeMode = kUVTimeModeSpeed;
+             m.timeMode = UVTimeMode::kSpeed;
              m.speedRange = Vector2f(0, 10);
              m.startFrame.Reset(kMinMaxCurveScalar, 0.25f);
          },
@@ -398,14 +398,14 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         {"speed above the range",
          [](UVModule& m)
          {
-             m.timeMode = kUVTimeModeSpeed;
+             m.timeMode = UVTimeMode::kSpeed;
              m.speedRange = Vector2f(0, 10);
          },
          Vector3f(30, 0, 0), 0.0f, 1.0f, 0.999999f},
         {"speed at rest",
          [](UVModule& m)
          {
-             m.timeMode = kUVTimeModeSpeed;
+             m.timeMode = UVTimeMode::kSpeed;
              m.speedRange = Vector2f(2, 4);
              m.startFrame.Reset(kMinMaxCurveScalar, 0.5f);
          },
@@ -415,7 +415,7 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
          [](UVModule& m)
          {
              m.tilesX = m.tilesY = 4;
-             m.animationType = kUVAnimationTypeSingleRow;
+             m.animationType = UVAnimationType::kSingleRow;
              m.randomRow = false;
              m.rowIndex = 2;
              m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f);
@@ -425,7 +425,7 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
          [](UVModule& m)
          {
              m.tilesX = m.tilesY = 4;
-             m.animationType = kUVAnimationTypeSingleRow;
+             m.animationType = UVAnimationType::kSingleRow;
              m.randomRow = false;
              m.rowIndex = 7;
              m.frameOverTime.Reset(kMinMaxCurveScalar, 0.0f);
@@ -435,7 +435,7 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
          [](UVModule& m)
          {
              m.tilesX = m.tilesY = 4;
-             m.animationType = kUVAnimationTypeSingleRow;
+             m.animationType = UVAnimationType::kSingleRow;
              m.randomRow = false;
              m.rowIndex = -1;
              m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f);
@@ -445,9 +445,9 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         {"FPS in row 1",
          [](UVModule& m)
          {
-             m.timeMode = kUVTimeModeFPS;
+             m.timeMode = UVTimeMode::kFPS;
              m.tilesX = m.tilesY = 4;
-             m.animationType = kUVAnimationTypeSingleRow;
+             m.animationType = UVAnimationType::kSingleRow;
              m.randomRow = false;
              m.rowIndex = 1;
              m.startFrame.Reset(kMinMaxCurveScalar, 0.5f);
@@ -456,10 +456,10 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         {"speed in row 3",
          [](UVModule& m)
          {
-             m.timeMode = kUVTimeModeSpeed;
+             m.timeMode = UVTimeMode::kSpeed;
              m.speedRange = Vector2f(0, 10);
              m.tilesX = m.tilesY = 4;
-             m.animationType = kUVAnimationTypeSingleRow;
+             m.animationType = UVAnimationType::kSingleRow;
              m.randomRow = false;
              m.rowIndex = 3;
          },
@@ -468,8 +468,8 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         {"sprites",
          [](UVModule& m)
          {
-             m.mode = kUVAnimationModeSprites;
-             m.animationType = kUVAnimationTypeSingleRow;
+             m.mode = UVAnimationMode::kSprites;
+             m.animationType = UVAnimationType::kSingleRow;
              m.tilesY = 4;
              m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f);
          },
@@ -491,7 +491,7 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         uv.frameOverTime.Reset(kMinMaxCurveScalar, 0.3f);
         float again[4];
         uv.Update(p, again, 0, 1);
-        if (uv.timeMode != kUVTimeModeLifetime)
+        if (uv.timeMode != UVTimeMode::kLifetime)
         {
             EXPECT_EQ(sheet[0], again[0]) << c.name;
         }
@@ -503,7 +503,7 @@ TEST_F(ParticleModuleLoopTest, RandomRowsStayWithTheirParticlesAndCoverTheGrid)
     UVModule uv;
     uv.tilesX = 2;
     uv.tilesY = 3;
-    uv.animationType = kUVAnimationTypeSingleRow;
+    uv.animationType = UVAnimationType::kSingleRow;
     uv.frameOverTime.Reset(kMinMaxCurveScalar, 0.0f);
     ParticleStorage p(kMemTempAlloc);
     Fill(p, 64, false);
@@ -534,21 +534,21 @@ TEST_F(ParticleModuleLoopTest, RandomRowsStayWithTheirParticlesAndCoverTheGrid)
 TEST_F(ParticleModuleLoopTest, TheSpriteTableFallsBackToOneWholeEntry)
 {
     UVModule uv;
-    uv.mode = kUVAnimationModeSprites;
+    uv.mode = UVAnimationMode::kSprites;
     // Off, the table is left as it was.
-    EXPECT_EQ(0u, uv.BuildSpriteData());
+    EXPECT_EQ(0u, uv.BuildSpriteUVTable());
     EXPECT_EQ(0u, uv.GetSpriteUVTable().size());
     // The default list holds one empty reference: one entry covering nothing at scale 1.
     uv.SetEnabled(true);
-    EXPECT_EQ(0u, uv.BuildSpriteData());
+    EXPECT_EQ(0u, uv.BuildSpriteUVTable());
     ASSERT_EQ(1u, uv.GetSpriteUVTable().size());
     const SpriteUVTable& entry = uv.GetSpriteUVTable()[0];
     EXPECT_EQ((std::vector<float>{0, 0, 0, 0, 0, 0, 1, 1}),
               (std::vector<float>{entry.uMin, entry.vMin, entry.uMax, entry.vMax, entry.pivotOffsetX,
                                   entry.pivotOffsetY, entry.sizeScaleX, entry.sizeScaleY}));
-    uv.mode = kUVAnimationModeGrid;
+    uv.mode = UVAnimationMode::kGrid;
     uv.sprites.clear();
-    EXPECT_EQ(0u, uv.BuildSpriteData());
+    EXPECT_EQ(0u, uv.BuildSpriteUVTable());
     EXPECT_EQ(1u, uv.GetSpriteUVTable().size());
 }
 

@@ -330,7 +330,7 @@ void ColorOneByOne(const ColorModule& module, const ParticleStorage& particles, 
 {
     const MinMaxGradient& g = module.gradient;
     PreparedGradient tables[2];
-    g.PrepareEvaluation(tables);
+    g.InitializeOptimized(tables);
     for (size_t i = first; i < end; ++i)
     {
         const float t = particles.agePercent[i] * 0.01f;
@@ -592,7 +592,7 @@ void ColorBySpeedOneByOne(const ColorBySpeedModule& module, const ParticleStorag
 {
     const MinMaxGradient& g = module.gradient;
     PreparedGradient tables[2];
-    g.PrepareEvaluation(tables);
+    g.InitializeOptimized(tables);
     const InverseLerpParams mapping = RangeToInverseLerpParams(module.range.x, module.range.y);
     for (size_t i = first; i < end; ++i)
         MultiplyOne(colors[i], FactorAt(g, tables, SpeedFactor(particles, i, mapping),

@@ -2380,7 +2380,7 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsSheetAnimatesThroughTheScenes
                 const Sprite* sprite = PPtrResolveTyped<Sprite>(entry.sprite.GetInstanceID(), false);
                 std::printf("frame sprite %s\n", sprite != nullptr ? sprite->GetName() : "none");
             }
-            const uint32_t texture = uv.BuildSpriteData();
+            const uint32_t texture = uv.BuildSpriteUVTable();
             std::printf("texture %d\n", texture != 0 ? 1 : 0);
             for (const SpriteUVTable& e : uv.GetSpriteUVTable())
                 std::printf("frame %g %g %g %g pivot %g %g scale %g %g\n", e.uMin, e.vMin, e.uMax, e.vMax,
@@ -2407,7 +2407,7 @@ TEST_F(VuruzDataBundleCommandTest, AParticleSystemsSheetAnimatesThroughTheScenes
         for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
         {
             UVModule& uv = system->GetModules().uv;
-            uv.BuildSpriteData();
+            uv.BuildSpriteUVTable();
             for (const SpriteUVTable& e : uv.GetSpriteUVTable())
                 std::printf("frame %g %g %g %g pivot %g %g scale %g %g\n", e.uMin, e.vMin, e.uMax, e.vMax,
                             e.pivotOffsetX, e.pivotOffsetY, e.sizeScaleX, e.sizeScaleY);
