@@ -566,7 +566,7 @@ void ParticleSinCos(float angle, float& sine, float& cosine)
     sine = wave(turns - 0.25f);
 }
 
-float ComputeCameraRoll(const Quaternionf& viewRotation)
+float CameraRollAngle(const Quaternionf& viewRotation)
 {
     const Vector3f forward = RotateVectorByQuat(viewRotation, Vector3f(0, 0, 1));
     const Vector3f up = RotateVectorByQuat(viewRotation, Vector3f(0, 1, 0));
@@ -610,7 +610,7 @@ void RunQuadGenerator(QuadGenerator generator, uint8_t* out, const ParticleGeome
     const bool rolls = fields.renderMode == ParticleSystemRenderMode::kBillboard && !fields.allowRoll &&
                        (fields.renderAlignment == ParticleSystemRenderAlignment::kView ||
                         fields.renderAlignment == ParticleSystemRenderAlignment::kFacing);
-    setup.roll = rolls ? ComputeCameraRoll(params.cameraRotation) : 0.0f;
+    setup.roll = rolls ? CameraRollAngle(params.cameraRotation) : 0.0f;
     SetUpFrames(setup);
     if (fields.renderMode == ParticleSystemRenderMode::kStretch)
         InvertCameraBasis(setup);

@@ -79,7 +79,7 @@ ParticleQuadMember ChooseParticleQuadMember(const ParticleGeometryParams& params
 
 // The signed angle between a view rotation's up axis and the up axis the same view would have
 // without roll.
-float ComputeCameraRoll(const Quaternionf& viewRotation);
+float CameraRollAngle(const Quaternionf& viewRotation);
 
 // Sine and cosine through the particle code's shared polynomial.
 void ParticleSinCos(float angle, float& sine, float& cosine);

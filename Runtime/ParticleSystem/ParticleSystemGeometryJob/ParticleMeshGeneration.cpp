@@ -633,7 +633,7 @@ void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const Particle
         return;
     const bool instanced = block.instanced;
     const bool rolls = !job.settings.fields.allowRoll && (Alignment == kMeshAlignView || Alignment == kMeshAlignFacing);
-    const float roll = rolls ? ComputeCameraRoll(job.params.cameraRotation) : 0.0f;
+    const float roll = rolls ? CameraRollAngle(job.params.cameraRotation) : 0.0f;
     Vector3f scale;
     const Basis basis = FixedMeshBasis(job, scale);
     const ParticleStreamScratch scratch(job.settings, job.params, particles, buffers, particles.uses3DRotation != 0,

@@ -172,7 +172,7 @@ TEST(ParticleQuadGenerationTest, ACameraRolledByThirtyDegreesTurnsViewQuadsWithI
     ParticleGeometryTestScene scene(1);
     const float angle = 0.5235988f;
     scene.job.params.cameraRotation = Quaternionf(0, 0, std::sin(angle / 2), std::cos(angle / 2));
-    EXPECT_NEAR(angle, ComputeCameraRoll(scene.job.params.cameraRotation), 1e-4f);
+    EXPECT_NEAR(angle, CameraRollAngle(scene.job.params.cameraRotation), 1e-4f);
     scene.job.settings.fields.allowRoll = false;
     const std::vector<ParticleTestVertex> rolled = Generate(scene);
     scene.job.settings.fields.allowRoll = true;
