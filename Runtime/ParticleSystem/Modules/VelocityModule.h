@@ -82,20 +82,19 @@ private:
     static void UpdateLinear(const MinMaxCurve* const axes[3], ParticleStorage& particles, size_t first, size_t end,
                              const Matrix3x3f& toSimulation);
     // The orbit's three levels of choice: the orbital triple's form picks UpdateDispatch, the offset
-    // triple's DispatchByRadialForm, the radial curve's UpdateOrbitalRadialVelocity.
+    // triple's UpdateDispatchRadial, the radial curve's UpdateLoop.
     template <MinMaxCurveForm kOrbital>
     static void UpdateDispatch(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
                                const OrbitFrame& frame, const float* steps, size_t stepStride);
     template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset>
-    static void DispatchByRadialForm(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+    static void UpdateDispatchRadial(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
                                      const OrbitFrame& frame, const float* steps, size_t stepStride);
     template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset, MinMaxCurveForm kRadial>
-    static void UpdateOrbitalRadialVelocity(const OrbitCurves& curves, ParticleStorage& particles, size_t first,
-                                            size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride);
+    static void UpdateLoop(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                           const OrbitFrame& frame, const float* steps, size_t stepStride);
     // One group's orbit and radial push, turned into the animated velocity that travels it in dt.
-    static void ApplyOrbitalRadialVelocity(ParticleStorage& particles, size_t i, const OrbitFrame& frame, Lane4f dt,
-                                           Lane4f inverseDt, const Lane4f orbital[3], const Lane4f offset[3],
-                                           Lane4f radial);
+    static void ApplyOrbitalAndRadial(ParticleStorage& particles, size_t i, const OrbitFrame& frame, Lane4f dt,
+                                      Lane4f inverseDt, const Lane4f orbital[3], const Lane4f offset[3], Lane4f radial);
 
     // The level-0 choices, made once per call.
     static void RunSpeedModifier(const MinMaxCurve& curve, ParticleStorage& particles, size_t first, size_t end);

@@ -168,9 +168,9 @@ void VelocityModule::UpdateLinear(const MinMaxCurve* const axes[3], ParticleStor
     }
 }
 
-void VelocityModule::ApplyOrbitalRadialVelocity(ParticleStorage& particles, size_t i, const OrbitFrame& frame,
-                                                Lane4f dt, Lane4f inverseDt, const Lane4f orbital[3],
-                                                const Lane4f offset[3], Lane4f radial)
+void VelocityModule::ApplyOrbitalAndRadial(ParticleStorage& particles, size_t i, const OrbitFrame& frame, Lane4f dt,
+                                           Lane4f inverseDt, const Lane4f orbital[3], const Lane4f offset[3],
+                                           Lane4f radial)
 {
     const bool modified = particles.usesSpeedModifier != 0;
     const Lane4f modifier = modified ? Lane4Load(particles.speedModifier.data() + i) : Lane4Splat(1.0f);
@@ -223,27 +223,25 @@ void VelocityModule::UpdateDispatch(const OrbitCurves& curves, ParticleStorage& 
 {
     WithForm(GetTripleEvaluateForm(*curves.offset[0], *curves.offset[1], *curves.offset[2]),
              [&](auto offset) {
-                 DispatchByRadialForm<kOrbital, decltype(offset)::value>(curves, particles, first, end, frame, steps,
+                 UpdateDispatchRadial<kOrbital, decltype(offset)::value>(curves, particles, first, end, frame, steps,
                                                                          stepStride);
              });
 }
 
 template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset>
-void VelocityModule::DispatchByRadialForm(const OrbitCurves& curves, ParticleStorage& particles, size_t first,
+void VelocityModule::UpdateDispatchRadial(const OrbitCurves& curves, ParticleStorage& particles, size_t first,
                                           size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
     WithForm(curves.radial->GetEvaluateForm(),
-             [&](auto radial)
-             {
-                 UpdateOrbitalRadialVelocity<kOrbital, kOffset, decltype(radial)::value>(curves, particles, first, end,
-                                                                                         frame, steps, stepStride);
+             [&](auto radial) {
+                 UpdateLoop<kOrbital, kOffset, decltype(radial)::value>(curves, particles, first, end, frame, steps,
+                                                                        stepStride);
              });
 }
 
 template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset, MinMaxCurveForm kRadial>
-void VelocityModule::UpdateOrbitalRadialVelocity(const OrbitCurves& curves, ParticleStorage& particles, size_t first,
-                                                 size_t end, const OrbitFrame& frame, const float* steps,
-                                                 size_t stepStride)
+void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                                const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
     Lane4f dt = Lane4Load(steps);
     Lane4f inverseDt = InverseStep(dt);
@@ -280,8 +278,8 @@ void VelocityModule::UpdateOrbitalRadialVelocity(const OrbitCurves& curves, Part
                 orbit[c] = orbital.member[c].Evaluate4(t, drawn(kOrbital, c, k));
                 centre[c] = offset.member[c].Evaluate4(t, drawn(kOffset, 3 + c, k));
             }
-            ApplyOrbitalRadialVelocity(particles, i, frame, dt, inverseDt, orbit, centre,
-                                       radial.Evaluate4(t, drawn(kRadial, 6, k)));
+            ApplyOrbitalAndRadial(particles, i, frame, dt, inverseDt, orbit, centre,
+                                  radial.Evaluate4(t, drawn(kRadial, 6, k)));
         }
     }
 }
