@@ -217,4 +217,66 @@ TEST(ParticleQuadGenerationTest, SixParticlesWriteTwoFullGroups)
     EXPECT_NE(0u, vertices[31].color);
     EXPECT_EQ(0xdeadbeefu, vertices[32].color);
 }
+
+// The member each call reaches: by render mode and alignment, three angles or one, and whether a
+// pivot, per-axis sizes or sprites ask for the general form (facing in shadow passes takes the
+// fixed axes).
+TEST(ParticleQuadGenerationTest, TheDispatcherChoosesTheMemberOfTheModeAlignmentRotationAndForm)
+{
+    const struct
+    {
+        uint16_t mode;
+        int32_t alignment;
+        bool rotation3D, pivot, shadowPass;
+        ParticleQuadMember expected;
+    } cases[] = {
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kView, false, false, false,
+         &GenerateAlignedBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kWorld, true, false, false,
+         &GenerateAlignedBillboards3D},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kLocal, false, true, false,
+         &GenerateBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kView, true, true, false,
+         &GenerateBillboards3D},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kFacing, false, false, false,
+         &GenerateFacingBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kFacing, true, true, false,
+         &GenerateFacingBillboards3D},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kFacing, false, false, true,
+         &GenerateAlignedBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kVelocity, false, true, false,
+         &GenerateVelocityBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kVelocity, true, false, true,
+         &GenerateVelocityBillboards3D},
+        {ParticleSystemRenderMode::kStretch, ParticleSystemRenderAlignment::kView, true, false, false,
+         &GenerateStretchedBillboards},
+        {ParticleSystemRenderMode::kStretch, ParticleSystemRenderAlignment::kView, false, true, false,
+         &GenerateStretchedParticles},
+        {ParticleSystemRenderMode::kHorizontalBillboard, ParticleSystemRenderAlignment::kView, false, false, false,
+         &GenerateFlatBillboards},
+        {ParticleSystemRenderMode::kVerticalBillboard, ParticleSystemRenderAlignment::kView, false, false, false,
+         &GenerateFlatBillboards},
+        {ParticleSystemRenderMode::kHorizontalBillboard, ParticleSystemRenderAlignment::kView, false, true, false,
+         &GenerateHorizontalBillboards},
+        {ParticleSystemRenderMode::kVerticalBillboard, ParticleSystemRenderAlignment::kView, false, true, false,
+         &GenerateVerticalBillboards},
+        {ParticleSystemRenderMode::kMesh, ParticleSystemRenderAlignment::kView, false, false, false, nullptr},
+        {ParticleSystemRenderMode::kNone, ParticleSystemRenderAlignment::kView, false, false, false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.alignment));
+        ParticleGeometryTestScene scene(1);
+        scene.job.settings.fields.renderMode = c.mode;
+        scene.job.settings.fields.renderAlignment = c.alignment;
+        if (c.rotation3D)
+            scene.particles.enable3DRotation();
+        if (c.pivot)
+            scene.job.settings.fields.pivot = Vector3f(0, 0.5f, 0);
+        if (c.shadowPass)
+            scene.job.params.flags |= kParticleGeometryShadowPass;
+        EXPECT_EQ(c.expected,
+                  ChooseParticleQuadMember(scene.job.params, scene.job.settings, scene.modules, scene.particles));
+    }
+}
 } // namespace
