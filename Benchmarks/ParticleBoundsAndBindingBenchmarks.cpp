@@ -7,7 +7,7 @@
 #include <vector>
 #include "Runtime/ParticleSystem/ParticleSystemBounds.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemPropertyBinding.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -17,7 +17,7 @@ namespace
 const size_t kParticles = 100000;
 const size_t kLookups = 4096;
 
-void FillPositions(ParticleSystemParticleArrays& p)
+void FillPositions(ParticleStorage& p)
 {
     p.reserve((kParticles + 31) & ~size_t(31));
     p.resize(kParticles);
@@ -39,7 +39,7 @@ void FillPositions(ParticleSystemParticleArrays& p)
 
 void BM_UpdateBounds(benchmark::State& state)
 {
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     FillPositions(particles);
     ParticleSystemState runtime;
     runtime.supportsProcedural = false;
@@ -57,7 +57,7 @@ BENCHMARK(BM_UpdateBounds);
 // The reference: one pass over the three position arrays keeping the extremes.
 void BM_PlainMinMaxLoop(benchmark::State& state)
 {
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     FillPositions(particles);
     for (auto _ : state)
     {

@@ -2,7 +2,7 @@
 #include <unordered_map>
 #include "Runtime/Geometry/CollisionCellCache.h"
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -44,7 +44,7 @@ struct Scene
         hits.reserve(kParticles);
     }
 
-    ParticleSystemParticleArrays particles;
+    ParticleStorage particles;
     ParticleSystemState state;
     ParticleSystemReadOnlyState settings;
     CollisionCellCache cache;
@@ -83,7 +83,7 @@ void BM_UnorderedMapFindCollisions(benchmark::State& run)
         scene.hits.clear();
         for (size_t k = 0; k < kParticles; ++k)
         {
-            const ParticleSystemParticleArrays& p = scene.particles;
+            const ParticleStorage& p = scene.particles;
             const Vector3f now(p.position[0][k], p.position[1][k], p.position[2][k]);
             const Vector3f v(p.velocity[0][k] + p.animatedVelocity[0][k], p.velocity[1][k] + p.animatedVelocity[1][k],
                              p.velocity[2][k] + p.animatedVelocity[2][k]);

@@ -40,13 +40,13 @@ CurveSetup& Setup()
 void BM_MinMaxCurveEvaluate4Polynomial(benchmark::State& state)
 {
     CurveSetup& s = Setup();
-    if (s.curve.GetEvaluateForm() != kMinMaxFormPolyCurve)
+    if (s.curve.GetEvaluateForm() != kFormOptimizedCurve)
         state.SkipWithError("the curve has no polynomial form");
     for (auto _ : state)
     {
         for (size_t i = 0; i < kParticles; i += 4)
-            Lane4Store(s.out.data() + i, s.curve.Evaluate4<kMinMaxFormPolyCurve>(Lane4Load(s.times.data() + i),
-                                                                                   Lane4Load(s.seeds.data() + i), 0u));
+            Lane4Store(s.out.data() + i, s.curve.Evaluate4<kFormOptimizedCurve>(Lane4Load(s.times.data() + i),
+                                                                                Lane4Load(s.seeds.data() + i), 0u));
         benchmark::DoNotOptimize(s.out.data());
         benchmark::ClobberMemory();
     }

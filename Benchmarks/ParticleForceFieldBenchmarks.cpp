@@ -5,7 +5,7 @@
 #include <vector>
 #include "Runtime/ParticleSystem/ForceFieldData.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Tests/Runtime/ParticleSystem/ExternalForces/ExternalForcesScalarForm.h"
 
 // A sphere field with a force, gravity and drag over every particle, four at a time, against the
@@ -50,7 +50,7 @@ struct Scene
     }
     ~Scene() { data->Release(); }
 
-    ParticleSystemParticleArrays particles;
+    ParticleStorage particles;
     std::vector<float> steps;
     ForceFieldData* data;
     ForceSourceEntry entry;

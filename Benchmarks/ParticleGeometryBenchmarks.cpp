@@ -71,8 +71,8 @@ void BM_MeshParticles(benchmark::State& state)
 {
     ParticleGeometryTestScene scene(kMeshParticles);
     SpreadParticles(scene);
-    scene.job.settings.fields.renderMode = kParticleRenderMesh;
-    scene.job.settings.fields.renderAlignment = kParticleAlignWorld;
+    scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kMesh;
+    scene.job.settings.fields.renderAlignment = ParticleSystemRenderAlignment::kWorld;
     const uint32_t channels =
         (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
     std::vector<uint16_t> triangles(36);

@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/ParticleSystem/ParticleModuleScalarForms.h"
@@ -52,7 +52,7 @@ struct Scene
         colors.assign(n + 4, ColorRGBA32(200, 150, 100, 255));
     }
 
-    ParticleSystemParticleArrays particles;
+    ParticleStorage particles;
     std::vector<float> steps;
     SizeModule size;
     ForceModule force;
@@ -141,7 +141,7 @@ void BM_ForceOneByOne(benchmark::State& bench)
 void BM_ForceArraysCopied(benchmark::State& bench)
 {
     Scene s(static_cast<size_t>(bench.range(0)));
-    const ParticleSystemParticleArrays& p = s.particles;
+    const ParticleStorage& p = s.particles;
     CopyArrays(bench, {p.agePercent.data(), p.randomSeed.data(), p.velocity[0].data(), p.velocity[1].data(),
                        p.velocity[2].data()});
 }
@@ -161,7 +161,7 @@ void BM_LimitOneByOne(benchmark::State& bench)
 void BM_LimitArraysCopied(benchmark::State& bench)
 {
     Scene s(static_cast<size_t>(bench.range(0)));
-    const ParticleSystemParticleArrays& p = s.particles;
+    const ParticleStorage& p = s.particles;
     CopyArrays(bench, {p.agePercent.data(), p.randomSeed.data(), p.velocity[0].data(), p.velocity[1].data(),
                        p.velocity[2].data(), p.animatedVelocity[0].data(), p.animatedVelocity[1].data(),
                        p.animatedVelocity[2].data()});

@@ -7,7 +7,7 @@
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/ParticleSystem/Modules/NoiseGradients.h"
 #include "Runtime/ParticleSystem/Modules/NoiseModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 
 // The three-dimensional noise against stb's, per point, and the noise module's step over 10,000
@@ -84,7 +84,7 @@ struct NoiseScene
         settings.randomSeed = 5u;
     }
 
-    ParticleSystemParticleArrays particles;
+    ParticleStorage particles;
     NoiseModule noise;
     ParticleSystemReadOnlyState settings;
 };

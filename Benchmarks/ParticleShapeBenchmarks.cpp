@@ -3,14 +3,14 @@
 #include "Runtime/Math/Rand4.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePlacement.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 namespace
 {
 const size_t kParticles = 100000;
 
-void FillStore(ParticleSystemParticleArrays& p)
+void FillStore(ParticleStorage& p)
 {
     p.reserve((kParticles + 31) / 32 * 32);
     p.resize(kParticles);
@@ -38,7 +38,7 @@ ShapeEmissionFrame Frame()
 
 void Place(benchmark::State& state, int32_t type)
 {
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     FillStore(particles);
     ShapeModule module;
     module.type = type;
@@ -72,7 +72,7 @@ float Unit(Rand4& random, int lane)
 // The same draws, shapes and transforms one particle at a time through the standard library's functions.
 void Reference(benchmark::State& state, bool sphere)
 {
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     FillStore(particles);
     Rand4 random(0);
     ShapeModule module;

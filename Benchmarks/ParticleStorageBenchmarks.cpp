@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 namespace
 {
@@ -22,7 +22,7 @@ struct ParticleRecord
     float invLifetime;
 };
 
-void FillStore(ParticleSystemParticleArrays& p)
+void FillStore(ParticleStorage& p)
 {
     p.resize(kParticles);
     for (size_t i = 0; i < kParticles; ++i)
@@ -44,7 +44,7 @@ void FillStore(ParticleSystemParticleArrays& p)
 
 void BM_KillEveryOtherParticle(benchmark::State& state)
 {
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     p.reserve((kParticles + 31) & ~size_t(31));
     for (auto _ : state)
     {
@@ -144,7 +144,7 @@ BENCHMARK(BM_MinMaxCurveEvaluateTwoSegments);
 void BM_BareHornerTwoSegments(benchmark::State& state)
 {
     const MinMaxCurve curve = ThreeKeyCurve();
-    const TwoSegmentPolyCurve form = *curve.GetMaxPolyCurve();
+    const PolynomialCurve form = *curve.GetMaxPolyCurve();
     const CurveInputs in;
     std::vector<float> out(kSamples);
     for (auto _ : state)

@@ -4,7 +4,7 @@
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/ParticleSystem/Modules/LightsModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleTrailHistory.h"
@@ -80,7 +80,7 @@ struct LitScene
     }
     ~LitScene() { templateState->Release(); }
 
-    ParticleSystemParticleArrays particles;
+    ParticleStorage particles;
     ParticleSystemReadOnlyState settings;
     ParticleSystemState state;
     ParticleSystemModules modules;

@@ -8,7 +8,7 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -52,7 +52,7 @@ ParticleSystem& NewSystem()
     return system;
 }
 
-void FillMoving(ParticleSystemParticleArrays& p, size_t n)
+void FillMoving(ParticleStorage& p, size_t n)
 {
     p.reserve((n + 31) & ~size_t(31));
     p.resize(n);
@@ -165,7 +165,7 @@ BENCHMARK(BM_ParticleSpawn);
 // Writing what spawning writes: origin, direction times speed, size, colour, seed, age and lifetime.
 void BM_FillSpawnedArrays(benchmark::State& state)
 {
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     p.reserve((kSpawned + 31) & ~size_t(31));
     for (auto _ : state)
     {

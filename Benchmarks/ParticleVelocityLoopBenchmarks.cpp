@@ -7,7 +7,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/Modules/ShapeFourWide.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/ParticleSystem/ParticleModuleScalarForms.h"
@@ -48,7 +48,7 @@ struct Scene
         identity.SetIdentity();
     }
 
-    ParticleSystemParticleArrays particles;
+    ParticleStorage particles;
     std::vector<float> steps;
     VelocityModule module;
     ParticleSystemReadOnlyState settings;

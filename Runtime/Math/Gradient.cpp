@@ -1,6 +1,6 @@
 #include "Runtime/Math/Gradient.h"
 #include <algorithm>
-#include "Runtime/Math/GradientLookupTable.h"
+#include "Runtime/Math/PreparedGradient.h"
 
 namespace
 {
@@ -227,9 +227,9 @@ void Gradient::Evaluate4(const float times[4], ColorRGBA32 out[4]) const
         out[i] = ColorRGBA32(colors[i]);
 }
 
-void Gradient::BuildLookupTable(GradientLookupTable& table) const
+void Gradient::Prepare(PreparedGradient& table) const
 {
-    const int kMax = GradientLookupTable::kMaxEntries;
+    const int kMax = PreparedGradient::kMaxEntries;
     float times[kMax];
     int n = 0;
     // The two kinds convert differently (multiply versus divide); for a few stored times the results

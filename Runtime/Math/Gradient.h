@@ -3,7 +3,7 @@
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/ColorRGBAf.h"
 
-struct GradientLookupTable;
+struct PreparedGradient;
 
 enum GradientMode : int32_t
 {
@@ -49,7 +49,7 @@ public:
     // Four times by the kernel of the gradient's own mode, unpacked.
     void Evaluate4Float(const float times[4], ColorRGBAf out[4]) const;
     ColorRGBAf Evaluate(float time) const;
-    void BuildLookupTable(GradientLookupTable& table) const;
+    void Prepare(PreparedGradient& table) const;
 
     ColorRGBAf& GetKey(int i) { return m_Keys[i]; }
     const ColorRGBAf& GetKey(int i) const { return m_Keys[i]; }

@@ -25,7 +25,7 @@ Lane4u Select(Lane4i mask, Lane4u a, Lane4u b)
 }
 
 // The first index from start at which some lane has t <= times[k], or count when there is none.
-int FirstReached(const GradientLookupTable& table, Lane4f t, int start)
+int FirstReached(const PreparedGradient& table, Lane4f t, int start)
 {
     int k = start;
     while (k < table.count && !Any(t <= Lane4Splat(table.times[k])))
@@ -61,7 +61,7 @@ Lane4u MultiplyBytes4(Lane4u x, Lane4u c)
     return (evenOut & bytes) | ((oddOut & bytes) << 8);
 }
 
-Lane4u GradientBlendBytes4(const GradientLookupTable& table, Lane4f t)
+Lane4u GradientBlendBytes4(const PreparedGradient& table, Lane4f t)
 {
     Lane4u result = kWhite;
     if (table.count < 2)
@@ -84,7 +84,7 @@ Lane4u GradientBlendBytes4(const GradientLookupTable& table, Lane4f t)
     return result;
 }
 
-Lane4u GradientFixedBytes4(const GradientLookupTable& table, Lane4f t)
+Lane4u GradientFixedBytes4(const PreparedGradient& table, Lane4f t)
 {
     Lane4u result = kWhite;
     int k = FirstReached(table, t, 0);

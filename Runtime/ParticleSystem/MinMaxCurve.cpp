@@ -24,9 +24,9 @@ void WidenByPiece(const float* c, float length, Integral integral, ValueRange& r
     range.Encapsulate(integral(length));
 }
 
-void WidenByIntegral(const TwoSegmentPolyCurve& curve, ValueRange& range)
+void WidenByIntegral(const PolynomialCurve& curve, ValueRange& range)
 {
-    TwoSegmentPolyCurve integrated = curve;
+    PolynomialCurve integrated = curve;
     integrated.Integrate();
     const float split = curve.splitTime;
     WidenByPiece(curve.segments[0], split, [&](float x) { return integrated.EvaluateIntegrated(x); }, range);
@@ -209,7 +209,7 @@ bool MinMaxCurve::BuildPiecewisePair(PiecewisePolyCurve& high, PiecewisePolyCurv
     return built;
 }
 
-void MinMaxCurve::CopyPolyCurvePair(TwoSegmentPolyCurve& high, TwoSegmentPolyCurve& low) const
+void MinMaxCurve::CopyPolyCurvePair(PolynomialCurve& high, PolynomialCurve& low) const
 {
     high = m_MaxBlock->polyCurve;
     low = minMaxState == kMinMaxCurveTwoCurves ? m_MinBlock->polyCurve : high;
@@ -243,7 +243,7 @@ ValueRange MinMaxCurve::FindMinMaxIntegrated() const
     ValueRange range = {0.0f, 0.0f};
     if (IsPolynomialValid())
     {
-        TwoSegmentPolyCurve high, low;
+        PolynomialCurve high, low;
         CopyPolyCurvePair(high, low);
         WidenByIntegral(high, range);
         WidenByIntegral(low, range);
@@ -266,7 +266,7 @@ ValueRange MinMaxCurve::FindMinMaxDoubleIntegrated() const
     ValueRange range = {0.0f, 0.0f};
     if (IsPolynomialValid())
     {
-        TwoSegmentPolyCurve high, low;
+        PolynomialCurve high, low;
         CopyPolyCurvePair(high, low);
         high.DoubleIntegrate();
         low.DoubleIntegrate();
@@ -301,25 +301,30 @@ ValueRange MinMaxCurve::FindMinMaxDoubleIntegrated() const
 MinMaxCurveForm MinMaxCurve::GetEvaluateForm() const
 {
     if (minMaxState == kMinMaxCurveTwoScalars)
-        return kMinMaxFormTwoScalars;
+        return kFormTwoConstants;
     if (minMaxState == kMinMaxCurveScalar)
-        return kMinMaxFormScalar;
+        return kFormConstant;
     if (minMaxState == kMinMaxCurveTwoCurves && IsPolynomialValid())
-        return kMinMaxFormTwoPolyCurves;
+        return kFormOptimizedTwoCurves;
     if (IsPolynomialValid())
-        return kMinMaxFormPolyCurve;
-    return kMinMaxFormGeneral;
+        return kFormOptimizedCurve;
+    return kFormCurve;
 }
 
 Lane4f MinMaxCurve::Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const
 {
     switch (GetEvaluateForm())
     {
-    case kMinMaxFormTwoScalars: return Evaluate4<kMinMaxFormTwoScalars>(times, seeds, offset);
-    case kMinMaxFormScalar: return Evaluate4<kMinMaxFormScalar>(times, seeds, offset);
-    case kMinMaxFormTwoPolyCurves: return Evaluate4<kMinMaxFormTwoPolyCurves>(times, seeds, offset);
-    case kMinMaxFormPolyCurve: return Evaluate4<kMinMaxFormPolyCurve>(times, seeds, offset);
-    default: return Evaluate4<kMinMaxFormGeneral>(times, seeds, offset);
+    case kFormTwoConstants:
+        return Evaluate4<kFormTwoConstants>(times, seeds, offset);
+    case kFormConstant:
+        return Evaluate4<kFormConstant>(times, seeds, offset);
+    case kFormOptimizedTwoCurves:
+        return Evaluate4<kFormOptimizedTwoCurves>(times, seeds, offset);
+    case kFormOptimizedCurve:
+        return Evaluate4<kFormOptimizedCurve>(times, seeds, offset);
+    default:
+        return Evaluate4<kFormCurve>(times, seeds, offset);
     }
 }
 
@@ -351,10 +356,15 @@ Lane4f MinMaxCurve::EvaluateWithRandom4(Lane4f times, Lane4f random) const
 {
     switch (GetEvaluateForm())
     {
-    case kMinMaxFormTwoScalars: return EvaluateWithRandom4<kMinMaxFormTwoScalars>(times, random);
-    case kMinMaxFormScalar: return EvaluateWithRandom4<kMinMaxFormScalar>(times, random);
-    case kMinMaxFormTwoPolyCurves: return EvaluateWithRandom4<kMinMaxFormTwoPolyCurves>(times, random);
-    case kMinMaxFormPolyCurve: return EvaluateWithRandom4<kMinMaxFormPolyCurve>(times, random);
-    default: return EvaluateWithRandom4<kMinMaxFormGeneral>(times, random);
+    case kFormTwoConstants:
+        return EvaluateWithRandom4<kFormTwoConstants>(times, random);
+    case kFormConstant:
+        return EvaluateWithRandom4<kFormConstant>(times, random);
+    case kFormOptimizedTwoCurves:
+        return EvaluateWithRandom4<kFormOptimizedTwoCurves>(times, random);
+    case kFormOptimizedCurve:
+        return EvaluateWithRandom4<kFormOptimizedCurve>(times, random);
+    default:
+        return EvaluateWithRandom4<kFormCurve>(times, random);
     }
 }

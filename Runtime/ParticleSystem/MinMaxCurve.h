@@ -6,7 +6,7 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/CurveValueRange.h"
 #include "Runtime/ParticleSystem/PiecewisePolyCurve.h"
-#include "Runtime/ParticleSystem/TwoSegmentPolyCurve.h"
+#include "Runtime/ParticleSystem/PolynomialCurve.h"
 
 enum MinMaxCurveState : uint16_t
 {
@@ -19,18 +19,18 @@ enum MinMaxCurveState : uint16_t
 // The evaluation loops' variants, chosen once per loop by MinMaxCurve::GetEvaluateForm.
 enum MinMaxCurveForm
 {
-    kMinMaxFormTwoScalars,
-    kMinMaxFormScalar,
-    kMinMaxFormTwoPolyCurves,
-    kMinMaxFormPolyCurve,
-    kMinMaxFormGeneral,
+    kFormTwoConstants,
+    kFormConstant,
+    kFormOptimizedTwoCurves,
+    kFormOptimizedCurve,
+    kFormCurve,
 };
 
 // One curve with its two-segment form, allocated on demand.
 struct alignas(16) MinMaxCurveBlock
 {
     AnimationCurve curve;
-    TwoSegmentPolyCurve polyCurve;
+    PolynomialCurve polyCurve;
 };
 
 // A number that is a constant, a curve, a random pick between two curves or between two constants.
@@ -49,8 +49,8 @@ public:
     AnimationCurve& GetOrCreateMinCurve();
     const AnimationCurve* GetMaxCurve() const { return m_MaxBlock != nullptr ? &m_MaxBlock->curve : nullptr; }
     const AnimationCurve* GetMinCurve() const { return m_MinBlock != nullptr ? &m_MinBlock->curve : nullptr; }
-    const TwoSegmentPolyCurve* GetMaxPolyCurve() const { return m_MaxBlock != nullptr ? &m_MaxBlock->polyCurve : nullptr; }
-    const TwoSegmentPolyCurve* GetMinPolyCurve() const { return m_MinBlock != nullptr ? &m_MinBlock->polyCurve : nullptr; }
+    const PolynomialCurve* GetMaxPolyCurve() const { return m_MaxBlock != nullptr ? &m_MaxBlock->polyCurve : nullptr; }
+    const PolynomialCurve* GetMinPolyCurve() const { return m_MinBlock != nullptr ? &m_MinBlock->polyCurve : nullptr; }
 
     // Rebuilds the two-segment forms; every writer of a curve or scalar calls it and stores the
     // result with SetPolynomialValid.
@@ -103,7 +103,7 @@ public:
     // curves are in use. False for a half whose curve does not fit.
     bool BuildPiecewisePair(PiecewisePolyCurve& high, PiecewisePolyCurve& low) const;
     // The two-segment forms, the min copied from the max unless both curves are in use.
-    void CopyPolyCurvePair(TwoSegmentPolyCurve& high, TwoSegmentPolyCurve& low) const;
+    void CopyPolyCurvePair(PolynomialCurve& high, PolynomialCurve& low) const;
 
     static const char* GetTypeString() { return "MinMaxCurve"; }
     // Defined in MinMaxCurveTransfer.h.

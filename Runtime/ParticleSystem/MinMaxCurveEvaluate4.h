@@ -6,13 +6,13 @@
 template <MinMaxCurveForm kForm>
 inline Lane4f MinMaxCurve::EvaluateWithRandom4(Lane4f times, Lane4f random) const
 {
-    if (kForm == kMinMaxFormScalar)
+    if (kForm == kFormConstant)
         return Lane4Splat(scalar);
-    if (kForm == kMinMaxFormTwoScalars)
+    if (kForm == kFormTwoConstants)
         return Lane4Splat(minScalar) + random * Lane4Splat(scalar - minScalar);
-    if (kForm == kMinMaxFormPolyCurve)
+    if (kForm == kFormOptimizedCurve)
         return m_MaxBlock->polyCurve.Evaluate4(times);
-    if (kForm == kMinMaxFormTwoPolyCurves)
+    if (kForm == kFormOptimizedTwoCurves)
     {
         const Lane4f low = m_MinBlock->polyCurve.Evaluate4(times);
         const Lane4f high = m_MaxBlock->polyCurve.Evaluate4(times);
@@ -25,8 +25,8 @@ template <MinMaxCurveForm kForm>
 inline Lane4f MinMaxCurve::Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const
 {
     // Only the forms that pick between two values draw.
-    const bool draws = kForm == kMinMaxFormTwoScalars || kForm == kMinMaxFormTwoPolyCurves ||
-                       (kForm == kMinMaxFormGeneral && minMaxState == kMinMaxCurveTwoCurves);
+    const bool draws = kForm == kFormTwoConstants || kForm == kFormOptimizedTwoCurves ||
+                       (kForm == kFormCurve && minMaxState == kMinMaxCurveTwoCurves);
     return EvaluateWithRandom4<kForm>(times, draws ? RandomFromSeed4(seeds, offset) : Lane4Splat(0.0f));
 }
 
@@ -45,13 +45,13 @@ public:
 
     Lane4f Evaluate4(Lane4f times, Lane4u seeds, uint32_t offset) const
     {
-        if (kForm == kMinMaxFormScalar)
+        if (kForm == kFormConstant)
             return m_Scalar;
-        if (kForm == kMinMaxFormTwoScalars)
+        if (kForm == kFormTwoConstants)
             return m_Low + RandomFromSeed4(seeds, offset) * m_Span;
-        if (kForm == kMinMaxFormPolyCurve)
+        if (kForm == kFormOptimizedCurve)
             return m_Max.Evaluate4(times);
-        if (kForm == kMinMaxFormTwoPolyCurves)
+        if (kForm == kFormOptimizedTwoCurves)
         {
             const Lane4f low = m_Min.Evaluate4(times);
             const Lane4f high = m_Max.Evaluate4(times);
@@ -61,13 +61,13 @@ public:
     }
 
 private:
-    static TwoSegmentPolyCurve PolyOrEmpty(const TwoSegmentPolyCurve* curve)
+    static PolynomialCurve PolyOrEmpty(const PolynomialCurve* curve)
     {
-        const bool used = kForm == kMinMaxFormPolyCurve || kForm == kMinMaxFormTwoPolyCurves;
-        return used && curve != nullptr ? *curve : TwoSegmentPolyCurve{};
+        const bool used = kForm == kFormOptimizedCurve || kForm == kFormOptimizedTwoCurves;
+        return used && curve != nullptr ? *curve : PolynomialCurve{};
     }
 
     const MinMaxCurve& m_Curve;
     Lane4f m_Low, m_Span, m_Scalar;
-    TwoSegmentPolyCurve::Lanes m_Max, m_Min;
+    PolynomialCurve::Lanes m_Max, m_Min;
 };

@@ -95,14 +95,14 @@ void MinMaxGradient::SetMode(uint16_t mode)
         GetOrCreateMinGradient();
 }
 
-void MinMaxGradient::InitializeOptimized(GradientLookupTable tables[2]) const
+void MinMaxGradient::InitializeOptimized(PreparedGradient tables[2]) const
 {
     if ((minMaxState == kMinMaxGradientGradient || minMaxState == kMinMaxGradientRandomColor ||
          minMaxState == kMinMaxGradientTwoGradients) &&
         m_MaxGradient != nullptr)
-        m_MaxGradient->BuildLookupTable(tables[0]);
+        m_MaxGradient->Prepare(tables[0]);
     if (minMaxState == kMinMaxGradientTwoGradients && m_MinGradient != nullptr)
-        m_MinGradient->BuildLookupTable(tables[1]);
+        m_MinGradient->Prepare(tables[1]);
 }
 
 namespace

@@ -3,7 +3,7 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Gradient.h"
-#include "Runtime/Math/GradientLookupTable.h"
+#include "Runtime/Math/PreparedGradient.h"
 #include "Runtime/Math/Lanes4.h"
 
 enum MinMaxGradientState : uint16_t
@@ -35,7 +35,7 @@ public:
     const Gradient* GetMinGradient() const { return m_MinGradient; }
 
     // Fills the lookup tables (max first, min second) from the gradients the mode uses.
-    void InitializeOptimized(GradientLookupTable tables[2]) const;
+    void InitializeOptimized(PreparedGradient tables[2]) const;
 
     // Four packed colours at times t with random values r in [0, 1]. The gradients of the mode are
     // read by their float kernels: blended for both here, the fixed kernel for a gradient whose own

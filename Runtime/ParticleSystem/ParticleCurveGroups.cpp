@@ -1,17 +1,11 @@
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
 {
-Lane4u XorShiftOutput(Lane4u first, Lane4u last)
-{
-    const Lane4u t = first ^ (first << 11);
-    return last ^ (last >> 19) ^ t ^ (t >> 8);
-}
-
 Lane4f RandomUnit4(Lane4u word)
 {
     return RandomUnitFromWords4(word);
@@ -23,14 +17,14 @@ void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const f
 {
     switch (form)
     {
-        case kMinMaxFormScalar:
-        {
-            const Lane4f scalar = Lane4Splat(curve.GetScalar());
-            for (size_t i = 0; i < count; i += 4)
-                Lane4Store(out + i, scalar);
-            return;
+    case kFormConstant:
+    {
+        const Lane4f scalar = Lane4Splat(curve.GetScalar());
+        for (size_t i = 0; i < count; i += 4)
+            Lane4Store(out + i, scalar);
+        return;
         }
-        case kMinMaxFormTwoScalars:
+        case kFormTwoConstants:
         {
             const Lane4f low = Lane4Splat(curve.GetMinScalar());
             const Lane4f span = Lane4Splat(curve.GetScalar() - curve.GetMinScalar());
@@ -38,18 +32,18 @@ void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const f
                 Lane4Store(out + i, low + Lane4Load(r + i) * span);
             return;
         }
-        case kMinMaxFormPolyCurve:
+        case kFormOptimizedCurve:
         {
             // Splatted once: the stores through out would otherwise reload them for every group.
-            const TwoSegmentPolyCurve::Lanes high(*curve.GetMaxPolyCurve());
+            const PolynomialCurve::Lanes high(*curve.GetMaxPolyCurve());
             for (size_t i = 0; i < count; i += 4)
                 Lane4Store(out + i, high.Evaluate4(Lane4Load(t + i)));
             return;
         }
-        case kMinMaxFormTwoPolyCurves:
+        case kFormOptimizedTwoCurves:
         {
-            const TwoSegmentPolyCurve::Lanes high(*curve.GetMaxPolyCurve());
-            const TwoSegmentPolyCurve::Lanes low(*curve.GetMinPolyCurve());
+            const PolynomialCurve::Lanes high(*curve.GetMaxPolyCurve());
+            const PolynomialCurve::Lanes low(*curve.GetMinPolyCurve());
             for (size_t i = 0; i < count; i += 4)
             {
                 const Lane4f time = Lane4Load(t + i);
@@ -58,7 +52,7 @@ void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const f
             }
             return;
         }
-        case kMinMaxFormGeneral:
+        case kFormCurve:
             for (size_t i = 0; i < count; i += 4)
                 Lane4Store(out + i, curve.EvaluateGeneral4(Lane4Load(t + i), Lane4Load(r + i)));
             return;
@@ -67,23 +61,19 @@ void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const f
 
 void RandomGroupsFromSeeds(const uint32_t* seeds, uint32_t offset, float* const outputs[3], size_t count)
 {
-    const Lane4u step = Lane4Splat(1812433253u), one = Lane4Splat(1u);
     for (size_t i = 0; i < count; i += 4)
     {
-        const Lane4u x = Lane4Load(seeds + i) + Lane4Splat(offset);
-        const Lane4u y = step * x + one;
-        const Lane4u z = step * y + one;
-        const Lane4u w = step * z + one;
-        const Lane4u first = XorShiftOutput(x, w);
+        ParticleRandomStream stream(Lane4Load(seeds + i) + Lane4Splat(offset));
+        const Lane4u first = stream.Draw();
         if (outputs[0] != nullptr)
             Lane4Store(outputs[0] + i, RandomUnit4(first));
         if (outputs[1] == nullptr && outputs[2] == nullptr)
             continue;
-        const Lane4u second = XorShiftOutput(y, first);
+        const Lane4u second = stream.Draw();
         if (outputs[1] != nullptr)
             Lane4Store(outputs[1] + i, RandomUnit4(second));
         if (outputs[2] != nullptr)
-            Lane4Store(outputs[2] + i, RandomUnit4(XorShiftOutput(z, second)));
+            Lane4Store(outputs[2] + i, RandomUnit4(stream.Draw()));
     }
 }
 
@@ -93,7 +83,7 @@ void NormalizedAgeGroups(const float* agePercent, float* t, size_t count)
         Lane4Store(t + i, Lane4Load(agePercent + i) * Lane4Splat(0.01f));
 }
 
-void SpeedFactorGroups(const ParticleSystemParticleArrays& particles, size_t begin, float scale, float offset, float* t,
+void SpeedFactorGroups(const ParticleStorage& particles, size_t begin, float scale, float offset, float* t,
                        size_t count)
 {
     const float* v[3];

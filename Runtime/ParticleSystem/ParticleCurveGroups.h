@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 
 // The particles of a module loop are taken this many at a time through stack scratch.
@@ -15,8 +16,29 @@ void EvaluateCurveGroups(const MinMaxCurve& curve, MinMaxCurveForm form, const f
 // Whether a form reads its random values.
 inline bool FormDraws(MinMaxCurveForm form)
 {
-    return form == kMinMaxFormTwoScalars || form == kMinMaxFormTwoPolyCurves || form == kMinMaxFormGeneral;
+    return form == kFormTwoConstants || form == kFormOptimizedTwoCurves || form == kFormCurve;
 }
+
+// Four xorshift128 generators, one per lane, seeded from a particle's seed plus a use's constant
+// through s' = 1812433253 s + 1; every draw is the generator's next output.
+struct ParticleRandomStream
+{
+    explicit ParticleRandomStream(Lane4u seed)
+        : a(seed), b(Lane4Splat(1812433253u) * a + Lane4Splat(1u)), c(Lane4Splat(1812433253u) * b + Lane4Splat(1u)),
+          d(Lane4Splat(1812433253u) * c + Lane4Splat(1u))
+    {
+    }
+    Lane4u Draw()
+    {
+        const Lane4u e = a ^ (a << 11);
+        a = b;
+        b = c;
+        c = d;
+        d = d ^ (d >> 19) ^ e ^ (e >> 8);
+        return d;
+    }
+    Lane4u a, b, c, d;
+};
 
 // The first one to three outputs of each particle's generator for a use's offset, as values in
 // [0, 1], for count rounded up to four seeds; the first is RandomFromSeed4's. outputs[k] may be null
@@ -26,8 +48,8 @@ void RandomGroupsFromSeeds(const uint32_t* seeds, uint32_t offset, float* const 
 // t = agePercent * 0.01 for count rounded up to four particles.
 void NormalizedAgeGroups(const float* agePercent, float* t, size_t count);
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 // |velocity + animated velocity| of the particles from begin, mapped by value * scale + offset into
 // [0, 1], for count rounded up to four particles.
-void SpeedFactorGroups(const ParticleSystemParticleArrays& particles, size_t begin, float scale, float offset, float* t,
+void SpeedFactorGroups(const ParticleStorage& particles, size_t begin, float scale, float offset, float* t,
                        size_t count);

@@ -38,7 +38,7 @@ bool ParticleSubEmitterScheduler::OnPath(const ParticleSystem* system) const
     return std::find(m_Path.begin(), m_Path.end(), system) != m_Path.end();
 }
 
-void ParticleSubEmitterScheduler::Collect(ParticleSystemUpdateData& data, int32_t depth)
+void ParticleSubEmitterScheduler::CollectSubEmitters(ParticleSystemUpdateData& data, int32_t depth)
 {
     for (size_t i = 0; i < data.subEmitterCount; ++i)
     {
@@ -72,12 +72,12 @@ void ParticleSubEmitterScheduler::Collect(ParticleSystemUpdateData& data, int32_
         entry.updateData = subData;
         m_Records.push_back(Record{sub, subData, &data.system->m_UpdateJobFence, depth, &entry});
         m_Path.push_back(sub);
-        Collect(*subData, depth + 1);
+        CollectSubEmitters(*subData, depth + 1);
         m_Path.pop_back();
     }
 }
 
-void ParticleSubEmitterScheduler::ScheduleTree(ParticleSystem& root, ParticleSystemUpdateData* rootData)
+void ParticleSubEmitterScheduler::ScheduleSubEmitterTree(ParticleSystem& root, ParticleSystemUpdateData* rootData)
 {
     // Most systems have no sub-emitters: their tree is the root alone.
     if (rootData->subEmitterCount == 0)
@@ -89,7 +89,7 @@ void ParticleSubEmitterScheduler::ScheduleTree(ParticleSystem& root, ParticleSys
     m_Records.push_back(Record{&root, rootData, nullptr, 0, nullptr});
     m_Path.clear();
     m_Path.push_back(&root);
-    Collect(*rootData, 0);
+    CollectSubEmitters(*rootData, 0);
     m_Path.clear();
     for (size_t r = 0; r < m_Records.size(); ++r)
         if (m_Records[r].data != nullptr)

@@ -21,7 +21,7 @@ struct ParticleSubEmitterScheduler
     ParticleSubEmitterScheduler& operator=(const ParticleSubEmitterScheduler&) = delete;
 
     // Takes rootData (prepared) and every record it makes.
-    void ScheduleTree(ParticleSystem& root, ParticleSystemUpdateData* rootData);
+    void ScheduleSubEmitterTree(ParticleSystem& root, ParticleSystemUpdateData* rootData);
     // The systems that query physics finish before the frame goes on, the last scheduled first.
     void WaitForPhysicsQueries();
 
@@ -38,7 +38,7 @@ private:
         ParticleSystemSubEmitterEntry* entry;
     };
 
-    void Collect(ParticleSystemUpdateData& data, int32_t depth);
+    void CollectSubEmitters(ParticleSystemUpdateData& data, int32_t depth);
     void Schedule(const Record& record, bool isRoot);
     bool OnPath(const ParticleSystem* system) const;
 

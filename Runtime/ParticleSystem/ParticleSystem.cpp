@@ -20,7 +20,7 @@
 #include "Runtime/ParticleSystem/ForceFieldRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemPropertyBinding.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -119,7 +119,7 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
             m_Modules = VZ_NEW_ALIGNED(ParticleSystemModules, label, 16)(label);
             try
             {
-                m_Particles = VZ_NEW(ParticleSystemParticleArrays, label)(label);
+                m_Particles = VZ_NEW(ParticleStorage, label)(label);
             }
             catch (...)
             {
@@ -148,17 +148,17 @@ ParticleSystem::~ParticleSystem()
     ReleaseShare(*m_Particles, *m_Modules);
 }
 
-void ParticleSystem::AcquireShare(ParticleSystemParticleArrays& particles)
+void ParticleSystem::AcquireShare(ParticleStorage& particles)
 {
     particles.acquireShare();
 }
 
-bool ParticleSystem::ReleaseShare(ParticleSystemParticleArrays& particles, ParticleSystemModules& modules)
+bool ParticleSystem::ReleaseShare(ParticleStorage& particles, ParticleSystemModules& modules)
 {
     if (!particles.releaseShare())
         return false;
     const MemLabelId label = modules.initial.startLifetime.GetMemoryLabel();
-    ParticleSystemParticleArrays* store = &particles;
+    ParticleStorage* store = &particles;
     ParticleSystemModules* block = &modules;
     VZ_DELETE(store, label);
     VZ_DELETE(block, label);

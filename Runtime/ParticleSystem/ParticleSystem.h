@@ -17,7 +17,7 @@ struct ParticleSystemEmitParams;
 struct ParticleSystemParticle;
 struct ParticleSystemUpdateData;
 struct ParticleSubEmitterRequest;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
 struct TransformAccess;
@@ -112,8 +112,8 @@ public:
     void EnsureRotationAxis();
     void EnsureEmitAccumulators(int32_t count);
 
-    ParticleSystemParticleArrays& GetParticles() { return *m_Particles; }
-    const ParticleSystemParticleArrays& GetParticles() const { return *m_Particles; }
+    ParticleStorage& GetParticles() { return *m_Particles; }
+    const ParticleStorage& GetParticles() const { return *m_Particles; }
     ParticleSystemReadOnlyState& GetReadOnlyState() { return *m_ReadOnlyState; }
     const ParticleSystemReadOnlyState& GetReadOnlyState() const { return *m_ReadOnlyState; }
     ParticleSystemState& GetState() { return *m_State; }
@@ -123,8 +123,8 @@ public:
 
     // A geometry job's share of the particles and the modules; the last release frees both and
     // answers true.
-    static void AcquireShare(ParticleSystemParticleArrays& particles);
-    static bool ReleaseShare(ParticleSystemParticleArrays& particles, ParticleSystemModules& modules);
+    static void AcquireShare(ParticleStorage& particles);
+    static bool ReleaseShare(ParticleStorage& particles, ParticleSystemModules& modules);
 
     // The update job of the frame; SyncJobs waits on it.
     void SetUpdateJob(const JobFence& fence);
@@ -214,7 +214,7 @@ private:
     void ApplyStopAction();
     friend struct ParticleSubEmitterScheduler;
 
-    ParticleSystemParticleArrays* m_Particles;
+    ParticleStorage* m_Particles;
     ParticleSystemReadOnlyState* m_ReadOnlyState;
     ParticleSystemState* m_State;
     ParticleSystemModules* m_Modules;

@@ -5,7 +5,7 @@
 #include "Runtime/Math/Float4.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -47,7 +47,7 @@ void Encapsulate(ParticleSystemState& state, const Vector3f& p)
 
 // Copies the last particle into the slots up to the next multiple of 4 that the capacity holds.
 // Returns the end of the filled range.
-size_t FillLastGroup(ParticleSystemParticleArrays& particles)
+size_t FillLastGroup(ParticleStorage& particles)
 {
     const size_t count = particles.count();
     const size_t end = std::min((count + 3) & ~size_t(3), particles.capacity());
@@ -98,7 +98,7 @@ void ValueRangeOf(const float* values, size_t groups, size_t count, float& lowes
     highest = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
 }
 
-void EncapsulatePositions(const ParticleSystemParticleArrays& particles, size_t filledEnd, ParticleSystemState& state)
+void EncapsulatePositions(const ParticleStorage& particles, size_t filledEnd, ParticleSystemState& state)
 {
     const size_t count = particles.count();
     // Whole groups of four, the filler slots included; any rest one by one.
@@ -116,7 +116,7 @@ void EncapsulatePositions(const ParticleSystemParticleArrays& particles, size_t 
 }
 
 // A stretched particle draws back from its position along its velocity.
-void EncapsulateTails(const ParticleSystemParticleArrays& particles, const ParticleRendererBoundsSettings& renderer,
+void EncapsulateTails(const ParticleStorage& particles, const ParticleRendererBoundsSettings& renderer,
                       ParticleSystemState& state)
 {
     const ParticleFloatArray& size = particles.uses3DSize ? particles.startSize[1] : particles.startSize[0];
@@ -134,7 +134,7 @@ void EncapsulateTails(const ParticleSystemParticleArrays& particles, const Parti
 
 // Each trail's oldest point; the trail module's world-space option arrives with its settings, so the
 // points are taken as stored.
-void EncapsulateTrails(const ParticleSystemParticleArrays& particles, ParticleSystemState& state)
+void EncapsulateTrails(const ParticleStorage& particles, ParticleSystemState& state)
 {
     const ParticleTrailHistory& trails = particles.trailHistory;
     const size_t rows = std::min(particles.count(), trails.entryCount.size());
@@ -184,7 +184,7 @@ void ProceduralBox(const ParticleSystemReadOnlyState& settings, const ParticleSy
         AddBox(state, box);
     }
 
-    if (renderer != nullptr && renderer->renderMode == kParticleRenderStretch)
+    if (renderer != nullptr && renderer->renderMode == ParticleSystemRenderMode::kStretch)
     {
         const float size = (initial.size3D ? initial.startSizeY : initial.startSize).FindMinMax().max;
         const float fastest = speed.max;
@@ -221,7 +221,7 @@ float LargestParticleSize(const ParticleSystemState& state, const ParticleSystem
     const MinMaxCurve* overSpeed[3] = {&bySpeed.curve, bySpeed.separateAxes ? &bySpeed.y : &bySpeed.curve,
                                        bySpeed.separateAxes ? &bySpeed.z : &bySpeed.curve};
     const int axes = initial.size3D ? 3 : 1;
-    const bool meshParticles = renderer != nullptr && renderer->renderMode == kParticleRenderMesh;
+    const bool meshParticles = renderer != nullptr && renderer->renderMode == ParticleSystemRenderMode::kMesh;
     float largest = 0.0f;
     for (int axis = 0; axis < axes; ++axis)
     {
@@ -253,7 +253,7 @@ void AddSizeMargin(const ParticleSystemReadOnlyState& settings, const ParticleSy
 }
 } // namespace
 
-void UpdateParticleSystemBounds(ParticleSystemParticleArrays& particles, ParticleSystemState& state,
+void UpdateParticleSystemBounds(ParticleStorage& particles, ParticleSystemState& state,
                                 const ParticleSystemReadOnlyState& settings, const ParticleSystemModules& modules,
                                 const ParticleRendererBoundsSettings* renderer)
 {
@@ -277,7 +277,7 @@ void UpdateParticleSystemBounds(ParticleSystemParticleArrays& particles, Particl
     else
     {
         EncapsulatePositions(particles, filledEnd, state);
-        if (renderer != nullptr && renderer->renderMode == kParticleRenderStretch)
+        if (renderer != nullptr && renderer->renderMode == ParticleSystemRenderMode::kStretch)
             EncapsulateTails(particles, *renderer, state);
         if (modules.trail.GetEnabled() && modules.trail.mode == 0 && particles.usesTrailHistory)
             EncapsulateTrails(particles, state);

@@ -6,7 +6,7 @@
 
 class ParticleSystem;
 class ParticleSystemModules;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
 
@@ -25,7 +25,7 @@ struct ParticleRendererBoundsSettings
 // Recomputes the state's boundsMin and boundsMax in simulation space: from the particles, or, for a
 // system that passes the procedural test, from its settings alone. Fills the slots up to the next
 // group of four with copies of the last particle first, so four-wide loops see real particles.
-void UpdateParticleSystemBounds(ParticleSystemParticleArrays& particles, ParticleSystemState& state,
+void UpdateParticleSystemBounds(ParticleStorage& particles, ParticleSystemState& state,
                                 const ParticleSystemReadOnlyState& settings, const ParticleSystemModules& modules,
                                 const ParticleRendererBoundsSettings* renderer);
 // The same for a component; its renderer's settings join once the renderer class exists.

@@ -39,6 +39,11 @@ ParticleSystemManager::ParticleSystemManager()
 
 ParticleSystemManager::~ParticleSystemManager()
 {
+    DrainFences();
+}
+
+void ParticleSystemManager::DrainFences()
+{
     FreeNodes(geometryJobFences.PopAll(), false);
 }
 

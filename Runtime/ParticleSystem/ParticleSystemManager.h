@@ -28,6 +28,8 @@ public:
     ParticleSystemManager& operator=(const ParticleSystemManager&) = delete;
 
     void SyncGeometryJobs();
+    // Frees every node of the fence stack without waiting on its fence: at tear-down nothing may run.
+    void DrainFences();
     void PushGeometryJobFence(const JobFence& fence);
     void SetGeometryCPUFence(uint64_t fence) { geometryCPUFence = fence; }
     bool HasGeometryJobs() const { return geometryCPUFence != 0 || !geometryJobFences.IsEmpty(); }

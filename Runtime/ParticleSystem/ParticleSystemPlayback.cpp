@@ -10,7 +10,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemBounds.h"
 #include "Runtime/ParticleSystem/ParticleSystemEmitParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -258,7 +258,7 @@ void ParticleSystem::Clear()
 
 void ParticleSystem::ClearParticles()
 {
-    ParticleSystemParticleArrays& particles = *m_Particles;
+    ParticleStorage& particles = *m_Particles;
     particles.resize(0);
     particles.clearTriggerLists();
     if (particles.usesInsideTrigger)
@@ -395,7 +395,7 @@ void ParticleSystem::EmitParticle(const ParticleSystemParticle& record)
         return;
     PrepareForEmit();
     EnsureParticleArrays();
-    ParticleSystemParticleArrays& particles = *m_Particles;
+    ParticleStorage& particles = *m_Particles;
     if (particle.angularVelocity != Vector3f(0.0f, 0.0f, 0.0f) && !particles.usesAngularVelocity)
         particles.enableAngularVelocity();
     if ((particle.flags & kParticleHas3DRotation) != 0)
@@ -435,7 +435,7 @@ void ParticleSystem::EmitWithParams(const ParticleSystemEmitParams& params, int3
     if (requested <= 0)
         return;
     ParticleSystemState& state = *m_State;
-    ParticleSystemParticleArrays& particles = *m_Particles;
+    ParticleStorage& particles = *m_Particles;
     state.proceduralDisabled = true;
     PrepareForEmit();
     EnsureParticleArrays();

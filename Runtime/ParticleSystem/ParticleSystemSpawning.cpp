@@ -7,7 +7,7 @@
 #include "Runtime/ParticleSystem/ParticleSubEmitterRequest.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -37,7 +37,7 @@ ParticleDeathHook DeathHookFor(ParticleSystemUpdateData& data)
 
 size_t ParticleSystem::AddNewParticles(size_t& count, size_t& firstFree)
 {
-    ParticleSystemParticleArrays& particles = *m_Particles;
+    ParticleStorage& particles = *m_Particles;
     const size_t current = particles.count();
     int64_t end = static_cast<int64_t>(current) + static_cast<int64_t>(count);
     if (m_ReadOnlyState->ringBufferMode == 0)
@@ -63,7 +63,7 @@ size_t ParticleSystem::AddNewParticles(size_t& count, size_t& firstFree)
 void ParticleSystem::PlaceNewParticles(ParticleSystemUpdateData& data, size_t first, size_t firstFree, size_t count,
                                        int32_t limit)
 {
-    ParticleSystemParticleArrays& particles = *m_Particles;
+    ParticleStorage& particles = *m_Particles;
     ParticleSystemState& state = *m_State;
     if (first != firstFree)
     {
@@ -147,7 +147,7 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
                                             float extraSteps, float endTime, size_t spreadCount, size_t& count,
                                             bool withShape)
 {
-    ParticleSystemParticleArrays& particles = *m_Particles;
+    ParticleStorage& particles = *m_Particles;
     ParticleSystemModules& modules = *m_Modules;
     const size_t end = first + count;
     // A sub-emitter batch draws from its trigger's generator, whatever order the batches come in.
@@ -234,7 +234,7 @@ void ParticleSystem::InitializeNewParticles(ParticleSystemUpdateData& data, Part
 void ParticleSystem::ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity,
                                      const float* birthTimes, bool applyStartSpeed, bool worldSpace)
 {
-    ParticleSystemParticleArrays& particles = *m_Particles;
+    ParticleStorage& particles = *m_Particles;
     const ParticleSystemModules& modules = *m_Modules;
     if (applyStartSpeed)
     {
@@ -255,7 +255,7 @@ void ParticleSystem::ApplyStartSpeed(size_t first, size_t end, const Vector3f& e
 
 void ParticleSystem::EnsureParticleArrays()
 {
-    ParticleSystemParticleArrays& particles = *m_Particles;
+    ParticleStorage& particles = *m_Particles;
     const ParticleSystemModules& modules = *m_Modules;
     // Without a renderer class yet every system draws as billboards: no rotation axes, no noise streams.
     const bool wants3DRotation = (modules.initial.GetEnabled() && modules.initial.rotation3D) ||
@@ -368,7 +368,7 @@ void ParticleSystem::EmitFromSubEmitter(ParticleSystemUpdateData* data, const Pa
     if (count > 0 && step > 0.0001f)
     {
         // The fillers after the batch are not particles of their own while it is stepped ahead.
-        ParticleSystemParticleArrays& particles = *m_Particles;
+        ParticleStorage& particles = *m_Particles;
         particles.resize(first + count);
         while (ahead >= step && particles.count() > first && count > 0)
         {

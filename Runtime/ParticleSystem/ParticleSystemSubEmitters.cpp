@@ -8,7 +8,7 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -194,9 +194,8 @@ void MakeTriggerEmissionState(const ParticleSystemUpdateData& data, uint32_t par
 }
 
 void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpdateData& data,
-                       ParticleSystemParticleArrays& particles, int32_t type, size_t subEmitterIndex,
-                       size_t particleIndex, float windowStart, float windowEnd, float firstAge, float secondAge,
-                       float windowOffset)
+                       ParticleStorage& particles, int32_t type, size_t subEmitterIndex, size_t particleIndex,
+                       float windowStart, float windowEnd, float firstAge, float secondAge, float windowOffset)
 {
     (void)windowOffset;
     const ParticleSystemSubEmitterEntry* row = data.GetSubEmitter(type, subEmitterIndex);
@@ -280,7 +279,7 @@ void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpda
     sub->EmitFromSubEmitter(subData, request);
 }
 
-void TriggerDeathSubEmitters(void* context, ParticleSystemParticleArrays& particles, size_t index)
+void TriggerDeathSubEmitters(void* context, ParticleStorage& particles, size_t index)
 {
     ParticleSystemUpdateData& data = *static_cast<ParticleSystemUpdateData*>(context);
     const size_t count = data.subEmitterTypeCounts[kSubEmitterDeath];

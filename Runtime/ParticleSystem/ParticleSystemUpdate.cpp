@@ -20,7 +20,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemBounds.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -44,7 +44,7 @@ bool QueriesWorld(const ParticleSystemModules& modules)
     return modules.collision.GetEnabled() && modules.collision.type == 1;
 }
 
-void KillRange(ParticleSystemParticleArrays& particles, size_t scanFrom, size_t killFrom, size_t* counter,
+void KillRange(ParticleStorage& particles, size_t scanFrom, size_t killFrom, size_t* counter,
                const ParticleDeathHook* hook)
 {
     size_t live = particles.count();
@@ -143,7 +143,7 @@ void ParticleSystem::BeginUpdateAll(float multiplier)
             delta = 0.0f;
         ParticleSystemUpdateData* data = manager->updateData.Acquire(*root, delta);
         root->PrepareUpdate(*data);
-        scheduler.ScheduleTree(*root, data);
+        scheduler.ScheduleSubEmitterTree(*root, data);
     }
     if (dispatcher)
         dispatcher->KickJobs();
@@ -381,7 +381,7 @@ void ParticleSystem::UpdateSubStep(ParticleSystemUpdateData& data, size_t first,
 void ParticleSystem::UpdateLifetimes(ParticleSystemUpdateData& data, size_t first, float step, size_t* killCounter)
 {
     ParticleSystem& system = *data.system;
-    ParticleSystemParticleArrays& particles = *system.m_Particles;
+    ParticleStorage& particles = *system.m_Particles;
     const ParticleSystemReadOnlyState& settings = *data.readOnlyState;
     const int32_t mode = settings.ringBufferMode;
     const size_t limit = static_cast<size_t>(std::max(system.m_Modules->initial.maxNumParticles, 0));
@@ -453,7 +453,7 @@ bool ParticleSystem::NeedsSizesEachStep() const
 
 void ParticleSystem::UpdateSizes(size_t first, size_t end)
 {
-    ParticleSystemParticleArrays& particles = *m_Particles;
+    ParticleStorage& particles = *m_Particles;
     const ParticleSystemModules& modules = *m_Modules;
     end = std::min(end, particles.count());
     if (first >= end || !particles.usesCurrentSize)

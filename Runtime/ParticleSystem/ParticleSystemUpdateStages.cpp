@@ -8,7 +8,7 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemBounds.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -81,7 +81,7 @@ void UpdateModulesStage1(ParticleSystemUpdateData& data, size_t first, size_t en
     ParticleSystemModules& modules = data.system->GetModules();
     if (withShape && modules.shape.GetEnabled())
         modules.shape.UpdatePhases(data.state->playbackTime, data.readOnlyState->lengthInSec, steps[0]);
-    ParticleSystemParticleArrays& particles = data.system->GetParticles();
+    ParticleStorage& particles = data.system->GetParticles();
     end = std::min(end, particles.count());
     if (first >= end)
         return;
@@ -116,7 +116,7 @@ void UpdateModulesStage2(ParticleSystemUpdateData& data, size_t first, size_t en
 {
     ParticleSystem& system = *data.system;
     ParticleSystemModules& modules = system.GetModules();
-    ParticleSystemParticleArrays& particles = system.GetParticles();
+    ParticleStorage& particles = system.GetParticles();
     end = std::min(end, particles.count());
     const float steps[4] = {step, step, step, step};
     // Collisions see the sizes of the step before, as they were when the particles moved.
@@ -221,7 +221,7 @@ void EmitQueued(ParticleSystemUpdateData& data)
     if (state.deferredEmissions.empty())
         return;
     ParticleSystem& system = *data.system;
-    ParticleSystemParticleArrays& particles = system.GetParticles();
+    ParticleStorage& particles = system.GetParticles();
     ParticleSystemModules& modules = system.GetModules();
     const ParticleSystemReadOnlyState& settings = *data.readOnlyState;
 
@@ -296,8 +296,8 @@ void EmitQueued(ParticleSystemUpdateData& data)
     system.UpdateSizes(0, live);
 }
 
-void ComputeRenderColors(const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
-                         ColorRGBA32* output, float* frames, bool linear)
+void ComputeRenderColors(const ParticleSystemModules& modules, const ParticleStorage& particles, ColorRGBA32* output,
+                         float* frames, bool linear)
 {
     const size_t count = particles.count();
     const size_t padded = std::min((count + 3) & ~size_t(3), particles.color.capacity());

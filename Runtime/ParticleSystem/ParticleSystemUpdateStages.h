@@ -5,7 +5,7 @@
 class Matrix4x4f;
 class ParticleSystemModules;
 struct ShapeEmissionFrame;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ColorRGBA32;
 struct ParticleSystemUpdateData;
 
@@ -35,19 +35,18 @@ void EmitQueued(ParticleSystemUpdateData& data);
 
 // The colours the particles are drawn with, one per particle in groups of four; linear turns the
 // sRGB channels into linear ones (alpha stays). frames, when given, takes the texture-sheet frames.
-void ComputeRenderColors(const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
-                         ColorRGBA32* output, float* frames, bool linear);
+void ComputeRenderColors(const ParticleSystemModules& modules, const ParticleStorage& particles, ColorRGBA32* output,
+                         float* frames, bool linear);
 
 // Fires sub-emitter index of a kind for one parent particle. emission is the state the batch is spaced
 // with; the window and the two age arguments say when in the parent's life it fires.
 struct ParticleSystemEmissionState;
 void TriggerSubEmitter(ParticleSystemEmissionState& emission, ParticleSystemUpdateData& data,
-                       ParticleSystemParticleArrays& particles, int32_t type, size_t subEmitterIndex,
-                       size_t particleIndex, float windowStart, float windowEnd, float firstAge, float secondAge,
-                       float windowOffset);
+                       ParticleStorage& particles, int32_t type, size_t subEmitterIndex, size_t particleIndex,
+                       float windowStart, float windowEnd, float firstAge, float secondAge, float windowOffset);
 // The emission state of one trigger, from the parent's generator and the particle's seed.
 void MakeTriggerEmissionState(const ParticleSystemUpdateData& data, uint32_t particleSeed,
                               ParticleSystemEmissionState& emission);
 // The store's death hook: fires every death sub-emitter of the dying particle. context is the
 // parent's update data.
-void TriggerDeathSubEmitters(void* context, ParticleSystemParticleArrays& particles, size_t index);
+void TriggerDeathSubEmitters(void* context, ParticleStorage& particles, size_t index);

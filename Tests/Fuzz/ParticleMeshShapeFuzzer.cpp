@@ -10,7 +10,7 @@
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePlacement.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fuzz/FuzzTypeSystem.h"
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> weights;
     module.m_SkinningSnapshot = BuildSkin(in, mesh.GetVertexCount(), weights);
 
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     const size_t count = 1 + in.Byte() % 23;
     particles.reserve(32);
     particles.resize(count);

@@ -45,7 +45,7 @@ inline bool RunParticleRendererStreamInput(const uint8_t* data, size_t size)
     for (int i = 0; same && i < kParticleStreamListSize; ++i)
     {
         same = a[i] == b[i];
-        if (a[i] == kParticleStreamEnd)
+        if (a[i] == ParticleSystemVertexStream::kEnd)
             break;
     }
     DeleteObject(&written);

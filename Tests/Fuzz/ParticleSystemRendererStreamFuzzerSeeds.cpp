@@ -6,14 +6,15 @@
 
 bool WriteSeeds(SeedCorpus& corpus)
 {
-    corpus.Add("billboard", {0}, {kParticleStreamPosition, kParticleStreamNormal, kParticleStreamColor,
-                                  kParticleStreamUV, kParticleStreamEnd});
+    corpus.Add("billboard", {0},
+               {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kNormal,
+                ParticleSystemVertexStream::kColor, ParticleSystemVertexStream::kUV, ParticleSystemVertexStream::kEnd});
     std::vector<uint8_t> every;
-    for (uint8_t id = 0; id < kParticleStreamEnd; ++id)
+    for (uint8_t id = 0; id < ParticleSystemVertexStream::kEnd; ++id)
         every.push_back(id);
     corpus.Add("every-kind-custom", {16 | 1}, every);
-    std::vector<uint8_t> long_(120, kParticleStreamCenter);
+    std::vector<uint8_t> long_(120, ParticleSystemVertexStream::kCenter);
     corpus.Add("long-mesh", {8 | 16}, long_);
-    corpus.Add("invalid", {16}, {kParticleStreamPosition, 50, 255, kParticleStreamUV2, 46});
+    corpus.Add("invalid", {16}, {ParticleSystemVertexStream::kPosition, 50, 255, ParticleSystemVertexStream::kUV2, 46});
     return true;
 }

@@ -32,9 +32,9 @@ bool WriteSeeds(SeedCorpus& corpus)
     ParticleSystem& sheet = NewFuzzParticleSystem();
     UVModule& uv = sheet.GetModules().uv;
     uv.SetEnabled(true);
-    uv.mode = kUVAnimationModeSprites;
-    uv.timeMode = kUVTimeModeSpeed;
-    uv.animationType = kUVAnimationTypeSingleRow;
+    uv.mode = UVAnimationMode::kSprites;
+    uv.timeMode = UVTimeMode::kSpeed;
+    uv.animationType = UVAnimationType::kSingleRow;
     uv.startFrame.Reset(kMinMaxCurveTwoCurves, 0.5f);
     uv.sprites.resize_initialized(3);
     const ObjectBody sheetBody = MakeObjectBody(sheet);

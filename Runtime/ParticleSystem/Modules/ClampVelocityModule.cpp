@@ -4,7 +4,7 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -131,7 +131,7 @@ void Drag(const VelocityArrays& arrays, const float* drag, const float* size, co
 }
 
 // The size drag works on: the current size when kept, x or the largest axis of three.
-void DragSizes(const ParticleSystemParticleArrays& particles, size_t begin, float* out, size_t count)
+void DragSizes(const ParticleStorage& particles, size_t begin, float* out, size_t count)
 {
     const ParticleFloatArray* sizes = particles.usesCurrentSize ? particles.currentSize : particles.startSize;
     const float* x = sizes[0].data() + begin;
@@ -169,8 +169,8 @@ void ClampVelocityModule::ResetToDefaults()
 }
 
 void ClampVelocityModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                                 ParticleSystemParticleArrays& particles, size_t first, size_t end,
-                                 const float* steps, size_t stepStride) const
+                                 ParticleStorage& particles, size_t first, size_t end, const float* steps,
+                                 size_t stepStride) const
 {
     const bool limits = dampen > 0.0f;
     const bool drags = drag.GetScalar() != 0.0f;

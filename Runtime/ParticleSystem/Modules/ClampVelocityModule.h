@@ -4,7 +4,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 struct ParticleSystemState;
 
@@ -20,8 +20,7 @@ public:
     // One step over the particles [first, end) of the store. steps holds each particle's step time,
     // four per group from first; with stepStride 0 every group takes the same four.
     void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* steps,
-                size_t stepStride) const;
+                ParticleStorage& particles, size_t first, size_t end, const float* steps, size_t stepStride) const;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

@@ -11,7 +11,7 @@
 #include "Runtime/ParticleSystem/ParticleScratchArray.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -31,7 +31,7 @@ void NormalizePlane(Vector3f& normal, float& distance)
     distance *= reciprocal;
 }
 
-Vector3f TotalVelocity(const ParticleSystemParticleArrays& particles, size_t k)
+Vector3f TotalVelocity(const ParticleStorage& particles, size_t k)
 {
     Vector3f v(particles.velocity[0][k] + particles.animatedVelocity[0][k],
                particles.velocity[1][k] + particles.animatedVelocity[1][k],
@@ -39,7 +39,7 @@ Vector3f TotalVelocity(const ParticleSystemParticleArrays& particles, size_t k)
     return particles.usesSpeedModifier ? v * particles.speedModifier[k] : v;
 }
 
-Vector3f Position(const ParticleSystemParticleArrays& particles, size_t k)
+Vector3f Position(const ParticleStorage& particles, size_t k)
 {
     return Vector3f(particles.position[0][k], particles.position[1][k], particles.position[2][k]);
 }
@@ -51,7 +51,7 @@ float EvaluateAtStart(const MinMaxCurve& curve, float random)
 }
 } // namespace
 
-float ParticleCollisionRadius(const ParticleSystemParticleArrays& particles, size_t k, float factor)
+float ParticleCollisionRadius(const ParticleStorage& particles, size_t k, float factor)
 {
     const ParticleFloatArray* size = particles.usesCurrentSize ? particles.currentSize : particles.startSize;
     float s = size[0][k];
@@ -186,8 +186,8 @@ ParticleCollisionParameters CollisionModule::MakeParameters(ParticleSystemUpdate
     return p;
 }
 
-void CollisionModule::Update(ParticleSystemUpdateData& data, ParticleSystemParticleArrays& particles, size_t first,
-                             size_t end, const float dt[4])
+void CollisionModule::Update(ParticleSystemUpdateData& data, ParticleStorage& particles, size_t first, size_t end,
+                             const float dt[4])
 {
     end = std::min(end, particles.count());
     if (first >= end)
@@ -208,8 +208,7 @@ void CollisionModule::Update(ParticleSystemUpdateData& data, ParticleSystemParti
 }
 
 void CollisionModule::FindPlaneCollisions(dynamic_array<ParticleCollisionRecord>& hits,
-                                          const ParticleSystemUpdateData& data,
-                                          const ParticleSystemParticleArrays& particles,
+                                          const ParticleSystemUpdateData& data, const ParticleStorage& particles,
                                           const ParticleCollisionParameters& parameters, size_t first, size_t end)
 {
     for (size_t k = first; k < end; ++k)
@@ -237,7 +236,7 @@ void CollisionModule::FindPlaneCollisions(dynamic_array<ParticleCollisionRecord>
 }
 
 void CollisionModule::ApplyCollisions(const dynamic_array<ParticleCollisionRecord>& hits,
-                                      ParticleSystemUpdateData& data, ParticleSystemParticleArrays& particles,
+                                      ParticleSystemUpdateData& data, ParticleStorage& particles,
                                       const ParticleCollisionParameters& parameters, Rand4& random, const float dt[4])
 {
     const size_t count = hits.size();

@@ -12,7 +12,7 @@
 class CollisionCellCache;
 class IPhysics2D;
 class IRaycast;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
 class Transform;
@@ -50,7 +50,7 @@ struct ParticleCollisionParameters
 
 // A particle's collision radius: its current size (else its start size), the largest axis when sizes
 // are three-dimensional, times factor.
-float ParticleCollisionRadius(const ParticleSystemParticleArrays& particles, size_t k, float factor);
+float ParticleCollisionRadius(const ParticleStorage& particles, size_t k, float factor);
 
 // Collisions with up to six planes or with the physics world, and the bounce, slowing, ageing and
 // killing that follow.
@@ -74,24 +74,22 @@ public:
     void PlanesToSimulationSpace(ParticleSystemUpdateData& data) const;
 
     // One step over [first, end) after the particles moved; dt as for the force module.
-    void Update(ParticleSystemUpdateData& data, ParticleSystemParticleArrays& particles, size_t first, size_t end,
+    void Update(ParticleSystemUpdateData& data, ParticleStorage& particles, size_t first, size_t end,
                 const float dt[4]);
     static void FindPlaneCollisions(dynamic_array<ParticleCollisionRecord>& hits, const ParticleSystemUpdateData& data,
-                                    const ParticleSystemParticleArrays& particles,
-                                    const ParticleCollisionParameters& parameters, size_t first, size_t end);
+                                    const ParticleStorage& particles, const ParticleCollisionParameters& parameters,
+                                    size_t first, size_t end);
     static void ApplyCollisions(const dynamic_array<ParticleCollisionRecord>& hits, ParticleSystemUpdateData& data,
-                                ParticleSystemParticleArrays& particles, const ParticleCollisionParameters& parameters,
+                                ParticleStorage& particles, const ParticleCollisionParameters& parameters,
                                 Rand4& random, const float dt[4]);
     // World queries over [first, end): a window of them through physics, the rest through the cache.
     static void FindWorldCollisions(dynamic_array<ParticleCollisionRecord>& hits, ParticleSystemUpdateData& data,
-                                    const ParticleSystemParticleArrays& particles,
-                                    const ParticleCollisionParameters& parameters, size_t first, size_t end,
-                                    const float dt[4]);
+                                    const ParticleStorage& particles, const ParticleCollisionParameters& parameters,
+                                    size_t first, size_t end, const float dt[4]);
     static void FindCachedCollisions(dynamic_array<ParticleCollisionRecord>& hits,
                                      const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                                     const ParticleSystemParticleArrays& particles,
-                                     const ParticleCollisionParameters& parameters, size_t from, size_t to,
-                                     const float dt[4]);
+                                     const ParticleStorage& particles, const ParticleCollisionParameters& parameters,
+                                     size_t from, size_t to, const float dt[4]);
 
     CollisionCellCache* GetCollisionCache() const { return m_Cache; }
 

@@ -5,7 +5,7 @@
 #include "Runtime/BaseClasses/IRaycast.h"
 #include "Runtime/Geometry/CollisionCellCache.h"
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -18,8 +18,8 @@ uint64_t RoundUp4(uint64_t n)
 }
 
 // Where the particle was at the start of the step and where it is now, in world space.
-void StepSegment(const ParticleSystemParticleArrays& particles, size_t k, float step, bool world,
-                 const Matrix4x4f& localToWorld, Vector3f& start, Vector3f& now)
+void StepSegment(const ParticleStorage& particles, size_t k, float step, bool world, const Matrix4x4f& localToWorld,
+                 Vector3f& start, Vector3f& now)
 {
     Vector3f v(particles.velocity[0][k] + particles.animatedVelocity[0][k],
                particles.velocity[1][k] + particles.animatedVelocity[1][k],
@@ -37,7 +37,7 @@ void StepSegment(const ParticleSystemParticleArrays& particles, size_t k, float 
 } // namespace
 
 void CollisionModule::FindWorldCollisions(dynamic_array<ParticleCollisionRecord>& hits, ParticleSystemUpdateData& data,
-                                          const ParticleSystemParticleArrays& particles,
+                                          const ParticleStorage& particles,
                                           const ParticleCollisionParameters& parameters, size_t first, size_t end,
                                           const float dt[4])
 {
@@ -122,8 +122,7 @@ void CollisionModule::FindWorldCollisions(dynamic_array<ParticleCollisionRecord>
 
 void CollisionModule::FindCachedCollisions(dynamic_array<ParticleCollisionRecord>& hits,
                                            const ParticleSystemReadOnlyState& settings,
-                                           const ParticleSystemState& state,
-                                           const ParticleSystemParticleArrays& particles,
+                                           const ParticleSystemState& state, const ParticleStorage& particles,
                                            const ParticleCollisionParameters& parameters, size_t from, size_t to,
                                            const float dt[4])
 {

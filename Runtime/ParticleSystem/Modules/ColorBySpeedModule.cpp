@@ -6,7 +6,7 @@
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -16,21 +16,19 @@ const uint32_t kColorBySpeedRandomOffset = 0x40EB95E4u;
 // What a loop knows of its gradient: the tables, or the gradient itself for the general loop.
 struct SpeedTint
 {
-    const GradientLookupTable* tables;
+    const PreparedGradient* tables;
     const MinMaxGradient* gradient;
 };
 
-typedef Lane4u (*ByteKernel)(const GradientLookupTable&, Lane4f);
-
-template <ByteKernel kKernel> Lane4u OneGradient(const SpeedTint& tint, Lane4f t, Lane4u)
+template <GradientByteKernel kKernel> Lane4u OneGradient(const SpeedTint& tint, Lane4f t, Lane4u)
 {
     return kKernel(tint.tables[0], t);
 }
 
-template <ByteKernel kMax, ByteKernel kMin> Lane4u TwoGradients(const SpeedTint& tint, Lane4f t, Lane4u seeds)
+template <GradientByteKernel kMax, GradientByteKernel kMin>
+Lane4u TwoGradients(const SpeedTint& tint, Lane4f t, Lane4u seeds)
 {
-    const Lane4f r = RandomFromSeed4(seeds, kColorBySpeedRandomOffset);
-    return LerpBytes4(kMin(tint.tables[1], t), kMax(tint.tables[0], t), RandomByte4(r));
+    return Evaluate4TwoGradients<kMax, kMin>(tint.tables, t, RandomFromSeed4(seeds, kColorBySpeedRandomOffset));
 }
 
 Lane4u AnyMode(const SpeedTint& tint, Lane4f t, Lane4u seeds)
@@ -42,7 +40,7 @@ typedef Lane4u (*TintKernel)(const SpeedTint&, Lane4f, Lane4u);
 
 // The loop all seven share: speeds to times a block at a time, then the tint of each group.
 template <TintKernel kTint>
-void TintBySpeed(const SpeedTint& tint, const InverseLerpParams& mapping, const ParticleSystemParticleArrays& particles,
+void TintBySpeed(const SpeedTint& tint, const InverseLerpParams& mapping, const ParticleStorage& particles,
                  ColorRGBA32* colors, size_t first, size_t end)
 {
     static_assert(sizeof(ColorRGBA32) == sizeof(uint32_t), "packed colours are words");
@@ -75,12 +73,11 @@ void ColorBySpeedModule::ResetToDefaults()
     range = Vector2f(0.0f, 1.0f);
 }
 
-void ColorBySpeedModule::Update(const ParticleSystemParticleArrays& particles, ColorRGBA32* colors, size_t first,
-                                size_t end) const
+void ColorBySpeedModule::Update(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end) const
 {
     if (first >= end)
         return;
-    GradientLookupTable tables[2];
+    PreparedGradient tables[2];
     gradient.InitializeOptimized(tables);
     switch (gradient.GetMode())
     {
@@ -94,8 +91,8 @@ void ColorBySpeedModule::Update(const ParticleSystemParticleArrays& particles, C
     }
 }
 
-void ColorBySpeedModule::UpdateGradient(const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
-                                        size_t first, size_t end, const GradientLookupTable tables[2]) const
+void ColorBySpeedModule::UpdateGradient(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end,
+                                        const PreparedGradient tables[2]) const
 {
     const SpeedTint tint{tables, &gradient};
     const InverseLerpParams mapping = RangeToInverseLerpParams(range.x, range.y);
@@ -104,8 +101,8 @@ void ColorBySpeedModule::UpdateGradient(const ParticleSystemParticleArrays& part
     TintBySpeed<OneGradient<GradientBlendBytes4>>(tint, mapping, particles, colors, first, end);
 }
 
-void ColorBySpeedModule::UpdateTwoGradients(const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
-                                            size_t first, size_t end, const GradientLookupTable tables[2]) const
+void ColorBySpeedModule::UpdateTwoGradients(const ParticleStorage& particles, ColorRGBA32* colors, size_t first,
+                                            size_t end, const PreparedGradient tables[2]) const
 {
     const SpeedTint tint{tables, &gradient};
     const InverseLerpParams mapping = RangeToInverseLerpParams(range.x, range.y);

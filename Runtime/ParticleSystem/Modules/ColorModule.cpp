@@ -2,14 +2,12 @@
 #include <cstring>
 #include "Runtime/ParticleSystem/GradientByteKernels.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
 {
 const uint32_t kColorRandomOffset = 0x591BC05Cu;
-
-typedef Lane4u (*ByteKernel)(const GradientLookupTable&, Lane4f);
 
 struct ColorGroups
 {
@@ -29,21 +27,21 @@ void Tint(const ColorGroups& g, size_t i, Lane4u factor)
 }
 
 // One loop per kernel choice, so that no particle tests the mode.
-template <ByteKernel kKernel>
-void OneGradient(const GradientLookupTable& table, const ColorGroups& g, size_t first, size_t end)
+template <GradientByteKernel kKernel>
+void OneGradient(const PreparedGradient& table, const ColorGroups& g, size_t first, size_t end)
 {
     for (size_t i = first; i < end; i += 4)
         Tint(g, i, kKernel(table, AgeAt(g, i)));
 }
 
-template <ByteKernel kMax, ByteKernel kMin>
-void TwoGradients(const GradientLookupTable tables[2], const ColorGroups& g, size_t first, size_t end)
+template <GradientByteKernel kMax, GradientByteKernel kMin>
+void TwoGradients(const PreparedGradient tables[2], const ColorGroups& g, size_t first, size_t end)
 {
     for (size_t i = first; i < end; i += 4)
     {
         const Lane4f t = AgeAt(g, i);
         const Lane4f r = RandomFromSeed4(Lane4Load(g.seeds + i), kColorRandomOffset);
-        Tint(g, i, LerpBytes4(kMin(tables[1], t), kMax(tables[0], t), RandomByte4(r)));
+        Tint(g, i, Evaluate4TwoGradients<kMax, kMin>(tables, t, r));
     }
 }
 
@@ -69,12 +67,11 @@ void ColorModule::ResetToDefaults()
     gradient.Reset(kMinMaxGradientGradient);
 }
 
-void ColorModule::Update(const ParticleSystemParticleArrays& particles, ColorRGBA32* colors, size_t first,
-                         size_t end) const
+void ColorModule::Update(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end) const
 {
     if (first >= end)
         return;
-    GradientLookupTable tables[2];
+    PreparedGradient tables[2];
     gradient.InitializeOptimized(tables);
     static_assert(sizeof(ColorRGBA32) == sizeof(uint32_t), "packed colours are words");
     const ColorGroups g = {particles.agePercent.data(), particles.randomSeed.data(),

@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleSystemParticle;
 
 // Colour over each particle's lifetime.
@@ -18,7 +18,7 @@ public:
 
     // Multiplies colors[i] of the particles [first, end) by the gradient at their ages, four at a
     // time from first: colors needs room for three past end.
-    void Update(const ParticleSystemParticleArrays& particles, ColorRGBA32* colors, size_t first, size_t end) const;
+    void Update(const ParticleStorage& particles, ColorRGBA32* colors, size_t first, size_t end) const;
     // One particle record's colour times its factor, which is returned.
     ColorRGBA32 ApplyToParticle(const ParticleSystemParticle& particle, ColorRGBA32& color) const;
 

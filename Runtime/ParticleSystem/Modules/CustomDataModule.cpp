@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -137,8 +137,8 @@ void ColorStreamLoop(const MinMaxGradient& gradient, const ColorStream& g, size_
     }
 }
 
-void VectorStreamLoop(const MinMaxCurve* curves, int stream, int components, ParticleSystemParticleArrays& particles,
-                      size_t first, size_t end)
+void VectorStreamLoop(const MinMaxCurve* curves, int stream, int components, ParticleStorage& particles, size_t first,
+                      size_t end)
 {
     MinMaxCurveForm forms[4];
     for (int c = 0; c < components; ++c)
@@ -184,7 +184,7 @@ void CustomDataModule::ResetToDefaults()
     }
 }
 
-void CustomDataModule::Update(ParticleSystemParticleArrays& particles, size_t first, size_t end) const
+void CustomDataModule::Update(ParticleStorage& particles, size_t first, size_t end) const
 {
     if (first >= end)
         return;

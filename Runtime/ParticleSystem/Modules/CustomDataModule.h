@@ -6,7 +6,7 @@
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 
 enum CustomDataMode : int32_t
 {
@@ -27,7 +27,7 @@ public:
 
     // Writes the streams that are not disabled for the particles [first, end), four at a time from
     // first; a disabled stream keeps what it holds. The storage keeps the arrays of every such stream.
-    void Update(ParticleSystemParticleArrays& particles, size_t first, size_t end) const;
+    void Update(ParticleStorage& particles, size_t first, size_t end) const;
 
     // Defined in CustomDataModuleTransfer.h.
     template <class TransferFunction> void Transfer(TransferFunction& transfer);

@@ -10,7 +10,7 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class IParticleSystemForceField;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleSystemUpdateData;
 
 enum ExternalForcesInfluenceFilter : int32_t
@@ -67,11 +67,11 @@ public:
 
     // One step over the particles [from, to), four at a time with no tail: steps as for the other
     // modules (four values, or one per particle with stepStride 4).
-    void Update(const ParticleSystemUpdateData& data, ParticleSystemParticleArrays& particles, size_t from, size_t to,
+    void Update(const ParticleSystemUpdateData& data, ParticleStorage& particles, size_t from, size_t to,
                 const float* steps, size_t stepStride) const;
     static void ApplySources(const ForceSourceEntry* sources, size_t count, const ExternalForcesFrame& frame,
-                             float multiplier, ParticleSystemParticleArrays& particles, size_t from, size_t to,
-                             const float* steps, size_t stepStride);
+                             float multiplier, ParticleStorage& particles, size_t from, size_t to, const float* steps,
+                             size_t stepStride);
 
     float multiplier;
     int32_t influenceFilter;

@@ -6,7 +6,7 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/ForceFieldData.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -143,8 +143,8 @@ __attribute__((always_inline)) inline Lane4f StepsAt(const float* steps, size_t 
     return Lane4Load(steps + (stepStride == 0 ? 0 : offset));
 }
 
-void ApplyDirectionalWind(ParticleSystemParticleArrays& p, size_t from, size_t to, const Vector3f& direction,
-                          const float* steps, size_t stepStride, float strength)
+void ApplyDirectionalWind(ParticleStorage& p, size_t from, size_t to, const Vector3f& direction, const float* steps,
+                          size_t stepStride, float strength)
 {
     const Lane4f dx = Lane4Splat(direction.x), dy = Lane4Splat(direction.y), dz = Lane4Splat(direction.z);
     for (size_t i = from; i < to; i += 4)
@@ -156,8 +156,8 @@ void ApplyDirectionalWind(ParticleSystemParticleArrays& p, size_t from, size_t t
     }
 }
 
-void ApplySphericalWind(ParticleSystemParticleArrays& p, size_t from, size_t to, const Vector3f& centre,
-                        const float* steps, size_t stepStride, float strength, float radius)
+void ApplySphericalWind(ParticleStorage& p, size_t from, size_t to, const Vector3f& centre, const float* steps,
+                        size_t stepStride, float strength, float radius)
 {
     const Lane4f cx = Lane4Splat(centre.x), cy = Lane4Splat(centre.y), cz = Lane4Splat(centre.z);
     const Lane4f invRadius = Lane4Splat(1.0f / radius);
@@ -192,7 +192,7 @@ template <int kShape> __attribute__((always_inline)) inline Lane4f ShapeDistance
 }
 
 template <int kShape>
-void ApplyForceField(ParticleSystemParticleArrays& p, size_t from, size_t to, const Matrix4x4f& simToField,
+void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4f& simToField,
                      const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps, size_t stepStride,
                      float multiplier)
 {
@@ -350,7 +350,7 @@ void ApplyForceField(ParticleSystemParticleArrays& p, size_t from, size_t to, co
     }
 }
 
-typedef void (*ForceFieldLoop)(ParticleSystemParticleArrays&, size_t, size_t, const Matrix4x4f&, const Matrix4x4f&,
+typedef void (*ForceFieldLoop)(ParticleStorage&, size_t, size_t, const Matrix4x4f&, const Matrix4x4f&,
                                const ForceFieldData&, const float*, size_t, float);
 const ForceFieldLoop kForceFieldLoops[4] = {&ApplyForceField<kForceFieldSphere>, &ApplyForceField<kForceFieldHemisphere>,
                                             &ApplyForceField<kForceFieldCylinder>, &ApplyForceField<kForceFieldBox>};
@@ -362,8 +362,8 @@ float AxisLength(const Matrix4x4f& m, int column)
 }
 } // namespace
 
-void ExternalForcesModule::Update(const ParticleSystemUpdateData& data, ParticleSystemParticleArrays& particles,
-                                  size_t from, size_t to, const float* steps, size_t stepStride) const
+void ExternalForcesModule::Update(const ParticleSystemUpdateData& data, ParticleStorage& particles, size_t from,
+                                  size_t to, const float* steps, size_t stepStride) const
 {
     const ParticleSystemState& state = *data.state;
     ExternalForcesFrame frame;
@@ -377,8 +377,8 @@ void ExternalForcesModule::Update(const ParticleSystemUpdateData& data, Particle
 }
 
 void ExternalForcesModule::ApplySources(const ForceSourceEntry* sources, size_t count, const ExternalForcesFrame& frame,
-                                        float multiplier, ParticleSystemParticleArrays& particles, size_t from,
-                                        size_t to, const float* steps, size_t stepStride)
+                                        float multiplier, ParticleStorage& particles, size_t from, size_t to,
+                                        const float* steps, size_t stepStride)
 {
     if (!(multiplier > 0.0f) || from >= to)
         return;

@@ -4,7 +4,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -25,8 +25,8 @@ void DrawPerFrame(Rand4& random, float* const r[3], size_t count)
         }
 }
 
-void Accelerate(ParticleSystemParticleArrays& particles, const Matrix3x3f& m, const float* const force[3],
-                const float* dt, size_t begin, size_t count)
+void Accelerate(ParticleStorage& particles, const Matrix3x3f& m, const float* const force[3], const float* dt,
+                size_t begin, size_t count)
 {
     float* velocity[3];
     for (int c = 0; c < 3; ++c)
@@ -53,12 +53,12 @@ class AxisIntegrals
 public:
     explicit AxisIntegrals(const MinMaxCurve& curve) : m_Curve(curve), m_Form(curve.GetEvaluateForm())
     {
-        if (m_Form == kMinMaxFormPolyCurve || m_Form == kMinMaxFormTwoPolyCurves)
+        if (m_Form == kFormOptimizedCurve || m_Form == kFormOptimizedTwoCurves)
         {
             curve.CopyPolyCurvePair(m_Poly[0], m_Poly[1]);
             IntegratePair(m_Poly);
         }
-        else if (m_Form == kMinMaxFormGeneral)
+        else if (m_Form == kFormCurve)
         {
             m_Fits = curve.BuildPiecewisePair(m_Pieces[0], m_Pieces[1]);
             IntegratePair(m_Pieces);
@@ -71,23 +71,23 @@ public:
         float high[2][4], low[2][4];
         switch (m_Form)
         {
-            case kMinMaxFormScalar:
-            case kMinMaxFormTwoScalars:
+        case kFormConstant:
+        case kFormTwoConstants:
+        {
+            const float top = m_Curve.GetScalar();
+            const float bottom = m_Form == kFormConstant ? top : m_Curve.GetMinScalar();
+            for (int k = 0; k < 4; ++k)
             {
-                const float top = m_Curve.GetScalar();
-                const float bottom = m_Form == kMinMaxFormScalar ? top : m_Curve.GetMinScalar();
-                for (int k = 0; k < 4; ++k)
-                {
-                    const float square = t[k] * t[k] * 0.5f;
-                    high[0][k] = top * t[k];
-                    low[0][k] = bottom * t[k];
-                    high[1][k] = top * square;
-                    low[1][k] = bottom * square;
-                }
-                break;
+                const float square = t[k] * t[k] * 0.5f;
+                high[0][k] = top * t[k];
+                low[0][k] = bottom * t[k];
+                high[1][k] = top * square;
+                low[1][k] = bottom * square;
             }
-            case kMinMaxFormPolyCurve:
-            case kMinMaxFormTwoPolyCurves:
+            break;
+            }
+            case kFormOptimizedCurve:
+            case kFormOptimizedTwoCurves:
                 for (int k = 0; k < 4; ++k)
                 {
                     high[0][k] = m_Poly[0].EvaluateIntegrated(t[k]);
@@ -132,7 +132,7 @@ private:
     const MinMaxCurve& m_Curve;
     MinMaxCurveForm m_Form;
     // Integrated max and min, then doubly integrated max and min.
-    TwoSegmentPolyCurve m_Poly[4];
+    PolynomialCurve m_Poly[4];
     PiecewisePolyCurve m_Pieces[4];
     bool m_Fits = false;
 };
@@ -158,8 +158,7 @@ void ForceModule::ResetToDefaults()
 }
 
 void ForceModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                         ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* steps,
-                         size_t stepStride)
+                         ParticleStorage& particles, size_t first, size_t end, const float* steps, size_t stepStride)
 {
     if (first >= end)
         return;
@@ -193,7 +192,7 @@ void ForceModule::Update(const ParticleSystemReadOnlyState& settings, const Part
 }
 
 void ForceModule::UpdateProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                                   ParticleSystemParticleArrays& particles) const
+                                   ParticleStorage& particles) const
 {
     const size_t count = particles.count();
     if (count == 0)

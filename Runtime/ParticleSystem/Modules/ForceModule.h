@@ -6,7 +6,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 class Matrix4x4f;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 struct ParticleSystemState;
 
@@ -22,12 +22,11 @@ public:
     // One step over the particles [first, end): velocity += step * force. steps as for the limit
     // module; with randomizePerFrame every group draws three values from the module's stream.
     void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* steps,
-                size_t stepStride);
+                ParticleStorage& particles, size_t first, size_t end, const float* steps, size_t stepStride);
     // The whole effect of the force since each particle's birth, in closed form, over every particle:
     // position += L^2 M (double integral), velocity += L M (integral), L the start lifetime.
     void UpdateProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                          ParticleSystemParticleArrays& particles) const;
+                          ParticleStorage& particles) const;
     // The box (min xyz, max xyz) the force can move a particle within time T.
     void CalculateProceduralBounds(float box[6], const Matrix4x4f& worldToLocal, float T) const;
 

@@ -1,6 +1,6 @@
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModule.h"
 #include "Runtime/ParticleSystem/MinMaxCurveEvaluate4.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -17,8 +17,7 @@ bool IsConstantForm(uint16_t mode)
 
 // One loop per curve form and source; kStored reads each particle's birth velocity.
 template <MinMaxCurveForm kForm, bool kStored>
-void AddShare(const MinMaxCurve& curve, ParticleSystemParticleArrays& particles, size_t first, size_t end,
-              const Vector3f& current)
+void AddShare(const MinMaxCurve& curve, ParticleStorage& particles, size_t first, size_t end, const Vector3f& current)
 {
     const MinMaxCurveLanes<kForm> lanes(curve);
     const Lane4f source[3] = {Lane4Splat(current.x), Lane4Splat(current.y), Lane4Splat(current.z)};
@@ -38,21 +37,21 @@ void AddShare(const MinMaxCurve& curve, ParticleSystemParticleArrays& particles,
 }
 
 template <bool kStored>
-void AddShareOfForm(const MinMaxCurve& curve, ParticleSystemParticleArrays& particles, size_t first, size_t end,
+void AddShareOfForm(const MinMaxCurve& curve, ParticleStorage& particles, size_t first, size_t end,
                     const Vector3f& current)
 {
     switch (curve.GetEvaluateForm())
     {
-        case kMinMaxFormTwoScalars:
-            return AddShare<kMinMaxFormTwoScalars, kStored>(curve, particles, first, end, current);
-        case kMinMaxFormScalar:
-            return AddShare<kMinMaxFormScalar, kStored>(curve, particles, first, end, current);
-        case kMinMaxFormTwoPolyCurves:
-            return AddShare<kMinMaxFormTwoPolyCurves, kStored>(curve, particles, first, end, current);
-        case kMinMaxFormPolyCurve:
-            return AddShare<kMinMaxFormPolyCurve, kStored>(curve, particles, first, end, current);
-        case kMinMaxFormGeneral:
-            return AddShare<kMinMaxFormGeneral, kStored>(curve, particles, first, end, current);
+    case kFormTwoConstants:
+        return AddShare<kFormTwoConstants, kStored>(curve, particles, first, end, current);
+    case kFormConstant:
+        return AddShare<kFormConstant, kStored>(curve, particles, first, end, current);
+    case kFormOptimizedTwoCurves:
+        return AddShare<kFormOptimizedTwoCurves, kStored>(curve, particles, first, end, current);
+    case kFormOptimizedCurve:
+        return AddShare<kFormOptimizedCurve, kStored>(curve, particles, first, end, current);
+    case kFormCurve:
+        return AddShare<kFormCurve, kStored>(curve, particles, first, end, current);
     }
 }
 } // namespace
@@ -70,7 +69,7 @@ void InheritVelocityModule::ResetToDefaults()
     m_Curve.Reset(kMinMaxCurveScalar, 0.0f);
 }
 
-void InheritVelocityModule::ApplyAtBirth(ParticleSystemParticleArrays& particles, size_t first, size_t end,
+void InheritVelocityModule::ApplyAtBirth(ParticleStorage& particles, size_t first, size_t end,
                                          const Vector3f& emitterVelocity) const
 {
     if (m_Mode != kInheritVelocityInitial)
@@ -94,7 +93,7 @@ void InheritVelocityModule::ApplyAtBirth(ParticleSystemParticleArrays& particles
 }
 
 void InheritVelocityModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                                   ParticleSystemParticleArrays& particles, size_t first, size_t end) const
+                                   ParticleStorage& particles, size_t first, size_t end) const
 {
     if (settings.moveWithTransform != kSimulationSpaceWorld || first >= end)
         return;

@@ -6,7 +6,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 struct ParticleSystemState;
 
@@ -29,12 +29,11 @@ public:
     // The birth-time part of the initial mode, for the new particles [first, end) of a world-space
     // system: a constant share is added to their velocity once, while a curve's emitter velocity is
     // kept with each particle for Update. Nothing in the current mode.
-    void ApplyAtBirth(ParticleSystemParticleArrays& particles, size_t first, size_t end,
-                      const Vector3f& emitterVelocity) const;
+    void ApplyAtBirth(ParticleStorage& particles, size_t first, size_t end, const Vector3f& emitterVelocity) const;
     // Adds the share of this frame to the animated velocities of [first, end), four at a time from
     // first: the current emitter velocity, or each particle's own from its birth.
     void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                ParticleSystemParticleArrays& particles, size_t first, size_t end) const;
+                ParticleStorage& particles, size_t first, size_t end) const;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

@@ -11,7 +11,7 @@ class Matrix4x4f;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
 class Vector3f;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleInheritedBlock;
 struct ParticleSystemEmissionBatch;
 struct ParticleSystemEmitParams;
@@ -31,19 +31,19 @@ public:
     // the emitter origin, its forward axis as the direction, a seed and the start curves at the
     // normalised emission time, drawn from random: the module's own generator, or one a
     // sub-emitter batch derives from its trigger so that batches need no order.
-    void Start(ParticleSystemParticleArrays& particles, Rand4& random, const Matrix4x4f& emitter, size_t first,
-               size_t end, float time) const;
+    void Start(ParticleStorage& particles, Rand4& random, const Matrix4x4f& emitter, size_t first, size_t end,
+               float time) const;
     // Lane k of the generator from seed + 367 k.
     void SetRandomSeed(uint32_t seed) { random.SetSeed(seed); }
     // The fields of a script's emit request it left unset, drawn from random at the system's
     // normalised time, one property at a time over all records; records has room for count rounded
     // up to four. No sign, offset or tint applies; the given lifetime becomes the remaining one too.
     void StartFromEmitParams(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                             const ParticleSystemParticleArrays& particles, const Matrix4x4f& emitter,
+                             const ParticleStorage& particles, const Matrix4x4f& emitter,
                              const ParticleSystemEmitParams& params, ParticleSystemParticle* records, size_t count);
     // The particles of a past emission still alive, at index on, each with the age it has reached;
     // a group of four dead in every lane is not made. Advances index and returns the count written.
-    size_t StartReplayed(const ParticleSystemReadOnlyState& settings, ParticleSystemParticleArrays& particles,
+    size_t StartReplayed(const ParticleSystemReadOnlyState& settings, ParticleStorage& particles,
                          const Matrix4x4f& emitter, const Vector3f& emitterVelocity,
                          const ParticleSystemEmissionBatch& record, size_t& index);
 
@@ -56,8 +56,8 @@ public:
     // space, added to the velocities; the animated velocities cleared, the rotational speeds too
     // when clearRotationalSpeed is set.
     void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* dt,
-                bool clearRotationalSpeed, size_t stepStride = 0) const;
+                ParticleStorage& particles, size_t first, size_t end, const float* dt, bool clearRotationalSpeed,
+                size_t stepStride = 0) const;
     // Lets the missing-physics warning be posted again.
     static void ResetMissingPhysicsWarning();
 

@@ -6,7 +6,7 @@
 #include "Runtime/ParticleSystem/GradientByteKernels.h"
 #include "Runtime/ParticleSystem/ParticleSubEmitterRequest.h"
 #include "Runtime/ParticleSystem/ParticleSystemEmitParams.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -38,8 +38,7 @@ Lane4f Splat(const Vector3f& v, int axis)
 }
 
 // The spin, the emitter velocity, the noise, the speed modifier and the axis of a group of four.
-void ClearMotion(ParticleSystemParticleArrays& particles, size_t i, const Vector3f& emitterVelocity,
-                 const Vector3f& axisOfRotation)
+void ClearMotion(ParticleStorage& particles, size_t i, const Vector3f& emitterVelocity, const Vector3f& axisOfRotation)
 {
     const Lane4f zero = Lane4Splat(0.0f);
     for (int a = 0; a < 3; ++a)
@@ -60,7 +59,7 @@ void ClearMotion(ParticleSystemParticleArrays& particles, size_t i, const Vector
 }
 
 // The sub-emitter accumulators and the custom data of a group of four.
-void ClearFurther(ParticleSystemParticleArrays& particles, size_t i)
+void ClearFurther(ParticleStorage& particles, size_t i)
 {
     const Lane4f zero = Lane4Splat(0.0f);
     for (int a = 0; a < particles.emitAccumulatorCount; ++a)
@@ -71,7 +70,7 @@ void ClearFurther(ParticleSystemParticleArrays& particles, size_t i)
                 Fill(component.data(), i, zero);
 }
 
-void ClearBits(ParticleSystemParticleArrays& particles, size_t first, size_t end)
+void ClearBits(ParticleStorage& particles, size_t first, size_t end)
 {
     if (particles.usesLights)
         for (size_t i = first; i < end; ++i)
@@ -83,7 +82,7 @@ void ClearBits(ParticleSystemParticleArrays& particles, size_t first, size_t end
 
 // Draws the seeds of a group of four and puts it at the origin moving along forward; returns each
 // particle's rotation sign.
-Lane4f Place(ParticleSystemParticleArrays& particles, size_t i, Rand4& random, float flip, const Vector3f& origin,
+Lane4f Place(ParticleStorage& particles, size_t i, Rand4& random, float flip, const Vector3f& origin,
              const Vector3f& forward)
 {
     const Lane4u seeds = Draw(random);
@@ -120,8 +119,8 @@ ColorRGBA32 Color(uint32_t word)
 }
 } // namespace
 
-void InitialModule::Start(ParticleSystemParticleArrays& particles, Rand4& random, const Matrix4x4f& emitter,
-                          size_t first, size_t end, float time) const
+void InitialModule::Start(ParticleStorage& particles, Rand4& random, const Matrix4x4f& emitter, size_t first,
+                          size_t end, float time) const
 {
     static const ParticleInheritedBlock kNothingInherited;
     const ParticleInheritedBlock& from = inherited != nullptr ? *inherited : kNothingInherited;
@@ -189,9 +188,8 @@ void InitialModule::Start(ParticleSystemParticleArrays& particles, Rand4& random
     ClearBits(particles, first, end);
 }
 
-
 void InitialModule::StartFromEmitParams(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                                        const ParticleSystemParticleArrays& particles, const Matrix4x4f& emitter,
+                                        const ParticleStorage& particles, const Matrix4x4f& emitter,
                                         const ParticleSystemEmitParams& params, ParticleSystemParticle* records,
                                         size_t count)
 {
@@ -268,9 +266,8 @@ void InitialModule::StartFromEmitParams(const ParticleSystemReadOnlyState& setti
     });
 }
 
-size_t InitialModule::StartReplayed(const ParticleSystemReadOnlyState& settings,
-                                    ParticleSystemParticleArrays& particles, const Matrix4x4f& emitter,
-                                    const Vector3f& emitterVelocity,
+size_t InitialModule::StartReplayed(const ParticleSystemReadOnlyState& settings, ParticleStorage& particles,
+                                    const Matrix4x4f& emitter, const Vector3f& emitterVelocity,
                                     const ParticleSystemEmissionBatch& record, size_t& index)
 {
     const size_t begin = index;

@@ -6,7 +6,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/MinMaxCurveEvaluate4.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -20,8 +20,8 @@ std::atomic_flag s_MissingPhysicsWarned = ATOMIC_FLAG_INIT;
 // dt times gravity per lane, or that times the per-particle modifier, into the three velocities. dt
 // holds four lanes, or with a stride one step per particle from first on.
 template <MinMaxCurveForm kForm, bool kPerParticle>
-void AddGravity(const MinMaxCurve& modifier, ParticleSystemParticleArrays& particles, size_t first, size_t end,
-                const float* dt, size_t stepStride, const Vector3f& g, float t)
+void AddGravity(const MinMaxCurve& modifier, ParticleStorage& particles, size_t first, size_t end, const float* dt,
+                size_t stepStride, const Vector3f& g, float t)
 {
     float* __restrict vx = particles.velocity[0].data();
     float* __restrict vy = particles.velocity[1].data();
@@ -66,7 +66,7 @@ Vector3f InitialModule::GetGravity() const
 }
 
 void InitialModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                           ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* dt,
+                           ParticleStorage& particles, size_t first, size_t end, const float* dt,
                            bool clearRotationalSpeed, size_t stepStride) const
 {
     const float t = state.playbackTime / settings.lengthInSec;
@@ -78,14 +78,14 @@ void InitialModule::Update(const ParticleSystemReadOnlyState& settings, const Pa
         const Vector3f g = local ? state.worldToLocal.MultiplyVector3(world) : world;
         switch (gravityModifier.GetEvaluateForm())
         {
-        case kMinMaxFormTwoScalars:
-            AddGravity<kMinMaxFormTwoScalars, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
+        case kFormTwoConstants:
+            AddGravity<kFormTwoConstants, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
             break;
-        case kMinMaxFormTwoPolyCurves:
-            AddGravity<kMinMaxFormTwoPolyCurves, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
+        case kFormOptimizedTwoCurves:
+            AddGravity<kFormOptimizedTwoCurves, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
             break;
         default:
-            AddGravity<kMinMaxFormGeneral, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
+            AddGravity<kFormCurve, true>(gravityModifier, particles, first, end, dt, stepStride, g, t);
             break;
         }
     }
@@ -94,7 +94,7 @@ void InitialModule::Update(const ParticleSystemReadOnlyState& settings, const Pa
         // One modifier for the whole system, folded into the gravity once.
         const Vector3f scaled = world * gravityModifier.Evaluate(t, 0.0f);
         const Vector3f g = local ? state.worldToLocal.MultiplyVector3(scaled) : scaled;
-        AddGravity<kMinMaxFormScalar, false>(gravityModifier, particles, first, end, dt, stepStride, g, t);
+        AddGravity<kFormConstant, false>(gravityModifier, particles, first, end, dt, stepStride, g, t);
     }
     for (int axis = 0; axis < 3; ++axis)
         Zero(particles.animatedVelocity[axis].data(), first, end);

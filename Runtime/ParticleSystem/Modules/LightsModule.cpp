@@ -2,7 +2,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/ParticleSystem/Modules/ParticleLightState.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 LightsModule::LightsModule(MemLabelId label)
     : rangeCurve(label), intensityCurve(label), random(Rand::FromSeed(0)), ratioAccumulator(0.0f), m_Template(nullptr),
@@ -41,7 +41,7 @@ void LightsModule::SeedRandom(uint32_t seed)
     ratioAccumulator = 0.0f;
 }
 
-void LightsModule::SelectNewParticles(ParticleSystemParticleArrays& particles, size_t first, size_t count)
+void LightsModule::SelectNewParticles(ParticleStorage& particles, size_t first, size_t count)
 {
     const size_t end = particles.count();
     if (!particles.usesLights || particles.hasLight.GetBitCount() < end)

@@ -8,7 +8,7 @@
 #include "Runtime/ParticleSystem/ShapeSourceReference.h"
 
 class ParticleSystemModules;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
 class SharedLightState;
@@ -40,7 +40,7 @@ public:
     void SeedRandom(uint32_t seed);
     // Sets or clears the light bit of every particle from first to the end of the store; count of
     // them are new this time.
-    void SelectNewParticles(ParticleSystemParticleArrays& particles, size_t first, size_t count);
+    void SelectNewParticles(ParticleStorage& particles, size_t first, size_t count);
     // Main thread, before the update job: takes the template light's current settings block, and the
     // particle renderer's mode (4 draws meshes), which sizes the lights of per-axis sized particles.
     void AcquireTemplateLight(int32_t renderMode = 0);
@@ -48,8 +48,7 @@ public:
 
     // One light per lit particle of [begin, end), built from the template.
     void Update(const ParticleSystemModules& modules, const ParticleSystemReadOnlyState& settings,
-                const ParticleSystemState& state, const ParticleSystemParticleArrays& particles, size_t begin,
-                size_t end);
+                const ParticleSystemState& state, const ParticleStorage& particles, size_t begin, size_t end);
     // Lights only this module still holds go back to the free pool.
     void RecycleLights();
     // The culling pass's hand-over for one light type: at most maxLights of the frame's lights, oldest

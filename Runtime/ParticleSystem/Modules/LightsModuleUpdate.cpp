@@ -6,7 +6,7 @@
 #include "Runtime/ParticleSystem/Modules/LightsModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleLightState.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -37,8 +37,7 @@ float EvaluateForParticle(const MinMaxCurve& curve, float t, uint32_t seed)
 }
 
 // The light's colour of particle i: its stored colour through the enabled colour modules.
-ColorRGBA32 ParticleLightColor(const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
-                               size_t i)
+ColorRGBA32 ParticleLightColor(const ParticleSystemModules& modules, const ParticleStorage& particles, size_t i)
 {
     ColorRGBA32 c = particles.color[i];
     if (!modules.color.GetEnabled() && !modules.colorBySpeed.GetEnabled())
@@ -52,7 +51,7 @@ ColorRGBA32 ParticleLightColor(const ParticleSystemModules& modules, const Parti
     return c;
 }
 
-float ParticleSizeForRange(const ParticleSystemParticleArrays& particles, size_t i, int32_t renderMode)
+float ParticleSizeForRange(const ParticleStorage& particles, size_t i, int32_t renderMode)
 {
     const ParticleFloatArray* size = particles.usesCurrentSize ? particles.currentSize : particles.startSize;
     if (!particles.uses3DSize)
@@ -75,7 +74,7 @@ void InvertTranslation(const Matrix4x4f& identityInverse, const Vector3f& p, Mat
 
 // Placement and orientation of one light: points only move, other lights look along the motion.
 void PlaceLight(SharedLightState& out, const Matrix4x4f& placement, const Matrix4x4f& identityInverse,
-                const ParticleSystemParticleArrays& particles, size_t i, bool orient)
+                const ParticleStorage& particles, size_t i, bool orient)
 {
     const Vector3f p = placement.MultiplyPoint3(
         Vector3f(particles.position[0][i], particles.position[1][i], particles.position[2][i]));
@@ -127,8 +126,7 @@ bool ReachesView(const LightCullingPlane& plane, const Vector3f& position, float
 } // namespace
 
 void LightsModule::Update(const ParticleSystemModules& modules, const ParticleSystemReadOnlyState& settings,
-                          const ParticleSystemState& state, const ParticleSystemParticleArrays& particles,
-                          size_t begin, size_t end)
+                          const ParticleSystemState& state, const ParticleStorage& particles, size_t begin, size_t end)
 {
     RecycleLights();
     if (m_Template == nullptr || !particles.usesLights)

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 namespace
 {
@@ -56,8 +56,7 @@ void NoiseModule::ResetToDefaults()
     m_ScrollOffset = 0.0f;
 }
 
-void NoiseModule::UpdateSize(ParticleSystemParticleArrays& particles, bool sizeWritten, size_t first,
-                             size_t end) const
+void NoiseModule::UpdateSize(ParticleStorage& particles, bool sizeWritten, size_t first, size_t end) const
 {
     if (sizeAmount.GetScalar() == 0.0f || !particles.usesNoiseImpulse || !particles.usesCurrentSize || first >= end)
         return;

@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 
 // How a range of particles is cut into noise jobs: jobs of stride particles from the range's first,
@@ -34,11 +34,11 @@ public:
     // same four. scroll advances the field by the first step at the scroll speed of playbackTime; it
     // is set on every update but those of single birth groups, so batches from sub-emitters scroll
     // it again within a frame.
-    void Update(const ParticleSystemReadOnlyState& settings, ParticleSystemParticleArrays& particles, size_t first,
-                size_t end, const float* steps, size_t stepStride, bool scroll, float playbackTime);
+    void Update(const ParticleSystemReadOnlyState& settings, ParticleStorage& particles, size_t first, size_t end,
+                const float* steps, size_t stepStride, bool scroll, float playbackTime);
     // Scales the sizes of [first, end) by the frame's noise; sizeWritten says that a size module
     // already wrote the current sizes this pass, which are then scaled in place.
-    void UpdateSize(ParticleSystemParticleArrays& particles, bool sizeWritten, size_t first, size_t end) const;
+    void UpdateSize(ParticleStorage& particles, bool sizeWritten, size_t first, size_t end) const;
     // The system's random state was seeded anew.
     void ResetScrollOffset() { m_ScrollOffset = 0.0f; }
     float GetScrollOffset() const { return m_ScrollOffset; }
@@ -68,11 +68,11 @@ private:
     // One instance per dimension and octave form picks the axes form; the twelve job starters cut the
     // range and run their kernel on each job (NoiseModuleJobs.cpp).
     template <int kDimensions, bool kFractal>
-    void SelectAxesForm(ParticleSystemParticleArrays& particles, const ParticleSystemReadOnlyState& settings,
-                        size_t first, size_t end, const float* steps, size_t stepStride) const;
+    void SelectAxesForm(ParticleStorage& particles, const ParticleSystemReadOnlyState& settings, size_t first,
+                        size_t end, const float* steps, size_t stepStride) const;
     template <int kDimensions, bool kFractal, bool kSeparate>
-    void ScheduleJobs(ParticleSystemParticleArrays& particles, const ParticleSystemReadOnlyState& settings,
-                      size_t first, size_t end, const float* steps, size_t stepStride) const;
+    void ScheduleJobs(ParticleStorage& particles, const ParticleSystemReadOnlyState& settings, size_t first, size_t end,
+                      const float* steps, size_t stepStride) const;
     template <int kDimensions, bool kFractal, bool kSeparate> static void UpdateJob(void* jobData);
 
     float m_ScrollOffset;

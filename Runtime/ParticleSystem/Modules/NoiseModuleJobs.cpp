@@ -8,7 +8,7 @@
 #include "Runtime/ParticleSystem/Modules/NoiseGradients.h"
 #include "Runtime/ParticleSystem/Modules/NoiseModule.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 
 namespace
@@ -22,7 +22,7 @@ constexpr size_t kStackScratchBytes = 1999;
 struct alignas(16) NoiseJobData
 {
     const NoiseModule* module;
-    ParticleSystemParticleArrays* particles;
+    ParticleStorage* particles;
     uint64_t begin;
     uint64_t end;
     // The system's three random values, and 0.
@@ -82,9 +82,8 @@ NoiseJobSplit SplitNoiseJobs(size_t count)
     return NoiseJobSplit{jobs, (perJob + 3) & ~size_t(3)};
 }
 
-void NoiseModule::Update(const ParticleSystemReadOnlyState& settings, ParticleSystemParticleArrays& particles,
-                         size_t first, size_t end, const float* steps, size_t stepStride, bool scroll,
-                         float playbackTime)
+void NoiseModule::Update(const ParticleSystemReadOnlyState& settings, ParticleStorage& particles, size_t first,
+                         size_t end, const float* steps, size_t stepStride, bool scroll, float playbackTime)
 {
     if (scroll)
         m_ScrollOffset += steps[0] * scrollSpeed.Evaluate(playbackTime / settings.lengthInSec, 1.0f);
@@ -109,8 +108,8 @@ void NoiseModule::Update(const ParticleSystemReadOnlyState& settings, ParticleSy
 }
 
 template <int kDimensions, bool kFractal>
-void NoiseModule::SelectAxesForm(ParticleSystemParticleArrays& particles, const ParticleSystemReadOnlyState& settings,
-                                 size_t first, size_t end, const float* steps, size_t stepStride) const
+void NoiseModule::SelectAxesForm(ParticleStorage& particles, const ParticleSystemReadOnlyState& settings, size_t first,
+                                 size_t end, const float* steps, size_t stepStride) const
 {
     if (separateAxes)
         ScheduleJobs<kDimensions, kFractal, true>(particles, settings, first, end, steps, stepStride);
@@ -119,8 +118,8 @@ void NoiseModule::SelectAxesForm(ParticleSystemParticleArrays& particles, const 
 }
 
 template <int kDimensions, bool kFractal, bool kSeparate>
-void NoiseModule::ScheduleJobs(ParticleSystemParticleArrays& particles, const ParticleSystemReadOnlyState& settings,
-                               size_t first, size_t end, const float* steps, size_t stepStride) const
+void NoiseModule::ScheduleJobs(ParticleStorage& particles, const ParticleSystemReadOnlyState& settings, size_t first,
+                               size_t end, const float* steps, size_t stepStride) const
 {
     const NoiseJobSplit split = SplitNoiseJobs(end - first);
     alignas(16) unsigned char listStack[kStackScratchBytes + 1];
@@ -167,7 +166,7 @@ template <int kDimensions, bool kFractal, bool kSeparate> void NoiseModule::Upda
 {
     const NoiseJobData& job = *static_cast<const NoiseJobData*>(jobData);
     const NoiseModule& m = *job.module;
-    ParticleSystemParticleArrays& p = *job.particles;
+    ParticleStorage& p = *job.particles;
     constexpr size_t kBlock = kParticleCurveBlock;
     const int axes = kSeparate ? 3 : 1;
 

@@ -37,16 +37,16 @@ template <template <MinMaxCurveForm> class Kernel, class... Args> void ByForm(co
 {
     switch (curve.GetEvaluateForm())
     {
-        case kMinMaxFormScalar:
-            return Kernel<kMinMaxFormScalar>::Run(curve, args...);
-        case kMinMaxFormTwoScalars:
-            return Kernel<kMinMaxFormTwoScalars>::Run(curve, args...);
-        case kMinMaxFormPolyCurve:
-            return Kernel<kMinMaxFormPolyCurve>::Run(curve, args...);
-        case kMinMaxFormTwoPolyCurves:
-            return Kernel<kMinMaxFormTwoPolyCurves>::Run(curve, args...);
-        case kMinMaxFormGeneral:
-            return Kernel<kMinMaxFormGeneral>::Run(curve, args...);
+    case kFormConstant:
+        return Kernel<kFormConstant>::Run(curve, args...);
+    case kFormTwoConstants:
+        return Kernel<kFormTwoConstants>::Run(curve, args...);
+    case kFormOptimizedCurve:
+        return Kernel<kFormOptimizedCurve>::Run(curve, args...);
+    case kFormOptimizedTwoCurves:
+        return Kernel<kFormOptimizedTwoCurves>::Run(curve, args...);
+    case kFormCurve:
+        return Kernel<kFormCurve>::Run(curve, args...);
     }
 }
 
@@ -60,8 +60,8 @@ template <MinMaxCurveForm kForm> struct SpinKernel
 };
 } // namespace
 
-void ScaleSizeGroups(ParticleSystemParticleArrays& particles, const MinMaxCurve* const curves[3], uint32_t offset,
-                     const float* t, const ParticleFloatArray* base, size_t begin, size_t count)
+void ScaleSizeGroups(ParticleStorage& particles, const MinMaxCurve* const curves[3], uint32_t offset, const float* t,
+                     const ParticleFloatArray* base, size_t begin, size_t count)
 {
     const uint32_t* seeds = particles.randomSeed.data() + begin;
     for (int a = 0; a < (particles.uses3DSize ? 3 : 1); ++a)
@@ -73,8 +73,8 @@ void ScaleSizeGroups(ParticleSystemParticleArrays& particles, const MinMaxCurve*
     }
 }
 
-void AddSpinGroups(ParticleSystemParticleArrays& particles, const MinMaxCurve* const curves[3], bool threeAxes,
-                   uint32_t offset, float randomizeDirection, const float* t, size_t begin, size_t count)
+void AddSpinGroups(ParticleStorage& particles, const MinMaxCurve* const curves[3], bool threeAxes, uint32_t offset,
+                   float randomizeDirection, const float* t, size_t begin, size_t count)
 {
     const uint32_t* seeds = particles.randomSeed.data() + begin;
     alignas(16) float sign[kParticleCurveBlock];

@@ -3,7 +3,7 @@
 #include "Runtime/ParticleSystem/Modules/ParticleSizeGroups.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 namespace
 {
@@ -26,8 +26,8 @@ void RotationBySpeedModule::ResetToDefaults()
     separateAxes = false;
 }
 
-void RotationBySpeedModule::Update(ParticleSystemParticleArrays& particles, float randomizeRotationDirection,
-                                   size_t first, size_t end) const
+void RotationBySpeedModule::Update(ParticleStorage& particles, float randomizeRotationDirection, size_t first,
+                                   size_t end) const
 {
     if (!particles.usesAngularVelocity)
         return;

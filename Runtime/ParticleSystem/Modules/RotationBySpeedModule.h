@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 
 // Angular velocity by each particle's speed, mapped through range into [0, 1].
 class RotationBySpeedModule : public ParticleSystemModule
@@ -17,8 +17,7 @@ public:
 
     // Adds the module's spin to the angular velocities of [first, end); a particle whose direction
     // value is at most randomizeRotationDirection spins the other way.
-    void Update(ParticleSystemParticleArrays& particles, float randomizeRotationDirection, size_t first,
-                size_t end) const;
+    void Update(ParticleStorage& particles, float randomizeRotationDirection, size_t first, size_t end) const;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "Runtime/ParticleSystem/Modules/ParticleSizeGroups.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 namespace
 {
@@ -25,7 +25,7 @@ void RotationModule::ResetToDefaults()
     separateAxes = false;
 }
 
-void RotationModule::Update(ParticleSystemParticleArrays& particles, float randomizeRotationDirection, size_t first,
+void RotationModule::Update(ParticleStorage& particles, float randomizeRotationDirection, size_t first,
                             size_t end) const
 {
     if (!particles.usesAngularVelocity)

@@ -4,7 +4,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 
 // Angular velocity over each particle's lifetime, in radians per second; z alone unless separateAxes.
 class RotationModule : public ParticleSystemModule
@@ -16,8 +16,7 @@ public:
 
     // Adds the module's spin to the angular velocities of [first, end); a particle whose direction
     // value is at most randomizeRotationDirection spins the other way.
-    void Update(ParticleSystemParticleArrays& particles, float randomizeRotationDirection, size_t first,
-                size_t end) const;
+    void Update(ParticleStorage& particles, float randomizeRotationDirection, size_t first, size_t end) const;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

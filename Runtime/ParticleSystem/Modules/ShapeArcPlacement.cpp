@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePlacement.h"
 #include "Runtime/ParticleSystem/Modules/ShapeTextureSampler.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 using namespace shape4;
 
@@ -294,7 +294,7 @@ void PlaceArcShape(const ShapeModule& module, const ShapeBatchContext& context)
     shape.coneRandomDirection = module.randomDirectionAmount;
     const float finishRandomDirection = type == kShapeCone ? 0.0f : context.randomDirectionAmount;
 
-    ParticleSystemParticleArrays& particles = *context.particles;
+    ParticleStorage& particles = *context.particles;
     for (size_t j = context.startIndex; j < particles.count(); j += 4)
     {
         float theta[4], u[4], v[4];

@@ -57,7 +57,7 @@ float TriangleArea(const float a[3], const float b[3], const float c[3])
 struct ElementWriter
 {
     const PositionReader& positions;
-    dynamic_array<ShapeEmissionElement>& elements;
+    dynamic_array<EmissionElement>& elements;
     uint32_t ordinal;
     float total;
 
@@ -69,7 +69,7 @@ struct ElementWriter
         positions.Read(a, pa);
         positions.Read(b, pb);
         const float weight = Distance(pa, pb);
-        elements.push_back(ShapeEmissionElement{weight, a, b, b, ordinal});
+        elements.push_back(EmissionElement{weight, a, b, b, ordinal});
         total += weight;
     }
     void Triangle(uint32_t a, uint32_t b, uint32_t c)
@@ -81,14 +81,14 @@ struct ElementWriter
         positions.Read(b, pb);
         positions.Read(c, pc);
         const float weight = TriangleArea(pa, pb, pc);
-        elements.push_back(ShapeEmissionElement{weight, a, b, c, ordinal});
+        elements.push_back(EmissionElement{weight, a, b, c, ordinal});
         total += weight;
     }
 };
 } // namespace
 
 ShapeEmissionBuild BuildShapeEmissionElements(const SharedMeshData& geometry, int32_t subMesh,
-                                              dynamic_array<ShapeEmissionElement>& elements)
+                                              dynamic_array<EmissionElement>& elements)
 {
     ShapeEmissionBuild build = {0.0f, 0, 0, false};
     elements.resize_uninitialized(0);
@@ -159,7 +159,7 @@ ShapeEmissionBuild BuildShapeEmissionElements(const SharedMeshData& geometry, in
     return build;
 }
 
-void BuildShapeEmissionBuckets(const dynamic_array<ShapeEmissionElement>& elements, float totalWeight,
+void BuildShapeEmissionBuckets(const dynamic_array<EmissionElement>& elements, float totalWeight,
                                dynamic_array<ShapeEmissionBucket>& buckets)
 {
     const size_t bucketCount = std::min(elements.size(), kMaxBuckets);
@@ -178,9 +178,8 @@ void BuildShapeEmissionBuckets(const dynamic_array<ShapeEmissionElement>& elemen
     }
 }
 
-uint32_t FindShapeEmissionElement(const ShapeEmissionElement* elements, size_t count,
-                                  const ShapeEmissionBucket* buckets, size_t bucketCount, float totalWeight, float c,
-                                  float& fraction)
+uint32_t FindShapeEmissionElement(const EmissionElement* elements, size_t count, const ShapeEmissionBucket* buckets,
+                                  size_t bucketCount, float totalWeight, float c, float& fraction)
 {
     fraction = 0.0f;
     const float target = c * totalWeight;

@@ -6,7 +6,7 @@
 class SharedMeshData;
 
 // A triangle, or a segment whose c repeats b, weighted by its area or length.
-struct ShapeEmissionElement
+struct EmissionElement
 {
     float weight;
     uint32_t a, b, c;
@@ -33,11 +33,10 @@ struct ShapeEmissionBuild
 // The elements of the selected sub-meshes (all, or only subMesh when it is at least 0). Indices
 // past the vertex count drop their element; index ranges are cut to the index buffer.
 ShapeEmissionBuild BuildShapeEmissionElements(const SharedMeshData& geometry, int32_t subMesh,
-                                              dynamic_array<ShapeEmissionElement>& elements);
+                                              dynamic_array<EmissionElement>& elements);
 // min(element count, 50) buckets at equal shares of the total weight.
-void BuildShapeEmissionBuckets(const dynamic_array<ShapeEmissionElement>& elements, float totalWeight,
+void BuildShapeEmissionBuckets(const dynamic_array<EmissionElement>& elements, float totalWeight,
                                dynamic_array<ShapeEmissionBucket>& buckets);
 // The element holding the fraction c of the total weight, and how far into it the fraction lies.
-uint32_t FindShapeEmissionElement(const ShapeEmissionElement* elements, size_t count,
-                                  const ShapeEmissionBucket* buckets, size_t bucketCount, float totalWeight, float c,
-                                  float& fraction);
+uint32_t FindShapeEmissionElement(const EmissionElement* elements, size_t count, const ShapeEmissionBucket* buckets,
+                                  size_t bucketCount, float totalWeight, float c, float& fraction);

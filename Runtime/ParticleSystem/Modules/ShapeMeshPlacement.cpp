@@ -9,7 +9,7 @@
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePlacement.h"
 #include "Runtime/ParticleSystem/Modules/ShapeTextureSampler.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 using namespace shape4;
 
@@ -205,10 +205,10 @@ public:
         uint32_t vertex[4];
         for (int i = 0; i < 4; ++i)
         {
-            const ShapeEmissionElement& e = module.m_EmissionElements[elementIndex[i]];
+            const EmissionElement& e = module.m_EmissionElements[elementIndex[i]];
             vertex[i] = corner[i] == 0 ? e.a : (corner[i] == 1 ? e.b : e.c);
         }
-        Fetch(vertex, out);
+        FetchVertices(vertex, out);
         if (m_Colour.stride == 0)
             for (int i = 0; i < 4; ++i)
                 out.colour[i] = MaterialColour(elementIndex[i]);
@@ -217,13 +217,18 @@ public:
 
     void SampleVertex(const uint32_t vertex[4], Vertices4& out)
     {
-        Fetch(vertex, out);
+        FetchVertices(vertex, out);
         Finish(out);
     }
 
-    // Along the element's edges (triangle: a third of the parameter each) or by the barycentric
-    // weights of two draws.
-    void SampleElement(const float c[4], bool triangle, Vertices4& out)
+    // Along the element's edges (a triangle's three take a third of the parameter each).
+    void SampleEdge(const float c[4], Vertices4& out) { SampleElement<false>(c, out); }
+
+    // Inside the element by the barycentric weights of two draws.
+    void SampleTriangle(const float c[4], Vertices4& out) { SampleElement<true>(c, out); }
+
+private:
+    template <bool Triangle> void SampleElement(const float c[4], Vertices4& out)
     {
         ShapeModule& module = m_Module;
         uint32_t elementIndex[4];
@@ -233,7 +238,7 @@ public:
                                                        module.m_EmissionBuckets.data(), module.m_EmissionBuckets.size(),
                                                        module.m_TotalEmissionWeight, c[i], fraction[i]);
         float wa[4], wb[4], wc[4];
-        if (triangle)
+        if (Triangle)
         {
             float u1[4], u2[4];
             DrawUnit(module.m_Random, u1);
@@ -265,13 +270,13 @@ public:
         uint32_t vertex[3][4];
         for (int i = 0; i < 4; ++i)
         {
-            const ShapeEmissionElement& e = module.m_EmissionElements[elementIndex[i]];
+            const EmissionElement& e = module.m_EmissionElements[elementIndex[i]];
             vertex[0][i] = e.a;
             vertex[1][i] = e.b;
             vertex[2][i] = e.c;
         }
         for (int k = 0; k < 3; ++k)
-            Fetch(vertex[k], corner[k]);
+            FetchVertices(vertex[k], corner[k]);
         for (int i = 0; i < 4; ++i)
         {
             for (int r = 0; r < 3; ++r)
@@ -297,7 +302,6 @@ public:
         Finish(out);
     }
 
-private:
     static uint32_t WeightedColour(uint32_t colour, float weight)
     {
         const uint32_t w = static_cast<uint32_t>(Clamp01(weight) * 255.0f);
@@ -318,7 +322,7 @@ private:
         return ordinal < m_Module.m_MaterialColors.size() ? m_Module.m_MaterialColors[ordinal] : 0xFFFFFFFFu;
     }
 
-    void Fetch(const uint32_t vertex[4], Vertices4& out) const
+    void FetchVertices(const uint32_t vertex[4], Vertices4& out) const
     {
         uint32_t safe[4];
         for (int i = 0; i < 4; ++i)
@@ -402,7 +406,7 @@ template <class ColourReader>
 void PlaceOnMesh(ShapeModule& module, const SharedMeshData& geometry, const ShapeBatchContext& context)
 {
     MeshSampler<ColourReader> sampler(module, geometry, context.texture);
-    ParticleSystemParticleArrays& particles = *context.particles;
+    ParticleStorage& particles = *context.particles;
     const uint32_t vertexCount = std::max<uint32_t>(sampler.VertexCount(), 1);
     const uint32_t start = module.m_SequentialEmissionCount;
     const int32_t mode = module.m_MeshSpawn.mode;
@@ -452,7 +456,10 @@ void PlaceOnMesh(ShapeModule& module, const SharedMeshData& geometry, const Shap
                         phi = spread * Floor(phi / spread);
                     c[i] = mode == 1 ? Fraction(phi) : PingPongFold(phi);
                 }
-            sampler.SampleElement(c, triangle, sampled);
+            if (triangle)
+                sampler.SampleTriangle(c, sampled);
+            else
+                sampler.SampleEdge(c, sampled);
         }
 
         ShapeBlock p, d;

@@ -150,7 +150,7 @@ public:
     bool m_CachedUseMeshMaterialIndex;
     bool m_CachedUseMeshColors;
     SharedMeshData* m_AcquiredGeometry;
-    dynamic_array<ShapeEmissionElement> m_EmissionElements;
+    dynamic_array<EmissionElement> m_EmissionElements;
     dynamic_array<ShapeEmissionBucket> m_EmissionBuckets;
     dynamic_array<uint32_t> m_MaterialColors;
     dynamic_array<uint32_t> m_TexturePixels;

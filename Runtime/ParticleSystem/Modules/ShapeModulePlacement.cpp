@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/Modules/ShapeMeshPlacement.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeTextureSampler.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 using namespace shape4;
@@ -72,7 +72,7 @@ void PlaceBoxVolume(ShapeBatchContext context, bool flat)
 {
     if (flat)
         context.deriveAxis = false;
-    ParticleSystemParticleArrays& particles = *context.particles;
+    ParticleStorage& particles = *context.particles;
     for (size_t j = context.startIndex; j < particles.count(); j += 4)
     {
         float u1[4], u2[4], u3[4] = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -100,7 +100,7 @@ void PlaceBoxVolume(ShapeBatchContext context, bool flat)
 // pulls each coordinate towards the cube's minimum corner.
 void PlaceBoxSurface(const ShapeBatchContext& context, const Vector3f& thickness, bool edge)
 {
-    ParticleSystemParticleArrays& particles = *context.particles;
+    ParticleStorage& particles = *context.particles;
     const float t[3] = {thickness.x, thickness.y, thickness.z};
     for (size_t j = context.startIndex; j < particles.count(); j += 4)
     {
@@ -159,7 +159,7 @@ void BuildShapeMatrix(const ShapeModule& module, const Vector3f& shapeScale, flo
     }
 }
 
-ShapeBatchContext MakeShapeBatchContext(ShapeModule& module, ParticleSystemParticleArrays& particles,
+ShapeBatchContext MakeShapeBatchContext(ShapeModule& module, ParticleStorage& particles,
                                         const ParticleSystemState& state, const ShapeEmissionTiming& timing,
                                         const ShapeEmissionFrame& frame, size_t startIndex, bool deriveAxis,
                                         size_t count)
@@ -204,7 +204,7 @@ void RandomArcValue(Rand4& random, float range, float step, float out[4])
 void FinishBatch(const ShapeBatchContext& context, size_t first, ShapeBlock& p, ShapeBlock& d,
                  float randomDirectionAmount)
 {
-    ParticleSystemParticleArrays& particles = *context.particles;
+    ParticleStorage& particles = *context.particles;
     const bool alignRotation = context.alignToDirection && particles.uses3DRotation;
     const bool deriveAxis = context.deriveAxis && particles.usesAxisOfRotation;
     if (randomDirectionAmount > 0.0f || context.sphericalDirectionAmount > 0.0f || alignRotation || deriveAxis)
@@ -319,7 +319,7 @@ void FinishBatch(const ShapeBatchContext& context, size_t first, ShapeBlock& p, 
         }
 }
 
-void PlaceParticles(ShapeModule& module, ParticleSystemState& state, ParticleSystemParticleArrays& particles,
+void PlaceParticles(ShapeModule& module, ParticleSystemState& state, ParticleStorage& particles,
                     const ShapeEmissionTiming& timing, const ShapeEmissionFrame& frame, size_t startIndex,
                     bool deriveAxis, size_t count)
 {

@@ -4,7 +4,7 @@
 #include "Runtime/Math/Vector3.h"
 
 class ShapeModule;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemState;
 
 // When the particles of one emit call were born: the i-th at step fraction clamp(k * (g + i), 0, 1),
@@ -28,7 +28,7 @@ struct ShapeEmissionFrame
 // and overwrites each velocity with the shape direction. deriveAxis is clear when the emit request
 // brought its own rotation axis; count is the number this call emitted. Called only while the
 // shape module is enabled, after the new particles hold their start values.
-void PlaceParticles(ShapeModule& module, ParticleSystemState& state, ParticleSystemParticleArrays& particles,
+void PlaceParticles(ShapeModule& module, ParticleSystemState& state, ParticleStorage& particles,
                     const ShapeEmissionTiming& timing, const ShapeEmissionFrame& frame, size_t startIndex,
                     bool deriveAxis, size_t count);
 
@@ -46,7 +46,7 @@ struct ShapeBlock
 // What every batch of one placement call shares.
 struct ShapeBatchContext
 {
-    ParticleSystemParticleArrays* particles;
+    ParticleStorage* particles;
     Rand4* random;
     const ShapeTextureSampler* texture;
     // Emission frame rotation, column c in frame[c].
@@ -68,7 +68,7 @@ struct ShapeBatchContext
 // The shape matrix: scale, then the shape rotation, then the shape position, all scaled per axis by
 // the shape scale.
 void BuildShapeMatrix(const ShapeModule& module, const Vector3f& shapeScale, float matrix[3][4]);
-ShapeBatchContext MakeShapeBatchContext(ShapeModule& module, ParticleSystemParticleArrays& particles,
+ShapeBatchContext MakeShapeBatchContext(ShapeModule& module, ParticleStorage& particles,
                                         const ParticleSystemState& state, const ShapeEmissionTiming& timing,
                                         const ShapeEmissionFrame& frame, size_t startIndex, bool deriveAxis,
                                         size_t count);

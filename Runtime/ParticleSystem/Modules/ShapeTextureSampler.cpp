@@ -3,7 +3,7 @@
 #include <cmath>
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 namespace
 {
@@ -108,7 +108,7 @@ void ShapeTextureSampler::Sample(const float u[4], const float v[4], uint32_t ou
         out[i] = SampleOne(u[i], v[i]);
 }
 
-void ShapeTextureSampler::TintAndKill(ParticleSystemParticleArrays& particles, size_t first, const float u[4],
+void ShapeTextureSampler::TintAndKill(ParticleStorage& particles, size_t first, const float u[4],
                                       const float v[4]) const
 {
     uint32_t samples[4];

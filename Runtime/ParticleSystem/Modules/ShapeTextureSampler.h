@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class ShapeModule;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 
 // The texture look-up of one placement call: the module's pixel copy with its clip and switches.
 // Colours are 32-bit words, red in the low byte, then green, blue, alpha.
@@ -23,7 +23,7 @@ public:
     void Clip(uint32_t& colour) const;
     // Tints particles first to first + 3 by their samples and, with a threshold above 0, ends those
     // of them below the particle count that came out transparent.
-    void TintAndKill(ParticleSystemParticleArrays& particles, size_t first, const float u[4], const float v[4]) const;
+    void TintAndKill(ParticleStorage& particles, size_t first, const float u[4], const float v[4]) const;
 
     int32_t GetThreshold() const { return m_Threshold; }
 

@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -30,8 +30,7 @@ void SizeBySpeedModule::ResetToDefaults()
     separateAxes = false;
 }
 
-void SizeBySpeedModule::Update(ParticleSystemParticleArrays& particles, size_t first, size_t end,
-                               bool sizeModuleRan) const
+void SizeBySpeedModule::Update(ParticleStorage& particles, size_t first, size_t end, bool sizeModuleRan) const
 {
     const MinMaxCurve* const curves[3] = {&curve, separateAxes ? &y : &curve, separateAxes ? &z : &curve};
     const InverseLerpParams mapping = RangeToInverseLerpParams(range.x, range.y);

@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleSystemParticle;
 
 // Size by each particle's speed, mapped through range into [0, 1].
@@ -17,7 +17,7 @@ public:
     static const char* GetTypeString() { return "SizeBySpeedModule"; }
 
     // sizeModuleRan: the current sizes of these particles were already written in this step.
-    void Update(ParticleSystemParticleArrays& particles, size_t first, size_t end, bool sizeModuleRan) const;
+    void Update(ParticleStorage& particles, size_t first, size_t end, bool sizeModuleRan) const;
     void UpdateSingle(const ParticleSystemParticle& particle, bool threeAxes, float size[3]) const;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);

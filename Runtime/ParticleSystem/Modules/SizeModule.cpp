@@ -3,7 +3,7 @@
 #include "Runtime/ParticleSystem/Modules/ParticleSizeGroups.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -28,7 +28,7 @@ void SizeModule::ResetToDefaults()
     separateAxes = false;
 }
 
-void SizeModule::Update(ParticleSystemParticleArrays& particles, size_t first, size_t end) const
+void SizeModule::Update(ParticleStorage& particles, size_t first, size_t end) const
 {
     const MinMaxCurve* const curves[3] = {&curve, separateAxes ? &y : &curve, separateAxes ? &z : &curve};
     alignas(16) float t[kParticleCurveBlock];

@@ -4,7 +4,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleSystemParticle;
 
 // Size over each particle's lifetime.
@@ -16,7 +16,7 @@ public:
     static const char* GetTypeString() { return "SizeModule"; }
 
     // Current sizes of the particles [first, end) from their start sizes, four at a time from first.
-    void Update(ParticleSystemParticleArrays& particles, size_t first, size_t end) const;
+    void Update(ParticleStorage& particles, size_t first, size_t end) const;
     // Multiplies size (x only unless threeAxes) by the factors of one particle record.
     void UpdateSingle(const ParticleSystemParticle& particle, bool threeAxes, float size[3]) const;
 

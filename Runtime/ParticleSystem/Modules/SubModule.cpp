@@ -8,7 +8,7 @@
 #include "Runtime/ParticleSystem/ParticleScratchArray.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -99,8 +99,8 @@ size_t SubModule::GetSubEmitterSystems(ParticleSystem** systems, int32_t* proper
     return j;
 }
 
-void SubModule::Update(ParticleSystemUpdateData& data, ParticleSystemParticleArrays& particles, size_t begin,
-                       size_t end, const float dt[4]) const
+void SubModule::Update(ParticleSystemUpdateData& data, ParticleStorage& particles, size_t begin, size_t end,
+                       const float dt[4]) const
 {
     end = std::min(end, particles.count());
     const size_t births = data.subEmitterTypeCounts[kSubEmitterBirth];

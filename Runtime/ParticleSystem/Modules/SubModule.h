@@ -6,7 +6,7 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class ParticleSystem;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleSystemUpdateData;
 
 // One sub-emitter: the system by instance id, when it fires (0 birth, 1 collision, 2 death,
@@ -51,7 +51,7 @@ public:
                                 size_t counts[kTypeCount]) const;
     // The birth step over the particles [begin, end): each live parent particle emits into its
     // birth sub-emitters inside their emission windows. dt holds one step per lane of a group.
-    void Update(ParticleSystemUpdateData& data, ParticleSystemParticleArrays& particles, size_t begin, size_t end,
+    void Update(ParticleSystemUpdateData& data, ParticleStorage& particles, size_t begin, size_t end,
                 const float dt[4]) const;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);

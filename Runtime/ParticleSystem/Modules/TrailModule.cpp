@@ -1,7 +1,7 @@
 #include "Runtime/ParticleSystem/Modules/TrailModule.h"
 #include <algorithm>
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -43,7 +43,7 @@ void TrailModule::ResetToDefaults()
     m_TrailTime = 0.0;
 }
 
-std::pair<float, float> TrailModule::GetParticleTrailLifetime(const ParticleSystemParticleArrays& particles, size_t i,
+std::pair<float, float> TrailModule::GetParticleTrailLifetime(const ParticleStorage& particles, size_t i,
                                                               const float* const sizes[3]) const
 {
     const float t = particles.agePercent[i] * 0.01f;
@@ -61,7 +61,7 @@ std::pair<float, float> TrailModule::GetParticleTrailLifetime(const ParticleSyst
 }
 
 void TrailModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                         ParticleSystemParticleArrays& particles, size_t begin, size_t end, float step)
+                         ParticleStorage& particles, size_t begin, size_t end, float step)
 {
     ParticleTrailHistory& store = particles.trailHistory;
     if (m_TrailsInvalid)

@@ -7,7 +7,7 @@
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
 
@@ -30,10 +30,10 @@ public:
     // Expires old points of [begin, end) and stamps a new one where a particle has moved far enough.
     // The clock advances by step on every call, sub-emitter batches included.
     void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                ParticleSystemParticleArrays& particles, size_t begin, size_t end, float step);
+                ParticleStorage& particles, size_t begin, size_t end, float step);
     // (seconds a point of particle i lives, the particle's inverse start lifetime); sizes is the size
     // group in use (current sizes when kept, else start sizes).
-    std::pair<float, float> GetParticleTrailLifetime(const ParticleSystemParticleArrays& particles, size_t i,
+    std::pair<float, float> GetParticleTrailLifetime(const ParticleStorage& particles, size_t i,
                                                      const float* const sizes[3]) const;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);

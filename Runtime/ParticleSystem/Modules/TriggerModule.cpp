@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/ParticleCollision2D.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
@@ -37,7 +37,7 @@ Vuruz::Component* FindCollider2D(int32_t instanceID)
     return nullptr;
 }
 
-void Kill(ParticleSystemParticleArrays& particles, uint32_t index)
+void Kill(ParticleStorage& particles, uint32_t index)
 {
     particles.agePercent[index] = 100.0f;
 }
@@ -59,7 +59,7 @@ void TriggerModule::ResetToDefaults()
 }
 
 void TriggerModule::ReportEvent(dynamic_array<uint32_t>* list, uint32_t index, ParticleSystemUpdateData& data,
-                                ParticleSystemParticleArrays& particles)
+                                ParticleStorage& particles)
 {
     if (list != nullptr)
         list->push_back(index);
@@ -76,8 +76,8 @@ void TriggerModule::ReportEvent(dynamic_array<uint32_t>* list, uint32_t index, P
     }
 }
 
-void TriggerModule::Update(ParticleSystemUpdateData& data, ParticleSystemParticleArrays& particles, size_t begin,
-                           size_t end, const float steps[4]) const
+void TriggerModule::Update(ParticleSystemUpdateData& data, ParticleStorage& particles, size_t begin, size_t end,
+                           const float steps[4]) const
 {
     dynamic_array<uint32_t>* lists = particles.triggerLists;
     lists[kParticleTriggerInside].resize_uninitialized(0);

@@ -6,7 +6,7 @@
 #include "Runtime/ParticleSystem/ShapeSourceReference.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleSystemUpdateData;
 
 inline constexpr char kTriggerShapeTypeName[] = "PPtr<Component>";
@@ -33,11 +33,11 @@ public:
 
     // The step over [begin, end) of the update: one overlap query for the range, then the actions.
     // steps holds a time per lane of a group.
-    void Update(ParticleSystemUpdateData& data, ParticleSystemParticleArrays& particles, size_t begin, size_t end,
+    void Update(ParticleSystemUpdateData& data, ParticleStorage& particles, size_t begin, size_t end,
                 const float steps[4]) const;
     // Lists the particle when list is given and fires the trigger sub-emitters at its age.
     static void ReportEvent(dynamic_array<uint32_t>* list, uint32_t index, ParticleSystemUpdateData& data,
-                            ParticleSystemParticleArrays& particles);
+                            ParticleStorage& particles);
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

@@ -27,8 +27,8 @@ UVModule::UVModule(MemLabelId label)
 void UVModule::ResetToDefaults()
 {
     enabled = false;
-    mode = kUVAnimationModeGrid;
-    timeMode = kUVTimeModeLifetime;
+    mode = UVAnimationMode::kGrid;
+    timeMode = UVTimeMode::kLifetime;
     fps = 30.0f;
     // Once through the sheet over a life, stopping just short of wrapping back to the first frame.
     frameOverTime.Reset(kMinMaxCurveCurve, 0.9999f);
@@ -37,7 +37,7 @@ void UVModule::ResetToDefaults()
     speedRange = Vector2f(0.0f, 1.0f);
     tilesX = 1;
     tilesY = 1;
-    animationType = kUVAnimationTypeWholeSheet;
+    animationType = UVAnimationType::kWholeSheet;
     rowIndex = 0;
     cycles = 1.0f;
     uvChannelMask = -1;
@@ -53,39 +53,70 @@ void UVModule::CheckConsistency()
     rowIndex = rowIndex < 0 ? 0 : std::min(rowIndex, tilesY - 1);
 }
 
-void UVModule::Update(const ParticleSystemParticleArrays& particles, float* sheet, size_t first, size_t end) const
+SheetLoopSettings UVModule::MakeSheetLoopSettings() const
 {
     SheetLoopSettings settings;
     settings.timeMode = timeMode;
     settings.rows = kSheetRowNone;
-    if (mode != kUVAnimationModeSprites && animationType == kUVAnimationTypeSingleRow)
+    if (mode != UVAnimationMode::kSprites && animationType == UVAnimationType::kSingleRow)
         settings.rows = randomRow ? kSheetRowRandom : kSheetRowFixed;
+    settings.multiplier = cycles;
     settings.speedScale = 0.0f;
     settings.speedOffset = 0.0f;
     settings.tilesX = tilesX;
     settings.tilesY = tilesY;
     settings.rowIndex = rowIndex;
-    if (timeMode == kUVTimeModeFPS)
-    {
-        // The tile count also divides in sprites mode. Taken with wrap-around, as 32-bit ints.
-        const int32_t tiles = static_cast<int32_t>(static_cast<uint32_t>(tilesX) * static_cast<uint32_t>(tilesY));
-        settings.multiplier = fps / static_cast<float>(tiles);
-    }
-    else if (timeMode == kUVTimeModeSpeed)
-    {
-        settings.multiplier = cycles * AlmostOne();
-        const InverseLerpParams mapping = RangeToInverseLerpParams(speedRange.x, speedRange.y);
-        settings.speedScale = mapping.scale;
-        settings.speedOffset = mapping.offset;
-    }
+    return settings;
+}
+
+void UVModule::Update(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
+{
+    if (timeMode == UVTimeMode::kLifetime)
+        UpdateLifetimeMode(particles, sheet, first, end);
+    else if (timeMode == UVTimeMode::kSpeed)
+        UpdateSpeedMode(particles, sheet, first, end);
     else
-        settings.multiplier = cycles;
+        UpdateFPSMode(particles, sheet, first, end);
+}
+
+void UVModule::UpdateLifetimeMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
+{
+    const SheetLoopSettings settings = MakeSheetLoopSettings();
     UpdateSheetPositions(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UVModule::UpdateSpeedMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
+{
+    SheetLoopSettings settings = MakeSheetLoopSettings();
+    settings.multiplier = cycles * AlmostOne();
+    const InverseLerpParams mapping = RangeToInverseLerpParams(speedRange.x, speedRange.y);
+    settings.speedScale = mapping.scale;
+    settings.speedOffset = mapping.offset;
+    if (mode == UVAnimationMode::kSprites)
+        UpdateSpritesBySpeed(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else if (animationType == UVAnimationType::kSingleRow)
+        UpdateSingleRowBySpeed(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else
+        UpdateWholeSheetBySpeed(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UVModule::UpdateFPSMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const
+{
+    SheetLoopSettings settings = MakeSheetLoopSettings();
+    // The tile count also divides in sprites mode. Taken with wrap-around, as 32-bit ints.
+    const int32_t tiles = static_cast<int32_t>(static_cast<uint32_t>(tilesX) * static_cast<uint32_t>(tilesY));
+    settings.multiplier = fps / static_cast<float>(tiles);
+    if (mode == UVAnimationMode::kSprites)
+        UpdateSpritesByFPS(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else if (animationType == UVAnimationType::kSingleRow)
+        UpdateSingleRowByFPS(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else
+        UpdateWholeSheetByFPS(frameOverTime, startFrame, settings, particles, sheet, first, end);
 }
 
 uint32_t UVModule::BuildSpriteUVTable()
 {
-    if (!enabled || mode != kUVAnimationModeSprites)
+    if (!enabled || mode != UVAnimationMode::kSprites)
         return 0;
     m_SpriteUVTable.resize_uninitialized(sprites.size());
     size_t count = 0;

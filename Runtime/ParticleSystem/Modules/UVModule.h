@@ -8,26 +8,36 @@
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
+struct SheetLoopSettings;
 
-enum UVAnimationMode
+namespace UVAnimationMode
 {
-    kUVAnimationModeGrid = 0,
-    kUVAnimationModeSprites = 1,
+enum Value
+{
+    kGrid = 0,
+    kSprites = 1,
 };
+} // namespace UVAnimationMode
 
-enum UVTimeMode
+namespace UVTimeMode
 {
-    kUVTimeModeLifetime = 0,
-    kUVTimeModeSpeed = 1,
-    kUVTimeModeFPS = 2,
+enum Value
+{
+    kLifetime = 0,
+    kSpeed = 1,
+    kFPS = 2,
 };
+} // namespace UVTimeMode
 
-enum UVAnimationType
+namespace UVAnimationType
 {
-    kUVAnimationTypeWholeSheet = 0,
-    kUVAnimationTypeSingleRow = 1,
+enum Value
+{
+    kWholeSheet = 0,
+    kSingleRow = 1,
 };
+} // namespace UVAnimationType
 
 // One sprite frame's place in its texture, for the renderer.
 struct SpriteUVTable
@@ -64,7 +74,13 @@ public:
 
     // sheet[i] = the sheet position of the particles [first, end), four at a time from first: sheet
     // needs room for three past end. One loop per time mode, arrangement and curve forms.
-    void Update(const ParticleSystemParticleArrays& particles, float* sheet, size_t first, size_t end) const;
+    void Update(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const;
+    // The frame follows frameOverTime over the normalized age.
+    void UpdateLifetimeMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const;
+    // cycles x 0.999999 times the speed mapped through speedRange.
+    void UpdateSpeedMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const;
+    // fps over the tile count times the age in seconds.
+    void UpdateFPSMode(const ParticleStorage& particles, float* sheet, size_t first, size_t end) const;
 
     // Rebuilds the sprite UV table from the sprites list while the module animates sprites; returns
     // the texture ID the renderer draws them with (0 for none).
@@ -94,6 +110,8 @@ public:
     dynamic_array<SpriteData> sprites;
 
 private:
+    // The loops' settings of the layout and tiles; the multiplier is cycles, for the lifetime mode.
+    SheetLoopSettings MakeSheetLoopSettings() const;
     dynamic_array<SpriteUVTable> m_SpriteUVTable;
 };
 

@@ -1,8 +1,9 @@
 #include "Runtime/ParticleSystem/Modules/UVModuleLoops.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include <algorithm>
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/ParticleSystem/MinMaxCurveEvaluate4.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -87,7 +88,7 @@ void SheetLoop(const SheetInputs& in, float* sheet, size_t first, size_t end)
         }
     };
     // Nothing differs between particles: one value for all.
-    const bool same = kTime == 0 && kStart == kMinMaxFormScalar && kFrame == kMinMaxFormScalar && kRows != kSheetRowRandom;
+    const bool same = kTime == 0 && kStart == kFormConstant && kFrame == kFormConstant && kRows != kSheetRowRandom;
     if (same)
     {
         const Lane4f value = position(first);
@@ -105,11 +106,16 @@ template <int kTime, SheetRowLayout kRows, MinMaxCurveForm kFrame> SheetLoopFunc
 {
     switch (start)
     {
-        case kMinMaxFormTwoScalars: return &SheetLoop<kTime, kRows, kMinMaxFormTwoScalars, kFrame>;
-        case kMinMaxFormScalar: return &SheetLoop<kTime, kRows, kMinMaxFormScalar, kFrame>;
-        case kMinMaxFormTwoPolyCurves: return &SheetLoop<kTime, kRows, kMinMaxFormTwoPolyCurves, kFrame>;
-        case kMinMaxFormPolyCurve: return &SheetLoop<kTime, kRows, kMinMaxFormPolyCurve, kFrame>;
-        default: return &SheetLoop<kTime, kRows, kMinMaxFormGeneral, kFrame>;
+    case kFormTwoConstants:
+        return &SheetLoop<kTime, kRows, kFormTwoConstants, kFrame>;
+    case kFormConstant:
+        return &SheetLoop<kTime, kRows, kFormConstant, kFrame>;
+    case kFormOptimizedTwoCurves:
+        return &SheetLoop<kTime, kRows, kFormOptimizedTwoCurves, kFrame>;
+    case kFormOptimizedCurve:
+        return &SheetLoop<kTime, kRows, kFormOptimizedCurve, kFrame>;
+    default:
+        return &SheetLoop<kTime, kRows, kFormCurve, kFrame>;
     }
 }
 
@@ -117,15 +123,20 @@ template <int kTime, SheetRowLayout kRows, MinMaxCurveForm kFrame> SheetLoopFunc
 template <int kTime, SheetRowLayout kRows> SheetLoopFunction ByForms(MinMaxCurveForm frame, MinMaxCurveForm start)
 {
     if constexpr (kTime != 0)
-        return ByStartForm<kTime, kRows, kMinMaxFormScalar>(start);
+        return ByStartForm<kTime, kRows, kFormConstant>(start);
     else
         switch (frame)
         {
-            case kMinMaxFormTwoScalars: return ByStartForm<0, kRows, kMinMaxFormTwoScalars>(start);
-            case kMinMaxFormScalar: return ByStartForm<0, kRows, kMinMaxFormScalar>(start);
-            case kMinMaxFormTwoPolyCurves: return ByStartForm<0, kRows, kMinMaxFormTwoPolyCurves>(start);
-            case kMinMaxFormPolyCurve: return ByStartForm<0, kRows, kMinMaxFormPolyCurve>(start);
-            default: return ByStartForm<0, kRows, kMinMaxFormGeneral>(start);
+        case kFormTwoConstants:
+            return ByStartForm<0, kRows, kFormTwoConstants>(start);
+        case kFormConstant:
+            return ByStartForm<0, kRows, kFormConstant>(start);
+        case kFormOptimizedTwoCurves:
+            return ByStartForm<0, kRows, kFormOptimizedTwoCurves>(start);
+        case kFormOptimizedCurve:
+            return ByStartForm<0, kRows, kFormOptimizedCurve>(start);
+        default:
+            return ByStartForm<0, kRows, kFormCurve>(start);
         }
 }
 
@@ -140,9 +151,11 @@ template <SheetRowLayout kRows> SheetLoopFunction ByTime(int32_t timeMode, MinMa
 }
 } // namespace
 
-void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
-                          const SheetLoopSettings& settings, const ParticleSystemParticleArrays& particles,
-                          float* sheet, size_t first, size_t end)
+namespace
+{
+void RunSheetLoop(SheetLoopFunction loop, const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                  const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet, size_t first,
+                  size_t end)
 {
     if (first >= end)
         return;
@@ -153,6 +166,33 @@ void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& s
         in.velocity[c] = particles.velocity[c].data();
         in.animated[c] = particles.animatedVelocity[c].data();
     }
+    loop(in, sheet, first, end);
+}
+
+// The speed and FPS loops read the start frame alone.
+template <int kTime, SheetRowLayout kRows>
+void RunByStartForm(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame, const SheetLoopSettings& settings,
+                    const ParticleStorage& particles, float* sheet, size_t first, size_t end)
+{
+    RunSheetLoop(ByStartForm<kTime, kRows, kFormConstant>(startFrame.GetEvaluateForm()), frameOverTime, startFrame,
+                 settings, particles, sheet, first, end);
+}
+
+template <int kTime>
+void RunSingleRow(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame, const SheetLoopSettings& settings,
+                  const ParticleStorage& particles, float* sheet, size_t first, size_t end)
+{
+    if (settings.rows == kSheetRowRandom)
+        RunByStartForm<kTime, kSheetRowRandom>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+    else
+        RunByStartForm<kTime, kSheetRowFixed>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+} // namespace
+
+void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                          size_t first, size_t end)
+{
     const MinMaxCurveForm frame = frameOverTime.GetEvaluateForm(), start = startFrame.GetEvaluateForm();
     SheetLoopFunction loop;
     switch (settings.rows)
@@ -161,5 +201,49 @@ void UpdateSheetPositions(const MinMaxCurve& frameOverTime, const MinMaxCurve& s
         case kSheetRowFixed: loop = ByTime<kSheetRowFixed>(settings.timeMode, frame, start); break;
         default: loop = ByTime<kSheetRowRandom>(settings.timeMode, frame, start); break;
     }
-    loop(in, sheet, first, end);
+    RunSheetLoop(loop, frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateSpritesBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                          size_t first, size_t end)
+{
+    RunByStartForm<UVTimeMode::kSpeed, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first,
+                                                      end);
+}
+
+void UpdateWholeSheetBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                             const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                             size_t first, size_t end)
+{
+    RunByStartForm<UVTimeMode::kSpeed, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first,
+                                                      end);
+}
+
+void UpdateSingleRowBySpeed(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                            const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                            size_t first, size_t end)
+{
+    RunSingleRow<UVTimeMode::kSpeed>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateSpritesByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                        const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet, size_t first,
+                        size_t end)
+{
+    RunByStartForm<UVTimeMode::kFPS, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateWholeSheetByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                           const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                           size_t first, size_t end)
+{
+    RunByStartForm<UVTimeMode::kFPS, kSheetRowNone>(frameOverTime, startFrame, settings, particles, sheet, first, end);
+}
+
+void UpdateSingleRowByFPS(const MinMaxCurve& frameOverTime, const MinMaxCurve& startFrame,
+                          const SheetLoopSettings& settings, const ParticleStorage& particles, float* sheet,
+                          size_t first, size_t end)
+{
+    RunSingleRow<UVTimeMode::kFPS>(frameOverTime, startFrame, settings, particles, sheet, first, end);
 }

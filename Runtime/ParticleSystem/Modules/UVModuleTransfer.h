@@ -14,9 +14,9 @@ template <class TransferFunction> void UVModule::Transfer(TransferFunction& tran
     using namespace particle_module_transfer;
     ParticleSystemModule::Transfer(transfer);
     transfer.Transfer(mode, "mode");
-    Keep<int32_t>(mode, kUVAnimationModeGrid, kUVAnimationModeSprites);
+    Keep<int32_t>(mode, UVAnimationMode::kGrid, UVAnimationMode::kSprites);
     transfer.Transfer(timeMode, "timeMode");
-    Keep<int32_t>(timeMode, kUVTimeModeLifetime, kUVTimeModeFPS);
+    Keep<int32_t>(timeMode, UVTimeMode::kLifetime, UVTimeMode::kFPS);
     transfer.Transfer(fps, "fps");
     Keep(fps, 0.0001f, 100000.0f);
     MinMaxCurve::TransferField(frameOverTime, transfer, "frameOverTime");
@@ -29,7 +29,7 @@ template <class TransferFunction> void UVModule::Transfer(TransferFunction& tran
     transfer.Transfer(tilesY, "tilesY");
     tilesY = tilesY <= 0 ? 1 : tilesY;
     transfer.Transfer(animationType, "animationType");
-    Keep<int32_t>(animationType, kUVAnimationTypeWholeSheet, kUVAnimationTypeSingleRow);
+    Keep<int32_t>(animationType, UVAnimationType::kWholeSheet, UVAnimationType::kSingleRow);
     // Kept within the rows by the consistency check, once tilesY is known.
     transfer.Transfer(rowIndex, "rowIndex");
     transfer.Transfer(cycles, "cycles");

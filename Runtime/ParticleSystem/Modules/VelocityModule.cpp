@@ -6,7 +6,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -37,14 +37,14 @@ public:
         {
             const MinMaxCurve& curve = *axes[c];
             m_Scalar[c] = curve.GetScalar();
-            m_MinScalar[c] = m_Form == kMinMaxFormTwoScalars ? curve.GetMinScalar() : curve.GetScalar();
-            if (m_Form == kMinMaxFormPolyCurve || m_Form == kMinMaxFormTwoPolyCurves)
+            m_MinScalar[c] = m_Form == kFormTwoConstants ? curve.GetMinScalar() : curve.GetScalar();
+            if (m_Form == kFormOptimizedCurve || m_Form == kFormOptimizedTwoCurves)
             {
                 curve.CopyPolyCurvePair(m_Poly[c][0], m_Poly[c][1]);
                 m_Poly[c][0].Integrate();
                 m_Poly[c][1].Integrate();
             }
-            else if (m_Form == kMinMaxFormGeneral)
+            else if (m_Form == kFormCurve)
             {
                 // A curve beyond the piecewise form keeps a system off the closed form; it moves nothing.
                 m_Fits[c] = curve.BuildPiecewisePair(m_Pieces[c][0], m_Pieces[c][1]);
@@ -59,14 +59,14 @@ public:
         alignas(16) float high[4], low[4];
         switch (m_Form)
         {
-            case kMinMaxFormScalar:
-            case kMinMaxFormTwoScalars:
-            {
-                const Lane4f bottom = Lane4Splat(m_MinScalar[c]);
-                return (bottom + r * (Lane4Splat(m_Scalar[c]) - bottom)) * t;
+        case kFormConstant:
+        case kFormTwoConstants:
+        {
+            const Lane4f bottom = Lane4Splat(m_MinScalar[c]);
+            return (bottom + r * (Lane4Splat(m_Scalar[c]) - bottom)) * t;
             }
-            case kMinMaxFormPolyCurve:
-            case kMinMaxFormTwoPolyCurves:
+            case kFormOptimizedCurve:
+            case kFormOptimizedTwoCurves:
                 for (int k = 0; k < 4; ++k)
                 {
                     high[k] = m_Poly[c][0].EvaluateIntegrated(t[k]);
@@ -93,7 +93,7 @@ private:
     float m_Scalar[3];
     float m_MinScalar[3];
     // Max, then min, of each axis.
-    TwoSegmentPolyCurve m_Poly[3][2];
+    PolynomialCurve m_Poly[3][2];
     PiecewisePolyCurve m_Pieces[3][2];
     bool m_Fits[3] = {false, false, false};
 };
@@ -135,7 +135,7 @@ void VelocityModule::ResetToDefaults()
 }
 
 void VelocityModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                            ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* steps,
+                            ParticleStorage& particles, size_t first, size_t end, const float* steps,
                             size_t stepStride) const
 {
     const bool orbits = orbitalX.GetScalar() != 0.0f || orbitalY.GetScalar() != 0.0f ||
@@ -178,7 +178,7 @@ void VelocityModule::Update(const ParticleSystemReadOnlyState& settings, const P
 }
 
 void VelocityModule::UpdateClosedForm(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                                      ParticleSystemParticleArrays& particles) const
+                                      ParticleStorage& particles) const
 {
     if (!SameMode(x, y, z))
     {

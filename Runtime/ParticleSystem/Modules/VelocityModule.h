@@ -8,7 +8,7 @@
 
 class Matrix3x3f;
 class Matrix4x4f;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemReadOnlyState;
 struct ParticleSystemState;
 
@@ -26,12 +26,11 @@ public:
     // stepStride is 0, one per particle from first otherwise. A triple whose members differ in mode
     // logs an error and nothing is written.
     void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                ParticleSystemParticleArrays& particles, size_t first, size_t end, const float* steps,
-                size_t stepStride) const;
+                ParticleStorage& particles, size_t first, size_t end, const float* steps, size_t stepStride) const;
     // What the linear velocity gave each particle over its age so far, at once: position += the
     // integral, animated velocity += the value at the present age.
     void UpdateClosedForm(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                          ParticleSystemParticleArrays& particles) const;
+                          ParticleStorage& particles) const;
     // The box (min xyz, max xyz) the linear velocity can move a particle within lifetime seconds.
     void GetBoundsMargin(float box[6], const Matrix4x4f& worldToLocal, float lifetime) const;
 
@@ -78,33 +77,30 @@ private:
     // The loop families, one instance per form, in VelocityModuleLoops.cpp. Each runs in groups of
     // four from first while the group starts below end, so the last group may reach past end.
     template <MinMaxCurveForm kForm>
-    static void EvaluateSpeedModifier(const MinMaxCurve& curve, ParticleSystemParticleArrays& particles, size_t first,
-                                      size_t end);
+    static void EvaluateSpeedModifier(const MinMaxCurve& curve, ParticleStorage& particles, size_t first, size_t end);
     template <MinMaxCurveForm kForm>
-    static void UpdateLinear(const MinMaxCurve* const axes[3], ParticleSystemParticleArrays& particles, size_t first,
-                             size_t end, const Matrix3x3f& toSimulation);
+    static void UpdateLinear(const MinMaxCurve* const axes[3], ParticleStorage& particles, size_t first, size_t end,
+                             const Matrix3x3f& toSimulation);
     // The orbit's three levels of choice: the orbital triple's form picks UpdateDispatch, the offset
     // triple's UpdateDispatchRadial, the radial curve's UpdateLoop.
     template <MinMaxCurveForm kOrbital>
-    static void UpdateDispatch(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first,
-                               size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride);
+    static void UpdateDispatch(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                               const OrbitFrame& frame, const float* steps, size_t stepStride);
     template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset>
-    static void UpdateDispatchRadial(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first,
-                                     size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride);
+    static void UpdateDispatchRadial(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                                     const OrbitFrame& frame, const float* steps, size_t stepStride);
     template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset, MinMaxCurveForm kRadial>
-    static void UpdateLoop(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first, size_t end,
+    static void UpdateLoop(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
                            const OrbitFrame& frame, const float* steps, size_t stepStride);
     // One group's orbit and radial push, turned into the animated velocity that travels it in dt.
-    static void ApplyOrbitalAndRadial(ParticleSystemParticleArrays& particles, size_t i, const OrbitFrame& frame,
-                                      Lane4f dt, Lane4f inverseDt, const Lane4f orbital[3], const Lane4f offset[3],
-                                      Lane4f radial);
+    static void ApplyOrbitalAndRadial(ParticleStorage& particles, size_t i, const OrbitFrame& frame, Lane4f dt,
+                                      Lane4f inverseDt, const Lane4f orbital[3], const Lane4f offset[3], Lane4f radial);
 
     // The level-0 choices, made once per call.
-    static void RunSpeedModifier(const MinMaxCurve& curve, ParticleSystemParticleArrays& particles, size_t first,
-                                 size_t end);
-    static void RunLinear(const MinMaxCurve* const axes[3], ParticleSystemParticleArrays& particles, size_t first,
-                          size_t end, const Matrix3x3f& toSimulation);
-    static void RunOrbit(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first, size_t end,
+    static void RunSpeedModifier(const MinMaxCurve& curve, ParticleStorage& particles, size_t first, size_t end);
+    static void RunLinear(const MinMaxCurve* const axes[3], ParticleStorage& particles, size_t first, size_t end,
+                          const Matrix3x3f& toSimulation);
+    static void RunOrbit(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
                          const OrbitFrame& frame, const float* steps, size_t stepStride);
 };
 

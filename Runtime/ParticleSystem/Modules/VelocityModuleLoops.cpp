@@ -8,7 +8,7 @@
 #include "Runtime/ParticleSystem/Modules/ShapeFourWide.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
 #include "Runtime/ParticleSystem/ParticleCurveGroups.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 namespace
 {
@@ -21,27 +21,27 @@ template <class Run> void WithForm(MinMaxCurveForm form, Run&& run)
 {
     switch (form)
     {
-        case kMinMaxFormTwoScalars:
-            return run(FormTag<kMinMaxFormTwoScalars>());
-        case kMinMaxFormScalar:
-            return run(FormTag<kMinMaxFormScalar>());
-        case kMinMaxFormTwoPolyCurves:
-            return run(FormTag<kMinMaxFormTwoPolyCurves>());
-        case kMinMaxFormPolyCurve:
-            return run(FormTag<kMinMaxFormPolyCurve>());
-        case kMinMaxFormGeneral:
-            return run(FormTag<kMinMaxFormGeneral>());
+    case kFormTwoConstants:
+        return run(FormTag<kFormTwoConstants>());
+    case kFormConstant:
+        return run(FormTag<kFormConstant>());
+    case kFormOptimizedTwoCurves:
+        return run(FormTag<kFormOptimizedTwoCurves>());
+    case kFormOptimizedCurve:
+        return run(FormTag<kFormOptimizedCurve>());
+    case kFormCurve:
+        return run(FormTag<kFormCurve>());
     }
 }
 
 constexpr bool ReadsAge(MinMaxCurveForm form)
 {
-    return form == kMinMaxFormTwoPolyCurves || form == kMinMaxFormPolyCurve || form == kMinMaxFormGeneral;
+    return form == kFormOptimizedTwoCurves || form == kFormOptimizedCurve || form == kFormCurve;
 }
 
 constexpr bool Draws(MinMaxCurveForm form)
 {
-    return form == kMinMaxFormTwoScalars || form == kMinMaxFormTwoPolyCurves || form == kMinMaxFormGeneral;
+    return form == kFormTwoConstants || form == kFormOptimizedTwoCurves || form == kFormCurve;
 }
 
 // One member of a triple in its triple's form, its draw given: the triples take outputs 1 to 3 of one
@@ -52,20 +52,20 @@ public:
     explicit MemberLanes(const MinMaxCurve& curve)
         : m_Curve(curve), m_Low(Lane4Splat(curve.GetMinScalar())),
           m_Span(Lane4Splat(curve.GetScalar() - curve.GetMinScalar())), m_Scalar(Lane4Splat(curve.GetScalar())),
-          m_Max(Poly(curve.GetMaxPolyCurve(), kForm == kMinMaxFormPolyCurve || kForm == kMinMaxFormTwoPolyCurves)),
-          m_Min(Poly(curve.GetMinPolyCurve(), kForm == kMinMaxFormTwoPolyCurves))
+          m_Max(Poly(curve.GetMaxPolyCurve(), kForm == kFormOptimizedCurve || kForm == kFormOptimizedTwoCurves)),
+          m_Min(Poly(curve.GetMinPolyCurve(), kForm == kFormOptimizedTwoCurves))
     {
     }
 
     Lane4f Evaluate4(Lane4f t, Lane4f r) const
     {
-        if (kForm == kMinMaxFormScalar)
+        if (kForm == kFormConstant)
             return m_Scalar;
-        if (kForm == kMinMaxFormTwoScalars)
+        if (kForm == kFormTwoConstants)
             return m_Low + r * m_Span;
-        if (kForm == kMinMaxFormPolyCurve)
+        if (kForm == kFormOptimizedCurve)
             return m_Max.Evaluate4(t);
-        if (kForm == kMinMaxFormTwoPolyCurves)
+        if (kForm == kFormOptimizedTwoCurves)
         {
             const Lane4f low = m_Min.Evaluate4(t);
             return low + r * (m_Max.Evaluate4(t) - low);
@@ -74,14 +74,14 @@ public:
     }
 
 private:
-    static TwoSegmentPolyCurve Poly(const TwoSegmentPolyCurve* curve, bool used)
+    static PolynomialCurve Poly(const PolynomialCurve* curve, bool used)
     {
-        return used && curve != nullptr ? *curve : TwoSegmentPolyCurve{};
+        return used && curve != nullptr ? *curve : PolynomialCurve{};
     }
 
     const MinMaxCurve& m_Curve;
     Lane4f m_Low, m_Span, m_Scalar;
-    TwoSegmentPolyCurve::Lanes m_Max, m_Min;
+    PolynomialCurve::Lanes m_Max, m_Min;
 };
 
 template <MinMaxCurveForm kForm> struct TripleLanes
@@ -112,17 +112,17 @@ MinMaxCurveForm GetTripleEvaluateForm(const MinMaxCurve& first, const MinMaxCurv
     const uint16_t mode = first.GetMode();
     const bool optimized = first.IsPolynomialValid() && second.IsPolynomialValid() && third.IsPolynomialValid();
     if (mode == kMinMaxCurveTwoScalars)
-        return kMinMaxFormTwoScalars;
+        return kFormTwoConstants;
     if (mode == kMinMaxCurveScalar)
-        return kMinMaxFormScalar;
+        return kFormConstant;
     if (mode == kMinMaxCurveTwoCurves && optimized)
-        return kMinMaxFormTwoPolyCurves;
-    return optimized ? kMinMaxFormPolyCurve : kMinMaxFormGeneral;
+        return kFormOptimizedTwoCurves;
+    return optimized ? kFormOptimizedCurve : kFormCurve;
 }
 
 template <MinMaxCurveForm kForm>
-void VelocityModule::EvaluateSpeedModifier(const MinMaxCurve& curve, ParticleSystemParticleArrays& particles,
-                                           size_t first, size_t end)
+void VelocityModule::EvaluateSpeedModifier(const MinMaxCurve& curve, ParticleStorage& particles, size_t first,
+                                           size_t end)
 {
     const MinMaxCurveLanes<kForm> lanes(curve);
     float* modifier = particles.speedModifier.data();
@@ -137,8 +137,8 @@ void VelocityModule::EvaluateSpeedModifier(const MinMaxCurve& curve, ParticleSys
 }
 
 template <MinMaxCurveForm kForm>
-void VelocityModule::UpdateLinear(const MinMaxCurve* const axes[3], ParticleSystemParticleArrays& particles,
-                                  size_t first, size_t end, const Matrix3x3f& toSimulation)
+void VelocityModule::UpdateLinear(const MinMaxCurve* const axes[3], ParticleStorage& particles, size_t first,
+                                  size_t end, const Matrix3x3f& toSimulation)
 {
     const TripleLanes<kForm> triple(axes);
     Lane4f column[3][3];
@@ -168,9 +168,9 @@ void VelocityModule::UpdateLinear(const MinMaxCurve* const axes[3], ParticleSyst
     }
 }
 
-void VelocityModule::ApplyOrbitalAndRadial(ParticleSystemParticleArrays& particles, size_t i, const OrbitFrame& frame,
-                                           Lane4f dt, Lane4f inverseDt, const Lane4f orbital[3],
-                                           const Lane4f offset[3], Lane4f radial)
+void VelocityModule::ApplyOrbitalAndRadial(ParticleStorage& particles, size_t i, const OrbitFrame& frame, Lane4f dt,
+                                           Lane4f inverseDt, const Lane4f orbital[3], const Lane4f offset[3],
+                                           Lane4f radial)
 {
     const bool modified = particles.usesSpeedModifier != 0;
     const Lane4f modifier = modified ? Lane4Load(particles.speedModifier.data() + i) : Lane4Splat(1.0f);
@@ -218,29 +218,30 @@ void VelocityModule::ApplyOrbitalAndRadial(ParticleSystemParticleArrays& particl
 }
 
 template <MinMaxCurveForm kOrbital>
-void VelocityModule::UpdateDispatch(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first,
-                                    size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
+void VelocityModule::UpdateDispatch(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                                    const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
-    WithForm(GetTripleEvaluateForm(*curves.offset[0], *curves.offset[1], *curves.offset[2]), [&](auto offset) {
-        UpdateDispatchRadial<kOrbital, decltype(offset)::value>(curves, particles, first, end, frame, steps,
-                                                                stepStride);
-    });
+    WithForm(GetTripleEvaluateForm(*curves.offset[0], *curves.offset[1], *curves.offset[2]),
+             [&](auto offset) {
+                 UpdateDispatchRadial<kOrbital, decltype(offset)::value>(curves, particles, first, end, frame, steps,
+                                                                         stepStride);
+             });
 }
 
 template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset>
-void VelocityModule::UpdateDispatchRadial(const OrbitCurves& curves, ParticleSystemParticleArrays& particles,
-                                          size_t first, size_t end, const OrbitFrame& frame, const float* steps,
-                                          size_t stepStride)
+void VelocityModule::UpdateDispatchRadial(const OrbitCurves& curves, ParticleStorage& particles, size_t first,
+                                          size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
-    WithForm(curves.radial->GetEvaluateForm(), [&](auto radial) {
-        UpdateLoop<kOrbital, kOffset, decltype(radial)::value>(curves, particles, first, end, frame, steps,
-                                                               stepStride);
-    });
+    WithForm(curves.radial->GetEvaluateForm(),
+             [&](auto radial) {
+                 UpdateLoop<kOrbital, kOffset, decltype(radial)::value>(curves, particles, first, end, frame, steps,
+                                                                        stepStride);
+             });
 }
 
 template <MinMaxCurveForm kOrbital, MinMaxCurveForm kOffset, MinMaxCurveForm kRadial>
-void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first,
-                                size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
+void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                                const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
     Lane4f dt = Lane4Load(steps);
     Lane4f inverseDt = InverseStep(dt);
@@ -254,9 +255,8 @@ void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleSystemParticl
     alignas(16) float draws[7][kBlock];
     const float* age = particles.agePercent.data();
     const uint32_t* seeds = particles.randomSeed.data();
-    const auto drawn = [&](MinMaxCurveForm form, int k, size_t at) {
-        return form == kMinMaxFormScalar || form == kMinMaxFormPolyCurve ? Lane4Splat(0.0f) : Lane4Load(draws[k] + at);
-    };
+    const auto drawn = [&](MinMaxCurveForm form, int k, size_t at)
+    { return form == kFormConstant || form == kFormOptimizedCurve ? Lane4Splat(0.0f) : Lane4Load(draws[k] + at); };
     for (size_t begin = first; begin < end; begin += kBlock)
     {
         const size_t padded = (std::min(kBlock, end - begin) + 3) & ~size_t(3);
@@ -284,22 +284,21 @@ void VelocityModule::UpdateLoop(const OrbitCurves& curves, ParticleSystemParticl
     }
 }
 
-void VelocityModule::RunSpeedModifier(const MinMaxCurve& curve, ParticleSystemParticleArrays& particles, size_t first,
-                                      size_t end)
+void VelocityModule::RunSpeedModifier(const MinMaxCurve& curve, ParticleStorage& particles, size_t first, size_t end)
 {
     WithForm(curve.GetEvaluateForm(),
              [&](auto form) { EvaluateSpeedModifier<decltype(form)::value>(curve, particles, first, end); });
 }
 
-void VelocityModule::RunLinear(const MinMaxCurve* const axes[3], ParticleSystemParticleArrays& particles, size_t first,
-                               size_t end, const Matrix3x3f& toSimulation)
+void VelocityModule::RunLinear(const MinMaxCurve* const axes[3], ParticleStorage& particles, size_t first, size_t end,
+                               const Matrix3x3f& toSimulation)
 {
     WithForm(GetTripleEvaluateForm(*axes[0], *axes[1], *axes[2]),
              [&](auto form) { UpdateLinear<decltype(form)::value>(axes, particles, first, end, toSimulation); });
 }
 
-void VelocityModule::RunOrbit(const OrbitCurves& curves, ParticleSystemParticleArrays& particles, size_t first,
-                              size_t end, const OrbitFrame& frame, const float* steps, size_t stepStride)
+void VelocityModule::RunOrbit(const OrbitCurves& curves, ParticleStorage& particles, size_t first, size_t end,
+                              const OrbitFrame& frame, const float* steps, size_t stepStride)
 {
     WithForm(GetTripleEvaluateForm(*curves.orbital[0], *curves.orbital[1], *curves.orbital[2]), [&](auto form) {
         UpdateDispatch<decltype(form)::value>(curves, particles, first, end, frame, steps, stepStride);

@@ -2,25 +2,84 @@
 #include <cstdint>
 
 class ParticleSystemModules;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct Quaternionf;
 struct ParticleGeometryParams;
 struct ParticleRendererSettings;
 struct ParticleSortBuffers;
 
 // Writes four vertices for every particle of the count rounded up to 4 (in draw order when the
-// buffers have one) for the billboard, stretched, horizontal and vertical render modes, with the
-// generator the render mode, the alignment and the rotation kind choose once per call. The filler
+// buffers have one) for the billboard, stretched, horizontal and vertical render modes, through the
+// member the render mode, the alignment and the rotation kind choose once per call. The filler
 // entries of the last group repeat a real particle. Plain billboards go four at a time where the
 // target allows; fourWide false keeps every particle on the one-at-a-time loop, which writes the same
 // bytes (NaN for NaN).
 void GenerateParticleQuads(uint8_t* out, const ParticleGeometryParams& params, const ParticleRendererSettings& settings,
-                           const ParticleSystemModules& modules, const ParticleSystemParticleArrays& particles,
+                           const ParticleSystemModules& modules, const ParticleStorage& particles,
                            const ParticleSortBuffers& buffers, bool fourWide = true);
+
+// The quad generators, one per case of the dispatcher; each writes four vertices for every particle
+// of the count rounded up to 4, in draw order when the buffers have one. The Aligned, Stretched and
+// Flat billboards have no pivot, one size and no sprites; the others handle them (Facing and Velocity
+// take either form, as the call's settings ask).
+typedef void (*ParticleQuadMember)(uint8_t* out, const ParticleGeometryParams& params,
+                                   const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                                   const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+
+// View, world or local axes (facing in shadow passes), one angle or three.
+void GenerateAlignedBillboards(uint8_t* out, const ParticleGeometryParams& params,
+                               const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                               const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+void GenerateAlignedBillboards3D(uint8_t* out, const ParticleGeometryParams& params,
+                                 const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                                 const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+void GenerateBillboards(uint8_t* out, const ParticleGeometryParams& params, const ParticleRendererSettings& settings,
+                        const ParticleSystemModules& modules, const ParticleStorage& particles,
+                        const ParticleSortBuffers& buffers);
+void GenerateBillboards3D(uint8_t* out, const ParticleGeometryParams& params, const ParticleRendererSettings& settings,
+                          const ParticleSystemModules& modules, const ParticleStorage& particles,
+                          const ParticleSortBuffers& buffers);
+// Turned toward the camera position.
+void GenerateFacingBillboards(uint8_t* out, const ParticleGeometryParams& params,
+                              const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                              const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+void GenerateFacingBillboards3D(uint8_t* out, const ParticleGeometryParams& params,
+                                const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                                const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+// Facing along the direction of travel.
+void GenerateVelocityBillboards(uint8_t* out, const ParticleGeometryParams& params,
+                                const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                                const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+void GenerateVelocityBillboards3D(uint8_t* out, const ParticleGeometryParams& params,
+                                  const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                                  const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+// Stretched along the velocity seen from the camera.
+void GenerateStretchedBillboards(uint8_t* out, const ParticleGeometryParams& params,
+                                 const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                                 const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+void GenerateStretchedParticles(uint8_t* out, const ParticleGeometryParams& params,
+                                const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                                const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+// On the two axes of the parameters.
+void GenerateFlatBillboards(uint8_t* out, const ParticleGeometryParams& params,
+                            const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                            const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+void GenerateHorizontalBillboards(uint8_t* out, const ParticleGeometryParams& params,
+                                  const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                                  const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+void GenerateVerticalBillboards(uint8_t* out, const ParticleGeometryParams& params,
+                                const ParticleRendererSettings& settings, const ParticleSystemModules& modules,
+                                const ParticleStorage& particles, const ParticleSortBuffers& buffers);
+
+// The member for the render mode, the alignment, the rotation kind and the form; null for the modes
+// that draw no quads.
+ParticleQuadMember ChooseParticleQuadMember(const ParticleGeometryParams& params,
+                                            const ParticleRendererSettings& settings,
+                                            const ParticleSystemModules& modules, const ParticleStorage& particles);
 
 // The signed angle between a view rotation's up axis and the up axis the same view would have
 // without roll.
-float ComputeCameraRoll(const Quaternionf& viewRotation);
+float CameraRollAngle(const Quaternionf& viewRotation);
 
 // Sine and cosine through the particle code's shared polynomial.
 void ParticleSinCos(float angle, float& sine, float& cosine);

@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardVertices.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleQuadSources.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSortEntry.h"
 
@@ -260,7 +260,7 @@ size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, c
 } // namespace
 
 size_t GenerateBillboardQuads4(uint8_t* out, const ParticleBillboardQuads4Setup& setup,
-                               const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers)
+                               const ParticleStorage& particles, const ParticleSortBuffers& buffers)
 {
     const ParticleQuadSources sources = ResolveParticleQuadSources(particles, buffers, false);
     const size_t groups = particles.count() / 4;
@@ -272,7 +272,7 @@ size_t GenerateBillboardQuads4(uint8_t* out, const ParticleBillboardQuads4Setup&
                    : GenerateGroups<false, false>(out, setup, sources, groups);
 }
 #else
-size_t GenerateBillboardQuads4(uint8_t*, const ParticleBillboardQuads4Setup&, const ParticleSystemParticleArrays&,
+size_t GenerateBillboardQuads4(uint8_t*, const ParticleBillboardQuads4Setup&, const ParticleStorage&,
                                const ParticleSortBuffers&)
 {
     return 0;

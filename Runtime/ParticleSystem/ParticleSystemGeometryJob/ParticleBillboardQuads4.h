@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "Runtime/Math/Vector3.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class UVModule;
 struct ParticleGeometryParams;
 struct ParticleSortBuffers;
@@ -30,4 +30,4 @@ struct ParticleBillboardQuads4Setup
 // compiler orders the operands of an add or multiply as it likes). Answers the particles written;
 // the caller does the rest. Writes none where the target has no SSE2.
 size_t GenerateBillboardQuads4(uint8_t* out, const ParticleBillboardQuads4Setup& setup,
-                               const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers);
+                               const ParticleStorage& particles, const ParticleSortBuffers& buffers);

@@ -68,7 +68,7 @@ void ResetParticleQuadUVs(ParticleQuadUVs& uvs)
 void ComputeSheetUVs(const ParticleGeometryParams& params, float frame, uint32_t channelMask, const UVModule& uv,
                      bool fixedLayout, ParticleQuadUVs& uvs)
 {
-    const bool sprites = uv.mode == kUVAnimationModeSprites;
+    const bool sprites = uv.mode == UVAnimationMode::kSprites;
     const dynamic_array<SpriteUVTable>& table = uv.GetSpriteUVTable();
     const int32_t tilesX = params.GetTilesX() > 0 ? params.GetTilesX() : 1;
     const int32_t tilesY = params.GetTilesY() > 0 ? params.GetTilesY() : 1;

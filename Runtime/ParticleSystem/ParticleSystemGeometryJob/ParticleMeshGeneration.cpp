@@ -15,7 +15,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSortEntry.h"
 
 namespace
@@ -48,20 +48,20 @@ struct Basis
     Vector3f Apply(const Vector3f& v) const { return column[0] * v.x + column[1] * v.y + column[2] * v.z; }
 };
 
-Basis BasisFor(const ParticleSystemGeometryJob& job, const Vector3f& center, const Vector3f& velocity, Vector3f& scale)
+// The basis of the view, world and local alignments, the same for every particle of a call.
+Basis FixedMeshBasis(const ParticleSystemGeometryJob& job, Vector3f& scale)
 {
     const ParticleGeometryParams& params = job.params;
     const int32_t alignment = job.settings.fields.renderAlignment;
-    const bool shadowPass = (params.flags & kParticleGeometryShadowPass) != 0;
     scale = params.systemScale;
     Basis basis;
-    if (alignment == kParticleAlignWorld)
+    if (alignment == ParticleSystemRenderAlignment::kWorld)
     {
         basis.column[0] = Vector3f(1, 0, 0);
         basis.column[1] = Vector3f(0, 1, 0);
         basis.column[2] = Vector3f(0, 0, 1);
     }
-    else if (alignment == kParticleAlignLocal)
+    else if (alignment == ParticleSystemRenderAlignment::kLocal)
     {
         if ((params.flags & kParticleGeometryLocalUnscaled) != 0)
         {
@@ -78,22 +78,6 @@ Basis BasisFor(const ParticleSystemGeometryJob& job, const Vector3f& center, con
                 basis.column[c] = rotation.GetColumn(c);
         }
     }
-    else if (alignment == kParticleAlignFacing && !shadowPass)
-    {
-        const Vector3f z = NormalizedOr(center - params.cameraPosition, Vector3f(0, 0, 1));
-        const Vector3f x = NormalizedOr(Cross(params.cameraUp, z), Vector3f(1, 0, 0));
-        basis.column[0] = x;
-        basis.column[1] = Cross(z, x);
-        basis.column[2] = z;
-    }
-    else if (alignment == kParticleAlignVelocity)
-    {
-        const Vector3f z = NormalizedOr(params.systemMatrix.MultiplyVector3(velocity), Vector3f(0, 0, 1));
-        const Vector3f x = NormalizedOr(Cross(Vector3f(0, 1, 0), z), Vector3f(1, 0, 0));
-        basis.column[0] = x;
-        basis.column[1] = Cross(z, x);
-        basis.column[2] = z;
-    }
     else
     {
         basis.column[0] = params.cameraRight;
@@ -103,7 +87,19 @@ Basis BasisFor(const ParticleSystemGeometryJob& job, const Vector3f& center, con
     return basis;
 }
 
-Vector3f ParticleVelocity(const ParticleSystemParticleArrays& particles, size_t i, bool withMultiplier)
+// Z along forward, X across it under the given up, Y completing the frame.
+Basis FrameAlong(const Vector3f& forward, const Vector3f& up)
+{
+    const Vector3f z = NormalizedOr(forward, Vector3f(0, 0, 1));
+    const Vector3f x = NormalizedOr(Cross(up, z), Vector3f(1, 0, 0));
+    Basis basis;
+    basis.column[0] = x;
+    basis.column[1] = Cross(z, x);
+    basis.column[2] = z;
+    return basis;
+}
+
+Vector3f ParticleVelocity(const ParticleStorage& particles, size_t i, bool withMultiplier)
 {
     Vector3f v(particles.velocity[0][i] + particles.animatedVelocity[0][i],
                particles.velocity[1][i] + particles.animatedVelocity[1][i],
@@ -111,13 +107,6 @@ Vector3f ParticleVelocity(const ParticleSystemParticleArrays& particles, size_t 
     if (withMultiplier && particles.usesSpeedModifier)
         v *= particles.speedModifier[i];
     return v;
-}
-
-bool RollApplies(const ParticleSystemGeometryJob& job)
-{
-    const ParticleRendererFields& fields = job.settings.fields;
-    return !fields.allowRoll &&
-           (fields.renderAlignment == kParticleAlignView || fields.renderAlignment == kParticleAlignFacing);
 }
 
 // A mesh's channels as the copy reads them; null where the mesh lacks one in the format read here.
@@ -166,7 +155,7 @@ void RemapToSheet(const ParticleSystemGeometryJob& job, float frame, int channel
 {
     const UVModule& module = job.modules->uv;
     const int32_t tile = int32_t(std::floor(frame == frame ? frame : 0.0f)) + (channel == 0 ? 0 : 1);
-    if (module.mode == kUVAnimationModeSprites)
+    if (module.mode == UVAnimationMode::kSprites)
     {
         const dynamic_array<SpriteUVTable>& table = module.GetSpriteUVTable();
         if (table.empty())
@@ -205,8 +194,9 @@ struct CopyContext
 
 bool IsDefaultMeshLayout(const uint8_t* streams)
 {
-    return streams[0] == kParticleStreamPosition && streams[1] == kParticleStreamNormal &&
-           streams[2] == kParticleStreamColor && streams[3] == kParticleStreamUV && streams[4] == kParticleStreamEnd;
+    return streams[0] == ParticleSystemVertexStream::kPosition && streams[1] == ParticleSystemVertexStream::kNormal &&
+           streams[2] == ParticleSystemVertexStream::kColor && streams[3] == ParticleSystemVertexStream::kUV &&
+           streams[4] == ParticleSystemVertexStream::kEnd;
 }
 
 // The default layout without sheet animation (position, normal, colour, first UV pair), the common
@@ -281,14 +271,15 @@ uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const Mesh
     return out;
 }
 
-void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& mesh, const MeshChannels& channels,
-                      const MeshParticleTransform& transform, uint32_t color, float frame, const Vector3f& velocity,
-                      size_t particle, uint8_t*& cursor)
+template <bool Sheet>
+void CopyMeshVerticesOf(const CopyContext& context, const ParticleMeshDrawEntry& mesh, const MeshChannels& channels,
+                        const MeshParticleTransform& transform, uint32_t color, float frame, const Vector3f& velocity,
+                        size_t particle, uint8_t*& cursor)
 {
     const ParticleSystemGeometryJob& job = *context.job;
     const uint8_t* streams = job.settings.vertexStreams;
     const bool fixed = !job.settings.fields.useCustomVertexStreams;
-    if (fixed && !context.sheet && IsDefaultMeshLayout(streams))
+    if (fixed && !Sheet && IsDefaultMeshLayout(streams))
     {
         cursor = CopyDefaultLayoutVertices(mesh, channels, transform, color, cursor);
         return;
@@ -306,8 +297,8 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
         if (at.speed >= 0)
             std::memcpy(row + at.speed, &speed, 4);
     }
-    const float blend = context.sheet ? frame - std::floor(frame) : 0.0f;
-    const float rawFrame = context.sheet ? frame : 0.0f;
+    const float blend = Sheet ? frame - std::floor(frame) : 0.0f;
+    const float rawFrame = Sheet ? frame : 0.0f;
     const uint32_t vertexCount = mesh.vertexCount;
     for (uint32_t v = 0; v < vertexCount; ++v)
     {
@@ -326,14 +317,15 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
                 uvs[k][1] = uvs[k - 1][1];
             }
         }
-        if (context.sheet)
+        if (Sheet)
             for (int k = 0; k < 4; ++k)
                 if ((context.channelMask & (1u << k)) != 0)
                     RemapToSheet(job, frame, k, uvs[k]);
-        for (int entry = 0; entry < kParticleStreamListMax && streams[entry] != kParticleStreamEnd; ++entry)
+        for (int entry = 0; entry < kParticleStreamListMax && streams[entry] != ParticleSystemVertexStream::kEnd;
+             ++entry)
         {
             const uint8_t stream = streams[entry];
-            if (stream == kParticleStreamPosition)
+            if (stream == ParticleSystemVertexStream::kPosition)
             {
                 const Vector3f p(ReadAt<float>(channels, kShaderChannelVertex, v, 0),
                                  ReadAt<float>(channels, kShaderChannelVertex, v, 1),
@@ -341,7 +333,7 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
                 const Vector3f world = transform.x * p.x + transform.y * p.y + transform.z * p.z + transform.t;
                 Put(cursor, &world.x, 12);
             }
-            else if (stream == kParticleStreamNormal)
+            else if (stream == ParticleSystemVertexStream::kNormal)
             {
                 Vector3f n(0, 0, 0);
                 if (channels.data[kShaderChannelNormal] != nullptr)
@@ -353,7 +345,7 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
                 }
                 Put(cursor, &n.x, 12);
             }
-            else if (stream == kParticleStreamTangent)
+            else if (stream == ParticleSystemVertexStream::kTangent)
             {
                 float t[4] = {0, 0, 0, 0};
                 if (channels.data[kShaderChannelTangent] != nullptr)
@@ -370,7 +362,7 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
                 }
                 Put(cursor, t, 16);
             }
-            else if (stream == kParticleStreamColor)
+            else if (stream == ParticleSystemVertexStream::kColor)
             {
                 const uint8_t* meshColor = channels.data[kShaderChannelColor];
                 const uint32_t c =
@@ -381,7 +373,7 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
             }
             else if (fixed && IsParticleUVStream(stream))
             {
-                const int k = stream - kParticleStreamUV;
+                const int k = stream - ParticleSystemVertexStream::kUV;
                 Put(cursor, uvs[k], 8);
                 if (k == 1)
                 {
@@ -404,8 +396,24 @@ void CopyMeshVertices(const CopyContext& context, const ParticleMeshDrawEntry& m
     }
 }
 
+// Without sheet animation: the mesh's own texture coordinates.
+void CopyMeshParticleVertices(const CopyContext& context, const ParticleMeshDrawEntry& mesh,
+                              const MeshChannels& channels, const MeshParticleTransform& transform, uint32_t color,
+                              float frame, const Vector3f& velocity, size_t particle, uint8_t*& cursor)
+{
+    CopyMeshVerticesOf<false>(context, mesh, channels, transform, color, frame, velocity, particle, cursor);
+}
+
+// With sheet animation: the channels of the mask remapped to the particle's frame.
+void CopyMeshParticleVerticesSheet(const CopyContext& context, const ParticleMeshDrawEntry& mesh,
+                                   const MeshChannels& channels, const MeshParticleTransform& transform, uint32_t color,
+                                   float frame, const Vector3f& velocity, size_t particle, uint8_t*& cursor)
+{
+    CopyMeshVerticesOf<true>(context, mesh, channels, transform, color, frame, velocity, particle, cursor);
+}
+
 template <typename Source, typename Output>
-uint8_t* CopyIndices(uint8_t* out, const void* source, uint32_t count, uint32_t baseVertex)
+uint8_t* CopyMeshParticleIndices(uint8_t* out, const void* source, uint32_t count, uint32_t baseVertex)
 {
     const Source* in = static_cast<const Source*>(source);
     Output* cursor = reinterpret_cast<Output*>(out);
@@ -424,10 +432,10 @@ uint8_t* CopyMeshIndices(uint8_t* out, const ParticleMeshDrawEntry& mesh, int32_
     const bool source32 = mesh.indexFormat == kIndexFormat32;
     const bool output32 = outputFormat == kIndexFormat32;
     if (source32)
-        return output32 ? CopyIndices<uint32_t, uint32_t>(out, mesh.indexData, mesh.indexCount, baseVertex)
-                        : CopyIndices<uint32_t, uint16_t>(out, mesh.indexData, mesh.indexCount, baseVertex);
-    return output32 ? CopyIndices<uint16_t, uint32_t>(out, mesh.indexData, mesh.indexCount, baseVertex)
-                    : CopyIndices<uint16_t, uint16_t>(out, mesh.indexData, mesh.indexCount, baseVertex);
+        return output32 ? CopyMeshParticleIndices<uint32_t, uint32_t>(out, mesh.indexData, mesh.indexCount, baseVertex)
+                        : CopyMeshParticleIndices<uint32_t, uint16_t>(out, mesh.indexData, mesh.indexCount, baseVertex);
+    return output32 ? CopyMeshParticleIndices<uint16_t, uint32_t>(out, mesh.indexData, mesh.indexCount, baseVertex)
+                    : CopyMeshParticleIndices<uint16_t, uint16_t>(out, mesh.indexData, mesh.indexCount, baseVertex);
 }
 
 void WriteInstanceRecord(const CopyContext& context, const MeshParticleTransform& transform, uint32_t color,
@@ -472,15 +480,22 @@ int32_t RandomMeshIndex(int32_t meshCount, uint32_t seed)
     return int32_t(random.Get() % uint32_t(meshCount));
 }
 
-void BuildMeshParticleTransform(const ParticleSystemGeometryJob& job, size_t i, float roll, MeshParticleTransform& out)
+namespace
 {
-    const ParticleSystemParticleArrays& particles = *job.particles;
-    const ParticleRendererFields& fields = job.settings.fields;
+Vector3f ParticleCenter(const ParticleSystemGeometryJob& job, size_t i)
+{
+    const ParticleStorage& particles = *job.particles;
     const Vector3f position(particles.position[0][i], particles.position[1][i], particles.position[2][i]);
-    const Vector3f center = job.params.systemMatrix.MultiplyPoint3(position);
-    Vector3f scale;
-    const Basis basis = BasisFor(job, center, ParticleVelocity(particles, i, false), scale);
+    return job.params.systemMatrix.MultiplyPoint3(position);
+}
 
+// Size, flip and rotation of particle i on a basis: the instance columns, the normal matrix and the
+// translation with the pivot, which follows size and rotation.
+void MeshMatrixOnBasis(const ParticleSystemGeometryJob& job, size_t i, float roll, const Basis& basis,
+                       const Vector3f& scale, const Vector3f& center, MeshParticleTransform& out)
+{
+    const ParticleStorage& particles = *job.particles;
+    const ParticleRendererFields& fields = job.settings.fields;
     Vector3f size =
         particles.uses3DSize
             ? Vector3f(GetParticleSizeX(particles, i), GetParticleSizeY(particles, i), GetParticleSizeZ(particles, i))
@@ -524,16 +539,103 @@ void BuildMeshParticleTransform(const ParticleSystemGeometryJob& job, size_t i, 
     out.t = center + out.x * pivot.x + out.y * pivot.y + out.z * pivot.z;
 }
 
-void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
-                           uint8_t* indices)
+// View, world and local: the basis is the call's.
+void BuildMeshMatrix(const ParticleSystemGeometryJob& job, size_t i, float roll, const Basis& basis,
+                     const Vector3f& scale, MeshParticleTransform& out)
 {
-    const ParticleSystemParticleArrays& particles = *job.particles;
+    MeshMatrixOnBasis(job, i, roll, basis, scale, ParticleCenter(job, i), out);
+}
+
+// Turned toward the camera position; a particle straight above a level camera keeps X on (1, 0, 0).
+void BuildFacingMeshMatrix(const ParticleSystemGeometryJob& job, size_t i, float roll, MeshParticleTransform& out)
+{
+    const Vector3f center = ParticleCenter(job, i);
+    const Basis basis = FrameAlong(center - job.params.cameraPosition, job.params.cameraUp);
+    MeshMatrixOnBasis(job, i, roll, basis, job.params.systemScale, center, out);
+}
+
+// Z along the world direction of travel (the speed modifier does not turn it).
+void BuildVelocityMeshMatrix(const ParticleSystemGeometryJob& job, size_t i, float roll, MeshParticleTransform& out)
+{
+    const Vector3f forward = job.params.systemMatrix.MultiplyVector3(ParticleVelocity(*job.particles, i, false));
+    const Basis basis = FrameAlong(forward, Vector3f(0, 1, 0));
+    MeshMatrixOnBasis(job, i, roll, basis, job.params.systemScale, ParticleCenter(job, i), out);
+}
+
+enum MeshAlignment
+{
+    kMeshAlignView,
+    kMeshAlignWorld,
+    kMeshAlignLocal,
+    kMeshAlignFacing,
+    kMeshAlignVelocity,
+};
+
+template <MeshAlignment Alignment>
+inline void BuildAlignedMeshMatrix(const ParticleSystemGeometryJob& job, size_t i, float roll, const Basis& basis,
+                                   const Vector3f& scale, MeshParticleTransform& out)
+{
+    if (Alignment == kMeshAlignFacing)
+        BuildFacingMeshMatrix(job, i, roll, out);
+    else if (Alignment == kMeshAlignVelocity)
+        BuildVelocityMeshMatrix(job, i, roll, out);
+    else
+        BuildMeshMatrix(job, i, roll, basis, scale, out);
+}
+
+MeshAlignment MeshAlignmentOf(const ParticleSystemGeometryJob& job)
+{
+    const bool shadowPass = (job.params.flags & kParticleGeometryShadowPass) != 0;
+    switch (job.settings.fields.renderAlignment)
+    {
+    case ParticleSystemRenderAlignment::kWorld:
+        return kMeshAlignWorld;
+    case ParticleSystemRenderAlignment::kLocal:
+        return kMeshAlignLocal;
+    case ParticleSystemRenderAlignment::kFacing:
+        return shadowPass ? kMeshAlignView : kMeshAlignFacing;
+    case ParticleSystemRenderAlignment::kVelocity:
+        return kMeshAlignVelocity;
+    default:
+        return kMeshAlignView;
+    }
+}
+} // namespace
+
+void BuildMeshParticleTransform(const ParticleSystemGeometryJob& job, size_t i, float roll, MeshParticleTransform& out)
+{
+    Vector3f scale;
+    const Basis basis = FixedMeshBasis(job, scale);
+    switch (MeshAlignmentOf(job))
+    {
+    case kMeshAlignFacing:
+        BuildFacingMeshMatrix(job, i, roll, out);
+        break;
+    case kMeshAlignVelocity:
+        BuildVelocityMeshMatrix(job, i, roll, out);
+        break;
+    default:
+        BuildMeshMatrix(job, i, roll, basis, scale, out);
+        break;
+    }
+}
+
+namespace
+{
+template <MeshAlignment Alignment, bool Multi>
+void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                                  uint8_t* indices)
+{
+    const ParticleStorage& particles = *job.particles;
     const size_t count = particles.count();
     const ParticleMeshBlock& block = job.meshes;
     if (vertices == nullptr || count == 0 || block.meshCount <= 0)
         return;
     const bool instanced = block.instanced;
-    const float roll = RollApplies(job) ? ComputeCameraRoll(job.params.cameraRotation) : 0.0f;
+    const bool rolls = !job.settings.fields.allowRoll && (Alignment == kMeshAlignView || Alignment == kMeshAlignFacing);
+    const float roll = rolls ? CameraRollAngle(job.params.cameraRotation) : 0.0f;
+    Vector3f scale;
+    const Basis basis = FixedMeshBasis(job, scale);
     const ParticleStreamScratch scratch(job.settings, job.params, particles, buffers, particles.uses3DRotation != 0,
                                         instanced);
     const CopyContext context{&job, &scratch, (job.params.flags & kParticleGeometrySheetAnimation) != 0,
@@ -548,8 +650,8 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
         {
             const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
             MeshParticleTransform transform;
-            BuildMeshParticleTransform(job, i, roll, transform);
-            const int32_t mesh = RandomMeshIndex(block.meshCount, particles.randomSeed[i]);
+            BuildAlignedMeshMatrix<Alignment>(job, i, roll, basis, scale, transform);
+            const int32_t mesh = Multi ? RandomMeshIndex(block.meshCount, particles.randomSeed[i]) : 0;
             const float frame =
                 buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
             WriteInstanceRecord(context, transform, buffers.colors[i].GetUInt32(), frame,
@@ -568,7 +670,7 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
     for (size_t n = 0; n < count; ++n)
     {
         const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
-        const int32_t k = RandomMeshIndex(block.meshCount, particles.randomSeed[i]);
+        const int32_t k = Multi ? RandomMeshIndex(block.meshCount, particles.randomSeed[i]) : 0;
         const ParticleMeshDrawEntry& mesh = block.meshes[k];
         // The preparation sized the buffers walking the particles in storage order; drawn in another
         // order, a mix of meshes may come to more than that room.
@@ -576,13 +678,14 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
             indexTotal + mesh.indexCount > block.indexCount || channels[k].data[kShaderChannelVertex] == nullptr)
             break;
         MeshParticleTransform transform;
-        BuildMeshParticleTransform(job, i, roll, transform);
+        BuildAlignedMeshMatrix<Alignment>(job, i, roll, basis, scale, transform);
         const float frame = buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
-        CopyMeshVertices(context, mesh, channels[k], transform, buffers.colors[i].GetUInt32(), frame,
-                         transform.normal[0] * ParticleVelocity(particles, i, true).x +
-                             transform.normal[1] * ParticleVelocity(particles, i, true).y +
-                             transform.normal[2] * ParticleVelocity(particles, i, true).z,
-                         i, cursor);
+        const auto copy = context.sheet ? &CopyMeshParticleVerticesSheet : &CopyMeshParticleVertices;
+        copy(context, mesh, channels[k], transform, buffers.colors[i].GetUInt32(), frame,
+             transform.normal[0] * ParticleVelocity(particles, i, true).x +
+                 transform.normal[1] * ParticleVelocity(particles, i, true).y +
+                 transform.normal[2] * ParticleVelocity(particles, i, true).z,
+             i, cursor);
         if (indices != nullptr)
             indices = CopyMeshIndices(indices, mesh, block.batchIndexFormat, uint32_t(baseVertex));
         baseVertex += mesh.vertexCount;
@@ -593,4 +696,79 @@ void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuf
     if (indices != nullptr && indexTotal < block.indexCount)
         std::memset(indices, 0,
                     size_t(block.indexCount - indexTotal) * (block.batchIndexFormat == kIndexFormat32 ? 4 : 2));
+}
+} // namespace
+
+void GenerateMeshParticlesView(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                               uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignView, false>(job, buffers, vertices, indices);
+}
+
+void GenerateMultiMeshParticlesView(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                    uint8_t* vertices, uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignView, true>(job, buffers, vertices, indices);
+}
+
+void GenerateMeshParticlesWorld(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                                uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignWorld, false>(job, buffers, vertices, indices);
+}
+
+void GenerateMultiMeshParticlesWorld(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                     uint8_t* vertices, uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignWorld, true>(job, buffers, vertices, indices);
+}
+
+void GenerateMeshParticlesLocal(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                                uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignLocal, false>(job, buffers, vertices, indices);
+}
+
+void GenerateMultiMeshParticlesLocal(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                     uint8_t* vertices, uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignLocal, true>(job, buffers, vertices, indices);
+}
+
+void GenerateMeshParticlesFacing(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                                 uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignFacing, false>(job, buffers, vertices, indices);
+}
+
+void GenerateMultiMeshParticlesFacing(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                      uint8_t* vertices, uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignFacing, true>(job, buffers, vertices, indices);
+}
+
+void GenerateMeshParticlesVelocity(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                   uint8_t* vertices, uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignVelocity, false>(job, buffers, vertices, indices);
+}
+
+void GenerateMultiMeshParticlesVelocity(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                        uint8_t* vertices, uint8_t* indices)
+{
+    GenerateAlignedMeshParticles<kMeshAlignVelocity, true>(job, buffers, vertices, indices);
+}
+
+void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                           uint8_t* indices)
+{
+    typedef void (*Member)(ParticleSystemGeometryJob&, const ParticleSortBuffers&, uint8_t*, uint8_t*);
+    static const Member kMembers[5][2] = {
+        {&GenerateMeshParticlesView, &GenerateMultiMeshParticlesView},
+        {&GenerateMeshParticlesWorld, &GenerateMultiMeshParticlesWorld},
+        {&GenerateMeshParticlesLocal, &GenerateMultiMeshParticlesLocal},
+        {&GenerateMeshParticlesFacing, &GenerateMultiMeshParticlesFacing},
+        {&GenerateMeshParticlesVelocity, &GenerateMultiMeshParticlesVelocity},
+    };
+    kMembers[MeshAlignmentOf(job)][job.meshes.meshCount > 1 ? 1 : 0](job, buffers, vertices, indices);
 }

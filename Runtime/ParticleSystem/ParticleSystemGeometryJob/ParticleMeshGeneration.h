@@ -26,3 +26,26 @@ int32_t RandomMeshIndex(int32_t meshCount, uint32_t seed);
 // running base vertex) until the index format's vertex limit would be reached.
 void GenerateMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
                            uint8_t* indices);
+
+// The members the dispatcher above chooses from, by alignment (facing in shadow passes takes the
+// view's) and by whether the job draws one mesh or several.
+void GenerateMeshParticlesView(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                               uint8_t* indices);
+void GenerateMultiMeshParticlesView(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                    uint8_t* vertices, uint8_t* indices);
+void GenerateMeshParticlesWorld(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                                uint8_t* indices);
+void GenerateMultiMeshParticlesWorld(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                     uint8_t* vertices, uint8_t* indices);
+void GenerateMeshParticlesLocal(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                                uint8_t* indices);
+void GenerateMultiMeshParticlesLocal(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                     uint8_t* vertices, uint8_t* indices);
+void GenerateMeshParticlesFacing(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
+                                 uint8_t* indices);
+void GenerateMultiMeshParticlesFacing(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                      uint8_t* vertices, uint8_t* indices);
+void GenerateMeshParticlesVelocity(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                   uint8_t* vertices, uint8_t* indices);
+void GenerateMultiMeshParticlesVelocity(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers,
+                                        uint8_t* vertices, uint8_t* indices);

@@ -1,9 +1,9 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleQuadSources.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
-ParticleQuadSources ResolveParticleQuadSources(const ParticleSystemParticleArrays& particles,
-                                               const ParticleSortBuffers& buffers, bool rotation3D)
+ParticleQuadSources ResolveParticleQuadSources(const ParticleStorage& particles, const ParticleSortBuffers& buffers,
+                                               bool rotation3D)
 {
     ParticleQuadSources sources;
     for (int axis = 0; axis < 3; ++axis)

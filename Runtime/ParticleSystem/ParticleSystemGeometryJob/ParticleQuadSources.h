@@ -2,7 +2,7 @@
 #include <cstdint>
 #include "Runtime/Math/ColorRGBA32.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleSortBuffers;
 struct ParticleSortEntry;
 
@@ -28,5 +28,5 @@ struct ParticleQuadSources
     const ParticleSortEntry* order;
 };
 
-ParticleQuadSources ResolveParticleQuadSources(const ParticleSystemParticleArrays& particles,
-                                               const ParticleSortBuffers& buffers, bool rotation3D);
+ParticleQuadSources ResolveParticleQuadSources(const ParticleStorage& particles, const ParticleSortBuffers& buffers,
+                                               bool rotation3D);

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleInstanceLayout.h"
@@ -12,7 +12,7 @@ namespace
 {
 const uint32_t kRandomStreamOffset = 1068538453u;
 
-const ParticleFloatArray& SizeArray(const ParticleSystemParticleArrays& particles, int axis)
+const ParticleFloatArray& SizeArray(const ParticleStorage& particles, int axis)
 {
     const ParticleFloatArray* sizes = particles.usesCurrentSize ? particles.currentSize : particles.startSize;
     return sizes[particles.uses3DSize ? axis : 0];
@@ -25,56 +25,57 @@ float ValueOr0(const ParticleFloatArray& values, bool present, size_t index)
 
 // Writes the components of one stream of one particle.
 void WriteStreamValues(uint8_t stream, float* out, bool rotation3D, const ParticleGeometryParams& params,
-                       const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers, size_t i)
+                       const ParticleStorage& particles, const ParticleSortBuffers& buffers, size_t i)
 {
     const int components = GetParticleStreamComponents(stream);
     switch (stream)
     {
-    case kParticleStreamAnimBlend:
-    case kParticleStreamAnimFrame:
+    case ParticleSystemVertexStream::kAnimBlend:
+    case ParticleSystemVertexStream::kAnimFrame:
     {
         const float frame = buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * params.sheetFrameCount : 0.0f;
-        out[0] = stream == kParticleStreamAnimFrame ? frame : frame - std::floor(frame);
+        out[0] = stream == ParticleSystemVertexStream::kAnimFrame ? frame : frame - std::floor(frame);
         return;
     }
-    case kParticleStreamSizeX:
-    case kParticleStreamSizeXY:
-    case kParticleStreamSizeXYZ:
+    case ParticleSystemVertexStream::kSizeX:
+    case ParticleSystemVertexStream::kSizeXY:
+    case ParticleSystemVertexStream::kSizeXYZ:
         for (int k = 0; k < components; ++k)
             out[k] = SizeArray(particles, k)[i];
         return;
-    case kParticleStreamRotation:
+    case ParticleSystemVertexStream::kRotation:
         out[0] = particles.rotation[2][i];
         return;
-    case kParticleStreamRotation3D:
+    case ParticleSystemVertexStream::kRotation3D:
         out[0] = rotation3D ? particles.rotation[0][i] : 0.0f;
         out[1] = rotation3D ? particles.rotation[1][i] : 0.0f;
         out[2] = particles.rotation[2][i];
         return;
-    case kParticleStreamRotationSpeed:
+    case ParticleSystemVertexStream::kRotationSpeed:
         out[0] = ValueOr0(particles.angularVelocity[2], particles.usesAngularVelocity, i);
         return;
-    case kParticleStreamRotationSpeed3D:
+    case ParticleSystemVertexStream::kRotationSpeed3D:
         out[0] = rotation3D ? ValueOr0(particles.angularVelocity[0], particles.usesAngularVelocity, i) : 0.0f;
         out[1] = rotation3D ? ValueOr0(particles.angularVelocity[1], particles.usesAngularVelocity, i) : 0.0f;
         out[2] = ValueOr0(particles.angularVelocity[2], particles.usesAngularVelocity, i);
         return;
-    case kParticleStreamAgePercent:
+    case ParticleSystemVertexStream::kAgePercent:
         out[0] = particles.agePercent[i] * 0.01f;
         return;
-    case kParticleStreamInvStartLifetime:
+    case ParticleSystemVertexStream::kInvStartLifetime:
         out[0] = particles.invStartLifetime[i];
         return;
     default:
         break;
     }
     const uint32_t seed = particles.randomSeed[i];
-    if (stream >= kParticleStreamStableRandomX && stream <= kParticleStreamStableRandomXYZW)
+    if (stream >= ParticleSystemVertexStream::kStableRandomX && stream <= ParticleSystemVertexStream::kStableRandomXYZW)
     {
         for (int k = 0; k < components; ++k)
             out[k] = RandomFromSeed(seed + kRandomStreamOffset + uint32_t(k));
     }
-    else if (stream >= kParticleStreamVaryingRandomX && stream <= kParticleStreamVaryingRandomXYZW)
+    else if (stream >= ParticleSystemVertexStream::kVaryingRandomX &&
+             stream <= ParticleSystemVertexStream::kVaryingRandomXYZW)
     {
         const uint32_t age = uint32_t(int32_t(particles.agePercent[i] * 100000.0f));
         for (int k = 0; k < components; ++k)
@@ -84,18 +85,19 @@ void WriteStreamValues(uint8_t stream, float* out, bool rotation3D, const Partic
     {
         const ParticleFloatArray* source = nullptr;
         bool present = false;
-        if (stream >= kParticleStreamCustom1X && stream <= kParticleStreamCustom2XYZW)
+        if (stream >= ParticleSystemVertexStream::kCustom1X && stream <= ParticleSystemVertexStream::kCustom2XYZW)
         {
-            const int slot = stream >= kParticleStreamCustom2X ? 1 : 0;
+            const int slot = stream >= ParticleSystemVertexStream::kCustom2X ? 1 : 0;
             source = particles.customData[slot];
             present = particles.usesCustomData[slot] != 0;
         }
-        else if (stream >= kParticleStreamNoiseSumX && stream <= kParticleStreamNoiseSumXYZ)
+        else if (stream >= ParticleSystemVertexStream::kNoiseSumX && stream <= ParticleSystemVertexStream::kNoiseSumXYZ)
         {
             source = particles.noiseSum;
             present = particles.usesNoiseSum != 0;
         }
-        else if (stream >= kParticleStreamNoiseImpulseX && stream <= kParticleStreamNoiseImpulseXYZ)
+        else if (stream >= ParticleSystemVertexStream::kNoiseImpulseX &&
+                 stream <= ParticleSystemVertexStream::kNoiseImpulseXYZ)
         {
             source = particles.noiseImpulse;
             present = particles.usesNoiseImpulse != 0;
@@ -108,8 +110,9 @@ void WriteStreamValues(uint8_t stream, float* out, bool rotation3D, const Partic
 // Streams the writers fill per corner or per particle: room only.
 bool IsWriterStream(uint8_t stream)
 {
-    return (stream >= kParticleStreamUV && stream <= kParticleStreamUV4) || stream == kParticleStreamCenter ||
-           stream == kParticleStreamVertexID || stream == kParticleStreamVelocity || stream == kParticleStreamSpeed;
+    return (stream >= ParticleSystemVertexStream::kUV && stream <= ParticleSystemVertexStream::kUV4) ||
+           stream == ParticleSystemVertexStream::kCenter || stream == ParticleSystemVertexStream::kVertexID ||
+           stream == ParticleSystemVertexStream::kVelocity || stream == ParticleSystemVertexStream::kSpeed;
 }
 } // namespace
 
@@ -120,23 +123,23 @@ uint32_t GetParticleStreamBlockBytes(uint8_t stream, bool forMeshes)
     return uint32_t(GetParticleStreamComponents(stream)) * 4u;
 }
 
-float GetParticleSizeX(const ParticleSystemParticleArrays& particles, size_t index)
+float GetParticleSizeX(const ParticleStorage& particles, size_t index)
 {
     return SizeArray(particles, 0)[index];
 }
 
-float GetParticleSizeY(const ParticleSystemParticleArrays& particles, size_t index)
+float GetParticleSizeY(const ParticleStorage& particles, size_t index)
 {
     return SizeArray(particles, 1)[index];
 }
 
-float GetParticleSizeZ(const ParticleSystemParticleArrays& particles, size_t index)
+float GetParticleSizeZ(const ParticleStorage& particles, size_t index)
 {
     return SizeArray(particles, 2)[index];
 }
 
 void WriteParticleStreamBlock(const uint8_t* streams, uint8_t* block, uint32_t stride, bool rotation3D,
-                              const ParticleGeometryParams& params, const ParticleSystemParticleArrays& particles,
+                              const ParticleGeometryParams& params, const ParticleStorage& particles,
                               const ParticleSortBuffers& buffers, ParticleStreamDestinations& destinations,
                               bool forMeshes)
 {
@@ -146,43 +149,43 @@ void WriteParticleStreamBlock(const uint8_t* streams, uint8_t* block, uint32_t s
     for (int entry = 0; entry < kParticleStreamListMax; ++entry)
     {
         const uint8_t stream = streams[entry];
-        if (stream == kParticleStreamEnd)
+        if (stream == ParticleSystemVertexStream::kEnd)
             break;
-        if (stream > kParticleStreamEnd)
+        if (stream > ParticleSystemVertexStream::kEnd)
         {
             ReportUnexpectedParticleStream(stream);
             continue;
         }
         switch (stream)
         {
-        case kParticleStreamNormal:
+        case ParticleSystemVertexStream::kNormal:
             destinations.hasNormal = true;
             destinations.fixedBytes += 12;
             continue;
-        case kParticleStreamTangent:
+        case ParticleSystemVertexStream::kTangent:
             destinations.hasTangent = true;
             destinations.fixedBytes += 16;
             continue;
-        case kParticleStreamColor:
+        case ParticleSystemVertexStream::kColor:
             destinations.hasColor = true;
             destinations.fixedBytes += 4;
             continue;
-        case kParticleStreamUV:
+        case ParticleSystemVertexStream::kUV:
             destinations.uv = forMeshes ? -1 : int32_t(offset);
             break;
-        case kParticleStreamUV2:
+        case ParticleSystemVertexStream::kUV2:
             destinations.uv2 = forMeshes ? -1 : int32_t(offset);
             break;
-        case kParticleStreamCenter:
+        case ParticleSystemVertexStream::kCenter:
             destinations.center = int32_t(offset);
             break;
-        case kParticleStreamVertexID:
+        case ParticleSystemVertexStream::kVertexID:
             destinations.vertexID = int32_t(offset);
             break;
-        case kParticleStreamVelocity:
+        case ParticleSystemVertexStream::kVelocity:
             destinations.velocity = int32_t(offset);
             break;
-        case kParticleStreamSpeed:
+        case ParticleSystemVertexStream::kSpeed:
             destinations.speed = int32_t(offset);
             break;
         default:

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleGeometryParams;
 struct ParticleSortBuffers;
 
@@ -31,11 +31,11 @@ uint32_t GetParticleStreamBlockBytes(uint8_t stream, bool forMeshes);
 // listed streams that do not depend on the corner, zeros where the system keeps no source, and
 // records where the writers put the others. An id it does not know logs an error and takes no room.
 void WriteParticleStreamBlock(const uint8_t* streams, uint8_t* block, uint32_t stride, bool rotation3D,
-                              const ParticleGeometryParams& params, const ParticleSystemParticleArrays& particles,
+                              const ParticleGeometryParams& params, const ParticleStorage& particles,
                               const ParticleSortBuffers& buffers, ParticleStreamDestinations& destinations,
                               bool forMeshes);
 
 // The per-particle values the streams read.
-float GetParticleSizeX(const ParticleSystemParticleArrays& particles, size_t index);
-float GetParticleSizeY(const ParticleSystemParticleArrays& particles, size_t index);
-float GetParticleSizeZ(const ParticleSystemParticleArrays& particles, size_t index);
+float GetParticleSizeX(const ParticleStorage& particles, size_t index);
+float GetParticleSizeY(const ParticleStorage& particles, size_t index);
+float GetParticleSizeZ(const ParticleStorage& particles, size_t index);

@@ -1,20 +1,19 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRendererSettings.h"
 
 uint32_t ComputeParticleStreamBlockStride(const uint8_t* streams, bool forMeshes)
 {
     uint32_t stride = 0;
-    for (int entry = 0; entry < kParticleStreamListMax && streams[entry] != kParticleStreamEnd; ++entry)
+    for (int entry = 0; entry < kParticleStreamListMax && streams[entry] != ParticleSystemVertexStream::kEnd; ++entry)
         stride += GetParticleStreamBlockBytes(streams[entry], forMeshes);
     return stride;
 }
 
 ParticleStreamScratch::ParticleStreamScratch(const ParticleRendererSettings& settings,
-                                             const ParticleGeometryParams& params,
-                                             const ParticleSystemParticleArrays& particles,
+                                             const ParticleGeometryParams& params, const ParticleStorage& particles,
                                              const ParticleSortBuffers& buffers, bool rotation3D, bool forMeshes)
     : destinations{false, false, false, 12, -1, -1, -1, -1, -1, -1}, block(nullptr), stride(0), m_OnHeap(false)
 {

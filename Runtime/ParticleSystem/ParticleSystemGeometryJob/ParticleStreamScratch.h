@@ -2,7 +2,7 @@
 #include <cstdint>
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamBlock.h"
 
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 struct ParticleGeometryParams;
 struct ParticleRendererSettings;
 struct ParticleSortBuffers;
@@ -19,8 +19,8 @@ public:
     };
 
     ParticleStreamScratch(const ParticleRendererSettings& settings, const ParticleGeometryParams& params,
-                          const ParticleSystemParticleArrays& particles, const ParticleSortBuffers& buffers,
-                          bool rotation3D, bool forMeshes);
+                          const ParticleStorage& particles, const ParticleSortBuffers& buffers, bool rotation3D,
+                          bool forMeshes);
     ~ParticleStreamScratch();
     ParticleStreamScratch(const ParticleStreamScratch&) = delete;
     ParticleStreamScratch& operator=(const ParticleStreamScratch&) = delete;

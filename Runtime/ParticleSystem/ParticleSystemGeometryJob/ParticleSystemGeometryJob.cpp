@@ -6,7 +6,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRenderPreparation.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSortEntry.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateStages.h"
@@ -36,14 +36,14 @@ void ParticleSystemGeometryJob::Release()
 
 void GenerateParticleGeometry(ParticleSystemGeometryJob& job, uint8_t* vertices, uint8_t* indices)
 {
-    ParticleSystemParticleArrays& particles = *job.particles;
+    ParticleStorage& particles = *job.particles;
     const ParticleSystemModules& modules = *job.modules;
     const size_t count = particles.count();
     if (count == 0)
         return;
     const UVModule& uv = modules.uv;
-    const bool sheet = uv.GetEnabled() && (uv.tilesX > 1 || uv.tilesY > 1 || uv.mode == kUVAnimationModeSprites);
-    const bool sorted = job.settings.fields.sortMode != kParticleSortNone;
+    const bool sheet = uv.GetEnabled() && (uv.tilesX > 1 || uv.tilesY > 1 || uv.mode == UVAnimationMode::kSprites);
+    const bool sorted = job.settings.fields.sortMode != ParticleSystemSortMode::kNone;
     ParticleSortBuffers* buffers = AllocateParticleSortBuffers(count, sheet, sorted);
     ComputeRenderColors(modules, particles, buffers->colors, buffers->sheetFrames,
                         (job.params.flags & kParticleGeometryLinearColors) != 0);
@@ -57,7 +57,7 @@ void GenerateParticleGeometry(ParticleSystemGeometryJob& job, uint8_t* vertices,
 
     if (job.meshes.meshCount > 0)
         GenerateMeshParticles(job, *buffers, vertices, indices);
-    else if (job.settings.fields.renderMode != kParticleRenderMesh)
+    else if (job.settings.fields.renderMode != ParticleSystemRenderMode::kMesh)
         GenerateParticleQuads(vertices, job.params, job.settings, modules, particles, *buffers);
     FreeParticleSortBuffers(buffers);
 }

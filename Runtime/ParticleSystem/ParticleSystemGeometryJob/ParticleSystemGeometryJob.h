@@ -8,7 +8,7 @@
 
 class ParticleSystem;
 class ParticleSystemModules;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 
 // Everything one geometry job of one system and pass reads on its worker: a snapshot of the
 // parameters and settings, the captured meshes, and the system's particles and modules, which the
@@ -25,7 +25,7 @@ struct alignas(16) ParticleSystemGeometryJob
     // Instanced records gather the bounds of their instances here.
     Vector3f boundsMin;
     Vector3f boundsMax;
-    ParticleSystemParticleArrays* particles;
+    ParticleStorage* particles;
     ParticleSystemModules* modules;
     // Instanced records: where the service put the per-instance memory.
     void* instanceData;

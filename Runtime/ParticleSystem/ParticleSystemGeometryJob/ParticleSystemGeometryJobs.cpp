@@ -18,7 +18,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleTrailGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRenderPreparation.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
@@ -201,7 +201,7 @@ void PrepareRenderer(PassState& pass, ParticleSystemRenderer& renderer, const Re
     data.instanceBuffer = nullptr;
     data.instanceFence = kGeometryJobNone;
     const ParticleRendererFields& fields = renderer.GetFields();
-    const bool meshMode = fields.renderMode == kParticleRenderMesh;
+    const bool meshMode = fields.renderMode == ParticleSystemRenderMode::kMesh;
     if (count == 0 || system == nullptr)
         return;
     if (meshMode && (renderer.GetCachedMeshCount() == 0 || renderer.GetCachedMesh(0) == nullptr ||
@@ -226,7 +226,7 @@ void PrepareRenderer(PassState& pass, ParticleSystemRenderer& renderer, const Re
     job->meshExtent = meshMode ? MeshExtent(renderer) : Vector3f(0, 0, 0);
     const bool meshesFit =
         meshMode && PrepareMeshParticles(renderer, job->meshes, *system, job->params, job->settings, instanced);
-    ParticleSystemParticleArrays& particles = system->GetParticles();
+    ParticleStorage& particles = system->GetParticles();
 
     const TrailModule& trail = system->GetModules().trail;
     if (trail.GetEnabled())
@@ -248,7 +248,7 @@ void PrepareRenderer(PassState& pass, ParticleSystemRenderer& renderer, const Re
     }
 
     uint32_t vertexOffset = 0, indexOffset = 0;
-    if (fields.renderMode == kParticleRenderNone)
+    if (fields.renderMode == ParticleSystemRenderMode::kNone)
         return;
     if (meshMode && instanced)
     {

@@ -10,7 +10,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamBlock.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -49,11 +49,10 @@ struct TrailAttributes
     uint32_t color;
 };
 
-TrailAttributes ParticleAttributes(const ParticleTrailJobData& trail, size_t i, float scaleRoot)
+void EvaluateTrailParticleAttributes(TrailAttributes& attributes, const ParticleStorage& particles, size_t i,
+                                     const ParticleTrailJobData& trail, float scaleRoot)
 {
-    const ParticleSystemParticleArrays& particles = *trail.particles;
     const TrailModule& module = trail.modules->trail;
-    TrailAttributes attributes;
     float width = 1.0f;
     if (trail.settings.sizeAffectsWidth)
     {
@@ -72,14 +71,44 @@ TrailAttributes ParticleAttributes(const ParticleTrailJobData& trail, size_t i, 
     const uint32_t overLifetime = EvaluateGradient(module.colorOverLifetime, std::min(std::max(age, 0.0f), 1.0f),
                                                    RandomFromSeed(seed + kColorOverLifetimeOffset));
     attributes.color = ModulateChannels(base, overLifetime);
-    return attributes;
+}
+
+// The two vertices of point i of n at the cursor; the first point's first vertex and the last
+// point's last repeat, so that the trails of one strip join without a visible triangle.
+template <bool Lit>
+void PushPointVertices(int32_t i, int32_t n, uint8_t*& cursor, const Matrix4x4f& outputTransform,
+                       const LineWorkPoints& work, float width, float u, ColorRGBA32 color, uint32_t stride)
+{
+    uint8_t* pair = cursor + (i == 0 ? stride : 0);
+    if (Lit)
+        WriteLineVertexLit(i, pair, outputTransform, work, width * 0.5f, u, color);
+    else
+        WriteLineVertex(i, pair, outputTransform, work, width * 0.5f, u, color);
+    if (i == 0)
+        std::memcpy(cursor, cursor + stride, stride);
+    if (i == n - 1)
+        std::memcpy(pair, pair - stride, stride);
+    cursor = pair + (i == n - 1 ? stride : 0);
+}
+
+// With the lighting data: position, normal, tangent, colour and uv.
+void PushTrailPointVertices(int32_t i, int32_t n, uint8_t*& cursor, const Matrix4x4f& outputTransform,
+                            const LineWorkPoints& work, float width, float u, ColorRGBA32 color)
+{
+    PushPointVertices<true>(i, n, cursor, outputTransform, work, width, u, color, kStripVertexSizeLit);
+}
+
+// Position, colour and uv.
+void PushTrailPointVerticesUnlit(int32_t i, int32_t n, uint8_t*& cursor, const Matrix4x4f& outputTransform,
+                                 const LineWorkPoints& work, float width, float u, ColorRGBA32 color)
+{
+    PushPointVertices<false>(i, n, cursor, outputTransform, work, width, u, color, kStripVertexSize);
 }
 
 // The strip of one trail: 2n + 2 vertices, the first and the last repeated to join the next trail.
 void WriteTrail(const ParticleTrailJobData& trail, const float* points, int32_t n, const TrailAttributes& attributes,
                 uint8_t*& cursor)
 {
-    const uint32_t stride = StripStride(trail.settings);
     const TrailModule& module = trail.modules->trail;
     LineWorkPoints work;
     const size_t count = size_t(n);
@@ -115,16 +144,10 @@ void WriteTrail(const ParticleTrailJobData& trail, const float* points, int32_t 
         ColorRGBA32 color;
         std::memcpy(&color, &packed, 4);
         work.points[i].z += trail.shadowBias * width;
-        uint8_t* pair = cursor + (i == 0 ? stride : 0);
         if (trail.settings.generateLightingData)
-            WriteLineVertexLit(i, pair, trail.outputTransform, work, width * 0.5f, u, color);
+            PushTrailPointVertices(i, n, cursor, trail.outputTransform, work, width, u, color);
         else
-            WriteLineVertex(i, pair, trail.outputTransform, work, width * 0.5f, u, color);
-        if (i == 0)
-            std::memcpy(cursor, cursor + stride, stride);
-        if (i == n - 1)
-            std::memcpy(pair, pair - stride, stride);
-        cursor = pair + (i == n - 1 ? stride : 0);
+            PushTrailPointVerticesUnlit(i, n, cursor, trail.outputTransform, work, width, u, color);
     }
     VZ_FREE(kMemTempAlloc, block);
 }
@@ -159,7 +182,7 @@ struct RibbonRecord
 
 void GenerateRibbons(const ParticleTrailJobData& trail, uint8_t*& cursor)
 {
-    const ParticleSystemParticleArrays& particles = *trail.particles;
+    const ParticleStorage& particles = *trail.particles;
     const size_t count = particles.count();
     dynamic_array<RibbonRecord> records(kMemTempAlloc);
     records.resize_uninitialized(count);
@@ -204,13 +227,17 @@ void GenerateRibbons(const ParticleTrailJobData& trail, uint8_t*& cursor)
         if (n < 2)
             WriteDegenerateTrail(trail, n, cursor);
         else
-            WriteTrail(trail, points.data(), n, ParticleAttributes(trail, last, scaleRoot), cursor);
+        {
+            TrailAttributes attributes;
+            EvaluateTrailParticleAttributes(attributes, particles, last, trail, scaleRoot);
+            WriteTrail(trail, points.data(), n, attributes, cursor);
+        }
     }
 }
 
 void GeneratePerParticleTrails(const ParticleTrailJobData& trail, uint8_t*& cursor)
 {
-    const ParticleSystemParticleArrays& particles = *trail.particles;
+    const ParticleStorage& particles = *trail.particles;
     const ParticleTrailHistory& history = particles.trailHistory;
     const size_t count = particles.count();
     const int64_t ring = history.GetMaxEntries();
@@ -234,7 +261,9 @@ void GeneratePerParticleTrails(const ParticleTrailJobData& trail, uint8_t*& curs
             const float* entry = history.Entry(i, (history.start[i] + stored - 1 - k) % ring);
             std::memcpy(points.data() + 3 * (k + 1), entry, 12);
         }
-        WriteTrail(trail, points.data(), int32_t(stored + 1), ParticleAttributes(trail, i, scaleRoot), cursor);
+        TrailAttributes attributes;
+        EvaluateTrailParticleAttributes(attributes, particles, i, trail, scaleRoot);
+        WriteTrail(trail, points.data(), int32_t(stored + 1), attributes, cursor);
     }
 }
 } // namespace
@@ -255,8 +284,7 @@ ParticleTrailSettings ReadParticleTrailSettings(const TrailModule& trail)
     return settings;
 }
 
-uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings,
-                                    const ParticleSystemParticleArrays& particles)
+uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings, const ParticleStorage& particles)
 {
     const uint32_t count = uint32_t(particles.count());
     if (settings.mode == kParticleTrailRibbon)

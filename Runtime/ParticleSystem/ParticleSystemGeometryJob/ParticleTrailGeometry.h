@@ -7,7 +7,7 @@
 
 class ParticleSystem;
 class ParticleSystemModules;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemRenderer;
 class TrailModule;
 struct ParticleSystemGeometryJob;
@@ -39,14 +39,13 @@ ParticleTrailSettings ReadParticleTrailSettings(const TrailModule& trail);
 // Vertices the trails of the particles take: ribbons P + 2n with P = 2 min(n, ribbonCount) (or
 // 2 (n + P) attached to the transform), doubled when split by parent; per particle 2e + 4 for each
 // particle with e > 0 stored points.
-uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings,
-                                    const ParticleSystemParticleArrays& particles);
+uint32_t CountParticleTrailVertices(const ParticleTrailSettings& settings, const ParticleStorage& particles);
 
 // What one trail job reads (a share of the system's particles and modules is held for it).
 struct ParticleTrailJobData
 {
     MemLabelId label;
-    ParticleSystemParticleArrays* particles;
+    ParticleStorage* particles;
     ParticleSystemModules* modules;
     ParticleTrailSettings settings;
     // Trail points into the strip builder's (view) space, and the builder's output back to world.

@@ -166,7 +166,7 @@ uint32_t GetParticleNodeFlags(const ParticleSystemRenderer& renderer)
 {
     const ParticleRenderData& data = renderer.GetRenderData();
     uint32_t flags = data.spriteTextureId == 0 ? kParticleNodeNoSpriteTexture : 0u;
-    if (renderer.GetFields().renderMode == kParticleRenderMesh)
+    if (renderer.GetFields().renderMode == ParticleSystemRenderMode::kMesh)
     {
         if (data.meshBlock.batchIndexFormat == kIndexFormat32)
             flags = 0;
@@ -244,7 +244,7 @@ void DrawParticleSubsets(const RenderNodeQueue& queue, const RenderNodeSubset* s
     const RenderNode& head = queue.GetNode(subsets[0].nodeIndex);
     SelectSurfaceAndApply(device, head, subsets[0].subsetIndex);
     const int32_t mask = head.typeFlags >> 8 & 3;
-    if (mask != kParticleMaskNone)
+    if (mask != ParticleSystemMaskInteraction::kNone)
         if (DeviceStencilState* state = GetSpriteMaskInteractionStencilState(mask))
             device.SetStencilState(state, 1);
 
@@ -258,12 +258,12 @@ void DrawParticleSubsets(const RenderNodeQueue& queue, const RenderNodeSubset* s
     {
         const ParticleNodeData* node = NodeData(queue, subsets[i].nodeIndex);
         if (subsets[i].subsetIndex == kTrailMaterialSlot || node == nullptr || node->data.particleCount == 0 ||
-            node->renderMode == kParticleRenderNone)
+            node->renderMode == ParticleSystemRenderMode::kNone)
             continue;
         // The sheet's frames are cells of the sprites' texture, whatever the material names.
         if (node->data.spriteTextureId != 0)
             SetSpriteSheetTexture(device, uint32_t(node->data.spriteTextureId));
-        if (node->renderMode == kParticleRenderMesh)
+        if (node->renderMode == ParticleSystemRenderMode::kMesh)
         {
             if (node->data.meshBlock.meshCount == 0)
                 continue;

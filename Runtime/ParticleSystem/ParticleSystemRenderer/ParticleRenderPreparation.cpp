@@ -13,7 +13,7 @@
 #include "Runtime/Math/InvertMatrix3x3Robust.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
@@ -116,7 +116,7 @@ void PrepareGeometryJob(ParticleSystemRenderer& renderer, ParticleSystem& system
     }
     renderer.FillSettings(settings);
     if (modules.shape.GetEnabled() && modules.shape.alignToDirection)
-        settings.fields.renderAlignment = kParticleAlignLocal;
+        settings.fields.renderAlignment = ParticleSystemRenderAlignment::kLocal;
 
     const ParticleSystemReadOnlyState& readOnly = system.GetReadOnlyState();
     const ParticleSystemState& state = system.GetState();
@@ -158,7 +158,7 @@ void PrepareGeometryJob(ParticleSystemRenderer& renderer, ParticleSystem& system
 
     renderer.GetRenderData().spriteTextureId = uv.GetEnabled() ? int32_t(uv.BuildSpriteUVTable()) : 0;
 
-    const bool sprites = uv.mode == kUVAnimationModeSprites;
+    const bool sprites = uv.mode == UVAnimationMode::kSprites;
     uint32_t flags = PackFlagField(uv.tilesX, kParticleGeometryTilesMask, kParticleGeometryTilesXShift) |
                      PackFlagField(uv.tilesY, kParticleGeometryTilesMask, kParticleGeometryTilesYShift) |
                      PackFlagField(uv.uvChannelMask, kParticleGeometryUVChannelMask, kParticleGeometryUVChannelShift);
@@ -177,16 +177,16 @@ void PrepareGeometryJob(ParticleSystemRenderer& renderer, ParticleSystem& system
     params.sheetFrameCount = sprites ? float(uv.GetSpriteUVTable().size()) : float(uv.tilesX * uv.tilesY);
 }
 
-void SortParticles(const ParticleGeometryParams& params, uint16_t sortMode,
-                   const ParticleSystemParticleArrays& particles, ParticleSortEntry* order)
+void SortParticles(const ParticleGeometryParams& params, uint16_t sortMode, const ParticleStorage& particles,
+                   ParticleSortEntry* order)
 {
     const size_t count = particles.count();
-    if (sortMode == kParticleSortNone || count == 0)
+    if (sortMode == ParticleSystemSortMode::kNone || count == 0)
         return;
     const float* px = particles.position[0].data();
     const float* py = particles.position[1].data();
     const float* pz = particles.position[2].data();
-    if (sortMode == kParticleSortDistance)
+    if (sortMode == ParticleSystemSortMode::kDistance)
     {
         Matrix4x4f toView = params.viewMatrix;
         MultiplyMatrices4x4(toView, params.systemMatrix);
@@ -213,7 +213,7 @@ void SortParticles(const ParticleGeometryParams& params, uint16_t sortMode,
         const float* inverse = particles.invStartLifetime.data();
         for (size_t i = 0; i < count; ++i)
             order[i] = {uint32_t(i), std::max(100.0f - age[i], 0.0f) / inverse[i]};
-        if (sortMode == kParticleSortYoungestInFront)
+        if (sortMode == ParticleSystemSortMode::kYoungestInFront)
             SortByKeyAscending(order, count);
         else
             SortByKeyDescending(order, count);
@@ -223,7 +223,7 @@ void SortParticles(const ParticleGeometryParams& params, uint16_t sortMode,
 }
 
 void PrepareCameraAndSort(ParticleGeometryParams& params, const ParticleRendererSettings& settings,
-                          const ParticleSystemParticleArrays& particles, ParticleSortEntry* order)
+                          const ParticleStorage& particles, ParticleSortEntry* order)
 {
     const Matrix4x4f& view = params.viewMatrix;
     params.cameraVelocity = Multiply3x3(view, params.cameraVelocity);
@@ -232,7 +232,7 @@ void PrepareCameraAndSort(ParticleGeometryParams& params, const ParticleRenderer
 
     const uint16_t mode = settings.fields.renderMode;
     Vector3f flatRight(-1, 0, 0), flatUp(0, 0, 1);
-    if (mode == kParticleRenderVerticalBillboard)
+    if (mode == ParticleSystemRenderMode::kVerticalBillboard)
     {
         const Vector3f c = Column3(view, 2);
         flatUp = Vector3f(0, 1, 0);
@@ -243,21 +243,22 @@ void PrepareCameraAndSort(ParticleGeometryParams& params, const ParticleRenderer
 
     const float angle = settings.fields.normalDirection * 90.0f * kDegreesToRadians;
     Vector3f n(0, 0, 1);
-    if (mode == kParticleRenderHorizontalBillboard || mode == kParticleRenderVerticalBillboard)
+    if (mode == ParticleSystemRenderMode::kHorizontalBillboard || mode == ParticleSystemRenderMode::kVerticalBillboard)
     {
-        const Vector3f u = mode == kParticleRenderHorizontalBillboard ? Cross(params.flatUp, params.flatRight)
-                                                                      : Cross(params.flatRight, params.flatUp);
+        const Vector3f u = mode == ParticleSystemRenderMode::kHorizontalBillboard
+                               ? Cross(params.flatUp, params.flatRight)
+                               : Cross(params.flatRight, params.flatUp);
         n = Multiply3x3(view, NormalizeOrZero(u));
     }
     params.normalBend = (params.cameraRight * n.x + params.cameraUp * n.y + params.cameraBack * n.z) * std::sin(angle);
-    params.normalCornerFactor = std::cos(angle) * (mode == kParticleRenderBillboard ? 0.70710677f : 1.0f);
+    params.normalCornerFactor = std::cos(angle) * (mode == ParticleSystemRenderMode::kBillboard ? 0.70710677f : 1.0f);
 }
 
 namespace
 {
 // A particle's mesh follows from its seed alone, so these counts are the record groups the
 // generator fills.
-void CountParticlesPerMesh(ParticleMeshBlock& block, const ParticleSystemParticleArrays& particles)
+void CountParticlesPerMesh(ParticleMeshBlock& block, const ParticleStorage& particles)
 {
     const size_t count = particles.count();
     if (block.meshCount <= 1)
@@ -365,7 +366,7 @@ bool PrepareMeshParticles(ParticleSystemRenderer& renderer, ParticleMeshBlock& b
     else
     {
         // Each particle draws the mesh its seed picks, in storage order until the limit.
-        const ParticleSystemParticleArrays& particles = system.GetParticles();
+        const ParticleStorage& particles = system.GetParticles();
         uint64_t vertices = 0, indices = 0;
         for (; accepted < count; ++accepted)
         {

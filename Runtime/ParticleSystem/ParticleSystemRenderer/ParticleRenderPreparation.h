@@ -4,7 +4,7 @@
 
 class Matrix4x4f;
 class ParticleSystem;
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 class ParticleSystemRenderer;
 struct ParticleGeometryParams;
 struct ParticleMeshBlock;
@@ -27,11 +27,11 @@ void ComputeCameraBasis(ParticleGeometryParams& params, const Matrix4x4f& view, 
 // spare entries repeating the last), the flat-billboard axes and the normal bend. The particle
 // colours are the job's own to gather.
 void PrepareCameraAndSort(ParticleGeometryParams& params, const ParticleRendererSettings& settings,
-                          const ParticleSystemParticleArrays& particles, ParticleSortEntry* order);
+                          const ParticleStorage& particles, ParticleSortEntry* order);
 
 // The sort keys of the draw order for the settings' sort mode, then the sort and the padding.
-void SortParticles(const ParticleGeometryParams& params, uint16_t sortMode,
-                   const ParticleSystemParticleArrays& particles, ParticleSortEntry* order);
+void SortParticles(const ParticleGeometryParams& params, uint16_t sortMode, const ParticleStorage& particles,
+                   ParticleSortEntry* order);
 
 // Mesh mode: the meshes drawn, their index data and the vertex limit, or the instance layout and
 // buffer when instanced. False when nothing can be drawn.

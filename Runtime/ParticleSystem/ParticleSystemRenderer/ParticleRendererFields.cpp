@@ -4,8 +4,8 @@
 
 void ParticleRendererFields::ResetToDefaults()
 {
-    renderMode = kParticleRenderBillboard;
-    sortMode = kParticleSortNone;
+    renderMode = ParticleSystemRenderMode::kBillboard;
+    sortMode = ParticleSystemSortMode::kNone;
     minParticleSize = 0.0f;
     maxParticleSize = 0.5f;
     cameraVelocityScale = 0.0f;
@@ -14,7 +14,7 @@ void ParticleRendererFields::ResetToDefaults()
     sortingFudge = 0.0f;
     normalDirection = 1.0f;
     shadowBias = 0.0f;
-    renderAlignment = kParticleAlignView;
+    renderAlignment = ParticleSystemRenderAlignment::kView;
     pivot = Vector3f(0, 0, 0);
     flip = Vector3f(0, 0, 0);
     useCustomVertexStreams = false;

@@ -24,7 +24,7 @@ struct ParticleRendererSettings
     bool usesNoiseImpulse;
     uint32_t layoutHash;
     uint32_t trailKey;
-    // The effective stream list, ended by kParticleStreamEnd, zeros after it.
+    // The effective stream list, ended by ParticleSystemVertexStream::kEnd, zeros after it.
     uint8_t vertexStreams[kParticleStreamListSize];
     uint16_t vertexStride;
     uint16_t uvCount;

@@ -31,8 +31,8 @@ const bool s_ParticleSystemRendererHooksSet = SetNativeClassHooks(
     NativeClassHooks{&NativeObjectFactory<ParticleSystemRenderer>, static_cast<int32_t>(sizeof(ParticleSystemRenderer)),
                      &ParticleSystemRenderer::InitializeClass, nullptr, &ParticleSystemRenderer::CleanupClass});
 
-const uint8_t kDefaultStreams[] = {kParticleStreamPosition, kParticleStreamNormal, kParticleStreamColor,
-                                   kParticleStreamUV};
+const uint8_t kDefaultStreams[] = {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kNormal,
+                                   ParticleSystemVertexStream::kColor, ParticleSystemVertexStream::kUV};
 
 void OnMeshDelete(Vuruz::Component* receiver, int32_t, const MessageData& data)
 {
@@ -41,7 +41,7 @@ void OnMeshDelete(Vuruz::Component* receiver, int32_t, const MessageData& data)
 
 // World-space systems keep world bounds; the others local ones, which camera-facing particles may
 // fill in any direction, so a view-aligned renderer scales every axis up to the largest.
-AABB UpdateParticleBounds(Renderer& renderer, const Matrix4x4f& world, uint64_t, const RendererUpdateJobData&)
+AABB UpdateParticleRendererBounds(Renderer& renderer, const Matrix4x4f& world, uint64_t, const RendererUpdateJobData&)
 {
     ParticleSystemRenderer& particles = static_cast<ParticleSystemRenderer&>(renderer);
     ParticleSystem* system = particles.GetParticleSystem();
@@ -62,7 +62,7 @@ AABB UpdateParticleBounds(Renderer& renderer, const Matrix4x4f& world, uint64_t,
     }
     particles.localBounds = box;
     Matrix4x4f placed = world;
-    if (particles.GetFields().renderAlignment == kParticleAlignView)
+    if (particles.GetFields().renderAlignment == ParticleSystemRenderAlignment::kView)
     {
         const float scales[3] = {Magnitude(world.GetAxisX()), Magnitude(world.GetAxisY()), Magnitude(world.GetAxisZ())};
         const float largest = std::max(scales[0], std::max(scales[1], scales[2]));
@@ -80,7 +80,7 @@ void UpdateParticleTransforms(RendererUpdateJobData* job, const TransformAccess*
                               uint32_t count)
 {
     UpdateRendererTransformsOfType(job, entries, masks, count, &TypeRecords::ParticleSystemRenderer, ~0u,
-                                   &UpdateParticleBounds);
+                                   &UpdateParticleRendererBounds);
 }
 
 Mesh* ResolveMesh(PPtr<Mesh> reference)
@@ -126,10 +126,10 @@ void StripToTriangles(const SharedMeshData& data, const SubMesh& submesh, dynami
 } // namespace
 
 ParticleSystemRenderer::ParticleSystemRenderer(MemLabelId label, ObjectCreationMode mode)
-    : Renderer(kRendererParticleSystem, label, mode), m_MaskInteraction(kParticleMaskNone), m_VertexStride(0),
-      m_UVCount(0), m_UsesNoiseSum(false), m_UsesNoiseImpulse(false), m_VertexFormat(nullptr), m_LayoutHash(0),
-      m_TrailKey(0), m_CachedMeshCount(0),
-      m_MeshUsers{ListNode<Object>(this), ListNode<Object>(this), ListNode<Object>(this), ListNode<Object>(this)},
+    : Renderer(kRendererParticleSystem, label, mode), m_MaskInteraction(ParticleSystemMaskInteraction::kNone),
+      m_VertexStride(0), m_UVCount(0), m_UsesNoiseSum(false), m_UsesNoiseImpulse(false), m_VertexFormat(nullptr),
+      m_LayoutHash(0), m_TrailKey(0), m_CachedMeshCount(0), m_MeshUsers{ListNode<Object>(this), ListNode<Object>(this),
+                                                                        ListNode<Object>(this), ListNode<Object>(this)},
       m_InstanceBuffer(nullptr)
 {
     (void)s_ParticleSystemRendererHooksSet;
@@ -204,7 +204,7 @@ void ParticleSystemRenderer::ResetFields()
     SetVertexStreams(kDefaultStreams, sizeof(kDefaultStreams));
     for (PPtr<Mesh>& mesh : m_Meshes)
         mesh = PPtr<Mesh>();
-    m_MaskInteraction = kParticleMaskNone;
+    m_MaskInteraction = ParticleSystemMaskInteraction::kNone;
     m_LayoutHash = 0;
 }
 
@@ -234,7 +234,7 @@ void ParticleSystemRenderer::UpdateMaskInteractionProperty()
 {
     static const FastPropertyName kMaskInteractionEnabled("_MaskInteractionEnabled");
     ShaderPropertySheet& sheet = GetOrCreatePropertySheet();
-    sheet.SetFloat(kMaskInteractionEnabled, 0, m_MaskInteraction != kParticleMaskNone ? 1.0f : 0.0f);
+    sheet.SetFloat(kMaskInteractionEnabled, 0, m_MaskInteraction != ParticleSystemMaskInteraction::kNone ? 1.0f : 0.0f);
     sheet.ComputeHash();
 }
 
@@ -320,7 +320,7 @@ void ParticleSystemRenderer::SetVertexStreams(const uint8_t* streams, size_t cou
     // An empty stored list comes without any bytes.
     if (kept != 0)
         std::memcpy(m_VertexStreams, streams, kept);
-    m_VertexStreams[kept] = kParticleStreamEnd;
+    m_VertexStreams[kept] = ParticleSystemVertexStream::kEnd;
     m_LayoutHash = 0;
 }
 

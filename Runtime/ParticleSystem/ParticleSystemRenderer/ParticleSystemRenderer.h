@@ -52,7 +52,7 @@ public:
     // "_MaskInteractionEnabled" in the renderer's own property sheet: 1 under a mask interaction.
     void UpdateMaskInteractionProperty();
 
-    // The stored stream list, ended by kParticleStreamEnd.
+    // The stored stream list, ended by ParticleSystemVertexStream::kEnd.
     const uint8_t* GetVertexStreams() const { return m_VertexStreams; }
     // Keeps the first 45 ids; clears the layout hash.
     void SetVertexStreams(const uint8_t* streams, size_t count);

@@ -13,26 +13,28 @@ constexpr int32_t kLegacyDefaultStreamMask = 27;
 
 // The streams each bit of the old stream mask stood for, from bit 0 up.
 const uint8_t kLegacyMaskStreams[14][3] = {
-    {kParticleStreamPosition, kParticleStreamEnd, kParticleStreamEnd},
-    {kParticleStreamNormal, kParticleStreamEnd, kParticleStreamEnd},
-    {kParticleStreamTangent, kParticleStreamEnd, kParticleStreamEnd},
-    {kParticleStreamColor, kParticleStreamEnd, kParticleStreamEnd},
-    {kParticleStreamUV, kParticleStreamUV2, kParticleStreamEnd},
-    {kParticleStreamUV2, kParticleStreamAnimBlend, kParticleStreamAnimFrame},
-    {kParticleStreamCenter, kParticleStreamVertexID, kParticleStreamEnd},
-    {kParticleStreamSizeXYZ, kParticleStreamSizeX, kParticleStreamEnd},
-    {kParticleStreamRotation3D, kParticleStreamRotation, kParticleStreamEnd},
-    {kParticleStreamVelocity, kParticleStreamCustom1X, kParticleStreamEnd},
-    {kParticleStreamAgePercent, kParticleStreamInvStartLifetime, kParticleStreamEnd},
-    {kParticleStreamCustom1XYZW, kParticleStreamEnd, kParticleStreamEnd},
-    {kParticleStreamCustom2XYZW, kParticleStreamEnd, kParticleStreamEnd},
-    {kParticleStreamStableRandomXYZ, kParticleStreamVaryingRandomX, kParticleStreamEnd},
+    {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kEnd, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kNormal, ParticleSystemVertexStream::kEnd, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kTangent, ParticleSystemVertexStream::kEnd, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kColor, ParticleSystemVertexStream::kEnd, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kUV, ParticleSystemVertexStream::kUV2, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kUV2, ParticleSystemVertexStream::kAnimBlend, ParticleSystemVertexStream::kAnimFrame},
+    {ParticleSystemVertexStream::kCenter, ParticleSystemVertexStream::kVertexID, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kSizeXYZ, ParticleSystemVertexStream::kSizeX, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kRotation3D, ParticleSystemVertexStream::kRotation, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kVelocity, ParticleSystemVertexStream::kCustom1X, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kAgePercent, ParticleSystemVertexStream::kInvStartLifetime,
+     ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kCustom1XYZW, ParticleSystemVertexStream::kEnd, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kCustom2XYZW, ParticleSystemVertexStream::kEnd, ParticleSystemVertexStream::kEnd},
+    {ParticleSystemVertexStream::kStableRandomXYZ, ParticleSystemVertexStream::kVaryingRandomX,
+     ParticleSystemVertexStream::kEnd},
 };
 
 size_t StreamListLength(const uint8_t* streams)
 {
     size_t n = 0;
-    while (n < size_t(kParticleStreamListMax) && streams[n] != kParticleStreamEnd)
+    while (n < size_t(kParticleStreamListMax) && streams[n] != ParticleSystemVertexStream::kEnd)
         ++n;
     return n;
 }
@@ -44,7 +46,7 @@ void AppendLegacyMaskStreams(int32_t mask, dynamic_array<uint8_t>& out)
         if ((mask & (1 << bit)) == 0)
             continue;
         for (uint8_t id : kLegacyMaskStreams[bit])
-            if (id != kParticleStreamEnd)
+            if (id != ParticleSystemVertexStream::kEnd)
                 out.push_back(id);
     }
 }
@@ -107,9 +109,9 @@ template <class TransferFunction> void ParticleSystemRenderer::TransferFields(Tr
             f.enableGPUInstancing = false;
         if (f.renderMode != renderModeBefore || f.enableGPUInstancing != instancingBefore)
             m_LayoutHash = 0;
-        if (transfer.IsVersionAtMost(3) && f.renderMode == kParticleRenderMesh)
-            f.renderAlignment = kParticleAlignLocal;
-        if (transfer.IsVersionAtMost(3) && f.renderMode == kParticleRenderStretch)
+        if (transfer.IsVersionAtMost(3) && f.renderMode == ParticleSystemRenderMode::kMesh)
+            f.renderAlignment = ParticleSystemRenderAlignment::kLocal;
+        if (transfer.IsVersionAtMost(3) && f.renderMode == ParticleSystemRenderMode::kStretch)
             f.pivot = f.pivot * 0.5f;
         if (transfer.IsVersionAtMost(2))
         {

@@ -3,39 +3,51 @@
 #include "Runtime/Math/Vector3.h"
 
 // Stored values of the renderer's enumerations: they are the asset format.
-enum ParticleSystemRenderMode : uint16_t
+namespace ParticleSystemRenderMode
 {
-    kParticleRenderBillboard = 0,
-    kParticleRenderStretch = 1,
-    kParticleRenderHorizontalBillboard = 2,
-    kParticleRenderVerticalBillboard = 3,
-    kParticleRenderMesh = 4,
-    kParticleRenderNone = 5,
+enum Value : uint16_t
+{
+    kBillboard = 0,
+    kStretch = 1,
+    kHorizontalBillboard = 2,
+    kVerticalBillboard = 3,
+    kMesh = 4,
+    kNone = 5,
 };
+} // namespace ParticleSystemRenderMode
 
-enum ParticleSystemSortMode : uint16_t
+namespace ParticleSystemSortMode
 {
-    kParticleSortNone = 0,
-    kParticleSortDistance = 1,
-    kParticleSortOldestInFront = 2,
-    kParticleSortYoungestInFront = 3,
+enum Value : uint16_t
+{
+    kNone = 0,
+    kDistance = 1,
+    kOldestInFront = 2,
+    kYoungestInFront = 3,
 };
+} // namespace ParticleSystemSortMode
 
-enum ParticleSystemRenderAlignment : int32_t
+namespace ParticleSystemRenderAlignment
 {
-    kParticleAlignView = 0,
-    kParticleAlignWorld = 1,
-    kParticleAlignLocal = 2,
-    kParticleAlignFacing = 3,
-    kParticleAlignVelocity = 4,
+enum Value : int32_t
+{
+    kView = 0,
+    kWorld = 1,
+    kLocal = 2,
+    kFacing = 3,
+    kVelocity = 4,
 };
+} // namespace ParticleSystemRenderAlignment
 
-enum ParticleSystemMaskInteraction : int32_t
+namespace ParticleSystemMaskInteraction
 {
-    kParticleMaskNone = 0,
-    kParticleMaskVisibleInside = 1,
-    kParticleMaskVisibleOutside = 2,
+enum Value : int32_t
+{
+    kNone = 0,
+    kVisibleInsideMask = 1,
+    kVisibleOutsideMask = 2,
 };
+} // namespace ParticleSystemMaskInteraction
 
 constexpr int kParticleRendererMaxMeshes = 4;
 

@@ -3,7 +3,7 @@
 int GetParticleStreamComponents(uint8_t stream)
 {
     // Ids in groups of one to four components: X, XY, XYZ, XYZW.
-    static const uint8_t kComponents[kParticleStreamEnd] = {
+    static const uint8_t kComponents[ParticleSystemVertexStream::kEnd] = {
         0, 0, 0, 0,             // position, normal, tangent, colour
         2, 2, 2, 2,             // UV to UV4
         1, 1, 3, 1,             // anim blend, anim frame, centre, vertex id
@@ -13,5 +13,5 @@ int GetParticleStreamComponents(uint8_t stream)
         1, 2, 3, 4, 1, 2, 3, 4, // custom data
         1, 2, 3, 1, 2, 3,       // noise sum and impulse
     };
-    return stream < kParticleStreamEnd ? kComponents[stream] : 0;
+    return stream < ParticleSystemVertexStream::kEnd ? kComponents[stream] : 0;
 }

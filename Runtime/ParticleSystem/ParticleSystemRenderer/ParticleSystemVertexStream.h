@@ -2,56 +2,59 @@
 #include <cstdint>
 
 // Per-particle values a vertex can carry, stored as bytes in the renderer's stream lists.
-enum ParticleSystemVertexStream : uint8_t
+namespace ParticleSystemVertexStream
 {
-    kParticleStreamPosition = 0,
-    kParticleStreamNormal,
-    kParticleStreamTangent,
-    kParticleStreamColor,
-    kParticleStreamUV,
-    kParticleStreamUV2,
-    kParticleStreamUV3,
-    kParticleStreamUV4,
-    kParticleStreamAnimBlend,
-    kParticleStreamAnimFrame,
-    kParticleStreamCenter,
-    kParticleStreamVertexID,
-    kParticleStreamSizeX,
-    kParticleStreamSizeXY,
-    kParticleStreamSizeXYZ,
-    kParticleStreamRotation,
-    kParticleStreamRotation3D,
-    kParticleStreamRotationSpeed,
-    kParticleStreamRotationSpeed3D,
-    kParticleStreamVelocity,
-    kParticleStreamSpeed,
-    kParticleStreamAgePercent,
-    kParticleStreamInvStartLifetime,
-    kParticleStreamStableRandomX,
-    kParticleStreamStableRandomXY,
-    kParticleStreamStableRandomXYZ,
-    kParticleStreamStableRandomXYZW,
-    kParticleStreamVaryingRandomX,
-    kParticleStreamVaryingRandomXY,
-    kParticleStreamVaryingRandomXYZ,
-    kParticleStreamVaryingRandomXYZW,
-    kParticleStreamCustom1X,
-    kParticleStreamCustom1XY,
-    kParticleStreamCustom1XYZ,
-    kParticleStreamCustom1XYZW,
-    kParticleStreamCustom2X,
-    kParticleStreamCustom2XY,
-    kParticleStreamCustom2XYZ,
-    kParticleStreamCustom2XYZW,
-    kParticleStreamNoiseSumX,
-    kParticleStreamNoiseSumXY,
-    kParticleStreamNoiseSumXYZ,
-    kParticleStreamNoiseImpulseX,
-    kParticleStreamNoiseImpulseXY,
-    kParticleStreamNoiseImpulseXYZ,
+enum Value : uint8_t
+{
+    kPosition = 0,
+    kNormal,
+    kTangent,
+    kColor,
+    kUV,
+    kUV2,
+    kUV3,
+    kUV4,
+    kAnimBlend,
+    kAnimFrame,
+    kCenter,
+    kVertexID,
+    kSizeX,
+    kSizeXY,
+    kSizeXYZ,
+    kRotation,
+    kRotation3D,
+    kRotationSpeed,
+    kRotationSpeed3D,
+    kVelocity,
+    kSpeed,
+    kAgePercent,
+    kInvStartLifetime,
+    kStableRandomX,
+    kStableRandomXY,
+    kStableRandomXYZ,
+    kStableRandomXYZW,
+    kVaryingRandomX,
+    kVaryingRandomXY,
+    kVaryingRandomXYZ,
+    kVaryingRandomXYZW,
+    kCustom1X,
+    kCustom1XY,
+    kCustom1XYZ,
+    kCustom1XYZW,
+    kCustom2X,
+    kCustom2XY,
+    kCustom2XYZ,
+    kCustom2XYZW,
+    kNoiseSumX,
+    kNoiseSumXY,
+    kNoiseSumXYZ,
+    kNoiseImpulseX,
+    kNoiseImpulseXY,
+    kNoiseImpulseXYZ,
     // Ends a list; also the number of stream kinds.
-    kParticleStreamEnd = 45,
+    kEnd = 45,
 };
+} // namespace ParticleSystemVertexStream
 
 // A list holds at most 45 ids and always room for the end marker.
 constexpr int kParticleStreamListMax = 45;
@@ -62,5 +65,5 @@ constexpr int kParticleStreamListSize = 46;
 int GetParticleStreamComponents(uint8_t stream);
 inline bool IsParticleUVStream(uint8_t stream)
 {
-    return stream >= kParticleStreamUV && stream <= kParticleStreamUV4;
+    return stream >= ParticleSystemVertexStream::kUV && stream <= ParticleSystemVertexStream::kUV4;
 }

@@ -45,19 +45,20 @@ void ReportUnexpectedParticleStream(uint8_t stream)
 ParticleInstanceLayout ComputeParticleInstanceLayout(const uint8_t* streams)
 {
     ParticleInstanceLayout layout = {0, 0};
-    for (int i = 0; i < kParticleStreamListMax && streams[i] != kParticleStreamEnd; ++i)
+    for (int i = 0; i < kParticleStreamListMax && streams[i] != ParticleSystemVertexStream::kEnd; ++i)
     {
         const uint8_t id = streams[i];
-        if (id > kParticleStreamEnd)
+        if (id > ParticleSystemVertexStream::kEnd)
         {
             ReportUnexpectedParticleStream(id);
             continue;
         }
-        if (id == kParticleStreamPosition)
+        if (id == ParticleSystemVertexStream::kPosition)
             layout.recordBytes += 48;
-        else if (id == kParticleStreamColor)
+        else if (id == ParticleSystemVertexStream::kColor)
             layout.recordBytes += 4;
-        else if (id == kParticleStreamNormal || id == kParticleStreamTangent || IsParticleUVStream(id))
+        else if (id == ParticleSystemVertexStream::kNormal || id == ParticleSystemVertexStream::kTangent ||
+                 IsParticleUVStream(id))
             continue;
         else
         {
@@ -94,14 +95,14 @@ void ParticleSystemRenderer::UpdateVertexLayout()
     m_UsesNoiseSum = m_UsesNoiseImpulse = false;
 
     const bool custom = m_Fields.useCustomVertexStreams;
-    const bool meshMode = m_Fields.renderMode == kParticleRenderMesh;
+    const bool meshMode = m_Fields.renderMode == ParticleSystemRenderMode::kMesh;
     const bool instanced = meshMode && CanUseMeshInstancing();
     uint8_t* list = m_EffectiveStreams;
     std::memset(list, 0, sizeof(m_EffectiveStreams));
     int length = 0;
     if (custom)
     {
-        while (length < kParticleStreamListMax && m_VertexStreams[length] != kParticleStreamEnd)
+        while (length < kParticleStreamListMax && m_VertexStreams[length] != ParticleSystemVertexStream::kEnd)
         {
             list[length] = m_VertexStreams[length];
             ++length;
@@ -113,20 +114,20 @@ void ParticleSystemRenderer::UpdateVertexLayout()
         const int uvs = MeshUVChannels(mesh);
         if (instanced)
         {
-            list[length++] = kParticleStreamPosition;
-            list[length++] = kParticleStreamColor;
-            list[length++] = kParticleStreamAnimFrame;
+            list[length++] = ParticleSystemVertexStream::kPosition;
+            list[length++] = ParticleSystemVertexStream::kColor;
+            list[length++] = ParticleSystemVertexStream::kAnimFrame;
         }
         else
         {
-            list[length++] = kParticleStreamPosition;
+            list[length++] = ParticleSystemVertexStream::kPosition;
             if (mesh.HasChannel(kShaderChannelNormal))
-                list[length++] = kParticleStreamNormal;
+                list[length++] = ParticleSystemVertexStream::kNormal;
             if (mesh.HasChannel(kShaderChannelTangent))
-                list[length++] = kParticleStreamTangent;
-            list[length++] = kParticleStreamColor;
+                list[length++] = ParticleSystemVertexStream::kTangent;
+            list[length++] = ParticleSystemVertexStream::kColor;
             for (int c = 0; c < uvs; ++c)
-                list[length++] = uint8_t(kParticleStreamUV + c);
+                list[length++] = uint8_t(ParticleSystemVertexStream::kUV + c);
             // The second channel is declared with four components.
             if (uvs >= 2)
                 stride += 8;
@@ -134,10 +135,11 @@ void ParticleSystemRenderer::UpdateVertexLayout()
     }
     else if (!meshMode)
     {
-        for (uint8_t id : {kParticleStreamPosition, kParticleStreamNormal, kParticleStreamColor, kParticleStreamUV})
+        for (uint8_t id : {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kNormal,
+                           ParticleSystemVertexStream::kColor, ParticleSystemVertexStream::kUV})
             list[length++] = id;
     }
-    list[length] = kParticleStreamEnd;
+    list[length] = ParticleSystemVertexStream::kEnd;
 
     int waiting = 0, channel = 0;
     auto emit = [&]() {
@@ -152,37 +154,37 @@ void ParticleSystemRenderer::UpdateVertexLayout()
     for (int i = 0; i < kParticleStreamListMax; ++i)
     {
         const uint8_t id = list[i];
-        if (id == kParticleStreamEnd)
+        if (id == ParticleSystemVertexStream::kEnd)
             break;
-        if (id > kParticleStreamEnd)
+        if (id > ParticleSystemVertexStream::kEnd)
         {
             ReportUnexpectedParticleStream(id);
             continue;
         }
-        if (id >= kParticleStreamNoiseSumX && id <= kParticleStreamNoiseSumXYZ)
+        if (id >= ParticleSystemVertexStream::kNoiseSumX && id <= ParticleSystemVertexStream::kNoiseSumXYZ)
             m_UsesNoiseSum = true;
-        if (id >= kParticleStreamNoiseImpulseX && id <= kParticleStreamNoiseImpulseXYZ)
+        if (id >= ParticleSystemVertexStream::kNoiseImpulseX && id <= ParticleSystemVertexStream::kNoiseImpulseXYZ)
             m_UsesNoiseImpulse = true;
         switch (id)
         {
-            case kParticleStreamPosition:
-                stride += 12;
-                m_Channels[kShaderChannelVertex] = Descriptor(kVertexFormatFloat, 3);
-                continue;
-            case kParticleStreamNormal:
-                stride += 12;
-                m_Channels[kShaderChannelNormal] = Descriptor(kVertexFormatFloat, 3);
-                continue;
-            case kParticleStreamTangent:
-                stride += 16;
-                m_Channels[kShaderChannelTangent] = Descriptor(kVertexFormatFloat, 4);
-                continue;
-            case kParticleStreamColor:
-                stride += 4;
-                m_Channels[kShaderChannelColor] = Descriptor(kVertexFormatColor, 4);
-                continue;
-            default:
-                break;
+        case ParticleSystemVertexStream::kPosition:
+            stride += 12;
+            m_Channels[kShaderChannelVertex] = Descriptor(kVertexFormatFloat, 3);
+            continue;
+        case ParticleSystemVertexStream::kNormal:
+            stride += 12;
+            m_Channels[kShaderChannelNormal] = Descriptor(kVertexFormatFloat, 3);
+            continue;
+        case ParticleSystemVertexStream::kTangent:
+            stride += 16;
+            m_Channels[kShaderChannelTangent] = Descriptor(kVertexFormatFloat, 4);
+            continue;
+        case ParticleSystemVertexStream::kColor:
+            stride += 4;
+            m_Channels[kShaderChannelColor] = Descriptor(kVertexFormatColor, 4);
+            continue;
+        default:
+            break;
         }
         if (IsParticleUVStream(id))
         {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
-#include "Runtime/Math/GradientLookupTable.h"
+#include "Runtime/Math/PreparedGradient.h"
 
 namespace
 {
@@ -206,8 +206,8 @@ TEST(Gradient, FourWideKernelsBlendOrStepWhateverTheMode)
 TEST(Gradient, LookupTableOfTheDefault)
 {
     const Gradient g;
-    GradientLookupTable table;
-    g.BuildLookupTable(table);
+    PreparedGradient table;
+    g.Prepare(table);
     EXPECT_EQ(3, table.count);
     const float times[4] = {0.0f, 1.0f, 1.0f, 1.0f};
     for (int i = 0; i < 4; ++i)
@@ -217,7 +217,7 @@ TEST(Gradient, LookupTableOfTheDefault)
     EXPECT_FLOAT_EQ(1000000.0f, table.inverseWidths[2]);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), table.colors[i]);
-    for (int i = 4; i < GradientLookupTable::kMaxEntries; ++i)
+    for (int i = 4; i < PreparedGradient::kMaxEntries; ++i)
         EXPECT_EQ(1.0f, table.times[i]);
 }
 
@@ -243,8 +243,8 @@ TEST(Gradient, ColorAndAlphaTimeConversionsDifferForSomeTimes)
         g.SetColorTime(1, 65535);
         g.SetAlphaTime(0, static_cast<uint16_t>(s));
         g.SetAlphaTime(1, 65535);
-        GradientLookupTable table;
-        g.BuildLookupTable(table);
+        PreparedGradient table;
+        g.Prepare(table);
         EXPECT_EQ(s == differing ? 4 : 3, table.count) << s;
     }
 }
@@ -256,8 +256,8 @@ TEST(Gradient, LookupTableSortsAndSamples)
     g.SetColorKeys(keys, 3);
     const GradientAlphaKey alphas[] = {AlphaKey(1, 0.3f), AlphaKey(0.2f, 0.6f)};
     g.SetAlphaKeys(alphas, 2);
-    GradientLookupTable table;
-    g.BuildLookupTable(table);
+    PreparedGradient table;
+    g.Prepare(table);
     // 0.6 is in both kinds but converted differently only for a few times; here it merges.
     ASSERT_EQ(5, table.count);
     const float expected[5] = {g.GetColorTime(0) / 65535.0f, g.GetAlphaTime(0) / 65535.0f,
@@ -277,8 +277,8 @@ TEST(Gradient, FixedLookupTableIsShiftedDown)
 {
     Gradient g;
     g.SetMode(kGradientModeFixed);
-    GradientLookupTable table;
-    g.BuildLookupTable(table);
+    PreparedGradient table;
+    g.Prepare(table);
     ASSERT_EQ(3, table.count);
     EXPECT_EQ(-1.0f / 65535.0f, table.times[0]);
     EXPECT_LT(table.times[0], 0.0f);
@@ -298,8 +298,8 @@ TEST(Gradient, FullLookupTableEndsAtOne)
     }
     g.SetColorKeys(keys, 8);
     g.SetAlphaKeys(alphas, 8);
-    GradientLookupTable table;
-    g.BuildLookupTable(table);
+    PreparedGradient table;
+    g.Prepare(table);
     EXPECT_EQ(16, table.count);
     EXPECT_EQ(1.0f, table.times[15]);
     EXPECT_FLOAT_EQ(g.GetColorTime(7) / 65535.0f, table.times[14]);

@@ -67,7 +67,7 @@ TEST(ColorBySpeedModuleTest, EachLoopEqualsItsScalarFormFromAnyStart)
         for (size_t first : {size_t(1), size_t(2), size_t(3), size_t(4)})
         {
             Set(module.gradient, form);
-            ParticleSystemParticleArrays p(kMemTempAlloc);
+            ParticleStorage p(kMemTempAlloc);
             FillMovingParticles(p, count);
             std::vector<ColorRGBA32> wide(p.color.data(), p.color.data() + count + 3), scalar = wide;
             module.Update(p, wide.data(), first, count);
@@ -84,7 +84,7 @@ TEST(ColorBySpeedModuleTest, ChannelsMultiplyRoundedAndSpeedsOutsideTheRangeClam
     const GradientColorKey keys[] = {{ColorRGBAf(0, 0, 0, 1), 0.0f}, {ColorRGBAf(1, 1, 1, 1), 1.0f}};
     module.gradient.Reset(kMinMaxGradientGradient);
     module.gradient.GetOrCreateMaxGradient().SetColorKeys(keys, 2);
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     FillMovingParticles(p, 4);
     const float speeds[4] = {0.0f, 1.0f, 4.0f, 50.0f};
     std::vector<ColorRGBA32> colors(4, ColorRGBA32(255, 128, 0, 200));
@@ -111,7 +111,7 @@ TEST(ColorBySpeedModuleTest, ARandomColourIgnoresTheSpeed)
 {
     ColorBySpeedModule module;
     Set(module.gradient, kForms[8]);
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     FillMovingParticles(p, 8);
     for (int i = 4; i < 8; ++i)
     {

@@ -47,7 +47,7 @@ TEST(CurveEvaluate4Test, RandomFromSeedWrapsAndReachesOne)
 
 TEST(CurveEvaluate4Test, PolynomialSplitBelongsToTheFirstSegment)
 {
-    TwoSegmentPolyCurve curve = {};
+    PolynomialCurve curve = {};
     const float first[4] = {0.0f, 0.0f, 1.0f, 0.0f}, second[4] = {0.0f, 0.0f, 0.0f, 7.0f};
     std::memcpy(curve.segments[0], first, sizeof(first));
     std::memcpy(curve.segments[1], second, sizeof(second));
@@ -69,12 +69,9 @@ TEST(CurveEvaluate4Test, EachFormMatchesTheScalarEvaluation)
         MinMaxCurveForm form;
     };
     const Case cases[] = {
-        {kMinMaxCurveScalar, 2, kMinMaxFormScalar},
-        {kMinMaxCurveTwoScalars, 2, kMinMaxFormTwoScalars},
-        {kMinMaxCurveCurve, 2, kMinMaxFormPolyCurve},
-        {kMinMaxCurveTwoCurves, 2, kMinMaxFormTwoPolyCurves},
-        {kMinMaxCurveCurve, 5, kMinMaxFormGeneral},
-        {kMinMaxCurveTwoCurves, 5, kMinMaxFormGeneral},
+        {kMinMaxCurveScalar, 2, kFormConstant},      {kMinMaxCurveTwoScalars, 2, kFormTwoConstants},
+        {kMinMaxCurveCurve, 2, kFormOptimizedCurve}, {kMinMaxCurveTwoCurves, 2, kFormOptimizedTwoCurves},
+        {kMinMaxCurveCurve, 5, kFormCurve},          {kMinMaxCurveTwoCurves, 5, kFormCurve},
     };
     const uint32_t offset = 0x13740583u;
     for (const Case& c : cases)
@@ -115,7 +112,7 @@ TEST(CurveEvaluate4Test, GeneralTwoCurvesScaleBothAndIgnoreMinScalar)
     SetKeys(curve.GetOrCreateMinCurve(), {Keyframe(0.0f, 0.5f), Keyframe(0.5f, 0.5f), Keyframe(0.7f, 0.5f),
                                            Keyframe(0.9f, 0.5f), Keyframe(1.0f, 0.5f)});
     curve.SetPolynomialValid(curve.BuildCurves());
-    ASSERT_EQ(kMinMaxFormGeneral, curve.GetEvaluateForm());
+    ASSERT_EQ(kFormCurve, curve.GetEvaluateForm());
     const Lane4u seeds{0u, 1u, 2u, 3u};
     const Lane4f before = curve.Evaluate4(Lane4Splat(0.3f), seeds, 5u);
     curve.SetMinScalar(100.0f);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "Runtime/ParticleSystem/Modules/CustomDataModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 namespace
 {
 // n new particles (custom data all 0) of varied seeds, at age percent age.
-void Born(ParticleSystemParticleArrays& p, size_t n, float age)
+void Born(ParticleStorage& p, size_t n, float age)
 {
     p.reserve(n + 3);
     p.enableCustomData(0);
@@ -19,7 +19,7 @@ void Born(ParticleSystemParticleArrays& p, size_t n, float age)
     }
 }
 
-void Age(ParticleSystemParticleArrays& p, float age)
+void Age(ParticleStorage& p, float age)
 {
     for (size_t i = 0; i < p.count(); ++i)
         p.agePercent[i] = age;
@@ -45,7 +45,7 @@ TEST(CustomDataModuleTest, VectorStreamsWriteTheirComponentsAndLeaveTheRest)
     Line(module.vector[0][0], 0.0f, 2.0f);
     module.vector[0][1].Reset(kMinMaxCurveScalar, -3.5f);
     module.vector[0][2].Reset(kMinMaxCurveScalar, 9.0f);
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     Born(p, 6, 25.0f);
     module.Update(p, 0, p.count());
     for (size_t i = 0; i < p.count(); ++i)
@@ -68,7 +68,7 @@ TEST(CustomDataModuleTest, EachComponentDrawsItsOwnRandomValue)
         c.Reset(kMinMaxCurveTwoScalars, 10.0f);
         c.SetMinScalar(0.0f);
     }
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     Born(p, 8, 0.0f);
     module.Update(p, 0, p.count());
     for (size_t i = 0; i < p.count(); ++i)
@@ -102,10 +102,10 @@ TEST(CustomDataModuleTest, ColourStreamsFillAllFourComponentsWhateverTheCount)
         g.maxColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
         const GradientColorKey keys[] = {{ColorRGBAf(0.0f, 0.0f, 0.0f), 0.0f}, {ColorRGBAf(1.0f, 1.0f, 1.0f), 1.0f}};
         g.GetOrCreateMaxGradient().SetColorKeys(keys, 2);
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+        ParticleStorage p(kMemTempAlloc);
         Born(p, 8, 10.0f);
         module.Update(p, 0, p.count());
-        ParticleSystemParticleArrays later(kMemTempAlloc);
+        ParticleStorage later(kMemTempAlloc);
         Born(later, 8, 90.0f);
         module.Update(later, 0, later.count());
         float lowest = 1.0f, highest = 0.0f;
@@ -131,7 +131,7 @@ TEST(CustomDataModuleTest, AGradientStreamFollowsTheAgeInFloats)
     module.color[1].Reset(kMinMaxGradientGradient);
     const GradientColorKey keys[] = {{ColorRGBAf(0.0f, 1.0f, 0.0f), 0.0f}, {ColorRGBAf(1.0f, 0.0f, 0.0f), 1.0f}};
     module.color[1].GetOrCreateMaxGradient().SetColorKeys(keys, 2);
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     Born(p, 4, 25.0f);
     module.Update(p, 0, p.count());
     // Not rounded to bytes.

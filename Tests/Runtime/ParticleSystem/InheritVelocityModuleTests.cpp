@@ -18,7 +18,7 @@ protected:
     }
 
     // One particle at rest at an age.
-    void One(ParticleSystemParticleArrays& p, float agePercent)
+    void One(ParticleStorage& p, float agePercent)
     {
         FillMovingParticles(p, 1);
         for (int c = 0; c < 3; ++c)
@@ -35,7 +35,7 @@ protected:
 TEST_F(InheritVelocityModuleTest, AConstantInitialShareIsAddedOnceAtBirth)
 {
     module.m_Curve.Reset(kMinMaxCurveScalar, 2.0f);
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     One(p, 0.0f);
     module.ApplyAtBirth(p, 0, 1, state.emitterVelocity);
     EXPECT_EQ(Vector3f(2.0f, 0.0f, 0.0f), Vector3f(p.velocity[0][0], p.velocity[1][0], p.velocity[2][0]));
@@ -55,7 +55,7 @@ TEST_F(InheritVelocityModuleTest, TheCurrentModeTakesTheCurvesShareAtTheParticle
     curve.AssignKeys(falling, falling + 2);
     curve.InvalidateCache();
     module.m_Curve.SetPolynomialValid(module.m_Curve.BuildCurves());
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     One(p, 50.0f);
     state.emitterVelocity = Vector3f(4.0f, -2.0f, 8.0f);
     // Birth adds nothing in this mode.
@@ -74,7 +74,7 @@ TEST_F(InheritVelocityModuleTest, LocalAndCustomSystemsAreLeftAlone)
         {
             settings.moveWithTransform = space;
             module.m_Mode = mode;
-            ParticleSystemParticleArrays p(kMemTempAlloc);
+            ParticleStorage p(kMemTempAlloc);
             FillMovingParticles(p, 9);
             const std::vector<uint32_t> before = ArrayBits(p.animatedVelocity[0], 9);
             module.Update(settings, state, p, 0, 9);
@@ -92,7 +92,7 @@ TEST_F(InheritVelocityModuleTest, FourWideLoopsEqualTheirScalarFormFromAnyStart)
             {
                 module.m_Mode = mode;
                 MakeCurveForm(module.m_Curve, form, 1.0f);
-                ParticleSystemParticleArrays wide(kMemTempAlloc), scalar(kMemTempAlloc);
+                ParticleStorage wide(kMemTempAlloc), scalar(kMemTempAlloc);
                 FillMovingParticles(wide, count);
                 FillMovingParticles(scalar, count);
                 module.Update(settings, state, wide, first, count);

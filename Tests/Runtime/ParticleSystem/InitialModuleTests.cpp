@@ -4,7 +4,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/Modules/InitialModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemEmitParams.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
@@ -45,7 +45,7 @@ struct OldInitialModule
     }
 };
 
-void StartParticles(InitialModule& initial, ParticleSystemParticleArrays& particles, size_t count)
+void StartParticles(InitialModule& initial, ParticleStorage& particles, size_t count)
 {
     particles.reserve(32);
     particles.resize(count);
@@ -115,7 +115,7 @@ TEST_F(InitialModuleTest, WritesEnabledAndHeldValuesAndReadsThemBack)
 TEST_F(InitialModuleTest, DefaultsStartWhiteUnitParticlesAlongTheForwardAxis)
 {
     InitialModule initial;
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     StartParticles(initial, particles, 5);
     for (size_t i = 0; i < 5; ++i)
     {
@@ -131,7 +131,7 @@ TEST_F(InitialModuleTest, DefaultsStartWhiteUnitParticlesAlongTheForwardAxis)
     // Batches start anywhere in a group; the last group stays in a store with three to spare.
     for (size_t first : {1u, 2u, 3u})
     {
-        ParticleSystemParticleArrays exact(kMemParticles);
+        ParticleStorage exact(kMemParticles);
         exact.reserve(32 + 3);
         exact.resize(32);
         exact.startSize[0][first - 1] = 7.0f;
@@ -151,7 +151,7 @@ TEST_F(InitialModuleTest, PerAxisSizesDrawTwiceMoreAndResetsLeaveTheGeneratorAlo
         InitialModule initial;
         initial.SetRandomSeed(11);
         initial.size3D = size3D;
-        ParticleSystemParticleArrays particles(kMemParticles);
+        ParticleStorage particles(kMemParticles);
         particles.enable3DSize();
         StartParticles(initial, particles, 8);
         initial.ResetToDefaults();
@@ -185,7 +185,7 @@ TEST_F(InitialModuleTest, EmitParamsFillWhatTheScriptLeftOnePropertyAtATime)
     settings.lengthInSec = 4.0f;
     ParticleSystemState state;
     state.playbackTime = 2.0f;
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     ParticleSystemEmitParams params;
     std::memset(&params, 0, sizeof(params));
     params.rotationSet = true;
@@ -228,7 +228,7 @@ TEST_F(InitialModuleTest, ReplayedParticlesStartAtTheirAgeAndDeadGroupsAreNotMad
     initial.startLifetime.Reset(kMinMaxCurveScalar, 1.0f);
     ParticleSystemReadOnlyState settings;
     settings.lengthInSec = 5.0f;
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     particles.reserve(32 + 3);
     particles.enableEmitterVelocity();
     particles.enableAxisOfRotation();

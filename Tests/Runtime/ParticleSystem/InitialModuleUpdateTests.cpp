@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -14,7 +14,7 @@ const char kMissingPhysics[] =
 
 // count particles with velocity (0, 2, 0), an animated velocity and a seed each, in a store with
 // exactly the room a four-wide loop from any start needs.
-void FillParticles(ParticleSystemParticleArrays& particles, size_t count)
+void FillParticles(ParticleStorage& particles, size_t count)
 {
     particles.reserve(count + 3);
     particles.resize(count);
@@ -51,7 +51,7 @@ TEST(InitialModuleUpdateTest, GravityWithoutPhysicsFallsAtTheDefaultAndSaysSoOnc
     // Ranges starting at every offset of a group, over a count that fills its groups.
     for (size_t first : {0u, 1u, 2u, 3u})
     {
-        ParticleSystemParticleArrays particles(kMemParticles);
+        ParticleStorage particles(kMemParticles);
         FillParticles(particles, 32);
         initial.Update(settings, state, particles, first, 32, dt, false);
         for (size_t i = 0; i < 32; ++i)
@@ -81,7 +81,7 @@ TEST(InitialModuleUpdateTest, ModifierFormsScaleTheFall)
     // No gravity at all when the scalar is 0, whatever the other end.
     initial.gravityModifier.Reset(kMinMaxCurveTwoScalars, 0.0f);
     initial.gravityModifier.SetMinScalar(2.0f);
-    ParticleSystemParticleArrays still(kMemParticles);
+    ParticleStorage still(kMemParticles);
     FillParticles(still, 8);
     initial.Update(settings, state, still, 0, 8, dt, true);
     EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), initial.GetGravity());
@@ -91,7 +91,7 @@ TEST(InitialModuleUpdateTest, ModifierFormsScaleTheFall)
     // Two constants 1 and 3: each particle its own modifier in between, along local +x.
     initial.gravityModifier.Reset(kMinMaxCurveTwoScalars, 3.0f);
     initial.gravityModifier.SetMinScalar(1.0f);
-    ParticleSystemParticleArrays picked(kMemParticles);
+    ParticleStorage picked(kMemParticles);
     FillParticles(picked, 8);
     initial.Update(settings, state, picked, 0, 8, dt, false);
     bool differ = false;

@@ -10,7 +10,7 @@
 #include "Runtime/ParticleSystem/Modules/LightsModuleTransfer.h"
 #include "Runtime/ParticleSystem/Modules/ParticleLightState.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
@@ -61,7 +61,7 @@ protected:
     void Frame() { lights.Update(modules, settings, state, particles, 0, count); }
 
     static constexpr size_t count = 50;
-    ParticleSystemParticleArrays particles{kMemParticles};
+    ParticleStorage particles{kMemParticles};
     ParticleSystemReadOnlyState settings;
     ParticleSystemState state;
     ParticleSystemModules modules;

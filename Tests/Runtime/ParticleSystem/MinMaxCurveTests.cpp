@@ -168,9 +168,9 @@ TEST(MinMaxCurveTest, PiecewiseIntegralsMatchNumericalIntegration)
 TEST(MinMaxCurveTest, TwoSegmentIntegralsMatchNumericalIntegration)
 {
     const AnimationCurve curve = CurveWithKeys({0.0f, 0.3f, 1.0f});
-    TwoSegmentPolyCurve form;
+    PolynomialCurve form;
     ASSERT_TRUE(form.Build(curve, 2.0f));
-    TwoSegmentPolyCurve once = form, twice = form;
+    PolynomialCurve once = form, twice = form;
     once.Integrate();
     twice.DoubleIntegrate();
     for (float t : {0.2f, 0.3f, 0.65f, 1.0f})
@@ -313,7 +313,7 @@ TEST(MinMaxCurveTest, GradientModesCreateWhatTheyUse)
     ASSERT_NE(nullptr, gradient.GetMinGradient());
     const GradientColorKey red[2] = {{ColorRGBAf(1, 0, 0, 1), 0.0f}, {ColorRGBAf(1, 0, 0, 1), 1.0f}};
     gradient.GetOrCreateMinGradient().SetColorKeys(red, 2);
-    GradientLookupTable tables[2] = {};
+    PreparedGradient tables[2] = {};
     gradient.InitializeOptimized(tables);
     EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), tables[0].colors[0]);
     EXPECT_EQ(ColorRGBA32(255, 0, 0, 255), tables[1].colors[0]);

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 // n particles spread over positions, velocities, ages and seeds, with the optional arrays the motion
 // and colour modules read, and exactly the room module loops need: three past the last particle.
-inline void FillMovingParticles(ParticleSystemParticleArrays& p, size_t n, uint32_t state = 12345u)
+inline void FillMovingParticles(ParticleStorage& p, size_t n, uint32_t state = 12345u)
 {
     p.reserve(n + 3);
     p.enableEmitterVelocity();

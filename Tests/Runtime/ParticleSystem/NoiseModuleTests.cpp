@@ -22,7 +22,7 @@ protected:
         noise.SetEnabled(true);
     }
 
-    void Step(ParticleSystemParticleArrays& p, size_t first, size_t end, float dt = 0.02f)
+    void Step(ParticleStorage& p, size_t first, size_t end, float dt = 0.02f)
     {
         const float steps[4] = {dt, dt, dt, dt};
         noise.Update(settings, p, first, end, steps, 0, false, 0.0f);
@@ -62,7 +62,7 @@ struct NoiseRun
 {
     NoiseModule* module;
     const ParticleSystemReadOnlyState* settings;
-    ParticleSystemParticleArrays* particles;
+    ParticleStorage* particles;
 };
 
 void RunNoiseJob(void* data)
@@ -72,7 +72,7 @@ void RunNoiseJob(void* data)
     run.module->Update(*run.settings, *run.particles, 0, run.particles->count(), steps, 0, false, 0.0f);
 }
 
-std::vector<uint32_t> MotionBits(const ParticleSystemParticleArrays& p)
+std::vector<uint32_t> MotionBits(const ParticleStorage& p)
 {
     std::vector<uint32_t> bits;
     for (int c = 0; c < 3; ++c)
@@ -109,7 +109,7 @@ TEST_F(NoiseModuleTest, EveryKernelEqualsItsScalarFormFromAnyStart)
                 {
                     const size_t first = 1 + (form + quality) % 3;
                     Configure(quality, octaves, separate, form);
-                    ParticleSystemParticleArrays wide(kMemTempAlloc), scalar(kMemTempAlloc);
+                    ParticleStorage wide(kMemTempAlloc), scalar(kMemTempAlloc);
                     FillMovingParticles(wide, count);
                     FillMovingParticles(scalar, count);
                     std::vector<float> steps(count + 3);
@@ -128,7 +128,7 @@ TEST_F(NoiseModuleTest, EveryKernelEqualsItsScalarFormFromAnyStart)
 TEST_F(NoiseModuleTest, WorkersGiveTheSameBitsAsTheCallingThread)
 {
     const size_t count = 2000;
-    ParticleSystemParticleArrays alone(kMemTempAlloc);
+    ParticleStorage alone(kMemTempAlloc);
     FillMovingParticles(alone, count);
     const std::vector<uint32_t> before = MotionBits(alone);
     Step(alone, 0, count);
@@ -137,7 +137,7 @@ TEST_F(NoiseModuleTest, WorkersGiveTheSameBitsAsTheCallingThread)
     for (int workers : {1, 2})
     {
         CreateJobQueue("Job", "Worker", workers);
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+        ParticleStorage p(kMemTempAlloc);
         FillMovingParticles(p, count);
         NoiseRun run{&noise, &settings, &p};
         JobFence fence;
@@ -152,12 +152,12 @@ TEST_F(NoiseModuleTest, SixteenSystemsOnTwoWorkersFinish)
 {
     const size_t count = 2000;
     CreateJobQueue("Job", "Worker", 2);
-    std::vector<std::unique_ptr<ParticleSystemParticleArrays>> systems;
+    std::vector<std::unique_ptr<ParticleStorage>> systems;
     std::vector<NoiseRun> runs;
     runs.reserve(16);
     for (int s = 0; s < 16; ++s)
     {
-        systems.emplace_back(new ParticleSystemParticleArrays(kMemTempAlloc));
+        systems.emplace_back(new ParticleStorage(kMemTempAlloc));
         FillMovingParticles(*systems.back(), count, 7u + s);
         runs.push_back(NoiseRun{&noise, &settings, systems.back().get()});
     }
@@ -167,7 +167,7 @@ TEST_F(NoiseModuleTest, SixteenSystemsOnTwoWorkersFinish)
     SyncFences(fences.data(), 16);
     for (int s = 0; s < 16; ++s)
     {
-        ParticleSystemParticleArrays expected(kMemTempAlloc);
+        ParticleStorage expected(kMemTempAlloc);
         FillMovingParticles(expected, count, 7u + s);
         Step(expected, 0, count);
         EXPECT_EQ(MotionBits(expected), MotionBits(*systems[s])) << s;
@@ -178,7 +178,7 @@ TEST_F(NoiseModuleTest, SixteenSystemsOnTwoWorkersFinish)
 TEST_F(NoiseModuleTest, TheScrollAdvancesOnFlaggedCallsAndResets)
 {
     noise.scrollSpeed.Reset(kMinMaxCurveScalar, 3.0f);
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     FillMovingParticles(p, 8);
     const float steps[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     for (int frame = 0; frame < 4; ++frame)
@@ -194,7 +194,7 @@ TEST_F(NoiseModuleTest, TheScrollAdvancesOnFlaggedCallsAndResets)
 
 TEST_F(NoiseModuleTest, TheImpulseScalesSizesButNeverBelowZero)
 {
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     FillMovingParticles(p, 3);
     p.enableCurrentSize();
     const float impulses[3] = {-1.0f, -3.0f, 0.5f};
@@ -218,7 +218,7 @@ TEST_F(NoiseModuleTest, TheImpulseScalesSizesButNeverBelowZero)
 
 TEST_F(NoiseModuleTest, AnUnknownQualityIsReportedAndAddsNothing)
 {
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     FillMovingParticles(p, 8);
     const std::vector<uint32_t> before = MotionBits(p);
     noise.quality = 5;

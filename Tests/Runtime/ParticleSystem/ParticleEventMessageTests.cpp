@@ -5,7 +5,7 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Tests/Runtime/BaseClasses/GameObjectTestFixture.h"
 
 namespace
@@ -66,7 +66,7 @@ TEST_F(ParticleEventMessageTest, OnePairPerColliderInAscendingOrder)
     // New objects take ever lower ids.
     ASSERT_GT(wallCollider.GetInstanceID(), floorCollider.GetInstanceID());
 
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     particles.setSendsCollisionEvents(true);
     for (int32_t id : {floorCollider.GetInstanceID(), goneID, wallCollider.GetInstanceID(), loose.GetInstanceID(),
                        floorCollider.GetInstanceID()})
@@ -84,7 +84,7 @@ TEST_F(ParticleEventMessageTest, TriggerMessageGoesToTheSystemAndCapsAges)
 {
     GameObject& emitter = NewGameObject("emitter");
     RecordingComponent& system = Attach<RecordingComponent>(emitter, "system");
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     particles.reserve(32);
     particles.resize(2);
     particles.agePercent[0] = 50.0f;

@@ -16,7 +16,7 @@
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/ParticleSystem/ParticleModuleScalarForms.h"
@@ -25,7 +25,7 @@ namespace
 {
 // n particles of varied velocities, ages, seeds and sizes, with exactly the room module loops
 // need: three past the last particle.
-void Fill(ParticleSystemParticleArrays& p, size_t n, bool threeD)
+void Fill(ParticleStorage& p, size_t n, bool threeD)
 {
     p.reserve(n + 3);
     if (threeD)
@@ -65,7 +65,7 @@ void Fill(ParticleSystemParticleArrays& p, size_t n, bool threeD)
 }
 
 // One particle at rest but for its velocity.
-void FillOne(ParticleSystemParticleArrays& p, Vector3f velocity, Vector3f animated = Vector3f(0, 0, 0))
+void FillOne(ParticleStorage& p, Vector3f velocity, Vector3f animated = Vector3f(0, 0, 0))
 {
     Fill(p, 1, false);
     for (int c = 0; c < 3; ++c)
@@ -171,7 +171,7 @@ class ParticleModuleLoopTest : public ::testing::Test
 {
 protected:
     // Runs the limit on one particle as the core does, steps all equal.
-    void Limit(ParticleSystemParticleArrays& p, float dt)
+    void Limit(ParticleStorage& p, float dt)
     {
         const float steps[4] = {dt, dt, dt, dt};
         limit.Update(settings, state, p, 0, p.count(), steps, 0);
@@ -187,7 +187,7 @@ TEST_F(ParticleModuleLoopTest, TheSpeedLimitTakesTheDampenedShareOfTheExcessEach
 {
     limit.magnitude.Reset(kMinMaxCurveScalar, 4.0f);
     limit.dampen = 0.5f;
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     FillOne(p, Vector3f(0, 10, 0));
     Limit(p, 1.0f / 30.0f);
     EXPECT_NEAR(7.0f, p.velocity[1][0], 1e-4f);
@@ -233,7 +233,7 @@ TEST_F(ParticleModuleLoopTest, LimitsAndDragActOnTheTotalAndWriteTheVelocityAlon
         limit.ResetToDefaults();
         limit.magnitude.Reset(0, 1);
         c.set(limit);
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+        ParticleStorage p(kMemTempAlloc);
         FillOne(p, c.velocity, c.animated);
         p.startSize[0][0] = p.currentSize[0][0] = 2.0f;
         Limit(p, c.dt);
@@ -251,7 +251,7 @@ TEST_F(ParticleModuleLoopTest, LocalLimitsOfAWorldSystemFollowItsAxes)
     limit.y.Reset(0, 100);
     limit.z.Reset(0, 100);
     limit.dampen = 1.0f;
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     // World x is the system's -z: under its limit of 100, so nothing changes.
     FillOne(p, Vector3f(10, 0, 0));
     Limit(p, 0.1f);
@@ -266,7 +266,7 @@ TEST_F(ParticleModuleLoopTest, LocalLimitsOfAWorldSystemFollowItsAxes)
 TEST_F(ParticleModuleLoopTest, SizesFollowTheirCurvesAndNeverGoNegative)
 {
     SizeModule size;
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     Fill(p, 2, false);
     p.startSize[0][0] = p.startSize[0][1] = 2.0f;
     p.agePercent[0] = 25.0f;
@@ -324,7 +324,7 @@ TEST_F(ParticleModuleLoopTest, ColoursMultiplyByTheirFactorRoundedToTheNearestBy
     {
         color.ResetToDefaults();
         c.set(color.gradient);
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+        ParticleStorage p(kMemTempAlloc);
         Fill(p, 4, false);
         for (size_t i = 0; i < 4; ++i)
         {
@@ -371,22 +371,108 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         {"a quarter of the default life", [](UVModule&) {}, Vector3f(0, 0, 0), 25.0f, 1.0f, 0.249975f},
         {"the default at the end of life", [](UVModule&) {}, Vector3f(0, 0, 0), 100.0f, 1.0f, 0.9999f},
         // 30 frames a second over 30 tiles, 2.25 s into a 4 s life.
-        {"FPS", [](UVModule& m) { m.timeMode = kUVTimeModeFPS; m.tilesX = 5; m.tilesY = 6; }, Vector3f(0, 0, 0), 56.25f, 0.25f, 0.25f},
-        {"FPS just born", [](UVModule& m) { m.timeMode = kUVTimeModeFPS; m.startFrame.Reset(kMinMaxCurveScalar, 0.5f); }, Vector3f(0, 0, 0), 0.0f, 0.25f, 0.5f},
-        {"speed halfway", [](UVModule& m) { m.timeMode = kUVTimeModeSpeed; m.speedRange = Vector2f(0, 10); m.startFrame.Reset(kMinMaxCurveScalar, 0.25f); },
+        {"FPS",
+         [](UVModule& m)
+         {
+             m.timeMode = UVTimeMode::kFPS;
+             m.tilesX = 5;
+             m.tilesY = 6;
+         },
+         Vector3f(0, 0, 0), 56.25f, 0.25f, 0.25f},
+        {"FPS just born",
+         [](UVModule& m)
+         {
+             m.timeMode = UVTimeMode::kFPS;
+             m.startFrame.Reset(kMinMaxCurveScalar, 0.5f);
+         },
+         Vector3f(0, 0, 0), 0.0f, 0.25f, 0.5f},
+        {"speed halfway",
+         [](UVModule& m)
+         {
+             m.timeMode = UVTimeMode::kSpeed;
+             m.speedRange = Vector2f(0, 10);
+             m.startFrame.Reset(kMinMaxCurveScalar, 0.25f);
+         },
          Vector3f(0, 5, 0), 0.0f, 1.0f, 0.25f + 0.999999f * 0.5f},
         // Above the range the last frame holds rather than wrapping to the first.
-        {"speed above the range", [](UVModule& m) { m.timeMode = kUVTimeModeSpeed; m.speedRange = Vector2f(0, 10); }, Vector3f(30, 0, 0), 0.0f, 1.0f, 0.999999f},
-        {"speed at rest", [](UVModule& m) { m.timeMode = kUVTimeModeSpeed; m.speedRange = Vector2f(2, 4); m.startFrame.Reset(kMinMaxCurveScalar, 0.5f); }, Vector3f(0, 0, 0), 0.0f, 1.0f, 0.5f},
+        {"speed above the range",
+         [](UVModule& m)
+         {
+             m.timeMode = UVTimeMode::kSpeed;
+             m.speedRange = Vector2f(0, 10);
+         },
+         Vector3f(30, 0, 0), 0.0f, 1.0f, 0.999999f},
+        {"speed at rest",
+         [](UVModule& m)
+         {
+             m.timeMode = UVTimeMode::kSpeed;
+             m.speedRange = Vector2f(2, 4);
+             m.startFrame.Reset(kMinMaxCurveScalar, 0.5f);
+         },
+         Vector3f(0, 0, 0), 0.0f, 1.0f, 0.5f},
         // Row 2 of 4 spans [0.5, 0.75).
-        {"row 2", [](UVModule& m) { m.tilesX = m.tilesY = 4; m.animationType = kUVAnimationTypeSingleRow; m.randomRow = false; m.rowIndex = 2; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f); },
+        {"row 2",
+         [](UVModule& m)
+         {
+             m.tilesX = m.tilesY = 4;
+             m.animationType = UVAnimationType::kSingleRow;
+             m.randomRow = false;
+             m.rowIndex = 2;
+             m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f);
+         },
          Vector3f(0, 0, 0), 0.0f, 1.0f, 0.625f},
-        {"row past the last", [](UVModule& m) { m.tilesX = m.tilesY = 4; m.animationType = kUVAnimationTypeSingleRow; m.randomRow = false; m.rowIndex = 7; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.0f); },
+        {"row past the last",
+         [](UVModule& m)
+         {
+             m.tilesX = m.tilesY = 4;
+             m.animationType = UVAnimationType::kSingleRow;
+             m.randomRow = false;
+             m.rowIndex = 7;
+             m.frameOverTime.Reset(kMinMaxCurveScalar, 0.0f);
+         },
          Vector3f(0, 0, 0), 0.0f, 1.0f, 0.75f},
-        {"row before the first", [](UVModule& m) { m.tilesX = m.tilesY = 4; m.animationType = kUVAnimationTypeSingleRow; m.randomRow = false; m.rowIndex = -1; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f); },
+        {"row before the first",
+         [](UVModule& m)
+         {
+             m.tilesX = m.tilesY = 4;
+             m.animationType = UVAnimationType::kSingleRow;
+             m.randomRow = false;
+             m.rowIndex = -1;
+             m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f);
+         },
          Vector3f(0, 0, 0), 0.0f, 1.0f, 0.125f},
+        // By age in seconds and by speed the row still holds the frame: row 1 of 4 and row 3 of 4.
+        {"FPS in row 1",
+         [](UVModule& m)
+         {
+             m.timeMode = UVTimeMode::kFPS;
+             m.tilesX = m.tilesY = 4;
+             m.animationType = UVAnimationType::kSingleRow;
+             m.randomRow = false;
+             m.rowIndex = 1;
+             m.startFrame.Reset(kMinMaxCurveScalar, 0.5f);
+         },
+         Vector3f(0, 0, 0), 0.0f, 1.0f, 0.375f},
+        {"speed in row 3",
+         [](UVModule& m)
+         {
+             m.timeMode = UVTimeMode::kSpeed;
+             m.speedRange = Vector2f(0, 10);
+             m.tilesX = m.tilesY = 4;
+             m.animationType = UVAnimationType::kSingleRow;
+             m.randomRow = false;
+             m.rowIndex = 3;
+         },
+         Vector3f(0, 5, 0), 0.0f, 1.0f, 0.75f + 0.999999f * 0.5f * 0.25f},
         // Sprites ignore the row settings.
-        {"sprites", [](UVModule& m) { m.mode = kUVAnimationModeSprites; m.animationType = kUVAnimationTypeSingleRow; m.tilesY = 4; m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f); },
+        {"sprites",
+         [](UVModule& m)
+         {
+             m.mode = UVAnimationMode::kSprites;
+             m.animationType = UVAnimationType::kSingleRow;
+             m.tilesY = 4;
+             m.frameOverTime.Reset(kMinMaxCurveScalar, 0.5f);
+         },
          Vector3f(0, 0, 0), 0.0f, 1.0f, 0.5f},
     };
     UVModule uv;
@@ -394,7 +480,7 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
     {
         uv.ResetToDefaults();
         c.set(uv);
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+        ParticleStorage p(kMemTempAlloc);
         FillOne(p, c.velocity);
         p.agePercent[0] = c.agePercent;
         p.invStartLifetime[0] = c.invStartLifetime;
@@ -405,7 +491,7 @@ TEST_F(ParticleModuleLoopTest, SheetPositionsFollowAgeSpeedOrFramesPerSecond)
         uv.frameOverTime.Reset(kMinMaxCurveScalar, 0.3f);
         float again[4];
         uv.Update(p, again, 0, 1);
-        if (uv.timeMode != kUVTimeModeLifetime)
+        if (uv.timeMode != UVTimeMode::kLifetime)
         {
             EXPECT_EQ(sheet[0], again[0]) << c.name;
         }
@@ -417,9 +503,9 @@ TEST_F(ParticleModuleLoopTest, RandomRowsStayWithTheirParticlesAndCoverTheGrid)
     UVModule uv;
     uv.tilesX = 2;
     uv.tilesY = 3;
-    uv.animationType = kUVAnimationTypeSingleRow;
+    uv.animationType = UVAnimationType::kSingleRow;
     uv.frameOverTime.Reset(kMinMaxCurveScalar, 0.0f);
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     Fill(p, 64, false);
     // One particle's row draw is exactly 1: it gets the last row, not one past it.
     uint32_t seed = 0;
@@ -448,7 +534,7 @@ TEST_F(ParticleModuleLoopTest, RandomRowsStayWithTheirParticlesAndCoverTheGrid)
 TEST_F(ParticleModuleLoopTest, TheSpriteTableFallsBackToOneWholeEntry)
 {
     UVModule uv;
-    uv.mode = kUVAnimationModeSprites;
+    uv.mode = UVAnimationMode::kSprites;
     // Off, the table is left as it was.
     EXPECT_EQ(0u, uv.BuildSpriteUVTable());
     EXPECT_EQ(0u, uv.GetSpriteUVTable().size());
@@ -460,7 +546,7 @@ TEST_F(ParticleModuleLoopTest, TheSpriteTableFallsBackToOneWholeEntry)
     EXPECT_EQ((std::vector<float>{0, 0, 0, 0, 0, 0, 1, 1}),
               (std::vector<float>{entry.uMin, entry.vMin, entry.uMax, entry.vMax, entry.pivotOffsetX,
                                   entry.pivotOffsetY, entry.sizeScaleX, entry.sizeScaleY}));
-    uv.mode = kUVAnimationModeGrid;
+    uv.mode = UVAnimationMode::kGrid;
     uv.sprites.clear();
     EXPECT_EQ(0u, uv.BuildSpriteUVTable());
     EXPECT_EQ(1u, uv.GetSpriteUVTable().size());
@@ -475,8 +561,8 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
         const char* name;
         bool threeD;
         std::function<void(int form)> set;
-        std::function<void(ParticleSystemParticleArrays&, size_t, size_t, const float*)> fourWide, oneByOne;
-        const ParticleFloatArray* (*output)(ParticleSystemParticleArrays&);
+        std::function<void(ParticleStorage&, size_t, size_t, const float*)> fourWide, oneByOne;
+        const ParticleFloatArray* (*output)(ParticleStorage&);
         // The loop writes the particles' colours rather than the output.
         bool colors = false;
         // Arrays of the output compared, when not the axes.
@@ -498,42 +584,38 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
     RotationModule rotation;
     RotationBySpeedModule spinBySpeed;
     const float flip = 0.3f;
-    auto spinOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.angularVelocity; };
-    auto velocityOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.velocity; };
-    auto sizeOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.currentSize; };
+    auto spinOut = [](ParticleStorage& p) -> const ParticleFloatArray* { return p.angularVelocity; };
+    auto velocityOut = [](ParticleStorage& p) -> const ParticleFloatArray* { return p.velocity; };
+    auto sizeOut = [](ParticleStorage& p) -> const ParticleFloatArray* { return p.currentSize; };
     CustomDataModule custom;
-    auto customRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { custom.Update(p, f, e); };
-    auto customScalar = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) {
-        CustomDataOneByOne(custom, p, f, e);
-    };
-    auto customOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.customData[0]; };
-    auto secondCustomOut = [](ParticleSystemParticleArrays& p) -> const ParticleFloatArray* { return p.customData[1]; };
-    auto limitRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float* steps) {
-        limit.Update(settings, state, p, f, e, steps, 4);
-    };
-    auto limitScalar = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float* steps) {
-        ClampVelocityOneByOne(limit, p, f, e, steps, limit.separateAxis && !limit.inWorldSpace ? carry : nullptr);
-    };
-    auto forceRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float* steps) {
-        force.Update(settings, state, p, f, e, steps, 4);
-    };
-    auto forceScalar = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float* steps) {
+    auto customRun = [&](ParticleStorage& p, size_t f, size_t e, const float*) { custom.Update(p, f, e); };
+    auto customScalar = [&](ParticleStorage& p, size_t f, size_t e, const float*)
+    { CustomDataOneByOne(custom, p, f, e); };
+    auto customOut = [](ParticleStorage& p) -> const ParticleFloatArray* { return p.customData[0]; };
+    auto secondCustomOut = [](ParticleStorage& p) -> const ParticleFloatArray* { return p.customData[1]; };
+    auto limitRun = [&](ParticleStorage& p, size_t f, size_t e, const float* steps)
+    { limit.Update(settings, state, p, f, e, steps, 4); };
+    auto limitScalar = [&](ParticleStorage& p, size_t f, size_t e, const float* steps)
+    { ClampVelocityOneByOne(limit, p, f, e, steps, limit.separateAxis && !limit.inWorldSpace ? carry : nullptr); };
+    auto forceRun = [&](ParticleStorage& p, size_t f, size_t e, const float* steps)
+    { force.Update(settings, state, p, f, e, steps, 4); };
+    auto forceScalar = [&](ParticleStorage& p, size_t f, size_t e, const float* steps)
+    {
         const Matrix3x3f m = GetModuleSpaceRotation(true, force.inWorldSpace, state.localToWorld, state.worldToLocal,
                                                     state.emitterScale);
         ForceOneByOne(force, p, f, e, steps, m, stream);
     };
-    auto colorRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) {
-        color.Update(p, p.color.data(), f, e);
-    };
-    auto colorScalar = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) {
-        ColorOneByOne(color, p, p.color.data(), f, e);
-    };
+    auto colorRun = [&](ParticleStorage& p, size_t f, size_t e, const float*)
+    { color.Update(p, p.color.data(), f, e); };
+    auto colorScalar = [&](ParticleStorage& p, size_t f, size_t e, const float*)
+    { ColorOneByOne(color, p, p.color.data(), f, e); };
     UVModule uv;
     const size_t count = 320;
     // Exactly the room the loops need; what lies before the range must stay as it was.
     std::vector<float> sheetWide(count + 3), sheetScalar(count + 3);
-    auto sheetRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { uv.Update(p, sheetWide.data(), f, e); };
-    auto sheetScalarRun = [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { SheetOneByOne(uv, p, sheetScalar.data(), f, e); };
+    auto sheetRun = [&](ParticleStorage& p, size_t f, size_t e, const float*) { uv.Update(p, sheetWide.data(), f, e); };
+    auto sheetScalarRun = [&](ParticleStorage& p, size_t f, size_t e, const float*)
+    { SheetOneByOne(uv, p, sheetScalar.data(), f, e); };
     // Start frames of every form (all five row layouts and curve forms meet over the forms).
     auto sheetSettings = [&](int time, int form) {
         uv.ResetToDefaults(); uv.timeMode = time; uv.tilesX = 3 + form; uv.tilesY = 2 + form % 3; uv.rowIndex = form - 1;
@@ -544,62 +626,158 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
         {"colour", false, [&](int form) { MakeColorForm(color.gradient, form); }, colorRun, colorScalar, nullptr, true},
         {"two gradients", false, [&](int form) { MakeTwoGradientForm(color.gradient, form); }, colorRun, colorScalar,
          nullptr, true},
-        {"rotation", true, [&](int form) {
-             rotation.separateAxes = form != 2; MakeForm(rotation.curve, form, 1.0f); MakeForm(rotation.x, (form + 1) % 5, 2.0f); MakeForm(rotation.y, (form + 3) % 5, -1.0f); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { rotation.Update(p, flip, f, e); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { RotationOneByOne(rotation, p, flip, f, e); }, spinOut},
-        {"rotation by speed", true, [&](int form) {
-             spinBySpeed.separateAxes = form % 2 == 0; spinBySpeed.range = Vector2f(8.0f, 2.0f); MakeForm(spinBySpeed.curve, form, 1.0f); MakeForm(spinBySpeed.x, (form + 2) % 5, 1.0f); MakeForm(spinBySpeed.y, (form + 4) % 5, 3.0f); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { spinBySpeed.Update(p, flip, f, e); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { RotationBySpeedOneByOne(spinBySpeed, p, flip, f, e); }, spinOut},
-        {"force", false, [&](int form) {
-             force.ResetToDefaults(); force.inWorldSpace = form % 2 == 1; force.randomizePerFrame = form == 1;
-             force.random.SetSeed(99); stream = force.random;
-             MakeForm(force.x, form, 1.0f); MakeForm(force.y, (form + 2) % 5, -1.0f); MakeForm(force.z, (form + 4) % 5, 2.0f); },
+        {"rotation", true,
+         [&](int form)
+         {
+             rotation.separateAxes = form != 2;
+             MakeForm(rotation.curve, form, 1.0f);
+             MakeForm(rotation.x, (form + 1) % 5, 2.0f);
+             MakeForm(rotation.y, (form + 3) % 5, -1.0f);
+         },
+         [&](ParticleStorage& p, size_t f, size_t e, const float*) { rotation.Update(p, flip, f, e); },
+         [&](ParticleStorage& p, size_t f, size_t e, const float*) { RotationOneByOne(rotation, p, flip, f, e); },
+         spinOut},
+        {"rotation by speed", true,
+         [&](int form)
+         {
+             spinBySpeed.separateAxes = form % 2 == 0;
+             spinBySpeed.range = Vector2f(8.0f, 2.0f);
+             MakeForm(spinBySpeed.curve, form, 1.0f);
+             MakeForm(spinBySpeed.x, (form + 2) % 5, 1.0f);
+             MakeForm(spinBySpeed.y, (form + 4) % 5, 3.0f);
+         },
+         [&](ParticleStorage& p, size_t f, size_t e, const float*) { spinBySpeed.Update(p, flip, f, e); },
+         [&](ParticleStorage& p, size_t f, size_t e, const float*)
+         { RotationBySpeedOneByOne(spinBySpeed, p, flip, f, e); },
+         spinOut},
+        {"force", false,
+         [&](int form)
+         {
+             force.ResetToDefaults();
+             force.inWorldSpace = form % 2 == 1;
+             force.randomizePerFrame = form == 1;
+             force.random.SetSeed(99);
+             stream = force.random;
+             MakeForm(force.x, form, 1.0f);
+             MakeForm(force.y, (form + 2) % 5, -1.0f);
+             MakeForm(force.z, (form + 4) % 5, 2.0f);
+         },
          forceRun, forceScalar, velocityOut},
-        {"speed limit", false, [&](int form) { limit.ResetToDefaults(); MakeForm(limit.magnitude, form, 1.0f); limit.dampen = 0.3f; },
+        {"speed limit", false,
+         [&](int form)
+         {
+             limit.ResetToDefaults();
+             MakeForm(limit.magnitude, form, 1.0f);
+             limit.dampen = 0.3f;
+         },
          limitRun, limitScalar, velocityOut},
-        {"axis limits", false, [&](int form) {
-             limit.ResetToDefaults(); limit.separateAxis = true; limit.dampen = 0.6f;
-             MakeForm(limit.x, form, 1.0f); MakeForm(limit.y, (form + 1) % 5, 1.0f); MakeForm(limit.z, (form + 3) % 5, 1.0f); },
+        {"axis limits", false,
+         [&](int form)
+         {
+             limit.ResetToDefaults();
+             limit.separateAxis = true;
+             limit.dampen = 0.6f;
+             MakeForm(limit.x, form, 1.0f);
+             MakeForm(limit.y, (form + 1) % 5, 1.0f);
+             MakeForm(limit.z, (form + 3) % 5, 1.0f);
+         },
          limitRun, limitScalar, velocityOut},
-        {"world axis limits", false, [&](int form) {
-             limit.ResetToDefaults(); limit.separateAxis = true; limit.dampen = 1.0f; limit.inWorldSpace = true;
-             MakeForm(limit.x, form, 1.0f); MakeForm(limit.y, form, 0.5f); MakeForm(limit.z, form, 2.0f); },
+        {"world axis limits", false,
+         [&](int form)
+         {
+             limit.ResetToDefaults();
+             limit.separateAxis = true;
+             limit.dampen = 1.0f;
+             limit.inWorldSpace = true;
+             MakeForm(limit.x, form, 1.0f);
+             MakeForm(limit.y, form, 0.5f);
+             MakeForm(limit.z, form, 2.0f);
+         },
          limitRun, limitScalar, velocityOut},
-        {"drag", true, [&](int form) {
-             limit.ResetToDefaults(); MakeForm(limit.drag, form, 0.01f);
-             limit.multiplyDragByParticleVelocity = form % 2 == 0; limit.multiplyDragByParticleSize = form < 3; },
+        {"drag", true,
+         [&](int form)
+         {
+             limit.ResetToDefaults();
+             MakeForm(limit.drag, form, 0.01f);
+             limit.multiplyDragByParticleVelocity = form % 2 == 0;
+             limit.multiplyDragByParticleSize = form < 3;
+         },
          limitRun, limitScalar, velocityOut},
         {"size", false, [&](int form) { MakeForm(size.curve, form, 1.0f); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { size.Update(p, f, e); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { SizeOneByOne(size, p, f, e); }, sizeOut},
-        {"separate sizes", true, [&](int form) {
-             size.separateAxes = true; MakeForm(size.curve, form, 1.0f); MakeForm(size.y, (form + 2) % 5, 1.0f); MakeForm(size.z, (form + 4) % 5, -1.0f); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { size.Update(p, f, e); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { SizeOneByOne(size, p, f, e); }, sizeOut},
-        {"size by speed", true, [&](int form) {
-             bySpeed.separateAxes = form % 2 == 1; bySpeed.range = Vector2f(1.0f, 9.0f);
-             MakeForm(bySpeed.curve, form, 1.0f); MakeForm(bySpeed.y, (form + 1) % 5, 1.0f); MakeForm(bySpeed.z, (form + 2) % 5, 1.0f); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { bySpeed.Update(p, f, e, true); },
-         [&](ParticleSystemParticleArrays& p, size_t f, size_t e, const float*) { SizeBySpeedOneByOne(bySpeed, p, f, e, true); }, sizeOut},
-        {"custom vectors", false, [&](int form) {
-             custom.mode[0] = kCustomDataVector; custom.vectorComponentCount[0] = 4;
+         [&](ParticleStorage& p, size_t f, size_t e, const float*) { size.Update(p, f, e); },
+         [&](ParticleStorage& p, size_t f, size_t e, const float*) { SizeOneByOne(size, p, f, e); }, sizeOut},
+        {"separate sizes", true,
+         [&](int form)
+         {
+             size.separateAxes = true;
+             MakeForm(size.curve, form, 1.0f);
+             MakeForm(size.y, (form + 2) % 5, 1.0f);
+             MakeForm(size.z, (form + 4) % 5, -1.0f);
+         },
+         [&](ParticleStorage& p, size_t f, size_t e, const float*) { size.Update(p, f, e); },
+         [&](ParticleStorage& p, size_t f, size_t e, const float*) { SizeOneByOne(size, p, f, e); }, sizeOut},
+        {"size by speed", true,
+         [&](int form)
+         {
+             bySpeed.separateAxes = form % 2 == 1;
+             bySpeed.range = Vector2f(1.0f, 9.0f);
+             MakeForm(bySpeed.curve, form, 1.0f);
+             MakeForm(bySpeed.y, (form + 1) % 5, 1.0f);
+             MakeForm(bySpeed.z, (form + 2) % 5, 1.0f);
+         },
+         [&](ParticleStorage& p, size_t f, size_t e, const float*) { bySpeed.Update(p, f, e, true); },
+         [&](ParticleStorage& p, size_t f, size_t e, const float*) { SizeBySpeedOneByOne(bySpeed, p, f, e, true); },
+         sizeOut},
+        {"custom vectors", false,
+         [&](int form)
+         {
+             custom.mode[0] = kCustomDataVector;
+             custom.vectorComponentCount[0] = 4;
              custom.mode[1] = kCustomDataDisabled;
-             for (int c = 0; c < 4; ++c) MakeForm(custom.vector[0][c], (form + c) % 5, c == 2 ? -1.0f : 1.0f); },
+             for (int c = 0; c < 4; ++c)
+                 MakeForm(custom.vector[0][c], (form + c) % 5, c == 2 ? -1.0f : 1.0f);
+         },
          customRun, customScalar, customOut, false, 4},
-        {"custom colour", false, [&](int form) {
-             custom.mode[0] = kCustomDataDisabled; custom.mode[1] = kCustomDataColor;
-             MakeColorForm(custom.color[1], form); },
+        {"custom colour", false,
+         [&](int form)
+         {
+             custom.mode[0] = kCustomDataDisabled;
+             custom.mode[1] = kCustomDataColor;
+             MakeColorForm(custom.color[1], form);
+         },
          customRun, customScalar, secondCustomOut, false, 4},
-        {"custom two gradients", false, [&](int form) {
-             custom.mode[0] = kCustomDataDisabled; custom.mode[1] = kCustomDataColor;
-             MakeTwoGradientForm(custom.color[1], form); },
+        {"custom two gradients", false,
+         [&](int form)
+         {
+             custom.mode[0] = kCustomDataDisabled;
+             custom.mode[1] = kCustomDataColor;
+             MakeTwoGradientForm(custom.color[1], form);
+         },
          customRun, customScalar, secondCustomOut, false, 4},
-        {"sheet by lifetime", false, [&](int form) { sheetSettings(0, form); }, sheetRun, sheetScalarRun, nullptr, false, 0, true},
-        {"sheet by lifetime, other form pairs", false, [&](int form) { sheetSettings(0, form); MakeForm(uv.startFrame, form, 0.1f); MakeForm(uv.frameOverTime, (form + 4) % 5, 0.3f); }, sheetRun, sheetScalarRun, nullptr, false, 0, true},
-        {"sheet by speed", false, [&](int form) { sheetSettings(1, form); MakeForm(uv.startFrame, form, 0.1f); }, sheetRun, sheetScalarRun, nullptr, false, 0, true},
-        {"sheet by FPS", false, [&](int form) { sheetSettings(2, form); MakeForm(uv.startFrame, form, 0.1f); }, sheetRun, sheetScalarRun, nullptr, false, 0, true},
+        {"sheet by lifetime", false, [&](int form) { sheetSettings(0, form); }, sheetRun, sheetScalarRun, nullptr,
+         false, 0, true},
+        {"sheet by lifetime, other form pairs", false,
+         [&](int form)
+         {
+             sheetSettings(0, form);
+             MakeForm(uv.startFrame, form, 0.1f);
+             MakeForm(uv.frameOverTime, (form + 4) % 5, 0.3f);
+         },
+         sheetRun, sheetScalarRun, nullptr, false, 0, true},
+        {"sheet by speed", false,
+         [&](int form)
+         {
+             sheetSettings(1, form);
+             MakeForm(uv.startFrame, form, 0.1f);
+         },
+         sheetRun, sheetScalarRun, nullptr, false, 0, true},
+        {"sheet by FPS", false,
+         [&](int form)
+         {
+             sheetSettings(2, form);
+             MakeForm(uv.startFrame, form, 0.1f);
+         },
+         sheetRun, sheetScalarRun, nullptr, false, 0, true},
     };
     std::vector<float> steps(count + 4);
     for (size_t i = 0; i < steps.size(); ++i)
@@ -609,7 +787,7 @@ TEST_F(ParticleModuleLoopTest, FourWideLoopsEqualTheirScalarFormsFromAnyStart)
             for (size_t first : {size_t(1), size_t(2), size_t(3)})
             {
                 loop.set(form);
-                ParticleSystemParticleArrays wide(kMemTempAlloc), scalar(kMemTempAlloc);
+                ParticleStorage wide(kMemTempAlloc), scalar(kMemTempAlloc);
                 Fill(wide, count, loop.threeD);
                 Fill(scalar, count, loop.threeD);
                 ASSERT_EQ(count + 3, wide.capacity());
@@ -642,7 +820,7 @@ TEST_F(ParticleModuleLoopTest, ForceAddsItsStepAndTurnsWithTheSystem)
 {
     ForceModule force;
     force.y.Reset(kMinMaxCurveScalar, -10.0f);
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     FillOne(p, Vector3f(0, 0, 0));
     const float steps[4] = {0.01f, 0.01f, 0.01f, 0.01f};
     force.Update(settings, state, p, 0, 1, steps, 0);
@@ -670,7 +848,7 @@ TEST_F(ParticleModuleLoopTest, TheClosedFormForceIsWhatTheStepsSumTo)
 {
     ForceModule force;
     force.y.Reset(kMinMaxCurveScalar, 3.0f);
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     // Lifetime 4 s at half its age: 2 s of a constant c gain 2c and c (2 s)^2 / 2.
     FillOne(p, Vector3f(0, 0, 0));
     p.invStartLifetime[0] = 0.25f;
@@ -689,8 +867,8 @@ TEST_F(ParticleModuleLoopTest, TheClosedFormForceIsWhatTheStepsSumTo)
         MakeForm(force.x, form, 1.0f);
         MakeForm(force.y, (form + 1) % 5, -2.0f);
         MakeForm(force.z, (form + 3) % 5, 0.5f);
-        ParticleSystemParticleArrays closed(kMemTempAlloc), stepped(kMemTempAlloc);
-        for (ParticleSystemParticleArrays* q : {&closed, &stepped})
+        ParticleStorage closed(kMemTempAlloc), stepped(kMemTempAlloc);
+        for (ParticleStorage* q : {&closed, &stepped})
         {
             FillOne(*q, Vector3f(0, 0, 0));
             q->invStartLifetime[0] = 0.25f;
@@ -724,8 +902,9 @@ TEST_F(ParticleModuleLoopTest, PerFrameForcesChangeEachStepAndRepeatAfterAReseed
     force.x.Reset(kMinMaxCurveTwoScalars, 10.0f);
     force.x.SetMinScalar(0.0f);
     const float steps[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    auto twoSteps = [&](ForceModule& m) {
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+    auto twoSteps = [&](ForceModule& m)
+    {
+        ParticleStorage p(kMemTempAlloc);
         FillOne(p, Vector3f(0, 0, 0));
         m.Update(settings, state, p, 0, 1, steps, 0);
         const float first = p.velocity[0][0];
@@ -762,7 +941,7 @@ TEST_F(ParticleModuleLoopTest, SpinsAddUpWithOneDirectionPerParticle)
 {
     RotationModule rotation;
     RotationBySpeedModule bySpeed;
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     Fill(p, 64, false);
     for (size_t i = 0; i < 64; ++i)
         p.angularVelocity[2][i] = 0.0f;

@@ -21,7 +21,7 @@
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -53,26 +53,26 @@ float Curve(const MinMaxCurve& curve, float t, float r)
     return curve.Evaluate(t, r);
 }
 
-void Total(const ParticleSystemParticleArrays& p, size_t i, float total[3])
+void Total(const ParticleStorage& p, size_t i, float total[3])
 {
     for (int c = 0; c < 3; ++c)
         total[c] = p.velocity[c][i] + p.animatedVelocity[c][i];
 }
 
-void Store(ParticleSystemParticleArrays& p, size_t i, const float total[3])
+void Store(ParticleStorage& p, size_t i, const float total[3])
 {
     for (int c = 0; c < 3; ++c)
         p.velocity[c][i] = total[c] - p.animatedVelocity[c][i];
 }
 
-void Rescale(ParticleSystemParticleArrays& p, size_t i, const float total[3], float s, float reduced, bool moving)
+void Rescale(ParticleStorage& p, size_t i, const float total[3], float s, float reduced, bool moving)
 {
     for (int c = 0; c < 3; ++c)
         p.velocity[c][i] = (moving ? (total[c] / s) * reduced : 0.0f) - p.animatedVelocity[c][i];
 }
 } // namespace
 
-void ClampVelocityOneByOne(const ClampVelocityModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end,
+void ClampVelocityOneByOne(const ClampVelocityModule& m, ParticleStorage& p, size_t first, size_t end,
                            const float* steps, const Matrix3x3f* carry)
 {
     for (size_t i = first; i < end; ++i)
@@ -136,7 +136,7 @@ void ClampVelocityOneByOne(const ClampVelocityModule& m, ParticleSystemParticleA
     }
 }
 
-void SizeOneByOne(const SizeModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end)
+void SizeOneByOne(const SizeModule& m, ParticleStorage& p, size_t first, size_t end)
 {
     const MinMaxCurve* curves[3] = {&m.curve, m.separateAxes ? &m.y : &m.curve, m.separateAxes ? &m.z : &m.curve};
     for (size_t i = first; i < end; ++i)
@@ -146,7 +146,7 @@ void SizeOneByOne(const SizeModule& m, ParticleSystemParticleArrays& p, size_t f
 }
 
 // The speed mapped through a range, clamped as the loops do.
-float SpeedFactor(const ParticleSystemParticleArrays& p, size_t i, const InverseLerpParams& mapping)
+float SpeedFactor(const ParticleStorage& p, size_t i, const InverseLerpParams& mapping)
 {
     float total[3];
     Total(p, i, total);
@@ -156,8 +156,8 @@ float SpeedFactor(const ParticleSystemParticleArrays& p, size_t i, const Inverse
     return t < 1.0f ? t : 1.0f;
 }
 
-void Spin(const MinMaxCurve* const curves[3], bool separate, ParticleSystemParticleArrays& p, size_t i, float t,
-          uint32_t offset, float flip)
+void Spin(const MinMaxCurve* const curves[3], bool separate, ParticleStorage& p, size_t i, float t, uint32_t offset,
+          float flip)
 {
     if (!p.usesAngularVelocity)
         return;
@@ -166,8 +166,7 @@ void Spin(const MinMaxCurve* const curves[3], bool separate, ParticleSystemParti
         p.angularVelocity[a][i] = p.angularVelocity[a][i] + sign * Curve(*curves[a], t, Draw(p.randomSeed[i], offset, 1));
 }
 
-void SizeBySpeedOneByOne(const SizeBySpeedModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end,
-                         bool sizeModuleRan)
+void SizeBySpeedOneByOne(const SizeBySpeedModule& m, ParticleStorage& p, size_t first, size_t end, bool sizeModuleRan)
 {
     const MinMaxCurve* curves[3] = {&m.curve, m.separateAxes ? &m.y : &m.curve, m.separateAxes ? &m.z : &m.curve};
     const InverseLerpParams mapping = RangeToInverseLerpParams(m.range.x, m.range.y);
@@ -180,7 +179,7 @@ void SizeBySpeedOneByOne(const SizeBySpeedModule& m, ParticleSystemParticleArray
     }
 }
 
-void ForceOneByOne(const ForceModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end, const float* steps,
+void ForceOneByOne(const ForceModule& m, ParticleStorage& p, size_t first, size_t end, const float* steps,
                    const Matrix3x3f& matrix, Rand4& random)
 {
     const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.z};
@@ -207,15 +206,14 @@ void ForceOneByOne(const ForceModule& m, ParticleSystemParticleArrays& p, size_t
     }
 }
 
-void RotationOneByOne(const RotationModule& m, ParticleSystemParticleArrays& p, float flip, size_t first, size_t end)
+void RotationOneByOne(const RotationModule& m, ParticleStorage& p, float flip, size_t first, size_t end)
 {
     const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.curve};
     for (size_t i = first; i < end; ++i)
         Spin(curves, m.separateAxes, p, i, p.agePercent[i] * 0.01f, 0x6AED452Eu, flip);
 }
 
-void RotationBySpeedOneByOne(const RotationBySpeedModule& m, ParticleSystemParticleArrays& p, float flip,
-                             size_t first, size_t end)
+void RotationBySpeedOneByOne(const RotationBySpeedModule& m, ParticleStorage& p, float flip, size_t first, size_t end)
 {
     const MinMaxCurve* curves[3] = {&m.x, &m.y, &m.curve};
     const InverseLerpParams mapping = RangeToInverseLerpParams(m.range.x, m.range.y);
@@ -253,7 +251,7 @@ uint32_t Pack(const ColorRGBAf& c)
 }
 
 // A lone particle's walk through the table: from the first key it reaches to the first key past it.
-uint32_t BlendOne(const GradientLookupTable& table, float t)
+uint32_t BlendOne(const PreparedGradient& table, float t)
 {
     if (table.count < 2)
         return 0xFFFFFFFFu;
@@ -272,7 +270,7 @@ uint32_t BlendOne(const GradientLookupTable& table, float t)
     return value;
 }
 
-uint32_t FixedOne(const GradientLookupTable& table, float t)
+uint32_t FixedOne(const PreparedGradient& table, float t)
 {
     int k = 0;
     while (k < table.count && t > table.times[k])
@@ -287,13 +285,13 @@ uint32_t FixedOne(const GradientLookupTable& table, float t)
     return value;
 }
 
-uint32_t TableAt(const GradientLookupTable& table, const Gradient* gradient, float t)
+uint32_t TableAt(const PreparedGradient& table, const Gradient* gradient, float t)
 {
     return gradient->GetMode() != kGradientModeBlend ? FixedOne(table, t) : BlendOne(table, t);
 }
 
 // A gradient's packed colour at t for random value r, as the four-wide kernels give it.
-uint32_t FactorAt(const MinMaxGradient& g, const GradientLookupTable tables[2], float t, float r)
+uint32_t FactorAt(const MinMaxGradient& g, const PreparedGradient tables[2], float t, float r)
 {
     switch (g.GetMode())
     {
@@ -327,11 +325,11 @@ void MultiplyOne(ColorRGBA32& color, uint32_t factor)
 }
 } // namespace
 
-void ColorOneByOne(const ColorModule& module, const ParticleSystemParticleArrays& particles, ColorRGBA32* colors,
-                   size_t first, size_t end)
+void ColorOneByOne(const ColorModule& module, const ParticleStorage& particles, ColorRGBA32* colors, size_t first,
+                   size_t end)
 {
     const MinMaxGradient& g = module.gradient;
-    GradientLookupTable tables[2];
+    PreparedGradient tables[2];
     g.InitializeOptimized(tables);
     for (size_t i = first; i < end; ++i)
     {
@@ -368,7 +366,7 @@ float SheetFloor(float v)
 }
 } // namespace
 
-void CustomDataOneByOne(const CustomDataModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end)
+void CustomDataOneByOne(const CustomDataModule& m, ParticleStorage& p, size_t first, size_t end)
 {
     for (int s = 0; s < CustomDataModule::kStreamCount; ++s)
         for (size_t i = first; i < end; ++i)
@@ -409,7 +407,7 @@ void CustomDataOneByOne(const CustomDataModule& m, ParticleSystemParticleArrays&
         }
 }
 
-void SheetOneByOne(const UVModule& m, const ParticleSystemParticleArrays& p, float* sheet, size_t first, size_t end)
+void SheetOneByOne(const UVModule& m, const ParticleStorage& p, float* sheet, size_t first, size_t end)
 {
     const float tilesX = static_cast<float>(m.tilesX), tilesY = static_cast<float>(m.tilesY);
     const float share = (1.0f / (tilesX * tilesY)) * tilesX;
@@ -464,16 +462,16 @@ float InForm(const MinMaxCurve& curve, MinMaxCurveForm form, float t, float r)
 {
     switch (form)
     {
-        case kMinMaxFormScalar:
-            return curve.GetScalar();
-        case kMinMaxFormTwoScalars:
-            return curve.GetMinScalar() + r * (curve.GetScalar() - curve.GetMinScalar());
-        case kMinMaxFormPolyCurve:
-            return curve.GetMaxPolyCurve()->Evaluate(t);
-        case kMinMaxFormTwoPolyCurves:
-        {
-            const float low = curve.GetMinPolyCurve()->Evaluate(t);
-            return low + r * (curve.GetMaxPolyCurve()->Evaluate(t) - low);
+    case kFormConstant:
+        return curve.GetScalar();
+    case kFormTwoConstants:
+        return curve.GetMinScalar() + r * (curve.GetScalar() - curve.GetMinScalar());
+    case kFormOptimizedCurve:
+        return curve.GetMaxPolyCurve()->Evaluate(t);
+    case kFormOptimizedTwoCurves:
+    {
+        const float low = curve.GetMinPolyCurve()->Evaluate(t);
+        return low + r * (curve.GetMaxPolyCurve()->Evaluate(t) - low);
         }
         default:
         {
@@ -496,9 +494,8 @@ void SinCosOf(float angle, float& s, float& c)
 }
 } // namespace
 
-void VelocityOneByOne(const VelocityModule& m, ParticleSystemParticleArrays& p, size_t first, size_t end,
-                      const float* steps, const Matrix3x3f& linear, const Matrix4x4f& toSimulation,
-                      const Matrix4x4f& toLocal)
+void VelocityOneByOne(const VelocityModule& m, ParticleStorage& p, size_t first, size_t end, const float* steps,
+                      const Matrix3x3f& linear, const Matrix4x4f& toSimulation, const Matrix4x4f& toLocal)
 {
     const MinMaxCurve* axes[3] = {&m.x, &m.y, &m.z};
     const MinMaxCurve* orbital[3] = {&m.orbitalX, &m.orbitalY, &m.orbitalZ};
@@ -575,8 +572,8 @@ void VelocityOneByOne(const VelocityModule& m, ParticleSystemParticleArrays& p, 
     }
 }
 
-void InheritVelocityOneByOne(const InheritVelocityModule& m, ParticleSystemParticleArrays& p, size_t first,
-                             size_t end, const Vector3f& current, bool worldSpace)
+void InheritVelocityOneByOne(const InheritVelocityModule& m, ParticleStorage& p, size_t first, size_t end,
+                             const Vector3f& current, bool worldSpace)
 {
     const uint16_t mode = m.m_Curve.GetMode();
     const bool stored = m.m_Mode == kInheritVelocityInitial;
@@ -590,11 +587,11 @@ void InheritVelocityOneByOne(const InheritVelocityModule& m, ParticleSystemParti
     }
 }
 
-void ColorBySpeedOneByOne(const ColorBySpeedModule& module, const ParticleSystemParticleArrays& particles,
-                          ColorRGBA32* colors, size_t first, size_t end)
+void ColorBySpeedOneByOne(const ColorBySpeedModule& module, const ParticleStorage& particles, ColorRGBA32* colors,
+                          size_t first, size_t end)
 {
     const MinMaxGradient& g = module.gradient;
-    GradientLookupTable tables[2];
+    PreparedGradient tables[2];
     g.InitializeOptimized(tables);
     const InverseLerpParams mapping = RangeToInverseLerpParams(module.range.x, module.range.y);
     for (size_t i = first; i < end; ++i)
@@ -622,7 +619,7 @@ NoiseSlopes4 SampleOne(const NoiseModule& m, float c1, float c2, float c3, float
 }
 } // namespace
 
-void NoiseOneByOne(const NoiseModule& m, ParticleSystemParticleArrays& p, uint32_t systemSeed, size_t first, size_t end,
+void NoiseOneByOne(const NoiseModule& m, ParticleStorage& p, uint32_t systemSeed, size_t first, size_t end,
                    const float* steps)
 {
     const float f = std::max(m.frequency, 0.000001f);

@@ -280,14 +280,14 @@ TEST_F(ParticleModuleTransferTest, TheSheetRecordCarriesItsSpritesAndReadsBackEq
 {
     UVModule uv;
     uv.SetEnabled(true);
-    uv.mode = kUVAnimationModeSprites;
-    uv.timeMode = kUVTimeModeSpeed;
+    uv.mode = UVAnimationMode::kSprites;
+    uv.timeMode = UVTimeMode::kSpeed;
     uv.fps = 12.5f;
     uv.startFrame.Reset(kMinMaxCurveTwoScalars, 0.5f);
     uv.speedRange = Vector2f(2.0f, 7.0f);
     uv.tilesX = 4;
     uv.tilesY = 3;
-    uv.animationType = kUVAnimationTypeSingleRow;
+    uv.animationType = UVAnimationType::kSingleRow;
     uv.rowIndex = 2;
     uv.cycles = 2.0f;
     uv.uvChannelMask = 5;

@@ -3,7 +3,7 @@
 #include <random>
 #include "Runtime/ParticleSystem/ParticleSystemBounds.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
@@ -51,7 +51,7 @@ protected:
         EXPECT_NEAR(maximum.z, state.boundsMax.z, 1e-4f);
     }
 
-    ParticleSystemParticleArrays particles;
+    ParticleStorage particles;
     ParticleSystemState state;
     ParticleSystemReadOnlyState settings;
     ParticleSystemModules modules;
@@ -116,7 +116,7 @@ TEST_F(ParticleSystemBoundsTest, StretchedParticleAddsItsTail)
 {
     state.supportsProcedural = false;
     AddParticle(Vector3f(0, 0, 0), Vector3f(0, 0, 10));
-    ParticleRendererBoundsSettings renderer = {kParticleRenderStretch, 0.5f, 2.0f, Vector3f(0, 0, 0),
+    ParticleRendererBoundsSettings renderer = {ParticleSystemRenderMode::kStretch, 0.5f, 2.0f, Vector3f(0, 0, 0),
                                                EmptyMinMaxAABB()};
     Update(&renderer);
     // Tail at -v (0.5 + 1 * 2 / 10) = (0, 0, -7).

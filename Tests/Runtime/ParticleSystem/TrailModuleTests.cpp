@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/ParticleSystem/Modules/TrailModuleTransfer.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
@@ -39,7 +39,7 @@ protected:
     }
 
     const size_t n = 3;
-    ParticleSystemParticleArrays particles{kMemParticles};
+    ParticleStorage particles{kMemParticles};
     ParticleSystemReadOnlyState settings;
     ParticleSystemState state;
     TrailModule trail;

@@ -11,7 +11,7 @@
 #include "Runtime/ParticleSystem/Modules/ShapeFourWide.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleModuleSpace.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -71,7 +71,7 @@ void SetTriple(MinMaxCurve* const curves[3], int form, float scale, bool twoKeyf
 
 // n particles with varied positions, ages, seeds and animated velocities; room for exactly three
 // more, which a last group may write.
-void Fill(ParticleSystemParticleArrays& p, size_t n, bool modifiers)
+void Fill(ParticleStorage& p, size_t n, bool modifiers)
 {
     p.reserve(n + 3);
     if (modifiers)
@@ -99,7 +99,7 @@ void Fill(ParticleSystemParticleArrays& p, size_t n, bool modifiers)
 }
 
 // One particle at a place, at rest, with the given modifier (none when negative).
-void FillOne(ParticleSystemParticleArrays& p, Vector3f at, float modifier = -1.0f)
+void FillOne(ParticleStorage& p, Vector3f at, float modifier = -1.0f)
 {
     Fill(p, 1, modifier >= 0.0f);
     for (int c = 0; c < 3; ++c)
@@ -118,7 +118,7 @@ template <class Array> std::vector<uint32_t> Bits(const Array& a, size_t first, 
     return bits;
 }
 
-Vector3f Animated(const ParticleSystemParticleArrays& p, size_t i)
+Vector3f Animated(const ParticleStorage& p, size_t i)
 {
     return Vector3f(p.animatedVelocity[0][i], p.animatedVelocity[1][i], p.animatedVelocity[2][i]);
 }
@@ -137,7 +137,7 @@ protected:
         module.SetEnabled(true);
         settings.moveWithTransform = kSimulationSpaceLocal;
     }
-    void Step(ParticleSystemParticleArrays& p, float dt)
+    void Step(ParticleStorage& p, float dt)
     {
         const float steps[4] = {dt, dt, dt, dt};
         module.Update(settings, state, p, 0, p.count(), steps, 0);
@@ -169,7 +169,7 @@ TEST_F(VelocityModuleTest, TriplesOfMixedModesLogAndWriteNothing)
         module.speedModifier.Reset(kMinMaxCurveScalar, 3.0f);
         module.y.Reset(kMinMaxCurveScalar, 5.0f);
         c.mix(module);
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+        ParticleStorage p(kMemTempAlloc);
         Fill(p, 6, true);
         const std::vector<uint32_t> before[] = {Bits(p.animatedVelocity[0], 0, 9), Bits(p.animatedVelocity[1], 0, 9),
                                                 Bits(p.position[0], 0, 9), Bits(p.speedModifier, 0, 9)};
@@ -188,7 +188,7 @@ TEST_F(VelocityModuleTest, TriplesOfMixedModesLogAndWriteNothing)
 
 TEST_F(VelocityModuleTest, LinearVelocityIsAddedInTheSimulationSpace)
 {
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     Fill(p, 5, false);
     const std::vector<float> x(p.animatedVelocity[0].begin(), p.animatedVelocity[0].end());
     module.x.Reset(kMinMaxCurveScalar, 2.0f);
@@ -201,7 +201,7 @@ TEST_F(VelocityModuleTest, LinearVelocityIsAddedInTheSimulationSpace)
     state.emitterScale = Vector3f(2.0f, 1.0f, 1.0f);
     module.x.Reset(kMinMaxCurveScalar, 1.0f);
     module.inWorldSpace = true;
-    ParticleSystemParticleArrays one(kMemTempAlloc);
+    ParticleStorage one(kMemTempAlloc);
     FillOne(one, Vector3f(1, 2, 3));
     Step(one, 0.02f);
     EXPECT_EQ(Vector3f(2.0f, 0.0f, 0.0f), Animated(one, 0));
@@ -232,7 +232,7 @@ TEST_F(VelocityModuleTest, OrbitsAndRadialPushesTravelTheirStepThroughTheAnimate
         module.radial.Reset(kMinMaxCurveScalar, c.radial);
         // A modifier curve of 1 keeps the stored modifier of the case.
         module.speedModifier.Reset(kMinMaxCurveScalar, c.modifier >= 0.0f ? c.modifier : 1.0f);
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+        ParticleStorage p(kMemTempAlloc);
         FillOne(p, c.at, c.modifier);
         Step(p, c.dt);
         const Vector3f got = Animated(p, 0);
@@ -277,7 +277,7 @@ TEST_F(VelocityModuleTest, EveryLoopInstanceEqualsTheScalarFormFromAnyStart)
                 for (size_t first = 1; first <= 4; ++first)
                 {
                     const size_t end = first + 5;
-                    ParticleSystemParticleArrays wide(kMemTempAlloc), one(kMemTempAlloc);
+                    ParticleStorage wide(kMemTempAlloc), one(kMemTempAlloc);
                     Fill(wide, end, true);
                     Fill(one, end, true);
                     float steps[12];
@@ -311,7 +311,7 @@ TEST_F(VelocityModuleTest, OneOrbitalMemberWithoutItsPolynomialTurnsTheTripleToK
     for (bool keyframes : {false, true})
     {
         module.orbitalZ.SetPolynomialValid(!keyframes);
-        ParticleSystemParticleArrays wide(kMemTempAlloc), one(kMemTempAlloc);
+        ParticleStorage wide(kMemTempAlloc), one(kMemTempAlloc);
         Fill(wide, 8, false);
         Fill(one, 8, false);
         module.Update(settings, state, wide, 0, 8, steps, 0);
@@ -320,7 +320,7 @@ TEST_F(VelocityModuleTest, OneOrbitalMemberWithoutItsPolynomialTurnsTheTripleToK
         EXPECT_EQ(Bits(one.animatedVelocity[1], 0, 8), Bits(wide.animatedVelocity[1], 0, 8)) << keyframes;
     }
     // Both forms ran, and they differ by the scalar.
-    ParticleSystemParticleArrays polynomial(kMemTempAlloc), keyframe(kMemTempAlloc);
+    ParticleStorage polynomial(kMemTempAlloc), keyframe(kMemTempAlloc);
     Fill(polynomial, 4, false);
     Fill(keyframe, 4, false);
     module.orbitalZ.SetPolynomialValid(true);
@@ -339,7 +339,7 @@ TEST_F(VelocityModuleTest, OffsetsOfTwoConstantsDrawTheirOwnStream)
         c->Reset(kMinMaxCurveTwoScalars, 4.0f);
         c->SetMinScalar(-4.0f);
     }
-    ParticleSystemParticleArrays p(kMemTempAlloc);
+    ParticleStorage p(kMemTempAlloc);
     Fill(p, 4, false);
     for (size_t i = 0; i < 4; ++i)
         for (int c = 0; c < 3; ++c)
@@ -379,7 +379,7 @@ TEST_F(VelocityModuleTest, TheClosedFormMovesByTheIntegralAndAddsThePresentVeloc
         // The other axes in x's mode, at 0.
         module.y.Reset(module.x.GetMode(), 0.0f);
         module.z.Reset(module.x.GetMode(), 0.0f);
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+        ParticleStorage p(kMemTempAlloc);
         FillOne(p, Vector3f(1, 1, 1));
         p.agePercent[0] = c.agePercent;
         p.invStartLifetime[0] = 1.0f / c.lifetime;
@@ -460,22 +460,33 @@ TEST_F(VelocityModuleTest, EachSettingDrawsFromItsOwnStream)
         int output;
         float dt;
         // The setting's value as the step left it in the particle.
-        std::function<float(const ParticleSystemParticleArrays&, size_t)> read;
+        std::function<float(const ParticleStorage&, size_t)> read;
         float tolerance;
     };
     using V = VelocityModule;
-    const auto animated = [](int axis) {
-        return [axis](const ParticleSystemParticleArrays& p, size_t i) { return p.animatedVelocity[axis][i]; };
-    };
+    const auto animated = [](int axis)
+    { return [axis](const ParticleStorage& p, size_t i) { return p.animatedVelocity[axis][i]; }; };
     const Case cases[] = {
-        {"speed modifier", &V::speedModifier, {&V::speedModifier}, 0xBA821F34u, 1, 0.1f,
-         [](const ParticleSystemParticleArrays& p, size_t i) { return p.speedModifier[i]; }, 0.0f},
+        {"speed modifier",
+         &V::speedModifier,
+         {&V::speedModifier},
+         0xBA821F34u,
+         1,
+         0.1f,
+         [](const ParticleStorage& p, size_t i) { return p.speedModifier[i]; },
+         0.0f},
         {"x", &V::x, {&V::x, &V::y, &V::z}, 0xE0FBD834u, 1, 0.1f, animated(0), 0.0f},
         {"z", &V::z, {&V::x, &V::y, &V::z}, 0xE0FBD834u, 3, 0.1f, animated(2), 0.0f},
         // From (0, 5, 0) a push straight up, and a small turn about z that travels along -x.
         {"radial", &V::radial, {&V::radial}, 0xCAB3921Du, 1, 0.5f, animated(1), 1e-5f},
-        {"orbital z", &V::orbitalZ, {&V::orbitalX, &V::orbitalY, &V::orbitalZ}, 0xD1293BACu, 3, 0.01f,
-         [](const ParticleSystemParticleArrays& p, size_t i) { return -p.animatedVelocity[0][i] / 5.0f; }, 2e-3f},
+        {"orbital z",
+         &V::orbitalZ,
+         {&V::orbitalX, &V::orbitalY, &V::orbitalZ},
+         0xD1293BACu,
+         3,
+         0.01f,
+         [](const ParticleStorage& p, size_t i) { return -p.animatedVelocity[0][i] / 5.0f; },
+         2e-3f},
     };
     for (const Case& c : cases)
     {
@@ -484,7 +495,7 @@ TEST_F(VelocityModuleTest, EachSettingDrawsFromItsOwnStream)
             (module.*member).Reset(kMinMaxCurveTwoScalars, 0.0f);
         (module.*c.curve).Reset(kMinMaxCurveTwoScalars, 3.0f);
         (module.*c.curve).SetMinScalar(1.0f);
-        ParticleSystemParticleArrays p(kMemTempAlloc);
+        ParticleStorage p(kMemTempAlloc);
         Fill(p, 8, c.curve == &VelocityModule::speedModifier);
         for (size_t i = 0; i < 8; ++i)
             for (int axis = 0; axis < 3; ++axis)

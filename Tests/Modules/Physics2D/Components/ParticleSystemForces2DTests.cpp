@@ -1,7 +1,7 @@
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
@@ -74,7 +74,7 @@ TEST_F(ParticleCollisionForces2DTest, WorldCollisionsBounceOffABoxThroughTheMana
     CollisionModule& collision = system.GetModules().collision;
     collision.type = 1;
     collision.collisionMessages = true;
-    ParticleSystemParticleArrays& p = system.GetParticles();
+    ParticleStorage& p = system.GetParticles();
     p.reserve(4);
     p.resize(1);
     for (int c = 0; c < 3; ++c)

@@ -2,7 +2,7 @@
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
 #include "Tests/Modules/Physics2D/Components/Physics2DTestSupport.h"
@@ -42,9 +42,9 @@ protected:
 
     TriggerModule& trigger() { return system->GetModules().trigger; }
     // count particles at rest; bit i of insideMask puts particle i in the box, the others far right.
-    ParticleSystemParticleArrays& Place(size_t count, uint32_t insideMask)
+    ParticleStorage& Place(size_t count, uint32_t insideMask)
     {
-        ParticleSystemParticleArrays& p = system->GetParticles();
+        ParticleStorage& p = system->GetParticles();
         p.reserve(count + 4);
         p.resize(count);
         for (size_t i = 0; i < count; ++i)
@@ -72,7 +72,7 @@ protected:
 TEST_F(ParticleTrigger2DTest, InsideKillsSetTheAgeToExactlyTheEndOfLife)
 {
     trigger().inside = kTriggerKill;
-    ParticleSystemParticleArrays& p = Place(6, 0b010110);
+    ParticleStorage& p = Place(6, 0b010110);
     Step(0, 6);
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ((0b010110 >> i) & 1 ? 100.0f : 40.0f, p.agePercent[i]) << i;
@@ -81,7 +81,7 @@ TEST_F(ParticleTrigger2DTest, InsideKillsSetTheAgeToExactlyTheEndOfLife)
 TEST_F(ParticleTrigger2DTest, EnterReportsOnceUntilTheParticleHasBeenOutsideForAStep)
 {
     trigger().enter = kTriggerCallback;
-    ParticleSystemParticleArrays& p = Place(3, 0b001);
+    ParticleStorage& p = Place(3, 0b001);
     const dynamic_array<uint32_t>& enters = p.triggerLists[kParticleTriggerEnter];
     Step(0, 3);
     ASSERT_EQ(1u, enters.size());
@@ -107,7 +107,7 @@ TEST_F(ParticleTrigger2DTest, RangesTestEveryRealParticleAndNoneBeyondTheirEnd)
     for (const auto& range : ranges)
     {
         trigger().inside = kTriggerCallback;
-        ParticleSystemParticleArrays& p = Place(10, 0x3FF);
+        ParticleStorage& p = Place(10, 0x3FF);
         Step(range.begin, range.end);
         const dynamic_array<uint32_t>& insides = p.triggerLists[kParticleTriggerInside];
         ASSERT_EQ(range.end - range.begin, insides.size()) << range.begin;
@@ -124,7 +124,7 @@ TEST_F(ParticleTrigger2DTest, RangesTestEveryRealParticleAndNoneBeyondTheirEnd)
 TEST_F(ParticleTrigger2DTest, ExitCallbacksListParticlesThatLeaveAndKeepNoStaleMarks)
 {
     trigger().exit = kTriggerCallback;
-    ParticleSystemParticleArrays& p = Place(4, 0b0110);
+    ParticleStorage& p = Place(4, 0b0110);
     Step(0, 4);
     EXPECT_TRUE(p.triggerLists[kParticleTriggerExit].empty());
     p.position[0][2] = 10.0f;

@@ -66,7 +66,7 @@ protected:
     {
         ParticleSystem& system = NewEmitter("Drops");
         system.GetReadOnlyState().moveWithTransform = kSimulationSpaceWorld;
-        ParticleSystemParticleArrays& p = system.GetParticles();
+        ParticleStorage& p = system.GetParticles();
         p.reserve(count + 3);
         p.resize(count);
         for (size_t k = 0; k < count; ++k)
@@ -180,7 +180,7 @@ TEST_F(ParticleCollisionModuleTest, LifetimeLossAgesAndAKillingHitStillEmits)
     const float expected[2] = {80.0f, 100.00001f};
     for (int hit = 0; hit < 2; ++hit)
     {
-        ParticleSystemParticleArrays& p = system.GetParticles();
+        ParticleStorage& p = system.GetParticles();
         p.position[1][0] = 0.4f;
         p.velocity[1][0] = -2.0f;
         ParticleSystemUpdateData data(system, 0.02f);

@@ -48,7 +48,7 @@ TEST_F(ParticleDriftFrameTest, NoiseInheritAndColourBySpeedActInTheUpdateJobs)
     ParticleSystem::SyncAllJobs();
     for (ParticleSystem* system : systems)
     {
-        const ParticleSystemParticleArrays& p = system->GetParticles();
+        const ParticleStorage& p = system->GetParticles();
         ASSERT_GT(p.count(), 500u);
         ASSERT_TRUE(p.usesNoiseImpulse);
         const float played = system->GetState().playbackTime;
@@ -95,7 +95,7 @@ TEST_F(ParticleDriftFrameTest, VelocityOverLifetimeMovesAndWidensTheBounds)
     for (int frame = 0; frame < 30; ++frame)
         Frame(1.0f / 30.0f);
     ParticleSystem::SyncAllJobs();
-    const ParticleSystemParticleArrays& p = system.GetParticles();
+    const ParticleStorage& p = system.GetParticles();
     ASSERT_EQ(p.count(), 4u);
     for (size_t i = 0; i < p.count(); ++i)
         EXPECT_NEAR(p.position[0][i], 2.0f * p.agePercent[i] * 0.03f, 1e-3f) << i;

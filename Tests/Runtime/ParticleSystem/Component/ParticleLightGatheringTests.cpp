@@ -2,7 +2,7 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/VisibleLights.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Tests/Runtime/ParticleSystem/Component/ParticleSystemTestSupport.h"
 
@@ -18,7 +18,7 @@ TEST_F(ParticleLightGatheringTest, CullingGetsTheLightsOfEnabledSystemsThroughTh
 {
     ParticleSystem& system = NewSystem();
     system.AddToManager();
-    ParticleSystemParticleArrays& particles = system.GetParticles();
+    ParticleStorage& particles = system.GetParticles();
     particles.reserve(8);
     particles.enableLights();
     particles.resize(3);

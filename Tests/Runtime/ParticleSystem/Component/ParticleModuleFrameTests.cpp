@@ -37,7 +37,7 @@ TEST_F(ParticleModuleFrameTest, ForceLimitAndSizeActInTheUpdateJobs)
     ParticleSystem::SyncAllJobs();
     for (ParticleSystem* system : systems)
     {
-        const ParticleSystemParticleArrays& p = system->GetParticles();
+        const ParticleStorage& p = system->GetParticles();
         ASSERT_GT(p.count(), 20u);
         ASSERT_TRUE(p.usesCurrentSize);
         for (size_t i = 0; i < p.count(); ++i)

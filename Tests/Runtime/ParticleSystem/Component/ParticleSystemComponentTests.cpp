@@ -2,7 +2,7 @@
 #include <thread>
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Tests/Runtime/ParticleSystem/Component/ParticleSystemTestSupport.h"
@@ -82,7 +82,7 @@ TEST_F(ParticleSystemComponentTest, RemovingFromTheMiddleMovesTheLastSystemIntoI
 TEST_F(ParticleSystemComponentTest, AGeometryJobHoldingAShareFreesTheStoreAndModulesAfterTheSystemDies)
 {
     ParticleSystem& system = NewSystem();
-    ParticleSystemParticleArrays& particles = system.GetParticles();
+    ParticleStorage& particles = system.GetParticles();
     ParticleSystemModules& modules = system.GetModules();
     particles.reserve(64);
     particles.resize(3);
@@ -109,7 +109,7 @@ TEST_F(ParticleSystemComponentTest, AGeometryJobHoldingAShareFreesTheStoreAndMod
 TEST_F(ParticleSystemComponentTest, ASystemWithoutJobSharesFreesItsRecordsItself)
 {
     ParticleSystem& system = NewSystem();
-    ParticleSystemParticleArrays& particles = system.GetParticles();
+    ParticleStorage& particles = system.GetParticles();
     ParticleSystem::AcquireShare(particles);
     EXPECT_FALSE(ParticleSystem::ReleaseShare(particles, system.GetModules()));
     DeleteObject(&system);

@@ -42,7 +42,7 @@ protected:
         std::string bytes;
         for (ParticleSystem* system : systems)
         {
-            const ParticleSystemParticleArrays& p = system->GetParticles();
+            const ParticleStorage& p = system->GetParticles();
             const size_t n = p.count();
             const auto append = [&bytes, n](const auto& array) {
                 bytes.append(reinterpret_cast<const char*>(array.data()), n * sizeof(array[0]));
@@ -100,7 +100,7 @@ TEST_F(ParticleSystemJobsTest, GravityWithoutPhysicsWarnsOnceOverManySystemsOnWo
     EXPECT_EQ(1, warnings);
     for (ParticleSystem* system : systems)
     {
-        const ParticleSystemParticleArrays& p = system->GetParticles();
+        const ParticleStorage& p = system->GetParticles();
         ASSERT_GT(p.count(), 0u);
         for (size_t i = 0; i < p.count(); ++i)
             EXPECT_LT(p.velocity[1][i], 0.0f);

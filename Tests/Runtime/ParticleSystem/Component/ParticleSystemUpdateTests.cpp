@@ -385,7 +385,7 @@ TEST_F(ParticleSystemUpdateTest, CustomDataIsKeptForItsStreamsAndWrittenInEachSt
     system.Play();
     system.Emit(5);
     system.UpdateImmediate(0, 0.05f);
-    const ParticleSystemParticleArrays& particles = system.GetParticles();
+    const ParticleStorage& particles = system.GetParticles();
     ASSERT_GT(particles.count(), 0u);
     EXPECT_FALSE(particles.usesCustomData[0]) << "a disabled stream keeps no arrays";
     ASSERT_TRUE(particles.usesCustomData[1]);

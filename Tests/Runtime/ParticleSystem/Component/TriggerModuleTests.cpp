@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/ParticleSystem/Modules/TriggerModuleTransfer.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemUpdateData.h"
 #include "Tests/Runtime/ParticleSystem/Component/ParticleSystemTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
@@ -12,9 +12,9 @@ class TriggerModuleTest : public ParticleSystemTest
 {
 protected:
     // count live particles at rest in the system's store.
-    ParticleSystemParticleArrays& Particles(ParticleSystem& system, size_t count)
+    ParticleStorage& Particles(ParticleSystem& system, size_t count)
     {
-        ParticleSystemParticleArrays& particles = system.GetParticles();
+        ParticleStorage& particles = system.GetParticles();
         particles.reserve(count + 4);
         particles.resize(count);
         for (size_t i = 0; i < count; ++i)
@@ -35,7 +35,7 @@ const float kSteps[4] = {0.02f, 0.02f, 0.02f, 0.02f};
 TEST_F(TriggerModuleTest, WithEveryReferenceGoneMarkedParticlesExitOnceAndTheMarksClear)
 {
     ParticleSystem& system = NewSystem();
-    ParticleSystemParticleArrays& particles = Particles(system, 10);
+    ParticleStorage& particles = Particles(system, 10);
     TriggerModule& trigger = system.GetModules().trigger;
     trigger.SetEnabled(true);
     trigger.inside = kTriggerIgnore;
@@ -59,7 +59,7 @@ TEST_F(TriggerModuleTest, WithEveryReferenceGoneMarkedParticlesExitOnceAndTheMar
 TEST_F(TriggerModuleTest, WithEveryReferenceGoneExitKillMarkedParticlesOnly)
 {
     ParticleSystem& system = NewSystem();
-    ParticleSystemParticleArrays& particles = Particles(system, 6);
+    ParticleStorage& particles = Particles(system, 6);
     TriggerModule& trigger = system.GetModules().trigger;
     trigger.SetEnabled(true);
     trigger.exit = kTriggerKill;
@@ -74,7 +74,7 @@ TEST_F(TriggerModuleTest, WithEveryReferenceGoneExitKillMarkedParticlesOnly)
 TEST_F(TriggerModuleTest, ActionsLeftAloneDropTheInsideMarks)
 {
     ParticleSystem& system = NewSystem();
-    ParticleSystemParticleArrays& particles = Particles(system, 4);
+    ParticleStorage& particles = Particles(system, 4);
     TriggerModule& trigger = system.GetModules().trigger;
     trigger.SetEnabled(true);
     particles.setUsesInsideTrigger(true);

@@ -5,7 +5,7 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/Math/Rand.h"
 #include "Runtime/ParticleSystem/ForceFieldData.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
 namespace
@@ -58,9 +58,8 @@ float Curve(const MinMaxCurve& curve, float t, uint32_t seed, uint32_t offset)
 }
 } // namespace
 
-void ForceFieldOneByOne(int shape, ParticleSystemParticleArrays& p, size_t first, size_t end,
-                        const Matrix4x4f& simToField, const Matrix4x4f& fieldToSim, const ForceFieldData& d, float dt,
-                        float multiplier)
+void ForceFieldOneByOne(int shape, ParticleStorage& p, size_t first, size_t end, const Matrix4x4f& simToField,
+                        const Matrix4x4f& fieldToSim, const ForceFieldData& d, float dt, float multiplier)
 {
     const float span = d.rangeEnd - d.rangeStart;
     const float tiltX = d.randomTilt.x * 6.2831855f, tiltY = d.randomTilt.y * 6.2831855f;

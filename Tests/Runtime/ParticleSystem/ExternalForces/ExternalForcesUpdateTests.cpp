@@ -6,14 +6,14 @@
 #include "Runtime/ParticleSystem/ForceFieldData.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Tests/Runtime/ParticleSystem/ExternalForces/ExternalForcesScalarForm.h"
 #include "Tests/Runtime/ParticleSystem/ModuleTestParticles.h"
 
 namespace
 {
 // Particles on the x axis at the given distances, at rest, with room for the last group of four.
-void PlaceOnX(ParticleSystemParticleArrays& p, std::initializer_list<float> distances)
+void PlaceOnX(ParticleStorage& p, std::initializer_list<float> distances)
 {
     p.reserve(distances.size() + 4);
     p.resize(distances.size());
@@ -58,7 +58,7 @@ protected:
         entry.data = m_Data;
         return entry;
     }
-    void Apply(const ForceSourceEntry& entry, ParticleSystemParticleArrays& p, float multiplier = 1.0f)
+    void Apply(const ForceSourceEntry& entry, ParticleStorage& p, float multiplier = 1.0f)
     {
         const float steps[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         ExternalForcesModule::ApplySources(&entry, 1, WorldFrame(), multiplier, p, 0, p.count(), steps, 0);
@@ -79,7 +79,7 @@ TEST_F(ExternalForcesUpdateTest, ASphereActsWithinItsRangeAtTheNormalisedDistanc
     m_Data->rangeStart = 2.0f;
     m_Data->rangeEnd = 4.0f;
     ForceEqualsT();
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     PlaceOnX(p, {1.0f, 3.0f, 5.0f, 4.0f, 2.0f});
     Apply(Field(), p);
     const float expected[] = {0.0f, 0.5f, 0.0f, 1.0f, 0.0f};
@@ -99,7 +99,7 @@ TEST_F(ExternalForcesUpdateTest, ARangeOfOneDistanceGivesTOneNotNaN)
     m_Data->rangeStart = 2.0f;
     m_Data->rangeEnd = 2.0f;
     ForceEqualsT();
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     PlaceOnX(p, {2.0f, 1.0f, 3.0f});
     Apply(Field(), p);
     EXPECT_NEAR(1.0f, p.velocity[0][0], 1e-5f);
@@ -130,7 +130,7 @@ TEST_F(ExternalForcesUpdateTest, ShapesDecideWhoIsInside)
         m_Data->rangeEnd = c.rangeEnd;
         m_Data->cylinderLength = 2.0f;
         m_Data->forceY.Reset(kMinMaxCurveScalar, 1.0f);
-        ParticleSystemParticleArrays p(kMemParticles);
+        ParticleStorage p(kMemParticles);
         PlaceOnX(p, {0.0f});
         for (int axis = 0; axis < 3; ++axis)
             p.position[axis][0] = c.position[axis];
@@ -144,7 +144,7 @@ TEST_F(ExternalForcesUpdateTest, GravityTurnsAtTheReverseDistanceAndDragStopsAtR
     m_Data->rangeEnd = 10.0f;
     m_Data->gravityReverseFraction = 0.5f;
     m_Data->gravityStrength.Reset(kMinMaxCurveScalar, 1.0f);
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     PlaceOnX(p, {7.0f, 3.0f, 0.0f});
     Apply(Field(), p);
     EXPECT_NEAR(-1.0f, p.velocity[0][0], 1e-5f);
@@ -172,7 +172,7 @@ TEST_F(ExternalForcesUpdateTest, SphericalWindFallsOffToItsRadius)
     wind.windMode = WindSource::kSpherical;
     wind.windStrength = 4.0f;
     wind.windRadius = 2.0f;
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     PlaceOnX(p, {0.0f, 1.0f, 2.0f, 3.0f});
     Apply(wind, p);
     const float expected[] = {0.0f, 3.0f, 0.0f, 0.0f};
@@ -198,7 +198,7 @@ TEST_F(ExternalForcesUpdateTest, RandomForcesStayWithTheParticle)
     m_Data->forceZ.Reset(kMinMaxCurveTwoScalars, 1.0f);
     m_Data->forceZ.SetMinScalar(-1.0f);
     m_Data->randomTilt = Vector2f(0.5f, 0.5f);
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     PlaceOnX(p, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f});
     Apply(Field(), p);
     std::vector<float> first(p.velocity[0].begin(), p.velocity[0].end());
@@ -247,10 +247,10 @@ TEST_F(ExternalForcesUpdateTest, FourWideLoopsFollowTheSettingsOneParticleAtATim
     for (int shape = kForceFieldSphere; shape <= kForceFieldBox; ++shape)
     {
         m_Data->shape = shape;
-        ParticleSystemParticleArrays loop(kMemParticles), reference(kMemParticles), before(kMemParticles);
-        for (ParticleSystemParticleArrays* p : {&loop, &reference, &before})
+        ParticleStorage loop(kMemParticles), reference(kMemParticles), before(kMemParticles);
+        for (ParticleStorage* p : {&loop, &reference, &before})
             FillMovingParticles(*p, 203, 7u + shape);
-        for (ParticleSystemParticleArrays* p : {&loop, &reference})
+        for (ParticleStorage* p : {&loop, &reference})
             for (size_t i = 0; i < p->count(); ++i)
                 for (int c = 0; c < 3; ++c)
                 {
@@ -312,9 +312,9 @@ TEST_F(ExternalForcesUpdateTest, FourWideLoopsGiveTheScalarFormsBitsOverRandomFi
         InvertMatrix3x4(field, simToField);
         const float dt = uniform(0.001f, 0.1f), multiplier = uniform(0.1f, 3.0f);
         const size_t count = 1 + random() % 37;
-        ParticleSystemParticleArrays loop(kMemParticles), reference(kMemParticles);
+        ParticleStorage loop(kMemParticles), reference(kMemParticles);
         const uint32_t state = uint32_t(random());
-        for (ParticleSystemParticleArrays* p : {&loop, &reference})
+        for (ParticleStorage* p : {&loop, &reference})
         {
             FillMovingParticles(*p, count, state);
             for (size_t i = 0; i < count; ++i)

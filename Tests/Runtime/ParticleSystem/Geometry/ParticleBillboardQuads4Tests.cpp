@@ -44,7 +44,7 @@ Vector3f PickVector(std::mt19937& random, float low, float high)
 
 void FillScene(ParticleGeometryTestScene& scene, const QuadPathCase& which, std::mt19937& random)
 {
-    ParticleSystemParticleArrays& particles = scene.particles;
+    ParticleStorage& particles = scene.particles;
     const size_t count = particles.count();
     if (which.currentSize)
         particles.enableCurrentSize();
@@ -102,11 +102,11 @@ void FillScene(ParticleGeometryTestScene& scene, const QuadPathCase& which, std:
     }
     if (which.flip)
         params.flags |= kParticleGeometryFlip;
-    if (which.alignment == kParticleAlignLocal && random() % 2 == 0)
+    if (which.alignment == ParticleSystemRenderAlignment::kLocal && random() % 2 == 0)
         params.flags |= kParticleGeometryLocalUnscaled;
 
     ParticleRendererFields& fields = scene.job.settings.fields;
-    fields.renderMode = kParticleRenderBillboard;
+    fields.renderMode = ParticleSystemRenderMode::kBillboard;
     fields.renderAlignment = which.alignment;
     fields.allowRoll = random() % 2 == 0;
     fields.shadowBias = Pick(random, 0.0f, 1.0f);
@@ -176,12 +176,15 @@ TEST_P(ParticleBillboardQuads4Test, FourAtATimeWritesTheBytesOfOneAtATime)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ParticleBillboardQuads4Test,
-    ::testing::Values(QuadPathCase{"View", kParticleAlignView, false, false, false, false, false, false},
-                      QuadPathCase{"ViewSizeLimits", kParticleAlignView, false, false, false, false, true, true},
-                      QuadPathCase{"ViewSheetFlipSorted", kParticleAlignView, false, true, true, true, true, false},
-                      QuadPathCase{"World", kParticleAlignWorld, false, true, false, false, false, false},
-                      QuadPathCase{"LocalSorted", kParticleAlignLocal, false, false, true, true, false, true},
-                      QuadPathCase{"FacingInAShadowPass", kParticleAlignFacing, true, false, false, false, true, false},
-                      QuadPathCase{"ViewShadowSheetSorted", kParticleAlignView, true, true, false, true, false, false}),
+    ::testing::Values(
+        QuadPathCase{"View", ParticleSystemRenderAlignment::kView, false, false, false, false, false, false},
+        QuadPathCase{"ViewSizeLimits", ParticleSystemRenderAlignment::kView, false, false, false, false, true, true},
+        QuadPathCase{"ViewSheetFlipSorted", ParticleSystemRenderAlignment::kView, false, true, true, true, true, false},
+        QuadPathCase{"World", ParticleSystemRenderAlignment::kWorld, false, true, false, false, false, false},
+        QuadPathCase{"LocalSorted", ParticleSystemRenderAlignment::kLocal, false, false, true, true, false, true},
+        QuadPathCase{"FacingInAShadowPass", ParticleSystemRenderAlignment::kFacing, true, false, false, false, true,
+                     false},
+        QuadPathCase{"ViewShadowSheetSorted", ParticleSystemRenderAlignment::kView, true, true, false, true, false,
+                     false}),
     [](const ::testing::TestParamInfo<QuadPathCase>& info) { return std::string(info.param.name); });
 } // namespace

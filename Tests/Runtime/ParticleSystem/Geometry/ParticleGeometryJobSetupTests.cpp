@@ -24,7 +24,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJobs.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRenderNodes.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRenderPreparation.h"
@@ -220,7 +220,7 @@ TEST_F(ParticleGeometryJobSetupTest, ARendererWithoutParticlesOrInRenderModeNone
 {
     ParticleSystemRenderer& none = NewSystem(3);
     ParticleRendererFields fields = none.GetFields();
-    fields.renderMode = kParticleRenderNone;
+    fields.renderMode = ParticleSystemRenderMode::kNone;
     none.SetFields(fields);
     ParticleSystemRenderer& empty = NewSystem(0);
     Prepare({&none, &empty});
@@ -265,7 +265,7 @@ TEST_F(ParticleGeometryJobSetupTest, AMeshNeedingThirtyTwoBitIndicesIsRefusedWhe
     renderer.SetMesh(0, PPtr<Mesh>(mesh.GetInstanceID()));
     renderer.UpdateCachedMeshes();
     ParticleRendererFields fields = renderer.GetFields();
-    fields.renderMode = kParticleRenderMesh;
+    fields.renderMode = ParticleSystemRenderMode::kMesh;
     fields.enableGPUInstancing = false;
     renderer.SetFields(fields);
     Prepare({&renderer});
@@ -351,7 +351,7 @@ TEST_F(ParticleGeometryJobSetupTest, InstancedMeshesDrawEachMeshFromTheInstanceB
     ASSERT_NE(0u, buffer.GetBufferID());
     ParticleNodeData record;
     record.data.Clear();
-    record.renderMode = kParticleRenderMesh;
+    record.renderMode = ParticleSystemRenderMode::kMesh;
     record.data.particleCount = 8;
     ParticleMeshBlock& block = record.data.meshBlock;
     block.instanced = true;
@@ -409,11 +409,11 @@ TEST_F(ParticleGeometryJobSetupTest, SeveralMeshesCountTheParticlesTheirSeedsPic
     renderer.SetMesh(1, PPtr<Mesh>(large.GetInstanceID()));
     renderer.UpdateCachedMeshes();
     ParticleRendererFields fields = renderer.GetFields();
-    fields.renderMode = kParticleRenderMesh;
+    fields.renderMode = ParticleSystemRenderMode::kMesh;
     renderer.SetFields(fields);
     renderer.UpdateVertexLayout();
     ParticleSystem& system = *renderer.GetParticleSystem();
-    const ParticleSystemParticleArrays& particles = system.GetParticles();
+    const ParticleStorage& particles = system.GetParticles();
     uint32_t expected[2] = {};
     for (size_t i = 0; i < particles.count(); ++i)
         ++expected[RandomMeshIndex(2, particles.randomSeed[i])];

@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 
 // One system's worth of geometry-job inputs for the generator tests: unit particles at the origin
 // seen by a camera with the world axes (right x, up y, back z) at the origin, no size limits.
@@ -16,7 +16,7 @@ struct ParticleGeometryTestScene
     ParticleGeometryTestScene(const ParticleGeometryTestScene&) = delete;
     ParticleGeometryTestScene& operator=(const ParticleGeometryTestScene&) = delete;
 
-    ParticleSystemParticleArrays particles;
+    ParticleStorage particles;
     ParticleSystemModules modules;
     ParticleSystemGeometryJob job;
     ParticleSortBuffers* buffers;

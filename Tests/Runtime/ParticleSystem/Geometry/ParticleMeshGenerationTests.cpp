@@ -21,8 +21,8 @@ class ParticleMeshTransformTest : public ::testing::Test
 protected:
     ParticleMeshTransformTest() : scene(1)
     {
-        scene.job.settings.fields.renderMode = kParticleRenderMesh;
-        scene.job.settings.fields.renderAlignment = kParticleAlignWorld;
+        scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kMesh;
+        scene.job.settings.fields.renderAlignment = ParticleSystemRenderAlignment::kWorld;
         scene.particles.startSize[0][0] = 2.0f;
         scene.particles.position[0][0] = 3.0f;
         scene.job.meshExtent = Vector3f(1, 1, 1);
@@ -73,7 +73,7 @@ TEST_F(ParticleMeshTransformTest, AParticleAtTheEndOfItsLifeCollapsesButKeepsIts
 
 TEST_F(ParticleMeshTransformTest, VelocityAlignmentOfARisingParticleFacesUp)
 {
-    scene.job.settings.fields.renderAlignment = kParticleAlignVelocity;
+    scene.job.settings.fields.renderAlignment = ParticleSystemRenderAlignment::kVelocity;
     scene.particles.velocity[1][0] = 4.0f;
     scene.particles.startSize[0][0] = 1.0f;
     const MeshParticleTransform transform = Build();
@@ -103,8 +103,8 @@ TEST(ParticleMeshCopyTest, CopiesStopBeforeTheSixteenBitVertexLimit)
     const uint32_t meshVertices = 300;
     const size_t particles = 230;
     ParticleGeometryTestScene scene(particles);
-    scene.job.settings.fields.renderMode = kParticleRenderMesh;
-    scene.job.settings.fields.renderAlignment = kParticleAlignWorld;
+    scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kMesh;
+    scene.job.settings.fields.renderAlignment = ParticleSystemRenderAlignment::kWorld;
     const uint8_t streams[] = {0, 3, 45};
     std::memcpy(scene.job.settings.vertexStreams, streams, sizeof(streams));
 
@@ -133,8 +133,8 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWrites)
     for (const bool custom : {false, true})
     {
         ParticleGeometryTestScene scene(particles);
-        scene.job.settings.fields.renderMode = kParticleRenderMesh;
-        scene.job.settings.fields.renderAlignment = kParticleAlignWorld;
+        scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kMesh;
+        scene.job.settings.fields.renderAlignment = ParticleSystemRenderAlignment::kWorld;
         scene.job.settings.fields.useCustomVertexStreams = custom;
         const uint8_t streams[] = {0, 1, 3, 4, 45};
         std::memcpy(scene.job.settings.vertexStreams, streams, sizeof(streams));
@@ -197,9 +197,9 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyVa
                 return std::uniform_real_distribution<float>(-range, range)(values);
             };
             ParticleGeometryTestScene scene(particles);
-            scene.job.settings.fields.renderMode = kParticleRenderMesh;
+            scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kMesh;
             // View alignment, so that a skewed camera basis mixes all three axes.
-            scene.job.settings.fields.renderAlignment = kParticleAlignView;
+            scene.job.settings.fields.renderAlignment = ParticleSystemRenderAlignment::kView;
             scene.job.settings.fields.useCustomVertexStreams = custom;
             const uint8_t streams[] = {0, 1, 3, 4, 45};
             std::memcpy(scene.job.settings.vertexStreams, streams, sizeof(streams));

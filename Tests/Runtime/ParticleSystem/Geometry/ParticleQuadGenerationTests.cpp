@@ -49,7 +49,7 @@ TEST(ParticleQuadGenerationTest, AViewAlignedUnitParticleSpansHalfAUnitEachWayWi
 TEST(ParticleQuadGenerationTest, AHorizontalBillboardPutsItsCornersOnTheDiagonalsOfTheGround)
 {
     ParticleGeometryTestScene scene(1);
-    scene.job.settings.fields.renderMode = kParticleRenderHorizontalBillboard;
+    scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kHorizontalBillboard;
     const std::vector<ParticleTestVertex> quad = Generate(scene);
     const float d = 0.35355339f;
     ExpectCorner(quad[0], -d, 0, d);
@@ -141,16 +141,17 @@ TEST_P(ParticleQuadOrientationTest, TheAlignmentPicksTheQuadsAxes)
 
 INSTANTIATE_TEST_SUITE_P(
     Alignments, ParticleQuadOrientationTest,
-    ::testing::Values(OrientationCase{"VelocityAtRest", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0,
-                                      Vector3f(-0.5f, 0.5f, 0), Vector3f(0.5f, 0.5f, 0)},
-                      OrientationCase{"VelocityAlongX", kParticleAlignVelocity, Vector3f(0, 0, 0), Vector3f(3, 0, 0), 0,
-                                      Vector3f(0, -0.5f, 0.5f), Vector3f(0, 0.5f, 0.5f)},
-                      OrientationCase{"FacingAhead", kParticleAlignFacing, Vector3f(0, 0, 5), Vector3f(0, 0, 0), 0,
-                                      Vector3f(-0.5f, 0.5f, 5), Vector3f(0.5f, 0.5f, 5)},
-                      OrientationCase{"FacingToTheSide", kParticleAlignFacing, Vector3f(5, 0, 0), Vector3f(0, 0, 0), 0,
-                                      Vector3f(5, 0.5f, 0.5f), Vector3f(5, 0.5f, -0.5f)},
-                      OrientationCase{"ViewTippedOverX", kParticleAlignView, Vector3f(0, 0, 0), Vector3f(0, 0, 0),
-                                      1.5707964f, Vector3f(-0.5f, 0, -0.5f), Vector3f(0.5f, 0, -0.5f)}),
+    ::testing::Values(OrientationCase{"VelocityAtRest", ParticleSystemRenderAlignment::kVelocity, Vector3f(0, 0, 0),
+                                      Vector3f(0, 0, 0), 0, Vector3f(-0.5f, 0.5f, 0), Vector3f(0.5f, 0.5f, 0)},
+                      OrientationCase{"VelocityAlongX", ParticleSystemRenderAlignment::kVelocity, Vector3f(0, 0, 0),
+                                      Vector3f(3, 0, 0), 0, Vector3f(0, -0.5f, 0.5f), Vector3f(0, 0.5f, 0.5f)},
+                      OrientationCase{"FacingAhead", ParticleSystemRenderAlignment::kFacing, Vector3f(0, 0, 5),
+                                      Vector3f(0, 0, 0), 0, Vector3f(-0.5f, 0.5f, 5), Vector3f(0.5f, 0.5f, 5)},
+                      OrientationCase{"FacingToTheSide", ParticleSystemRenderAlignment::kFacing, Vector3f(5, 0, 0),
+                                      Vector3f(0, 0, 0), 0, Vector3f(5, 0.5f, 0.5f), Vector3f(5, 0.5f, -0.5f)},
+                      OrientationCase{"ViewTippedOverX", ParticleSystemRenderAlignment::kView, Vector3f(0, 0, 0),
+                                      Vector3f(0, 0, 0), 1.5707964f, Vector3f(-0.5f, 0, -0.5f),
+                                      Vector3f(0.5f, 0, -0.5f)}),
     [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 TEST(ParticleQuadGenerationTest, AFullFlipOfUSwapsTheLeftAndRightTextureCoordinates)
@@ -171,7 +172,7 @@ TEST(ParticleQuadGenerationTest, ACameraRolledByThirtyDegreesTurnsViewQuadsWithI
     ParticleGeometryTestScene scene(1);
     const float angle = 0.5235988f;
     scene.job.params.cameraRotation = Quaternionf(0, 0, std::sin(angle / 2), std::cos(angle / 2));
-    EXPECT_NEAR(angle, ComputeCameraRoll(scene.job.params.cameraRotation), 1e-4f);
+    EXPECT_NEAR(angle, CameraRollAngle(scene.job.params.cameraRotation), 1e-4f);
     scene.job.settings.fields.allowRoll = false;
     const std::vector<ParticleTestVertex> rolled = Generate(scene);
     scene.job.settings.fields.allowRoll = true;
@@ -185,7 +186,7 @@ TEST(ParticleQuadGenerationTest, ACameraRolledByThirtyDegreesTurnsViewQuadsWithI
 TEST(ParticleQuadGenerationTest, AResolvedStretchedParticleAtRestCollapsesOntoItsHead)
 {
     ParticleGeometryTestScene scene(1);
-    scene.job.settings.fields.renderMode = kParticleRenderStretch;
+    scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kStretch;
     scene.particles.position[2][0] = 5.0f;
     const std::vector<ParticleTestVertex> quad = Generate(scene);
     for (int c = 0; c < 4; ++c)
@@ -197,7 +198,7 @@ TEST(ParticleQuadGenerationTest, AStretchedParticleIsLengthScaleTimesItsSizeLong
     for (const float speed : {1.0f, 40.0f})
     {
         ParticleGeometryTestScene scene(1);
-        scene.job.settings.fields.renderMode = kParticleRenderStretch;
+        scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kStretch;
         scene.particles.position[2][0] = -5.0f;
         scene.particles.velocity[0][0] = speed;
         const std::vector<ParticleTestVertex> quad = Generate(scene);
@@ -215,5 +216,67 @@ TEST(ParticleQuadGenerationTest, SixParticlesWriteTwoFullGroups)
                           scene.modules, scene.particles, *scene.buffers);
     EXPECT_NE(0u, vertices[31].color);
     EXPECT_EQ(0xdeadbeefu, vertices[32].color);
+}
+
+// The member each call reaches: by render mode and alignment, three angles or one, and whether a
+// pivot, per-axis sizes or sprites ask for the general form (facing in shadow passes takes the
+// fixed axes).
+TEST(ParticleQuadGenerationTest, TheDispatcherChoosesTheMemberOfTheModeAlignmentRotationAndForm)
+{
+    const struct
+    {
+        uint16_t mode;
+        int32_t alignment;
+        bool rotation3D, pivot, shadowPass;
+        ParticleQuadMember expected;
+    } cases[] = {
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kView, false, false, false,
+         &GenerateAlignedBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kWorld, true, false, false,
+         &GenerateAlignedBillboards3D},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kLocal, false, true, false,
+         &GenerateBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kView, true, true, false,
+         &GenerateBillboards3D},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kFacing, false, false, false,
+         &GenerateFacingBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kFacing, true, true, false,
+         &GenerateFacingBillboards3D},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kFacing, false, false, true,
+         &GenerateAlignedBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kVelocity, false, true, false,
+         &GenerateVelocityBillboards},
+        {ParticleSystemRenderMode::kBillboard, ParticleSystemRenderAlignment::kVelocity, true, false, true,
+         &GenerateVelocityBillboards3D},
+        {ParticleSystemRenderMode::kStretch, ParticleSystemRenderAlignment::kView, true, false, false,
+         &GenerateStretchedBillboards},
+        {ParticleSystemRenderMode::kStretch, ParticleSystemRenderAlignment::kView, false, true, false,
+         &GenerateStretchedParticles},
+        {ParticleSystemRenderMode::kHorizontalBillboard, ParticleSystemRenderAlignment::kView, false, false, false,
+         &GenerateFlatBillboards},
+        {ParticleSystemRenderMode::kVerticalBillboard, ParticleSystemRenderAlignment::kView, false, false, false,
+         &GenerateFlatBillboards},
+        {ParticleSystemRenderMode::kHorizontalBillboard, ParticleSystemRenderAlignment::kView, false, true, false,
+         &GenerateHorizontalBillboards},
+        {ParticleSystemRenderMode::kVerticalBillboard, ParticleSystemRenderAlignment::kView, false, true, false,
+         &GenerateVerticalBillboards},
+        {ParticleSystemRenderMode::kMesh, ParticleSystemRenderAlignment::kView, false, false, false, nullptr},
+        {ParticleSystemRenderMode::kNone, ParticleSystemRenderAlignment::kView, false, false, false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.alignment));
+        ParticleGeometryTestScene scene(1);
+        scene.job.settings.fields.renderMode = c.mode;
+        scene.job.settings.fields.renderAlignment = c.alignment;
+        if (c.rotation3D)
+            scene.particles.enable3DRotation();
+        if (c.pivot)
+            scene.job.settings.fields.pivot = Vector3f(0, 0.5f, 0);
+        if (c.shadowPass)
+            scene.job.params.flags |= kParticleGeometryShadowPass;
+        EXPECT_EQ(c.expected,
+                  ChooseParticleQuadMember(scene.job.params, scene.job.settings, scene.modules, scene.particles));
+    }
 }
 } // namespace

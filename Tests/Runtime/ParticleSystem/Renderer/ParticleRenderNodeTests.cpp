@@ -42,12 +42,12 @@ TEST_F(ParticleRenderNodeTest, FlagsFollowTheSpriteTextureIndexWidthAndInstancin
         uint32_t flags;
     };
     const Case cases[] = {
-        {kParticleRenderBillboard, 0, kIndexFormat16, true, 1},
-        {kParticleRenderBillboard, 7, kIndexFormat16, true, 0},
-        {kParticleRenderMesh, 0, kIndexFormat16, true, 13},
-        {kParticleRenderMesh, 0, kIndexFormat32, true, 12},
-        {kParticleRenderMesh, 0, kIndexFormat16, false, 1},
-        {kParticleRenderMesh, 0, kIndexFormat32, false, 0},
+        {ParticleSystemRenderMode::kBillboard, 0, kIndexFormat16, true, 1},
+        {ParticleSystemRenderMode::kBillboard, 7, kIndexFormat16, true, 0},
+        {ParticleSystemRenderMode::kMesh, 0, kIndexFormat16, true, 13},
+        {ParticleSystemRenderMode::kMesh, 0, kIndexFormat32, true, 12},
+        {ParticleSystemRenderMode::kMesh, 0, kIndexFormat16, false, 1},
+        {ParticleSystemRenderMode::kMesh, 0, kIndexFormat32, false, 0},
     };
     for (const Case& c : cases)
     {

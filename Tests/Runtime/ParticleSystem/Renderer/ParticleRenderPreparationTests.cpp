@@ -4,7 +4,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleGeometryParams.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleRenderPreparation.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSortEntry.h"
@@ -28,8 +28,7 @@ protected:
     }
 
     // Particles at the given z, all at the given age of a 2 second life.
-    static void Fill(ParticleSystemParticleArrays& particles, const std::vector<float>& z,
-                     const std::vector<float>& age)
+    static void Fill(ParticleStorage& particles, const std::vector<float>& z, const std::vector<float>& age)
     {
         particles.reserve(32);
         particles.resize(z.size());
@@ -65,24 +64,24 @@ protected:
 TEST_F(ParticleRenderPreparationTest, AgeModesDrawTheLongestRemainingLifeFirstOrLast)
 {
     ParticleSystem& system = NewSystem();
-    ParticleSystemParticleArrays& particles = system.GetParticles();
+    ParticleStorage& particles = system.GetParticles();
     // Keys: 200, 50, 0 (dead), 100, 150.
     Fill(particles, {0, 0, 0, 0, 0}, {0.0f, 75.0f, 120.0f, 50.0f, 25.0f});
     std::vector<ParticleSortEntry> order(8);
-    SortParticles(Unrotated(), kParticleSortOldestInFront, particles, order.data());
+    SortParticles(Unrotated(), ParticleSystemSortMode::kOldestInFront, particles, order.data());
     EXPECT_EQ((std::vector<uint32_t>{0, 4, 3, 1, 2, 2, 2, 2}), Order(order));
     EXPECT_EQ(200.0f, order[0].key);
-    SortParticles(Unrotated(), kParticleSortYoungestInFront, particles, order.data());
+    SortParticles(Unrotated(), ParticleSystemSortMode::kYoungestInFront, particles, order.data());
     EXPECT_EQ((std::vector<uint32_t>{2, 1, 3, 4, 0, 0, 0, 0}), Order(order));
 }
 
 TEST_F(ParticleRenderPreparationTest, DistanceDrawsBackToFrontAndClampsWhatIsNearerThanTheNearPlane)
 {
     ParticleSystem& system = NewSystem();
-    ParticleSystemParticleArrays& particles = system.GetParticles();
+    ParticleStorage& particles = system.GetParticles();
     Fill(particles, {-5.0f, -20.0f, -0.3f, 2.0f, -10.0f}, {0, 0, 0, 0, 0});
     std::vector<ParticleSortEntry> order(8);
-    SortParticles(Unrotated(), kParticleSortDistance, particles, order.data());
+    SortParticles(Unrotated(), ParticleSystemSortMode::kDistance, particles, order.data());
     EXPECT_EQ(1u, order[0].index);
     EXPECT_EQ(4u, order[1].index);
     EXPECT_EQ(0u, order[2].index);
@@ -120,7 +119,7 @@ TEST_F(ParticleRenderPreparationTest, DistanceDrawsBackToFrontAtEveryCameraAngle
         const Vector3f side = RotateVectorByQuat(rotation, Vector3f(1, 0.5f, 0));
 
         ParticleSystem& system = NewSystem();
-        ParticleSystemParticleArrays& particles = system.GetParticles();
+        ParticleStorage& particles = system.GetParticles();
         Fill(particles, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
         for (size_t i = 0; i < 5; ++i)
         {
@@ -129,7 +128,7 @@ TEST_F(ParticleRenderPreparationTest, DistanceDrawsBackToFrontAtEveryCameraAngle
                 particles.position[axisIndex][i] = p[axisIndex];
         }
         std::vector<ParticleSortEntry> order(8);
-        SortParticles(params, kParticleSortDistance, particles, order.data());
+        SortParticles(params, ParticleSystemSortMode::kDistance, particles, order.data());
         EXPECT_EQ(1u, order[0].index);
         EXPECT_EQ(2u, order[1].index);
         EXPECT_EQ(0u, order[2].index);
@@ -155,7 +154,7 @@ TEST_F(ParticleRenderPreparationTest, BillboardNormalsFaceTheCameraOrPointThroug
     EXPECT_EQ(Vector3f(0, 0, 1), params.flatUp);
 
     settings.fields.normalDirection = 1.0f;
-    settings.fields.renderMode = kParticleRenderStretch;
+    settings.fields.renderMode = ParticleSystemRenderMode::kStretch;
     PrepareCameraAndSort(params, settings, system.GetParticles(), nullptr);
     EXPECT_NEAR(0.0f, params.normalCornerFactor, 1e-6f);
     EXPECT_NEAR(1.0f, params.normalBend.z, 1e-6f);
@@ -212,7 +211,7 @@ TEST_F(ParticleRenderPreparationTest, TheVertexLimitCutsParticlesWithItsWarning)
         m_Log.Clear();
         ParticleSystemRenderer& renderer = NewRenderer();
         ParticleRendererFields f = renderer.GetFields();
-        f.renderMode = kParticleRenderMesh;
+        f.renderMode = ParticleSystemRenderMode::kMesh;
         f.enableGPUInstancing = false;
         renderer.SetFields(f);
         Mesh& mesh = NewMesh(c.vertices);

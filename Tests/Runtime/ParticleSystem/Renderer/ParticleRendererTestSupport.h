@@ -60,7 +60,7 @@ protected:
     static std::vector<int> Streams(const uint8_t* list)
     {
         std::vector<int> ids;
-        for (int i = 0; i < kParticleStreamListMax && list[i] != kParticleStreamEnd; ++i)
+        for (int i = 0; i < kParticleStreamListMax && list[i] != ParticleSystemVertexStream::kEnd; ++i)
             ids.push_back(list[i]);
         return ids;
     }

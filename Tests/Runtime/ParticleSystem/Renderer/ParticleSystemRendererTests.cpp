@@ -55,8 +55,8 @@ protected:
     InstanceIDReferenceHooks m_References;
 };
 
-const std::vector<int> kDefaultStreams = {kParticleStreamPosition, kParticleStreamNormal, kParticleStreamColor,
-                                          kParticleStreamUV};
+const std::vector<int> kDefaultStreams = {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kNormal,
+                                          ParticleSystemVertexStream::kColor, ParticleSystemVertexStream::kUV};
 } // namespace
 
 TEST_F(ParticleSystemRendererComponentTest, ANewRendererDrawsTheDefaultStreamsWithTwoSlotsAndNoShadowsOrProbes)
@@ -89,10 +89,10 @@ TEST_F(ParticleSystemRendererComponentTest, TheMaskInteractionReachesTheRenderer
     };
     EXPECT_EQ(0.0f, enabled());
     const uint32_t hash = renderer.GetRendererPropertyBlock()->GetHash();
-    renderer.SetMaskInteraction(kParticleMaskVisibleInside);
+    renderer.SetMaskInteraction(ParticleSystemMaskInteraction::kVisibleInsideMask);
     EXPECT_EQ(1.0f, enabled());
     EXPECT_NE(hash, renderer.GetRendererPropertyBlock()->GetHash());
-    renderer.SetMaskInteraction(kParticleMaskNone);
+    renderer.SetMaskInteraction(ParticleSystemMaskInteraction::kNone);
     EXPECT_EQ(0.0f, enabled());
 }
 
@@ -144,37 +144,40 @@ TEST_F(ParticleSystemRendererComponentTest, OlderVersionsConvertPivotAlignmentSw
         old.storesMask = storesMask;
         old.mask = mask;
         old.useCustomVertexStreams = custom;
-        old.streams = {kParticleStreamPosition, kParticleStreamColor};
+        old.streams = {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kColor};
         return old;
     };
     std::vector<Case> cases = {
-        {"v3 stretch halves the pivot", with(3, kParticleRenderStretch, false, 27, false),
+        {"v3 stretch halves the pivot", with(3, ParticleSystemRenderMode::kStretch, false, 27, false),
          [](const ParticleSystemRenderer& r) { return r.GetFields().pivot == Vector3f(0.5f, 1, 0); }},
-        {"v4 stretch keeps the pivot", with(4, kParticleRenderStretch, false, 27, false),
+        {"v4 stretch keeps the pivot", with(4, ParticleSystemRenderMode::kStretch, false, 27, false),
          [](const ParticleSystemRenderer& r) { return r.GetFields().pivot == Vector3f(1, 2, 0); }},
-        {"v3 mesh aligns locally", with(3, kParticleRenderMesh, false, 27, false),
-         [](const ParticleSystemRenderer& r) { return r.GetFields().renderAlignment == kParticleAlignLocal; }},
+        {"v3 mesh aligns locally", with(3, ParticleSystemRenderMode::kMesh, false, 27, false),
+         [](const ParticleSystemRenderer& r)
+         { return r.GetFields().renderAlignment == ParticleSystemRenderAlignment::kLocal; }},
         {"v1 mask 27 is the legacy default", with(1, 0, true, 27, false),
          [](const ParticleSystemRenderer& r)
          {
              return !r.GetFields().useCustomVertexStreams &&
                     Streams(r.GetVertexStreams()) ==
-                        std::vector<int>{kParticleStreamPosition, kParticleStreamNormal, kParticleStreamColor,
-                                         kParticleStreamUV, kParticleStreamUV2};
+                        std::vector<int>{ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kNormal,
+                                         ParticleSystemVertexStream::kColor, ParticleSystemVertexStream::kUV,
+                                         ParticleSystemVertexStream::kUV2};
          }},
         {"v1 mask 1 turns custom streams on", with(1, 0, true, 1, false),
          [](const ParticleSystemRenderer& r)
          {
              return r.GetFields().useCustomVertexStreams &&
-                    Streams(r.GetVertexStreams()) == std::vector<int>{kParticleStreamPosition};
+                    Streams(r.GetVertexStreams()) == std::vector<int>{ParticleSystemVertexStream::kPosition};
          }},
         {"v2 mask 1 keeps custom streams as stored", with(2, 0, true, 1, false),
          [](const ParticleSystemRenderer& r) { return !r.GetFields().useCustomVertexStreams; }},
         {"v1 mask 32 adds both animation streams", with(1, 0, true, 32, false),
          [](const ParticleSystemRenderer& r)
          {
-             return Streams(r.GetVertexStreams()) ==
-                    std::vector<int>{kParticleStreamUV2, kParticleStreamAnimBlend, kParticleStreamAnimFrame};
+             return Streams(r.GetVertexStreams()) == std::vector<int>{ParticleSystemVertexStream::kUV2,
+                                                                      ParticleSystemVertexStream::kAnimBlend,
+                                                                      ParticleSystemVertexStream::kAnimFrame};
          }},
         {"v3 without a mask field reads 27", with(2, 0, false, 0, false),
          [](const ParticleSystemRenderer& r) { return Streams(r.GetVertexStreams()).size() == 5; }},
@@ -189,7 +192,7 @@ TEST_F(ParticleSystemRendererComponentTest, OlderVersionsConvertPivotAlignmentSw
          {
              return r.GetFields().enableGPUInstancing && r.GetFields().applyActiveColorSpace &&
                     Streams(r.GetVertexStreams()) ==
-                        std::vector<int>{kParticleStreamPosition, kParticleStreamColor};
+                        std::vector<int>{ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kColor};
          }},
     };
     for (Case& c : cases)
@@ -222,18 +225,19 @@ TEST_F(ParticleSystemRendererComponentTest, AWrittenRendererReadsBackWhole)
     ParticleSystemRenderer& written = NewRenderer();
     Mesh& mesh = NewMesh(3);
     ParticleRendererFields f = written.GetFields();
-    f.renderMode = kParticleRenderMesh;
-    f.sortMode = kParticleSortOldestInFront;
+    f.renderMode = ParticleSystemRenderMode::kMesh;
+    f.sortMode = ParticleSystemSortMode::kOldestInFront;
     f.lengthScale = 3.5f;
-    f.renderAlignment = kParticleAlignFacing;
+    f.renderAlignment = ParticleSystemRenderAlignment::kFacing;
     f.pivot = Vector3f(0.25f, -1, 2);
     f.flip = Vector3f(0.5f, 0, 1);
     f.useCustomVertexStreams = true;
     f.allowRoll = false;
     written.SetFields(f);
     written.SetMesh(2, PPtr<Mesh>(mesh.GetInstanceID()));
-    written.SetMaskInteraction(kParticleMaskVisibleOutside);
-    const uint8_t streams[] = {kParticleStreamPosition, kParticleStreamCenter, kParticleStreamCustom2XYZW};
+    written.SetMaskInteraction(ParticleSystemMaskInteraction::kVisibleOutsideMask);
+    const uint8_t streams[] = {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kCenter,
+                               ParticleSystemVertexStream::kCustom2XYZW};
     written.SetVertexStreams(streams, 3);
     const ObjectBody body = MakeObjectBody(written);
     for (bool converting : {false, true})
@@ -243,18 +247,19 @@ TEST_F(ParticleSystemRendererComponentTest, AWrittenRendererReadsBackWhole)
         const uint64_t end = converting ? stored.ReadConverting(read, *body.tree) : stored.ReadBinary(read);
         EXPECT_EQ(body.bytes.size(), end) << converting;
         const ParticleRendererFields& r = read.GetFields();
-        EXPECT_EQ(kParticleRenderMesh, r.renderMode);
-        EXPECT_EQ(kParticleSortOldestInFront, r.sortMode);
+        EXPECT_EQ(ParticleSystemRenderMode::kMesh, r.renderMode);
+        EXPECT_EQ(ParticleSystemSortMode::kOldestInFront, r.sortMode);
         EXPECT_EQ(3.5f, r.lengthScale);
-        EXPECT_EQ(kParticleAlignFacing, r.renderAlignment);
+        EXPECT_EQ(ParticleSystemRenderAlignment::kFacing, r.renderAlignment);
         EXPECT_EQ(Vector3f(0.25f, -1, 2), r.pivot);
         EXPECT_EQ(Vector3f(0.5f, 0, 1), r.flip);
         EXPECT_TRUE(r.useCustomVertexStreams);
         EXPECT_FALSE(r.allowRoll);
         EXPECT_EQ(mesh.GetInstanceID(), read.GetMesh(2).GetInstanceID());
         EXPECT_EQ(0, read.GetMesh(0).GetInstanceID());
-        EXPECT_EQ(kParticleMaskVisibleOutside, read.GetMaskInteraction());
-        EXPECT_EQ((std::vector<int>{kParticleStreamPosition, kParticleStreamCenter, kParticleStreamCustom2XYZW}),
+        EXPECT_EQ(ParticleSystemMaskInteraction::kVisibleOutsideMask, read.GetMaskInteraction());
+        EXPECT_EQ((std::vector<int>{ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kCenter,
+                                    ParticleSystemVertexStream::kCustom2XYZW}),
                   Streams(read.GetVertexStreams()));
     }
 }
@@ -263,7 +268,7 @@ TEST_F(ParticleSystemRendererComponentTest, AWrittenRendererReadsBackWhole)
 TEST_F(ParticleSystemRendererComponentTest, ATruncatedRecordFailsCleanly)
 {
     ParticleSystemRenderer& written = NewRenderer();
-    std::vector<uint8_t> ids(45, kParticleStreamCenter);
+    std::vector<uint8_t> ids(45, ParticleSystemVertexStream::kCenter);
     written.SetVertexStreams(ids.data(), ids.size());
     const ObjectBody body = MakeObjectBody(written);
     for (size_t cut : {body.bytes.size() / 2, body.bytes.size() - 3})

@@ -40,15 +40,20 @@ TEST_F(ParticleVertexLayoutTest, CustomListsPackTheirExtraValuesIntoFourComponen
     };
     const Case cases[] = {
         {"position uv centre age",
-         {kParticleStreamPosition, kParticleStreamUV, kParticleStreamCenter, kParticleStreamAgePercent},
+         {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kUV, ParticleSystemVertexStream::kCenter,
+          ParticleSystemVertexStream::kAgePercent},
          36,
          {4, 2, 0, 0}},
         {"custom data before the uv",
-         {kParticleStreamPosition, kParticleStreamColor, kParticleStreamCustom1XYZW, kParticleStreamUV},
+         {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kColor,
+          ParticleSystemVertexStream::kCustom1XYZW, ParticleSystemVertexStream::kUV},
          40,
          {4, 2, 0, 0}},
         {"empty", {}, 0, {0, 0, 0, 0}},
-        {"an invalid id adds nothing", {kParticleStreamPosition, 50, kParticleStreamSizeXY}, 20, {2, 0, 0, 0}},
+        {"an invalid id adds nothing",
+         {ParticleSystemVertexStream::kPosition, 50, ParticleSystemVertexStream::kSizeXY},
+         20,
+         {2, 0, 0, 0}},
     };
     for (const Case& c : cases)
     {
@@ -73,7 +78,7 @@ TEST_F(ParticleVertexLayoutTest, TheDefaultBillboardVertexIs36BytesWithOneTwoCom
 
 TEST_F(ParticleVertexLayoutTest, AnInvalidIdIsReportedAtEachBuildAndEqualListsHashEqually)
 {
-    ParticleSystemRenderer& r = Custom({kParticleStreamPosition, 50});
+    ParticleSystemRenderer& r = Custom({ParticleSystemVertexStream::kPosition, 50});
     EXPECT_EQ(1u, CountLogged("Unexpected Particle System vertex stream (50)"));
     const uint32_t hash = r.GetLayoutHash();
     r.ClearLayoutHash();
@@ -86,10 +91,11 @@ TEST_F(ParticleVertexLayoutTest, AnInvalidIdIsReportedAtEachBuildAndEqualListsHa
     // The default billboard list, reached once through the defaults and once as a custom list.
     ParticleSystemRenderer& plain = NewRenderer();
     plain.UpdateVertexLayout();
-    ParticleSystemRenderer& stretched = Custom({kParticleStreamPosition, kParticleStreamNormal,
-                                                kParticleStreamColor, kParticleStreamUV});
+    ParticleSystemRenderer& stretched =
+        Custom({ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kNormal,
+                ParticleSystemVertexStream::kColor, ParticleSystemVertexStream::kUV});
     ParticleRendererFields f = stretched.GetFields();
-    f.renderMode = kParticleRenderStretch;
+    f.renderMode = ParticleSystemRenderMode::kStretch;
     stretched.SetFields(f);
     stretched.UpdateVertexLayout();
     EXPECT_EQ(plain.GetLayoutHash(), stretched.GetLayoutHash());
@@ -107,14 +113,15 @@ TEST_F(ParticleVertexLayoutTest, MeshModeFollowsTheMeshChannels)
     mesh.SetUVs(0, uv, 2, 3);
     mesh.SetUVs(1, uv, 2, 3);
     ParticleRendererFields f = r.GetFields();
-    f.renderMode = kParticleRenderMesh;
+    f.renderMode = ParticleSystemRenderMode::kMesh;
     f.enableGPUInstancing = false;
     r.SetFields(f);
     r.SetMesh(0, PPtr<Mesh>(mesh.GetInstanceID()));
     r.UpdateCachedMeshes();
     r.UpdateVertexLayout();
-    EXPECT_EQ((std::vector<int>{kParticleStreamPosition, kParticleStreamNormal, kParticleStreamTangent,
-                                kParticleStreamColor, kParticleStreamUV, kParticleStreamUV2}),
+    EXPECT_EQ((std::vector<int>{ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kNormal,
+                                ParticleSystemVertexStream::kTangent, ParticleSystemVertexStream::kColor,
+                                ParticleSystemVertexStream::kUV, ParticleSystemVertexStream::kUV2}),
               Streams(r.GetEffectiveStreams()));
     EXPECT_EQ(68, r.GetVertexStride());
     EXPECT_EQ((std::vector<int>{2, 4, 0, 0}), TexCoords(r));
@@ -129,13 +136,17 @@ TEST_F(ParticleVertexLayoutTest, MeshModeFollowsTheMeshChannels)
 
 TEST_F(ParticleVertexLayoutTest, InstanceRecordsHoldTheTransformColourAndCustomValues)
 {
-    const uint8_t instanced[] = {kParticleStreamPosition, kParticleStreamColor, kParticleStreamAnimFrame,
-                                 kParticleStreamEnd};
+    const uint8_t instanced[] = {ParticleSystemVertexStream::kPosition, ParticleSystemVertexStream::kColor,
+                                 ParticleSystemVertexStream::kAnimFrame, ParticleSystemVertexStream::kEnd};
     const ParticleInstanceLayout plain = ComputeParticleInstanceLayout(instanced);
     EXPECT_EQ(56u, plain.recordBytes);
     EXPECT_EQ(4u, plain.customBytes);
-    const uint8_t more[] = {kParticleStreamPosition, kParticleStreamNormal, kParticleStreamUV2,
-                            kParticleStreamNoiseSumXYZ, 60, kParticleStreamEnd};
+    const uint8_t more[] = {ParticleSystemVertexStream::kPosition,
+                            ParticleSystemVertexStream::kNormal,
+                            ParticleSystemVertexStream::kUV2,
+                            ParticleSystemVertexStream::kNoiseSumXYZ,
+                            60,
+                            ParticleSystemVertexStream::kEnd};
     const ParticleInstanceLayout noisy = ComputeParticleInstanceLayout(more);
     EXPECT_EQ(60u, noisy.recordBytes);
     EXPECT_EQ(12u, noisy.customBytes);

@@ -13,7 +13,7 @@ const size_t kParticles = 64;
 struct Emitter
 {
     ShapeModule module;
-    ParticleSystemParticleArrays particles{kMemParticles};
+    ParticleStorage particles{kMemParticles};
 };
 
 struct Emitters

@@ -21,7 +21,7 @@ void OnMesh(ShapeModule& module, const Mesh& mesh, int32_t spawnMode)
     module.m_MeshSpawn.mode = spawnMode;
 }
 
-std::vector<float> Xs(const ParticleSystemParticleArrays& particles, size_t first = 0)
+std::vector<float> Xs(const ParticleStorage& particles, size_t first = 0)
 {
     std::vector<float> xs;
     for (size_t i = first; i < particles.count(); ++i)
@@ -31,9 +31,9 @@ std::vector<float> Xs(const ParticleSystemParticleArrays& particles, size_t firs
 
 TEST(ShapeEmissionBucketTest, EqualSharesStartAtTheirElements)
 {
-    dynamic_array<ShapeEmissionElement> elements(kMemTempAlloc);
+    dynamic_array<EmissionElement> elements(kMemTempAlloc);
     for (float weight : {1.0f, 1.0f, 2.0f})
-        elements.push_back(ShapeEmissionElement{weight, 0, 0, 0, 0});
+        elements.push_back(EmissionElement{weight, 0, 0, 0, 0});
     dynamic_array<ShapeEmissionBucket> buckets(kMemTempAlloc);
     BuildShapeEmissionBuckets(elements, 4.0f, buckets);
     ASSERT_EQ(3u, buckets.size());
@@ -77,7 +77,7 @@ TEST_P(ShapeEmissionElementTest, TurnsSubMeshesIntoElements)
     sub.indexCount = uint32_t(c.indices.size());
     sub.topology = c.topology;
     mesh.SetSubMeshes(&sub, 1);
-    dynamic_array<ShapeEmissionElement> elements(kMemTempAlloc);
+    dynamic_array<EmissionElement> elements(kMemTempAlloc);
     const ShapeEmissionBuild build = BuildShapeEmissionElements(mesh.GetSharedMeshData(), -1, elements);
     EXPECT_EQ(c.corners, build.cornerCount);
     ASSERT_EQ(c.elements.size(), elements.size());
@@ -106,7 +106,7 @@ TEST_F(ShapeObjectTest, VertexLoopWalksTheVerticesAndCarriesOn)
     ShapeModule module;
     OnMesh(module, mesh, 1);
     module.PrepareForUpdate(nullptr);
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     Place(module, particles, 7);
     EXPECT_EQ((std::vector<float>{0, 1, 2, 0, 1, 2, 0}), Xs(particles));
     EXPECT_EQ(7u, module.m_SequentialEmissionCount);
@@ -117,7 +117,7 @@ TEST_F(ShapeObjectTest, VertexLoopWalksTheVerticesAndCarriesOn)
     module.m_MeshSpawn.mode = 2;
     module.ResetSeed(0);
     module.PrepareForUpdate(nullptr);
-    ParticleSystemParticleArrays pingPong(kMemParticles);
+    ParticleStorage pingPong(kMemParticles);
     Place(module, pingPong, 12);
     EXPECT_EQ((std::vector<float>{0, 1, 2, 2, 1, 0, 0, 1, 2, 2, 1, 0}), Xs(pingPong));
     module.ReleaseAfterUpdate();
@@ -131,7 +131,7 @@ TEST_F(ShapeObjectTest, EdgeLoopOnATriangleRunsAroundItsEdges)
     module.placementMode = 1;
     module.m_MeshSpawnPhase = ShapeModule::Phase{0.5f, 0.5f};
     module.PrepareForUpdate(nullptr);
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     Place(module, particles, 1);
     EXPECT_NEAR(1.5f, particles.position[0][0], 1e-5f);
     EXPECT_NEAR(1.5f, particles.position[1][0], 1e-5f);
@@ -148,7 +148,7 @@ TEST_F(ShapeObjectTest, NonReadableMeshWarnsOnceAndKeepsItsReference)
     for (int update = 0; update < 3; ++update)
     {
         module.PrepareForUpdate(nullptr);
-        ParticleSystemParticleArrays particles(kMemParticles);
+        ParticleStorage particles(kMemParticles);
         Place(module, particles, 2);
         EXPECT_EQ(0.0f, particles.position[0][1]);
         EXPECT_EQ(0u, module.m_SequentialEmissionCount);
@@ -188,7 +188,7 @@ TEST_F(ShapeObjectTest, VertexColoursTintAndTransparentOnesEnd)
         OnMesh(module, mesh, 1);
         module.m_UseMeshColors = useColours;
         module.PrepareForUpdate(nullptr);
-        ParticleSystemParticleArrays particles(kMemParticles);
+        ParticleStorage particles(kMemParticles);
         Place(module, particles, 3);
         EXPECT_EQ(useColours ? 0 : 255, particles.color[0].g);
         EXPECT_EQ(useColours ? 255 : 255, particles.color[1].g);
@@ -214,7 +214,7 @@ TEST_F(ShapeObjectTest, SkinnedVerticesFollowTheirBonesAndSkipUnknownOnes)
     const float matrix[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 5, 1};
     std::memcpy(skin->skinMatrices, matrix, sizeof(matrix));
     module.m_SkinningSnapshot = skin;
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     Place(module, particles, 3);
     EXPECT_EQ((std::vector<float>{0, 1, 4}), Xs(particles));
     EXPECT_FLOAT_EQ(6.0f, particles.position[2][0]);
@@ -253,7 +253,7 @@ TEST_F(ShapeObjectTest, SkinnedRendererPlacesOnItsCurrentPose)
         bone.SetPosition(pose.bonePosition);
         module.PrepareForUpdate(nullptr, towardsEmitter);
         ASSERT_NE(nullptr, module.m_SkinningSnapshot);
-        ParticleSystemParticleArrays particles(kMemParticles);
+        ParticleStorage particles(kMemParticles);
         Place(module, particles, 3);
         EXPECT_EQ((std::vector<float>{0, 1, 2}), Xs(particles));
         for (size_t i = 0; i < 3; ++i)

@@ -31,7 +31,7 @@ TEST_P(ShapeArcModeTest, PlacesTheAngleOfItsMode)
     module.arc.value = c.arcDegrees;
     module.arc.mode = c.mode;
     module.m_ArcPhase = ShapeModule::Phase{c.phaseEnd, c.phaseStart};
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     Place(module, particles, c.count, c.timing);
     ASSERT_EQ(c.degrees.size(), particles.count());
     for (size_t i = 0; i < c.degrees.size(); ++i)
@@ -59,7 +59,7 @@ TEST(ShapePlacementTest, EdgeBurstSpreadRunsTheWholeEdge)
     module.type = kShapeSingleSidedEdge;
     module.radius.value = 1.0f;
     module.radius.mode = 3;
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     Place(module, particles, 5);
     const float expected[5] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
     for (size_t i = 0; i < 5; ++i)
@@ -75,7 +75,7 @@ TEST(ShapePlacementTest, RandomSpreadKeepsAnglesOnItsSteps)
     module.type = kShapeCircle;
     module.radiusThickness = 0.0f;
     module.arc.spread = 0.25f;
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     Place(module, particles, 64);
     for (size_t i = 0; i < particles.count(); ++i)
     {
@@ -103,7 +103,7 @@ TEST(ShapePlacementTest, BoxFamilyStaysOnItsCubeAndLeavesForward)
         ShapeModule module;
         module.type = type;
         module.m_Scale = Vector3f(2, 1, 1);
-        ParticleSystemParticleArrays particles(kMemParticles);
+        ParticleStorage particles(kMemParticles);
         Place(module, particles, 200);
         for (size_t i = 0; i < particles.count(); ++i)
         {
@@ -129,7 +129,7 @@ TEST(ShapePlacementTest, SphereThinShellSitsOnItsRadiusAndHemisphereAboveZero)
         module.type = type;
         module.radius.value = 2.0f;
         module.radiusThickness = 0.0f;
-        ParticleSystemParticleArrays particles(kMemParticles);
+        ParticleStorage particles(kMemParticles);
         Place(module, particles, 100);
         for (size_t i = 0; i < particles.count(); ++i)
         {
@@ -147,7 +147,7 @@ TEST(ShapePlacementTest, LegacyTypeLeavesTheCoreStart)
 {
     ShapeModule module;
     module.type = kShapeHemisphereShell;
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     Place(module, particles, 3);
     for (size_t i = 0; i < 3; ++i)
     {
@@ -163,7 +163,7 @@ TEST(ShapePlacementTest, RectangleNeverWritesAxesWhileOtherShapesDo)
         ShapeModule module;
         module.type = type;
         module.sphericalDirectionAmount = 1.0f;
-        ParticleSystemParticleArrays particles(kMemParticles);
+        ParticleStorage particles(kMemParticles);
         particles.enableAxisOfRotation();
         StartParticles(particles, 0, 4);
         for (size_t i = 0; i < 4; ++i)
@@ -181,7 +181,7 @@ TEST(ShapePlacementTest, AlignToForwardAddsHalfATurnOfYaw)
     ShapeModule module;
     module.type = kShapeBox;
     module.alignToDirection = true;
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     particles.enable3DRotation();
     Place(module, particles, 2);
     for (size_t i = 0; i < 2; ++i)
@@ -195,7 +195,7 @@ TEST(ShapePlacementTest, RandomPositionMovesByExactlyItsAmount)
 {
     ShapeModule module;
     module.type = kShapeRectangle;
-    ParticleSystemParticleArrays reference(kMemParticles), moved(kMemParticles);
+    ParticleStorage reference(kMemParticles), moved(kMemParticles);
     module.ResetSeed(3);
     module.randomPositionAmount = 0.0f;
     Place(module, reference, 4);
@@ -220,7 +220,7 @@ TEST(ShapePlacementTest, TheSameSeedPlacesTheSameParticles)
         module.type = kShapeDonut;
         module.randomDirectionAmount = 0.5f;
         module.ResetSeed(7);
-        ParticleSystemParticleArrays particles(kMemParticles);
+        ParticleStorage particles(kMemParticles);
         Place(module, particles, 13);
         std::vector<float> values;
         for (size_t i = 0; i < particles.count(); ++i)

@@ -3,11 +3,11 @@
 #include <cmath>
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePlacement.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 // Particles as the core leaves them before the shape: at the origin, moving along z, opaque white.
-inline void StartParticles(ParticleSystemParticleArrays& particles, size_t first, size_t count)
+inline void StartParticles(ParticleStorage& particles, size_t first, size_t count)
 {
     particles.reserve((first + count + 31) / 32 * 32);
     particles.resize(first + count);
@@ -36,7 +36,7 @@ inline ShapeEmissionFrame IdentityFrame()
 }
 
 // Places count new particles at once with the given timing, the system state at unit shape scale.
-inline void Place(ShapeModule& module, ParticleSystemParticleArrays& particles, size_t count,
+inline void Place(ShapeModule& module, ParticleStorage& particles, size_t count,
                   ShapeEmissionTiming timing = ShapeEmissionTiming{0.0f, 0.0f}, bool deriveAxis = true)
 {
     ParticleSystemState state;
@@ -46,7 +46,7 @@ inline void Place(ShapeModule& module, ParticleSystemParticleArrays& particles, 
     PlaceParticles(module, state, particles, timing, IdentityFrame(), start, deriveAxis, count);
 }
 
-inline float DegreesAround(const ParticleSystemParticleArrays& particles, size_t i)
+inline float DegreesAround(const ParticleStorage& particles, size_t i)
 {
     float degrees = std::atan2(particles.position[1][i], particles.position[0][i]) * 57.29578f;
     return degrees < -0.01f ? degrees + 360.0f : degrees;

@@ -55,7 +55,7 @@ TEST(ShapeTextureSamplerTest, TintAndKillEndsOnlyTransparentParticlesWithAThresh
     module.m_TextureClipThreshold = 0.5f;
     const uint32_t pixels[2] = {Pack(255, 255, 255, 127), Pack(255, 128, 255, 128)};
     const ShapeTextureSampler sampler(module, pixels, 2, 2, 1);
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     StartParticles(particles, 0, 2);
     const float u[4] = {0.0f, 0.75f, 0.0f, 0.0f}, v[4] = {0, 0, 0, 0};
     sampler.TintAndKill(particles, 0, u, v);
@@ -120,7 +120,7 @@ TEST_F(ShapeObjectTest, TextureTintsPlacedParticles)
     module.type = kShapeBox;
     module.m_Texture.SetInstanceID(texture.GetInstanceID());
     module.PrepareForUpdate(nullptr);
-    ParticleSystemParticleArrays particles(kMemParticles);
+    ParticleStorage particles(kMemParticles);
     Place(module, particles, 5);
     for (size_t i = 0; i < 5; ++i)
     {

@@ -19,7 +19,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/ParticlesModule.h"
 #include "Runtime/Shaders/ApplyPass.h"
@@ -224,7 +224,7 @@ void RunThirtyFrames()
     const Frame last = DrawFrame();
     PrintPixels("frame 30", last);
     std::printf("bounds: %d %d %d %d\n", last.left, last.bottom, last.right, last.top);
-    const ParticleSystemParticleArrays& particles = FindSystem()->GetParticles();
+    const ParticleStorage& particles = FindSystem()->GetParticles();
     uint32_t positions = 2166136261u;
     for (int axis = 0; axis < 3; ++axis)
         positions = Fnv(particles.position[axis].data(), particles.count() * sizeof(float), positions);

@@ -76,7 +76,7 @@
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
@@ -2478,7 +2478,7 @@ void PrintFountains()
     for (ParticleSystem* system : ObjectsOfType<ParticleSystem>())
     {
         const InitialModule& initial = system->GetModules().initial;
-        const ParticleSystemParticleArrays& particles = system->GetParticles();
+        const ParticleStorage& particles = system->GetParticles();
         bool falling = particles.count() > 0;
         for (size_t i = 0; i < particles.count(); ++i)
             falling = falling && particles.velocity[1][i] < 0.0f;
@@ -2753,7 +2753,7 @@ void PrintRain()
     {
         if (std::string(GameObjectName(system)) != "Rain")
             continue;
-        const ParticleSystemParticleArrays& particles = system->GetParticles();
+        const ParticleStorage& particles = system->GetParticles();
         float lowest = 1e9f;
         for (size_t i = 0; i < particles.count(); ++i)
             lowest = std::min(lowest, particles.position[1][i] - 0.1f);

@@ -130,7 +130,7 @@ TEST_F(ParticleInstancedGLESTest, EachMeshDrawsItsOwnRecordsFromTheInstanceBuffe
 
     ParticleNodeData record;
     record.data.Clear();
-    record.renderMode = kParticleRenderMesh;
+    record.renderMode = ParticleSystemRenderMode::kMesh;
     record.data.particleCount = 2;
     ParticleMeshBlock& block = record.data.meshBlock;
     block.instanced = true;

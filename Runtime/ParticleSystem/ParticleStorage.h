@@ -13,7 +13,7 @@ namespace Vuruz
 {
 class Component;
 }
-class ParticleSystemParticleArrays;
+class ParticleStorage;
 
 // Arrays are 16-byte aligned so that module loops move four particles per vector load.
 typedef dynamic_array<float, 16> ParticleFloatArray;
@@ -23,7 +23,7 @@ typedef dynamic_array<ColorRGBA32, 16> ParticleColorArray;
 // Offered every particle before it is removed: the death sub-emitters fire from it.
 struct ParticleDeathHook
 {
-    void (*function)(void* context, ParticleSystemParticleArrays& particles, size_t index);
+    void (*function)(void* context, ParticleStorage& particles, size_t index);
     void* context;
 };
 
@@ -40,12 +40,12 @@ enum ParticleTriggerList
 // position x; every present array has that size, and optional groups exist only once switched on.
 // Capacity is raised only by reserve, to exactly what is asked (callers round to 32), so that a
 // loop may always write the whole last group of four.
-class ParticleSystemParticleArrays
+class ParticleStorage
 {
 public:
-    explicit ParticleSystemParticleArrays(MemLabelId label);
-    ParticleSystemParticleArrays(const ParticleSystemParticleArrays&) = delete;
-    ParticleSystemParticleArrays& operator=(const ParticleSystemParticleArrays&) = delete;
+    explicit ParticleStorage(MemLabelId label);
+    ParticleStorage(const ParticleStorage&) = delete;
+    ParticleStorage& operator=(const ParticleStorage&) = delete;
 
     size_t count() const { return position[0].size(); }
     size_t capacity() const { return position[0].capacity(); }

@@ -4,7 +4,7 @@
 
 // A curve of at most three keys over 0..1 as two cubics, so that update loops evaluate it without
 // a key search. Coefficients are stored highest power first: a3, a2, a1, a0.
-struct TwoSegmentPolyCurve
+struct PolynomialCurve
 {
     float segments[2][4];
     float splitTime;
@@ -30,7 +30,7 @@ struct TwoSegmentPolyCurve
     // four coefficients.
     struct Lanes
     {
-        explicit Lanes(const TwoSegmentPolyCurve& curve)
+        explicit Lanes(const PolynomialCurve& curve)
         {
             split = Lane4Splat(curve.splitTime);
             for (int k = 0; k < 4; ++k)

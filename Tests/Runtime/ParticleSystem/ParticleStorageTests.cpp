@@ -1,4 +1,4 @@
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -7,7 +7,7 @@
 namespace
 {
 // n live particles, numbered through their seed and x position.
-void Fill(ParticleSystemParticleArrays& p, size_t n)
+void Fill(ParticleStorage& p, size_t n)
 {
     p.reserve((n + 31) & ~size_t(31));
     p.resize(n);
@@ -38,9 +38,9 @@ ParticleSystemParticle Record(float startLifetime, float remainingLifetime)
 }
 } // namespace
 
-TEST(ParticleSystemParticleArraysTest, ReserveTakesExactlyWhatIsAskedAndNeverShrinks)
+TEST(ParticleStorageTests, ReserveTakesExactlyWhatIsAskedAndNeverShrinks)
 {
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     p.enableAxisOfRotation();
     p.reserve(64);
     EXPECT_EQ(64u, p.capacity());
@@ -55,7 +55,7 @@ TEST(ParticleSystemParticleArraysTest, ReserveTakesExactlyWhatIsAskedAndNeverShr
     EXPECT_EQ(100u, p.axisOfRotation[2].size());
 }
 
-TEST(ParticleSystemParticleArraysTest, FromRecordsStoresAgeFromLifetimes)
+TEST(ParticleStorageTests, FromRecordsStoresAgeFromLifetimes)
 {
     struct Case
     {
@@ -64,9 +64,9 @@ TEST(ParticleSystemParticleArraysTest, FromRecordsStoresAgeFromLifetimes)
         float age;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{0.0f, 0.0f, 0.0f},  {inf, 3.0f, 0.0f},    {2.0f, 0.0f, 100.00001f},
+    const Case cases[] = {{0.0f, 0.0f, 0.0f},        {inf, 3.0f, 0.0f},   {2.0f, 0.0f, 100.00001f},
                           {2.0f, -1.0f, 100.00001f}, {4.0f, 1.0f, 75.0f}, {4.0f, 4.0f, 0.0f}};
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     Fill(p, 1);
     for (const Case& c : cases)
     {
@@ -77,9 +77,9 @@ TEST(ParticleSystemParticleArraysTest, FromRecordsStoresAgeFromLifetimes)
     }
 }
 
-TEST(ParticleSystemParticleArraysTest, RecordsReportDefaultsForAbsentGroups)
+TEST(ParticleStorageTests, RecordsReportDefaultsForAbsentGroups)
 {
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     Fill(p, 3);
     ParticleSystemParticle out;
     p.toRecords(&out, 1, 2);
@@ -106,9 +106,9 @@ TEST(ParticleSystemParticleArraysTest, RecordsReportDefaultsForAbsentGroups)
     EXPECT_FLOAT_EQ(1.0f, out.remainingLifetime);
 }
 
-TEST(ParticleSystemParticleArraysTest, SwitchOnFillsAndKeepsCopiesOfX)
+TEST(ParticleStorageTests, SwitchOnFillsAndKeepsCopiesOfX)
 {
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     Fill(p, 5);
     p.enableCurrentSize();
     for (size_t i = 0; i < 5; ++i)
@@ -133,9 +133,9 @@ TEST(ParticleSystemParticleArraysTest, SwitchOnFillsAndKeepsCopiesOfX)
     EXPECT_EQ(3.0f, p.angularVelocity[2][4]);
 }
 
-TEST(ParticleSystemParticleArraysTest, ResizeGivesNewSlotsEmptyTrailsAndZeroCustomData)
+TEST(ParticleStorageTests, ResizeGivesNewSlotsEmptyTrailsAndZeroCustomData)
 {
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     Fill(p, 2);
     p.enableTrailHistory();
     p.enableCustomData(1);
@@ -153,7 +153,7 @@ TEST(ParticleSystemParticleArraysTest, ResizeGivesNewSlotsEmptyTrailsAndZeroCust
     EXPECT_EQ(0.0f, p.customData[1][0][39]);
 }
 
-TEST(ParticleSystemParticleArraysTest, TrailRingGrowthKeepsEntriesOldestFirst)
+TEST(ParticleStorageTests, TrailRingGrowthKeepsEntriesOldestFirst)
 {
     ParticleTrailHistory ring(kMemParticles);
     ring.Resize(2);
@@ -173,7 +173,7 @@ TEST(ParticleSystemParticleArraysTest, TrailRingGrowthKeepsEntriesOldestFirst)
         EXPECT_EQ(values[j], ring.Entry(1, j)[0]);
 }
 
-TEST(ParticleSystemParticleArraysTest, BitsetKeepsBitsAboveTheCountClear)
+TEST(ParticleStorageTests, BitsetKeepsBitsAboveTheCountClear)
 {
     ParticleSystemBitset bits(kMemParticles);
     bits.Resize(40, true);
@@ -188,18 +188,18 @@ TEST(ParticleSystemParticleArraysTest, BitsetKeepsBitsAboveTheCountClear)
     EXPECT_EQ(0u, bits.GetWordCount());
 }
 
-TEST(ParticleSystemParticleArraysTest, KillMovesTheLastParticleAndOffersTheDeadOne)
+TEST(ParticleStorageTests, KillMovesTheLastParticleAndOffersTheDeadOne)
 {
     struct Offered
     {
         std::vector<uint32_t> seeds;
-        static void Record(void* context, ParticleSystemParticleArrays& p, size_t index)
+        static void Record(void* context, ParticleStorage& p, size_t index)
         {
             static_cast<Offered*>(context)->seeds.push_back(p.randomSeed[index]);
         }
     } offered;
     const ParticleDeathHook hook = {&Offered::Record, &offered};
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     Fill(p, 4);
     p.enableLights();
     p.enableTrailHistory();
@@ -221,9 +221,9 @@ TEST(ParticleSystemParticleArraysTest, KillMovesTheLastParticleAndOffersTheDeadO
     EXPECT_EQ(3u, p.randomSeed[1]);
 }
 
-TEST(ParticleSystemParticleArraysTest, SmallerAccumulatorCountKeepsTheArrays)
+TEST(ParticleStorageTests, SmallerAccumulatorCountKeepsTheArrays)
 {
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     Fill(p, 3);
     p.setEmitAccumulatorCount(2);
     p.emitAccumulator[1][2] = 0.5f;
@@ -236,9 +236,9 @@ TEST(ParticleSystemParticleArraysTest, SmallerAccumulatorCountKeepsTheArrays)
     EXPECT_EQ(0.0f, p.emitAccumulator[1][2]);
 }
 
-TEST(ParticleSystemParticleArraysTest, InsideTriggerBitsAndTriggerLists)
+TEST(ParticleStorageTests, InsideTriggerBitsAndTriggerLists)
 {
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     Fill(p, 2);
     p.setUsesInsideTrigger(true);
     p.insideTrigger.Set(1, true);
@@ -252,9 +252,9 @@ TEST(ParticleSystemParticleArraysTest, InsideTriggerBitsAndTriggerLists)
     EXPECT_EQ(0u, p.insideTrigger.GetBitCount());
 }
 
-TEST(ParticleSystemParticleArraysTest, LastShareReleasedIsReported)
+TEST(ParticleStorageTests, LastShareReleasedIsReported)
 {
-    ParticleSystemParticleArrays p(kMemParticles);
+    ParticleStorage p(kMemParticles);
     p.acquireShare();
     EXPECT_FALSE(p.releaseShare());
     EXPECT_TRUE(p.releaseShare());

@@ -1,4 +1,4 @@
-#include "Runtime/ParticleSystem/TwoSegmentPolyCurve.h"
+#include "Runtime/ParticleSystem/PolynomialCurve.h"
 #include <algorithm>
 #include <cmath>
 
@@ -26,7 +26,7 @@ float DoubleIntegral(const float* c, float x)
 }
 } // namespace
 
-bool TwoSegmentPolyCurve::Build(const AnimationCurve& curve, float multiplier)
+bool PolynomialCurve::Build(const AnimationCurve& curve, float multiplier)
 {
     const int keyCount = curve.GetKeyCount();
     if (keyCount > 3 || curve.HasWeightedKeys())
@@ -73,13 +73,13 @@ bool TwoSegmentPolyCurve::Build(const AnimationCurve& curve, float multiplier)
     return true;
 }
 
-void TwoSegmentPolyCurve::Integrate()
+void PolynomialCurve::Integrate()
 {
     for (float* c : segments)
         Scale(c, 0.25f, 1.0f / 3.0f, 0.5f, 1.0f);
 }
 
-void TwoSegmentPolyCurve::DoubleIntegrate()
+void PolynomialCurve::DoubleIntegrate()
 {
     const float* c = segments[0];
     const float s = splitTime;
@@ -88,14 +88,14 @@ void TwoSegmentPolyCurve::DoubleIntegrate()
         Scale(segment, 1.0f / 20.0f, 1.0f / 12.0f, 1.0f / 6.0f, 0.5f);
 }
 
-float TwoSegmentPolyCurve::EvaluateIntegrated(float t) const
+float PolynomialCurve::EvaluateIntegrated(float t) const
 {
     if (t <= splitTime)
         return Integral(segments[0], t);
     return Integral(segments[0], splitTime) + Integral(segments[1], t - splitTime);
 }
 
-float TwoSegmentPolyCurve::EvaluateDoubleIntegrated(float t) const
+float PolynomialCurve::EvaluateDoubleIntegrated(float t) const
 {
     const float after = std::max(t - splitTime, 0.0f);
     return DoubleIntegral(segments[0], std::min(t, splitTime)) + after * integralAtSplit +

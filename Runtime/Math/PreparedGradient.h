@@ -4,7 +4,7 @@
 
 // A gradient sampled at its key times, so that particles find their colour with one search in
 // sixteen entries and a multiply by a stored reciprocal instead of a division.
-struct GradientLookupTable
+struct PreparedGradient
 {
     static const int kMaxEntries = 16;
 

@@ -1,4 +1,4 @@
-#include "Runtime/ParticleSystem/ParticleSystemParticleArrays.h"
+#include "Runtime/ParticleSystem/ParticleStorage.h"
 #include <algorithm>
 #include <cmath>
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -11,7 +11,7 @@
 namespace
 {
 // The arrays every store has.
-template <class Visit> void VisitAlwaysPresentArrays(ParticleSystemParticleArrays& p, Visit visit)
+template <class Visit> void VisitAlwaysPresentArrays(ParticleStorage& p, Visit visit)
 {
     for (int i = 0; i < 3; ++i)
     {
@@ -27,7 +27,7 @@ template <class Visit> void VisitAlwaysPresentArrays(ParticleSystemParticleArray
     visit(p.invStartLifetime);
 }
 
-bool HasOptionalArrays(const ParticleSystemParticleArrays& p)
+bool HasOptionalArrays(const ParticleStorage& p)
 {
     // One test for the common store without optional groups, which removal runs for every death.
     return (p.usesEmitterVelocity | p.usesAxisOfRotation | p.uses3DRotation | p.usesAngularVelocity | p.uses3DSize |
@@ -36,7 +36,7 @@ bool HasOptionalArrays(const ParticleSystemParticleArrays& p)
 }
 
 // The arrays of switched-on groups; with all, also those of groups that are off.
-template <class Visit> void VisitOptionalArrays(ParticleSystemParticleArrays& p, bool all, Visit visit)
+template <class Visit> void VisitOptionalArrays(ParticleStorage& p, bool all, Visit visit)
 {
     if (all || p.usesEmitterVelocity)
         for (ParticleFloatArray& a : p.emitterVelocity)
@@ -92,7 +92,7 @@ template <class Visit> void VisitOptionalArrays(ParticleSystemParticleArrays& p,
                 visit(a);
 }
 
-template <class Visit> void VisitArrays(ParticleSystemParticleArrays& p, bool all, Visit visit)
+template <class Visit> void VisitArrays(ParticleStorage& p, bool all, Visit visit)
 {
     VisitAlwaysPresentArrays(p, visit);
     VisitOptionalArrays(p, all, visit);
@@ -121,11 +121,11 @@ float ReadOr(const ParticleFloatArray& a, bool present, size_t i, float fallback
 }
 } // namespace
 
-ParticleSystemParticleArrays::ParticleSystemParticleArrays(MemLabelId label)
+ParticleStorage::ParticleStorage(MemLabelId label)
     : hasLight(label), collisionEvents(label), insideTrigger(label), trailHistory(label), usesAxisOfRotation(0),
       usesAngularVelocity(0), usesCurrentSize(0), uses3DRotation(0), uses3DSize(0), usesEmitterVelocity(0),
-      usesNoiseSum(0), usesNoiseImpulse(0), usesSpeedModifier(0), usesLights(0), usesTrailHistory(0),
-      usesCustomData{0, 0}, sendsCollisionEvents(0), usesInsideTrigger(0), usesRibbonGroup(0),
+      usesNoiseSum(0), usesNoiseImpulse(0), usesSpeedModifier(0), usesLights(0),
+      usesTrailHistory(0), usesCustomData{0, 0}, sendsCollisionEvents(0), usesInsideTrigger(0), usesRibbonGroup(0),
       emitAccumulatorCount(0), shareCount(1)
 {
     VisitArrays(*this, true, [label](auto& a) { a.set_memory_label(label); });
@@ -133,7 +133,7 @@ ParticleSystemParticleArrays::ParticleSystemParticleArrays(MemLabelId label)
         list.set_memory_label(label);
 }
 
-void ParticleSystemParticleArrays::reserve(size_t n)
+void ParticleStorage::reserve(size_t n)
 {
     if (capacity() >= n)
         return;
@@ -146,7 +146,7 @@ void ParticleSystemParticleArrays::reserve(size_t n)
         trailHistory.Resize(n);
 }
 
-void ParticleSystemParticleArrays::resize(size_t n)
+void ParticleStorage::resize(size_t n)
 {
     const size_t old = count();
     if (n == old)
@@ -170,7 +170,7 @@ void ParticleSystemParticleArrays::resize(size_t n)
     }
 }
 
-void ParticleSystemParticleArrays::enableAxisOfRotation()
+void ParticleStorage::enableAxisOfRotation()
 {
     usesAxisOfRotation = 1;
     SwitchOn(axisOfRotation[0], capacity(), count(), 0.0f);
@@ -178,7 +178,7 @@ void ParticleSystemParticleArrays::enableAxisOfRotation()
     SwitchOn(axisOfRotation[2], capacity(), count(), 0.0f);
 }
 
-void ParticleSystemParticleArrays::enableAngularVelocity()
+void ParticleStorage::enableAngularVelocity()
 {
     usesAngularVelocity = 1;
     SwitchOn(angularVelocity[2], capacity(), count(), 0.0f);
@@ -189,7 +189,7 @@ void ParticleSystemParticleArrays::enableAngularVelocity()
     }
 }
 
-void ParticleSystemParticleArrays::enableCurrentSize()
+void ParticleStorage::enableCurrentSize()
 {
     usesCurrentSize = 1;
     SwitchOn(currentSize[0], capacity(), count(), 0.0f);
@@ -200,7 +200,7 @@ void ParticleSystemParticleArrays::enableCurrentSize()
     }
 }
 
-void ParticleSystemParticleArrays::enable3DRotation()
+void ParticleStorage::enable3DRotation()
 {
     uses3DRotation = 1;
     SwitchOn(rotation[0], capacity(), count(), 0.0f);
@@ -213,7 +213,7 @@ void ParticleSystemParticleArrays::enable3DRotation()
     }
 }
 
-void ParticleSystemParticleArrays::enable3DSize()
+void ParticleStorage::enable3DSize()
 {
     uses3DSize = 1;
     for (int axis = 1; axis < 3; ++axis)
@@ -224,68 +224,68 @@ void ParticleSystemParticleArrays::enable3DSize()
     }
 }
 
-void ParticleSystemParticleArrays::enableEmitterVelocity()
+void ParticleStorage::enableEmitterVelocity()
 {
     usesEmitterVelocity = 1;
     for (ParticleFloatArray& a : emitterVelocity)
         SwitchOn(a, capacity(), count(), 0.0f);
 }
 
-void ParticleSystemParticleArrays::enableNoiseSum()
+void ParticleStorage::enableNoiseSum()
 {
     usesNoiseSum = 1;
     for (ParticleFloatArray& a : noiseSum)
         SwitchOn(a, capacity(), count(), 0.0f);
 }
 
-void ParticleSystemParticleArrays::enableNoiseImpulse()
+void ParticleStorage::enableNoiseImpulse()
 {
     usesNoiseImpulse = 1;
     for (ParticleFloatArray& a : noiseImpulse)
         SwitchOn(a, capacity(), count(), 0.0f);
 }
 
-void ParticleSystemParticleArrays::enableSpeedModifier()
+void ParticleStorage::enableSpeedModifier()
 {
     usesSpeedModifier = 1;
     SwitchOn(speedModifier, capacity(), count(), 1.0f);
 }
 
-void ParticleSystemParticleArrays::enableLights()
+void ParticleStorage::enableLights()
 {
     usesLights = 1;
     hasLight.Resize(capacity(), false);
     hasLight.ClearAll();
 }
 
-void ParticleSystemParticleArrays::enableTrailHistory()
+void ParticleStorage::enableTrailHistory()
 {
     usesTrailHistory = 1;
     trailHistory.Resize(capacity());
     trailHistory.ResetRows(0, trailHistory.GetRowCapacity());
 }
 
-void ParticleSystemParticleArrays::enableRibbonGroup()
+void ParticleStorage::enableRibbonGroup()
 {
     usesRibbonGroup = 1;
     SwitchOn(ribbonGroup, capacity(), count(), 0u);
 }
 
-void ParticleSystemParticleArrays::enableCustomData(int slot)
+void ParticleStorage::enableCustomData(int slot)
 {
     usesCustomData[slot] = 1;
     for (ParticleFloatArray& a : customData[slot])
         SwitchOn(a, capacity(), count(), 0.0f);
 }
 
-void ParticleSystemParticleArrays::setEmitAccumulatorCount(int n)
+void ParticleStorage::setEmitAccumulatorCount(int n)
 {
     for (int k = emitAccumulatorCount; k < n; ++k)
         SwitchOn(emitAccumulator[k], capacity(), count(), 0.0f);
     emitAccumulatorCount = n;
 }
 
-void ParticleSystemParticleArrays::setSendsCollisionEvents(bool on)
+void ParticleStorage::setSendsCollisionEvents(bool on)
 {
     if ((sendsCollisionEvents != 0) == on)
         return;
@@ -294,7 +294,7 @@ void ParticleSystemParticleArrays::setSendsCollisionEvents(bool on)
         collisionEvents.clear();
 }
 
-void ParticleSystemParticleArrays::setUsesInsideTrigger(bool on)
+void ParticleStorage::setUsesInsideTrigger(bool on)
 {
     if ((usesInsideTrigger != 0) == on)
         return;
@@ -310,7 +310,7 @@ void ParticleSystemParticleArrays::setUsesInsideTrigger(bool on)
     }
 }
 
-void ParticleSystemParticleArrays::copyParticle(size_t dst, size_t src)
+void ParticleStorage::copyParticle(size_t dst, size_t src)
 {
     const auto copy = [dst, src](auto& a) { a[dst] = a[src]; };
     VisitAlwaysPresentArrays(*this, copy);
@@ -322,7 +322,7 @@ void ParticleSystemParticleArrays::copyParticle(size_t dst, size_t src)
         trailHistory.CopyRow(dst, src);
 }
 
-void ParticleSystemParticleArrays::toRecords(ParticleSystemParticle* records, size_t n, size_t first) const
+void ParticleStorage::toRecords(ParticleSystemParticle* records, size_t n, size_t first) const
 {
     for (size_t r = 0; r < n; ++r)
     {
@@ -335,8 +335,9 @@ void ParticleSystemParticleArrays::toRecords(ParticleSystemParticle* records, si
         out.emitterVelocity = Vector3f(ReadOr(emitterVelocity[0], ev, i, 0.0f), ReadOr(emitterVelocity[1], ev, i, 0.0f),
                                        ReadOr(emitterVelocity[2], ev, i, 0.0f));
         const bool axis = usesAxisOfRotation != 0;
-        out.axisOfRotation = Vector3f(ReadOr(axisOfRotation[0], axis, i, 0.0f), ReadOr(axisOfRotation[1], axis, i, 0.0f),
-                                      ReadOr(axisOfRotation[2], axis, i, 1.0f));
+        out.axisOfRotation =
+            Vector3f(ReadOr(axisOfRotation[0], axis, i, 0.0f), ReadOr(axisOfRotation[1], axis, i, 0.0f),
+                     ReadOr(axisOfRotation[2], axis, i, 1.0f));
         const bool r3 = uses3DRotation != 0;
         out.rotation = Vector3f(ReadOr(rotation[0], r3, i, 0.0f), ReadOr(rotation[1], r3, i, 0.0f), rotation[2][i]);
         if (usesAngularVelocity)
@@ -357,7 +358,7 @@ void ParticleSystemParticleArrays::toRecords(ParticleSystemParticle* records, si
     }
 }
 
-void ParticleSystemParticleArrays::fromRecords(const ParticleSystemParticle* records, size_t n, size_t first)
+void ParticleStorage::fromRecords(const ParticleSystemParticle* records, size_t n, size_t first)
 {
     for (size_t r = 0; r < n; ++r)
     {
@@ -421,15 +422,14 @@ void ParticleSystemParticleArrays::fromRecords(const ParticleSystemParticle* rec
     }
 }
 
-void ParticleSystemParticleArrays::sortCollisionEvents()
+void ParticleStorage::sortCollisionEvents()
 {
     std::sort(collisionEvents.begin(), collisionEvents.end(),
-              [](const ParticleCollisionEvent& a, const ParticleCollisionEvent& b) {
-                  return a.colliderInstanceID < b.colliderInstanceID;
-              });
+              [](const ParticleCollisionEvent& a, const ParticleCollisionEvent& b)
+              { return a.colliderInstanceID < b.colliderInstanceID; });
 }
 
-void ParticleSystemParticleArrays::sendCollisionMessages(Vuruz::Component& system)
+void ParticleStorage::sendCollisionMessages(Vuruz::Component& system)
 {
     GameObject* systemObject = system.GetGameObjectPtr();
     if (systemObject == nullptr)
@@ -455,7 +455,7 @@ void ParticleSystemParticleArrays::sendCollisionMessages(Vuruz::Component& syste
     }
 }
 
-void ParticleSystemParticleArrays::sendTriggerMessage(Vuruz::Component& system)
+void ParticleStorage::sendTriggerMessage(Vuruz::Component& system)
 {
     system.SendMessageAny(EngineMessages::OnParticleTrigger, MessageData());
     // The callback may have revived particles past their lifetime.
@@ -463,7 +463,7 @@ void ParticleSystemParticleArrays::sendTriggerMessage(Vuruz::Component& system)
         age = std::min(age, kParticleDeadAgePercent);
 }
 
-void ParticleSystemParticleArrays::clearTriggerLists()
+void ParticleStorage::clearTriggerLists()
 {
     for (dynamic_array<uint32_t>& list : triggerLists)
         list.clear();
