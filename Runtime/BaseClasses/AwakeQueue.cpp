@@ -157,6 +157,7 @@ void AwakeQueue::RegisterAll()
     // The tables grow once for the whole queue instead of rebuilding at every doubling.
     uint32_t countsByTypeIndex[Vuruz::Type::kMaxRuntimeTypeCount] = {};
     size_t total = 0;
+    uint32_t typeIndexEnd = 0;
     for (int q = 0; q < kQueueCount; ++q)
     {
         for (const Item& item : m_Buckets[q])
@@ -164,12 +165,15 @@ void AwakeQueue::RegisterAll()
             const RuntimeTypeIndex index = item.type != nullptr ? item.type->GetRuntimeTypeIndex()
                                                                 : Vuruz::Type::kMaxRuntimeTypeCount;
             if (index < Vuruz::Type::kMaxRuntimeTypeCount)
+            {
                 ++countsByTypeIndex[index];
+                typeIndexEnd = std::max(typeIndexEnd, index + 1);
+            }
         }
         total += m_Buckets[q].size();
     }
     if (total != 0)
-        ReserveObjectRegistrationsNoLock(total, countsByTypeIndex);
+        ReserveObjectRegistrationsNoLock(total, countsByTypeIndex, typeIndexEnd);
     for (int q = 0; q < kQueueCount; ++q)
     {
         const dynamic_array<Item>& items = m_Buckets[q];

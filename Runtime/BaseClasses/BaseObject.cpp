@@ -235,11 +235,11 @@ void RegisterObjectNoLock(Object* object)
     RegisterObjectInMaps(object);
 }
 
-void ReserveObjectRegistrationsNoLock(size_t count, const uint32_t* countsByTypeIndex)
+void ReserveObjectRegistrationsNoLock(size_t count, const uint32_t* countsByTypeIndex, uint32_t typeIndexEnd)
 {
     // A table that cannot grow now grows entry by entry later, as it would without the reservation.
     s_IDToObject->reserve(count);
-    for (uint32_t index = 0; index < Vuruz::Type::kMaxRuntimeTypeCount; ++index)
+    for (uint32_t index = 0; index < typeIndexEnd && index < Vuruz::Type::kMaxRuntimeTypeCount; ++index)
         if (countsByTypeIndex[index] != 0)
             s_TypeSets[index].reserve(countsByTypeIndex[index]);
 }

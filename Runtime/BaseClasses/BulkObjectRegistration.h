@@ -4,5 +4,5 @@
 
 // Room in the instance-ID map for `count` more objects and in each type's set for its share, so that
 // registering a whole load rebuilds each table at most once. countsByTypeIndex holds one count per
-// runtime type index (Vuruz::Type::kMaxRuntimeTypeCount of them). Under the object-creation lock.
-void ReserveObjectRegistrationsNoLock(size_t count, const uint32_t* countsByTypeIndex);
+// runtime type index below typeIndexEnd. Under the object-creation lock.
+void ReserveObjectRegistrationsNoLock(size_t count, const uint32_t* countsByTypeIndex, uint32_t typeIndexEnd);
