@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include <algorithm>
+#include "Runtime/BaseClasses/BulkObjectRegistration.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -153,6 +154,26 @@ void AwakeQueue::RegisterAll()
     // Counted from before the first entry: an ID registered twice, or one that named another
     // object, changes the count and every later walk looks its IDs up.
     m_RegisteredChangeCount = GetInstanceIDMapChangeCount();
+    // The tables grow once for the whole queue instead of rebuilding at every doubling.
+    uint32_t countsByTypeIndex[Vuruz::Type::kMaxRuntimeTypeCount] = {};
+    size_t total = 0;
+    uint32_t typeIndexEnd = 0;
+    for (int q = 0; q < kQueueCount; ++q)
+    {
+        for (const Item& item : m_Buckets[q])
+        {
+            const RuntimeTypeIndex index = item.type != nullptr ? item.type->GetRuntimeTypeIndex()
+                                                                : Vuruz::Type::kMaxRuntimeTypeCount;
+            if (index < Vuruz::Type::kMaxRuntimeTypeCount)
+            {
+                ++countsByTypeIndex[index];
+                typeIndexEnd = std::max(typeIndexEnd, index + 1);
+            }
+        }
+        total += m_Buckets[q].size();
+    }
+    if (total != 0)
+        ReserveObjectRegistrationsNoLock(total, countsByTypeIndex, typeIndexEnd);
     for (int q = 0; q < kQueueCount; ++q)
     {
         const dynamic_array<Item>& items = m_Buckets[q];

@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include <algorithm>
 #include <atomic>
+#include "Runtime/BaseClasses/BulkObjectRegistration.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/InstanceIDMapChanges.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -232,6 +233,15 @@ void RegisterObjectNoLock(Object* object)
 {
     object->SetRuntimeTypeIndexFromType();
     RegisterObjectInMaps(object);
+}
+
+void ReserveObjectRegistrationsNoLock(size_t count, const uint32_t* countsByTypeIndex, uint32_t typeIndexEnd)
+{
+    // A table that cannot grow now grows entry by entry later, as it would without the reservation.
+    s_IDToObject->reserve(count);
+    for (uint32_t index = 0; index < typeIndexEnd && index < Vuruz::Type::kMaxRuntimeTypeCount; ++index)
+        if (countsByTypeIndex[index] != 0)
+            s_TypeSets[index].reserve(countsByTypeIndex[index]);
 }
 
 Object* Produce(const Vuruz::Type* expected, const Vuruz::Type* type, int32_t instanceID, MemLabelId label,
