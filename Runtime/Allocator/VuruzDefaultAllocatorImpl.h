@@ -232,6 +232,10 @@ VuruzDefaultAllocator<LowLevel>::VuruzDefaultAllocator(const char* name)
         region.highWord.store(0, std::memory_order_relaxed);
         region.root.store(nullptr, std::memory_order_relaxed);
     }
+    // Under the leak checker every freed block goes back to the heap: a cached block served again
+    // keeps the allocation stack of its first use, so a leak of it would be reported at the wrong
+    // site, and a write into it while it waits would be no use after free to the checker.
+#ifndef VURUZ_LEAK_CHECKED
     // Mapped, not taken from the heap; pages are touched only by the threads that use them. Without
     // a thread-exit hook a cache could hold blocks forever, so then there are no caches.
     const size_t bytes = sizeof(ThreadCache) * AllocatorThreadIndex::kMaxThreads;
@@ -240,16 +244,11 @@ VuruzDefaultAllocator<LowLevel>::VuruzDefaultAllocator(const char* name)
     if (memory != MAP_FAILED)
     {
         if (m_Statistics.HasThreadRecords() && AllocatorThreadIndex::RegisterThreadExitCallback(&OnThreadExit, this))
-        {
             m_Caches = static_cast<ThreadCache*>(memory);
-#ifdef VURUZ_LEAK_CHECKED
-            // Freed blocks wait in the caches, which are mapped memory the leak checker does not scan.
-            __lsan_register_root_region(memory, bytes);
-#endif
-        }
         else
             munmap(memory, bytes);
     }
+#endif
 }
 
 template <class LowLevel> VuruzDefaultAllocator<LowLevel>::~VuruzDefaultAllocator()
@@ -268,9 +267,6 @@ template <class LowLevel> VuruzDefaultAllocator<LowLevel>::~VuruzDefaultAllocato
                     FreeBlockMemory(block, 0);
                     block = next;
                 }
-#ifdef VURUZ_LEAK_CHECKED
-        __lsan_unregister_root_region(m_Caches, sizeof(ThreadCache) * AllocatorThreadIndex::kMaxThreads);
-#endif
         munmap(m_Caches, sizeof(ThreadCache) * AllocatorThreadIndex::kMaxThreads);
     }
     // Blocks still live are left alone; only the map's own nodes go.

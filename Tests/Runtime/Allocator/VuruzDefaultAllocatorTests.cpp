@@ -7,6 +7,9 @@
 #include <vector>
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace
 {
@@ -169,6 +172,26 @@ TEST(VuruzDefaultAllocator, FreedBlockKeptForReuseIsNotContainedAndCannotBeFreed
     allocator.Deallocate(q);
     EXPECT_EQ(allocator.GetAllocationCount(), 0);
     EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
+}
+
+// Under the leak checker a freed block goes straight back to the heap, which holds it as freed: a
+// use after free of it is reported, and a leak of a block made later is reported where that block
+// was made, not where a block it reused was.
+TEST(VuruzDefaultAllocator, UnderTheLeakCheckerAFreedBlockIsTheHeapsAtOnce)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only an AddressSanitizer build hands every freed block back";
+#else
+    DefaultAllocator allocator("ALLOC_TEST");
+    for (size_t size : {1, 48, 80, 256, 1024, 70000})
+    {
+        void* p = allocator.Allocate(size, 16);
+        ASSERT_NE(p, nullptr) << size;
+        EXPECT_FALSE(__asan_address_is_poisoned(p)) << size;
+        allocator.Deallocate(p);
+        EXPECT_TRUE(__asan_address_is_poisoned(p)) << size;
+    }
+#endif
 }
 
 TEST(VuruzDefaultAllocator, StatisticsBalanceUnderConcurrentUse)

@@ -586,7 +586,10 @@ TEST_F(PersistentManagerTest, MainThreadDereferenceDuringAPreloadThreadBulkLoadS
 
 TEST(PersistentManagerLifetime, CreationInstallsTheObjectModelHooksAndDestructionClearsThem)
 {
-    // In a child process: destruction empties the conversion table for the rest of the process.
+    // In a child process: destruction empties the conversion table for the rest of the process. The
+    // child runs the program afresh: a forked one inherits the heap locks that the read manager's
+    // thread may hold at the fork, and the leak check at its exit waited on them for ever.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             CreatePersistentManager();

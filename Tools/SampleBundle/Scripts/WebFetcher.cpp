@@ -20,6 +20,13 @@ void WebFetcher_Start(PlayerSample_WebFetcher* self)
 
 void WebFetcher_Update(PlayerSample_WebFetcher* self)
 {
+    // The request is done before the engine completes its operation, in the next frame's early
+    // update; a quit in between would drop that completion and leave the operation unreleased.
+    if (self->reported)
+    {
+        Application_QuitDefault();
+        return;
+    }
     if (self->request == nullptr || !VuruzWebRequest_get_isDone(self->request))
         return;
     int64_t status = VuruzWebRequest_get_responseCode(self->request);
@@ -34,13 +41,14 @@ void WebFetcher_Update(PlayerSample_WebFetcher* self)
         Debug_Log(reinterpret_cast<ScriptingObject*>(String_ConcatObjects(Text("WebFetcher: error "), reinterpret_cast<ScriptingObject*>(error))));
     VuruzWebRequest_Dispose(self->request);
     self->request = nullptr;
-    Application_QuitDefault();
+    self->reported = true;
 }
 
 VO2ROD_CLASS_BEGIN(PlayerSample_WebFetcher, VUZ_PLAYER_SAMPLE_IMAGE, "PlayerSample", "WebFetcher",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
 VO2ROD_FIELD(url, "System.String", kFieldAttrPublic);
 VO2ROD_FIELD(request, "VuruzEngine.Networking.VuruzWebRequest", kFieldAttrPrivate);
+VO2ROD_FIELD(reported, "System.Boolean", kFieldAttrPrivate);
 VO2ROD_METHOD("Start", WebFetcher_Start, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_METHOD("Update", WebFetcher_Update, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_CLASS_END()
