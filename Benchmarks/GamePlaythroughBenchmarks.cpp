@@ -2,8 +2,11 @@
 // bundle booting straight into it) playing its solution, and a bundle of one scene that holds only a
 // camera. Each iteration runs the player twice, to a short and a long frame bound, and takes the
 // difference over the frames between, so that start-up and the first scene's load fall out.
-// "x_real_time" is how much faster than 60 frames a second the headless frames run.
+// "x_real_time" is how much faster than 60 frames a second the headless frames run. The reference is a
+// raw GLES loop on the same Mesa context: the empty scene's surface (1125 x 2436, two samples as its
+// default quality level asks, depth and stencil) cleared, discarded and presented each frame.
 #include <benchmark/benchmark.h>
+#include <EGL/egl.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,8 @@
 #include <iterator>
 #include <string>
 #include "Benchmarks/Support/PlayerScratchFolder.h"
+#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/EAGL/GLFunctions.h"
 
 namespace
 {
@@ -123,4 +128,72 @@ void BM_EmptySceneHeadlessFrame(benchmark::State& state)
     MeasureFrames(state, Scratch() + "/Empty", "");
 }
 BENCHMARK(BM_EmptySceneHeadlessFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const int kScreenWidth = 1125;
+const int kScreenHeight = 2436;
+const int kScreenSamples = 2;
+
+void BM_RawClearAndPresentFrame(benchmark::State& state)
+{
+    EAGLContext* context = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3);
+    const GLFunctions* gl = GetPlatformGLFunctions();
+    if (context == nullptr || gl == nullptr || !EAGLContext::SetCurrentContext(context))
+    {
+        delete context;
+        state.SkipWithError("no GLES context");
+        return;
+    }
+    typedef void (*ClearColor)(float, float, float, float);
+    typedef void (*Clear)(unsigned);
+    typedef void (*Finish)();
+    const auto clearColor = reinterpret_cast<ClearColor>(eglGetProcAddress("glClearColor"));
+    const auto clear = reinterpret_cast<Clear>(eglGetProcAddress("glClear"));
+    const auto finish = reinterpret_cast<Finish>(eglGetProcAddress("glFinish"));
+    const unsigned kFramebuffer = 0x8D40, kRenderbuffer = 0x8D41, kRGBA8 = 0x8058, kDepth24Stencil8 = 0x88F0;
+    const unsigned kColorAttachment0 = 0x8CE0, kDepthAttachment = 0x8D00, kStencilAttachment = 0x8D20;
+    const unsigned kAllBuffers = 0x4500;
+    // The screen's own renderbuffer, presented, and the multisampled framebuffer the frame clears.
+    EAGLDrawable drawable;
+    drawable.width = kScreenWidth;
+    drawable.height = kScreenHeight;
+    GLFunctions::GLuint renderbuffers[3] = {};
+    gl->genRenderbuffers(3, renderbuffers);
+    gl->bindRenderbuffer(kRenderbuffer, renderbuffers[0]);
+    context->RenderbufferStorageFromDrawable(kRenderbuffer, &drawable);
+    gl->bindRenderbuffer(kRenderbuffer, renderbuffers[1]);
+    gl->renderbufferStorageMultisample(kRenderbuffer, kScreenSamples, kRGBA8, kScreenWidth, kScreenHeight);
+    gl->bindRenderbuffer(kRenderbuffer, renderbuffers[2]);
+    gl->renderbufferStorageMultisample(kRenderbuffer, kScreenSamples, kDepth24Stencil8, kScreenWidth,
+                                       kScreenHeight);
+    GLFunctions::GLuint framebuffer = 0;
+    gl->genFramebuffers(1, &framebuffer);
+    gl->bindFramebuffer(kFramebuffer, framebuffer);
+    gl->framebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, renderbuffers[1]);
+    gl->framebufferRenderbuffer(kFramebuffer, kDepthAttachment, kRenderbuffer, renderbuffers[2]);
+    gl->framebufferRenderbuffer(kFramebuffer, kStencilAttachment, kRenderbuffer, renderbuffers[2]);
+    const GLFunctions::GLenum attachments[] = {kColorAttachment0, kDepthAttachment, kStencilAttachment};
+    // As many frames as the player runs between its two bounds, finished before the clock stops.
+    const int64_t frames = kLongRun - kShortRun;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int64_t i = 0; i < frames; ++i)
+        {
+            gl->bindFramebuffer(kFramebuffer, framebuffer);
+            clearColor(0.55f, 0.75f, 0.9f, 1.0f);
+            clear(kAllBuffers);
+            gl->invalidateFramebuffer(kFramebuffer, 3, attachments);
+            gl->bindRenderbuffer(kRenderbuffer, renderbuffers[0]);
+            context->PresentRenderbuffer(kRenderbuffer);
+        }
+        finish();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count() / static_cast<double>(frames));
+    }
+    gl->deleteFramebuffers(1, &framebuffer);
+    gl->deleteRenderbuffers(3, renderbuffers);
+    EAGLContext::SetCurrentContext(nullptr);
+    delete context;
+}
+BENCHMARK(BM_RawClearAndPresentFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -139,6 +139,12 @@ public:
     GLuint GetProgram() const { return m_Program; }
     void BindFramebuffer(int slot, GLESObjectPair framebuffer);
     GLESObjectPair GetFramebuffer(int slot) const { return m_Framebuffers[slot]; }
+    // What a clear of the whole bound draw framebuffer left in its stencil, kept while nothing can have
+    // written stencil since: no draw that writes it, no other draw framebuffer, no blit or invalidation. A
+    // stencil-only clear to the same value is then a full pass that changes nothing.
+    void NoteStencilCleared(int value);
+    bool IsStencilKnownToBe(int value) const;
+    void ForgetStencilContents() { m_ClearedStencil = -1; }
     GLESObjectPair GenFramebuffer();
     void DeleteFramebuffer(GLESObjectPair& framebuffer, GLESObjectPair replacement);
     GLESObjectPair GenVertexArray();
@@ -240,6 +246,7 @@ private:
     void BindBufferSlot(int slot, GLuint name);
     void UnbindBufferEverywhere(GLuint name);
     void IssueEnable(int capability, bool enable);
+    void NoteDraw();
 
     GLESTables* m_Tables;
 
@@ -270,6 +277,8 @@ private:
 
     GLESContextHandle m_CurrentContext;
     bool m_CacheValid;
+    int m_ClearedStencil = -1;
+    GLESObjectPair m_ClearedStencilFramebuffer;
 };
 
 // The wrapper of the device that was initialised last (buffers, textures and the shell use it).

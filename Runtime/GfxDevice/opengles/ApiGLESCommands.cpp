@@ -24,6 +24,7 @@ GLenum Topology(int topology)
 
 void ApiGLES::DrawArrays(int topology, int firstVertex, int vertexCount, int instanceCount)
 {
+    NoteDraw();
     const GLenum mode = m_ProgramUsesTessellation ? GL_PATCHES : Topology(topology);
     if (instanceCount > 1 && HasInstancing())
         gl.glDrawArraysInstanced(mode, firstVertex, vertexCount, instanceCount);
@@ -34,6 +35,7 @@ void ApiGLES::DrawArrays(int topology, int firstVertex, int vertexCount, int ins
 void ApiGLES::DrawElements(int topology, uintptr_t indexByteOffset, int indexCount, int baseVertex,
                            int instanceCount, int indexSize)
 {
+    NoteDraw();
     const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
     if (indexSize == 4 && !caps.has32BitIndices)
     {
@@ -66,6 +68,7 @@ void ApiGLES::DrawElements(int topology, uintptr_t indexByteOffset, int indexCou
 
 void ApiGLES::DrawArraysIndirect(int topology, GLuint indirectBuffer, uintptr_t byteOffset)
 {
+    NoteDraw();
     if (!m_CacheValid || m_BufferBindings[kGLESBufferSlotDrawIndirect] != indirectBuffer)
     {
         m_BufferBindings[kGLESBufferSlotDrawIndirect] = indirectBuffer;
@@ -76,6 +79,7 @@ void ApiGLES::DrawArraysIndirect(int topology, GLuint indirectBuffer, uintptr_t 
 
 void ApiGLES::DrawElementsIndirect(int topology, GLuint indirectBuffer, uintptr_t byteOffset, int indexSize)
 {
+    NoteDraw();
     if (!m_CacheValid || m_BufferBindings[kGLESBufferSlotDrawIndirect] != indirectBuffer)
     {
         m_BufferBindings[kGLESBufferSlotDrawIndirect] = indirectBuffer;
@@ -86,6 +90,7 @@ void ApiGLES::DrawElementsIndirect(int topology, GLuint indirectBuffer, uintptr_
 
 void ApiGLES::DrawWithTransformFeedback(int topology, int vertexCount)
 {
+    NoteDraw();
     const GLenum mode = Topology(topology);
     gl.glBeginTransformFeedback(mode);
     gl.glDrawArrays(m_ProgramUsesTessellation ? GL_PATCHES : mode, 0, vertexCount);
@@ -123,7 +128,11 @@ void ApiGLES::Clear(GLbitfield mask, const float color[4], bool alphaOnly, int s
             gl.glClearDepth(double(depth));
     }
     if ((mask & GL_STENCIL_BUFFER_BIT) != 0)
+    {
+        // The caller notes the value when the clear covered the whole target.
+        ForgetStencilContents();
         gl.glClearStencil(stencil);
+    }
     gl.glClear(mask);
     // Back to the mask the current blend state wrote, not to all channels.
     if (alphaOnly)
@@ -134,6 +143,7 @@ void ApiGLES::BlitFramebuffer(GLESObjectPair source, int readBufferIndex, GLESOb
                               GLESObjectPair resolve, const GLESRect& sourceRect, const GLESRect& destinationRect,
                               int blitMaskIndex)
 {
+    ForgetStencilContents();
     const GLESObjectPair previousDraw = m_Framebuffers[0];
     const GLESObjectPair previousRead = m_Framebuffers[1];
     BindFramebuffer(0, source);

@@ -72,10 +72,40 @@ void ApiGLES::BindFramebuffer(int slot, GLESObjectPair framebuffer)
     if ((framebuffer.name == 0 && cached.name == 0) || cached == framebuffer)
         return;
     const GLenum target = m_Tables->GetFramebufferTarget(slot);
+    if (target != GL_READ_FRAMEBUFFER)
+        ForgetStencilContents();
     cached = framebuffer;
     if (target == GL_FRAMEBUFFER)
         m_Framebuffers[0] = m_Framebuffers[1] = framebuffer;
     gl.glBindFramebuffer(target, IsForeign(framebuffer) ? kForeignName : framebuffer.name);
+}
+
+void ApiGLES::NoteStencilCleared(int value)
+{
+    m_ClearedStencil = value & 0xFF;
+    m_ClearedStencilFramebuffer = m_Framebuffers[0];
+}
+
+bool ApiGLES::IsStencilKnownToBe(int value) const
+{
+    return m_CacheValid && m_ClearedStencil == (value & 0xFF) && m_ClearedStencilFramebuffer == m_Framebuffers[0];
+}
+
+// A draw writes stencil only through the stencil test, with a write mask and an operation other than keep.
+void ApiGLES::NoteDraw()
+{
+    if (m_ClearedStencil < 0 || !IsCapabilityEnabled(kGLESCapStencilTest))
+        return;
+    const StencilStateGLES* state = m_StencilState;
+    bool writes = state == nullptr || state->source.writeMask != 0;
+    if (state != nullptr && writes)
+    {
+        writes = false;
+        for (int i : {1, 2, 3, 5, 6, 7})
+            writes = writes || state->gl[i] != GL_KEEP;
+    }
+    if (writes)
+        ForgetStencilContents();
 }
 
 GLESObjectPair ApiGLES::GenFramebuffer()
@@ -346,6 +376,7 @@ void ApiGLES::ResetState(GLESContextRecord& context)
     const GraphicsCapsGLES& g = caps.gles;
     m_CurrentContext = GetCurrentGLContextOrSentinel();
     m_CacheValid = false;
+    ForgetStencilContents();
     ++m_VertexAttribGeneration;
     m_EnabledCaps = 0;
 

@@ -463,7 +463,10 @@ void FramebufferGLES::Invalidate(const bool colors[RenderTargetsDesc::kMaxColors
         attachments[count++] = windowSystem ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
     }
     if (count > 0)
+    {
+        m_Api.ForgetStencilContents();
         m_Api.gl.glInvalidateFramebuffer(GL_FRAMEBUFFER, count, attachments);
+    }
 }
 
 void FramebufferGLES::Clear(uint32_t flags, const float color[4], float depth, int stencil)
@@ -502,7 +505,20 @@ void FramebufferGLES::Clear(uint32_t flags, const float color[4], float depth, i
         mask |= GL_STENCIL_BUFFER_BIT;
         m_Api.gl.glStencilMask(255);
     }
+    // The screen overlay clears stencil right after the camera's own clear: on a software rasteriser a
+    // stencil-only clear reads and writes every depth sample.
+    if (mask == GL_STENCIL_BUFFER_BIT && m_Api.IsStencilKnownToBe(stencil))
+        return;
     m_Api.Clear(mask, color, false, stencil, depth);
+    if ((mask & GL_STENCIL_BUFFER_BIT) == 0)
+        return;
+    const bool scissored = m_Api.IsCapabilityEnabled(kGLESCapScissorTest);
+    const GLESRect& s = m_AppliedScissor;
+    if (!scissored || (s.x <= 0 && s.y <= 0 && s.x + s.width >= depthSurface->width &&
+                       s.y + s.height >= depthSurface->height))
+        m_Api.NoteStencilCleared(stencil);
+    else
+        m_Api.ForgetStencilContents();
 }
 
 void FramebufferGLES::DiscardContents(RenderSurfaceBase* surface)

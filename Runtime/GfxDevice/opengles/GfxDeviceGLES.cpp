@@ -299,6 +299,8 @@ void GfxDeviceGLES::EndFrame()
 // The shell's layer shows the frame; the device's own back buffer keeps it for read-back.
 void GfxDeviceGLES::PresentFrame()
 {
+    // The shell resolves and discards the screen's buffers with GL calls of its own.
+    m_Api.ForgetStencilContents();
     if (m_PresentsShellSurface)
         PresentFrameToShell(GetFrameStats());
 }

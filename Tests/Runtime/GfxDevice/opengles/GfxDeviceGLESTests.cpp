@@ -690,6 +690,53 @@ TEST_F(GfxDeviceGLESTest, StateObjectsAreInternedAndOnlyChangesReachGL)
     EXPECT_EQ(GL_LESS, GetInteger(*device, GL_DEPTH_FUNC));
 }
 
+// The screen overlay clears stencil after the camera cleared everything: when nothing can have written
+// stencil since, that full pass is left out; anything that might have is seen.
+TEST_F(GfxDeviceGLESTest, StencilOnlyClearIsLeftOutWhileTheStencilStillHoldsTheWholeClearsValue)
+{
+    Create();
+    GfxStencilState testOnly;
+    testOnly.enabled = 1;
+    testOnly.front.comparison = testOnly.back.comparison = kFuncEqual;
+    GfxStencilState replaces = testOnly;
+    replaces.front.passOperation = replaces.back.passOperation = kStencilOpReplace;
+    GfxDeviceGLES* const gles = device;
+    const auto drawWith = [gles](const GfxStencilState& state) {
+        gles->SetStencilState(gles->CreateStencilState(state), 1);
+        gles->GetApi().DrawArrays(0, 0, 0, 1);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> between;
+        int32_t value;
+        int clears;
+    };
+    const std::function<void()> none = [] {};
+    const Case cases[] = {
+        {"nothing between", none, none, 0, 0},
+        {"a draw that only tests stencil", none, [&] { drawWith(testOnly); }, 0, 0},
+        {"another value", none, none, 1, 1},
+        {"a draw that replaces stencil", none, [&] { drawWith(replaces); }, 0, 1},
+        {"a scissored first clear", [&] { device->SetScissorRect(GfxRectInt{0, 0, kSize / 2, kSize}); }, none, 0, 1},
+        {"state reset behind the device", none, [&] { device->InvalidateState(); }, 0, 1},
+        {"a present", none, [&] { device->PresentFrame(); }, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        device->SetStencilState(device->CreateStencilState(GfxStencilState()), 0);
+        device->DisableScissor();
+        c.before();
+        device->Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+        device->DisableScissor();
+        c.between();
+        GLCallCounter counter(device->GetApi());
+        device->Clear(kGfxClearStencil, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, c.value);
+        EXPECT_EQ(c.clears, counter.Count(glcount::k_glClear)) << c.name;
+    }
+}
+
 TEST_F(GfxDeviceGLESTest, RasterStateFoldsInGlobalBiasAndForcedCull)
 {
     Create();
