@@ -1,0 +1,3 @@
+#include "Classes/VuruzLandscapeLeftOnlyViewController.h"
+
+VuruzLandscapeLeftOnlyViewController::VuruzLandscapeLeftOnlyViewController() : VuruzOrientationLockedViewController(4) {}

@@ -1,0 +1,3 @@
+#include "Classes/VuruzLandscapeRightOnlyViewController.h"
+
+VuruzLandscapeRightOnlyViewController::VuruzLandscapeRightOnlyViewController() : VuruzOrientationLockedViewController(3) {}

@@ -1,0 +1,3 @@
+#include "Classes/VuruzPortraitUpsideDownOnlyViewController.h"
+
+VuruzPortraitUpsideDownOnlyViewController::VuruzPortraitUpsideDownOnlyViewController() : VuruzOrientationLockedViewController(2) {}
