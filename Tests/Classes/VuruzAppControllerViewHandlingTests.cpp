@@ -278,14 +278,15 @@ TEST_F(ViewHandlingTest, EachFixedOrientationHasItsOwnControllerClass)
         bool (*isClass)(ViewController*);
     } cases[] = {
         {1, 2, [](ViewController* c) { return dynamic_cast<VuruzPortraitOnlyViewController*>(c) != nullptr; }},
-        {2, 4, [](ViewController* c) { return dynamic_cast<VuruzPortraitUpsideDownOnlyViewController*>(c) != nullptr; }},
+        {2, 4,
+         [](ViewController* c) { return dynamic_cast<VuruzPortraitUpsideDownOnlyViewController*>(c) != nullptr; }},
         {3, 8, [](ViewController* c) { return dynamic_cast<VuruzLandscapeRightOnlyViewController*>(c) != nullptr; }},
         {4, 16, [](ViewController* c) { return dynamic_cast<VuruzLandscapeLeftOnlyViewController*>(c) != nullptr; }},
     };
     for (const auto& c : cases)
     {
-        auto* controller =
-            static_cast<VuruzOrientationLockedViewController*>(m_Controller->createVuruzViewControllerForOrientation(c.orientation));
+        auto* controller = static_cast<VuruzOrientationLockedViewController*>(
+            m_Controller->createVuruzViewControllerForOrientation(c.orientation));
         EXPECT_TRUE(c.isClass(controller)) << c.orientation;
         EXPECT_EQ(c.orientation, controller->GetOrientation());
         EXPECT_EQ(c.mask, controller->SupportedInterfaceOrientations());

@@ -47,8 +47,11 @@ TEST_F(KeyboardDelegateTest, TheLimitCutsWhatIsTypedAndDeletingIsAlwaysAllowed)
         const char* typed;
         const char* expected;
     } cases[] = {
-        {"abcd", 5, "xyz", "abcdx"}, {"abcde", 5, "x", "abcde"}, {"abcd", 0, "xyz", "abcdxyz"},
-        {"abcd", 5, "x", "abcdx"},   {"ab", 5, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "ab\xc3\xa9\xc3\xa9\xc3\xa9"},
+        {"abcd", 5, "xyz", "abcdx"},
+        {"abcde", 5, "x", "abcde"},
+        {"abcd", 0, "xyz", "abcdxyz"},
+        {"abcd", 5, "x", "abcdx"},
+        {"ab", 5, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "ab\xc3\xa9\xc3\xa9\xc3\xa9"},
     };
     for (const auto& c : cases)
     {
@@ -123,7 +126,8 @@ TEST_F(KeyboardDelegateTest, TheShellOpenMapsEngineValuesToPlatformOnes)
         int64_t platformType;
         int64_t autocorrectionType;
         int64_t appearance;
-    } cases[] = {{0, true, false, 0, 0, 0}, {7, false, true, 7, 1, 1}, {8, true, false, 0, 0, 0}, {10, false, false, 10, 1, 0}};
+    } cases[] = {
+        {0, true, false, 0, 0, 0}, {7, false, true, 7, 1, 1}, {8, true, false, 0, 0, 0}, {10, false, false, 10, 1, 0}};
     for (const auto& c : cases)
     {
         KeyboardOpen(c.type, c.autocorrection, true, false, c.alert, "ab", "hint", 5);
