@@ -1,3 +1,5 @@
 #include "Classes/VuruzLandscapeLeftOnlyViewController.h"
 
-VuruzLandscapeLeftOnlyViewController::VuruzLandscapeLeftOnlyViewController() : VuruzOrientationLockedViewController(4) {}
+VuruzLandscapeLeftOnlyViewController::VuruzLandscapeLeftOnlyViewController() : VuruzOrientationLockedViewController(4)
+{
+}

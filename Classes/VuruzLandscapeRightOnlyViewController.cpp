@@ -1,3 +1,5 @@
 #include "Classes/VuruzLandscapeRightOnlyViewController.h"
 
-VuruzLandscapeRightOnlyViewController::VuruzLandscapeRightOnlyViewController() : VuruzOrientationLockedViewController(3) {}
+VuruzLandscapeRightOnlyViewController::VuruzLandscapeRightOnlyViewController() : VuruzOrientationLockedViewController(3)
+{
+}

@@ -1,3 +1,6 @@
 #include "Classes/VuruzPortraitUpsideDownOnlyViewController.h"
 
-VuruzPortraitUpsideDownOnlyViewController::VuruzPortraitUpsideDownOnlyViewController() : VuruzOrientationLockedViewController(2) {}
+VuruzPortraitUpsideDownOnlyViewController::VuruzPortraitUpsideDownOnlyViewController()
+    : VuruzOrientationLockedViewController(2)
+{
+}
