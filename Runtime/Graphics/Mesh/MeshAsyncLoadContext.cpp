@@ -31,6 +31,7 @@ void MeshAsyncLoadContext::Reset()
     indexSize = 2;
     indexCount = 0;
     dynamicUsage = usageHint = 0;
+    collisionData = nullptr;
     mesh = nullptr;
     meshName.clear();
     for (GfxBuffer*& b : vertexBuffers)
@@ -39,7 +40,7 @@ void MeshAsyncLoadContext::Reset()
     needsConversion = false;
     readData = deviceData = nullptr;
     m_Status.store(kPending);
-    m_UploadCommand = AsyncUploadHandle();
+    uploadCommand = AsyncUploadHandle();
 }
 
 void MeshAsyncLoadContext::Fill(Mesh& owner)
@@ -63,6 +64,7 @@ void MeshAsyncLoadContext::Fill(Mesh& owner)
     indexCount = static_cast<uint32_t>(shared.indexBuffer.size() / indexSize);
     indexData = shared.indexBuffer.data();
     meshName = owner.GetName();
+    collisionData = &owner.GetCollisionMeshForUpdate();
     mesh = &owner;
 }
 
@@ -96,6 +98,15 @@ void MeshAsyncLoadContext::ConvertAndCreateBuffers()
                           fileLayout.GetLayout().streams, fileLayout.GetLayout().channels, readData,
                           deviceLayout.GetLayout().streams, deviceLayout.GetLayout().channels,
                           const_cast<uint8_t*>(deviceData));
+    // The mesh holds no vertex bytes of its own: collision meshes are cooked from the device copy,
+    // lent to the mesh's vertex data only for that.
+    if ((mesh->GetMeshUsageFlags() & (0x8 | 0x10)) != 0)
+    {
+        VertexData& vertices = mesh->m_SharedData->vertexData;
+        vertices.LendData(const_cast<uint8_t*>(deviceData));
+        collisionData->CookRequested(*mesh);
+        vertices.LendData(nullptr);
+    }
     GfxDevice& device = GetGfxDevice();
     for (int s = 0; s < int(kMaxVertexStreams); ++s)
     {

@@ -33,6 +33,7 @@ public:
     const uint8_t* indexData = nullptr;
     uint32_t indexSize = 2, indexCount = 0;
     uint32_t dynamicUsage = 0, usageHint = 0;
+    struct CollisionMeshData* collisionData = nullptr;
     Mesh* mesh = nullptr;
     core::string meshName;
     GfxBuffer* vertexBuffers[4] = {};
@@ -40,6 +41,8 @@ public:
     bool needsConversion = false;
     const uint8_t* readData = nullptr;
     const uint8_t* deviceData = nullptr;
+    // The upload manager's command of the queued read.
+    AsyncUploadHandle uploadCommand;
 
     Status GetStatus() const { return static_cast<Status>(m_Status.load(std::memory_order_acquire)); }
 
@@ -59,5 +62,4 @@ private:
     AtomicNode m_PoolLink = {};
     std::atomic<int32_t> m_Status{kPending};
     std::atomic<int32_t> m_RefCount{0};
-    AsyncUploadHandle m_UploadCommand;
 };

@@ -27,22 +27,22 @@ void Mesh::StartAsyncRead(MeshAsyncLoadContext& context)
     callbacks.readCallback = &MeshAsyncLoadContext::OnRead;
     callbacks.uploadCallback = &MeshAsyncLoadContext::OnUpload;
     callbacks.userData = &context;
-    context.m_UploadCommand =
+    context.uploadCommand =
         manager->QueueUpload(context.path.c_str(), context.fileOffset, context.fileSize, uint32_t(extra), callbacks);
 }
 
 int32_t Mesh::WaitForAsyncData(MeshAsyncLoadContext& context)
 {
-    if (AsyncUploadManager::IsUploadDone(context.m_UploadCommand) &&
+    if (AsyncUploadManager::IsUploadDone(context.uploadCommand) &&
         context.GetStatus() != MeshAsyncLoadContext::kPending)
         return context.GetStatus();
-    if (context.m_UploadCommand.command != nullptr)
+    if (context.uploadCommand.command != nullptr)
     {
         const AsyncUploadSettings settings = GetAsyncUploadQualitySettings().buffer;
         if (GfxDevice* device = GetUncheckedGfxDevice())
-            device->WaitForAsyncUpload(context.m_UploadCommand, settings);
+            device->WaitForAsyncUpload(context.uploadCommand, settings);
         else if (AsyncUploadManager* manager = GetAsyncUploadManager())
-            manager->WaitForUpload(nullptr, context.m_UploadCommand, settings);
+            manager->WaitForUpload(nullptr, context.uploadCommand, settings);
     }
     while (context.GetStatus() == MeshAsyncLoadContext::kPending)
         MeshAsyncLoadContext::FinishedSemaphore().WaitForSignal();
@@ -51,7 +51,7 @@ int32_t Mesh::WaitForAsyncData(MeshAsyncLoadContext& context)
 
 AsyncUploadHandle Mesh::GetAsyncUploadCommand() const
 {
-    return m_AsyncLoad != nullptr ? m_AsyncLoad->m_UploadCommand : AsyncUploadHandle();
+    return m_AsyncLoad != nullptr ? m_AsyncLoad->uploadCommand : AsyncUploadHandle();
 }
 
 void Mesh::StartStreamedLoad()

@@ -336,3 +336,44 @@ TEST(MeshAsyncLoadPoolTest, AReleasedContextComesBackResetForTheNextMesh)
     again->Release();
     second->Release();
 }
+
+namespace
+{
+// Stands in for the physics module: records the position of vertex 1 that each cook saw.
+std::vector<Vector3f> s_CookedFrom;
+int s_KitMesh;
+void* RecordingCook(const Mesh& mesh, bool)
+{
+    const VertexData& vertices = mesh.GetVertexData();
+    if (vertices.GetData() == nullptr)
+        return nullptr;
+    Vector3f position;
+    std::memcpy(&position, vertices.MakeStrideIterator(kShaderChannelVertex, 1).pointer, sizeof(position));
+    s_CookedFrom.push_back(position);
+    return &s_KitMesh;
+}
+void ForgetKitMesh(void*, bool) {}
+const CollisionMeshHooks kRecordingHooks = {nullptr, &ForgetKitMesh, &RecordingCook};
+} // namespace
+
+TEST_F(MeshStoredFormTest, AStreamedMeshCooksItsRequestedCollisionMeshFromTheStreamedVertices)
+{
+    TemporaryFolder folder;
+    const std::string resourcePath = folder / "mesh.resS";
+    const std::vector<uint8_t> body = StreamedBody(resourcePath);
+    s_CookedFrom.clear();
+    SetCollisionMeshHooks(&kRecordingHooks);
+    Mesh& mesh = NewMesh();
+    StoredBytes(body).ReadBinary(mesh);
+    mesh.SetMeshUsageFlags(0x8);
+    mesh.AwakeFromLoadThreaded();
+    mesh.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    SetCollisionMeshHooks(nullptr);
+    ASSERT_EQ(1u, s_CookedFrom.size());
+    EXPECT_EQ(Vector3f(1, 0, 0), s_CookedFrom[0]);
+    EXPECT_EQ(&s_KitMesh, mesh.GetCollisionMesh().convexMesh);
+    EXPECT_EQ(nullptr, mesh.GetCollisionMesh().triangleMesh);
+    // The loan ended with the cook: the mesh still holds no vertex bytes.
+    EXPECT_EQ(nullptr, mesh.GetVertexData().GetData());
+    mesh.GetCollisionMeshForUpdate().convexMesh = nullptr;
+}
