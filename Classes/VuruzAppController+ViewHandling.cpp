@@ -2,7 +2,10 @@
 #include "Classes/ShellAssert.h"
 #include "Classes/VuruzAppController.h"
 #include "Classes/VuruzDefaultViewController.h"
-#include "Classes/VuruzOrientationLockedViewController.h"
+#include "Classes/VuruzLandscapeLeftOnlyViewController.h"
+#include "Classes/VuruzLandscapeRightOnlyViewController.h"
+#include "Classes/VuruzPortraitOnlyViewController.h"
+#include "Classes/VuruzPortraitUpsideDownOnlyViewController.h"
 #include "Classes/VuruzView.h"
 #include "Platform/Device/KeyboardDelegate.h"
 #include "Platform/UIKit/Application.h"
@@ -49,7 +52,17 @@ ViewController* VuruzAppController::createVuruzViewControllerForOrientation(int3
         SHELL_ASSERT_FAILURE("bad UIInterfaceOrientation provided", "Classes/VuruzAppController+ViewHandling",
                              __LINE__);
     }
-    return new VuruzOrientationLockedViewController(orientation);
+    switch (orientation)
+    {
+        case 1:
+            return new VuruzPortraitOnlyViewController();
+        case 2:
+            return new VuruzPortraitUpsideDownOnlyViewController();
+        case 3:
+            return new VuruzLandscapeRightOnlyViewController();
+        default:
+            return new VuruzLandscapeLeftOnlyViewController();
+    }
 }
 
 ViewController* VuruzAppController::viewControllerForOrientation(int32_t index) const

@@ -3,7 +3,7 @@
 #include "Modules/JSONSerialize/JsonReadCommands.h"
 #include "Modules/JSONSerialize/JsonWriteCommands.h"
 #include "Runtime/BaseClasses/StaticModuleRegistration.h"
-#include "Runtime/Mono/SerializationCommandCache.h"
+#include "Runtime/Mono/ScriptSerializationCache.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Scripting/ManagedTransferer.h"
@@ -29,7 +29,7 @@ void JSONSerializeModule::Initialize()
         return;
     s_Initialized = true;
     GetManagedTransferersCreatedCallbacks().Register(&CreateJSONTransferers);
-    RegisterSerializationCommandBuilder(&BuildJSONCommandLists);
+    RegisterScriptSerializationCacheBuilder(&BuildJSONCommandLists);
 }
 
 void JSONSerializeModule::Cleanup()
@@ -37,7 +37,7 @@ void JSONSerializeModule::Cleanup()
     if (!s_Initialized)
         return;
     s_Initialized = false;
-    UnregisterSerializationCommandBuilder(&BuildJSONCommandLists);
+    UnregisterScriptSerializationCacheBuilder(&BuildJSONCommandLists);
     GetManagedTransferersCreatedCallbacks().Unregister(&CreateJSONTransferers);
 }
 
@@ -47,10 +47,10 @@ void CreateJSONTransferers()
     CreateAndRegister(kManagedTransferJsonWrite, &FillJSONWriteTransferer);
 }
 
-void BuildJSONCommandLists(ScriptingClassPtr klass, SerializationCommandCache& cache, uint8_t& reported)
+void BuildJSONCommandLists(ScriptingClassPtr klass, ScriptSerializationCache& cache, uint8_t& reported)
 {
-    AddSerializationCommandsForKind(kManagedTransferJsonRead, klass, cache, reported);
-    AddSerializationCommandsForKind(kManagedTransferJsonWrite, klass, cache, reported);
+    AddScriptSerializationCommandsForKind(kManagedTransferJsonRead, klass, cache, reported);
+    AddScriptSerializationCommandsForKind(kManagedTransferJsonWrite, klass, cache, reported);
 }
 
 void RunJSONReadCommands(JSONRead& reader, ScriptingObjectPtr object, ScriptingClassPtr klass,
@@ -59,7 +59,7 @@ void RunJSONReadCommands(JSONRead& reader, ScriptingObjectPtr object, ScriptingC
     if (object == nullptr || klass == nullptr)
         return;
     TransferCommandContext context = {1, object, klass, -1, nullptr, nullptr, nullptr, &reader, nullptr};
-    if (const SerializationCommandList* list = GetSerializationCommands(scriptCache, kManagedTransferJsonRead))
+    if (const SerializationCommandList* list = GetScriptSerializationCommands(scriptCache, kManagedTransferJsonRead))
     {
         RunSerializationCommands(*list, reader, context);
         return;

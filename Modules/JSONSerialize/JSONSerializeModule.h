@@ -4,7 +4,7 @@
 
 class JSONRead;
 class MonoScriptCache;
-class SerializationCommandCache;
+class ScriptSerializationCache;
 
 // The JSON module's place in the managed-field transfer: its two kinds' tables and command lists.
 namespace JSONSerializeModule
@@ -18,7 +18,7 @@ void Cleanup();
 // The read kind's table, then the write kind's, each replacing any earlier one of its kind.
 void CreateJSONTransferers();
 // A script class's read then write list, into the cache being built.
-void BuildJSONCommandLists(ScriptingClassPtr klass, SerializationCommandCache& cache, uint8_t& reported);
+void BuildJSONCommandLists(ScriptingClassPtr klass, ScriptSerializationCache& cache, uint8_t& reported);
 // Reads the object's fields from the reader's current node with the class's cached read list (a list
 // built for this call alone when there is no script cache).
 void RunJSONReadCommands(JSONRead& reader, ScriptingObjectPtr object, ScriptingClassPtr klass,

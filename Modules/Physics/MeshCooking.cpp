@@ -91,7 +91,14 @@ private:
     physx::PxCookingParams m_Saved;
 };
 
-const CollisionMeshHooks kCollisionMeshHooks = {&CreateMeshFromCookedData, &ReleaseKitMesh};
+// The mesh's own requests cook with the options a mesh collider uses.
+void* CookRequestedKitMesh(const Mesh& mesh, bool convex)
+{
+    return CookMesh(mesh, convex, kCookForFasterSimulation | kCookEnableMeshCleaning | kCookWeldColocatedVertices,
+                    Matrix4x4f::identity, 0);
+}
+
+const CollisionMeshHooks kCollisionMeshHooks = {&CreateMeshFromCookedData, &ReleaseKitMesh, &CookRequestedKitMesh};
 } // namespace
 
 bool ExtractCollisionMesh(const Mesh& mesh, dynamic_array<Vector3f>& positions, dynamic_array<uint32_t>& indices,

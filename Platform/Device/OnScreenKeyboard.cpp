@@ -1,6 +1,7 @@
 #include "Platform/Device/OnScreenKeyboard.h"
 #include <string>
 #include "Platform/Device/KeyboardDelegate.h"
+#include "Platform/Device/KeyboardShellFunctions.h"
 
 namespace
 {
@@ -16,12 +17,6 @@ EngineKeyboardRequest& Engine()
 {
     static EngineKeyboardRequest state;
     return state;
-}
-
-// Engine keyboard types 0..7 are the platform's; 8 (a type the platform lacks here) is the default.
-int64_t PlatformKeyboardType(int32_t type)
-{
-    return type == 8 ? 0 : type;
 }
 
 std::string ToStd(const core::string& text)
@@ -44,83 +39,72 @@ void TouchScreenKeyboard_Create(NativeTouchScreenKeyboard* keyboard, const core:
     EngineKeyboardRequest& engine = Engine();
     engine.request = OnScreenKeyboardRequest{text,      placeholder, keyboardType, autocorrection,
                                              multiline, secure,      alert,        characterLimit};
-    KeyboardParams params;
-    params.text = ToStd(text);
-    params.placeholder = ToStd(placeholder);
-    params.keyboardType = PlatformKeyboardType(keyboardType);
-    params.autocorrectionType = autocorrection ? 0 : 1;
-    params.appearance = alert ? 1 : 0;
-    params.multiline = multiline;
-    params.secure = secure;
-    params.characterLimit = characterLimit;
-    KeyboardDelegate::Instance().SetKeyboardParams(params);
+    KeyboardOpen(keyboardType, autocorrection, multiline, secure, alert, ToStd(text), ToStd(placeholder),
+                 characterLimit);
     // Opening a view from inside script code is not allowed: the frame's event delivery does it.
     engine.showPending = true;
 }
 
 core::string TouchScreenKeyboard_GetText()
 {
-    const KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
-    if (keyboard == nullptr)
-        return core::string();
-    const std::string text = keyboard->GetText();
+    const std::string text = KeyboardGetText();
     return core::string(text.c_str(), text.size());
 }
 
 void TouchScreenKeyboard_SetText(const core::string& text)
 {
     Engine().request.text = text;
-    KeyboardDelegate::Instance().SetText(ToStd(text));
+    KeyboardSetText(ToStd(text));
 }
 
 bool TouchScreenKeyboard_IsActive()
 {
-    const KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
-    return keyboard != nullptr && keyboard->IsActive() && keyboard->IsEditViewShown();
+    return KeyboardIsActive();
 }
 
 void TouchScreenKeyboard_SetActive(bool active)
 {
-    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
-    if (keyboard == nullptr)
+    if (KeyboardDelegate::Existing() == nullptr)
         return;
     Engine().showPending = false;
     if (active)
-        keyboard->Show();
+        KeyboardShow();
     else
-        keyboard->TextInputLostFocus();
+        KeyboardLostFocus();
+}
+
+void TouchScreenKeyboard_Hide()
+{
+    // A hide also drops a show still waiting for the next event delivery.
+    Engine().showPending = false;
+    KeyboardLostFocus();
 }
 
 int32_t TouchScreenKeyboard_GetStatus()
 {
-    const KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
-    return keyboard != nullptr ? keyboard->GetStatus() : kKeyboardCanceled;
+    return KeyboardGetStatus();
 }
 
 void TouchScreenKeyboard_SetCharacterLimit(NativeTouchScreenKeyboard* keyboard, int32_t limit)
 {
     keyboard->characterLimit = limit;
     Engine().request.characterLimit = limit;
-    KeyboardDelegate::Instance().SetCharacterLimit(limit);
+    KeyboardSetCharacterLimit(limit);
 }
 
 void TouchScreenKeyboard_GetSelection(int32_t& start, int32_t& length)
 {
-    start = 0;
-    length = 0;
-    if (const KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
-        keyboard->QuerySelection(start, length);
+    KeyboardGetSelection(start, length);
 }
 
 void TouchScreenKeyboard_SetSelection(int32_t start, int32_t length)
 {
-    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
-        keyboard->AssignSelection(start, length);
+    KeyboardSetSelection(start, length);
 }
 
 void TouchScreenKeyboard_SetInputHidden(bool hidden)
 {
-    KeyboardDelegate::Instance().SetInputHidden(hidden);
+    KeyboardSetInputHidden(hidden);
 }
 
 void iPhonePlayerDeliverUIEvents()
@@ -129,8 +113,7 @@ void iPhonePlayerDeliverUIEvents()
     if (!engine.showPending)
         return;
     engine.showPending = false;
-    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
-        keyboard->Show();
+    KeyboardShow();
 }
 
 OnScreenKeyboardState GetOnScreenKeyboardState()

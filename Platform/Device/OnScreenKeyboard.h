@@ -47,6 +47,8 @@ void TouchScreenKeyboard_SetText(const core::string& text);
 // False while the shell has no keyboard.
 bool TouchScreenKeyboard_IsActive();
 void TouchScreenKeyboard_SetActive(bool active);
+// A single-mode scene load closes the keyboard as losing focus would.
+void TouchScreenKeyboard_Hide();
 // kKeyboardCanceled while the shell has no keyboard.
 int32_t TouchScreenKeyboard_GetStatus();
 void TouchScreenKeyboard_SetCharacterLimit(NativeTouchScreenKeyboard* keyboard, int32_t limit);

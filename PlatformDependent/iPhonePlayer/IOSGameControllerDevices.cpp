@@ -46,7 +46,7 @@ template <class Gamepad> void FaceAndShoulderElements(const Gamepad& pad, std::v
 
 IOSGameControllerDevices::IOSGameControllerDevices() : m_Framework(OpenGameControllerFramework(kFrameworkPath))
 {
-    Refresh();
+    RefreshGameControllers();
 }
 
 IOSGameControllerDevices::~IOSGameControllerDevices()
@@ -55,7 +55,7 @@ IOSGameControllerDevices::~IOSGameControllerDevices()
         entry.second.controller->SetPausedHandler(nullptr);
 }
 
-void IOSGameControllerDevices::Refresh()
+void IOSGameControllerDevices::RefreshGameControllers()
 {
     for (auto& entry : m_Entries)
         entry.second.seen = false;
@@ -81,7 +81,7 @@ void IOSGameControllerDevices::Refresh()
         entry.controller = controller;
         entry.event = MakeStateEvent<GameControllerStateEvent>(deviceId, kGameControllerStateFormat);
         entry.seen = true;
-        Bind(deviceId, entry);
+        BindControllerElements(deviceId, entry);
     }
     for (auto entry = m_Entries.begin(); entry != m_Entries.end();)
     {
@@ -97,10 +97,10 @@ void IOSGameControllerDevices::Refresh()
 
 void IOSGameControllerDevices::Poll()
 {
-    Refresh();
+    RefreshGameControllers();
     for (auto& entry : m_Entries)
         for (const ElementSlot& slot : entry.second.elements)
-            OnElementChanged(entry.second, slot);
+            OnControllerElementChanged(entry.second, slot);
 }
 
 uint32_t IOSGameControllerDevices::GetDeviceId(const GameController* controller) const
@@ -111,10 +111,10 @@ uint32_t IOSGameControllerDevices::GetDeviceId(const GameController* controller)
     return 0;
 }
 
-void IOSGameControllerDevices::Bind(uint32_t deviceId, Entry& entry)
+void IOSGameControllerDevices::BindControllerElements(uint32_t deviceId, Entry& entry)
 {
     GameController& controller = *entry.controller;
-    controller.SetPausedHandler([this, deviceId](GameController&) { OnPaused(deviceId); });
+    controller.SetPausedHandler([this, deviceId](GameController&) { OnControllerPaused(deviceId); });
     std::vector<const GameControllerButton*> buttons;
     const GameControllerDirectionPad* dpad = nullptr;
     const ExtendedGamepad* extended = controller.GetExtendedGamepad();
@@ -147,7 +147,7 @@ void IOSGameControllerDevices::Bind(uint32_t deviceId, Entry& entry)
     }
 }
 
-void IOSGameControllerDevices::OnElementChanged(Entry& entry, const ElementSlot& slot)
+void IOSGameControllerDevices::OnControllerElementChanged(Entry& entry, const ElementSlot& slot)
 {
     GameControllerStateEvent event = entry.event;
     switch (slot.kind)
@@ -182,7 +182,7 @@ void IOSGameControllerDevices::OnElementChanged(Entry& entry, const ElementSlot&
     QueueInputEvent(entry.event.state.header);
 }
 
-void IOSGameControllerDevices::OnPaused(uint32_t deviceId)
+void IOSGameControllerDevices::OnControllerPaused(uint32_t deviceId)
 {
     const auto found = m_Entries.find(deviceId);
     if (found == m_Entries.end())

@@ -39,7 +39,7 @@ public:
     IOSGameControllerDevices(const IOSGameControllerDevices&) = delete;
     IOSGameControllerDevices& operator=(const IOSGameControllerDevices&) = delete;
 
-    void Refresh();
+    void RefreshGameControllers();
     void Poll();
     // 0 when the controller has no device.
     uint32_t GetDeviceId(const GameController* controller) const;
@@ -62,9 +62,9 @@ private:
         bool seen;
     };
 
-    void Bind(uint32_t deviceId, Entry& entry);
-    void OnElementChanged(Entry& entry, const ElementSlot& slot);
-    void OnPaused(uint32_t deviceId);
+    void BindControllerElements(uint32_t deviceId, Entry& entry);
+    void OnControllerElementChanged(Entry& entry, const ElementSlot& slot);
+    void OnControllerPaused(uint32_t deviceId);
 
     GameControllerFramework* m_Framework;
     std::unordered_map<uint32_t, Entry> m_Entries;

@@ -64,6 +64,7 @@ bool IOSInputDevices::Init()
     NotifyNewInputInitialized();
     m_Controllers = new IOSGameControllerDevices();
     m_Sensors = new IOSSensorDevices();
+    m_Sensors->CreateMotionDevices();
     InitKeyboardDevice();
     m_LastTouchId = 0;
     m_TouchscreenId = RegisterIOSInputDevice("Touchscreen", nullptr);

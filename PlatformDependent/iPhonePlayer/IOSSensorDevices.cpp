@@ -133,8 +133,12 @@ void IOSSensorDevice::Poll()
     }
 }
 
-IOSSensorDevices::IOSSensorDevices() : m_Accelerometer(nullptr), m_Gyroscope(nullptr), m_Motion(nullptr)
+IOSSensorDevices::IOSSensorDevices() : m_Accelerometer(nullptr), m_Gyroscope(nullptr), m_Motion(nullptr) {}
+
+void IOSSensorDevices::CreateMotionDevices()
 {
+    if (m_Accelerometer != nullptr || m_Gyroscope != nullptr || m_Motion != nullptr)
+        return;
     if (m_Manager.IsAccelerometerAvailable())
         m_Accelerometer = new IOSSensorDevice(m_Manager, MotionSensorKind::kAccelerometer);
     if (m_Manager.IsGyroAvailable())

@@ -43,11 +43,14 @@ private:
 class IOSSensorDevices
 {
 public:
+    // No devices until CreateMotionDevices.
     IOSSensorDevices();
     ~IOSSensorDevices();
     IOSSensorDevices(const IOSSensorDevices&) = delete;
     IOSSensorDevices& operator=(const IOSSensorDevices&) = delete;
 
+    // One device per sensor the manager reports; a second call creates nothing more.
+    void CreateMotionDevices();
     IOSSensorDevice* GetAccelerometer() const { return m_Accelerometer; }
     IOSSensorDevice* GetGyroscope() const { return m_Gyroscope; }
     IOSSensorDevice* GetMotion() const { return m_Motion; }

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
+#include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/GfxDevice/GPUSkinningCompute.h"
 #include "Runtime/GfxDevice/GeometryJobTable.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -935,4 +936,10 @@ void DestroyGfxDevice()
         hooks.destroyRendererGlobals();
     if (hooks.destroyRenderPassSurfaceQueue != nullptr)
         hooks.destroyRenderPassSurfaceQueue();
+}
+
+void GfxDevice::WaitForAsyncUpload(const AsyncUploadHandle& handle, const AsyncUploadSettings& settings)
+{
+    if (AsyncUploadManager* manager = GetAsyncUploadManager())
+        manager->WaitForUpload(this, handle, settings);
 }

@@ -46,6 +46,7 @@ struct ComputeShaderKernel;
 struct ComputeShaderResources;
 struct ComputeShaderParam;
 struct AsyncUploadSettings;
+struct AsyncUploadHandle;
 class GfxAsyncReadbackData;
 class GpuProgram;
 class GpuProgramParameters;
@@ -102,6 +103,8 @@ public:
 
     // Not virtual: the same on every device.
     MemLabelId GetMemoryLabel() const { return m_MemoryLabel; }
+    // Lets the asynchronous upload manager work, on this device, until the command is done.
+    void WaitForAsyncUpload(const AsyncUploadHandle& handle, const AsyncUploadSettings& settings);
     // Unique among the devices of the process, never 0. Caches of what a device made compare this, not
     // the device's address: a later device may be allocated where an earlier one was.
     uint64_t GetInstanceSerial() const { return m_InstanceSerial; }

@@ -153,9 +153,11 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
     else if (kind == kKindFloat)
         sheet.SetFloat(name, 0, value);
     sheet.ComputeHash();
-    // An animated emission colour reaches realtime GI without a full albedo pass.
+    // An animated emission colour reaches realtime GI without a full albedo pass: once per curve set,
+    // after its blue component, and only for a renderer with a realtime lightmap.
     static const FastPropertyName kEmissionColor("_EmissionColor");
-    IEnlighten* gi = kind == kKindColor && name == kEmissionColor ? GetIEnlighten() : nullptr;
+    const bool emission = component == 2 && name == kEmissionColor && renderer->realtimeLightmapIndex <= 0xFFFD;
+    IEnlighten* gi = emission ? GetIEnlighten() : nullptr;
     const int index = gi != nullptr ? sheet.FindPropertyIndex(name, kSheetVector) : -1;
     if (index >= 0)
     {

@@ -11,7 +11,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/ManagedAttributeManager.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/SerializationCommandCache.h"
+#include "Runtime/Mono/ScriptSerializationCache.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
@@ -154,12 +154,12 @@ MonoScriptCache::MonoScriptCache(ScriptingClassPtr klass, int32_t executionOrder
 
 MonoScriptCache::~MonoScriptCache()
 {
-    DestroySerializationCommandCache(m_SerializationCache.load(std::memory_order_acquire));
+    DestroyScriptSerializationCache(m_SerializationCache.load(std::memory_order_acquire));
 }
 
-bool MonoScriptCache::InstallSerializationCache(SerializationCommandCache* cache)
+bool MonoScriptCache::InstallSerializationCache(ScriptSerializationCache* cache)
 {
-    SerializationCommandCache* expected = nullptr;
+    ScriptSerializationCache* expected = nullptr;
     return m_SerializationCache.compare_exchange_strong(expected, cache, std::memory_order_acq_rel,
                                                         std::memory_order_acquire);
 }

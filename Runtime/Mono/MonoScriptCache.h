@@ -5,7 +5,7 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class Object;
-class SerializationCommandCache;
+class ScriptSerializationCache;
 
 // Script types: usable ones are 0 and above, negative ones say why a script cannot be used.
 enum ScriptType : int32_t
@@ -89,12 +89,12 @@ public:
     static uintptr_t KeyOfClass(ScriptingClassPtr klass) { return ~reinterpret_cast<uintptr_t>(klass); }
 
     // The class's field-transfer command lists: none until the first transfer builds them.
-    SerializationCommandCache* GetSerializationCache() const
+    ScriptSerializationCache* GetSerializationCache() const
     {
         return m_SerializationCache.load(std::memory_order_acquire);
     }
     // Publishes the cache unless another thread did first; false then, and the caller keeps its own.
-    bool InstallSerializationCache(SerializationCommandCache* cache);
+    bool InstallSerializationCache(ScriptSerializationCache* cache);
 
 private:
     friend MonoScriptCache* CreateMonoScriptCache(ScriptingClassPtr klass, Object* context, int32_t executionOrder);
@@ -110,7 +110,7 @@ private:
     uint8_t m_IsStateMachineBehaviour;
     uint8_t m_IsSharedBetweenAnimators;
     int32_t m_ExecutionOrder;
-    std::atomic<SerializationCommandCache*> m_SerializationCache;
+    std::atomic<ScriptSerializationCache*> m_SerializationCache;
 };
 
 // A new record (count 1) that is not yet in the scripting manager's map.

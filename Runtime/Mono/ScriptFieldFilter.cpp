@@ -28,18 +28,18 @@ void LogDepthLimitExceeded(const ManagedFieldInfo& field)
     core::string hierarchy;
     int32_t number = field.depth;
     for (const ManagedFieldInfo* at = &field; at != nullptr; at = at->enclosing, --number)
-        hierarchy += Format("%i: %s\n", number, GetScriptingFieldQualifiedName(*at).c_str());
+        hierarchy += Format("%i: %s\n", number, FormatScriptFieldPath(*at).c_str());
     const core::string message =
         Format("Serialization depth limit %i exceeded at '%s'. There may be an object composition cycle in one or "
                "more of your serialized classes.\n\nSerialization hierarchy:\n%s",
-               kScriptSerializationDepthLimit, GetScriptingFieldQualifiedName(field).c_str(), hierarchy.c_str());
+               kScriptSerializationDepthLimit, FormatScriptFieldPath(field).c_str(), hierarchy.c_str());
     DebugStringToFile(message.c_str(), kLogFile, 0, kLogModeScriptingWarning,
                       ScriptInstanceIDForClass(scripting_field_get_parent(field.field)));
 }
 } // namespace
 
-bool IsFieldSerialized(SerializationCommandList& list, ScriptingClassPtr klass, int32_t depth, ManagedFieldInfo& field,
-                       const CoreScriptingClasses& core)
+bool ShouldSerializeScriptField(SerializationCommandList& list, ScriptingClassPtr klass, int32_t depth,
+                                ManagedFieldInfo& field, const CoreScriptingClasses& core)
 {
     if ((field.attributeFlags & (kFieldAttrStatic | kFieldAttrInitOnly | kFieldAttrNotSerialized)) != 0)
         return false;
@@ -92,7 +92,7 @@ bool IsSerializableScriptClass(ScriptingClassPtr klass)
     return manager != nullptr && manager->GetAssemblyIndexOfImage(image) >= 0;
 }
 
-core::string GetScriptingFieldQualifiedName(const ManagedFieldInfo& field)
+core::string FormatScriptFieldPath(const ManagedFieldInfo& field)
 {
     ScriptingClassPtr declaring = scripting_field_get_parent(field.field);
     const char* className = declaring != nullptr ? scripting_class_get_name(declaring) : "";

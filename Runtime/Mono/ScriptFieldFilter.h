@@ -28,12 +28,12 @@ struct ManagedFieldInfo
 
 // Whether the walked class's field takes part in the transfer. The first field refused for the depth
 // limit while a list is built logs the depth warning and marks the list.
-bool IsFieldSerialized(SerializationCommandList& list, ScriptingClassPtr klass, int32_t depth, ManagedFieldInfo& field,
-                       const CoreScriptingClasses& core);
+bool ShouldSerializeScriptField(SerializationCommandList& list, ScriptingClassPtr klass, int32_t depth,
+                                ManagedFieldInfo& field, const CoreScriptingClasses& core);
 
 // Serializable as a nested value: marked serializable, neither abstract nor an interface, and from one
 // of the script assemblies the scripting manager lists (never the core library).
 bool IsSerializableScriptClass(ScriptingClassPtr klass);
 
 // "Namespace::Class.field", or "Class.field" without a namespace, by the field's declaring class.
-core::string GetScriptingFieldQualifiedName(const ManagedFieldInfo& field);
+core::string FormatScriptFieldPath(const ManagedFieldInfo& field);

@@ -204,11 +204,11 @@ bool SetupManagedFieldInfo(ManagedFieldInfo& info, const ManagedFieldInfo* enclo
     info.depth = context.depth;
     info.core = context.core;
     info.enclosing = enclosing;
-    return IsFieldSerialized(list, klass, context.depth, info, *context.core);
+    return ShouldSerializeScriptField(list, klass, context.depth, info, *context.core);
 }
 
-void AppendFieldSerializationCommands(const ManagedTransferer& table, const ManagedFieldInfo& field,
-                                      SerializationCommandList& list, uint8_t option)
+void AddFieldSerializationCommands(const ManagedTransferer& table, const ManagedFieldInfo& field,
+                                   SerializationCommandList& list, uint8_t option)
 {
     if (field.typeClass == nullptr)
         return;
@@ -264,7 +264,7 @@ void TransferScriptingObjectClassHierarchy(const CommandBuilderContext& context,
     {
         ManagedFieldInfo info;
         if (SetupManagedFieldInfo(info, enclosing, field, context.klass, context, list))
-            AppendFieldSerializationCommands(table, info, list, option);
+            AddFieldSerializationCommands(table, info, list, option);
     }
 
     if (!isBaseWalk)

@@ -30,8 +30,8 @@ bool SetupManagedFieldInfo(ManagedFieldInfo& info, const ManagedFieldInfo* enclo
 
 // Appends the commands of one accepted field. With the option set (references only), values that
 // cannot hold object references get none, and neither do nested ranges that come out empty.
-void AppendFieldSerializationCommands(const ManagedTransferer& table, const ManagedFieldInfo& field,
-                                      SerializationCommandList& list, uint8_t option);
+void AddFieldSerializationCommands(const ManagedTransferer& table, const ManagedFieldInfo& field,
+                                   SerializationCommandList& list, uint8_t option);
 
 // The row for values of the class: an enum by its underlying type (a 64-bit one is refused with the
 // unsupported-enum error), else the first row of exactly the class, else the object-reference entry

@@ -27,6 +27,7 @@
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Transform/Transform.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
+#include "Platform/Device/OnScreenKeyboard.h"
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
@@ -198,7 +199,11 @@ LoadSceneOperation* RuntimeSceneManager::LoadSceneAsync(const core::string& scen
     m_LoadingScenes.push_back(scene);
     GetPreloadManager().AddToQueue(operation);
     if (parameters.loadSceneMode == LoadSceneOperation::kSingle)
+    {
+        // The scene that opened the keyboard goes away with this load.
+        TouchScreenKeyboard_Hide();
         UnloadUnusedAssetsOperation::CreateAndQueue(true, false)->Release();
+    }
     if (outScene != nullptr)
         *outScene = scene;
     return operation;

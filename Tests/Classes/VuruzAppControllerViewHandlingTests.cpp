@@ -2,6 +2,10 @@
 #include "Classes/SplashScreen.h"
 #include "Classes/VuruzAppController.h"
 #include "Classes/VuruzDefaultViewController.h"
+#include "Classes/VuruzLandscapeLeftOnlyViewController.h"
+#include "Classes/VuruzLandscapeRightOnlyViewController.h"
+#include "Classes/VuruzPortraitOnlyViewController.h"
+#include "Classes/VuruzPortraitUpsideDownOnlyViewController.h"
 #include "Classes/VuruzOrientationLockedViewController.h"
 #include "Classes/VuruzView.h"
 #include "Classes/VuruzViewControllerBase.h"
@@ -263,3 +267,29 @@ TEST_F(ViewHandlingTest, TheRootControllerDecidesTheApplicationsStatusBar)
     EXPECT_FALSE(m_Application->IsStatusBarHidden());
 }
 } // namespace
+
+TEST_F(ViewHandlingTest, EachFixedOrientationHasItsOwnControllerClass)
+{
+    // Interface orientation 3 is the landscape-right controller, 4 the landscape-left one.
+    const struct
+    {
+        int32_t orientation;
+        uint64_t mask;
+        bool (*isClass)(ViewController*);
+    } cases[] = {
+        {1, 2, [](ViewController* c) { return dynamic_cast<VuruzPortraitOnlyViewController*>(c) != nullptr; }},
+        {2, 4,
+         [](ViewController* c) { return dynamic_cast<VuruzPortraitUpsideDownOnlyViewController*>(c) != nullptr; }},
+        {3, 8, [](ViewController* c) { return dynamic_cast<VuruzLandscapeRightOnlyViewController*>(c) != nullptr; }},
+        {4, 16, [](ViewController* c) { return dynamic_cast<VuruzLandscapeLeftOnlyViewController*>(c) != nullptr; }},
+    };
+    for (const auto& c : cases)
+    {
+        auto* controller = static_cast<VuruzOrientationLockedViewController*>(
+            m_Controller->createVuruzViewControllerForOrientation(c.orientation));
+        EXPECT_TRUE(c.isClass(controller)) << c.orientation;
+        EXPECT_EQ(c.orientation, controller->GetOrientation());
+        EXPECT_EQ(c.mask, controller->SupportedInterfaceOrientations());
+        controller->Release();
+    }
+}

@@ -113,11 +113,17 @@ void CreateEnlightenRuntimeManager()
 {
     InstallEnlightenLightAndEnvironmentSteps();
     if (s_Manager == nullptr)
+    {
         s_Manager = VZ_NEW(EnlightenRuntimeManager, kMemGI)(GetProcessorCount());
+        // Lights loaded from now on take the manager's table.
+        SetGIFalloffTableOwner(&s_Manager->GetFalloffTableOwner());
+    }
 }
 
 void DestroyEnlightenRuntimeManager()
 {
+    if (s_Manager != nullptr && GetGIFalloffTableOwner() == &s_Manager->GetFalloffTableOwner())
+        SetGIFalloffTableOwner(nullptr);
     VZ_DELETE(s_Manager, kMemGI);
     s_Manager = nullptr;
 }
@@ -136,6 +142,8 @@ EnlightenRuntimeManager::~EnlightenRuntimeManager()
     m_UpdateManager = nullptr;
     if (s_Steps.releaseState != nullptr)
         s_Steps.releaseState(*this);
+    // Lights that still hold the table keep it alive through their own references.
+    ReleaseGIFalloffTable(m_FalloffTable);
 }
 
 bool EnlightenRuntimeManager::UpdateRendererEmission(Renderer& renderer, const ColorRGBAf& colour)

@@ -6,6 +6,7 @@
 #include <vector>
 #include "Platform/GIKit/UpdateManager.h"
 #include "Runtime/BaseClasses/IEnlighten.h"
+#include "Runtime/Camera/LightFalloffTable.h"
 #include "Runtime/GI/Enlighten/RadiosityDataStore.h"
 #include "Runtime/GI/Enlighten/RegisteredGISet.h"
 
@@ -159,6 +160,8 @@ public:
 
     // --- State the frame steps share ---
     HLRTManager* GetUpdateManager() const { return m_UpdateManager; }
+    // The lights' falloff table, made on the first request and kept for the manager's lifetime.
+    GIFalloffTableOwner& GetFalloffTableOwner() { return m_FalloffTable; }
     RadiosityDataStore& GetDataStore() { return m_DataStore; }
     std::vector<Hash128>& GetAlbedoRefreshQueue() { return m_AlbedoRefreshQueue; }
     std::vector<Hash128>& GetAlbedoApplyQueue() { return m_AlbedoApplyQueue; }
@@ -223,6 +226,7 @@ private:
     bool m_RuntimeDataReady = false;
     uint64_t m_UpdateCount = 0;
     int32_t m_ProcessorCount;
+    GIFalloffTableOwner m_FalloffTable;
     int32_t m_IrradianceFormatAtCreation = 22;
     int32_t m_LightmapsModeAtCreation = 0;
     // Held by the loading thread while it fills the data store and by UpdateSystems while it reads

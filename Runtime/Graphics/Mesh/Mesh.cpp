@@ -145,6 +145,17 @@ const CollisionMeshHooks* GetCollisionMeshHooks()
     return s_CollisionMeshHooks;
 }
 
+void CollisionMeshData::CookRequested(const Mesh& mesh)
+{
+    if (s_CollisionMeshHooks == nullptr || s_CollisionMeshHooks->cook == nullptr)
+        return;
+    const int32_t flags = mesh.GetMeshUsageFlags();
+    if ((flags & 0x10) != 0 && triangleMesh == nullptr)
+        triangleMesh = s_CollisionMeshHooks->cook(mesh, false);
+    if ((flags & 0x8) != 0 && convexMesh == nullptr)
+        convexMesh = s_CollisionMeshHooks->cook(mesh, true);
+}
+
 void CollisionMeshData::Cleanup()
 {
     // Kit meshes exist only while their module's hooks are installed.
@@ -198,7 +209,7 @@ void Mesh::MainThreadCleanup()
 {
     // A read still in flight finishes first, so its buffers are released with the others.
     if (m_AsyncLoad != nullptr)
-        CompleteStreamedLoad();
+        LoadAsyncData();
     SendToUsers(EngineMessages::OnDidModifyMeshDelete);
     while (!m_ObjectUsers.IsEmptyList())
         m_ObjectUsers.GetNext()->RemoveFromList();
@@ -219,7 +230,7 @@ void Mesh::AwakeFromLoad(AwakeFromLoadMode mode)
     NamedObject::AwakeFromLoad(mode);
     if (!m_StreamData.path.empty())
     {
-        CompleteStreamedLoad();
+        LoadAsyncData();
         if (m_MeshId == 0)
             m_MeshId = AcquireMeshId();
         return;
@@ -975,4 +986,6 @@ void Mesh::AwakeFromLoadThreaded()
     NamedObject::AwakeFromLoadThreaded();
     if (!m_StreamData.path.empty())
         StartStreamedLoad();
+    else
+        m_CollisionMesh.CookRequested(*this);
 }

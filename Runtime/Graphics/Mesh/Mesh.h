@@ -48,6 +48,8 @@ struct CollisionMeshHooks
 {
     void* (*createFromCookedData)(const uint8_t* bytes, size_t size, bool convex);
     void (*release)(void* kitMesh, bool convex);
+    // A kit mesh cooked from the mesh's positions and triangles; null when cooking fails.
+    void* (*cook)(const class Mesh& mesh, bool convex);
 };
 void SetCollisionMeshHooks(const CollisionMeshHooks* hooks);
 const CollisionMeshHooks* GetCollisionMeshHooks();
@@ -65,6 +67,9 @@ struct CollisionMeshData
     ~CollisionMeshData() { Cleanup(); }
     void Cleanup();
     void SetDirtyIfCooked() { dirty = dirty || convexMesh != nullptr || triangleMesh != nullptr; }
+    // Cooks what the mesh's usage flags ask for and is still missing: 0x10 a triangle mesh, 0x8 a
+    // convex one. Nothing without the physics module's hooks.
+    void CookRequested(const class Mesh& mesh);
 };
 
 // Geometry asset: copy-on-write shared geometry, lazily uploaded device buffers, and messages to the
@@ -219,6 +224,15 @@ public:
     // Streamed vertex data (bytes kept in a resource file): started on the load thread, completed by
     // AwakeFromLoad. Null when the mesh streams nothing.
     class MeshAsyncLoadContext* GetAsyncLoad() const { return m_AsyncLoad; }
+    // The upload manager's command for the streamed read; zeros without one.
+    struct AsyncUploadHandle GetAsyncUploadCommand() const;
+    // Queues the context's read at the upload manager (the manager holds a reference until the upload).
+    static void StartAsyncRead(class MeshAsyncLoadContext& context);
+    // Until the read ended one way or the other; returns the context's final status.
+    static int32_t WaitForAsyncData(class MeshAsyncLoadContext& context);
+    // Bit 0x8: a convex collision mesh is wanted; bit 0x10: a triangle one.
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
 
 private:
     void SendToUsers(const EngineMessage& message);
@@ -251,5 +265,6 @@ private:
     void ConvertingReadFields(class ConvertingReadTransfer& transfer);
     // After a read: vertices their stored bytes (or the streamed ones) do not hold empty the mesh.
     void CheckStoredVertices(const StoredVertexClaim& claim);
-    void CompleteStreamedLoad();
+    // AwakeFromLoad's half of a streamed load: waits and installs the buffers.
+    void LoadAsyncData();
 };

@@ -1,52 +1,15 @@
 #include "Runtime/Graphics/Mesh/MeshAsyncLoadContext.h"
-#include <mutex>
-#include <vector>
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshAsyncLoadPool.h"
 #include "Runtime/Graphics/Mesh/MeshBuffers.h"
 #include "Runtime/Threads/CappedSemaphore.h"
 
-namespace
-{
-// Contexts are recycled, never freed while the program runs.
-struct ContextPool
-{
-    std::mutex mutex;
-    std::vector<MeshAsyncLoadContext*> free;
-};
-
-ContextPool& Pool()
-{
-    static ContextPool* pool = new ContextPool();
-    return *pool;
-}
-
-// Signalled whenever some context reaches a final status.
-CappedSemaphore& FinishedSemaphore()
+CappedSemaphore& MeshAsyncLoadContext::FinishedSemaphore()
 {
     static CappedSemaphore* semaphore = new CappedSemaphore(1);
     return *semaphore;
-}
-} // namespace
-
-MeshAsyncLoadContext* MeshAsyncLoadContext::Acquire()
-{
-    MeshAsyncLoadContext* context = nullptr;
-    {
-        ContextPool& pool = Pool();
-        std::lock_guard<std::mutex> lock(pool.mutex);
-        if (!pool.free.empty())
-        {
-            context = pool.free.back();
-            pool.free.pop_back();
-        }
-    }
-    if (context == nullptr)
-        context = new MeshAsyncLoadContext();
-    context->Reset();
-    context->m_RefCount.store(1);
-    return context;
 }
 
 void MeshAsyncLoadContext::Release()
@@ -54,9 +17,7 @@ void MeshAsyncLoadContext::Release()
     // The last holder sees every write of the others through the acquire-release count.
     if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    ContextPool& pool = Pool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
-    pool.free.push_back(this);
+    MeshAsyncLoadPool::Get().Return(this);
 }
 
 void MeshAsyncLoadContext::Reset()
@@ -70,6 +31,7 @@ void MeshAsyncLoadContext::Reset()
     indexSize = 2;
     indexCount = 0;
     dynamicUsage = usageHint = 0;
+    collisionData = nullptr;
     mesh = nullptr;
     meshName.clear();
     for (GfxBuffer*& b : vertexBuffers)
@@ -78,7 +40,7 @@ void MeshAsyncLoadContext::Reset()
     needsConversion = false;
     readData = deviceData = nullptr;
     m_Status.store(kPending);
-    m_UploadCommand = AsyncUploadHandle();
+    uploadCommand = AsyncUploadHandle();
 }
 
 void MeshAsyncLoadContext::Fill(Mesh& owner)
@@ -102,6 +64,7 @@ void MeshAsyncLoadContext::Fill(Mesh& owner)
     indexCount = static_cast<uint32_t>(shared.indexBuffer.size() / indexSize);
     indexData = shared.indexBuffer.data();
     meshName = owner.GetName();
+    collisionData = &owner.GetCollisionMeshForUpdate();
     mesh = &owner;
 }
 
@@ -109,28 +72,6 @@ void MeshAsyncLoadContext::Finish(Status status)
 {
     m_Status.store(status, std::memory_order_release);
     FinishedSemaphore().Signal();
-}
-
-void MeshAsyncLoadContext::StartRead()
-{
-    m_RefCount.fetch_add(1);
-    m_Status.store(kPending);
-    needsConversion = !(fileLayout.GetLayout() == deviceLayout.GetLayout());
-    // The converted copy is staged behind the read bytes, and the staging sizes are 32-bit: a copy that
-    // does not fit, or a read that cannot hold the file's layout, is refused before anything is queued.
-    const uint64_t extra = needsConversion ? uint64_t(deviceLayout.GetDataSize()) : 0;
-    AsyncUploadManager* manager = GetAsyncUploadManager();
-    if (manager == nullptr || path.empty() || extra > UINT32_MAX || fileSize < fileLayout.GetDataSize())
-    {
-        Finish(kReadFailed);
-        Release();
-        return;
-    }
-    AsyncUploadCallbacks callbacks;
-    callbacks.readCallback = &MeshAsyncLoadContext::OnRead;
-    callbacks.uploadCallback = &MeshAsyncLoadContext::OnUpload;
-    callbacks.userData = this;
-    m_UploadCommand = manager->QueueUpload(path.c_str(), fileOffset, fileSize, uint32_t(extra), callbacks);
 }
 
 JobFence MeshAsyncLoadContext::OnRead(bool success, const AsyncUploadCommandData& data)
@@ -157,6 +98,15 @@ void MeshAsyncLoadContext::ConvertAndCreateBuffers()
                           fileLayout.GetLayout().streams, fileLayout.GetLayout().channels, readData,
                           deviceLayout.GetLayout().streams, deviceLayout.GetLayout().channels,
                           const_cast<uint8_t*>(deviceData));
+    // The mesh holds no vertex bytes of its own: collision meshes are cooked from the device copy,
+    // lent to the mesh's vertex data only for that.
+    if ((mesh->GetMeshUsageFlags() & (0x8 | 0x10)) != 0)
+    {
+        VertexData& vertices = mesh->m_SharedData->vertexData;
+        vertices.LendData(const_cast<uint8_t*>(deviceData));
+        collisionData->CookRequested(*mesh);
+        vertices.LendData(nullptr);
+    }
     GfxDevice& device = GetGfxDevice();
     for (int s = 0; s < int(kMaxVertexStreams); ++s)
     {
@@ -199,16 +149,4 @@ void MeshAsyncLoadContext::OnUpload(GfxDevice* device, const AsyncUploadCommandD
         target.SetBufferName(self.indexBuffer, self.meshName.c_str());
     }
     self.Release();
-}
-
-MeshAsyncLoadContext::Status MeshAsyncLoadContext::Wait()
-{
-    if (AsyncUploadManager::IsUploadDone(m_UploadCommand) && GetStatus() != kPending)
-        return GetStatus();
-    if (AsyncUploadManager* manager = GetAsyncUploadManager())
-        if (m_UploadCommand.command != nullptr)
-            manager->WaitForUpload(GetUncheckedGfxDevice(), m_UploadCommand, GetAsyncUploadQualitySettings().buffer);
-    while (GetStatus() == kPending)
-        FinishedSemaphore().WaitForSignal();
-    return GetStatus();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Threads/AtomicNode.h"
 #include "Runtime/Utilities/CoreString.h"
 
 class GfxBuffer;
@@ -20,14 +21,10 @@ public:
         kReadFailed = 2,
     };
 
-    static MeshAsyncLoadContext* Acquire();
+    // The last reference gives the context back to its pool.
     void Release();
 
     void Fill(Mesh& mesh);
-    void StartRead();
-    // Waits until the read ended one way or the other; returns the final status.
-    Status Wait();
-    AsyncUploadHandle GetUploadCommand() const { return m_UploadCommand; }
 
     uint32_t fileOffset = 0, fileSize = 0;
     core::string path;
@@ -36,6 +33,7 @@ public:
     const uint8_t* indexData = nullptr;
     uint32_t indexSize = 2, indexCount = 0;
     uint32_t dynamicUsage = 0, usageHint = 0;
+    struct CollisionMeshData* collisionData = nullptr;
     Mesh* mesh = nullptr;
     core::string meshName;
     GfxBuffer* vertexBuffers[4] = {};
@@ -43,17 +41,25 @@ public:
     bool needsConversion = false;
     const uint8_t* readData = nullptr;
     const uint8_t* deviceData = nullptr;
+    // The upload manager's command of the queued read.
+    AsyncUploadHandle uploadCommand;
 
     Status GetStatus() const { return static_cast<Status>(m_Status.load(std::memory_order_acquire)); }
 
 private:
+    // The mesh starts, waits for and completes the read.
+    friend class Mesh;
+    friend class MeshAsyncLoadPool;
     void Reset();
     void Finish(Status status);
+    // Signalled whenever some context reaches a final status.
+    static class CappedSemaphore& FinishedSemaphore();
     void ConvertAndCreateBuffers();
     static JobFence OnRead(bool success, const AsyncUploadCommandData& data);
     static void OnUpload(GfxDevice* device, const AsyncUploadCommandData& data);
 
+    // The free pool's link; data[0] points back at this context.
+    AtomicNode m_PoolLink = {};
     std::atomic<int32_t> m_Status{kPending};
     std::atomic<int32_t> m_RefCount{0};
-    AsyncUploadHandle m_UploadCommand;
 };

@@ -79,7 +79,7 @@ SkinnedMeshSkeletonBinding::SkinnedMeshSkeletonBinding()
 
 SkinnedMeshSkeletonBinding::~SkinnedMeshSkeletonBinding()
 {
-    Unbind();
+    UnbindSkeleton();
 }
 
 void SkinnedMeshSkeletonBinding::SetDirtyTarget(SkinnedMeshHierarchyCache* cache,
@@ -92,12 +92,12 @@ void SkinnedMeshSkeletonBinding::SetDirtyTarget(SkinnedMeshHierarchyCache* cache
 void SkinnedMeshSkeletonBinding::OnAnimatorEvent(void* userData, Object*, int32_t eventCode)
 {
     if (eventCode == kObjectWillBeDestroyedEvent)
-        static_cast<SkinnedMeshSkeletonBinding*>(userData)->Unbind();
+        static_cast<SkinnedMeshSkeletonBinding*>(userData)->UnbindSkeleton();
 }
 
-void SkinnedMeshSkeletonBinding::Bind(Mesh* mesh, Transform* rendererTransform)
+void SkinnedMeshSkeletonBinding::BindSkeleton(Mesh* mesh, Transform* rendererTransform)
 {
-    Unbind();
+    UnbindSkeleton();
     if (mesh == nullptr)
         return;
     const size_t boneCount = mesh->GetBoneNameHashes().size();
@@ -132,7 +132,7 @@ void SkinnedMeshSkeletonBinding::Bind(Mesh* mesh, Transform* rendererTransform)
         m_BoneIndices.clear_dealloc();
 }
 
-void SkinnedMeshSkeletonBinding::Unbind()
+void SkinnedMeshSkeletonBinding::UnbindSkeleton()
 {
     if (m_Animator == nullptr)
         return;
@@ -149,7 +149,7 @@ SkinMatrixJob* SkinnedMeshSkeletonBinding::CreateSkinMatrixJob(Mesh* mesh, Trans
                                                                int32_t firstFlag)
 {
     if (m_Animator == nullptr)
-        Bind(mesh, rendererTransform);
+        BindSkeleton(mesh, rendererTransform);
     if (m_BoneIndices.empty() || s_SkinMatrixCallback == nullptr || m_Animator == nullptr)
         return nullptr;
     Transform* animatorTransform = nullptr;

@@ -32,8 +32,8 @@ public:
 
     // Drops the old binding, then binds the mesh's bones for the renderer's transform. Logs
     // "Bones do not match bindpose." (with the mesh) when their counts differ; stays unbound then.
-    void Bind(Mesh* mesh, Transform* rendererTransform);
-    void Unbind();
+    void BindSkeleton(Mesh* mesh, Transform* rendererTransform);
+    void UnbindSkeleton();
     // Null without bone indices or without the animation module's callback.
     SkinMatrixJob* CreateSkinMatrixJob(Mesh* mesh, Transform* rendererTransform, float* output, int32_t boneCount,
                                        bool withMeshData, int32_t firstFlag);

@@ -139,6 +139,10 @@ public:
     bool IsStandardLayout() const { return m_StandardLayout; }
     uint8_t* GetData() { return m_Data; }
     const uint8_t* GetData() const { return m_Data; }
+    // Bytes this vertex data does not own, for the layout it has and no longer than the caller keeps
+    // them: a streamed mesh's device copy while collision meshes are cooked from it. Only while it
+    // holds no block of its own; null ends the loan.
+    void LendData(uint8_t* data) { m_Data = data; }
     MemLabelId GetLabel() const { return m_LayoutLabel; }
 
     static void CopyLayout(const VertexData& from, VertexData& to);

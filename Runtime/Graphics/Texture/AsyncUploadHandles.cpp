@@ -9,11 +9,7 @@ AsyncUploadHandle GetAsyncUploadHandle(const Object& object)
     if (object.Is<Texture>())
         return static_cast<const Texture&>(object).GetAsyncUploadHandle();
     if (object.Is<Mesh>())
-    {
-        const MeshAsyncLoadContext* load = static_cast<const Mesh&>(object).GetAsyncLoad();
-        if (load != nullptr)
-            return load->GetUploadCommand();
-    }
+        return static_cast<const Mesh&>(object).GetAsyncUploadCommand();
     return AsyncUploadHandle();
 }
 

@@ -1,6 +1,6 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/SerializationCommandCache.h"
+#include "Runtime/Mono/ScriptSerializationCache.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/TypetreeManagedTransferer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/RemapManagedTransferer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ConvertManagedTransferer.h"
@@ -16,7 +16,7 @@ void TransferManagedFields(T& transfer, ScriptingObjectPtr instance, ScriptingCl
     if (instance == nullptr || klass == nullptr)
         return;
     TransferCommandContext context = {1, instance, klass, -1, nullptr, nullptr, nullptr, &transfer, nullptr};
-    const SerializationCommandList* list = GetSerializationCommands(scriptCache, kind);
+    const SerializationCommandList* list = GetScriptSerializationCommands(scriptCache, kind);
     if (list != nullptr)
     {
         RunSerializationCommands(*list, transfer, context);

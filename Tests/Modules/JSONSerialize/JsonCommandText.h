@@ -5,7 +5,7 @@
 #include "Modules/JSONSerialize/JsonWrite.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
-#include "Runtime/Mono/SerializationCommandCache.h"
+#include "Runtime/Mono/ScriptSerializationCache.h"
 #include "Runtime/Scripting/ManagedTransferer.h"
 
 // An object's fields as the write kind's command list prints them, the way ToJson would.

@@ -12,7 +12,7 @@
 #include "Modules/JSONSerialize/JsonWrite.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
-#include "Runtime/Mono/SerializationCommandCache.h"
+#include "Runtime/Mono/ScriptSerializationCache.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
@@ -232,11 +232,11 @@ TEST_F(JsonFromJsonTest, ArraysNestedVeryDeepReadWithoutRecursion)
 TEST_F(JsonFromJsonTest, AScriptClassCacheHoldsBothJsonLists)
 {
     uint8_t reported = 0;
-    SerializationCommandCache* cache = CreateSerializationCommandCache(VO2ROD_CLASS(FieldTests_Abc), reported);
+    ScriptSerializationCache* cache = BuildScriptSerializationCache(VO2ROD_CLASS(FieldTests_Abc), reported);
     ASSERT_NE(nullptr, cache);
     EXPECT_NE(nullptr, cache->FindSerializationCommandsForKind(kManagedTransferJsonRead));
     EXPECT_NE(nullptr, cache->FindSerializationCommandsForKind(kManagedTransferJsonWrite));
-    DestroySerializationCommandCache(cache);
+    DestroyScriptSerializationCache(cache);
 }
 
 TEST_F(JsonFromJsonTest, WriteCommandsPrintFieldsAndFillNullsOnlyWhereTheyMust)

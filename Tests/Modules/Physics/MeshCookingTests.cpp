@@ -136,4 +136,20 @@ TEST_F(MeshCookingTest, RequestedCollisionMeshesAreCookedOnceAndReleasedWithTheM
     cube.GetCollisionMeshForUpdate().Cleanup();
     EXPECT_EQ(nullptr, cube.GetCollisionMesh().convexMesh);
 }
+
+TEST_F(MeshCookingTest, TheMeshsOwnUsageFlagsSayWhatIsCookedAfterItsLoad)
+{
+    Mesh& cube = Cube();
+    cube.SetMeshUsageFlags(0x8);
+    cube.AwakeFromLoadThreaded();
+    void* hull = cube.GetCollisionMesh().convexMesh;
+    ASSERT_NE(nullptr, hull);
+    EXPECT_EQ(nullptr, cube.GetCollisionMesh().triangleMesh);
+    // A convex mesh already there is kept; only the missing triangle mesh is cooked.
+    cube.SetMeshUsageFlags(0x18);
+    cube.GetCollisionMeshForUpdate().CookRequested(cube);
+    EXPECT_EQ(hull, cube.GetCollisionMesh().convexMesh);
+    EXPECT_NE(nullptr, cube.GetCollisionMesh().triangleMesh);
+    cube.GetCollisionMeshForUpdate().Cleanup();
+}
 } // namespace

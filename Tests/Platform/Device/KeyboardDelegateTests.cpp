@@ -1,5 +1,6 @@
 #include "Platform/Device/KeyboardDelegate.h"
 #include <gtest/gtest.h>
+#include "Platform/Device/KeyboardShellFunctions.h"
 #include "Platform/Device/OnScreenKeyboard.h"
 
 namespace
@@ -46,8 +47,11 @@ TEST_F(KeyboardDelegateTest, TheLimitCutsWhatIsTypedAndDeletingIsAlwaysAllowed)
         const char* typed;
         const char* expected;
     } cases[] = {
-        {"abcd", 5, "xyz", "abcdx"}, {"abcde", 5, "x", "abcde"}, {"abcd", 0, "xyz", "abcdxyz"},
-        {"abcd", 5, "x", "abcdx"},   {"ab", 5, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "ab\xc3\xa9\xc3\xa9\xc3\xa9"},
+        {"abcd", 5, "xyz", "abcdx"},
+        {"abcde", 5, "x", "abcde"},
+        {"abcd", 0, "xyz", "abcdxyz"},
+        {"abcd", 5, "x", "abcdx"},
+        {"ab", 5, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "ab\xc3\xa9\xc3\xa9\xc3\xa9"},
     };
     for (const auto& c : cases)
     {
@@ -110,3 +114,46 @@ TEST_F(KeyboardDelegateTest, HidingTheInputNeedsAKeyboardWithAReturnKey)
     }
 }
 } // namespace
+
+TEST_F(KeyboardDelegateTest, TheShellOpenMapsEngineValuesToPlatformOnes)
+{
+    // type, autocorrection, alert -> platform type, autocorrection type, appearance
+    const struct
+    {
+        int32_t type;
+        bool autocorrection;
+        bool alert;
+        int64_t platformType;
+        int64_t autocorrectionType;
+        int64_t appearance;
+    } cases[] = {
+        {0, true, false, 0, 0, 0}, {7, false, true, 7, 1, 1}, {8, true, false, 0, 0, 0}, {10, false, false, 10, 1, 0}};
+    for (const auto& c : cases)
+    {
+        KeyboardOpen(c.type, c.autocorrection, true, false, c.alert, "ab", "hint", 5);
+        const KeyboardParams& params = KeyboardDelegate::Instance().GetCachedParams();
+        EXPECT_EQ(c.platformType, params.keyboardType) << c.type;
+        EXPECT_EQ(c.autocorrectionType, params.autocorrectionType) << c.type;
+        EXPECT_EQ(c.appearance, params.appearance) << c.type;
+        EXPECT_TRUE(params.multiline);
+        EXPECT_EQ("hint", params.placeholder);
+        EXPECT_EQ(5, params.characterLimit);
+        EXPECT_EQ("ab", KeyboardGetText());
+    }
+}
+
+TEST_F(KeyboardDelegateTest, HidingDropsAWaitingShowAndLosesFocus)
+{
+    NativeTouchScreenKeyboard native = {};
+    TouchScreenKeyboard_Create(&native, "x", 0, true, false, false, false, "", 0);
+    ASSERT_TRUE(GetOnScreenKeyboardState().showPending);
+    TouchScreenKeyboard_Hide();
+    iPhonePlayerDeliverUIEvents();
+    EXPECT_FALSE(GetOnScreenKeyboardState().visible);
+    EXPECT_EQ(KeyboardDelegate::kLostFocus, KeyboardGetStatus());
+    EXPECT_FALSE(KeyboardIsActive());
+    // Without a keyboard the hide is a no-op.
+    ResetOnScreenKeyboard();
+    TouchScreenKeyboard_Hide();
+    EXPECT_EQ(nullptr, KeyboardDelegate::Existing());
+}

@@ -10,7 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/SerializationCommandCache.h"
+#include "Runtime/Mono/ScriptSerializationCache.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedTransferer.h"
 #include "Tests/Runtime/Mono/SerializationTestClasses.h"
@@ -124,9 +124,9 @@ protected:
 
     static std::vector<std::string> Build(ScriptingClassPtr klass, uint16_t key)
     {
-        SerializationCommandCache cache;
+        ScriptSerializationCache cache;
         uint8_t reported = 0;
-        AddSerializationCommandsForKind(key, klass, cache, reported);
+        AddScriptSerializationCommandsForKind(key, klass, cache, reported);
         return Describe(cache.FindSerializationCommandsForKind(key));
     }
 
@@ -202,7 +202,7 @@ TEST_F(ScriptSerializationLayoutTest, MutuallyContainingClassesStopAtTheDepthLim
 
     TestLogRecorder log;
     MonoScriptCache* record = Record(VO2ROD_CLASS(SerTests_CycleHolder));
-    const SerializationCommandList* list = GetSerializationCommands(record, kManagedTransferBinaryRead);
+    const SerializationCommandList* list = GetScriptSerializationCommands(record, kManagedTransferBinaryRead);
     ASSERT_NE(nullptr, list);
     // Both fields nest eight levels deep; the eighth level's field is the one dropped.
     ASSERT_EQ(16u, list->commands.size());
@@ -217,7 +217,7 @@ TEST_F(ScriptSerializationLayoutTest, MutuallyContainingClassesStopAtTheDepthLim
     EXPECT_EQ(expected, entries[0].message);
     EXPECT_EQ(kLogModeScriptingWarning, entries[0].mode);
     EXPECT_EQ(script->GetInstanceID(), entries[0].instanceID);
-    ASSERT_NE(nullptr, GetSerializationCommands(record, kManagedTransferBinaryWrite));
+    ASSERT_NE(nullptr, GetScriptSerializationCommands(record, kManagedTransferBinaryWrite));
     EXPECT_EQ(1u, log.Entries().size());
 
     // A list built on its own starts clear and reports again; off the main thread without the script's id.
@@ -265,49 +265,49 @@ TEST_F(ScriptSerializationLayoutTest, TheCacheHoldsTheStandardKindsInOrderThenTh
     static int s_Calls = 0;
     struct Builders
     {
-        static void AddJsonRead(ScriptingClassPtr klass, SerializationCommandCache& cache, uint8_t& reported)
+        static void AddJsonRead(ScriptingClassPtr klass, ScriptSerializationCache& cache, uint8_t& reported)
         {
             ++s_Calls;
-            AddSerializationCommandsForKind(kManagedTransferJsonRead, klass, cache, reported);
+            AddScriptSerializationCommandsForKind(kManagedTransferJsonRead, klass, cache, reported);
         }
     };
     s_Calls = 0;
-    RegisterSerializationCommandBuilder(&Builders::AddJsonRead);
-    RegisterSerializationCommandBuilder(&Builders::AddJsonRead);
+    RegisterScriptSerializationCacheBuilder(&Builders::AddJsonRead);
+    RegisterScriptSerializationCacheBuilder(&Builders::AddJsonRead);
 
     MonoScriptCache* record = Record(VO2ROD_CLASS(SerTests_PrivateFields));
-    const SerializationCommandList* json = GetSerializationCommands(record, kManagedTransferJsonRead);
-    EXPECT_TRUE(UnregisterSerializationCommandBuilder(&Builders::AddJsonRead));
-    EXPECT_FALSE(UnregisterSerializationCommandBuilder(&Builders::AddJsonRead));
+    const SerializationCommandList* json = GetScriptSerializationCommands(record, kManagedTransferJsonRead);
+    EXPECT_TRUE(UnregisterScriptSerializationCacheBuilder(&Builders::AddJsonRead));
+    EXPECT_FALSE(UnregisterScriptSerializationCacheBuilder(&Builders::AddJsonRead));
     EXPECT_EQ(1, s_Calls);
     EXPECT_EQ((std::vector<std::string>{"single:hidden", "single:shown"}), Describe(json));
 
-    const SerializationCommandCache* cache = record->GetSerializationCache();
+    const ScriptSerializationCache* cache = record->GetSerializationCache();
     ASSERT_NE(nullptr, cache);
     std::vector<int> keys;
     for (int32_t i = 0; i < cache->GetCount(); ++i)
         keys.push_back(cache->GetEntry(i).key);
     EXPECT_EQ((std::vector<int>{1, 3, 6, 0x0107, 5, 9}), keys);
     // Both key bytes must match: the remapping kind has no list without its option.
-    EXPECT_EQ(nullptr, GetSerializationCommands(record, 7));
+    EXPECT_EQ(nullptr, GetScriptSerializationCommands(record, 7));
     EXPECT_EQ(cache, record->GetSerializationCache());
-    EXPECT_EQ(nullptr, GetSerializationCommands(nullptr, kManagedTransferBinaryRead));
+    EXPECT_EQ(nullptr, GetScriptSerializationCommands(nullptr, kManagedTransferBinaryRead));
 }
 
 TEST_F(ScriptSerializationLayoutTest, AFullCacheTakesNoFurtherKind)
 {
-    SerializationCommandCache cache;
+    ScriptSerializationCache cache;
     uint8_t reported = 0;
-    for (int i = 0; i < SerializationCommandCache::kMaxEntries; ++i)
-        EXPECT_TRUE(AddSerializationCommandsForKind(kManagedTransferBinaryRead, VO2ROD_CLASS(SerTests_Holder), cache,
-                                                    reported));
-    EXPECT_FALSE(
-        AddSerializationCommandsForKind(kManagedTransferJsonRead, VO2ROD_CLASS(SerTests_Holder), cache, reported));
-    EXPECT_EQ(SerializationCommandCache::kMaxEntries, cache.GetCount());
+    for (int i = 0; i < ScriptSerializationCache::kMaxEntries; ++i)
+        EXPECT_TRUE(AddScriptSerializationCommandsForKind(kManagedTransferBinaryRead, VO2ROD_CLASS(SerTests_Holder),
+                                                          cache, reported));
+    EXPECT_FALSE(AddScriptSerializationCommandsForKind(kManagedTransferJsonRead, VO2ROD_CLASS(SerTests_Holder), cache,
+                                                       reported));
+    EXPECT_EQ(ScriptSerializationCache::kMaxEntries, cache.GetCount());
     EXPECT_EQ(nullptr, cache.FindSerializationCommandsForKind(kManagedTransferJsonRead));
     // A kind without a transfer table gets no list.
-    EXPECT_FALSE(
-        AddSerializationCommandsForKind(kManagedTransferJsonWrite, VO2ROD_CLASS(SerTests_Holder), cache, reported));
+    EXPECT_FALSE(AddScriptSerializationCommandsForKind(kManagedTransferJsonWrite, VO2ROD_CLASS(SerTests_Holder), cache,
+                                                       reported));
 }
 
 // A builder that publishes another cache while the first build is still running, as a second thread
@@ -315,10 +315,10 @@ TEST_F(ScriptSerializationLayoutTest, AFullCacheTakesNoFurtherKind)
 TEST_F(ScriptSerializationLayoutTest, ABuildThatLosesThePublishingRaceGivesWayToTheWinner)
 {
     static MonoScriptCache* s_Target = nullptr;
-    static SerializationCommandCache* s_Winner = nullptr;
+    static ScriptSerializationCache* s_Winner = nullptr;
     struct Builders
     {
-        static void PublishFirst(ScriptingClassPtr klass, SerializationCommandCache& cache, uint8_t& reported)
+        static void PublishFirst(ScriptingClassPtr klass, ScriptSerializationCache& cache, uint8_t& reported)
         {
             // The winner's own build runs the builders too.
             static bool s_Building = false;
@@ -326,7 +326,7 @@ TEST_F(ScriptSerializationLayoutTest, ABuildThatLosesThePublishingRaceGivesWayTo
                 return;
             s_Building = true;
             uint8_t own = 0;
-            s_Winner = CreateSerializationCommandCache(klass, own);
+            s_Winner = BuildScriptSerializationCache(klass, own);
             s_Building = false;
             EXPECT_TRUE(s_Target->InstallSerializationCache(s_Winner));
             (void)cache;
@@ -335,9 +335,9 @@ TEST_F(ScriptSerializationLayoutTest, ABuildThatLosesThePublishingRaceGivesWayTo
     };
     s_Target = Record(VO2ROD_CLASS(SerTests_Holder));
     s_Winner = nullptr;
-    RegisterSerializationCommandBuilder(&Builders::PublishFirst);
-    const SerializationCommandList* list = GetSerializationCommands(s_Target, kManagedTransferBinaryRead);
-    UnregisterSerializationCommandBuilder(&Builders::PublishFirst);
+    RegisterScriptSerializationCacheBuilder(&Builders::PublishFirst);
+    const SerializationCommandList* list = GetScriptSerializationCommands(s_Target, kManagedTransferBinaryRead);
+    UnregisterScriptSerializationCacheBuilder(&Builders::PublishFirst);
 
     ASSERT_NE(nullptr, s_Winner);
     EXPECT_EQ(s_Winner, s_Target->GetSerializationCache());
@@ -355,7 +355,7 @@ TEST_F(ScriptSerializationLayoutTest, TwoThreadsAskingForANewClassCacheShareOneI
             waiting.fetch_sub(1);
             while (waiting.load() > 0)
                 std::this_thread::yield();
-            seen[index] = GetSerializationCommands(record, kManagedTransferBinaryWrite);
+            seen[index] = GetScriptSerializationCommands(record, kManagedTransferBinaryWrite);
         };
         std::thread other(ask, 1);
         ask(0);

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/VuruzInputLightFalloffTable.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GILightCollection.h"
 #include "Runtime/GI/Enlighten/GILightSync.h"
 #include "Runtime/Math/Quaternion.h"
@@ -207,3 +208,23 @@ TEST_F(GILightSyncTest, AMixedLightCountsAsRealtimeWhenThePipelineCannotMix)
     EXPECT_EQ(kLightmapBakeBaked, GetEffectiveLightmapBakeType(light, 0).bakeType);
 }
 } // namespace
+
+TEST(GIRuntimeFalloffTableTest, TheRuntimeManagerOwnsTheTableForItsLifetime)
+{
+    ASSERT_EQ(nullptr, GetEnlightenRuntimeManager());
+    CreateEnlightenRuntimeManager();
+    GIFalloffTableOwner& owner = GetEnlightenRuntimeManager()->GetFalloffTableOwner();
+    EXPECT_EQ(&owner, GetGIFalloffTableOwner());
+    GILightData light;
+    RefreshLightFalloffTable(light);
+    ASSERT_NE(nullptr, light.falloffTable);
+    EXPECT_EQ(owner.table, light.falloffTable);
+    DestroyEnlightenRuntimeManager();
+    EXPECT_EQ(nullptr, GetGIFalloffTableOwner());
+    // A light loaded later gets no table; one that has it keeps its reference.
+    GILightData later;
+    RefreshLightFalloffTable(later);
+    EXPECT_EQ(nullptr, later.falloffTable);
+    EXPECT_EQ(1.0f, GetLightFalloffTableData(light)[15]);
+    ReleaseLightFalloffTable(light);
+}

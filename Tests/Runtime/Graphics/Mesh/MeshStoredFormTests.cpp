@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/Graphics/Mesh/MeshAsyncLoadContext.h"
+#include "Runtime/Graphics/Mesh/MeshAsyncLoadPool.h"
 #include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
 #include "Tests/Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
@@ -189,7 +190,7 @@ TEST_F(MeshStoredFormTest, AStreamedReadWhoseConvertedCopyCannotBeStagedIsNotQue
     std::memcpy(floats, kDefaultVertexChannelFormats, sizeof(floats));
     halves[kShaderChannelVertex] = VertexFormatAndDimension{kVertexFormatFloat16, 4};
     floats[kShaderChannelVertex] = VertexFormatAndDimension{kVertexFormatFloat, 4};
-    MeshAsyncLoadContext* context = MeshAsyncLoadContext::Acquire();
+    MeshAsyncLoadContext* context = MeshAsyncLoadPool::Get().Acquire();
     context->path = path.c_str();
     context->fileLayout.UpdateLayout(vertices, 1u << kShaderChannelVertex, 0, GetDefaultStreamsLayout(), halves);
     context->deviceLayout.UpdateLayout(vertices, 1u << kShaderChannelVertex, 0, GetDefaultStreamsLayout(), floats);
@@ -197,10 +198,9 @@ TEST_F(MeshStoredFormTest, AStreamedReadWhoseConvertedCopyCannotBeStagedIsNotQue
     ASSERT_EQ(uint64_t(vertices) * 16, context->deviceLayout.GetDataSize());
     context->fileSize = uint32_t(context->fileLayout.GetDataSize());
     const int32_t inFlight = GetAsyncUploadManager()->GetInFlightCount();
-    context->StartRead();
-    EXPECT_EQ(nullptr, context->GetUploadCommand().command);
+    Mesh::StartAsyncRead(*context);
     EXPECT_EQ(inFlight, GetAsyncUploadManager()->GetInFlightCount());
-    EXPECT_EQ(MeshAsyncLoadContext::kReadFailed, context->Wait());
+    EXPECT_EQ(MeshAsyncLoadContext::kReadFailed, Mesh::WaitForAsyncData(*context));
     context->Release();
 }
 
@@ -317,4 +317,63 @@ TEST_F(MeshStoredFormTest, ABigEndianDataToolMeshReadsBackAsTheLittleEndianOne)
             EXPECT_EQ(littleBody.bytes, MakeObjectBody(big).bytes);
         }
     }
+}
+
+TEST(MeshAsyncLoadPoolTest, AReleasedContextComesBackResetForTheNextMesh)
+{
+    MeshAsyncLoadPool& pool = MeshAsyncLoadPool::Get();
+    MeshAsyncLoadContext* first = pool.Acquire();
+    MeshAsyncLoadContext* second = pool.Acquire();
+    EXPECT_NE(first, second);
+    first->path = "stale.resS";
+    first->fileSize = 12;
+    first->Release();
+    MeshAsyncLoadContext* again = pool.Acquire();
+    EXPECT_EQ(first, again);
+    EXPECT_TRUE(again->path.empty());
+    EXPECT_EQ(0u, again->fileSize);
+    EXPECT_EQ(MeshAsyncLoadContext::kPending, again->GetStatus());
+    again->Release();
+    second->Release();
+}
+
+namespace
+{
+// Stands in for the physics module: records the position of vertex 1 that each cook saw.
+std::vector<Vector3f> s_CookedFrom;
+int s_KitMesh;
+void* RecordingCook(const Mesh& mesh, bool)
+{
+    const VertexData& vertices = mesh.GetVertexData();
+    if (vertices.GetData() == nullptr)
+        return nullptr;
+    Vector3f position;
+    std::memcpy(&position, vertices.MakeStrideIterator(kShaderChannelVertex, 1).pointer, sizeof(position));
+    s_CookedFrom.push_back(position);
+    return &s_KitMesh;
+}
+void ForgetKitMesh(void*, bool) {}
+const CollisionMeshHooks kRecordingHooks = {nullptr, &ForgetKitMesh, &RecordingCook};
+} // namespace
+
+TEST_F(MeshStoredFormTest, AStreamedMeshCooksItsRequestedCollisionMeshFromTheStreamedVertices)
+{
+    TemporaryFolder folder;
+    const std::string resourcePath = folder / "mesh.resS";
+    const std::vector<uint8_t> body = StreamedBody(resourcePath);
+    s_CookedFrom.clear();
+    SetCollisionMeshHooks(&kRecordingHooks);
+    Mesh& mesh = NewMesh();
+    StoredBytes(body).ReadBinary(mesh);
+    mesh.SetMeshUsageFlags(0x8);
+    mesh.AwakeFromLoadThreaded();
+    mesh.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    SetCollisionMeshHooks(nullptr);
+    ASSERT_EQ(1u, s_CookedFrom.size());
+    EXPECT_EQ(Vector3f(1, 0, 0), s_CookedFrom[0]);
+    EXPECT_EQ(&s_KitMesh, mesh.GetCollisionMesh().convexMesh);
+    EXPECT_EQ(nullptr, mesh.GetCollisionMesh().triangleMesh);
+    // The loan ended with the cook: the mesh still holds no vertex bytes.
+    EXPECT_EQ(nullptr, mesh.GetVertexData().GetData());
+    mesh.GetCollisionMeshForUpdate().convexMesh = nullptr;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/IEnlighten.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/RendererMaterialAnimationBinding.h"
@@ -168,4 +171,69 @@ TEST_F(RendererAnimationBindingTest, ReceiveShadowsAndSortingOrderGoThroughTheGe
     binding.SetFloatValue(shadows, 0.0005f);
     EXPECT_FALSE(renderer.GetReceiveShadows());
     EXPECT_EQ(0.0f, binding.GetFloatValue(shadows));
+}
+
+namespace
+{
+// Records the emission colours handed to realtime GI.
+class EmissionRecorder : public IEnlighten
+{
+public:
+    bool UpdateRendererEmission(Renderer&, const ColorRGBAf& colour) override
+    {
+        colours.push_back(colour);
+        return true;
+    }
+    bool RequestRendererAlbedoUpdate(int32_t) override { return false; }
+    void OnSceneLoaded(int32_t, int32_t) override {}
+    void UpdateSystems(int32_t, bool, const char*) override {}
+    bool PreloadSceneData(uint32_t, int32_t, LightmapSettings&, int32_t) override { return true; }
+    void RequestAllAlbedoUpdates() override {}
+    void InvalidateEnvironment() override {}
+    void HoldUpdates() override {}
+    bool IsRuntimeDataReady() override { return true; }
+    bool GetSynchronousMode() const override { return false; }
+    void SetSynchronousMode(bool) override {}
+    int32_t GetEnvironmentResolution() const override { return 0; }
+    bool SetEnvironmentData(const float*, size_t) override { return false; }
+    size_t GetPendingAlbedoRefreshCount() const override { return 0; }
+    void UpdateLights(const VisibleLightSet&) override {}
+
+    std::vector<ColorRGBAf> colours;
+};
+} // namespace
+
+TEST_F(RendererAnimationBindingTest, AnAnimatedEmissionColourReachesRealtimeGIOnceAfterItsBlueComponent)
+{
+    EmissionRecorder gi;
+    SetIEnlighten(&gi);
+    IAnimationBinding& binding = *GetRendererAnimationBinding(RendererMaterialAnimationBinding::kBindingKind);
+    // (realtime lightmap index, colours handed over)
+    const struct
+    {
+        uint16_t realtimeLightmapIndex;
+        size_t handedOver;
+    } cases[] = {{0, 1}, {0xFFFD, 1}, {0xFFFE, 0}, {0xFFFF, 0}};
+    for (const auto& c : cases)
+    {
+        MeshRenderer& renderer = NewRenderer();
+        renderer.realtimeLightmapIndex = c.realtimeLightmapIndex;
+        gi.colours.clear();
+        const char* paths[] = {"material._EmissionColor.r", "material._EmissionColor.g", "material._EmissionColor.b",
+                               "material._EmissionColor.a"};
+        const float values[] = {0.5f, 0.25f, 0.125f, 1.0f};
+        for (int i = 0; i < 4; ++i)
+        {
+            BoundCurve bound;
+            ASSERT_TRUE(Bind(binding, renderer, paths[i], false, bound));
+            binding.SetFloatValue(bound, values[i]);
+        }
+        ASSERT_EQ(c.handedOver, gi.colours.size()) << c.realtimeLightmapIndex;
+        if (c.handedOver == 0)
+            continue;
+        EXPECT_FLOAT_EQ(0.125f, gi.colours[0].b);
+        // Alpha comes after blue: the hand-off has not seen it yet.
+        EXPECT_EQ(0.0f, gi.colours[0].a);
+    }
+    SetIEnlighten(nullptr);
 }

@@ -35,7 +35,7 @@ TEST_F(SkinningDataTest, BoneHashesThatDoNotMatchTheBindPosesLogOncePerBindingAt
     GameObject& gameObject = CreateGameObject("Skinned", "Transform", Animator::GetStaticType()->GetName(), nullptr);
     Transform* transform = gameObject.QueryComponent<Transform>();
     SkinnedMeshSkeletonBinding binding;
-    binding.Bind(&mesh, transform);
+    binding.BindSkeleton(&mesh, transform);
     EXPECT_EQ(1, CountLogged("Bones do not match bindpose."));
     EXPECT_EQ(nullptr, binding.GetAnimator());
     float matrices[16 * 3];
@@ -44,7 +44,7 @@ TEST_F(SkinningDataTest, BoneHashesThatDoNotMatchTheBindPosesLogOncePerBindingAt
 
     // Matching counts bind to the animator above; without bone look-up the indices stay empty.
     mesh.SetBindPoses(poses, 3);
-    binding.Bind(&mesh, transform);
+    binding.BindSkeleton(&mesh, transform);
     EXPECT_EQ(2, CountLogged("Bones do not match bindpose."));
     EXPECT_NE(nullptr, binding.GetAnimator());
     EXPECT_TRUE(binding.GetBoneIndices().empty());

@@ -16,7 +16,7 @@
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/SerializationCommandCache.h"
+#include "Runtime/Mono/ScriptSerializationCache.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/BinaryManagedTransferer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedClassArrayHelpers.h"
@@ -635,13 +635,13 @@ TEST_F(ManagedFieldTransferTest, ADeepChainWarnsOnceWhenTheCacheIsBuiltAndA64Bit
     {
         TestLogRecorder log;
         uint8_t reported = 0;
-        SerializationCommandCache* cache = CreateSerializationCommandCache(c.klass, reported);
+        ScriptSerializationCache* cache = BuildScriptSerializationCache(c.klass, reported);
         size_t count = 0;
         for (const std::string& message : log.Messages())
             count += message.compare(0, c.message.size(), c.message) == 0 ? 1 : 0;
         EXPECT_EQ(c.expected, count) << c.message;
         EXPECT_EQ(c.expected, log.Messages().size()) << c.message;
-        DestroySerializationCommandCache(cache);
+        DestroyScriptSerializationCache(cache);
     }
 
     // The chain still transfers its first eight values; the enum field is left out, the next one kept.

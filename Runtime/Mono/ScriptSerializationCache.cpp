@@ -1,4 +1,4 @@
-#include "Runtime/Mono/SerializationCommandCache.h"
+#include "Runtime/Mono/ScriptSerializationCache.h"
 #include <algorithm>
 #include <functional>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -17,20 +17,20 @@ const uint16_t kStandardKeys[] = {kManagedTransferBinaryRead, kManagedTransferBi
 struct BuilderSet
 {
     explicit BuilderSet(MemLabelId label) : builders(label) {}
-    dynamic_array<SerializationCommandBuilderFunction> builders; // ordered by address
+    dynamic_array<ScriptSerializationCacheBuilderFunction> builders; // ordered by address
 };
 
 LazyStatic<BuilderSet> s_Builders(kMemScriptManager, "SerializationCommandBuilders", "Scripting");
 
-SerializationCommandBuilderFunction* FindBuilder(dynamic_array<SerializationCommandBuilderFunction>& builders,
-                                                 SerializationCommandBuilderFunction builder)
+ScriptSerializationCacheBuilderFunction* FindBuilder(dynamic_array<ScriptSerializationCacheBuilderFunction>& builders,
+                                                     ScriptSerializationCacheBuilderFunction builder)
 {
     return std::lower_bound(builders.begin(), builders.end(), builder,
-                            std::less<SerializationCommandBuilderFunction>());
+                            std::less<ScriptSerializationCacheBuilderFunction>());
 }
 } // namespace
 
-const SerializationCommandList* SerializationCommandCache::FindSerializationCommandsForKind(uint16_t key) const
+const SerializationCommandList* ScriptSerializationCache::FindSerializationCommandsForKind(uint16_t key) const
 {
     for (int32_t i = 0; i < m_Count; ++i)
         if (m_Entries[i].key == key)
@@ -38,7 +38,7 @@ const SerializationCommandList* SerializationCommandCache::FindSerializationComm
     return nullptr;
 }
 
-SerializationCommandList* SerializationCommandCache::Add(uint16_t key)
+SerializationCommandList* ScriptSerializationCache::Add(uint16_t key)
 {
     if (m_Count >= kMaxEntries)
         return nullptr;
@@ -47,50 +47,50 @@ SerializationCommandList* SerializationCommandCache::Add(uint16_t key)
     return &entry.list;
 }
 
-const SerializationCommandList* GetSerializationCommands(MonoScriptCache* scriptCache, uint16_t key)
+const SerializationCommandList* GetScriptSerializationCommands(MonoScriptCache* scriptCache, uint16_t key)
 {
     if (scriptCache == nullptr || scriptCache->GetClass() == nullptr)
         return nullptr;
-    SerializationCommandCache* cache = scriptCache->GetSerializationCache();
+    ScriptSerializationCache* cache = scriptCache->GetSerializationCache();
     if (cache == nullptr)
     {
         // Built outside any lock: two threads may both build, and the one that publishes second
         // throws its copy away.
         uint8_t reported = 0;
-        SerializationCommandCache* built = CreateSerializationCommandCache(scriptCache->GetClass(), reported);
+        ScriptSerializationCache* built = BuildScriptSerializationCache(scriptCache->GetClass(), reported);
         if (built == nullptr)
             return nullptr;
         if (scriptCache->InstallSerializationCache(built))
             cache = built;
         else
         {
-            DestroySerializationCommandCache(built);
+            DestroyScriptSerializationCache(built);
             cache = scriptCache->GetSerializationCache();
         }
     }
     return cache->FindSerializationCommandsForKind(key);
 }
 
-SerializationCommandCache* CreateSerializationCommandCache(ScriptingClassPtr klass, uint8_t& reported)
+ScriptSerializationCache* BuildScriptSerializationCache(ScriptingClassPtr klass, uint8_t& reported)
 {
-    SerializationCommandCache* cache = VZ_NEW(SerializationCommandCache, kMemMono)();
+    ScriptSerializationCache* cache = VZ_NEW(ScriptSerializationCache, kMemMono)();
     if (klass == nullptr)
         return cache;
     for (uint16_t key : kStandardKeys)
-        AddSerializationCommandsForKind(key, klass, *cache, reported);
+        AddScriptSerializationCommandsForKind(key, klass, *cache, reported);
     if (BuilderSet* set = s_Builders.GetIfCreated())
-        for (SerializationCommandBuilderFunction builder : set->builders)
+        for (ScriptSerializationCacheBuilderFunction builder : set->builders)
             builder(klass, *cache, reported);
     return cache;
 }
 
-void DestroySerializationCommandCache(SerializationCommandCache* cache)
+void DestroyScriptSerializationCache(ScriptSerializationCache* cache)
 {
     VZ_DELETE(cache, kMemMono);
 }
 
-bool AddSerializationCommandsForKind(uint16_t key, ScriptingClassPtr klass, SerializationCommandCache& cache,
-                                     uint8_t& reported)
+bool AddScriptSerializationCommandsForKind(uint16_t key, ScriptingClassPtr klass, ScriptSerializationCache& cache,
+                                           uint8_t& reported)
 {
     if (GetManagedTransferer(key) == nullptr || klass == nullptr)
         return false;
@@ -113,22 +113,22 @@ bool BuildSerializationCommandsForKind(uint16_t key, ScriptingClassPtr klass, Se
     return true;
 }
 
-void RegisterSerializationCommandBuilder(SerializationCommandBuilderFunction builder)
+void RegisterScriptSerializationCacheBuilder(ScriptSerializationCacheBuilderFunction builder)
 {
     if (builder == nullptr)
         return;
-    dynamic_array<SerializationCommandBuilderFunction>& builders = s_Builders.Get().builders;
-    SerializationCommandBuilderFunction* at = FindBuilder(builders, builder);
+    dynamic_array<ScriptSerializationCacheBuilderFunction>& builders = s_Builders.Get().builders;
+    ScriptSerializationCacheBuilderFunction* at = FindBuilder(builders, builder);
     if (at == builders.end() || *at != builder)
         builders.insert(at, builder);
 }
 
-bool UnregisterSerializationCommandBuilder(SerializationCommandBuilderFunction builder)
+bool UnregisterScriptSerializationCacheBuilder(ScriptSerializationCacheBuilderFunction builder)
 {
     BuilderSet* set = s_Builders.GetIfCreated();
     if (set == nullptr)
         return false;
-    SerializationCommandBuilderFunction* at = FindBuilder(set->builders, builder);
+    ScriptSerializationCacheBuilderFunction* at = FindBuilder(set->builders, builder);
     if (at == set->builders.end() || *at != builder)
         return false;
     set->builders.erase(at);

@@ -1,0 +1,5 @@
+#include "Classes/VuruzLandscapeLeftOnlyViewController.h"
+
+VuruzLandscapeLeftOnlyViewController::VuruzLandscapeLeftOnlyViewController() : VuruzOrientationLockedViewController(4)
+{
+}

@@ -1,0 +1,5 @@
+#include "Classes/VuruzLandscapeRightOnlyViewController.h"
+
+VuruzLandscapeRightOnlyViewController::VuruzLandscapeRightOnlyViewController() : VuruzOrientationLockedViewController(3)
+{
+}

@@ -1,0 +1,3 @@
+#include "Classes/VuruzPortraitOnlyViewController.h"
+
+VuruzPortraitOnlyViewController::VuruzPortraitOnlyViewController() : VuruzOrientationLockedViewController(1) {}

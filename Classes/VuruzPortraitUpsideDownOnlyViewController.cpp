@@ -1,0 +1,6 @@
+#include "Classes/VuruzPortraitUpsideDownOnlyViewController.h"
+
+VuruzPortraitUpsideDownOnlyViewController::VuruzPortraitUpsideDownOnlyViewController()
+    : VuruzOrientationLockedViewController(2)
+{
+}
