@@ -249,6 +249,11 @@ uint64_t MemoryFileSystem::Size(FileEntry& entry)
     return node != nullptr && node->data != nullptr ? node->data->GetDataSize() : 0;
 }
 
+const char* MemoryFileSystem::GetName() const
+{
+    return "Memory";
+}
+
 bool MemoryFileSystem::ClaimsPath(const char* path)
 {
     return std::strstr(path, m_Prefix.c_str()) != nullptr;

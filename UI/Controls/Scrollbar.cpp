@@ -4,12 +4,11 @@
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "UI/Controls/RangeControl.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/MonoBehaviour.h"
 #include "VuruzEngine/CoreModule/PropertySetHelper.h"
 #include "VuruzEngine/CoreModule/Rect.h"
-#include "VuruzEngine/UIModule/RectTransformUtility.h"
-#include "VuruzEngine/UIModule/UISystemProfilerApi.h"
 
 // The paging routine of a held press beside the handle: one page per frame, at the end of the frame.
 struct VuruzEngine_UI_Scrollbar_ClickRepeat
@@ -40,31 +39,21 @@ bool IsActive(Scrollbar* self)
     return UIBehaviour_CallIsActive(self);
 }
 
-bool MayDrag(Scrollbar* self, PointerEventData* eventData)
-{
-    return IsActive(self) && Selectable_CallIsInteractable(&self->base) && eventData->button == kInputButtonLeft;
-}
-
 void UpdateCachedReferences(Scrollbar* self)
 {
     self->m_ContainerRect =
         UIExists(self->m_HandleRect) ? ControlDirection_ParentRect(self->m_HandleRect) : nullptr;
 }
 
-// The pointer in the rectangle's local space; false when it does not convert or converts to a
-// point that is not finite.
+// The scrollbar converts the pointer through the press camera only.
 bool LocalPoint(VuruzEngine_RectTransform* rect, PointerEventData* eventData, VuruzEngine_Vector2& local)
 {
-    return RectTransformUtility_ScreenPointToLocalPointInRectangle(rect, eventData->position,
-                                                                   PointerEventData_get_pressEventCamera(eventData),
-                                                                   local) &&
-           ControlDirection_IsFinite(local);
+    return RangeControl_LocalPoint(rect, eventData, PointerEventData_get_pressEventCamera(eventData), local);
 }
 
 bool OverHandle(Scrollbar* self, PointerEventData* eventData)
 {
-    return RectTransformUtility_RectangleContainsScreenPoint(self->m_HandleRect, eventData->position,
-                                                             PointerEventData_get_enterEventCamera(eventData));
+    return RangeControl_ContainsPointer(self->m_HandleRect, eventData);
 }
 
 void UpdateDrag(Scrollbar* self, PointerEventData* eventData)
@@ -134,12 +123,6 @@ void ClickRepeat_Reset(ClickRepeat*)
 void ClickRepeat_Dispose(ClickRepeat* self)
 {
     self->m_State = -1;
-}
-
-template <int32_t MoveDir>
-VuruzEngine_UI_Selectable* FindOn(Scrollbar* self)
-{
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, MoveDir);
 }
 
 void SetWithEvent(Scrollbar* self, float input)
@@ -250,16 +233,12 @@ void Scrollbar_Set(VuruzEngine_UI_Scrollbar* self, float input, bool sendCallbac
     Scrollbar_UpdateVisuals(self);
     if (!sendCallback)
         return;
-    UISystemProfilerApi_AddMarker(scripting_string_new(kValueMarkerName), reinterpret_cast<VuruzEngine_Object*>(self));
-    VuruzEventOf_Invoke<float>(&self->m_OnValueChanged->base, value);
+    RangeControl_NotifyValue(self, kValueMarkerName, &self->m_OnValueChanged->base, value);
 }
 
 void Scrollbar_SetDirection(VuruzEngine_UI_Scrollbar* self, int32_t direction, bool includeRectLayouts)
 {
-    const int32_t old = self->m_Direction;
-    Scrollbar_set_direction(self, direction);
-    if (includeRectLayouts)
-        ControlDirection_FlipLayouts(self, old, self->m_Direction);
+    RangeControl_SetDirection(self, direction, includeRectLayouts, Scrollbar_set_direction);
 }
 
 int32_t Scrollbar_get_axis(VuruzEngine_UI_Scrollbar* self)
@@ -276,22 +255,12 @@ void Scrollbar_UpdateVisuals(VuruzEngine_UI_Scrollbar* self)
 {
     if (!UIExists(self->m_ContainerRect))
         return;
-    VuruzEngine_Vector2 anchorMin{0.0f, 0.0f};
-    VuruzEngine_Vector2 anchorMax{1.0f, 1.0f};
     const float movement = Scrollbar_get_value(self) * (1.0f - self->m_Size);
     const int32_t axis = ControlDirection_Axis(self->m_Direction);
     if (ControlDirection_Reversed(self->m_Direction))
-    {
-        ControlDirection_SetComponent(anchorMin, axis, 1.0f - movement - self->m_Size);
-        ControlDirection_SetComponent(anchorMax, axis, 1.0f - movement);
-    }
+        RangeControl_SetAnchorsAlong(self->m_HandleRect, axis, 1.0f - movement - self->m_Size, 1.0f - movement);
     else
-    {
-        ControlDirection_SetComponent(anchorMin, axis, movement);
-        ControlDirection_SetComponent(anchorMax, axis, movement + self->m_Size);
-    }
-    RectTransform_set_anchorMin(self->m_HandleRect, anchorMin);
-    RectTransform_set_anchorMax(self->m_HandleRect, anchorMax);
+        RangeControl_SetAnchorsAlong(self->m_HandleRect, axis, movement, movement + self->m_Size);
 }
 
 void Scrollbar_OnEnable(VuruzEngine_UI_Scrollbar* self)
@@ -316,7 +285,7 @@ void Scrollbar_OnRectTransformDimensionsChange(VuruzEngine_UI_Scrollbar* self)
 void Scrollbar_OnBeginDrag(VuruzEngine_UI_Scrollbar* self, VuruzEngine_EventSystems_PointerEventData* eventData)
 {
     self->isPointerDownAndNotDragging = false;
-    if (!MayDrag(self, eventData) || !UIExists(self->m_ContainerRect))
+    if (!RangeControl_MayDrag(self, eventData) || !UIExists(self->m_ContainerRect))
         return;
     self->m_Offset = VuruzEngine_Vector2{0.0f, 0.0f};
     VuruzEngine_Vector2 local;
@@ -330,13 +299,13 @@ void Scrollbar_OnBeginDrag(VuruzEngine_UI_Scrollbar* self, VuruzEngine_EventSyst
 
 void Scrollbar_OnDrag(VuruzEngine_UI_Scrollbar* self, VuruzEngine_EventSystems_PointerEventData* eventData)
 {
-    if (MayDrag(self, eventData) && UIExists(self->m_ContainerRect))
+    if (RangeControl_MayDrag(self, eventData) && UIExists(self->m_ContainerRect))
         UpdateDrag(self, eventData);
 }
 
 void Scrollbar_OnPointerDown(VuruzEngine_UI_Scrollbar* self, VuruzEngine_EventSystems_PointerEventData* eventData)
 {
-    if (!MayDrag(self, eventData))
+    if (!RangeControl_MayDrag(self, eventData))
         return;
     Selectable_OnPointerDown(&self->base, eventData);
     self->isPointerDownAndNotDragging = true;
@@ -355,14 +324,13 @@ void Scrollbar_OnPointerUp(VuruzEngine_UI_Scrollbar* self, VuruzEngine_EventSyst
 
 void Scrollbar_OnMove(VuruzEngine_UI_Scrollbar* self, VuruzEngine_EventSystems_AxisEventData* eventData)
 {
-    const int32_t steps = ControlDirection_MoveSteps(&self->base, eventData, self->m_Direction);
-    if (steps != 0)
-        Scrollbar_Set(self, Scrollbar_get_value(self) + static_cast<float>(steps) * Scrollbar_get_stepSize(self), true);
+    RangeControl_Step(self, eventData, Scrollbar_get_value, Scrollbar_get_stepSize, Scrollbar_Set);
 }
 
-void Scrollbar_OnInitializePotentialDrag(VuruzEngine_UI_Scrollbar*, VuruzEngine_EventSystems_PointerEventData* eventData)
+void Scrollbar_OnInitializePotentialDrag(VuruzEngine_UI_Scrollbar* self,
+                                         VuruzEngine_EventSystems_PointerEventData* eventData)
 {
-    eventData->useDragThreshold = false;
+    RangeControl_OnInitializePotentialDrag(self, eventData);
 }
 
 VO2ROD_ENUM_BEGIN(VuruzEngine_UI_Scrollbar_Direction, VUZ_UI_LIBRARY_IMAGE, "", "Direction", kTypeAttrNestedPublic)
@@ -469,9 +437,13 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Scrollbar, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.
     VO2ROD_METHOD("OnPointerDown", Scrollbar_OnPointerDown, "System.Void", VUZ_POINTER, overrides);
     VO2ROD_METHOD("OnPointerUp", Scrollbar_OnPointerUp, "System.Void", VUZ_POINTER, overrides);
     VO2ROD_METHOD("OnMove", Scrollbar_OnMove, "System.Void", "VuruzEngine.EventSystems.AxisEventData", overrides);
-    VO2ROD_METHOD("FindSelectableOnLeft", FindOn<kMoveLeft>, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnRight", FindOn<kMoveRight>, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnUp", FindOn<kMoveUp>, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnDown", FindOn<kMoveDown>, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnLeft", (RangeControl_FindOn<Scrollbar, kMoveLeft>), "VuruzEngine.UI.Selectable", "",
+                  overrides);
+    VO2ROD_METHOD("FindSelectableOnRight", (RangeControl_FindOn<Scrollbar, kMoveRight>), "VuruzEngine.UI.Selectable",
+                  "", overrides);
+    VO2ROD_METHOD("FindSelectableOnUp", (RangeControl_FindOn<Scrollbar, kMoveUp>), "VuruzEngine.UI.Selectable", "",
+                  overrides);
+    VO2ROD_METHOD("FindSelectableOnDown", (RangeControl_FindOn<Scrollbar, kMoveDown>), "VuruzEngine.UI.Selectable", "",
+                  overrides);
 VO2ROD_CLASS_END()
 #undef VUZ_POINTER

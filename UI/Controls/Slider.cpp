@@ -3,14 +3,13 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "UI/Controls/RangeControl.h"
 #include "UI/EventSystems/ManagedVirtualCall.h"
 #include "UI/Widgets/Image.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/PropertySetHelper.h"
 #include "VuruzEngine/CoreModule/Rect.h"
-#include "VuruzEngine/UIModule/RectTransformUtility.h"
-#include "VuruzEngine/UIModule/UISystemProfilerApi.h"
 
 namespace
 {
@@ -94,11 +93,6 @@ bool FillIsFilledImage(Slider* self)
     return UIExists(self->m_FillImage) && self->m_FillImage->m_Type == kImageTypeFilled;
 }
 
-bool MayDrag(Slider* self, PointerEventData* eventData)
-{
-    return IsActive(self) && Selectable_CallIsInteractable(&self->base) && eventData->button == kInputButtonLeft;
-}
-
 void UpdateDrag(Slider* self, PointerEventData* eventData, VuruzEngine_Camera* camera)
 {
     // A plain reference test: a destroyed handle container still wins over the fill.
@@ -112,8 +106,7 @@ void UpdateDrag(Slider* self, PointerEventData* eventData, VuruzEngine_Camera* c
     if (!(length > 0.0f))
         return;
     VuruzEngine_Vector2 local;
-    if (!RectTransformUtility_ScreenPointToLocalPointInRectangle(clickRect, eventData->position, camera, local) ||
-        !ControlDirection_IsFinite(local))
+    if (!RangeControl_LocalPoint(clickRect, eventData, camera, local))
         return;
     const VuruzEngine_Vector2 grip{local.x - rect.x - self->m_Offset.x, local.y - rect.y - self->m_Offset.y};
     const float t = Mathf_Clamp01(ControlDirection_Component(grip, axis) / length);
@@ -190,11 +183,6 @@ void SetWithEvent(Slider* self, float input)
     Slider_CallSet(self, input, true);
 }
 
-template <int32_t MoveDir>
-VuruzEngine_UI_Selectable* FindOn(Slider* self)
-{
-    return ControlDirection_FindSelectable(&self->base, self->m_Direction, MoveDir);
-}
 } // namespace
 
 void Slider_ctor(VuruzEngine_UI_Slider* self)
@@ -288,8 +276,7 @@ void Slider_Set(VuruzEngine_UI_Slider* self, float input, bool sendCallback)
     Slider_UpdateVisuals(self);
     if (!sendCallback)
         return;
-    UISystemProfilerApi_AddMarker(scripting_string_new(kValueMarkerName), reinterpret_cast<VuruzEngine_Object*>(self));
-    VuruzEventOf_Invoke<float>(&self->m_OnValueChanged->base, value);
+    RangeControl_NotifyValue(self, kValueMarkerName, &self->m_OnValueChanged->base, value);
 }
 
 float Slider_CallGetValue(VuruzEngine_UI_Slider* self)
@@ -306,10 +293,7 @@ void Slider_CallSet(VuruzEngine_UI_Slider* self, float input, bool sendCallback)
 
 void Slider_SetDirection(VuruzEngine_UI_Slider* self, int32_t direction, bool includeRectLayouts)
 {
-    const int32_t old = self->m_Direction;
-    Slider_set_direction(self, direction);
-    if (includeRectLayouts)
-        ControlDirection_FlipLayouts(self, old, self->m_Direction);
+    RangeControl_SetDirection(self, direction, includeRectLayouts, Slider_set_direction);
 }
 
 void Slider_UpdateVisuals(VuruzEngine_UI_Slider* self)
@@ -318,26 +302,20 @@ void Slider_UpdateVisuals(VuruzEngine_UI_Slider* self)
     const int32_t axis = Axis(self);
     if (UIExists(self->m_FillContainerRect))
     {
-        VuruzEngine_Vector2 anchorMin{0.0f, 0.0f};
-        VuruzEngine_Vector2 anchorMax{1.0f, 1.0f};
+        float min = 0.0f;
+        float max = 1.0f;
         if (FillIsFilledImage(self))
             Image_set_fillAmount(self->m_FillImage, nv);
         else if (Reversed(self))
-            ControlDirection_SetComponent(anchorMin, axis, 1.0f - nv);
+            min = 1.0f - nv;
         else
-            ControlDirection_SetComponent(anchorMax, axis, nv);
-        RectTransform_set_anchorMin(self->m_FillRect, anchorMin);
-        RectTransform_set_anchorMax(self->m_FillRect, anchorMax);
+            max = nv;
+        RangeControl_SetAnchorsAlong(self->m_FillRect, axis, min, max);
     }
     if (UIExists(self->m_HandleContainerRect))
     {
-        VuruzEngine_Vector2 anchorMin{0.0f, 0.0f};
-        VuruzEngine_Vector2 anchorMax{1.0f, 1.0f};
         const float p = Reversed(self) ? 1.0f - nv : nv;
-        ControlDirection_SetComponent(anchorMin, axis, p);
-        ControlDirection_SetComponent(anchorMax, axis, p);
-        RectTransform_set_anchorMin(self->m_HandleRect, anchorMin);
-        RectTransform_set_anchorMax(self->m_HandleRect, anchorMax);
+        RangeControl_SetAnchorsAlong(self->m_HandleRect, axis, p, p);
     }
 }
 
@@ -361,8 +339,7 @@ void Slider_OnDidApplyAnimationProperties(VuruzEngine_UI_Slider* self)
     Slider_UpdateVisuals(self);
     if (old == Slider_get_normalizedValue(self))
         return;
-    UISystemProfilerApi_AddMarker(scripting_string_new(kValueMarkerName), reinterpret_cast<VuruzEngine_Object*>(self));
-    VuruzEventOf_Invoke<float>(&self->m_OnValueChanged->base, self->m_Value);
+    RangeControl_NotifyValue(self, kValueMarkerName, &self->m_OnValueChanged->base, self->m_Value);
 }
 
 void Slider_OnRectTransformDimensionsChange(VuruzEngine_UI_Slider* self)
@@ -373,19 +350,16 @@ void Slider_OnRectTransformDimensionsChange(VuruzEngine_UI_Slider* self)
 
 void Slider_OnPointerDown(VuruzEngine_UI_Slider* self, VuruzEngine_EventSystems_PointerEventData* eventData)
 {
-    if (!MayDrag(self, eventData))
+    if (!RangeControl_MayDrag(self, eventData))
         return;
     Selectable_OnPointerDown(&self->base, eventData);
     self->m_Offset = VuruzEngine_Vector2{0.0f, 0.0f};
-    if (UIExists(self->m_HandleContainerRect) &&
-        RectTransformUtility_RectangleContainsScreenPoint(self->m_HandleRect, eventData->position,
-                                                          PointerEventData_get_enterEventCamera(eventData)))
+    if (UIExists(self->m_HandleContainerRect) && RangeControl_ContainsPointer(self->m_HandleRect, eventData))
     {
         // A press on the handle only takes hold of it.
         VuruzEngine_Vector2 local;
-        if (RectTransformUtility_ScreenPointToLocalPointInRectangle(
-                self->m_HandleRect, eventData->position, PointerEventData_get_pressEventCamera(eventData), local) &&
-            ControlDirection_IsFinite(local))
+        if (RangeControl_LocalPoint(self->m_HandleRect, eventData, PointerEventData_get_pressEventCamera(eventData),
+                                    local))
             self->m_Offset = local;
         return;
     }
@@ -394,20 +368,18 @@ void Slider_OnPointerDown(VuruzEngine_UI_Slider* self, VuruzEngine_EventSystems_
 
 void Slider_OnDrag(VuruzEngine_UI_Slider* self, VuruzEngine_EventSystems_PointerEventData* eventData)
 {
-    if (MayDrag(self, eventData))
+    if (RangeControl_MayDrag(self, eventData))
         UpdateDrag(self, eventData, PointerEventData_get_pressEventCamera(eventData));
 }
 
 void Slider_OnMove(VuruzEngine_UI_Slider* self, VuruzEngine_EventSystems_AxisEventData* eventData)
 {
-    const int32_t steps = ControlDirection_MoveSteps(&self->base, eventData, self->m_Direction);
-    if (steps != 0)
-        Slider_CallSet(self, Slider_CallGetValue(self) + static_cast<float>(steps) * Slider_get_stepSize(self), true);
+    RangeControl_Step(self, eventData, Slider_CallGetValue, Slider_get_stepSize, Slider_CallSet);
 }
 
-void Slider_OnInitializePotentialDrag(VuruzEngine_UI_Slider*, VuruzEngine_EventSystems_PointerEventData* eventData)
+void Slider_OnInitializePotentialDrag(VuruzEngine_UI_Slider* self, VuruzEngine_EventSystems_PointerEventData* eventData)
 {
-    eventData->useDragThreshold = false;
+    RangeControl_OnInitializePotentialDrag(self, eventData);
 }
 
 VO2ROD_ENUM_BEGIN(VuruzEngine_UI_Slider_Direction, VUZ_UI_LIBRARY_IMAGE, "", "Direction", kTypeAttrNestedPublic)
@@ -506,9 +478,13 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Slider, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI"
     VO2ROD_METHOD("OnInitializePotentialDrag", Slider_OnInitializePotentialDrag, "System.Void", VUZ_POINTER, slot);
     VO2ROD_METHOD("OnPointerDown", Slider_OnPointerDown, "System.Void", VUZ_POINTER, overrides);
     VO2ROD_METHOD("OnMove", Slider_OnMove, "System.Void", "VuruzEngine.EventSystems.AxisEventData", overrides);
-    VO2ROD_METHOD("FindSelectableOnLeft", FindOn<kMoveLeft>, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnRight", FindOn<kMoveRight>, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnUp", FindOn<kMoveUp>, "VuruzEngine.UI.Selectable", "", overrides);
-    VO2ROD_METHOD("FindSelectableOnDown", FindOn<kMoveDown>, "VuruzEngine.UI.Selectable", "", overrides);
+    VO2ROD_METHOD("FindSelectableOnLeft", (RangeControl_FindOn<Slider, kMoveLeft>), "VuruzEngine.UI.Selectable", "",
+                  overrides);
+    VO2ROD_METHOD("FindSelectableOnRight", (RangeControl_FindOn<Slider, kMoveRight>), "VuruzEngine.UI.Selectable", "",
+                  overrides);
+    VO2ROD_METHOD("FindSelectableOnUp", (RangeControl_FindOn<Slider, kMoveUp>), "VuruzEngine.UI.Selectable", "",
+                  overrides);
+    VO2ROD_METHOD("FindSelectableOnDown", (RangeControl_FindOn<Slider, kMoveDown>), "VuruzEngine.UI.Selectable", "",
+                  overrides);
 VO2ROD_CLASS_END()
 #undef VUZ_POINTER

@@ -20,93 +20,18 @@ ScriptingString* Validated(ScriptingString* text, const char* parameter)
     return text;
 }
 
-void MethodBindingAttribute_set_Name(VuruzEngine_Bindings_MethodBindingAttribute* self, ScriptingString* value)
+// The registered property setters: each stores its value in its field.
+template <class> struct FieldOf;
+template <class S, class T> struct FieldOf<T S::*>
 {
-    self->Name = value;
-}
+    typedef S Owner;
+    typedef T Type;
+};
 
-void MethodBindingAttribute_set_IsThreadSafe(VuruzEngine_Bindings_MethodBindingAttribute* self, bool value)
+template <auto Field>
+void SetField(typename FieldOf<decltype(Field)>::Owner* self, typename FieldOf<decltype(Field)>::Type value)
 {
-    self->IsThreadSafe = value;
-}
-
-void MethodBindingAttribute_set_IsFreeFunction(VuruzEngine_Bindings_MethodBindingAttribute* self, bool value)
-{
-    self->IsFreeFunction = value;
-}
-
-void MethodBindingAttribute_set_ThrowsException(VuruzEngine_Bindings_MethodBindingAttribute* self, bool value)
-{
-    self->ThrowsException = value;
-}
-
-void MethodBindingAttribute_set_HasExplicitThis(VuruzEngine_Bindings_MethodBindingAttribute* self, bool value)
-{
-    self->HasExplicitThis = value;
-}
-
-void BindingNameAttribute_set_Name(VuruzEngine_Bindings_BindingNameAttribute* self, ScriptingString* value)
-{
-    self->Name = value;
-}
-
-void PropertyBindingAttribute_set_TargetType(VuruzEngine_Bindings_PropertyBindingAttribute* self, int32_t value)
-{
-    self->TargetType = value;
-}
-
-void TypeBindingAttribute_set_Header(VuruzEngine_Bindings_TypeBindingAttribute* self, ScriptingString* value)
-{
-    self->Header = value;
-}
-
-void TypeBindingAttribute_set_IntermediateStructName(VuruzEngine_Bindings_TypeBindingAttribute* self,
-                                                     ScriptingString* value)
-{
-    self->IntermediateStructName = value;
-}
-
-void TypeBindingAttribute_set_CodegenOptions(VuruzEngine_Bindings_TypeBindingAttribute* self, int32_t value)
-{
-    self->CodegenOptions = value;
-}
-
-void StaticAccessorBindingAttribute_set_Name(VuruzEngine_Bindings_StaticAccessorBindingAttribute* self,
-                                             ScriptingString* value)
-{
-    self->Name = value;
-}
-
-void StaticAccessorBindingAttribute_set_Type(VuruzEngine_Bindings_StaticAccessorBindingAttribute* self, int32_t value)
-{
-    self->Type = value;
-}
-
-void NativeClassBindingAttribute_set_QualifiedNativeName(VuruzEngine_Bindings_NativeClassBindingAttribute* self,
-                                                         ScriptingString* value)
-{
-    self->QualifiedNativeName = value;
-}
-
-void NativeClassBindingAttribute_set_Declaration(VuruzEngine_Bindings_NativeClassBindingAttribute* self,
-                                                 ScriptingString* value)
-{
-    self->Declaration = value;
-}
-
-void NativeCodeUseAttribute_set_Name(VuruzEngine_Bindings_NativeCodeUseAttribute* self, ScriptingString* value)
-{
-    self->Name = value;
-}
-
-void NativeCodeUseAttribute_set_Optional(VuruzEngine_Bindings_NativeCodeUseAttribute* self, bool value)
-{
-    self->Optional = value;
-}
-
-void NativeCodeUseAttribute_set_GenerateProxy(VuruzEngine_Bindings_NativeCodeUseAttribute* self, bool value)
-{
-    self->GenerateProxy = value;
+    self->*Field = value;
 }
 
 void MethodBinding_ctor(VuruzEngine_Bindings_MethodBindingAttribute* self)
@@ -420,14 +345,14 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_MethodBindingAttribute, VUZ_CORE_MODULE_
     VO2ROD_METHOD(".ctor", MethodBinding_ctorNameFree, "System.Void", "System.String,System.Boolean", kCtor);
     VO2ROD_METHOD(".ctor", MethodBinding_ctorNameFreeSafe, "System.Void", "System.String,System.Boolean,System.Boolean",
                   kCtor);
-    VO2ROD_METHOD("set_Name", MethodBindingAttribute_set_Name, "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_IsThreadSafe", MethodBindingAttribute_set_IsThreadSafe, "System.Void", "System.Boolean",
+    VO2ROD_METHOD("set_Name", (SetField<&ThisStruct::Name>), "System.Void", "System.String", kAccessor);
+    VO2ROD_METHOD("set_IsThreadSafe", (SetField<&ThisStruct::IsThreadSafe>), "System.Void", "System.Boolean",
                   kAccessor);
-    VO2ROD_METHOD("set_IsFreeFunction", MethodBindingAttribute_set_IsFreeFunction, "System.Void", "System.Boolean",
+    VO2ROD_METHOD("set_IsFreeFunction", (SetField<&ThisStruct::IsFreeFunction>), "System.Void", "System.Boolean",
                   kAccessor);
-    VO2ROD_METHOD("set_ThrowsException", MethodBindingAttribute_set_ThrowsException, "System.Void", "System.Boolean",
+    VO2ROD_METHOD("set_ThrowsException", (SetField<&ThisStruct::ThrowsException>), "System.Void", "System.Boolean",
                   kAccessor);
-    VO2ROD_METHOD("set_HasExplicitThis", MethodBindingAttribute_set_HasExplicitThis, "System.Void", "System.Boolean",
+    VO2ROD_METHOD("set_HasExplicitThis", (SetField<&ThisStruct::HasExplicitThis>), "System.Void", "System.Boolean",
                   kAccessor);
 VO2ROD_CLASS_END()
 
@@ -443,7 +368,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_BindingNameAttribute, VUZ_CORE_MODULE_IM
                    "BindingNameAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(Name, "System.String", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", BindingNameAttribute_ctor, "System.Void", "System.String", kCtor);
-    VO2ROD_METHOD("set_Name", BindingNameAttribute_set_Name, "System.Void", "System.String", kAccessor);
+    VO2ROD_METHOD("set_Name", (SetField<&ThisStruct::Name>), "System.Void", "System.String", kAccessor);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_PropertyBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
@@ -454,7 +379,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_PropertyBindingAttribute, VUZ_CORE_MODUL
     VO2ROD_METHOD(".ctor", PropertyBinding_ctorName, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD(".ctor", PropertyBinding_ctorNameFreeTarget,
                   "System.Void", "System.String,System.Boolean,System.Int32", kCtor);
-    VO2ROD_METHOD("set_TargetType", PropertyBindingAttribute_set_TargetType, "System.Void", "System.Int32", kAccessor);
+    VO2ROD_METHOD("set_TargetType", (SetField<&ThisStruct::TargetType>), "System.Void", "System.Int32", kAccessor);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_TypeBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
@@ -466,10 +391,10 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_TypeBindingAttribute, VUZ_CORE_MODULE_IM
     VO2ROD_METHOD(".ctor", TypeBinding_ctorOptions, "System.Void", "System.Int32", kCtor);
     VO2ROD_METHOD(".ctor", TypeBinding_ctorHeader, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD(".ctor", TypeBinding_ctorOptionsStruct, "System.Void", "System.Int32,System.String", kCtor);
-    VO2ROD_METHOD("set_Header", TypeBindingAttribute_set_Header, "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_IntermediateStructName", TypeBindingAttribute_set_IntermediateStructName,
-                  "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_CodegenOptions", TypeBindingAttribute_set_CodegenOptions, "System.Void", "System.Int32",
+    VO2ROD_METHOD("set_Header", (SetField<&ThisStruct::Header>), "System.Void", "System.String", kAccessor);
+    VO2ROD_METHOD("set_IntermediateStructName", (SetField<&ThisStruct::IntermediateStructName>), "System.Void",
+                  "System.String", kAccessor);
+    VO2ROD_METHOD("set_CodegenOptions", (SetField<&ThisStruct::CodegenOptions>), "System.Void", "System.Int32",
                   kAccessor);
 VO2ROD_CLASS_END()
 
@@ -479,8 +404,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_StaticAccessorBindingAttribute, VUZ_CORE
     VO2ROD_FIELD(Type, "System.Int32", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", StaticAccessor_ctorName, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD(".ctor", StaticAccessor_ctorNameType, "System.Void", "System.String,System.Int32", kCtor);
-    VO2ROD_METHOD("set_Name", StaticAccessorBindingAttribute_set_Name, "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_Type", StaticAccessorBindingAttribute_set_Type, "System.Void", "System.Int32", kAccessor);
+    VO2ROD_METHOD("set_Name", (SetField<&ThisStruct::Name>), "System.Void", "System.String", kAccessor);
+    VO2ROD_METHOD("set_Type", (SetField<&ThisStruct::Type>), "System.Void", "System.Int32", kAccessor);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_ModuleVisibilityAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
@@ -494,10 +419,9 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_NativeClassBindingAttribute, VUZ_CORE_MO
     VO2ROD_FIELD(Declaration, "System.String", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", NativeClass_ctorName, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD(".ctor", NativeClass_ctorNameDeclaration, "System.Void", "System.String,System.String", kCtor);
-    VO2ROD_METHOD("set_QualifiedNativeName", NativeClassBindingAttribute_set_QualifiedNativeName,
-                  "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_Declaration", NativeClassBindingAttribute_set_Declaration, "System.Void", "System.String",
-                  kAccessor);
+    VO2ROD_METHOD("set_QualifiedNativeName", (SetField<&ThisStruct::QualifiedNativeName>), "System.Void",
+                  "System.String", kAccessor);
+    VO2ROD_METHOD("set_Declaration", (SetField<&ThisStruct::Declaration>), "System.Void", "System.String", kAccessor);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_NativeCodeUseAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
@@ -507,8 +431,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_NativeCodeUseAttribute, VUZ_CORE_MODULE_
     VO2ROD_FIELD(GenerateProxy, "System.Boolean", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", NativeCodeUse_ctor, "System.Void", "", kCtor);
     VO2ROD_METHOD(".ctor", NativeCodeUse_ctorName, "System.Void", "System.String", kCtor);
-    VO2ROD_METHOD("set_Name", NativeCodeUseAttribute_set_Name, "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_Optional", NativeCodeUseAttribute_set_Optional, "System.Void", "System.Boolean", kAccessor);
-    VO2ROD_METHOD("set_GenerateProxy", NativeCodeUseAttribute_set_GenerateProxy, "System.Void", "System.Boolean",
+    VO2ROD_METHOD("set_Name", (SetField<&ThisStruct::Name>), "System.Void", "System.String", kAccessor);
+    VO2ROD_METHOD("set_Optional", (SetField<&ThisStruct::Optional>), "System.Void", "System.Boolean", kAccessor);
+    VO2ROD_METHOD("set_GenerateProxy", (SetField<&ThisStruct::GenerateProxy>), "System.Void", "System.Boolean",
                   kAccessor);
 VO2ROD_CLASS_END()

@@ -24,7 +24,6 @@ const bool s_Texture2DArrayHooksSet = SetNativeClassHooks(
                                                   static_cast<int32_t>(sizeof(Texture2DArray)), nullptr, nullptr,
                                                   nullptr});
 
-constexpr TransferMetaFlags kNotEditableMetaFlag = 0x10;
 constexpr uint64_t kMaxDataSize = 1ull << 31;
 
 uint64_t SliceSizeOf(int32_t width, int32_t height, TextureFormat format, int32_t mipCount)
@@ -54,17 +53,9 @@ uint64_t StoredArraySize(int32_t width, int32_t height, int32_t depth, TextureFo
 } // namespace
 
 Texture2DArray::Texture2DArray(MemLabelId label, ObjectCreationMode mode)
-    : Texture(label, mode), m_Width(0), m_Height(0), m_Depth(0), m_Format(kTexFormatARGB32), m_SliceSize(0),
-      m_IsUploaded(false), m_IsReadable(true)
+    : LayeredTexture(label, mode), m_SliceSize(0)
 {
     (void)s_Texture2DArrayHooksSet;
-}
-
-Texture2DArray::~Texture2DArray()
-{
-    FreeData();
-    if (GetUncheckedGfxDevice() != nullptr)
-        DestroyGfxTexture();
 }
 
 const Vuruz::Type* Texture2DArray::GetType() const
@@ -80,26 +71,6 @@ const Vuruz::Type* Texture2DArray::GetStaticType()
 bool Texture2DArray::IsSupported()
 {
     return GetGraphicsCaps().maxTextureArraySlices > 1;
-}
-
-void Texture2DArray::DestroyGfxTexture()
-{
-    if (!m_IsUploaded)
-        return;
-    GetGfxDevice().DeleteTexture(m_TexID);
-    m_IsUploaded = false;
-}
-
-void Texture2DArray::MainThreadCleanup()
-{
-    DestroyGfxTexture();
-    Texture::MainThreadCleanup();
-}
-
-void Texture2DArray::ResetFields()
-{
-    Texture::ResetFields();
-    m_TextureSettings = GLTextureSettings();
 }
 
 bool Texture2DArray::InitTexture(int32_t width, int32_t height, int32_t depth, TextureFormat format, bool mipChain)
@@ -133,24 +104,9 @@ bool Texture2DArray::InitTexture(int32_t width, int32_t height, int32_t depth, T
     if (data == nullptr)
         return false;
     std::memset(data, 0xFF, static_cast<size_t>(dataSize));
-    FreeData();
-    DestroyGfxTexture();
-    m_Width = width;
-    m_Height = height;
-    m_Depth = depth;
-    m_Format = format;
-    m_MipCount = mipCount;
-    m_Pixels.Adopt(data, dataSize);
+    AdoptBlock(data, dataSize, width, height, depth, format, mipCount);
     m_SliceSize = sliceSize;
-    m_TexelSizeX = 1.0f / static_cast<float>(width);
-    m_TexelSizeY = 1.0f / static_cast<float>(height);
     return true;
-}
-
-void Texture2DArray::ApplySettings()
-{
-    m_TextureSettings.InvalidateFilterForTextureFormat(GetTextureFormat());
-    Texture::ApplySettings();
 }
 
 void Texture2DArray::UploadTexture()
@@ -179,29 +135,6 @@ void Texture2DArray::RebuildMipMap()
         GenerateMipMaps(m_Pixels.Data() + static_cast<size_t>(slice) * m_SliceSize, m_Width, m_Height, 1, format);
 }
 
-void Texture2DArray::Apply(bool updateMipmaps)
-{
-    if (updateMipmaps)
-        RebuildMipMap();
-    UploadTexture();
-}
-
-void Texture2DArray::AwakeFromLoad(AwakeFromLoadMode mode)
-{
-    Texture::AwakeFromLoad(mode);
-    if ((mode & ~kAwakeFromLoadCreatedAtRunTime) == 0 && m_Pixels.Data() == nullptr)
-        return;
-    if (!AwaitAsyncUpload())
-        UploadTexture();
-}
-
-void Texture2DArray::AwakeFromLoadThreaded()
-{
-    Texture::AwakeFromLoadThreaded();
-    // The whole chain: the base takes the number of top levels to leave out.
-    QueueAsyncUpload(0, true);
-}
-
 bool Texture2DArray::FillAsyncUploadCommand(AsyncTextureUploadRequest& request)
 {
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
@@ -221,22 +154,6 @@ bool Texture2DArray::FillAsyncUploadCommand(AsyncTextureUploadRequest& request)
     return true;
 }
 
-void Texture2DArray::UnloadFromGfxDevice(bool)
-{
-    DestroyGfxTexture();
-}
-
-void Texture2DArray::UploadToGfxDevice()
-{
-    if (!TryReloadFromDisk(m_Pixels.Data(), m_IsReadable))
-        UploadTexture();
-}
-
-bool Texture2DArray::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
-{
-    return ExtractFirstImage(m_Pixels, m_Width, m_Height, GetTextureFormat(), destination, mode);
-}
-
 template <class TransferFunction> void Texture2DArray::TransferFields(TransferFunction& transfer)
 {
     transfer.SetVersion(1);
@@ -248,10 +165,7 @@ template <class TransferFunction> void Texture2DArray::TransferFields(TransferFu
         constexpr bool kReading = std::is_same<TransferFunction, BinaryStreamReadTransfer>::value ||
                                   std::is_same<TransferFunction, ConvertingReadTransfer>::value;
         int32_t width = m_Width, height = m_Height, depth = m_Depth, format = m_Format, mipCount = m_MipCount;
-        transfer.Transfer(width, "m_Width", kNotEditableMetaFlag);
-        transfer.Transfer(height, "m_Height", kNotEditableMetaFlag);
-        transfer.Transfer(depth, "m_Depth", kNotEditableMetaFlag);
-        transfer.Transfer(format, "m_Format");
+        TransferLayoutSides(transfer, width, height, depth, format);
         transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
         const auto [storedSize, byteCount] =
             TransferPixelBufferHeader(transfer, m_Pixels, m_TextureSettings, &m_ColorSpace, m_IsReadable);
@@ -284,11 +198,7 @@ template <class TransferFunction> void Texture2DArray::TransferFields(TransferFu
             }
             else
             {
-                m_Width = width;
-                m_Height = height;
-                m_Depth = depth;
-                m_Format = format;
-                m_MipCount = mipCount;
+                SetLayout(width, height, depth, format, mipCount);
                 m_SliceSize = depth > 0 ? storedSize / static_cast<uint32_t>(depth) : 0;
                 ReadPixelBufferBytes(transfer, m_Pixels, byteCount);
                 m_TexelSizeX = width > 0 ? 1.0f / static_cast<float>(width) : 1.0f;

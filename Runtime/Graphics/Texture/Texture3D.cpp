@@ -23,7 +23,6 @@ const bool s_Texture3DHooksSet = SetNativeClassHooks(
     TypeRecords::Texture3D, NativeClassHooks{&NativeObjectFactory<Texture3D>, static_cast<int32_t>(sizeof(Texture3D)),
                                              nullptr, nullptr, nullptr});
 
-constexpr TransferMetaFlags kNotEditableMetaFlag = 0x10;
 constexpr uint64_t kMaxDataSize = 1ull << 31;
 
 bool IsPowerOfTwo(int32_t value)
@@ -64,17 +63,9 @@ uint64_t StoredVolumeSize(int32_t width, int32_t height, int32_t depth, TextureF
 } // namespace
 
 Texture3D::Texture3D(MemLabelId label, ObjectCreationMode mode)
-    : Texture(label, mode), m_Width(0), m_Height(0), m_Depth(0), m_Format(kTexFormatARGB32), m_IsUploaded(false),
-      m_IsReadable(true)
+    : LayeredTexture(label, mode)
 {
     (void)s_Texture3DHooksSet;
-}
-
-Texture3D::~Texture3D()
-{
-    FreeData();
-    if (GetUncheckedGfxDevice() != nullptr)
-        DestroyGfxTexture();
 }
 
 const Vuruz::Type* Texture3D::GetType() const
@@ -85,26 +76,6 @@ const Vuruz::Type* Texture3D::GetType() const
 const Vuruz::Type* Texture3D::GetStaticType()
 {
     return &TypeRecords::Texture3D;
-}
-
-void Texture3D::DestroyGfxTexture()
-{
-    if (!m_IsUploaded)
-        return;
-    GetGfxDevice().DeleteTexture(m_TexID);
-    m_IsUploaded = false;
-}
-
-void Texture3D::MainThreadCleanup()
-{
-    DestroyGfxTexture();
-    Texture::MainThreadCleanup();
-}
-
-void Texture3D::ResetFields()
-{
-    Texture::ResetFields();
-    m_TextureSettings = GLTextureSettings();
 }
 
 bool Texture3D::InitTexture(int32_t width, int32_t height, int32_t depth, TextureFormat format, bool mipChain)
@@ -137,23 +108,8 @@ bool Texture3D::InitTexture(int32_t width, int32_t height, int32_t depth, Textur
     if (data == nullptr)
         return false;
     std::memset(data, 0xCD, allocation);
-    FreeData();
-    DestroyGfxTexture();
-    m_Width = width;
-    m_Height = height;
-    m_Depth = depth;
-    m_Format = format;
-    m_MipCount = mipCount;
-    m_Pixels.Adopt(data, dataSize);
-    m_TexelSizeX = 1.0f / static_cast<float>(width);
-    m_TexelSizeY = 1.0f / static_cast<float>(height);
+    AdoptBlock(data, dataSize, width, height, depth, format, mipCount);
     return true;
-}
-
-void Texture3D::ApplySettings()
-{
-    m_TextureSettings.InvalidateFilterForTextureFormat(GetTextureFormat());
-    Texture::ApplySettings();
 }
 
 void Texture3D::UploadTexture()
@@ -179,13 +135,6 @@ void Texture3D::RebuildMipMap()
     GenerateMipMaps(m_Pixels.Data(), m_Width, m_Height, m_Depth, GetTextureFormat());
 }
 
-void Texture3D::Apply(bool updateMipmaps)
-{
-    if (updateMipmaps)
-        RebuildMipMap();
-    UploadTexture();
-}
-
 bool Texture3D::GetPixels(ColorRGBAf* out, int32_t mipLevel) const
 {
     if (out == nullptr)
@@ -209,22 +158,6 @@ bool Texture3D::GetPixels(ColorRGBAf* out, int32_t mipLevel) const
     return GetImagePixels(m_Pixels.Data() + offset, width, height, format, 0, 0, width, height, out);
 }
 
-void Texture3D::AwakeFromLoad(AwakeFromLoadMode mode)
-{
-    Texture::AwakeFromLoad(mode);
-    if ((mode & ~kAwakeFromLoadCreatedAtRunTime) == 0 && m_Pixels.Data() == nullptr)
-        return;
-    if (!AwaitAsyncUpload())
-        UploadTexture();
-}
-
-void Texture3D::AwakeFromLoadThreaded()
-{
-    Texture::AwakeFromLoadThreaded();
-    // The whole chain: the base takes the number of top levels to leave out.
-    QueueAsyncUpload(0, true);
-}
-
 bool Texture3D::FillAsyncUploadCommand(AsyncTextureUploadRequest& request)
 {
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
@@ -238,22 +171,6 @@ bool Texture3D::FillAsyncUploadCommand(AsyncTextureUploadRequest& request)
     return true;
 }
 
-void Texture3D::UnloadFromGfxDevice(bool)
-{
-    DestroyGfxTexture();
-}
-
-void Texture3D::UploadToGfxDevice()
-{
-    if (!TryReloadFromDisk(m_Pixels.Data(), m_IsReadable))
-        UploadTexture();
-}
-
-bool Texture3D::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
-{
-    return ExtractFirstImage(m_Pixels, m_Width, m_Height, GetTextureFormat(), destination, mode);
-}
-
 template <class TransferFunction> void Texture3D::TransferFields(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
@@ -265,10 +182,7 @@ template <class TransferFunction> void Texture3D::TransferFields(TransferFunctio
         constexpr bool kReading = std::is_same<TransferFunction, BinaryStreamReadTransfer>::value ||
                                   std::is_same<TransferFunction, ConvertingReadTransfer>::value;
         int32_t width = m_Width, height = m_Height, depth = m_Depth, format = m_Format, mipCount = m_MipCount;
-        transfer.Transfer(width, "m_Width", kNotEditableMetaFlag);
-        transfer.Transfer(height, "m_Height", kNotEditableMetaFlag);
-        transfer.Transfer(depth, "m_Depth", kNotEditableMetaFlag);
-        transfer.Transfer(format, "m_Format");
+        TransferLayoutSides(transfer, width, height, depth, format);
         bool storedFullChain = false;
         if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
         {
@@ -313,11 +227,7 @@ template <class TransferFunction> void Texture3D::TransferFields(TransferFunctio
             }
             else
             {
-                m_Width = width;
-                m_Height = height;
-                m_Depth = depth;
-                m_Format = format;
-                m_MipCount = mipCount;
+                SetLayout(width, height, depth, format, mipCount);
                 ReadPixelBufferBytes(transfer, m_Pixels, byteCount,
                                      static_cast<size_t>(GetBytesPerPixel(textureFormat)));
                 m_TexelSizeX = 1.0f / static_cast<float>(width);

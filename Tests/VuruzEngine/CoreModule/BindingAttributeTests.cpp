@@ -110,4 +110,46 @@ TEST_F(BindingAttributeTest, ANativeClassNameAloneBecomesAClassDeclaration)
         EXPECT_EQ(c.declaration, Text(binding->Declaration));
     }
 }
+
+// The managed setters write the field they name, whatever its type; a setter bound to the wrong field
+// or the wrong offset shows as a value in another field.
+TEST_F(BindingAttributeTest, ManagedSettersStoreIntoTheirOwnField)
+{
+    ScriptingString* text = scripting_string_new("Native::Name");
+    bool yes = true;
+    int32_t number = 7;
+    auto* method = New<VuruzEngine_Bindings_MethodBindingAttribute>(
+        VO2ROD_CLASS(VuruzEngine_Bindings_MethodBindingAttribute));
+    auto* type = New<VuruzEngine_Bindings_TypeBindingAttribute>(VO2ROD_CLASS(VuruzEngine_Bindings_TypeBindingAttribute));
+    auto* use = New<VuruzEngine_Bindings_NativeCodeUseAttribute>(
+        VO2ROD_CLASS(VuruzEngine_Bindings_NativeCodeUseAttribute));
+    auto* accessor = New<VuruzEngine_Bindings_StaticAccessorBindingAttribute>(
+        VO2ROD_CLASS(VuruzEngine_Bindings_StaticAccessorBindingAttribute));
+    const struct
+    {
+        void* object;
+        const char* setter;
+        void* argument;
+        std::function<bool()> stored;
+    } cases[] = {
+        {method, "set_Name", text, [&] { return method->Name == text && !method->IsThreadSafe; }},
+        {method, "set_ThrowsException", &yes,
+         [&] { return method->ThrowsException && !method->HasExplicitThis && !method->IsFreeFunction; }},
+        {type, "set_IntermediateStructName", text, [&] { return type->IntermediateStructName == text && !type->Header; }},
+        {type, "set_CodegenOptions", &number, [&] { return type->CodegenOptions == 7; }},
+        {use, "set_GenerateProxy", &yes, [&] { return use->GenerateProxy && !use->Optional; }},
+        {accessor, "set_Type", &number, [&] { return accessor->Type == 7 && accessor->Name == nullptr; }},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptingMethodPtr setter = scripting_class_get_method_from_name(
+            scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(c.object)), c.setter, 1);
+        ASSERT_NE(nullptr, setter) << c.setter;
+        void* arguments[] = {c.argument};
+        ScriptingExceptionPtr exception = nullptr;
+        scripting_method_invoke(setter, c.object, arguments, &exception);
+        EXPECT_EQ(nullptr, exception) << c.setter;
+        EXPECT_TRUE(c.stored()) << c.setter;
+    }
+}
 } // namespace
