@@ -136,6 +136,11 @@ void DeveloperTestPanel_ReplayPrologue(DeveloperTestPanel*)
     SceneLoader_LoadSceneDelayed(SceneLoader_Require(), AllPictureData_SceneNameOf(AllPictureData_get_Instance(), 0));
 }
 
+void DeveloperTestPanel_OpenExtraScene(DeveloperTestPanel*, ScriptingString* scene)
+{
+    SceneLoader_LoadSceneDelayed(SceneLoader_Require(), scene);
+}
+
 // The swipe block is ignored: a double tap is two beginnings, whatever the strokes did.
 void DeveloperTestPanel_Update(DeveloperTestPanel* self)
 {
@@ -192,5 +197,7 @@ VO2ROD_CLASS_BEGIN(DeveloperTestPanel, VUZ_GAME_IMAGE, "", "DeveloperTestPanel",
     VO2ROD_METHOD("OnNoLocksChanged", DeveloperTestPanel_OnNoLocksChanged, "System.Void", flag, kMethodAttrPublic);
     VO2ROD_METHOD("ResetProgress", DeveloperTestPanel_ResetProgress, "System.Void", "", kMethodAttrPublic);
     VO2ROD_METHOD("ReplayPrologue", DeveloperTestPanel_ReplayPrologue, "System.Void", "", kMethodAttrPublic);
+    VO2ROD_METHOD("OpenExtraScene", DeveloperTestPanel_OpenExtraScene, "System.Void", "System.String",
+                  kMethodAttrPublic);
     VO2ROD_METHOD("Update", DeveloperTestPanel_Update, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_CLASS_END()

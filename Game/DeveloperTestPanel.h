@@ -44,4 +44,6 @@ void DeveloperTestPanel_OnDebugChanged(DeveloperTestPanel* self, bool value);
 void DeveloperTestPanel_OnNoLocksChanged(DeveloperTestPanel* self, bool value);
 void DeveloperTestPanel_ResetProgress(DeveloperTestPanel* self);
 void DeveloperTestPanel_ReplayPrologue(DeveloperTestPanel* self);
+// A scene of the build outside the level table, by its name: the panel is the only way to it.
+void DeveloperTestPanel_OpenExtraScene(DeveloperTestPanel* self, ScriptingString* scene);
 void DeveloperTestPanel_Update(DeveloperTestPanel* self);

@@ -485,7 +485,8 @@ BundleRectTransform ReadRectTransform(const Value& json, const std::string& at)
 
 BundleGameObject ReadGameObject(const Value& object, const std::string& at)
 {
-    CheckKeys(object, at, {"name", "tag", "layer", "active", "position", "rectTransform", "components", "children"});
+    CheckKeys(object, at,
+              {"name", "tag", "layer", "active", "position", "rotation", "rectTransform", "components", "children"});
     BundleGameObject gameObject;
     gameObject.path = at;
     gameObject.name = Text(Require(object, "name", at), Key(at, "name"));
@@ -497,6 +498,7 @@ BundleGameObject ReadGameObject(const Value& object, const std::string& at)
         throw JsonError(Key(at, "layer"), "expected a layer from 0 to 31");
     gameObject.active = JsonReading::OptionalBool(object, "active", at, true);
     ReadNumbers(object, "position", at, gameObject.position, 3);
+    ReadNumbers(object, "rotation", at, gameObject.rotation, 3);
     if (const Value* rect = Find(object, "rectTransform"))
         gameObject.rectTransform = ReadRectTransform(*rect, Key(at, "rectTransform"));
     if (const Value* components = Find(object, "components"))

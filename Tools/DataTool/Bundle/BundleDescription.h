@@ -210,6 +210,8 @@ struct BundleGameObject
     // "active": false stores the object inactive (its scripts wait until something shows it).
     bool active = true;
     float position[3] = {0, 0, 0};
+    // "rotation": the local Euler angles in degrees about x, y and z, applied z first, then x, then y.
+    float rotation[3] = {0, 0, 0};
     std::optional<BundleRectTransform> rectTransform;
     std::vector<BundleComponent> components;
     std::vector<BundleGameObject> children;

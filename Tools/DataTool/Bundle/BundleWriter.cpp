@@ -52,6 +52,7 @@
 #include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Math/EulerAngles.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -1015,6 +1016,9 @@ void MakeHierarchy(const BundleGameObject& described, Transform* parent, bool bo
     // the tool. One described inactive is turned off once its components are in (MakeScene).
     gameObject.SetActive(true);
     transform.SetLocalPosition(Vector3f(described.position[0], described.position[1], described.position[2]));
+    const float toRadians = 3.14159265f / 180.0f;
+    transform.SetLocalRotation(EulerToQuaternion(
+        Vector3f(described.rotation[0], described.rotation[1], described.rotation[2]) * toRadians, kOrderZXY));
     if (parent != nullptr)
         transform.SetParent(parent, false);
     if (described.rectTransform)

@@ -26,6 +26,8 @@ struct SceneNames
     std::set<std::string> texts;
     std::set<std::string> tweenIds;
     std::set<std::string> parameters;
+    // The float, colour and texture properties the scene's materials set.
+    std::set<std::string> materialProperties;
     // A level's scripts assume every reference set; the menus' scripts skip the ones left out.
     bool level = false;
 };
@@ -102,6 +104,13 @@ bool Offers(const SceneNames& scene, const SceneNames& first, const std::set<std
     {
         kind = "tween id";
         return scene.tweenIds.count(text) != 0 || first.tweenIds.count(text) != 0;
+    }
+    if (RoleHas(role, "log line"))
+        return true;
+    if (RoleHas(role, "property"))
+    {
+        kind = "material property";
+        return scene.materialProperties.count(text) != 0;
     }
     if (RoleHas(role, "trigger") || RoleHas(role, "parameter") || RoleHas(role, "bool"))
     {
@@ -338,6 +347,15 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
         for (const BundleAnimatorController& controller : scene.animatorControllers)
             for (const auto& parameter : controller.description.parameters)
                 scenes[i].parameters.insert(parameter.name);
+        for (const BundleMaterial& material : scene.materials)
+        {
+            for (const auto& value : material.floats)
+                scenes[i].materialProperties.insert(value.first);
+            for (const auto& value : material.colors)
+                scenes[i].materialProperties.insert(value.first);
+            for (const BundleMaterial::Texture& texture : material.textures)
+                scenes[i].materialProperties.insert(texture.property);
+        }
     }
     const SceneNames none;
     for (size_t i = 0; i < description.scenes.size(); ++i)

@@ -1,4 +1,5 @@
 #include "Tests/Tools/DataTool/Bundle/FrameHash.h"
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -32,11 +33,17 @@ bool ReadStoredFrameHash(const std::string& path, StoredFrameHash& stored)
     return mesa && frame && pixels;
 }
 
-void WriteStoredFrameHash(const std::string& path, int32_t level, const StoredFrameHash& stored)
+void WriteStoredFrameHash(const std::string& path, const std::string& what, const StoredFrameHash& stored)
 {
     std::ofstream output(path, std::ios::trunc);
-    output << "# Level " << level << "'s clear frame, as its solution's run shows it: the frame the end-state\n"
+    output << "# " << what << "'s clear frame, as its solution's run shows it: the frame the end-state\n"
            << "# report names, the hash of its decoded pixels and the Mesa version it was made on. Written by\n"
            << "# GameSolutionTests with VURUZ_UPDATE_HASHES=1; another Mesa version reports a difference only.\n"
            << "mesa " << stored.mesa << "\nframe " << stored.frame << "\npixels " << HashText(stored.pixels) << "\n";
+}
+
+bool UpdatingFrameHashes()
+{
+    const char* value = std::getenv("VURUZ_UPDATE_HASHES");
+    return value != nullptr && std::string(value) == "1";
 }

@@ -13,4 +13,7 @@ struct StoredFrameHash
 };
 // False when the file is missing or not in the format Write gives.
 bool ReadStoredFrameHash(const std::string& path, StoredFrameHash& stored);
-void WriteStoredFrameHash(const std::string& path, int32_t level, const StoredFrameHash& stored);
+// `what` opens the file's comment: "Level 35", or an extra scene's name.
+void WriteStoredFrameHash(const std::string& path, const std::string& what, const StoredFrameHash& stored);
+// VURUZ_UPDATE_HASHES=1: the runs rewrite the stored clear frames instead of comparing them.
+bool UpdatingFrameHashes();

@@ -271,7 +271,8 @@ std::string Utf8(ScriptingString* text)
 } // namespace
 
 // The popup's switches open the settings and the languages; a language picked and the panel closed
-// reach the title's text and its font; the developer panel takes only its code.
+// reach the title's text and its font; the developer panel takes only its code and,
+// once open, opens an extra scene.
 TEST_F(GameContentTest, TheMenuPanelsRunFromTheirControlsAndTheLanguageReachesTheTitleAndItsFont)
 {
     RunGameInChild([] {
@@ -305,6 +306,11 @@ TEST_F(GameContentTest, TheMenuPanelsRunFromTheirControlsAndTheLanguageReachesTh
                         GameObject_Find(scripting_string_new("Canvas/Developer/Entry")) != nullptr ? "kept" : "gone",
                         developer->codeAccepted ? 1 : 0);
         }
+        // The extra scenes are reached from the open panel only.
+        Submit("Canvas/Developer/Content/LightSwitchOrder");
+        for (int frame = 1; frame <= 120 && ActiveSceneName() == "ChapterMenu"; ++frame)
+            StepFrame();
+        std::printf("\nextra scene: %s\n", ActiveSceneName().c_str());
     });
     const std::string console = ReadText(Console());
     const std::string expected[] = {
@@ -314,6 +320,7 @@ TEST_F(GameContentTest, TheMenuPanelsRunFromTheirControlsAndTheLanguageReachesTh
         "\ncolumn 5, title: " + TranslationOf("menu_title", "ja") + ", font after: LocalizedJapanese\n",
         "\ncode 1111: entry kept, accepted 0\n",
         "\ncode 4213: entry gone, accepted 1\n",
+        "\nextra scene: LightSwitchOrder\n",
     };
     for (const std::string& line : expected)
         EXPECT_NE(std::string::npos, console.find(line)) << line << "\n" << console;
@@ -322,7 +329,7 @@ TEST_F(GameContentTest, TheMenuPanelsRunFromTheirControlsAndTheLanguageReachesTh
 
 namespace
 {
-const int32_t kSceneCount = 58;
+const int32_t kSceneCount = 60;
 
 // One scene of the build: the player boots the first scene, whose kept objects every scene relies
 // on, then loads the scene by its build index and runs ten frames with it.

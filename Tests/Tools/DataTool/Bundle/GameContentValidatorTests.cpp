@@ -98,6 +98,11 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
          [](const std::string& content)
          { Replace(content + "/Scenes/Level15.json", "\"id\": \"LineUpGlow\"", "\"id\": \"Other\""); },
          "Level15: Puzzle (LvlLineUp) names the tween id 'LineUpGlow' (tween id one), which the scene lacks"},
+        {"a material property is on none of the scene's materials",
+         [](const std::string& content)
+         { Replace(content + "/Scenes/TwoKnobFocus.json", "\"_BlurB\": 1", "\"_Other\": 1"); },
+         "TwoKnobFocus: Puzzle (TwoKnobFocusLevel) names the material property '_BlurB' (effect property B), which "
+         "the scene lacks"},
         {"a reference is left out",
          [](const std::string& content) { Replace(content + "/Scenes/Level1.json", "\"moving\": \"Mover\",", ""); },
          "Level1: Puzzle (TapCountLevel) leaves its reference 'moving' unset"},

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -50,12 +49,6 @@ std::vector<int32_t> SolvedLevels()
     return levels;
 }
 
-bool UpdatingHashes()
-{
-    const char* value = std::getenv("VURUZ_UPDATE_HASHES");
-    return value != nullptr && std::string(value) == "1";
-}
-
 std::string Scene(int32_t level)
 {
     return "Level" + std::to_string(level);
@@ -99,7 +92,7 @@ protected:
         const int64_t frames = LastTouchFrame(ReadText(solution)) + kFramesAfterLastTouch;
         StoredFrameHash stored;
         const bool hasStored = ReadStoredFrameHash(SolutionPath(level, ".hash"), stored);
-        const bool updating = UpdatingHashes();
+        const bool updating = UpdatingFrameHashes();
         const PlaythroughRun::Result result =
             run.Play(solution, frames, hasStored && !updating ? stored.frame : 0, "clear.png");
         ASSERT_EQ(0, result.exitCode) << result.output;
@@ -129,7 +122,7 @@ private:
         const std::string mesa = MesaVersion(result.output);
         if (stored == nullptr)
         {
-            if (!UpdatingHashes())
+            if (!UpdatingFrameHashes())
             {
                 std::cout << "level " << level << ": no stored clear frame; VURUZ_UPDATE_HASHES=1 writes one\n";
                 return;
@@ -139,7 +132,7 @@ private:
             ASSERT_EQ(0, again.exitCode) << again.output;
             const uint64_t pixels = FramePixelHash(run.Shot("clear.png"));
             ASSERT_NE(0u, pixels) << "level " << level << ": no screenshot at frame " << clearFrame;
-            WriteStoredFrameHash(SolutionPath(level, ".hash"), level, StoredFrameHash{mesa, clearFrame, pixels});
+            WriteStoredFrameHash(SolutionPath(level, ".hash"), "Level " + std::to_string(level), StoredFrameHash{mesa, clearFrame, pixels});
             return;
         }
         EXPECT_EQ(stored->frame, clearFrame) << "level " << level << " cleared at another frame than stored";
