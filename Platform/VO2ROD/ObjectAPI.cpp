@@ -76,7 +76,7 @@ ScriptingStringPtr scripting_string_new_utf16(const uint16_t* units, size_t unit
 
 // Characters beyond U+FFFF become surrogate pairs; an ill-formed byte becomes U+FFFD and a truncated
 // last sequence is dropped. Without output it only counts.
-static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
+template <bool kWrite> static size_t DecodeUTF8Units(const uint8_t* bytes, size_t length, uint16_t* out)
 {
     uint16_t discard[2];
     size_t count = 0;
@@ -86,17 +86,29 @@ static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
         uint8_t lead = bytes[i];
         if (lead < 0x80)
         {
-            // Plain ASCII needs no legality test.
-            if (out != nullptr)
-                out[count] = lead;
-            ++count;
-            ++i;
+            // Plain ASCII needs no legality test; runs of eight widen without a test per byte.
+            while (i + 8 <= length)
+            {
+                uint64_t word;
+                std::memcpy(&word, bytes + i, sizeof(word));
+                if ((word & 0x8080808080808080ull) != 0)
+                    break;
+                if (kWrite)
+                    for (size_t k = 0; k < 8; ++k)
+                        out[count + k] = bytes[i + k];
+                count += 8;
+                i += 8;
+            }
+            // The bytes before the next non-ASCII one, or the short tail.
+            for (; i < length && bytes[i] < 0x80; ++i, ++count)
+                if (kWrite)
+                    out[count] = bytes[i];
             continue;
         }
         // Two- and three-byte forms, checked in place: continuation bytes, no overlong form, no surrogate.
         if (lead >= 0xC2 && lead < 0xE0 && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80)
         {
-            if (out != nullptr)
+            if (kWrite)
                 out[count] = static_cast<uint16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
             ++count;
             i += 2;
@@ -109,7 +121,7 @@ static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
                                                         (bytes[i + 2] & 0x3F));
             if (unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF))
             {
-                if (out != nullptr)
+                if (kWrite)
                     out[count] = unit;
                 ++count;
                 i += 3;
@@ -117,7 +129,7 @@ static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
             }
         }
         int extra = lead < 0x80 ? 0 : lead < 0xC0 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : -1;
-        uint16_t* target = out != nullptr ? out + count : discard;
+        uint16_t* target = kWrite ? out + count : discard;
         if (extra < 0)
         {
             target[0] = 0xFFFD;
@@ -154,11 +166,42 @@ static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
     return count;
 }
 
+// The test for output is made once per text, not once per character.
+static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
+{
+    return out != nullptr ? DecodeUTF8Units<true>(bytes, length, out) : DecodeUTF8Units<false>(bytes, length, nullptr);
+}
+
+static bool IsAllASCII(const uint8_t* bytes, size_t length)
+{
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof(word));
+        if ((word & 0x8080808080808080ull) != 0)
+            return false;
+    }
+    uint8_t high = 0;
+    for (; i < length; ++i)
+        high |= bytes[i];
+    return (high & 0x80) == 0;
+}
+
 ScriptingStringPtr scripting_string_new_len(const char* utf8, size_t byteLength)
 {
     if (utf8 == nullptr)
         return nullptr;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(utf8);
+    // All ASCII: one unit per byte, widened straight into the string.
+    if (IsAllASCII(bytes, byteLength))
+    {
+        ScriptingString* string = AllocateString(byteLength);
+        uint16_t* chars = ScriptingStringChars(string);
+        for (size_t i = 0; i < byteLength; ++i)
+            chars[i] = bytes[i];
+        return string;
+    }
     // A short text decodes once into the stack (it never gives more units than bytes); a longer one is
     // counted first, then decoded straight into the string, so no scratch buffer grows with it.
     constexpr size_t kStackUnits = 512;

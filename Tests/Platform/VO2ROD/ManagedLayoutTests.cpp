@@ -119,6 +119,12 @@ TEST_F(ManagedLayout, StringConversionEdges)
         {"a\xFF" "b", 3, {u'a', 0xFFFD, u'b'}},   // ill-formed byte
         {"a\xE2\x82", 3, {u'a'}},                 // truncated last sequence
         {"a\0b", 3, {u'a', 0, u'b'}},             // the length counts, not the terminator
+        // Eight-byte ASCII runs next to other forms.
+        {"abcdefgh\xC3\xA9", 10, {u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', 0xE9}},
+        {"abc\xFF" "defghijk", 12, {u'a', u'b', u'c', 0xFFFD, u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k'}},
+        {"\xE4\xB8\xAD" "abcdefghi", 12, {0x4E2D, u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i'}},
+        {"abcdefgh\xE2\x82", 10, {u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h'}},
+        {"abcdefg\x80", 8, {u'a', u'b', u'c', u'd', u'e', u'f', u'g', 0xFFFD}},
     };
     for (const Case& c : cases)
     {
@@ -131,4 +137,9 @@ TEST_F(ManagedLayout, StringConversionEdges)
     std::string longText(500, 'x');
     EXPECT_EQ(shortText, scripting_string_to_utf8(scripting_string_new(shortText.c_str())));
     EXPECT_EQ(longText, scripting_string_to_utf8(scripting_string_new(longText.c_str())));
+    const std::string longMixed = longText + "\xE4\xB8\xAD" + longText;
+    ScriptingString* mixed = scripting_string_new_len(longMixed.data(), longMixed.size());
+    ASSERT_EQ(1001, scripting_string_length(mixed));
+    EXPECT_EQ(0x4E2D, scripting_string_chars(mixed)[500]);
+    EXPECT_EQ(longMixed, scripting_string_to_utf8(mixed));
 }
