@@ -126,9 +126,20 @@ const JsonValue* JSONRead::DirectChild(const JsonValue* node, const char* name)
         if (name == nullptr)
             return nullptr;
         const size_t length = std::strlen(name);
+        if (length == 0)
+        {
+            for (JsonValue::ConstMemberIterator member = node->MemberBegin(); member != node->MemberEnd(); ++member)
+                if (member->name.GetStringLength() == 0)
+                    return &member->value;
+            return nullptr;
+        }
+        // Most names differ in their first byte: it is tested before the call that compares the rest.
+        const char first = name[0];
         for (JsonValue::ConstMemberIterator member = node->MemberBegin(); member != node->MemberEnd(); ++member)
         {
-            if (member->name.GetStringLength() == length && std::memcmp(member->name.GetString(), name, length) == 0)
+            const char* memberName = member->name.GetString();
+            if (member->name.GetStringLength() == length && memberName[0] == first &&
+                std::memcmp(memberName + 1, name + 1, length - 1) == 0)
                 return &member->value;
         }
         return nullptr;
