@@ -158,13 +158,31 @@ int32_t AssetBundleLoadFromAsyncOperation::OpenArchiveFile(core::string_ref path
 uint32_t AssetBundleLoadFromAsyncOperation::ComputeArchiveCRC()
 {
     const uint64_t total = m_Reader->GetUncompressedSize();
-    // One reused buffer: the archive may be far larger than what is worth holding at once.
+    // Blocks up to kCRCWholeBlockLimit are read whole, which decodes them straight into the buffer
+    // instead of through the reader's cache; larger or streamed ones in pieces. One reused buffer:
+    // the archive may be far larger than what is worth holding at once.
+    const dynamic_array<ArchiveStorageBlock>& blocks = m_Reader->GetBlocks();
+    uint32_t largest = 0;
+    for (const ArchiveStorageBlock& block : blocks)
+        largest = block.uncompressedSize > largest ? block.uncompressedSize : largest;
+    const bool whole = largest <= kCRCWholeBlockLimit && !m_Reader->HasStreamedCompressedBlocks();
+    const uint64_t bufferSize = whole && largest > kCRCReadSize ? largest : kCRCReadSize;
     dynamic_array<uint8_t> buffer(kMemTempAlloc);
-    buffer.resize_uninitialized(kCRCReadSize);
+    buffer.resize_uninitialized(static_cast<size_t>(bufferSize));
     uint32_t crc = Crc32Begin();
+    size_t blockIndex = 0;
+    uint64_t blockEnd = 0;
     for (uint64_t position = 0; position < total;)
     {
-        const uint64_t wanted = total - position < kCRCReadSize ? total - position : kCRCReadSize;
+        uint64_t wanted = total - position < bufferSize ? total - position : bufferSize;
+        if (whole)
+        {
+            // Up to the end of the block holding the position.
+            while (blockIndex < blocks.size() && blockEnd <= position)
+                blockEnd += blocks[blockIndex++].uncompressedSize;
+            if (blockEnd > position && blockEnd - position < wanted)
+                wanted = blockEnd - position;
+        }
         uint64_t got = 0;
         if (!m_Reader->Read(position, wanted, buffer.data(), got) || got == 0)
             break;

@@ -32,6 +32,7 @@ public:
         kErrorRecompressionTarget = 11,
     };
     static constexpr uint32_t kCRCReadSize = 32768;
+    static constexpr uint32_t kCRCWholeBlockLimit = 1u << 20;
 
     explicit AssetBundleLoadFromAsyncOperation(MemLabelId label);
 

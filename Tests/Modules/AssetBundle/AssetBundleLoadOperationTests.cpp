@@ -192,6 +192,27 @@ TEST_F(StreamLoadTest, TheRightCRCOpensTheWrittenArchiveInMemory)
     }
 }
 
+// Several staged blocks and a short last one: the check reads block by block and must cover every byte once.
+TEST_F(StreamLoadTest, TheCRCCoversEveryBlockOfALargerArchive)
+{
+    const std::vector<TestArchiveNode> nodes = {
+        {"CAB-abc", kArchiveNodeSerializedFile, MakeRandomData(300000, 6) + MakeCompressibleData(123457, 7)},
+        {"CAB-abc.resS", 0, MakeCompressibleData(70001, 8)}};
+    const uint32_t crc = TestCrc32(TestArchiveData(nodes));
+    for (int32_t compression : kCompressions)
+    {
+        AssetBundleLoadFromMemoryAsyncOperation* right = NewMemoryLoad(crc);
+        EXPECT_TRUE(FeedAndFinish(*right, MakeTestArchive(m_Folder.Path(), nodes, compression))) << compression;
+        Drop(right);
+        AssetBundleLoadFromMemoryAsyncOperation* wrong = NewMemoryLoad(crc ^ 1u);
+        EXPECT_FALSE(FeedAndFinish(*wrong, MakeTestArchive(m_Folder.Path(), nodes, compression))) << compression;
+        EXPECT_NE(std::string::npos,
+                  std::string(wrong->GetErrorMessage().c_str()).find(FormatString("calculated %x ", crc).c_str()))
+            << compression;
+        Drop(wrong);
+    }
+}
+
 TEST_F(StreamLoadTest, AnArchiveOfResourcesOnlyIsNotABundle)
 {
     const std::vector<TestArchiveNode> nodes = {{"CAB-abc.resS", 0, std::string(5000, 'r')}};
