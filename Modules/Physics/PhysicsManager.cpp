@@ -294,6 +294,22 @@ __attribute__((noinline, cold)) void RefuseStep(const char* text)
 
 void PhysicsManager::Simulate(int32_t handle, float step)
 {
+    // The default scene without bodies and with nothing to report: its checks pass and there is
+    // nothing to step. Kept free of calls, so it needs no frame.
+    const PhysicsSceneRegistry* registry = g_PhysicsSceneRegistry;
+    if (registry != nullptr && handle == registry->m_DefaultHandle && registry->m_DefaultScene != nullptr &&
+        step > 0.0f && m_PendingMessages.IsEmpty())
+    {
+        const PhysicsScene& scene = *registry->m_DefaultScene;
+        const physx::PxScene* kitScene = scene.GetKitScene();
+        if (!scene.IsSimulating() && (kitScene == nullptr || kitScene->getNbActors() == 0))
+            return;
+    }
+    SimulateChecked(handle, step);
+}
+
+__attribute__((noinline)) void PhysicsManager::SimulateChecked(int32_t handle, float step)
+{
     const PhysicsSceneRegistry& registry = GetPhysicsSceneRegistry();
     PhysicsScene* scene = handle == registry.m_DefaultHandle && registry.m_DefaultScene != nullptr
                               ? registry.m_DefaultScene

@@ -159,6 +159,8 @@ public:
 
 private:
     void ClearWriteBackChanges();
+    // Every step but the default scene's without bodies, which returns before this call.
+    void SimulateChecked(int32_t handle, float step);
     // The part of a step that reaches the kit, for a scene with bodies.
     void StepScene(PhysicsScene& scene, float step);
     void WriteBack(PhysicsScene& scene);

@@ -75,9 +75,9 @@ TEST_F(PhysicsStepTest, TheDefaultSceneIsHandleZero)
     Manager().DestroyPhysicsScene(third);
 }
 
-TEST_F(PhysicsStepTest, RefusedStepsWarnAndLeaveTheBodyWhereItWas)
+// Each refused step warns once, in a scene with bodies and in one without.
+void ExpectRefusedStepsWarn(Rigidbody* body)
 {
-    Rigidbody& body = NewBody("Body", Vector3f(0.0f, 10.0f, 0.0f));
     const struct
     {
         int32_t handle;
@@ -94,12 +94,25 @@ TEST_F(PhysicsStepTest, RefusedStepsWarnAndLeaveTheBodyWhereItWas)
     {
         SCOPED_TRACE(c.step);
         CapturedPhysicsLog log;
-        Manager().Simulate(c.handle, c.step);
+        GetPhysicsManager().Simulate(c.handle, c.step);
         ASSERT_EQ(1u, log.Records().size());
         EXPECT_EQ(c.warning, log.Records()[0].message);
         EXPECT_EQ(kLogModeScriptingWarning, log.Records()[0].mode);
-        EXPECT_EQ(10.0f, KitY(body));
+        if (body != nullptr)
+        {
+            EXPECT_EQ(10.0f, KitY(*body));
+        }
     }
+}
+
+TEST_F(PhysicsStepTest, RefusedStepsWarnAndLeaveTheBodyWhereItWas)
+{
+    ExpectRefusedStepsWarn(&NewBody("Body", Vector3f(0.0f, 10.0f, 0.0f)));
+}
+
+TEST_F(PhysicsStepTest, AnEmptySceneRefusesTheSameSteps)
+{
+    ExpectRefusedStepsWarn(nullptr);
 }
 
 TEST_F(PhysicsStepTest, AnEmptySceneNeverReachesTheKit)
