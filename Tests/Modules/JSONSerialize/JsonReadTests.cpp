@@ -204,6 +204,24 @@ TEST(JsonRead, LooksUpByExactKeyAndFirstDuplicate)
     EXPECT_FALSE(json.Reader().FieldWasRead());
 }
 
+TEST(JsonRead, KeysSharingTheirFirstByteOrPrefixAndTheEmptyKeyStayApart)
+{
+    ParsedJson json("{\"ab\":1,\"ac\":2,\"abc\":3,\"\":4,\"b\":5}");
+    ASSERT_TRUE(json.Parsed());
+    const struct
+    {
+        const char* name;
+        int32_t expected; // -1: not found
+    } cases[] = {{"ab", 1}, {"ac", 2}, {"abc", 3}, {"", 4}, {"b", 5}, {"a", -1}, {"ad", -1}, {"abcd", -1}};
+    for (const auto& c : cases)
+    {
+        int32_t value = -1;
+        json.Reader().Transfer(value, c.name);
+        EXPECT_EQ(c.expected, value) << c.name;
+        EXPECT_EQ(c.expected != -1, json.Reader().FieldWasRead()) << c.name;
+    }
+}
+
 TEST(JsonRead, FormerFieldNamesAreFoundUnderTheCurrentTypeName)
 {
     RegisterFieldRename("JsonRenameProbe", "oldSpeed", "speed");
