@@ -124,7 +124,19 @@ Object* StackTarget(Camera& camera, Object* fallback)
     CameraStackState* stack = manager != nullptr ? manager->GetCurrentCameraStack() : nullptr;
     if (stack == nullptr || stack->GetCurrentCamera() != &camera)
         return fallback;
+    // An intermediate texture exists only once asked for; the camera must draw into it, not past it.
+    stack->GetIntermediateTarget();
     return stack->GetRenderTarget();
+}
+
+// The camera drew into the stack's intermediate texture, whose image its final image effects (none
+// of them, a plain copy) carry out to where it ends up.
+bool DrewIntoIntermediate(const Camera& camera)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    CameraStackState* stack = manager != nullptr ? manager->GetCurrentCameraStack() : nullptr;
+    return stack != nullptr && stack->GetCurrentCamera() == &camera &&
+           stack->GetRenderTarget() != stack->GetEffectsDestination();
 }
 } // namespace
 
@@ -248,7 +260,7 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int32_t re
     {
         if (results.replacementShader == nullptr)
             FireRenderObjectEvents(context);
-        if (CameraHasImageEffects(*this))
+        if (CameraHasImageEffects(*this) || DrewIntoIntermediate(*this))
         {
             ExecuteCommandBuffers(kCameraEventBeforeImageEffects, context, nullptr);
             Object* target = RenderFinalImageEffects(GetCameraRenderData(*this).imageEffects, context);

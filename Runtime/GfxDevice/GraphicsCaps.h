@@ -201,6 +201,8 @@ struct GraphicsCaps
     bool hasNativeQuads = false;
     bool has3DTextures = false;
     bool hasNativeShadowMaps = false;
+    // Depth render textures are depth textures that shaders sample, with no colour storage.
+    bool hasNativeDepthTexture = false;
     // Shadows: all three prerequisites are needed for any shadow, the second also for point lights.
     bool shadowPrerequisites[3] = {true, true, true};
     bool hasNativeCubeShadowMaps = false;

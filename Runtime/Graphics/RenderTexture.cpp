@@ -255,7 +255,7 @@ bool ValidateRenderTextureDesc(RenderTextureDesc& desc, int32_t instanceID)
         desc.memorylessMode &= ~kRTMemorylessColor;
     }
     const bool nativeDepth =
-        (desc.colorFormat == 1 && rt.hasNativeDepthTexture) || (desc.colorFormat == 3 && caps.hasNativeShadowMaps);
+        (desc.colorFormat == 1 && caps.hasNativeDepthTexture) || (desc.colorFormat == 3 && caps.hasNativeShadowMaps);
     if (desc.dimension == 3 && (desc.depthBufferFormat != 0 || nativeDepth))
     {
         ErrorStringObject("RenderTexture.Create failed: 3D textures with depth are not supported.", instanceID);
@@ -351,7 +351,7 @@ int32_t RenderTexture::GetDataDepth() const
 int64_t RenderTexture::GetRuntimeMemorySize() const
 {
     const int64_t pixels = static_cast<int64_t>(m_Desc.width) * m_Desc.height;
-    const bool nativeDepth = (m_Desc.colorFormat == 1 && GetRenderTargetCaps().hasNativeDepthTexture) ||
+    const bool nativeDepth = (m_Desc.colorFormat == 1 && GetGraphicsCaps().hasNativeDepthTexture) ||
                              (m_Desc.colorFormat == 3 && GetGraphicsCaps().hasNativeShadowMaps);
     const int32_t colorBytes =
         nativeDepth || m_Desc.colorFormat < 0 || m_Desc.colorFormat >= 29 ? 0 : kColorBytesPerPixel[m_Desc.colorFormat];
@@ -440,7 +440,7 @@ bool RenderTexture::CreateResources(bool skipValidation)
         autoResolve = (m_Desc.dimension == 5 ? caps.hasMultiSampleArrayAutoResolve : caps.hasMultiSampleAutoResolve) ||
                       (flags & kRTCreationBindMS) != 0;
     }
-    const bool nativeDepth = (m_Desc.colorFormat == 1 && rt.hasNativeDepthTexture) ||
+    const bool nativeDepth = (m_Desc.colorFormat == 1 && caps.hasNativeDepthTexture) ||
                              (m_Desc.colorFormat == 3 && caps.hasNativeShadowMaps);
     TextureID colorID = (msaa && !autoResolve) ? TextureID() : m_TexID;
     const TextureID resolvedID = (msaa && !autoResolve) ? m_TexID : TextureID();

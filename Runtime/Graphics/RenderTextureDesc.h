@@ -56,7 +56,6 @@ struct RenderTargetCaps
     bool hasRenderToCubemap = true;
     bool hasRenderToCubemapDepth = true;
     bool hasRenderTo3D = false;
-    bool hasNativeDepthTexture = false;
     bool canSampleDepthAndColor = true;
     bool renderTargetsNeedNoFlip = false;
     // Samples the device accepts for render targets (powers of two up to this).

@@ -150,7 +150,9 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const SharedLightState&
                           !caps.restrictSoftShadows && caps.softShadowBias;
         const bool inverseProjection = HasPerspectiveBottomRow(camera.GetProjectionMatrix());
         const int32_t pass = FindShadowCollectorPass(*material, soft, inverseProjection);
-        const uint32_t channels = material->SetPass(pass, passContext, -1, 0);
+        Shader* shader = material->GetShader();
+        const int32_t subShader = shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
+        const uint32_t channels = material->SetPass(pass, passContext, subShader, 0);
 
         // View-space rays to the far corners: bottom-left, bottom-right, top-right, top-left.
         const float far = camera.GetProjectionFar();

@@ -87,6 +87,7 @@ void InitMetalGraphicsCaps(GraphicsCaps& caps)
     caps.hasMultiSample = true;
     caps.has32BitIndexBuffer = !(metal.metalVendorIntel && os <= 101303);
     caps.hasNativeShadowMaps = true;
+    caps.hasNativeDepthTexture = true;
     caps.hasSRGBReadWrite = true;
     caps.hasDynamicResolution = true;
     caps.hasNativeRenderPass = true;

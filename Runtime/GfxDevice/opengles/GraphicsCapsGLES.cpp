@@ -231,6 +231,7 @@ void FillGraphicsCapsGLES(GraphicsCaps& caps, const std::vector<std::string>& ve
     caps.has3DTextures = g.has3DTextures;
     // Depth textures with comparison come with OpenGL ES 3.
     caps.hasNativeShadowMaps = g.isES3Level;
+    caps.hasNativeDepthTexture = g.hasDepthTextures;
     caps.npotSupport = g.npotSupport;
     caps.npotRenderTextureSupport = g.npotRenderTextureSupport;
     caps.hasSRGBReadWrite = g.hasSRGB;
@@ -570,7 +571,8 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
     g.drawFramebufferTarget = (g.hasMultisampleResolve && g.isVivante) ? GL_DRAW_FRAMEBUFFER : GL_FRAMEBUFFER;
     g.hasClearDepthf = level >= 8 || es || (n && ext(kGL_ARB_ES2_compatibility));
     g.maxRenderBufferSize = GetInt(api, GL_MAX_RENDERBUFFER_SIZE);
-    g.hasShadowSamplers = ext(kGL_EXT_shadow_samplers);
+    // OpenGL ES 3.0 made shadow samplers core; drivers that are not Apple's stop naming the extension.
+    g.hasShadowSamplers = es3 || ext(kGL_EXT_shadow_samplers);
     g.hasShadowComparison = g.hasShadowSamplers;
     g.hasShadowComparisonRT = g.hasShadowSamplers;
 

@@ -223,6 +223,8 @@ const TableComponent kTableComponents[] = {
     {"particleSystem", BundleComponent::kParticleSystem, BundleSettingTable::kParticleSystem, "modules"},
     {"particleSystemRenderer", BundleComponent::kParticleSystemRenderer, BundleSettingTable::kParticleSystemRenderer,
      "material", "mesh"},
+    {"meshRenderer", BundleComponent::kMeshRenderer, BundleSettingTable::kMeshRenderer, "material"},
+    {"meshFilter", BundleComponent::kMeshFilter, std::nullopt, "mesh"},
 };
 
 // The module records a particle system's description may set, by record name.
@@ -352,6 +354,10 @@ void ReadTableComponent(const TableComponent& kind, const Value& json, const std
         if (const Value* mesh = Find(body, "mesh"))
             component.mesh = Text(*mesh, Key(at, "mesh"));
     }
+    else if (other != nullptr && kind.kind == BundleComponent::kMeshRenderer)
+        component.material = Text(*other, otherPath);
+    else if (other != nullptr && kind.kind == BundleComponent::kMeshFilter)
+        component.mesh = Text(*other, otherPath);
     else if (other != nullptr)
         component.clip = Text(*other, otherPath);
 }
@@ -1285,7 +1291,7 @@ void ReadBundle(const Value& root, BundleDescription& description)
 {
     const std::string path = "$";
     CheckKeys(root, path,
-              {"graphicsAPIs", "playerSettings", "qualitySettings", "audioSettings", "physics2DSettings", "physicsSettings", "connectSettings", "bootConfig",
+              {"graphicsAPIs", "playerSettings", "qualitySettings", "graphicsSettings", "audioSettings", "physics2DSettings", "physicsSettings", "connectSettings", "bootConfig",
                "managedImages", "builtinResources", "resources", "scenes"});
 
     const std::string apis = Key(path, "graphicsAPIs");
@@ -1310,6 +1316,15 @@ void ReadBundle(const Value& root, BundleDescription& description)
         CheckKeys(*settings, at, {"antiAliasing"});
         if (const Value* samples = Find(*settings, "antiAliasing"))
             description.antiAliasing = IntegerIn(*samples, Key(at, "antiAliasing"), 0, 8);
+    }
+    if (const Value* settings = Find(root, "graphicsSettings"))
+    {
+        const std::string at = Key(path, "graphicsSettings");
+        CheckKeys(JsonObject(*settings, at), at, {"deferredShader", "screenSpaceShadowsShader"});
+        if (const Value* name = Find(*settings, "deferredShader"))
+            description.deferredShader = Text(*name, Key(at, "deferredShader"));
+        if (const Value* name = Find(*settings, "screenSpaceShadowsShader"))
+            description.screenSpaceShadowsShader = Text(*name, Key(at, "screenSpaceShadowsShader"));
     }
     if (const Value* settings = Find(root, "audioSettings"))
         description.audioSettings =

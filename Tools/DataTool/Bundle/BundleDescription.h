@@ -76,6 +76,8 @@ struct BundleFieldValue
 //       "emitProbability": 1}] (0 birth, 1 collision, 2 death, 3 trigger, 4 manual), each system by its
 //       game object's name, and "CollisionModule" takes "planes": ["Floor"], up to six transforms by
 //       their game objects' names
+//   {"meshRenderer": {"material": "Stone", "castShadows": 1, "receiveShadows": true}}  a material of the scene
+//   {"meshFilter": {"mesh": "Floor"}}                                              a mesh of the scene
 //   {"particleSystemRenderer": {"renderMode": 0, "sortMode": 0, "material": "Particles Unlit", "mesh": "Quad"}}
 //       the renderer of the particle system on its game object; "material" is the bundle's own particle
 //       material (the default), one of the scene's materials by name, or "" for none, drawing nothing;
@@ -106,6 +108,8 @@ struct BundleComponent
         kCanvasGroup,
         kParticleSystem,
         kParticleSystemRenderer,
+        kMeshRenderer,
+        kMeshFilter,
     };
     Kind kind = kScript;
     std::string script;
@@ -167,7 +171,7 @@ struct BundleComponent
     // ParticleSystem: the game objects whose transforms place its collision planes.
     std::vector<std::string> collisionPlanes;
     // ParticleSystemRenderer: its first slot's material, the bundle's particle material by default, and
-    // its mesh; each none when empty.
+    // its mesh; each none when empty. MeshRenderer: its one material; MeshFilter: its mesh.
     std::string material;
     std::string mesh;
     std::string path;
@@ -405,6 +409,11 @@ struct BundleDescription
     std::optional<bool> enableNativePlatformBackendsForNewInputSystem;
     // "qualitySettings" "antiAliasing": the multisample count of every quality level.
     std::optional<int32_t> antiAliasing;
+    // "graphicsSettings" "deferredShader" and "screenSpaceShadowsShader": the built-in shader slots
+    // the deferred lighting and the shadow collector draw with, each a scene shader by name (the
+    // first scene that has one of that name). Empty: the slot names no shader.
+    std::string deferredShader;
+    std::string screenSpaceShadowsShader;
     // "audioSettings" and "physics2DSettings": the audio manager's and the 2D physics settings' fields
     // by the keys of their tables; both managers are always written.
     std::vector<BundleSetting> audioSettings;

@@ -15,6 +15,7 @@
 #include "Modules/Physics2D/Public/PolygonCollider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemReadOnlyState.h"
@@ -263,6 +264,13 @@ const Row<CG> kCanvasGroupRows[] = {
     Flag<CG>("interactable", [](CG& g, bool v) { g.SetInteractable(v); }),
     Flag<CG>("blocksRaycasts", [](CG& g, bool v) { g.SetBlocksRaycasts(v); }),
     Flag<CG>("ignoreParentGroups", [](CG& g, bool v) { g.SetIgnoreParentGroups(v); }),
+};
+
+using MR = MeshRenderer;
+const Row<MR> kMeshRendererRows[] = {
+    // Off, on, two-sided, shadows only.
+    Integer<MR>("castShadows", 0, 3, [](MR& r, int32_t v) { r.SetShadowCastingMode(uint32_t(v)); }),
+    Flag<MR>("receiveShadows", [](MR& r, bool v) { r.SetReceiveShadows(v); }),
 };
 
 using PSys = ParticleSystem;
@@ -790,6 +798,8 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kCollisionModuleRows);
         case BundleSettingTable::kParticleSystemRenderer:
             return visit(kParticleSystemRendererRows);
+        case BundleSettingTable::kMeshRenderer:
+            return visit(kMeshRendererRows);
     }
 }
 

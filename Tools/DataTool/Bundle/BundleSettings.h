@@ -43,6 +43,8 @@ enum class BundleSettingTable
     kSubModule, kCollisionModule,
     // The particle renderer's modes, sizes, alignment, pivot and flip, and its sorting order.
     kParticleSystemRenderer,
+    // A mesh renderer's shadow casting and receiving.
+    kMeshRenderer,
 };
 
 enum class BundleSettingKind

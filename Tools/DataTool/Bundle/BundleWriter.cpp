@@ -1091,6 +1091,31 @@ void AddParticleSystemRenderer(const BundleComponent& component, GameObject& gam
     renderer.SetParticleMaterial(0, PPtr<Material>(files.particleMaterialID));
 }
 
+void AddMeshRenderer(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                     int64_t& nextLocalID)
+{
+    MeshRenderer& renderer = AddTableComponent<MeshRenderer>(component, gameObject, files, made, nextLocalID);
+    if (component.material.empty())
+        return;
+    const int32_t material = MaterialIndex(*files.scene, component.material);
+    if (material < 0)
+        throw BundleError(component.path + ".material", "no material '" + component.material + "' in the scene");
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterialInstanceID(files.materialIDs[material], 0);
+}
+
+void AddMeshFilter(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                   int64_t& nextLocalID)
+{
+    MeshFilter& filter = AddTableComponent<MeshFilter>(component, gameObject, files, made, nextLocalID);
+    if (component.mesh.empty())
+        return;
+    const int32_t mesh = MeshIndex(*files.scene, component.mesh);
+    if (mesh < 0)
+        throw BundleError(component.path + ".mesh", "no mesh '" + component.mesh + "' in the scene");
+    filter.SetSharedMesh(files.meshIDs[mesh]);
+}
+
 // As the engine attaches it: to the rigid body of its game object or of the nearest parent with one.
 template <class T>
 T& AddCollider(const BundleComponent& component, const SceneGameObject& entry, SceneFiles& files, MadeObjects& made,
@@ -1602,6 +1627,12 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                 }
                 case BundleComponent::kParticleSystemRenderer:
                     AddParticleSystemRenderer(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kMeshRenderer:
+                    AddMeshRenderer(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kMeshFilter:
+                    AddMeshFilter(component, gameObject, files, made, nextLocalID);
                     break;
             }
         }
@@ -2411,6 +2442,46 @@ void ApplyConnectSettings(VuruzConnectSettings& connect, const BundleConnectSett
     SetManagerPtrInContext(ManagerContext::kVuruzConnectSettings, previous);
 }
 
+// The graphics settings' deferred and shadow-collector slots refer to scene shaders by name, in the
+// shared-assets file of the first scene that has one of that name.
+void NameBuiltinShaderSlots(GlobalGameManagersWriter& managers, const BundleDescription& description,
+                            const std::vector<SceneFiles>& scenes, SerializedFileWriter& writer,
+                            std::map<int32_t, LocalSerializedObjectIdentifier>& references)
+{
+    const struct
+    {
+        const std::string& name;
+        int32_t slot;
+        const char* key;
+    } slots[] = {{description.deferredShader, kBuiltinShaderDeferred, "deferredShader"},
+                 {description.screenSpaceShadowsShader, kBuiltinShaderScreenSpaceShadows, "screenSpaceShadowsShader"}};
+    GraphicsSettings* graphics = managers.GetGraphicsSettings();
+    for (const auto& named : slots)
+    {
+        if (named.name.empty() || graphics == nullptr)
+            continue;
+        bool found = false;
+        for (size_t s = 0; s < scenes.size() && !found; ++s)
+        {
+            const std::vector<std::string>& names = scenes[s].shaderNames;
+            const auto shader = std::find(names.begin(), names.end(), named.name);
+            if (shader == names.end())
+                continue;
+            writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, scenes[s].sharedAssetsName});
+            const int32_t standIn = AllocateRuntimeID();
+            references[standIn] = LocalSerializedObjectIdentifier{
+                static_cast<int32_t>(writer.externals.size()),
+                scenes[s].ShaderLocalID(static_cast<size_t>(shader - names.begin()))};
+            BuiltinShaderSettings& setting = graphics->GetBuiltinShaderSettingsForUpdate(named.slot);
+            setting.m_Shader = standIn;
+            setting.m_Mode = 1;
+            found = true;
+        }
+        if (!found)
+            throw BundleError(std::string("$.graphicsSettings.") + named.key, "no scene has a shader named '" + named.name + "'");
+    }
+}
+
 void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
                    const std::vector<SceneFiles>& scenes, const ResourceFiles& resourceFiles, int32_t spriteMaterialID,
                    const fs::path& data)
@@ -2448,12 +2519,16 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
         references[kUIDefaultETC1ShaderStandIn] = LocalSerializedObjectIdentifier{
             static_cast<int32_t>(writer.externals.size()), kBuiltinUIDefaultETC1ShaderLocalID};
         mapper->AddShader(kUIDefaultETC1ShaderStandIn, core::string(kBuiltinUIDefaultETC1ShaderName));
+        const int32_t blitCopyID = AllocateRuntimeID();
+        references[blitCopyID] = LocalSerializedObjectIdentifier{builtinFile, kBuiltinBlitCopyShaderLocalID};
+        mapper->AddShader(blitCopyID, core::string(kBuiltinBlitCopyShaderName));
         references[kGUIClipShaderStandIn] = LocalSerializedObjectIdentifier{builtinFile, kBuiltinGUIClipShaderLocalID};
         mapper->AddShader(kGUIClipShaderStandIn, core::string(kBuiltinGUIClipShaderName));
         references[kGUIClipTextShaderStandIn] =
             LocalSerializedObjectIdentifier{builtinFile, kBuiltinGUIClipTextShaderLocalID};
         mapper->AddShader(kGUIClipTextShaderStandIn, core::string(kBuiltinGUIClipTextShaderName));
     }
+    NameBuiltinShaderSlots(managers, description, scenes, writer, references);
     for (const SceneFiles& scene : scenes)
     {
         if (scene.scripts.empty())

@@ -658,7 +658,11 @@ const Command kCommands[] = {
      "    \"snapshots\": [{\"name\": \"Snapshot\", \"values\": [0, 1]}]}]\n"
      "  \"prefabs\": [{\"name\": \"Spark\", \"components\": [{\"particleSystem\": {}},\n"
      "    {\"particleSystemRenderer\": {\"material\": \"Glow\", \"mesh\": \"Tri\"}}]}]\n"
-     "and a clip's object curve names its keys' \"sprites\", \"materials\", \"meshes\" or \"textures\", one per time.",
+     "and a clip's object curve names its keys' \"sprites\", \"materials\", \"meshes\" or \"textures\", one per time.\n"
+     "A game object draws a mesh with {\"meshFilter\": {\"mesh\": \"Floor\"}} and {\"meshRenderer\": {\"material\":\n"
+     "\"Stone\", \"castShadows\": 1, \"receiveShadows\": true}}. \"graphicsSettings\": {\"deferredShader\": <name>,\n"
+     "\"screenSpaceShadowsShader\": <name>} gives the deferred lighting and the shadow collector a scene's shaders\n"
+     "(Content/Shaders holds both, and \"Vuruz/Deferred Diffuse\" for the surfaces).",
      R"({"graphicsAPIs": [11], "managedImages": ["PlayerSample.dll"], "scenes": [{"path": "Assets/Scenes/Main.vuruz", )"
      R"("gameObjects": [{"name": "Counter", "components": [{"script": "PlayerSample.FrameCounter", )"
      R"("fields": {"quitAfterFrames": 0}}]}]}]})",

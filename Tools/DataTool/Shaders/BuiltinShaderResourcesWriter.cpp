@@ -404,6 +404,45 @@ void ReadUIDefaultShader(const char* name, bool alphaTexture, SerializedShaderOb
     ReadShaderJson(json, load, shader, message);
 }
 
+// The blits' plain copy: the source's texels under the blit's scale and offset, written as they are.
+const char kBlitCopyShaderJson[] = R"({
+  "name": "Hidden/BlitCopy",
+  "properties": [{"name": "_MainTex", "type": "texture", "texture": "white"}],
+  "subShaders": [{
+    "passes": [{
+      "state": {"zTest": 8, "zWrite": 0, "culling": 0},
+      "programs": {"vertex": [{"file": "BlitCopy.glsl"}], "fragment": [{"file": "BlitCopy.glsl"}]}
+    }]
+  }],
+  "platforms": [5, 9]
+})";
+
+const char kBlitCopyGLSL[] = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in highp vec2 in_TEXCOORD0;
+uniform highp mat4 vuruz_ObjectToWorld;
+uniform highp mat4 vuruz_MatrixVP;
+uniform highp vec4 _MainTex_ST;
+out highp vec2 vs_TEXCOORD0;
+void main()
+{
+    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0));
+    vs_TEXCOORD0 = in_TEXCOORD0 * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform highp sampler2D _MainTex;
+in highp vec2 vs_TEXCOORD0;
+out vec4 SV_Target0;
+void main()
+{
+    SV_Target0 = texture(_MainTex, vs_TEXCOORD0);
+}
+#endif
+)";
+
 bool IsGLSLESProgramType(int32_t programType)
 {
     return programType == 4 || programType == 5;
@@ -461,6 +500,7 @@ const char* const kBuiltinSpriteDefaultShaderName = "Sprites/Default";
 const char* const kBuiltinSpriteDefaultMaterialName = "Sprites-Default";
 const char* const kBuiltinUIDefaultShaderName = "UI/Default";
 const char* const kBuiltinUIDefaultETC1ShaderName = "UI/DefaultETC1";
+const char* const kBuiltinBlitCopyShaderName = "Hidden/BlitCopy";
 
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
 {
@@ -506,6 +546,7 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
     ReadConstantShader(kSpriteDefaultShaderJson, kSpriteDefaultGLSL, shaders.spriteDefaultShader);
     ReadUIDefaultShader(kBuiltinUIDefaultShaderName, false, shaders.uiDefaultShader);
     ReadUIDefaultShader(kBuiltinUIDefaultETC1ShaderName, true, shaders.uiDefaultETC1Shader);
+    ReadConstantShader(kBlitCopyShaderJson, kBlitCopyGLSL, shaders.blitCopyShader);
 }
 
 void MakeBuiltinTextShader(SerializedShaderObject& shader)
@@ -523,7 +564,8 @@ bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResour
            AddShaderObject(writer, kBuiltinSpriteMaskShaderLocalID, shaders.spriteMaskShader, error) &&
            AddShaderObject(writer, kBuiltinSpriteDefaultShaderLocalID, shaders.spriteDefaultShader, error) &&
            AddShaderObject(writer, kBuiltinUIDefaultShaderLocalID, shaders.uiDefaultShader, error) &&
-           AddShaderObject(writer, kBuiltinUIDefaultETC1ShaderLocalID, shaders.uiDefaultETC1Shader, error);
+           AddShaderObject(writer, kBuiltinUIDefaultETC1ShaderLocalID, shaders.uiDefaultETC1Shader, error) &&
+           AddShaderObject(writer, kBuiltinBlitCopyShaderLocalID, shaders.blitCopyShader, error);
 }
 
 bool AddBuiltinSpriteDefaultMaterial(SerializedFileWriter& writer, std::string* error)

@@ -31,6 +31,9 @@ struct BuiltinShaderResources
     // "VURUZ_UI_CLIP_RECT" keyword. The ETC1 one takes its alpha from "_AlphaTex". Found by name.
     SerializedShaderObject uiDefaultShader;
     SerializedShaderObject uiDefaultETC1Shader;
+    // "Hidden/BlitCopy": the blits' plain copy of "_MainTex" under "_MainTex_ST", which carries a
+    // camera's intermediate texture out to its target. Found by name.
+    SerializedShaderObject blitCopyShader;
 };
 
 // The GUI texture shader's local ID in the built-in resource file (the resource table has no row for
@@ -54,6 +57,8 @@ constexpr int64_t kBuiltinUIDefaultShaderLocalID = 90;
 extern const char* const kBuiltinUIDefaultShaderName;
 constexpr int64_t kBuiltinUIDefaultETC1ShaderLocalID = 91;
 extern const char* const kBuiltinUIDefaultETC1ShaderName;
+constexpr int64_t kBuiltinBlitCopyShaderLocalID = 92;
+extern const char* const kBuiltinBlitCopyShaderName;
 
 // The error and clear shaders with one vertex and one fragment variant of the program type per pass, and
 // the GUI texture, sprite mask and default sprite shaders. For the OpenGL ES program types (4 and 5) the

@@ -196,7 +196,9 @@ TEST_F(ApiGLESInitTest, FeatureFlagsFollowTheLevel)
     {
         int level;
         const char* option;
-        bool es3Features; // sRGB reads and writes, native shadow maps, 3D textures
+        // sRGB reads and writes, native shadow maps, 3D textures, shadow samplers (core in ES 3 whether
+        // the driver names the extension or not), depth render textures that shaders sample
+        bool es3Features;
         int32_t npot;
     } cases[] = {{1, "-no-extensions", false, 1}, {2, "", true, 2}, {3, "", true, 2}, {4, "", true, 2}};
     for (const auto& c : cases)
@@ -207,6 +209,8 @@ TEST_F(ApiGLESInitTest, FeatureFlagsFollowTheLevel)
         EXPECT_EQ(c.es3Features, Shared().hasSRGBReadWrite);
         EXPECT_EQ(c.es3Features, Shared().hasNativeShadowMaps);
         EXPECT_EQ(c.es3Features, Shared().has3DTextures);
+        EXPECT_EQ(c.es3Features, Shared().gles.hasShadowSamplers);
+        EXPECT_EQ(c.es3Features, Shared().hasNativeDepthTexture);
         EXPECT_EQ(c.npot, Shared().npotSupport);
         EXPECT_EQ(c.npot, Shared().npotRenderTextureSupport);
         // Per-target blending starts with desktop OpenGL 4.0.
