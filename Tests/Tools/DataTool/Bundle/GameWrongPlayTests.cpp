@@ -154,7 +154,7 @@ protected:
         const std::string solution = ReadText(SolutionPath(c.level, ".touches"));
         const std::vector<Gesture> gestures = Gestures(solution);
         const bool reorders =
-        c.play != WrongPlay::kMirrored && c.play != WrongPlay::kFlipped && c.play != WrongPlay::kHalfway;
+            c.play != WrongPlay::kMirrored && c.play != WrongPlay::kFlipped && c.play != WrongPlay::kHalfway;
         ASSERT_GE(gestures.size(), reorders ? 2u : 1u) << "level " << c.level;
         const std::string wrong = Script(Played(gestures, c.play));
         const int64_t frames = std::max(LastTouchFrame(solution), LastTouchFrame(wrong)) + kFramesAfterLastTouch;
@@ -197,7 +197,7 @@ const WrongPlayCase kWrongPlays[] = {
     {36, P::kHalfway},     {37, P::kMirrored}, {38, P::kMirrored}, {39, P::kLastLeftOut}, {40, P::kHalfway},
     {41, P::kLastLeftOut}, {42, P::kMirrored}, {43, P::kHalfway},  {44, P::kMirrored},    {45, P::kMirrored},
     {46, P::kFlipped},     {47, P::kMirrored}, {48, P::kHalfway},  {49, P::kHalfway},     {50, P::kReversed},
-    {51, P::kMirrored},    {52, P::kReversed},
+    {51, P::kMirrored},    {52, P::kReversed}, {53, P::kMirrored},
 };
 // The default run's short form: a board of pairs, falling crates and the meter's order.
 const WrongPlayCase kShortForm[] = {kWrongPlays[2], kWrongPlays[8], kWrongPlays[17]};
