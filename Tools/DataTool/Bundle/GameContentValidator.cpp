@@ -359,10 +359,20 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
     }
     const SceneNames none;
     for (size_t i = 0; i < description.scenes.size(); ++i)
-        for (const std::vector<BundleGameObject>* list : {&description.scenes[i].gameObjects, &description.scenes[i].prefabs})
-            for (const BundleGameObject& object : *list)
-                CheckScripts(scenes[i], scenes.empty() ? none : scenes[0], sceneNames, soundIds, tables, object, "",
-                             problems);
+    {
+        for (const BundleGameObject& object : description.scenes[i].gameObjects)
+            CheckScripts(scenes[i], scenes.empty() ? none : scenes[0], sceneNames, soundIds, tables, object, "",
+                         problems);
+        if (description.scenes[i].prefabs.empty())
+            continue;
+        // A prefab's paths are found among its own objects, so what only the scene has (its camera) is left
+        // for the copy's scripts to find: an unset reference in a prefab is no fault.
+        SceneNames prefabNames = scenes[i];
+        prefabNames.level = false;
+        for (const BundleGameObject& object : description.scenes[i].prefabs)
+            CheckScripts(prefabNames, scenes.empty() ? none : scenes[0], sceneNames, soundIds, tables, object, "",
+                         problems);
+    }
     for (size_t i = 0; i < description.scenes.size(); ++i)
         CheckLevelPieces(description.scenes[i], scenes[i].scene, problems);
     CheckLevelTable(description, sceneNames, problems);

@@ -329,7 +329,7 @@ TEST_F(GameContentTest, TheMenuPanelsRunFromTheirControlsAndTheLanguageReachesTh
 
 namespace
 {
-const int32_t kSceneCount = 60;
+const int32_t kSceneCount = 62;
 
 // One scene of the build: the player boots the first scene, whose kept objects every scene relies
 // on, then loads the scene by its build index and runs ten frames with it.

@@ -78,4 +78,4 @@ TEST_P(GameExtraSceneTest, AWrongPlayLeavesTheSceneUncleared)
     EXPECT_EQ(-1, ClearFrame(result.output)) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(ExtraScenes, GameExtraSceneTest, ::testing::Values("LightSwitchOrder", "TwoKnobFocus"));
+INSTANTIATE_TEST_SUITE_P(ExtraScenes, GameExtraSceneTest, ::testing::Values("LightSwitchOrder", "TwoKnobFocus", "KnobAlpha", "RubReveal"));

@@ -11,9 +11,9 @@
 #include "Tests/Tools/DataTool/Bundle/SolutionScripts.h"
 
 // Each level played wrongly from its own solution: the same touches given to the wrong pieces (the
-// view mirrored left for right), every drag let go halfway, in the wrong order (the first two
-// gestures or all of them exchanged, each keeping its place in time) or one gesture short. None of
-// them clears its level.
+// view mirrored left for right, or turned upside down for a piece on the middle line), every drag let
+// go halfway, in the wrong order (the first two gestures or all of them exchanged, each keeping its
+// place in time) or one gesture short. None of them clears its level.
 namespace
 {
 struct Touch
@@ -28,6 +28,7 @@ using Gesture = std::vector<Touch>;
 enum class WrongPlay
 {
     kMirrored,
+    kFlipped,
     kHalfway,
     kFirstTwoSwapped,
     kReversed,
@@ -83,6 +84,14 @@ std::vector<Gesture> Played(const std::vector<Gesture>& gestures, WrongPlay play
             for (Touch& touch : gesture)
                 touch.x = 375.0 - touch.x;
         return mirrored;
+    }
+    case WrongPlay::kFlipped:
+    {
+        std::vector<Gesture> flipped = gestures;
+        for (Gesture& gesture : flipped)
+            for (Touch& touch : gesture)
+                touch.y = 812.0 - touch.y;
+        return flipped;
     }
     case WrongPlay::kHalfway:
     {
@@ -144,7 +153,8 @@ protected:
     {
         const std::string solution = ReadText(SolutionPath(c.level, ".touches"));
         const std::vector<Gesture> gestures = Gestures(solution);
-        const bool reorders = c.play != WrongPlay::kMirrored && c.play != WrongPlay::kHalfway;
+        const bool reorders =
+            c.play != WrongPlay::kMirrored && c.play != WrongPlay::kFlipped && c.play != WrongPlay::kHalfway;
         ASSERT_GE(gestures.size(), reorders ? 2u : 1u) << "level " << c.level;
         const std::string wrong = Script(Played(gestures, c.play));
         const int64_t frames = std::max(LastTouchFrame(solution), LastTouchFrame(wrong)) + kFramesAfterLastTouch;
@@ -175,7 +185,7 @@ class GameWrongPlaySlow : public GameWrongPlayTest
 
 using P = WrongPlay;
 // One wrong play per level, the first of mirrored, halfway, first two swapped, reversed and one short
-// that leaves the level uncleared. Level 46 (one tap on the rope in the middle) has none of them yet.
+// that leaves the level uncleared; level 46 (one tap on the rope in the middle) is played upside down.
 const WrongPlayCase kWrongPlays[] = {
     {1, P::kLastLeftOut},  {2, P::kMirrored},  {3, P::kMirrored},  {4, P::kMirrored},     {5, P::kMirrored},
     {6, P::kLastLeftOut},  {7, P::kHalfway},   {8, P::kMirrored},  {9, P::kHalfway},      {10, P::kMirrored},
@@ -186,7 +196,8 @@ const WrongPlayCase kWrongPlays[] = {
     {31, P::kMirrored},    {32, P::kMirrored}, {33, P::kMirrored}, {34, P::kMirrored},    {35, P::kHalfway},
     {36, P::kHalfway},     {37, P::kMirrored}, {38, P::kMirrored}, {39, P::kLastLeftOut}, {40, P::kHalfway},
     {41, P::kLastLeftOut}, {42, P::kMirrored}, {43, P::kHalfway},  {44, P::kMirrored},    {45, P::kMirrored},
-    {47, P::kMirrored},    {48, P::kHalfway},  {49, P::kHalfway},
+    {46, P::kFlipped},     {47, P::kMirrored}, {48, P::kHalfway},  {49, P::kHalfway},     {50, P::kReversed},
+    {51, P::kMirrored},    {52, P::kReversed}, {53, P::kMirrored},
 };
 // The default run's short form: a board of pairs, falling crates and the meter's order.
 const WrongPlayCase kShortForm[] = {kWrongPlays[2], kWrongPlays[8], kWrongPlays[17]};
