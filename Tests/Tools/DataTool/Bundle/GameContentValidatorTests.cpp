@@ -31,8 +31,6 @@ void WriteText(const std::string& path, const std::string& text)
 
 // Levels whose pieces are still being moved into their camera's view; the others' are checked.
 const char* const kLevelsStillOutsideView[] = {
-    // Levels 1 to 26.
-    "Level13", "Level14", "Level16", "Level18", "Level20",
     // Levels 27 to 45.
     "Level27", "Level28", "Level29", "Level31", "Level33", "Level34", "Level36", "Level37", "Level38", "Level39",
     "Level40", "Level41", "Level42", "Level43", "Level45",
