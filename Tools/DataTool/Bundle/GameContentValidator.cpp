@@ -11,6 +11,7 @@
 #include "Tools/DataTool/Bundle/BundleDescription.h"
 #include "Tools/DataTool/Bundle/GameLabelFit.h"
 #include "Tools/DataTool/Bundle/LevelPieceCheck.h"
+#include "Tools/DataTool/Bundle/LevelViewCheck.h"
 
 namespace
 {
@@ -325,7 +326,8 @@ void CheckTranslations(const BundleDescription& description, std::vector<std::st
 } // namespace
 
 std::vector<std::string> ValidateGameContent(const BundleDescription& description,
-                                             const std::vector<ScriptLiteralTable>& literals)
+                                             const std::vector<ScriptLiteralTable>& literals,
+                                             const std::set<std::string>& outsideViewKnown)
 {
     std::vector<std::string> problems;
     std::map<std::string, const ScriptLiteralTable*> tables;
@@ -374,7 +376,11 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
                          problems);
     }
     for (size_t i = 0; i < description.scenes.size(); ++i)
+    {
         CheckLevelPieces(description.scenes[i], scenes[i].scene, problems);
+        if (scenes[i].level && outsideViewKnown.count(scenes[i].scene) == 0)
+            CheckLevelPiecesInView(description.scenes[i], scenes[i].scene, problems);
+    }
     CheckLevelTable(description, sceneNames, problems);
     CheckTranslations(description, problems);
     rapidjson::Document translations;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -27,15 +29,34 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Levels whose pieces are still being moved into their camera's view; the others' are checked.
+const char* const kLevelsStillOutsideView[] = {
+    // Levels 27 to 45.
+    "Level27", "Level28", "Level29", "Level31", "Level33", "Level34", "Level36", "Level37", "Level38", "Level39",
+    "Level40", "Level41", "Level42", "Level43", "Level45",
+    // Levels 46 to 53.
+    "Level46", "Level47", "Level49", "Level50", "Level52", "Level53",
+};
+
+std::string KnownOutsideView()
+{
+    std::string scenes;
+    for (const char* scene : kLevelsStillOutsideView)
+        scenes += std::string(scenes.empty() ? "" : ",") + scene;
+    return scenes;
+}
+
 // The validator's exit status on the description, with what it printed on standard error. With a
-// scratch folder, the validator's TMPDIR is that folder.
+// scratch folder, the validator's TMPDIR is that folder. The levels still outside their view are let
+// pass unless `allLevelsInView`.
 int Validate(const std::string& description, const TemporaryFolder& folder, std::string& errors,
-             const std::string& scratch = "")
+             const std::string& scratch = "", bool allLevelsInView = false)
 {
     const std::string errorFile = folder / "errors.txt";
+    const std::string known = allLevelsInView ? "" : "--outside-view-known '" + KnownOutsideView() + "' ";
     const std::string command = (scratch.empty() ? std::string() : "TMPDIR='" + scratch + "' ") +
-                                VURUZ_DATATOOL_PROGRAM + " validate '" + description + "' > /dev/null 2> '" +
-                                errorFile + "'";
+                                VURUZ_DATATOOL_PROGRAM + " validate " + known + "'" + description +
+                                "' > /dev/null 2> '" + errorFile + "'";
     const int status = std::system(command.c_str());
     errors = ReadText(errorFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -78,6 +99,58 @@ TEST(GameContentValidatorTest, TheGameContentHasNoProblems)
     std::string errors;
     EXPECT_EQ(0, Validate(VURUZ_GAME_CONTENT, folder, errors)) << errors;
     EXPECT_EQ("", errors);
+}
+
+// The levels let pass are exactly those with a piece outside the view, so the list only shrinks.
+TEST(GameContentValidatorTest, TheLevelsLetPassOutsideTheViewAreTheOnesStillOutside)
+{
+    TemporaryFolder folder;
+    std::string errors;
+    Validate(VURUZ_GAME_CONTENT, folder, errors, "", true);
+    std::set<std::string> outside;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" lies outside the camera's view ") != std::string::npos)
+            outside.insert(line.substr(0, line.find(':')));
+    EXPECT_EQ(std::set<std::string>(std::begin(kLevelsStillOutsideView), std::end(kLevelsStillOutsideView)), outside);
+}
+
+// A level's piece is on the screen: where its transform, its parents' and a collider's offset put it,
+// unless it is stored inactive or parked far off.
+TEST(GameContentValidatorTest, APieceOutsideTheCameraViewFailsItNamedWithItsPlace)
+{
+    const char kView[] = " lies outside the camera's view (x -2.31 to 2.31, y -5 to 5)\n";
+    const struct
+    {
+        const char* fault;
+        const char* from;
+        const char* to;
+        std::string message;
+    } kCases[] = {
+        {"a sprite off the right edge", "\"name\": \"End\",\n   \"position\": [\n    0,",
+         "\"name\": \"End\",\n   \"position\": [\n    2.5,", std::string("Level1: End at (2.5, 2)") + kView},
+        {"a sprite just inside the edge", "\"name\": \"End\",\n   \"position\": [\n    0,",
+         "\"name\": \"End\",\n   \"position\": [\n    2.3,", ""},
+        {"a collider whose offset takes it off the top", "\"boxCollider2D\": {",
+         "\"boxCollider2D\": {\"offset\": [0, 5.5], ", std::string("Level1: Target at (0, 5.5)") + kView},
+        {"a child placed off the bottom through its parent", "\"name\": \"Stages\",",
+         "\"name\": \"Stages\", \"position\": [0, -6, 0],", std::string("Level1: Stages/One at (0, -6)") + kView},
+        {"a hidden child off the screen", "\"name\": \"Stages\",",
+         "\"name\": \"Stages\", \"position\": [1, -6, 0], \"active\": false,", ""},
+        {"a piece parked far below", "\"name\": \"End\",\n   \"position\": [\n    0,\n    2,",
+         "\"name\": \"End\",\n   \"position\": [\n    0,\n    -5000,", ""},
+    };
+    for (const auto& row : kCases)
+    {
+        SCOPED_TRACE(row.fault);
+        TemporaryFolder folder;
+        const std::string content = folder / "Content";
+        fs::copy(fs::path(VURUZ_GAME_CONTENT).parent_path(), content, fs::copy_options::recursive);
+        Replace(content + "/Scenes/Level1.json", row.from, row.to);
+        std::string errors;
+        EXPECT_EQ(row.message.empty() ? 0 : 1, Validate(content + "/Game.json", folder, errors));
+        EXPECT_EQ(row.message, errors);
+    }
 }
 
 TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
