@@ -326,8 +326,7 @@ void CheckTranslations(const BundleDescription& description, std::vector<std::st
 } // namespace
 
 std::vector<std::string> ValidateGameContent(const BundleDescription& description,
-                                             const std::vector<ScriptLiteralTable>& literals,
-                                             const std::set<std::string>& outsideViewKnown)
+                                             const std::vector<ScriptLiteralTable>& literals)
 {
     std::vector<std::string> problems;
     std::map<std::string, const ScriptLiteralTable*> tables;
@@ -378,7 +377,7 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
     for (size_t i = 0; i < description.scenes.size(); ++i)
     {
         CheckLevelPieces(description.scenes[i], scenes[i].scene, problems);
-        if (scenes[i].level && outsideViewKnown.count(scenes[i].scene) == 0)
+        if (scenes[i].level)
             CheckLevelPiecesInView(description.scenes[i], scenes[i].scene, problems);
     }
     CheckLevelTable(description, sceneNames, problems);

@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +23,10 @@ struct ScriptLiteralTable
 //   the panels a scene leaves out;
 // - every wired call names a method its target's class has;
 // - a level is played on its pieces (LevelPieceCheck.h), which lie inside its camera's view
-//   (LevelViewCheck.h) unless its scene is one of `outsideViewKnown`;
+//   (LevelViewCheck.h);
 // - the level table's rows have one scene each, a scene of the build, and no row comes after level 53;
 // - the translation rows "1" to "53" hold "title#clear text" in every language column;
 // - every label fits its texts in every language (GameLabelFit.h).
 // Lines start with the scene's name and name the object at fault. Needs the class registry linked.
 std::vector<std::string> ValidateGameContent(const BundleDescription& description,
-                                             const std::vector<ScriptLiteralTable>& literals,
-                                             const std::set<std::string>& outsideViewKnown = {});
+                                             const std::vector<ScriptLiteralTable>& literals);

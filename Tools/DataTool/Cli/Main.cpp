@@ -505,25 +505,13 @@ int WriteBundleFolder(int argc, char** argv)
     return Finish(error.empty(), error);
 }
 
-// vuruzdata validate [--outside-view-known <scene>,...] <bundle.json>: the game's content checked
-// against the scripts compiled in here, every problem on its own line on standard error; once the
-// content is sound, the bundle is built as "bundle --generated" builds it, nowhere kept, and its first
-// fault ends the check as it ends that command.
-int ValidateContent(int argc, char** argv)
+// vuruzdata validate <bundle.json>: the game's content checked against the scripts compiled in here,
+// every problem on its own line on standard error; once the content is sound, the bundle is built
+// as "bundle --generated" builds it, nowhere kept, and its first fault ends the check as it ends
+// that command.
+int ValidateContent(int, char** argv)
 {
-    std::set<std::string> outsideViewKnown;
-    int at = 2;
-    if (argc == 5 && std::string(argv[2]) == "--outside-view-known")
-    {
-        std::stringstream scenes(argv[3]);
-        for (std::string scene; std::getline(scenes, scene, ',');)
-            if (!scene.empty())
-                outsideViewKnown.insert(scene);
-        at = 4;
-    }
-    else if (argc != 3)
-        return Finish(false, "expected [--outside-view-known <scene>,...] and one bundle description");
-    const std::string path = argv[at];
+    const std::string path = argv[2];
     std::string text, error;
     BundleDescription bundle;
     if (!ReadTextFile(path.c_str(), text))
@@ -539,7 +527,7 @@ int ValidateContent(int argc, char** argv)
         for (size_t row = 0; row < table->Count(); ++row)
             literals.back().rows.emplace_back(table->Role(row), table->Text(row));
     }
-    const std::vector<std::string> problems = ValidateGameContent(bundle, literals, outsideViewKnown);
+    const std::vector<std::string> problems = ValidateGameContent(bundle, literals);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
     if (problems.empty())
@@ -680,16 +668,14 @@ const Command kCommands[] = {
      R"("gameObjects": [{"name": "Counter", "components": [{"script": "PlayerSample.FrameCounter", )"
      R"("fields": {"quitAfterFrames": 0}}]}]}]})",
      1, 0, &WriteBundleFolder},
-    {"validate", "[--outside-view-known <scene>,...] <bundle.json>",
-     "no file: it checks a game's content and the bundle it makes, and lists the problems",
+    {"validate", "<bundle.json>", "no file: it checks a game's content and the bundle it makes, and lists the problems",
      "Every literal of every level script is in its scene, every scene reference of a level's scripts is set,\n"
-     "every piece of a level lies inside its camera's view on the game's 1125 x 2436 screen (except in the\n"
-     "scenes --outside-view-known names, whose pieces are still being moved in),\n"
+     "every piece of a level lies inside its camera's view on the game's 1125 x 2436 screen,\n"
      "the level table has one scene per row and nothing after level 53, and the translation rows 1 to 53\n"
      "hold \"title#clear text\" in all ten languages. Content that passes is then built as \"bundle --generated\"\n"
      "builds it, in a scratch folder under TMPDIR that is removed; a fault there is told as that command tells it.\n"
      "Prints the number of problems.",
-     nullptr, 1, 3, &ValidateContent, "0 when sound, 1 when not (each problem on standard error)"},
+     nullptr, 1, 1, &ValidateContent, "0 when sound, 1 when not (each problem on standard error)"},
     {"frame-hash", "<frame.png>", "nothing: prints the hash of a frame's decoded pixels",
      "The hash the game's stored clear frames hold (Content/Solutions/LevelNN.hash, \"pixels\"): FNV-1a, 64\n"
      "bits, over the width, the height and the RGBA rows, bottom row first, in sixteen hex digits.",

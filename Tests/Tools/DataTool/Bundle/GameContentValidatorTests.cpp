@@ -29,33 +29,14 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Levels whose pieces are still being moved into their camera's view; the others' are checked.
-const char* const kLevelsStillOutsideView[] = {
-    // Levels 27 to 45.
-    "Level27", "Level28", "Level29", "Level31", "Level33", "Level34", "Level36", "Level37", "Level38", "Level39",
-    "Level40", "Level41", "Level42", "Level43", "Level45",
-    // Levels 46 to 53.
-    "Level46", "Level47", "Level49", "Level50", "Level52", "Level53",
-};
-
-std::string KnownOutsideView()
-{
-    std::string scenes;
-    for (const char* scene : kLevelsStillOutsideView)
-        scenes += std::string(scenes.empty() ? "" : ",") + scene;
-    return scenes;
-}
-
 // The validator's exit status on the description, with what it printed on standard error. With a
-// scratch folder, the validator's TMPDIR is that folder. The levels still outside their view are let
-// pass unless `allLevelsInView`.
+// scratch folder, the validator's TMPDIR is that folder.
 int Validate(const std::string& description, const TemporaryFolder& folder, std::string& errors,
-             const std::string& scratch = "", bool allLevelsInView = false)
+             const std::string& scratch = "")
 {
     const std::string errorFile = folder / "errors.txt";
-    const std::string known = allLevelsInView ? "" : "--outside-view-known '" + KnownOutsideView() + "' ";
     const std::string command = (scratch.empty() ? std::string() : "TMPDIR='" + scratch + "' ") +
-                                VURUZ_DATATOOL_PROGRAM + " validate " + known + "'" + description +
+                                VURUZ_DATATOOL_PROGRAM + " validate '" + description +
                                 "' > /dev/null 2> '" + errorFile + "'";
     const int status = std::system(command.c_str());
     errors = ReadText(errorFile);
@@ -99,20 +80,6 @@ TEST(GameContentValidatorTest, TheGameContentHasNoProblems)
     std::string errors;
     EXPECT_EQ(0, Validate(VURUZ_GAME_CONTENT, folder, errors)) << errors;
     EXPECT_EQ("", errors);
-}
-
-// The levels let pass are exactly those with a piece outside the view, so the list only shrinks.
-TEST(GameContentValidatorTest, TheLevelsLetPassOutsideTheViewAreTheOnesStillOutside)
-{
-    TemporaryFolder folder;
-    std::string errors;
-    Validate(VURUZ_GAME_CONTENT, folder, errors, "", true);
-    std::set<std::string> outside;
-    std::istringstream lines(errors);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(" lies outside the camera's view ") != std::string::npos)
-            outside.insert(line.substr(0, line.find(':')));
-    EXPECT_EQ(std::set<std::string>(std::begin(kLevelsStillOutsideView), std::end(kLevelsStillOutsideView)), outside);
 }
 
 // A level's piece is on the screen: where its transform, its parents' and a collider's offset put it,
