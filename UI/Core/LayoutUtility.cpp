@@ -46,6 +46,57 @@ float LayoutUtility_GetLayoutProperty(VuruzEngine_RectTransform* rect, LayoutEle
 
 namespace
 {
+// One property's winner so far, by the rules above.
+struct PropertyWinner
+{
+    LayoutElementSlot slot;
+    float value;
+    int32_t priority;
+
+    void Offer(ScriptingObject* element, int32_t elementPriority)
+    {
+        if (elementPriority < priority)
+            return;
+        const float size = ILayoutElement_Size(element, slot);
+        if (size < 0.0f)
+            return;
+        if (elementPriority > priority)
+        {
+            value = size;
+            priority = elementPriority;
+        }
+        else if (size > value)
+            value = size;
+    }
+};
+} // namespace
+
+LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis)
+{
+    if (UIComponentLookup_IsNull(rect))
+        return LayoutSizes{0.0f, 0.0f, 0.0f};
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    PropertyWinner min{axis == 0 ? kLayoutMinWidth : kLayoutMinHeight, 0.0f, lowest};
+    PropertyWinner preferred{axis == 0 ? kLayoutPreferredWidth : kLayoutPreferredHeight, 0.0f, lowest};
+    PropertyWinner flexible{axis == 0 ? kLayoutFlexibleWidth : kLayoutFlexibleHeight, 0.0f, lowest};
+    const UIComponentGatheringScope scope;
+    const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
+                                                                   VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    for (int32_t i = 0; i < elements.count; ++i)
+    {
+        ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
+        if (!UIComponentLookup_IsActiveOrNotBehaviour(element))
+            continue;
+        const int32_t priority = ILayoutElement_get_layoutPriority(element);
+        min.Offer(element, priority);
+        preferred.Offer(element, priority);
+        flexible.Offer(element, priority);
+    }
+    return LayoutSizes{min.value, std::max(min.value, preferred.value), flexible.value};
+}
+
+namespace
+{
 float Property(VuruzEngine_RectTransform* rect, LayoutElementSlot property)
 {
     ScriptingObject* source = nullptr;
