@@ -29,7 +29,8 @@ void LookUpOnSameObject(VuruzEngine_Component* component, ScriptingClass* klass,
 // open-addressing table maps (component, class) to them. A layout pass asks its rects in the same
 // order again and again, so each gathering also links the next one made for its class: most
 // look-ups are the successor of the class's previous one and need no hashing. Closing the
-// outermost scope empties the store and the gatherings and ages every table slot at once.
+// outermost scope empties the store and the gatherings and ages every table slot at once. An
+// interface's gathering is taken from the object's gathering of all its components.
 class Gatherings
 {
 public:
@@ -71,19 +72,44 @@ public:
             MakeLists();
         if (2 * (m_Entries.size() + 1) > m_Table.size())
             Grow();
-        Slot& slot = Find(m_Table, component, klass);
-        if (slot.generation == m_Generation)
-            return Use(track, slot.entry);
-        LookUpOnSameObject(component, klass, m_Scratch);
-        List_Add(m_Store, reinterpret_cast<ScriptingObject*>(component));
-        const int32_t first = List_get_Count(m_Store);
-        const int32_t count = List_get_Count(m_Scratch);
-        for (int32_t i = 0; i < count; ++i)
-            List_Add(m_Store, List_get_Item(m_Scratch, i));
-        List_Clear(m_Scratch);
+        {
+            const Slot& found = Find(m_Table, component, klass);
+            if (found.generation == m_Generation)
+                return Use(track, found.entry);
+        }
+        int32_t first = 0;
+        int32_t count = 0;
+        ScriptingClass* all = VO2ROD_CLASS(VuruzEngine_Component);
+        if (klass != all && scripting_class_is_interface(klass))
+        {
+            // The object's components are looked up once, whichever interfaces are asked of it.
+            const UIComponentGathering components = Gather(component, all);
+            List_Add(m_Store, reinterpret_cast<ScriptingObject*>(component));
+            first = List_get_Count(m_Store);
+            for (int32_t i = 0; i < components.count; ++i)
+            {
+                // A behaviour without its managed instance has no class to implement anything.
+                ScriptingObject* item = List_get_Item(m_Store, components.first + i);
+                if (item != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(item), klass))
+                    List_Add(m_Store, item);
+            }
+            count = List_get_Count(m_Store) - first;
+            if (2 * (m_Entries.size() + 1) > m_Table.size())
+                Grow();
+        }
+        else
+        {
+            LookUpOnSameObject(component, klass, m_Scratch);
+            List_Add(m_Store, reinterpret_cast<ScriptingObject*>(component));
+            first = List_get_Count(m_Store);
+            count = List_get_Count(m_Scratch);
+            for (int32_t i = 0; i < count; ++i)
+                List_Add(m_Store, List_get_Item(m_Scratch, i));
+            List_Clear(m_Scratch);
+        }
         const int32_t made = static_cast<int32_t>(m_Entries.size());
         m_Entries.push_back(Entry{component, klass, first, count, -1});
-        slot = Slot{m_Generation, made};
+        Find(m_Table, component, klass) = Slot{m_Generation, made};
         if (track != nullptr)
         {
             if (track->made >= 0)
@@ -190,7 +216,7 @@ private:
     std::vector<Slot> m_Table;
     std::vector<Entry> m_Entries;
     int32_t m_Last = -1;
-    ClassTrack m_Classes[6];
+    ClassTrack m_Classes[8];
     ManagedList<ScriptingObject*>* m_Store = nullptr;
     ManagedList<ScriptingObject*>* m_Scratch = nullptr;
 };
