@@ -353,6 +353,44 @@ TEST_F(UICoreTest, GatheringsAnswerEachRectInAnyOrderAndClassMix)
         }
 }
 
+// An interface's gathering is taken from one look-up of all the object's components: it must hold
+// what the interface's own look-up finds, in order, beside a native component that implements the
+// interface and a behaviour without a managed instance.
+TEST_F(UICoreTest, AGatheredInterfaceHoldsWhatItsOwnLookUpFinds)
+{
+    GameObject& go = NewUIObject("Mixed");
+    ScriptingObject* first =
+        reinterpret_cast<ScriptingObject*>(Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement)));
+    auto* scriptless = static_cast<MonoBehaviour*>(CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr));
+    ASSERT_NE(nullptr, scriptless);
+    go.AppendComponentPair(*scriptless);
+    scriptless->SetEnabled(true);
+    ScriptingObject* second =
+        reinterpret_cast<ScriptingObject*>(Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement)));
+    auto* rect = reinterpret_cast<VuruzEngine_Component*>(ManagedOf<VuruzEngine_RectTransform>(RectOf(go)));
+    struct Case
+    {
+        ScriptingClass* klass;
+        std::vector<ScriptingObject*> expected;
+    };
+    for (const Case& row : {Case{VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), {first, second}},
+                            Case{VO2ROD_CLASS(System_Collections_IEnumerable), {reinterpret_cast<ScriptingObject*>(rect)}},
+                            Case{VO2ROD_CLASS(VuruzEngine_UI_ILayoutController), {}}})
+    {
+        ManagedList<ScriptingObject*>* direct = List_New<ScriptingObject*>(4);
+        UIComponentLookup_OnSameObject(rect, row.klass, direct);
+        ASSERT_EQ(static_cast<int32_t>(row.expected.size()), List_get_Count(direct));
+        const UIComponentGatheringScope rebuild;
+        const UIComponentGathering gathered = UIComponentLookup_Gather(rect, row.klass);
+        ASSERT_EQ(List_get_Count(direct), gathered.count) << scripting_class_get_name(row.klass);
+        for (int32_t i = 0; i < gathered.count; ++i)
+        {
+            EXPECT_EQ(row.expected[static_cast<size_t>(i)], UIComponentLookup_GatheredItem(gathered.first + i));
+            EXPECT_EQ(List_get_Item(direct, i), UIComponentLookup_GatheredItem(gathered.first + i));
+        }
+    }
+}
+
 TEST_F(UICoreTest, AColourTweenMovesOnlyItsModesChannels)
 {
     struct Case
