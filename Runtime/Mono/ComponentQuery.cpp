@@ -56,7 +56,8 @@ class ComponentSearch
 {
 public:
     ComponentSearch(const ComponentQuery& query, const ComponentQueryType& type)
-        : m_Query(query), m_Type(type), m_Found(nullptr), m_Results(kMemTempAlloc), m_Exception(nullptr),
+        : m_Query(query), m_Type(type), m_Found(nullptr), m_Count(0), m_Spill(kMemTempAlloc),
+          m_Exception(nullptr),
           m_Stopped(false)
     {
     }
@@ -80,7 +81,8 @@ public:
     }
 
     Vuruz::Component* GetFound() const { return m_Found; }
-    const dynamic_array<Vuruz::Component*>& GetResults() const { return m_Results; }
+    Vuruz::Component* const* GetResults() const { return m_Count <= kInline ? m_Inline : m_Spill.data(); }
+    size_t GetResultCount() const { return m_Count; }
     ScriptingExceptionPtr GetException() const { return m_Exception; }
 
 private:
@@ -96,10 +98,24 @@ private:
                 m_Stopped = true;
                 return;
             }
-            if (m_Results.empty())
-                m_Results.reserve(10);
-            m_Results.push_back(pair.component);
+            Add(pair.component);
         }
+    }
+
+    void Add(Vuruz::Component* component)
+    {
+        if (m_Count < kInline)
+        {
+            m_Inline[m_Count++] = component;
+            return;
+        }
+        if (m_Spill.empty())
+        {
+            m_Spill.reserve(4 * kInline);
+            m_Spill.assign(m_Inline, m_Inline + kInline);
+        }
+        m_Spill.push_back(component);
+        ++m_Count;
     }
 
     void SearchParents(GameObject& start)
@@ -141,7 +157,11 @@ private:
     const ComponentQuery& m_Query;
     const ComponentQueryType& m_Type;
     Vuruz::Component* m_Found;
-    dynamic_array<Vuruz::Component*> m_Results;
+    // Most searches find a handful: those stay off the heap.
+    static constexpr size_t kInline = 8;
+    Vuruz::Component* m_Inline[kInline];
+    size_t m_Count;
+    dynamic_array<Vuruz::Component*> m_Spill;
     ScriptingExceptionPtr m_Exception;
     bool m_Stopped;
 };
@@ -153,7 +173,7 @@ void SetArrayElement(ScriptingArray* array, size_t index, ScriptingObjectPtr val
 }
 
 ScriptingObjectPtr ProduceResult(const ComponentQuery& query, ScriptingClassPtr askedClass,
-                                 const dynamic_array<Vuruz::Component*>& results)
+                                 Vuruz::Component* const* results, size_t count)
 {
     ScriptingClassPtr elementClass = askedClass;
     if (!query.typedResult)
@@ -162,7 +182,6 @@ ScriptingObjectPtr ProduceResult(const ComponentQuery& query, ScriptingClassPtr 
         if (component != nullptr)
             elementClass = component;
     }
-    const size_t count = results.size();
     if (query.resultList == nullptr)
     {
         ScriptingArray* array = scripting_array_new(elementClass, sizeof(ScriptingObjectPtr), count);
@@ -219,7 +238,7 @@ ScriptingObjectPtr GetComponentsImplementation(const ComponentQuery& query, Scri
     }
     if (query.single)
         return GetOrCreateScriptingWrapper(search.GetFound());
-    return ProduceResult(query, klass, search.GetResults());
+    return ProduceResult(query, klass, search.GetResults(), search.GetResultCount());
 }
 
 ScriptingObjectPtr GetComponentsImplementationRaising(const ComponentQuery& query)

@@ -1,13 +1,41 @@
 #include "UI/Core/LayoutInterfaces.h"
+#include <cstdint>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/ILogHandler.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
 namespace
 {
+constexpr uint32_t kElementSlots = kLayoutPriority + 1;
+
+// A layout rebuild asks every element of a class the same few slots: within a gathering scope
+// their resolutions are kept per class. Only within one, since classes go when images unload.
+struct ElementSlotMemo
+{
+    struct Line
+    {
+        ScriptingClass* klass;
+        uint32_t generation;
+        void* slots[kElementSlots];
+    };
+    Line lines[8];
+};
+
 void* ElementSlot(ScriptingObject* element, uint32_t slot)
 {
-    return ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
+    const uint32_t generation = UIComponentLookup_GatheringGeneration();
+    if (generation == 0 || element == nullptr)
+        return ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
+    static ElementSlotMemo s_Memo{};
+    ScriptingClass* klass = scripting_object_get_class(element);
+    ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
+    if (line.klass != klass || line.generation != generation)
+        line = ElementSlotMemo::Line{klass, generation, {}};
+    if (line.slots[slot] == nullptr)
+        line.slots[slot] = ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
+    return line.slots[slot];
 }
 
 void* ControllerSlot(ScriptingObject* controller, uint32_t slot)

@@ -1,4 +1,5 @@
 #include "UI/Core/LayoutRebuilder.h"
+#include <vector>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibObject.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -104,32 +105,58 @@ bool HasActive(VuruzEngine_RectTransform* rect, ScriptingClass* klass)
     return found;
 }
 
-bool HasAny(VuruzEngine_RectTransform* rect, ScriptingClass* klass)
+// A rect's components of an interface that are not disabled behaviours, from the rebuild's
+// gathering and as they are when asked: later changes of their state do not change the set.
+class ActiveGathered
 {
-    ComponentList* components = PooledList<ScriptingObject*>::Get();
-    UIComponentLookup_OnSameObject(AsComponent(rect), klass, components);
-    const bool found = List_get_Count(components) > 0;
-    PooledList<ScriptingObject*>::Release(components);
-    return found;
-}
+public:
+    ActiveGathered(VuruzEngine_RectTransform* rect, ScriptingClass* klass)
+        : m_Gathered(UIComponentLookup_Gather(AsComponent(rect), klass)), m_Count(0)
+    {
+        for (int32_t i = 0; i < m_Gathered.count; ++i)
+        {
+            if (!UIComponentLookup_IsActiveOrNotBehaviour(UIComponentLookup_GatheredItem(m_Gathered.first + i)))
+                continue;
+            if (m_Count < kInline)
+                m_Inline[m_Count] = i;
+            else
+            {
+                if (m_Spill.empty())
+                    m_Spill.assign(m_Inline, m_Inline + kInline);
+                m_Spill.push_back(i);
+            }
+            ++m_Count;
+        }
+    }
+
+    int32_t Count() const { return m_Count; }
+    ScriptingObject* operator[](int32_t i) const
+    {
+        return UIComponentLookup_GatheredItem(m_Gathered.first + (m_Count <= kInline ? m_Inline[i] : m_Spill[i]));
+    }
+
+private:
+    static constexpr int32_t kInline = 8;
+    UIComponentGathering m_Gathered;
+    int32_t m_Count;
+    int32_t m_Inline[kInline];
+    std::vector<int32_t> m_Spill;
+};
 
 void PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
 {
     if (UIComponentLookup_IsNull(rect))
         return;
-    ComponentList* components = PooledList<ScriptingObject*>::Get();
-    UIComponentLookup_OnSameObject(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), components);
-    UIComponentLookup_RemoveInactiveBehaviours(components);
+    const ActiveGathered components(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
     // A child that neither sizes itself nor lays out others has nothing below it worth asking.
-    if (List_get_Count(components) > 0 || HasAny(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutGroup)))
-    {
-        VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
-        for (int32_t i = 0; i < Transform_get_childCount(transform); ++i)
-            PerformLayoutCalculation(ChildRect(rect, i), calculate);
-        for (int32_t i = 0; i < List_get_Count(components); ++i)
-            ILayoutElement_Calculate(List_get_Item(components, i), calculate);
-    }
-    PooledList<ScriptingObject*>::Release(components);
+    if (components.Count() == 0 &&
+        UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutGroup)).count == 0)
+        return;
+    VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
+    for (int32_t i = 0; i < Transform_get_childCount(transform); ++i)
+        PerformLayoutCalculation(ChildRect(rect, i), calculate);
+    for (int32_t i = 0; i < components.Count(); ++i)
+        ILayoutElement_Calculate(components[i], calculate);
 }
 
 bool IsSelfController(ScriptingObject* controller)
@@ -142,23 +169,19 @@ void PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(Scripting
 {
     if (UIComponentLookup_IsNull(rect))
         return;
-    ComponentList* controllers = PooledList<ScriptingObject*>::Get();
-    UIComponentLookup_OnSameObject(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutController), controllers);
-    UIComponentLookup_RemoveInactiveBehaviours(controllers);
-    if (List_get_Count(controllers) > 0)
-    {
-        // A rect sizes itself before it places its children.
-        for (int32_t i = 0; i < List_get_Count(controllers); ++i)
-            if (IsSelfController(List_get_Item(controllers, i)))
-                set(List_get_Item(controllers, i));
-        for (int32_t i = 0; i < List_get_Count(controllers); ++i)
-            if (!IsSelfController(List_get_Item(controllers, i)))
-                set(List_get_Item(controllers, i));
-        VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
-        for (int32_t i = 0; i < Transform_get_childCount(transform); ++i)
-            PerformLayoutControl(ChildRect(rect, i), set);
-    }
-    PooledList<ScriptingObject*>::Release(controllers);
+    const ActiveGathered controllers(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutController));
+    if (controllers.Count() == 0)
+        return;
+    // A rect sizes itself before it places its children.
+    for (int32_t i = 0; i < controllers.Count(); ++i)
+        if (IsSelfController(controllers[i]))
+            set(controllers[i]);
+    for (int32_t i = 0; i < controllers.Count(); ++i)
+        if (!IsSelfController(controllers[i]))
+            set(controllers[i]);
+    VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
+    for (int32_t i = 0; i < Transform_get_childCount(transform); ++i)
+        PerformLayoutControl(ChildRect(rect, i), set);
 }
 
 void MarkLayoutRootForRebuild(VuruzEngine_RectTransform* root)

@@ -5,15 +5,67 @@
 #include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
+namespace
+{
+// One property's winner so far, by the rules of LayoutUtility_GetLayoutProperty.
+struct PropertyWinner
+{
+    LayoutElementSlot slot;
+    float value;
+    int32_t priority;
+    ScriptingObject* source;
+
+    void Offer(ScriptingObject* element, int32_t elementPriority)
+    {
+        if (elementPriority < priority)
+            return;
+        const float size = ILayoutElement_Size(element, slot);
+        if (size < 0.0f)
+            return;
+        if (elementPriority > priority)
+        {
+            value = size;
+            priority = elementPriority;
+            source = element;
+        }
+        else if (size > value)
+        {
+            value = size;
+            source = element;
+        }
+    }
+};
+} // namespace
+
 float LayoutUtility_GetLayoutProperty(VuruzEngine_RectTransform* rect, LayoutElementSlot property, float defaultValue,
                                       ScriptingObject** source)
 {
     *source = nullptr;
     if (UIComponentLookup_IsNull(rect))
         return 0.0f;
-    float min = defaultValue;
-    int32_t maxPriority = std::numeric_limits<int32_t>::min();
+    PropertyWinner winner{property, defaultValue, std::numeric_limits<int32_t>::min(), nullptr};
     // Within a layout rebuild the rect's elements were gathered by its first query.
+    const UIComponentGatheringScope scope;
+    const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
+                                                                   VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    for (int32_t i = 0; i < elements.count; ++i)
+    {
+        ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
+        if (UIComponentLookup_IsActiveOrNotBehaviour(element))
+            winner.Offer(element, ILayoutElement_get_layoutPriority(element));
+    }
+    *source = winner.source;
+    return winner.value;
+}
+
+LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis)
+{
+    if (UIComponentLookup_IsNull(rect))
+        return LayoutSizes{0.0f, 0.0f, 0.0f};
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    PropertyWinner min{axis == 0 ? kLayoutMinWidth : kLayoutMinHeight, 0.0f, lowest, nullptr};
+    PropertyWinner preferred{axis == 0 ? kLayoutPreferredWidth : kLayoutPreferredHeight, 0.0f, lowest, nullptr};
+    PropertyWinner flexible{axis == 0 ? kLayoutFlexibleWidth : kLayoutFlexibleHeight, 0.0f, lowest, nullptr};
     const UIComponentGatheringScope scope;
     const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
                                                                    VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
@@ -23,25 +75,11 @@ float LayoutUtility_GetLayoutProperty(VuruzEngine_RectTransform* rect, LayoutEle
         if (!UIComponentLookup_IsActiveOrNotBehaviour(element))
             continue;
         const int32_t priority = ILayoutElement_get_layoutPriority(element);
-        if (priority < maxPriority)
-            continue;
-        const float value = ILayoutElement_Size(element, property);
-        // A negative answer means the element has no say.
-        if (value < 0.0f)
-            continue;
-        if (priority > maxPriority)
-        {
-            min = value;
-            maxPriority = priority;
-            *source = element;
-        }
-        else if (value > min)
-        {
-            min = value;
-            *source = element;
-        }
+        min.Offer(element, priority);
+        preferred.Offer(element, priority);
+        flexible.Offer(element, priority);
     }
-    return min;
+    return LayoutSizes{min.value, std::max(min.value, preferred.value), flexible.value};
 }
 
 namespace

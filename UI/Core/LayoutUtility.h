@@ -15,6 +15,15 @@ VO2ROD_DECLARE_CLASS(VuruzEngine_UI_LayoutUtility);
 float LayoutUtility_GetMinSize(VuruzEngine_RectTransform* rect, int32_t axis);
 float LayoutUtility_GetPreferredSize(VuruzEngine_RectTransform* rect, int32_t axis);
 float LayoutUtility_GetFlexibleSize(VuruzEngine_RectTransform* rect, int32_t axis);
+// The three sizes of an axis, as the three calls above answer them, from one pass over the rect's
+// elements: a layout group asks every child all three.
+struct LayoutSizes
+{
+    float min;
+    float preferred;
+    float flexible;
+};
+LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis);
 float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect);
 // Never below the minimum.
 float LayoutUtility_GetPreferredWidth(VuruzEngine_RectTransform* rect);

@@ -25,8 +25,12 @@ void LookUpOnSameObject(VuruzEngine_Component* component, ScriptingClass* klass,
 
 // The open scopes' answers. The store, a managed list the collector sees through a strong handle,
 // holds per gathering the asking component (so that its address cannot be reused while it is a key)
-// and then the components found; an open-addressing table maps (component, class) to them. Closing
-// the outermost scope empties the store and ages every table entry at once.
+// and then the components found. The gatherings are kept in the order they were made, and an
+// open-addressing table maps (component, class) to them. A layout pass asks its rects in the same
+// order again and again, so each gathering also links the next one made for its class: most
+// look-ups are the successor of the class's previous one and need no hashing. Closing the
+// outermost scope empties the store and the gatherings and ages every table slot at once. An
+// interface's gathering is taken from the object's gathering of all its components.
 class Gatherings
 {
 public:
@@ -39,12 +43,14 @@ public:
             return;
         if (m_Store != nullptr)
             List_Clear(m_Store);
-        m_Used = 0;
+        m_Entries.clear();
+        m_Last = -1;
+        for (ClassTrack& track : m_Classes)
+            track = ClassTrack{};
         if (++m_Generation == 0)
         {
             // Wrapped: the free mark comes round again, so start from a clean table.
             m_Table.clear();
-            m_Last = Entry{nullptr, nullptr, 0, 0, 0};
             m_Generation = 1;
         }
     }
@@ -53,70 +59,147 @@ public:
     {
         assert(m_Depth > 0);
         // A rect's size queries come one after the other.
-        if (m_Last.generation == m_Generation && m_Last.component == component && m_Last.klass == klass)
-            return UIComponentGathering{m_Last.first, m_Last.count};
+        if (m_Last >= 0 && Matches(m_Entries[m_Last], component, klass))
+            return Answer(m_Last);
+        ClassTrack* track = Track(klass);
+        if (track != nullptr && track->used >= 0)
+        {
+            const int32_t next = m_Entries[track->used].next;
+            if (next >= 0 && m_Entries[next].component == component)
+                return Use(track, next);
+        }
         if (m_Store == nullptr)
             MakeLists();
-        if (2 * (m_Used + 1) > m_Table.size())
+        if (2 * (m_Entries.size() + 1) > m_Table.size())
             Grow();
-        Entry& entry = Find(m_Table, component, klass);
-        if (entry.generation == m_Generation)
         {
-            m_Last = entry;
-            return UIComponentGathering{entry.first, entry.count};
+            const Slot& found = Find(m_Table, component, klass);
+            if (found.generation == m_Generation)
+                return Use(track, found.entry);
         }
-        LookUpOnSameObject(component, klass, m_Scratch);
-        List_Add(m_Store, reinterpret_cast<ScriptingObject*>(component));
-        const int32_t first = List_get_Count(m_Store);
-        const int32_t count = List_get_Count(m_Scratch);
-        for (int32_t i = 0; i < count; ++i)
-            List_Add(m_Store, List_get_Item(m_Scratch, i));
-        List_Clear(m_Scratch);
-        entry = Entry{component, klass, m_Generation, first, count};
-        m_Last = entry;
-        ++m_Used;
-        return UIComponentGathering{first, count};
+        int32_t first = 0;
+        int32_t count = 0;
+        ScriptingClass* all = VO2ROD_CLASS(VuruzEngine_Component);
+        if (klass != all && scripting_class_is_interface(klass))
+        {
+            // The object's components are looked up once, whichever interfaces are asked of it.
+            const UIComponentGathering components = Gather(component, all);
+            List_Add(m_Store, reinterpret_cast<ScriptingObject*>(component));
+            first = List_get_Count(m_Store);
+            for (int32_t i = 0; i < components.count; ++i)
+            {
+                // A behaviour without its managed instance has no class to implement anything.
+                ScriptingObject* item = List_get_Item(m_Store, components.first + i);
+                if (item != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(item), klass))
+                    List_Add(m_Store, item);
+            }
+            count = List_get_Count(m_Store) - first;
+            if (2 * (m_Entries.size() + 1) > m_Table.size())
+                Grow();
+        }
+        else
+        {
+            LookUpOnSameObject(component, klass, m_Scratch);
+            List_Add(m_Store, reinterpret_cast<ScriptingObject*>(component));
+            first = List_get_Count(m_Store);
+            count = List_get_Count(m_Scratch);
+            for (int32_t i = 0; i < count; ++i)
+                List_Add(m_Store, List_get_Item(m_Scratch, i));
+            List_Clear(m_Scratch);
+        }
+        const int32_t made = static_cast<int32_t>(m_Entries.size());
+        m_Entries.push_back(Entry{component, klass, first, count, -1});
+        Find(m_Table, component, klass) = Slot{m_Generation, made};
+        if (track != nullptr)
+        {
+            if (track->made >= 0)
+                m_Entries[track->made].next = made;
+            track->made = made;
+        }
+        return Use(track, made);
     }
 
     ScriptingObject* Item(int32_t index) { return List_get_Item(m_Store, index); }
     bool Open() const { return m_Depth > 0; }
+    uint32_t Generation() const { return m_Depth > 0 ? m_Generation : 0; }
 
 private:
     struct Entry
     {
         const void* component;
         const ScriptingClass* klass;
-        uint32_t generation;
         int32_t first;
         int32_t count;
+        // The next gathering made for the same class, or -1.
+        int32_t next;
     };
 
-    static Entry& Find(std::vector<Entry>& table, const void* component, const ScriptingClass* klass,
-                       uint32_t generation)
+    struct Slot
+    {
+        uint32_t generation;
+        int32_t entry;
+    };
+
+    // Per class asked, its last gathering made and last one answered.
+    struct ClassTrack
+    {
+        const ScriptingClass* klass = nullptr;
+        int32_t made = -1;
+        int32_t used = -1;
+    };
+
+    static bool Matches(const Entry& entry, const void* component, const ScriptingClass* klass)
+    {
+        return entry.component == component && entry.klass == klass;
+    }
+
+    UIComponentGathering Answer(int32_t entry) const
+    {
+        return UIComponentGathering{m_Entries[entry].first, m_Entries[entry].count};
+    }
+
+    UIComponentGathering Use(ClassTrack* track, int32_t entry)
+    {
+        if (track != nullptr)
+            track->used = entry;
+        m_Last = entry;
+        return Answer(entry);
+    }
+
+    // Null once more classes are asked than are tracked: those are found by hashing alone.
+    ClassTrack* Track(const ScriptingClass* klass)
+    {
+        for (ClassTrack& track : m_Classes)
+        {
+            if (track.klass == klass)
+                return &track;
+            if (track.klass == nullptr)
+            {
+                track.klass = klass;
+                return &track;
+            }
+        }
+        return nullptr;
+    }
+
+    Slot& Find(std::vector<Slot>& table, const void* component, const ScriptingClass* klass) const
     {
         const size_t mask = table.size() - 1;
         uint64_t hash =
             reinterpret_cast<uintptr_t>(component) ^ (reinterpret_cast<uintptr_t>(klass) * 0x9E3779B97F4A7C15ull);
         hash *= 0xFF51AFD7ED558CCDull;
         size_t at = static_cast<size_t>(hash ^ (hash >> 33)) & mask;
-        while (table[at].generation == generation && (table[at].component != component || table[at].klass != klass))
+        while (table[at].generation == m_Generation && !Matches(m_Entries[table[at].entry], component, klass))
             at = (at + 1) & mask;
         return table[at];
     }
 
-    Entry& Find(std::vector<Entry>& table, const void* component, const ScriptingClass* klass)
-    {
-        return Find(table, component, klass, m_Generation);
-    }
-
     void Grow()
     {
-        std::vector<Entry> grown(m_Table.empty() ? 64 : 2 * m_Table.size(), Entry{nullptr, nullptr, 0, 0, 0});
-        // Generation 0 marks the fresh slots as free.
-        const uint32_t generation = m_Generation;
-        for (const Entry& entry : m_Table)
-            if (entry.generation == generation)
-                Find(grown, entry.component, entry.klass, generation) = entry;
+        // Generation 0 marks the fresh slots as free; the gatherings of this generation are rehashed.
+        std::vector<Slot> grown(m_Table.empty() ? 64 : 2 * m_Table.size(), Slot{0, 0});
+        for (size_t i = 0; i < m_Entries.size(); ++i)
+            Find(grown, m_Entries[i].component, m_Entries[i].klass) = Slot{m_Generation, static_cast<int32_t>(i)};
         m_Table.swap(grown);
     }
 
@@ -130,9 +213,10 @@ private:
 
     int m_Depth = 0;
     uint32_t m_Generation = 1;
-    size_t m_Used = 0;
-    std::vector<Entry> m_Table;
-    Entry m_Last = Entry{nullptr, nullptr, 0, 0, 0};
+    std::vector<Slot> m_Table;
+    std::vector<Entry> m_Entries;
+    int32_t m_Last = -1;
+    ClassTrack m_Classes[8];
     ManagedList<ScriptingObject*>* m_Store = nullptr;
     ManagedList<ScriptingObject*>* m_Scratch = nullptr;
 };
@@ -187,6 +271,11 @@ UIComponentGathering UIComponentLookup_Gather(VuruzEngine_Component* component, 
 ScriptingObject* UIComponentLookup_GatheredItem(int32_t index)
 {
     return TheGatherings().Item(index);
+}
+
+uint32_t UIComponentLookup_GatheringGeneration()
+{
+    return TheGatherings().Generation();
 }
 
 bool UIComponentLookup_IsActiveOrNotBehaviour(ScriptingObject* component)

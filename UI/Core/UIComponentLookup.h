@@ -32,6 +32,8 @@ struct UIComponentGathering
 };
 UIComponentGathering UIComponentLookup_Gather(VuruzEngine_Component* component, ScriptingClass* klass);
 ScriptingObject* UIComponentLookup_GatheredItem(int32_t index);
+// Names the outermost open scope, never the same for two (short of wrapping); 0 while none is open.
+uint32_t UIComponentLookup_GatheringGeneration();
 // Drops the behaviours that are not active and enabled; other components stay.
 void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* results);
 // False only for a behaviour that is disabled or on an inactive object.

@@ -10,22 +10,11 @@ namespace
 {
 typedef VuruzEngine_UI_HorizontalOrVerticalLayoutGroup Group;
 
-struct ChildSizes
+LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand)
 {
-    float min;
-    float preferred;
-    float flexible;
-};
-
-ChildSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand)
-{
-    ChildSizes sizes;
+    LayoutSizes sizes;
     if (controlSize)
-    {
-        sizes.min = LayoutUtility_GetMinSize(child, axis);
-        sizes.preferred = LayoutUtility_GetPreferredSize(child, axis);
-        sizes.flexible = LayoutUtility_GetFlexibleSize(child, axis);
-    }
+        sizes = LayoutUtility_GetSizes(child, axis);
     else
     {
         VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(child);
@@ -107,7 +96,7 @@ void HorizontalOrVerticalLayoutGroup_CalcAlongAxis(Group* self, int32_t axis, bo
     const int32_t count = List_get_Count(children);
     for (int32_t i = 0; i < count; ++i)
     {
-        const ChildSizes sizes = GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand);
+        const LayoutSizes sizes = GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand);
         if (across)
         {
             totalMin = std::max(sizes.min + combinedPadding, totalMin);
@@ -146,7 +135,7 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
         for (int32_t i = 0; i < count; ++i)
         {
             VuruzEngine_RectTransform* child = List_get_Item(children, i);
-            const ChildSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
+            const LayoutSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
             const float requiredSpace =
                 Mathf_Clamp(innerSize, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
             PlaceChild(self, child, axis, LayoutGroup_StartOffsetInSize(group, axis, requiredSpace, size),
@@ -170,7 +159,7 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
     for (int32_t i = 0; i < count; ++i)
     {
         VuruzEngine_RectTransform* child = List_get_Item(children, i);
-        const ChildSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
+        const LayoutSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
         const float childSize =
             Mathf_Lerp(sizes.min, sizes.preferred, minMaxLerp) + sizes.flexible * itemFlexibleMultiplier;
         PlaceChild(self, child, axis, pos, childSize, alignment);

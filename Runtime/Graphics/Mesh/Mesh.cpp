@@ -669,18 +669,22 @@ namespace
 {
 struct MinMax
 {
-    Vector3f lo{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                std::numeric_limits<float>::infinity()};
-    Vector3f hi{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                -std::numeric_limits<float>::infinity()};
-    // A NaN position makes the bounds NaN: min and max alone would step over it.
+    float loX = std::numeric_limits<float>::infinity(), loY = loX, loZ = loX;
+    float hiX = -std::numeric_limits<float>::infinity(), hiY = hiX, hiZ = hiX;
+    // A NaN position makes the bounds NaN: min and max alone would step over it. Kept without a
+    // branch, so the loops over many vertices stay straight.
     bool nan = false;
-    void Add(const Vector3f& p)
+    void Add(float x, float y, float z)
     {
-        nan = nan || std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
-        lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        nan |= (x != x) | (y != y) | (z != z);
+        loX = x < loX ? x : loX;
+        loY = y < loY ? y : loY;
+        loZ = z < loZ ? z : loZ;
+        hiX = hiX < x ? x : hiX;
+        hiY = hiY < y ? y : hiY;
+        hiZ = hiZ < z ? z : hiZ;
     }
+    void Add(const Vector3f& p) { Add(p.x, p.y, p.z); }
     AABB ToAABB() const
     {
         if (nan)
@@ -688,8 +692,8 @@ struct MinMax
             const float q = std::numeric_limits<float>::quiet_NaN();
             return AABB(Vector3f(q, q, q), Vector3f(q, q, q));
         }
-        return AABB(Vector3f((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f),
-                    Vector3f((hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f));
+        return AABB(Vector3f((loX + hiX) * 0.5f, (loY + hiY) * 0.5f, (loZ + hiZ) * 0.5f),
+                    Vector3f((hiX - loX) * 0.5f, (hiY - loY) * 0.5f, (hiZ - loZ) * 0.5f));
     }
 };
 
@@ -709,6 +713,11 @@ struct PositionReader
         std::memcpy(&z, p + 8, 4);
         return Vector3f(x, y, z);
     }
+    void AddTo(MinMax& box, size_t v) const
+    {
+        const Vector3f p = (*this)[v];
+        box.Add(p.x, p.y, p.z);
+    }
     StrideIterator it;
 };
 
@@ -722,7 +731,7 @@ void AddIndexedPositions(MinMax& box, const PositionReader& positions, const uin
         std::memcpy(&index, indexBytes + i * sizeof(Index), sizeof(Index));
         const uint64_t v = uint64_t(index) + baseVertex;
         if (v < vertexCount)
-            box.Add(positions[size_t(v)]);
+            positions.AddTo(box, size_t(v));
     }
 }
 } // namespace
@@ -737,7 +746,7 @@ void Mesh::ComputeBounds()
     {
         const PositionReader positions(vd);
         for (uint32_t v = 0; v < count; ++v)
-            box.Add(positions[v]);
+            positions.AddTo(box, v);
         for (const BlendShapeVertex& b : m_Shapes.vertices)
             if (b.index < count)
             {

@@ -312,6 +312,32 @@ TEST_F(ComponentQueryTest, EachKindOfClassMatchesItsComponentsInListOrder)
     }
 }
 
+// Many matches, on one object and over a subtree, come back whole and in order.
+TEST_F(ComponentQueryTest, ManyMatchesComeBackInListOrder)
+{
+    GameObject& root = NewGameObject("Root");
+    GameObject& child = NewGameObject("Child", &root);
+    Objects expected;
+    for (GameObject* gameObject : {&root, &child})
+        for (int i = 0; i < 13; ++i)
+            expected.push_back(AddScript(*gameObject, VO2ROD_CLASS(BehaviourTests_Base)));
+    for (const bool recursive : {false, true})
+    {
+        ComponentQuery query = Query(root, VO2ROD_CLASS(BehaviourTests_Base));
+        query.recursive = recursive;
+        query.includeInactive = true;
+        query.direction = ComponentQuery::kChildren;
+        const size_t count = recursive ? expected.size() : expected.size() / 2;
+        ScriptingExceptionPtr exception = nullptr;
+        ScriptingArray* array = reinterpret_cast<ScriptingArray*>(GetComponentsImplementation(query, &exception));
+        ASSERT_EQ(nullptr, exception);
+        ASSERT_EQ(count, static_cast<size_t>(scripting_array_length(array))) << recursive;
+        EXPECT_EQ(Objects(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(count)),
+                  NativesOf(array, count))
+            << recursive;
+    }
+}
+
 TEST_F(ComponentQueryTest, FillingAListReusesALongEnoughArrayClearsTheRestAndBumpsTheVersion)
 {
     GameObject& gameObject = NewGameObject("Player");

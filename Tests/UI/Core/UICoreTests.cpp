@@ -16,6 +16,7 @@
 #include "Tests/UI/Core/UICoreTestFixture.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/Graphic.h"
+#include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
 #include "UI/Core/LayoutUtility.h"
 #include "UI/Core/TweenCallbacks.h"
@@ -311,6 +312,83 @@ TEST_F(UICoreTest, AGatheringScopeKeepsEachRectsOwnElements)
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 300; ++i)
             ASSERT_EQ(static_cast<float>(i), LayoutUtility_GetMinHeight(rects[i])) << round << " " << i;
+}
+
+// Look-ups that follow the order the gatherings were made in, go against it, skip and switch
+// between classes: each answer is the asking rect's own.
+TEST_F(UICoreTest, GatheringsAnswerEachRectInAnyOrderAndClassMix)
+{
+    constexpr int kRects = 200;
+    std::vector<VuruzEngine_Component*> rects;
+    std::vector<ScriptingObject*> elements;
+    for (int i = 0; i < kRects; ++i)
+    {
+        GameObject& go = NewUIObject("Sized");
+        elements.push_back(reinterpret_cast<ScriptingObject*>(
+            Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement))));
+        rects.push_back(reinterpret_cast<VuruzEngine_Component*>(ManagedOf<VuruzEngine_RectTransform>(RectOf(go))));
+    }
+    ScriptingClass* element = VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement);
+    ScriptingClass* controller = VO2ROD_CLASS(VuruzEngine_UI_ILayoutController);
+    std::vector<int> order;
+    for (int i = 0; i < kRects; ++i)
+        order.push_back(i);
+    for (int i = kRects - 1; i >= 0; --i)
+        order.push_back(i);
+    for (int i = 0; i < kRects; i += 3)
+        order.push_back(i);
+    const UIComponentGatheringScope rebuild;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t at = 0; at < order.size(); ++at)
+        {
+            const int i = order[at];
+            // The second pass asks the other class between the rects.
+            if (pass == 1)
+            {
+                ASSERT_EQ(0, UIComponentLookup_Gather(rects[i], controller).count) << at;
+            }
+            const UIComponentGathering gathered = UIComponentLookup_Gather(rects[i], element);
+            ASSERT_EQ(1, gathered.count) << pass << " " << at;
+            ASSERT_EQ(elements[i], UIComponentLookup_GatheredItem(gathered.first)) << pass << " " << at;
+        }
+}
+
+// An interface's gathering is taken from one look-up of all the object's components: it must hold
+// what the interface's own look-up finds, in order, beside a native component that implements the
+// interface and a behaviour without a managed instance.
+TEST_F(UICoreTest, AGatheredInterfaceHoldsWhatItsOwnLookUpFinds)
+{
+    GameObject& go = NewUIObject("Mixed");
+    ScriptingObject* first =
+        reinterpret_cast<ScriptingObject*>(Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement)));
+    auto* scriptless = static_cast<MonoBehaviour*>(CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr));
+    ASSERT_NE(nullptr, scriptless);
+    go.AppendComponentPair(*scriptless);
+    scriptless->SetEnabled(true);
+    ScriptingObject* second =
+        reinterpret_cast<ScriptingObject*>(Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement)));
+    auto* rect = reinterpret_cast<VuruzEngine_Component*>(ManagedOf<VuruzEngine_RectTransform>(RectOf(go)));
+    struct Case
+    {
+        ScriptingClass* klass;
+        std::vector<ScriptingObject*> expected;
+    };
+    for (const Case& row : {Case{VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), {first, second}},
+                            Case{VO2ROD_CLASS(System_Collections_IEnumerable), {reinterpret_cast<ScriptingObject*>(rect)}},
+                            Case{VO2ROD_CLASS(VuruzEngine_UI_ILayoutController), {}}})
+    {
+        ManagedList<ScriptingObject*>* direct = List_New<ScriptingObject*>(4);
+        UIComponentLookup_OnSameObject(rect, row.klass, direct);
+        ASSERT_EQ(static_cast<int32_t>(row.expected.size()), List_get_Count(direct));
+        const UIComponentGatheringScope rebuild;
+        const UIComponentGathering gathered = UIComponentLookup_Gather(rect, row.klass);
+        ASSERT_EQ(List_get_Count(direct), gathered.count) << scripting_class_get_name(row.klass);
+        for (int32_t i = 0; i < gathered.count; ++i)
+        {
+            EXPECT_EQ(row.expected[static_cast<size_t>(i)], UIComponentLookup_GatheredItem(gathered.first + i));
+            EXPECT_EQ(List_get_Item(direct, i), UIComponentLookup_GatheredItem(gathered.first + i));
+        }
+    }
 }
 
 TEST_F(UICoreTest, AColourTweenMovesOnlyItsModesChannels)

@@ -16,6 +16,7 @@
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
+#include "UI/Core/LayoutUtility.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/DelayedSetDirtyRoutine.h"
@@ -23,6 +24,7 @@
 #include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
 #include "UI/Layout/VerticalLayoutGroup.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/UniqueList.h"
 
 namespace
@@ -242,5 +244,44 @@ TEST_F(UILayoutTest, AFreshLayoutElementHasNoSayAtPriorityOne)
                                    kLayoutPreferredHeight, kLayoutFlexibleHeight})
         EXPECT_EQ(-1.0f, ILayoutElement_Size(asElement, slot)) << "slot " << slot;
     EXPECT_EQ(1, ILayoutElement_get_layoutPriority(asElement));
+}
+
+// A group asks each child's three sizes of an axis in one pass: the answers must be those of the
+// three queries, over elements of two classes that win different sizes at different priorities.
+TEST_F(UILayoutTest, AnAxisThreeSizesInOnePassAnswerAsTheirOwnQueries)
+{
+    GameObject& go = NewUIObject("Sized");
+    // Priority 0, every size 0: the empty group's totals.
+    Add<VuruzEngine_UI_HorizontalLayoutGroup>(go, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+    auto* low = Add<VuruzEngine_UI_LayoutElement>(go, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+    LayoutElement_set_minWidth(low, 40.0f);
+    LayoutElement_set_preferredWidth(low, 30.0f);
+    LayoutElement_set_flexibleHeight(low, 2.0f);
+    LayoutElement_set_layoutPriority(low, 0);
+    auto* high = Add<VuruzEngine_UI_LayoutElement>(go, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+    LayoutElement_set_preferredWidth(high, 20.0f);
+    LayoutElement_set_minHeight(high, 7.0f);
+    LayoutElement_set_layoutPriority(high, 2);
+    auto* off = Add<VuruzEngine_UI_LayoutElement>(go, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+    LayoutElement_set_minWidth(off, 99.0f);
+    LayoutElement_set_flexibleWidth(off, 99.0f);
+    LayoutElement_set_layoutPriority(off, 5);
+    Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(off), false);
+    VuruzEngine_RectTransform* rect = ManagedRect(go);
+    struct Case
+    {
+        int32_t axis;
+        LayoutSizes expected;
+    };
+    for (const Case& row : {Case{0, {40.0f, 40.0f, 0.0f}}, Case{1, {7.0f, 7.0f, 2.0f}}})
+    {
+        const LayoutSizes sizes = LayoutUtility_GetSizes(rect, row.axis);
+        EXPECT_EQ(row.expected.min, sizes.min) << row.axis;
+        EXPECT_EQ(row.expected.preferred, sizes.preferred) << row.axis;
+        EXPECT_EQ(row.expected.flexible, sizes.flexible) << row.axis;
+        EXPECT_EQ(LayoutUtility_GetMinSize(rect, row.axis), sizes.min) << row.axis;
+        EXPECT_EQ(LayoutUtility_GetPreferredSize(rect, row.axis), sizes.preferred) << row.axis;
+        EXPECT_EQ(LayoutUtility_GetFlexibleSize(rect, row.axis), sizes.flexible) << row.axis;
+    }
 }
 } // namespace
