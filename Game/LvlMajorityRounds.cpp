@@ -120,6 +120,10 @@ void LvlMajorityRounds_FinalCheck(Game_LvlMajorityRounds* self)
 
 void LvlMajorityRounds_Evaluate(Game_LvlMajorityRounds* self)
 {
+    // Only rounds 1 to 3 are judged here; the last round's answer is the final check's. Judging it
+    // here read past the answers (and left the level stuck past its last round).
+    if (self->progress >= kFinalRound)
+        return;
     if (Answer(self, self->progress) == self->choice)
     {
         ++self->progress;
