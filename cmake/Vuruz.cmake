@@ -653,8 +653,8 @@ function(vuruz_sanitize_labelled_code)
   endforeach()
   list(REMOVE_DUPLICATES targets)
   set(options -fsanitize=${VURUZ_SANITIZE} -fno-omit-frame-pointer)
-  # Instrumented at -O2, a library compiles in about 2.6 times the default build's time, at -O1 in 1.7:
-  # the checks are the same, and this run's time is the compile. Three flow warnings misfire on
+  # Instrumented, a library compiles in about three times the default build's time at -O2, in two
+  # thirds of that at -O1: the checks are the same, and this run's time is the compile. Three flow warnings misfire on
   # instrumented code at -O1 (a null path of placement new, std::function's storage, a bounded
   # snprintf); the default build still gives them for this code at its own level.
   set(library_options ${options} -O1 -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-format-truncation)
