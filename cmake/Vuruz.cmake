@@ -32,15 +32,17 @@ function(vuruz_precompiled_headers target)
   target_precompile_headers(${target} REUSE_FROM VuruzCorePrecompiledHeaders)
 endfunction()
 
-# Under a sanitizer the tests' own code compiles without optimisation: instrumented test bodies are
-# where such a build's time goes (minutes a unit at -O2), while the engine code they drive keeps its
-# optimisation and the run its speed.
+# The tests' own code compiles with light optimisation: at -O2 the test bodies were two thirds of a
+# cold build's compile time, while the engine code they drive keeps its optimisation and the run its
+# speed. Under a sanitizer they compile without any: instrumented test bodies took minutes a unit.
 function(_vuruz_test_code_options target)
   if(VURUZ_SANITIZE_PARTIAL)
     # Only the instrumented test code goes without (vuruz_sanitize_labelled_code).
     set_property(TARGET ${target} PROPERTY VURUZ_TEST_CODE ON)
   elseif(VURUZ_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
+  else()
+    target_compile_options(${target} PRIVATE -Og)
   endif()
 endfunction()
 

@@ -16,9 +16,11 @@ bool WaitUntil(Condition condition)
     return true;
 }
 
-// Gives other threads a chance to run, for checks that something has NOT happened.
+// Gives other threads a chance to run, for checks that something has NOT happened. Bounded by time, not
+// by a count of yields: on a loaded machine each yield can hand the core away for a whole time slice.
 inline void YieldABit()
 {
-    for (int i = 0; i < 20000; ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+    while (std::chrono::steady_clock::now() < end)
         std::this_thread::yield();
 }
