@@ -37,8 +37,10 @@ endfunction()
 # speed. Under a sanitizer they compile without any: instrumented test bodies took minutes a unit.
 function(_vuruz_test_code_options target)
   if(VURUZ_SANITIZE_PARTIAL)
-    # Only the instrumented test code goes without (vuruz_sanitize_labelled_code).
+    # As in the default build, so the cache serves it; only the instrumented test code goes without
+    # (vuruz_sanitize_labelled_code adds -O0 after this).
     set_property(TARGET ${target} PROPERTY VURUZ_TEST_CODE ON)
+    target_compile_options(${target} PRIVATE -Og)
   elseif(VURUZ_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   else()
