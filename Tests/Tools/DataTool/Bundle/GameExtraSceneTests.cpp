@@ -39,43 +39,71 @@ protected:
         return result;
     }
 
+    void CheckSolution()
+    {
+        const std::string solution = SolutionFile(GetParam(), ".touches");
+        StoredFrameHash stored;
+        const bool hasStored = ReadStoredFrameHash(SolutionFile(GetParam(), ".hash"), stored);
+        const PlaythroughRun::Result first = Play(solution, hasStored ? stored.frame + kClearPanelFrames : 0);
+        const int64_t cleared = ClearFrame(first.output);
+        ASSERT_GE(cleared, 0) << first.output;
+        if (!hasStored)
+        {
+            // The frame is known only now: the same run again, with the shot, stored when asked for.
+            const PlaythroughRun::Result again = Play(solution, cleared + kClearPanelFrames);
+            const uint64_t pixels = FramePixelHash(m_Run.Shot("clear.png"));
+            ASSERT_NE(0u, pixels);
+            if (UpdatingFrameHashes())
+                WriteStoredFrameHash(SolutionFile(GetParam(), ".hash"), GetParam(),
+                                     StoredFrameHash{MesaVersion(again.output), cleared, pixels});
+            return;
+        }
+        EXPECT_EQ(stored.frame, cleared);
+        const uint64_t pixels = FramePixelHash(m_Run.Shot("clear.png"));
+        ASSERT_NE(0u, pixels);
+        if (MesaVersion(first.output) == stored.mesa)
+        {
+            EXPECT_EQ(HashText(stored.pixels), HashText(pixels)) << GetParam();
+        }
+    }
+
+    void CheckWrongPlay()
+    {
+        const PlaythroughRun::Result result = Play(SolutionFile(GetParam(), ".wrong.touches"));
+        EXPECT_EQ(-1, ClearFrame(result.output)) << result.output;
+    }
+
     TemporaryFolder m_Folder;
     PlaythroughRun m_Run{m_Folder.Path()};
+};
+
+// Every extra scene: each plays a whole puzzle through the player, minutes on a small machine.
+class GameExtraSceneSlow : public GameExtraSceneTest
+{
 };
 } // namespace
 
 TEST_P(GameExtraSceneTest, TheSolutionClearsTheSceneAndShowsItsClearPanel)
 {
-    const std::string solution = SolutionFile(GetParam(), ".touches");
-    StoredFrameHash stored;
-    const bool hasStored = ReadStoredFrameHash(SolutionFile(GetParam(), ".hash"), stored);
-    const PlaythroughRun::Result first = Play(solution, hasStored ? stored.frame + kClearPanelFrames : 0);
-    const int64_t cleared = ClearFrame(first.output);
-    ASSERT_GE(cleared, 0) << first.output;
-    if (!hasStored)
-    {
-        // The frame is known only now: the same run again, with the shot, stored when asked for.
-        const PlaythroughRun::Result again = Play(solution, cleared + kClearPanelFrames);
-        const uint64_t pixels = FramePixelHash(m_Run.Shot("clear.png"));
-        ASSERT_NE(0u, pixels);
-        if (UpdatingFrameHashes())
-            WriteStoredFrameHash(SolutionFile(GetParam(), ".hash"), GetParam(),
-                                 StoredFrameHash{MesaVersion(again.output), cleared, pixels});
-        return;
-    }
-    EXPECT_EQ(stored.frame, cleared);
-    const uint64_t pixels = FramePixelHash(m_Run.Shot("clear.png"));
-    ASSERT_NE(0u, pixels);
-    if (MesaVersion(first.output) == stored.mesa)
-    {
-        EXPECT_EQ(HashText(stored.pixels), HashText(pixels)) << GetParam();
-    }
+    CheckSolution();
 }
 
 TEST_P(GameExtraSceneTest, AWrongPlayLeavesTheSceneUncleared)
 {
-    const PlaythroughRun::Result result = Play(SolutionFile(GetParam(), ".wrong.touches"));
-    EXPECT_EQ(-1, ClearFrame(result.output)) << result.output;
+    CheckWrongPlay();
 }
 
-INSTANTIATE_TEST_SUITE_P(ExtraScenes, GameExtraSceneTest, ::testing::Values("LightSwitchOrder", "TwoKnobFocus", "KnobAlpha", "RubReveal"));
+TEST_P(GameExtraSceneSlow, TheSolutionClearsTheSceneAndShowsItsClearPanel)
+{
+    CheckSolution();
+}
+
+TEST_P(GameExtraSceneSlow, AWrongPlayLeavesTheSceneUncleared)
+{
+    CheckWrongPlay();
+}
+
+// The default run's short form: the two knobs.
+INSTANTIATE_TEST_SUITE_P(ShortForm, GameExtraSceneTest, ::testing::Values("TwoKnobFocus"));
+INSTANTIATE_TEST_SUITE_P(ExtraScenes, GameExtraSceneSlow,
+                         ::testing::Values("LightSwitchOrder", "TwoKnobFocus", "KnobAlpha", "RubReveal"));
