@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -268,6 +269,7 @@ GfxDevice* InitializeGfxDevice()
     }
 
     GetGraphicsCapsForUpdate().SharedCapsPostInitialize();
+    GetGfxDeviceCallbacks().initialize.Invoke();
     if (hooks.createRendererGlobals != nullptr)
         hooks.createRendererGlobals();
     if (GetGraphicsCaps().useFencedUploadBufferPool && hooks.createFencedUploadBufferPool != nullptr)
