@@ -886,7 +886,7 @@ void DestroyRealGfxDevice()
     VZ_DELETE(device, kMemGfxDevice);
 }
 
-void SetRealGfxDeviceThread(GfxThreadID thread)
+void SetRealGfxDeviceThreadOwnership(GfxThreadID thread)
 {
     s_RealGfxDeviceThread = thread;
     s_HasRealGfxDeviceThread = true;

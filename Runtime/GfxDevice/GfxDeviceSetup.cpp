@@ -121,7 +121,7 @@ int32_t GetCurrentGfxThreadingMode()
     return s_ThreadingMode;
 }
 
-void SetCurrentGfxThreadingMode(int32_t mode)
+void SetGfxThreadingMode(int32_t mode)
 {
     s_ThreadingMode = mode;
 }
@@ -169,7 +169,7 @@ bool IsGfxDeviceMetalFactoryRegistered()
 
 GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer)
 {
-    SetRealGfxDeviceThread(CurrentThread::GetID());
+    SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
     switch (renderer)
     {
     case kGfxRendererOpenGLES20:
@@ -192,7 +192,7 @@ GfxDevice* CreateClientGfxDevice(GfxDeviceRenderer renderer, uint32_t flags)
         if (device != nullptr)
         {
             SetRealGfxDevice(device);
-            SetRealGfxDeviceThread(CurrentThread::GetID());
+            SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
         }
         return device;
     }
@@ -265,7 +265,7 @@ GfxDevice* InitializeGfxDevice()
     if (s_ThreadingMode == kGfxThreadingModeDirect)
     {
         SetRealGfxDevice(device);
-        SetRealGfxDeviceThread(CurrentThread::GetID());
+        SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
     }
 
     GetGraphicsCapsForUpdate().SharedCapsPostInitialize();

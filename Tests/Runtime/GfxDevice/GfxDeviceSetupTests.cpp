@@ -122,7 +122,7 @@ protected:
         RegisterGfxDeviceMetalFactory(nullptr);
         RegisterGfxDeviceGLESFactory(nullptr);
         RegisterClientGfxDeviceFactory(nullptr);
-        SetCurrentGfxThreadingMode(m_Mode);
+        SetGfxThreadingMode(m_Mode);
         ClearGfxOptions();
         ResetGraphicsCaps();
         SetProcessorCountOverride(0);
@@ -268,7 +268,7 @@ TEST_F(GfxDeviceSetupTest, MissingBackEndRestoresTheModeAndLeavesNoDevice)
 {
     RegisterGfxDeviceMetalFactory(nullptr);
     EXPECT_EQ(nullptr, CreateGfxDevice(kGfxRendererMetal, 0));
-    SetCurrentGfxThreadingMode(kGfxThreadingModeDirect);
+    SetGfxThreadingMode(kGfxThreadingModeDirect);
     EXPECT_EQ(nullptr, CreateGfxDevice(kGfxRendererMetal, 0));
     EXPECT_EQ(kGfxThreadingModeDirect, GetCurrentGfxThreadingMode());
     EXPECT_EQ(nullptr, GetUncheckedRealGfxDevice());
