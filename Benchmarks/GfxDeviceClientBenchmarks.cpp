@@ -83,7 +83,7 @@ public:
     ThreadedClient()
         : m_Mode(GetCurrentGfxThreadingMode())
     {
-        SetCurrentGfxThreadingMode(kGfxThreadingModeThreaded);
+        SetGfxThreadingMode(kGfxThreadingModeThreaded);
         client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x800000, nullptr);
         device = VZ_NEW(CountingDevice, kMemGfxDevice)();
         device->SetDynamicVBOFactory(&ScratchDynamicVBO::Create);
@@ -94,7 +94,7 @@ public:
     ~ThreadedClient()
     {
         VZ_DELETE(client, kMemGfxDevice);
-        SetCurrentGfxThreadingMode(m_Mode);
+        SetGfxThreadingMode(m_Mode);
     }
     GfxDeviceClient* client = nullptr;
     CountingDevice* device = nullptr;

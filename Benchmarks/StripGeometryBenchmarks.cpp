@@ -37,8 +37,8 @@ void BM_BuildStrip(benchmark::State& state)
     for (auto _ : state)
     {
         uint8_t* cursor = out.data();
-        BuildLineStripGeometry(cursor, *parameters, Matrix4x4f::identity, Matrix4x4f::identity, positions.data(),
-                               nullptr, kPoints, false, 0.0f);
+        BuildStripGeometry(cursor, *parameters, Matrix4x4f::identity, Matrix4x4f::identity, positions.data(), nullptr,
+                           kPoints, false, 0.0f);
         benchmark::DoNotOptimize(cursor);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(vertices));
@@ -84,9 +84,9 @@ void BM_BuildRibbons(benchmark::State& state)
     {
         uint8_t* cursor = out.data();
         for (int line = 0; line < kRibbons; ++line)
-            BuildLineStripGeometry(cursor, *parameters, Matrix4x4f::identity, Matrix4x4f::identity,
-                                   positions.data() + size_t(line) * kRibbonPoints * 3, nullptr, kRibbonPoints, false,
-                                   0.0f);
+            BuildStripGeometry(cursor, *parameters, Matrix4x4f::identity, Matrix4x4f::identity,
+                               positions.data() + size_t(line) * kRibbonPoints * 3, nullptr, kRibbonPoints, false,
+                               0.0f);
         benchmark::DoNotOptimize(cursor);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kRibbonVertices));

@@ -53,25 +53,16 @@ void DefaultJobAddNodes(RenderNodeBuildContext& context)
 void DefaultMainThreadAddNodes(RenderNodeBuildContext& context)
 {
     const uint32_t type = TypeAt(context);
-    const LODOutput* lod = context.header->lod;
     while (context.position < context.end && TypeAt(context) == type)
     {
         const RendererEntry& entry = context.GetEntry();
-        ++context.position;
         if (IsSkipped(entry))
-            continue;
-        float lodFade = 0.0f;
-        const uint32_t group = entry.GetLODGroupIndex();
-        if (group != 0 && entry.lodMask != 0 && lod != nullptr && entry.lodDataSet < lod->dataSetCount &&
-            lod->masks[entry.lodDataSet] != nullptr)
         {
-            const float fade = lod->fades != nullptr && lod->fades[entry.lodDataSet] != nullptr
-                                   ? lod->fades[entry.lodDataSet][group]
-                                   : 0.0f;
-            lodFade = ComputeLODFade(entry.lodMask, lod->masks[entry.lodDataSet][group], fade);
+            ++context.position;
+            continue;
         }
-        const RenderNodeAddRequest request = {lodFade, context.writeIndex, &context.pages,
-                                              context.header->lightProbeContext};
+        const RenderNodeAddRequest request = context.MakeAddRequest();
+        ++context.position;
         const int32_t written = entry.renderer->AddAsRenderNode(*context.header->queue, request);
         if (written != -1)
             context.writeIndex = static_cast<uint32_t>(written) + 1;
@@ -154,6 +145,23 @@ RenderNodeBuildContext::RenderNodeBuildContext()
 uint32_t RenderNodeBuildContext::GetRendererType() const
 {
     return TypeAt(*this);
+}
+
+RenderNodeAddRequest RenderNodeBuildContext::MakeAddRequest()
+{
+    const RendererEntry& entry = GetEntry();
+    const LODOutput* lod = header->lod;
+    float lodFade = 0.0f;
+    const uint32_t group = entry.GetLODGroupIndex();
+    if (group != 0 && entry.lodMask != 0 && lod != nullptr && entry.lodDataSet < lod->dataSetCount &&
+        lod->masks[entry.lodDataSet] != nullptr)
+    {
+        const float fade = lod->fades != nullptr && lod->fades[entry.lodDataSet] != nullptr
+                               ? lod->fades[entry.lodDataSet][group]
+                               : 0.0f;
+        lodFade = ComputeLODFade(entry.lodMask, lod->masks[entry.lodDataSet][group], fade);
+    }
+    return RenderNodeAddRequest{lodFade, writeIndex, &pages, header->lightProbeContext};
 }
 
 void RenderNodeBuildContext::DeferToMainThread()

@@ -8,6 +8,7 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 struct LightProbeContext;
+struct RenderNodeAddRequest;
 struct RenderNodePrepareHeader;
 
 enum
@@ -53,6 +54,8 @@ struct RenderNodeBuildContext
     const AABB& GetBounds() const { return sourceBounds[indices[position]]; }
     // The type of the renderer at the current position.
     uint32_t GetRendererType() const;
+    // The add request of the current entry: its LOD fade, the write position and the frame's pages.
+    RenderNodeAddRequest MakeAddRequest();
     void DeferToMainThread();
 };
 

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
+#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/GfxDevice/GPUSkinningCompute.h"
 #include "Runtime/GfxDevice/GeometryJobTable.h"
@@ -885,7 +886,7 @@ void DestroyRealGfxDevice()
     VZ_DELETE(device, kMemGfxDevice);
 }
 
-void SetRealGfxDeviceThread(GfxThreadID thread)
+void SetRealGfxDeviceThreadOwnership(GfxThreadID thread)
 {
     s_RealGfxDeviceThread = thread;
     s_HasRealGfxDeviceThread = true;
@@ -909,6 +910,7 @@ void DestroyGfxDevice()
     const GfxDeviceShutdownHooks& hooks = s_ShutdownHooks;
     if (device != nullptr)
     {
+        GetGfxDeviceCallbacks().cleanup.Invoke();
         if (hooks.releasePendingBuffers != nullptr)
             hooks.releasePendingBuffers();
         // Not made now if nothing drew through it. A client queues the release for its worker, which

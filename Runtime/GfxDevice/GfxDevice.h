@@ -378,7 +378,7 @@ void SetRealGfxDevice(GfxDevice* device);
 // Destroys the real device (allocated under "GfxDevice") and clears it.
 void DestroyRealGfxDevice();
 // The thread that drives the real device; recording it tells the real device (SetDeviceThread).
-void SetRealGfxDeviceThread(GfxThreadID thread);
+void SetRealGfxDeviceThreadOwnership(GfxThreadID thread);
 bool IsRealGfxDeviceThread();
 // Destroys the current device (and the real one behind a client) and clears both. Around it, when
 // there was a device: first the buffers waiting for an end of frame go (the shutdown hook, then the

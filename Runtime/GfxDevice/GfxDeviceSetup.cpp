@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -120,7 +121,7 @@ int32_t GetCurrentGfxThreadingMode()
     return s_ThreadingMode;
 }
 
-void SetCurrentGfxThreadingMode(int32_t mode)
+void SetGfxThreadingMode(int32_t mode)
 {
     s_ThreadingMode = mode;
 }
@@ -168,7 +169,7 @@ bool IsGfxDeviceMetalFactoryRegistered()
 
 GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer)
 {
-    SetRealGfxDeviceThread(CurrentThread::GetID());
+    SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
     switch (renderer)
     {
     case kGfxRendererOpenGLES20:
@@ -191,7 +192,7 @@ GfxDevice* CreateClientGfxDevice(GfxDeviceRenderer renderer, uint32_t flags)
         if (device != nullptr)
         {
             SetRealGfxDevice(device);
-            SetRealGfxDeviceThread(CurrentThread::GetID());
+            SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
         }
         return device;
     }
@@ -264,10 +265,11 @@ GfxDevice* InitializeGfxDevice()
     if (s_ThreadingMode == kGfxThreadingModeDirect)
     {
         SetRealGfxDevice(device);
-        SetRealGfxDeviceThread(CurrentThread::GetID());
+        SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
     }
 
     GetGraphicsCapsForUpdate().SharedCapsPostInitialize();
+    GetGfxDeviceCallbacks().initialize.Invoke();
     if (hooks.createRendererGlobals != nullptr)
         hooks.createRendererGlobals();
     if (GetGraphicsCaps().useFencedUploadBufferPool && hooks.createFencedUploadBufferPool != nullptr)

@@ -44,7 +44,7 @@ int32_t GetSelectedRenderingAPI();
 
 // The process-wide threading mode (GfxThreadingMode), fixed once the device exists.
 int32_t GetCurrentGfxThreadingMode();
-void SetCurrentGfxThreadingMode(int32_t mode);
+void SetGfxThreadingMode(int32_t mode);
 
 // The mode the boot options and the kind of run ask for.
 int32_t GetRequestedGfxThreadingMode();

@@ -255,7 +255,7 @@ void DrawRanges(GfxDevice& device, const LineRenderNodeData& first, const DrawBu
 }
 } // namespace
 
-ColorRGBA32 EvaluateGradientColor32(const Gradient& gradient, float t)
+ColorRGBA32 EvaluateGradientRGBA8(const Gradient& gradient, float t)
 {
     const float times[4] = {t, t, t, t};
     ColorRGBAf colors[4];
@@ -266,8 +266,8 @@ ColorRGBA32 EvaluateGradientColor32(const Gradient& gradient, float t)
     return ColorRGBA32(colors[0]);
 }
 
-void PrepareLinePoints(LineWorkPoints& work, float& total, const Matrix4x4f& stripTransform, const float* positions,
-                       float widthMultiplier)
+void PrepareStripPoints(LineWorkPoints& work, float& total, const Matrix4x4f& stripTransform, const float* positions,
+                        float widthMultiplier)
 {
     const int32_t n = work.pointCount;
     Vector4f* P = work.points;
@@ -384,14 +384,14 @@ void PrepareLinePoints(LineWorkPoints& work, float& total, const Matrix4x4f& str
     total = std::max(total, 1e-6f);
 }
 
-void WriteLineVertex(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
-                     float halfWidth, float u, ColorRGBA32 color)
+void EmitStripPair(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                   float halfWidth, float u, ColorRGBA32 color)
 {
     EmitPair(StripVertexWriter{outputTransform, false, u, color}, index, cursor, work, halfWidth);
 }
 
-void WriteLineVertexLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
-                        float halfWidth, float u, ColorRGBA32 color)
+void EmitStripPairLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                      float halfWidth, float u, ColorRGBA32 color)
 {
     EmitPair(StripVertexWriter{outputTransform, true, u, color}, index, cursor, work, halfWidth);
 }
@@ -421,9 +421,9 @@ void EmitStripCapLit(int32_t index, bool end, const Vector2f& normal, uint8_t*& 
     EmitCap(StripVertexWriter{outputTransform, true, u, color}, index, end, normal, cursor, work, halfWidth);
 }
 
-void BuildLineStripGeometry(uint8_t*& cursor, const LineParameters& parameters, const Matrix4x4f& stripTransform,
-                            const Matrix4x4f& outputTransform, const float* positions, const float* widthFactors,
-                            int32_t count, bool loop, float shadowBias)
+void BuildStripGeometry(uint8_t*& cursor, const LineParameters& parameters, const Matrix4x4f& stripTransform,
+                        const Matrix4x4f& outputTransform, const float* positions, const float* widthFactors,
+                        int32_t count, bool loop, float shadowBias)
 {
     LineWorkPoints work;
     const int32_t n = loop ? count + 2 : count;
@@ -435,7 +435,7 @@ void BuildLineStripGeometry(uint8_t*& cursor, const LineParameters& parameters, 
     work.loop = loop;
 
     float total = 0.0f;
-    PrepareLinePoints(work, total, stripTransform, positions, parameters.widthMultiplier);
+    PrepareStripPoints(work, total, stripTransform, positions, parameters.widthMultiplier);
     const bool perSegment = (parameters.textureMode | 1) == 3;
     float step = 0.0f;
     if (perSegment)
@@ -458,14 +458,14 @@ void BuildLineStripGeometry(uint8_t*& cursor, const LineParameters& parameters, 
             u = accumulated / total;
         }
         const float t = ClampTo(u, 0.0f, 1.0f);
-        const ColorRGBA32 color = EvaluateGradientColor32(parameters.colorGradient, t);
+        const ColorRGBA32 color = EvaluateGradientRGBA8(parameters.colorGradient, t);
         const float factor = widthFactors != nullptr ? *widthFactors++ : 1.0f;
         const float width = parameters.widthCurve.EvaluateWithoutCache(t) * parameters.widthMultiplier * factor;
         work.points[i].z += width * shadowBias;
         if (parameters.generateLightingData)
-            WriteLineVertexLit(i, cursor, outputTransform, work, width * 0.5f, uScale * u, color);
+            EmitStripPairLit(i, cursor, outputTransform, work, width * 0.5f, uScale * u, color);
         else
-            WriteLineVertex(i, cursor, outputTransform, work, width * 0.5f, uScale * u, color);
+            EmitStripPair(i, cursor, outputTransform, work, width * 0.5f, uScale * u, color);
     }
     VZ_FREE(kMemTempAlloc, block);
 }

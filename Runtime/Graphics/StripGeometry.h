@@ -48,20 +48,20 @@ struct LineRenderNodeData
 // Writes the strip of count positions at the cursor and moves the cursor past it. With loop the
 // caller passes one position more than it has distinct ones (the first again); callers pass at least
 // two strip points. widthFactors, when given, scale each visited point's width.
-void BuildLineStripGeometry(uint8_t*& cursor, const LineParameters& parameters, const Matrix4x4f& stripTransform,
-                            const Matrix4x4f& outputTransform, const float* positions, const float* widthFactors,
-                            int32_t count, bool loop, float shadowBias);
+void BuildStripGeometry(uint8_t*& cursor, const LineParameters& parameters, const Matrix4x4f& stripTransform,
+                        const Matrix4x4f& outputTransform, const float* positions, const float* widthFactors,
+                        int32_t count, bool loop, float shadowBias);
 
 // Fills the work record's points, lengths, ratios, normals and miters; total receives the strip's
 // length (at least 1e-6). The record's counts must be set.
-void PrepareLinePoints(LineWorkPoints& work, float& total, const Matrix4x4f& stripTransform, const float* positions,
-                       float widthMultiplier);
+void PrepareStripPoints(LineWorkPoints& work, float& total, const Matrix4x4f& stripTransform, const float* positions,
+                        float widthMultiplier);
 
 // One strip point's vertices, corner or caps included.
-void WriteLineVertex(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
-                     float halfWidth, float u, ColorRGBA32 color);
-void WriteLineVertexLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
-                        float halfWidth, float u, ColorRGBA32 color);
+void EmitStripPair(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                   float halfWidth, float u, ColorRGBA32 color);
+void EmitStripPairLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                      float halfWidth, float u, ColorRGBA32 color);
 void EmitStripCorner(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
                      float halfWidth, float u, ColorRGBA32 color);
 void EmitStripCornerLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
@@ -73,7 +73,7 @@ void EmitStripCapLit(int32_t index, bool end, const Vector2f& normal, uint8_t*& 
                      ColorRGBA32 color);
 
 // The gradient at t, each channel clamped to [0, 1] and rounded to a byte.
-ColorRGBA32 EvaluateGradientColor32(const Gradient& gradient, float t);
+ColorRGBA32 EvaluateGradientRGBA8(const Gradient& gradient, float t);
 
 // The draw functions of line and trail nodes, whose custom data is a LineRenderNodeData; the
 // argument is the pass's channel mask (an int32_t, negative or null for the strip's own channels).

@@ -380,8 +380,8 @@ void TrailRenderer::BuildStrip(const LineGeometryJobData& job, uint8_t* out)
     positions.resize_uninitialized(size_t(job.pointCount));
     scales.resize_uninitialized(size_t(job.pointCount));
     AssembleTrailPoints(job, positions.data(), scales.data());
-    BuildLineStripGeometry(out, *job.parameters, job.alignmentMatrix, job.outputMatrix, &positions[0].x, scales.data(),
-                           job.pointCount, false, job.shadowOffsetFactor);
+    BuildStripGeometry(out, *job.parameters, job.alignmentMatrix, job.outputMatrix, &positions[0].x, scales.data(),
+                       job.pointCount, false, job.shadowOffsetFactor);
 }
 
 void TrailRenderer::ReleaseJob(LineGeometryJobData& job)

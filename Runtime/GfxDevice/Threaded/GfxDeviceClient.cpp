@@ -2283,7 +2283,7 @@ void GfxDeviceClient::AcquireThreadOwnership()
     m_CurrentStream = current;
     if (m_RealDevice != nullptr)
         m_RealDevice->AcquireThreadOwnership();
-    SetRealGfxDeviceThread(CurrentThread::GetID());
+    SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
     m_Serialize = false;
     UpdateFrameState();
 }

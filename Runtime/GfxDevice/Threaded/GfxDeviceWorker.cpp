@@ -1195,7 +1195,7 @@ GFX_WORKER_HANDLER(kGfxCmd_ReleaseThreadOwnership)
 {
     (void)stream;
     worker.m_RealDevice->AcquireThreadOwnership();
-    SetRealGfxDeviceThread(CurrentThread::GetID());
+    SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
     worker.SignalCall();
     return false;
 }
@@ -1644,7 +1644,7 @@ GfxDeviceWorker::~GfxDeviceWorker()
     }
     if (m_RealDevice != nullptr)
     {
-        SetRealGfxDeviceThread(CurrentThread::GetID());
+        SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
         if (GetUncheckedRealGfxDevice() == m_RealDevice)
             DestroyRealGfxDevice();
         else
@@ -1671,7 +1671,7 @@ void* GfxDeviceWorker::ThreadMain(void* userData)
 {
     GfxDeviceWorker* worker = static_cast<GfxDeviceWorker*>(userData);
     worker->m_RealDevice->AcquireThreadOwnership();
-    SetRealGfxDeviceThread(CurrentThread::GetID());
+    SetRealGfxDeviceThreadOwnership(CurrentThread::GetID());
     tCurrentWorker = worker;
     if (GfxThreadableDevice* threadable = dynamic_cast<GfxThreadableDevice*>(worker->m_RealDevice))
         threadable->NotifyRenderThread(true);

@@ -81,9 +81,9 @@ void PushPointVertices(int32_t i, int32_t n, uint8_t*& cursor, const Matrix4x4f&
 {
     uint8_t* pair = cursor + (i == 0 ? stride : 0);
     if (Lit)
-        WriteLineVertexLit(i, pair, outputTransform, work, width * 0.5f, u, color);
+        EmitStripPairLit(i, pair, outputTransform, work, width * 0.5f, u, color);
     else
-        WriteLineVertex(i, pair, outputTransform, work, width * 0.5f, u, color);
+        EmitStripPair(i, pair, outputTransform, work, width * 0.5f, u, color);
     if (i == 0)
         std::memcpy(cursor, cursor + stride, stride);
     if (i == n - 1)
@@ -125,7 +125,7 @@ void WriteTrail(const ParticleTrailJobData& trail, const float* points, int32_t 
     work.alignment = 0;
     work.loop = false;
     float total = 0.0f;
-    PrepareLinePoints(work, total, trail.stripTransform, points, attributes.widthFactor);
+    PrepareStripPoints(work, total, trail.stripTransform, points, attributes.widthFactor);
 
     const int32_t mode = trail.settings.textureMode;
     const bool byIndex = mode == 2 || mode == 3;

@@ -5,7 +5,9 @@
 #include "Runtime/Allocator/PageAllocatorCursor.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderNode.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeReferences.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshDrawHelpers.h"
@@ -26,24 +28,21 @@ constexpr int32_t kTrailMaterialSlot = 1;
 constexpr uint32_t kTrailVertexSize = 24;
 constexpr uint32_t kTrailVertexSizeLit = 52;
 
-VertexChannelsInfo TrailLayout(bool lit)
-{
-    VertexChannelsInfo layout = {};
-    layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kVertexFormatFloat, 3};
-    uint8_t offset = 12;
-    if (lit)
-    {
-        layout.channels[kShaderChannelNormal] = ChannelInfo{0, 12, kVertexFormatFloat, 3};
-        layout.channels[kShaderChannelTangent] = ChannelInfo{0, 24, kVertexFormatFloat, 4};
-        offset = 40;
-    }
-    layout.channels[kShaderChannelColor] = ChannelInfo{0, offset, kVertexFormatColor, 4};
-    layout.channels[kShaderChannelTexCoord0] = ChannelInfo{0, uint8_t(offset + 4), kVertexFormatFloat, 2};
-    return layout;
-}
+// Position, colour and uv; with lighting also normal and tangent. Made by the class statics.
+constexpr uint32_t kTrailChannels =
+    (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+constexpr uint32_t kTrailChannelsLit = kTrailChannels | (1u << kShaderChannelNormal) | (1u << kShaderChannelTangent);
+StaticVertexFormat* s_TrailFormat = nullptr;
+StaticVertexFormat* s_TrailFormatLit = nullptr;
 
-StaticVertexFormat s_TrailFormat(TrailLayout(false));
-StaticVertexFormat s_TrailFormatLit(TrailLayout(true));
+FastPropertyName s_UVShiftData;
+FastPropertyName s_UseMeshColors;
+FastPropertyName s_InstanceData;
+FastPropertyName s_BaseInstance;
+FastPropertyName s_MainTex;
+
+// One per mask interaction; the device owns them.
+DeviceStencilState* s_MaskStencilStates[3] = {};
 
 // The channels the applied pass reads; negative when the caller does not know them (every channel
 // of the format is bound then).
@@ -62,7 +61,7 @@ VertexDeclaration* Declaration(GfxDevice& device, const MeshVertexFormat* format
 
 VertexDeclaration* TrailDeclaration(GfxDevice& device, bool lit, int32_t channelMask)
 {
-    const StaticVertexFormat& format = lit ? s_TrailFormatLit : s_TrailFormat;
+    const StaticVertexFormat& format = *(lit ? s_TrailFormatLit : s_TrailFormat);
     if (const MeshVertexFormat* resolved = format.GetFormat())
         return Declaration(device, resolved, channelMask);
     return device.GetVertexDeclaration(format.GetLayout(), 1);
@@ -189,25 +188,21 @@ void DrawInstancedMeshes(GfxDevice& device, const ParticleRenderData& data, int3
     GeometryJobFence fence = data.instanceFence;
     if (fence != kGeometryJobNone)
         device.EndGeometryJob(fence);
-    static const FastPropertyName kUVShiftData("vuruz_ParticleUVShiftData");
-    static const FastPropertyName kUseMeshColors("vuruz_ParticleUseMeshColors");
-    static const FastPropertyName kInstanceData("vuruz_ParticleInstanceData");
-    static const FastPropertyName kBaseInstance("vuruz_BaseInstanceID");
     const ParticleMeshBlock& block = data.meshBlock;
     ShaderPropertySheet* sheet = CreatePropertySheet(kMemTempAlloc);
     sheet->ReserveProperties(4);
-    sheet->SetVector(kUVShiftData,
+    sheet->SetVector(s_UVShiftData,
                      Vector4f(block.uvShiftData[0], block.uvShiftData[1], block.uvShiftData[2], block.uvShiftData[3]),
                      0);
-    sheet->SetFloat(kUseMeshColors, 0, block.useMeshColors ? 1.0f : 0.0f);
-    sheet->SetBuffer(kInstanceData, buffer->HasDeviceBuffer() ? buffer->GetBufferID() : 0u, 0);
+    sheet->SetFloat(s_UseMeshColors, 0, block.useMeshColors ? 1.0f : 0.0f);
+    sheet->SetBuffer(s_InstanceData, buffer->HasDeviceBuffer() ? buffer->GetBufferID() : 0u, 0);
     uint32_t drawn = 0;
     for (int32_t k = 0; k < block.meshCount && k < kParticleRendererMaxMeshes; ++k)
     {
         const ParticleMeshDrawEntry& mesh = block.meshes[k];
         if (mesh.particleCount == 0 || mesh.renderingData.sharedData == nullptr)
             continue;
-        sheet->SetFloat(kBaseInstance, 0, float(drawn) + 0.5f);
+        sheet->SetFloat(s_BaseInstance, 0, float(drawn) + 0.5f);
         device.SetShaderPropertiesCopied(*sheet);
         MeshBuffersForDraw buffers;
         DrawBuffersRange range;
@@ -225,9 +220,8 @@ void DrawInstancedMeshes(GfxDevice& device, const ParticleRenderData& data, int3
 
 void SetSpriteSheetTexture(GfxDevice& device, uint32_t textureID)
 {
-    static const FastPropertyName kMainTex("_MainTex");
     ShaderPropertySheet* sheet = CreatePropertySheet(kMemTempAlloc);
-    sheet->SetTextureID(kMainTex, textureID, 2, 0);
+    sheet->SetTextureID(s_MainTex, textureID, 2, 0);
     device.SetShaderPropertiesCopied(*sheet);
     sheet->Release();
 }
@@ -238,6 +232,7 @@ void DrawParticleSubsets(const RenderNodeQueue& queue, const RenderNodeSubset* s
 {
     if (subsets == nullptr || count == 0)
         return;
+    InitializeParticleRendererStatics();
     GfxDevice& device = GetGfxDevice();
     // Particle vertices are in world space already.
     device.SetWorldMatrixAndType(Matrix4x4f::identity, 0);
@@ -245,7 +240,7 @@ void DrawParticleSubsets(const RenderNodeQueue& queue, const RenderNodeSubset* s
     SelectSurfaceAndApply(device, head, subsets[0].subsetIndex);
     const int32_t mask = head.typeFlags >> 8 & 3;
     if (mask != ParticleSystemMaskInteraction::kNone)
-        if (DeviceStencilState* state = GetSpriteMaskInteractionStencilState(mask))
+        if (DeviceStencilState* state = GetMaskStencilState(mask))
             device.SetStencilState(state, 1);
 
     dynamic_array<DrawBuffersRange> ranges(kMemTempAlloc);
@@ -323,4 +318,70 @@ int32_t AddParticleRenderNode(ParticleSystemRenderer& renderer, RenderNodeQueue&
     // The mask interaction rides in bits 8 and 9 so that nodes of different masks never batch.
     node.typeFlags = GetParticleNodeFlags(renderer) | (uint32_t(renderer.GetMaskInteraction() & 3) << 8);
     return index;
+}
+
+namespace
+{
+void AddParticleNodeOfEntry(ParticleSystemRenderer& renderer, RenderNodeBuildContext& context)
+{
+    const int32_t written = AddParticleRenderNode(renderer, *context.header->queue, context.MakeAddRequest());
+    if (written != -1)
+        context.writeIndex = uint32_t(written) + 1;
+}
+} // namespace
+
+void AddParticleRenderNodes(RenderNodeBuildContext& context)
+{
+    const auto add = [](Renderer& entry, RenderNodeBuildContext& run)
+    { AddParticleNodeOfEntry(static_cast<ParticleSystemRenderer&>(entry), run); };
+    ForEachRendererOfRun(context, add);
+}
+
+void AddParticleRenderNodesWhenReady(RenderNodeBuildContext& context)
+{
+    const auto add = [](Renderer& entry, RenderNodeBuildContext& run)
+    {
+        // Material builds belong to the main thread, which adds the deferred entries afterwards.
+        if (!AreRendererMaterialsReady(entry))
+            run.DeferToMainThread();
+        else
+            AddParticleNodeOfEntry(static_cast<ParticleSystemRenderer&>(entry), run);
+    };
+    ForEachRendererOfRun(context, add);
+}
+
+void CreateMaskStencilStates()
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr)
+        return;
+    for (int32_t mask = 0; mask < 3; ++mask)
+        if (s_MaskStencilStates[mask] == nullptr)
+            s_MaskStencilStates[mask] = device->CreateStencilState(GetSpriteMaskInteractionStencilDesc(mask));
+}
+
+void ReleaseMaskStencilStates()
+{
+    // The device frees its state objects itself.
+    for (DeviceStencilState*& state : s_MaskStencilStates)
+        state = nullptr;
+}
+
+DeviceStencilState* GetMaskStencilState(int32_t maskInteraction)
+{
+    return maskInteraction >= 0 && maskInteraction < 3 ? s_MaskStencilStates[maskInteraction] : nullptr;
+}
+
+void InitializeParticleRendererStatics()
+{
+    if (s_TrailFormat != nullptr)
+        return;
+    s_UVShiftData.Init("vuruz_ParticleUVShiftData");
+    s_UseMeshColors.Init("vuruz_ParticleUseMeshColors");
+    s_InstanceData.Init("vuruz_ParticleInstanceData");
+    s_BaseInstance.Init("vuruz_BaseInstanceID");
+    s_MainTex.Init("_MainTex");
+    // Never freed: the format list is walked until the process ends.
+    s_TrailFormatLit = VZ_NEW(StaticVertexFormat, kMemGfxDevice)(kTrailChannelsLit);
+    s_TrailFormat = VZ_NEW(StaticVertexFormat, kMemGfxDevice)(kTrailChannels);
 }

@@ -6,6 +6,8 @@
 
 class ParticleSystemRenderer;
 class RenderNodeQueue;
+struct DeviceStencilState;
+struct RenderNodeBuildContext;
 struct RenderNodeAddRequest;
 struct RenderNodeSubset;
 
@@ -38,3 +40,17 @@ void AppendBillboardRanges(const ParticleRenderData& data, dynamic_array<DrawBuf
 // instanced mesh nodes draw each mesh instanced from their instance buffer.
 void DrawParticleBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count,
                        void* argument);
+
+// The add-nodes callbacks of particle renderers; the second, for the node jobs, leaves a renderer
+// whose materials are not ready to the main thread.
+void AddParticleRenderNodes(RenderNodeBuildContext& context);
+void AddParticleRenderNodesWhenReady(RenderNodeBuildContext& context);
+
+// The three mask-interaction states, made after the device starts and forgotten before it goes.
+void CreateMaskStencilStates();
+void ReleaseMaskStencilStates();
+// Null before the states are made.
+DeviceStencilState* GetMaskStencilState(int32_t maskInteraction);
+
+// The shader property names and the two trail vertex formats, once.
+void InitializeParticleRendererStatics();

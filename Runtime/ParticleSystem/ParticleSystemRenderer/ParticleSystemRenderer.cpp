@@ -9,7 +9,9 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
@@ -23,6 +25,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Utilities/Format.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -177,10 +180,25 @@ void ParticleSystemRenderer::InitializeClass()
                                                     &RendererUpdateManager::PrepareOneJob,
                                                     &RendererUpdateManager::FinishJob);
     RegisterParticleSystemGeometryJobs();
+    RegisterRendererNodeCallbacks(kRendererParticleSystem, &AddParticleRenderNodes, &AddParticleRenderNodesWhenReady,
+                                  nullptr, nullptr);
+    InitializeParticleRendererStatics();
+    CallbackArray<>& graphicsStarted = GetGlobalCallbacks().afterInitializeEngineGraphics;
+    if (!graphicsStarted.IsRegistered(&CreateMaskStencilStates))
+        graphicsStarted.Register(&CreateMaskStencilStates);
+    GfxDeviceCallbacks& device = GetGfxDeviceCallbacks();
+    if (!device.initialize.IsRegistered(&CreateMaskStencilStates))
+        device.initialize.Register(&CreateMaskStencilStates);
+    if (!device.cleanup.IsRegistered(&ReleaseMaskStencilStates))
+        device.cleanup.Register(&ReleaseMaskStencilStates);
 }
 
 void ParticleSystemRenderer::CleanupClass()
 {
+    GfxDeviceCallbacks& device = GetGfxDeviceCallbacks();
+    device.initialize.Unregister(&CreateMaskStencilStates);
+    device.cleanup.Unregister(&ReleaseMaskStencilStates);
+    RegisterRendererNodeCallbacks(kRendererParticleSystem, nullptr, nullptr, nullptr, nullptr);
     UnregisterParticleSystemGeometryJobs();
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->UnregisterRendererType(kRendererParticleSystem);

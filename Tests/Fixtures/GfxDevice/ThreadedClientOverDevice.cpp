@@ -8,7 +8,7 @@ GfxDeviceClient* ThreadedClientOverDevice::Start(GfxDevice* real, int32_t mode, 
 {
     Stop();
     m_Mode = GetCurrentGfxThreadingMode();
-    SetCurrentGfxThreadingMode(mode);
+    SetGfxThreadingMode(mode);
     m_Client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, streamSize, nullptr);
     m_Client->AttachRealDevice(real);
     SetRealGfxDevice(real);
@@ -23,5 +23,5 @@ void ThreadedClientOverDevice::Stop()
         return;
     VZ_DELETE(m_Client, kMemGfxDevice);
     m_Client = nullptr;
-    SetCurrentGfxThreadingMode(m_Mode);
+    SetGfxThreadingMode(m_Mode);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Jobs/ProcessorCount.h"
@@ -67,6 +68,10 @@ void OnRendererGlobals()
 {
     s_Events.push_back("renderer globals");
 }
+void OnDeviceStartList()
+{
+    s_Events.push_back("device start-up list");
+}
 void OnUploadPool()
 {
     s_Events.push_back("upload pool");
@@ -115,6 +120,7 @@ protected:
     {
         GetGlobalCallbacks().beforeGraphicsDeviceCreated.Unregister(OnBeforeDevice);
         GetGlobalCallbacks().afterGraphicsCapsInitialized.Unregister(OnCapsFinal);
+        GetGfxDeviceCallbacks().initialize.Unregister(OnDeviceStartList);
         DestroyGfxDevice();
         GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreLateUpdate_EndGraphicsJobsAfterScriptUpdate] = m_Steps[0];
         GetPlayerLoopStepSlots()[kPlayerLoopSystem_PostLateUpdate_EndGraphicsJobsAfterScriptLateUpdate] = m_Steps[1];
@@ -122,7 +128,7 @@ protected:
         RegisterGfxDeviceMetalFactory(nullptr);
         RegisterGfxDeviceGLESFactory(nullptr);
         RegisterClientGfxDeviceFactory(nullptr);
-        SetCurrentGfxThreadingMode(m_Mode);
+        SetGfxThreadingMode(m_Mode);
         ClearGfxOptions();
         ResetGraphicsCaps();
         SetProcessorCountOverride(0);
@@ -268,7 +274,7 @@ TEST_F(GfxDeviceSetupTest, MissingBackEndRestoresTheModeAndLeavesNoDevice)
 {
     RegisterGfxDeviceMetalFactory(nullptr);
     EXPECT_EQ(nullptr, CreateGfxDevice(kGfxRendererMetal, 0));
-    SetCurrentGfxThreadingMode(kGfxThreadingModeDirect);
+    SetGfxThreadingMode(kGfxThreadingModeDirect);
     EXPECT_EQ(nullptr, CreateGfxDevice(kGfxRendererMetal, 0));
     EXPECT_EQ(kGfxThreadingModeDirect, GetCurrentGfxThreadingMode());
     EXPECT_EQ(nullptr, GetUncheckedRealGfxDevice());
@@ -312,14 +318,16 @@ TEST_F(GfxDeviceSetupTest, StartUpRunsTheLaterLayersInOrderAndInstallsTheJobsSte
     hooks.createFencedUploadBufferPool = OnUploadPool;
     hooks.activateBackBuffer = OnBackBuffer;
     hooks.notifyGfxInited = OnGfxInited;
+    // Renderer classes remake their device objects once the capabilities are final.
+    GetGfxDeviceCallbacks().initialize.Register(OnDeviceStartList);
     GetGraphicsCapsForUpdate().useFencedUploadBufferPool = true;
     SetOption("gfx-jobs-sync", "after-script-update");
     SetOption("force-gfx-direct");
 
     GfxDevice* device = InitializeGfxDevice();
     ASSERT_NE(nullptr, device);
-    EXPECT_EQ((std::vector<std::string>{"before-device", "metal", "caps final", "renderer globals", "upload pool",
-                                        "back buffer", "gfx inited"}),
+    EXPECT_EQ((std::vector<std::string>{"before-device", "metal", "caps final", "device start-up list",
+                                        "renderer globals", "upload pool", "back buffer", "gfx inited"}),
               s_Events);
 
     // The step after script update ends the graphics jobs of the frame; the late one is not this

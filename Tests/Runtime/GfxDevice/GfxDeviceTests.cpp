@@ -8,6 +8,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
 #include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -483,6 +484,10 @@ void OnPendingBuffers()
 {
     s_Teardown.push_back(IsGfxDevice() ? "pending buffers (device up)" : "pending buffers (no device)");
 }
+void OnDeviceCleanupList()
+{
+    s_Teardown.push_back(IsGfxDevice() ? "device clean-up list (device up)" : "device clean-up list (no device)");
+}
 void OnCapabilityTables()
 {
     s_Teardown.push_back("capability tables" + IdentifierMap());
@@ -501,6 +506,8 @@ TEST(GfxDeviceTest, DestroyReleasesPendingBuffersBeforeTheDeviceAndItsCachesAfte
     GfxDeviceShutdownHooks& hooks = GetGfxDeviceShutdownHooks();
     const GfxDeviceShutdownHooks saved = hooks;
     hooks = GfxDeviceShutdownHooks{&OnPendingBuffers, &OnCapabilityTables, &OnRendererGlobals, &OnSurfaceQueue};
+    // Renderer classes forget their device objects first, while the device is still there.
+    GetGfxDeviceCallbacks().cleanup.Register(&OnDeviceCleanupList);
     s_Teardown.clear();
     DestroyGfxDevice();
     EXPECT_TRUE(s_Teardown.empty());
@@ -520,15 +527,20 @@ TEST(GfxDeviceTest, DestroyReleasesPendingBuffersBeforeTheDeviceAndItsCachesAfte
         SetRealGfxDevice(device);
         GetTextureIdMap().UpdateResource(kMappedTexture, &s_MappedResource);
         DestroyGfxDevice();
-        std::vector<std::string> expected = {
-            "pending buffers (device up)",    "dynamic buffer end of frame",    "destructor",
-            "capability tables (ids mapped)", "renderer globals (ids cleared)", "surface queue"};
+        std::vector<std::string> expected = {"device clean-up list (device up)",
+                                             "pending buffers (device up)",
+                                             "dynamic buffer end of frame",
+                                             "destructor",
+                                             "capability tables (ids mapped)",
+                                             "renderer globals (ids cleared)",
+                                             "surface queue"};
         if (!madeBuffer)
-            expected.erase(expected.begin() + 1);
+            expected.erase(expected.begin() + 2);
         EXPECT_EQ(expected, s_Teardown);
         EXPECT_FALSE(IsGfxDevice());
         EXPECT_EQ(nullptr, GetUncheckedRealGfxDevice());
     }
+    GetGfxDeviceCallbacks().cleanup.Unregister(&OnDeviceCleanupList);
     hooks = saved;
 }
 } // namespace

@@ -185,7 +185,7 @@ protected:
         RegisterGfxDeviceMetalFactory(nullptr);
         RegisterClientGfxDeviceFactory(nullptr);
         GetGfxDeviceStartupHooks() = m_Hooks;
-        SetCurrentGfxThreadingMode(m_Mode);
+        SetGfxThreadingMode(m_Mode);
         ResetGraphicsCaps();
     }
 

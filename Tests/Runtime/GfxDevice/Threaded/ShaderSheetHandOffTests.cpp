@@ -72,20 +72,20 @@ protected:
     void TearDown() override
     {
         UnregisterShaderSheetTransport();
-        SetCurrentGfxThreadingMode(m_Mode);
+        SetGfxThreadingMode(m_Mode);
     }
     int32_t m_Mode = 0;
 };
 
 TEST_F(ShaderSheetHandOffTest, RenderThreadGetsTheSamePropertiesAsTheDirectDevice)
 {
-    SetCurrentGfxThreadingMode(kGfxThreadingModeDirect);
+    SetGfxThreadingMode(kGfxThreadingModeDirect);
     SheetCapturingDevice* direct = VZ_NEW(SheetCapturingDevice, kMemGfxDevice)();
     Deliver(*direct);
     const std::vector<std::vector<uint8_t>> expected = direct->sheets;
     VZ_DELETE(direct, kMemGfxDevice);
 
-    SetCurrentGfxThreadingMode(kGfxThreadingModeThreaded);
+    SetGfxThreadingMode(kGfxThreadingModeThreaded);
     GfxDeviceClient* client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x10000, nullptr);
     SheetCapturingDevice* real = VZ_NEW(SheetCapturingDevice, kMemGfxDevice)();
     client->AttachRealDevice(real);

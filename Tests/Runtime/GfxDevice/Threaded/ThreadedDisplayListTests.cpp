@@ -127,11 +127,11 @@ protected:
     {
         Stop();
         UnregisterShaderPropertyLookup();
-        SetCurrentGfxThreadingMode(m_Mode);
+        SetGfxThreadingMode(m_Mode);
     }
     void Start(int32_t mode, bool threadable = false)
     {
-        SetCurrentGfxThreadingMode(mode);
+        SetGfxThreadingMode(mode);
         client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x100000, nullptr);
         if (threadable)
         {

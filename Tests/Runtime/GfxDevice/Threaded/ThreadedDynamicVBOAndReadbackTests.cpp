@@ -62,7 +62,7 @@ protected:
     void Start(int32_t streamSize = 0x100000, int32_t mode = kGfxThreadingModeThreaded)
     {
         m_Mode = GetCurrentGfxThreadingMode();
-        SetCurrentGfxThreadingMode(mode);
+        SetGfxThreadingMode(mode);
         client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, streamSize, nullptr);
         real = VZ_NEW(ReadbackGfxDevice, kMemGfxDevice)();
         client->AttachRealDevice(real);
@@ -75,7 +75,7 @@ protected:
         if (client == nullptr)
             return;
         VZ_DELETE(client, kMemGfxDevice);
-        SetCurrentGfxThreadingMode(m_Mode);
+        SetGfxThreadingMode(m_Mode);
     }
     CountingDynamicVBO& RealVBO() { return *static_cast<CountingDynamicVBO*>(real->GetDynamicVBO()); }
 

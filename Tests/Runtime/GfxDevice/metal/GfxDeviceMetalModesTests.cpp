@@ -44,7 +44,7 @@ protected:
             GetBootConfig().Set(option, "off");
         RegisterClientGfxDeviceFactory(nullptr);
         GetGfxDeviceStartupHooks() = m_Hooks;
-        SetCurrentGfxThreadingMode(m_Mode);
+        SetGfxThreadingMode(m_Mode);
         MetalDeviceTest::TearDown();
     }
 

@@ -57,8 +57,8 @@ size_t Build(const LineParameters& parameters, const std::vector<float>& positio
 {
     out.assign(64 * 1024, 0);
     uint8_t* cursor = out.data();
-    BuildLineStripGeometry(cursor, parameters, Matrix4x4f::identity, output, positions.data(), nullptr,
-                           static_cast<int32_t>(positions.size() / 3), loop, shadowBias);
+    BuildStripGeometry(cursor, parameters, Matrix4x4f::identity, output, positions.data(), nullptr,
+                       static_cast<int32_t>(positions.size() / 3), loop, shadowBias);
     const size_t written = static_cast<size_t>(cursor - out.data());
     out.resize(written);
     return written;
@@ -266,7 +266,7 @@ TEST(StripGeometry, PreparedPointsCarryLengthsRatiosNormalsAndMiters)
         const int32_t count = static_cast<int32_t>(c.positions.size() / 3);
         WorkPoints points(count, false);
         float total = 0.0f;
-        PrepareLinePoints(points.work, total, Matrix4x4f::identity, c.positions.data(), c.width);
+        PrepareStripPoints(points.work, total, Matrix4x4f::identity, c.positions.data(), c.width);
         EXPECT_FLOAT_EQ(c.total, total) << c.name;
         for (int32_t i = 0; i < count; ++i)
         {
@@ -280,7 +280,7 @@ TEST(StripGeometry, PreparedPointsCarryLengthsRatiosNormalsAndMiters)
     WorkPoints corner(3, false);
     const float positions[9] = {0, 0, 0, 2, 0, 0, 2, 2, 0};
     float total = 0.0f;
-    PrepareLinePoints(corner.work, total, Matrix4x4f::identity, positions, 1.0f);
+    PrepareStripPoints(corner.work, total, Matrix4x4f::identity, positions, 1.0f);
     EXPECT_FLOAT_EQ(1.0f, corner.ratios[0]);
     EXPECT_NEAR(1.0f, corner.miters[0].x, 1e-4f);
     EXPECT_NEAR(-1.0f, corner.miters[0].y, 1e-4f);
@@ -292,7 +292,7 @@ TEST(StripGeometry, AClosedLineWrapsOnePointBeforeAndTwoAfter)
     const float positions[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
     WorkPoints points(7, true);
     float total = 0.0f;
-    PrepareLinePoints(points.work, total, Matrix4x4f::identity, positions, 1.0f);
+    PrepareStripPoints(points.work, total, Matrix4x4f::identity, positions, 1.0f);
     EXPECT_FLOAT_EQ(4.0f, total);
     const float lengths[7] = {0, 0, 1, 1, 1, 1, 0};
     for (int i = 0; i < 7; ++i)
@@ -326,7 +326,7 @@ TEST(StripGeometry, GradientColoursTakeTheKernelOfTheModeAndRoundClampedChannels
     for (const auto& c : cases)
     {
         gradient.SetMode(c.mode);
-        const ColorRGBA32 color = EvaluateGradientColor32(gradient, c.t);
+        const ColorRGBA32 color = EvaluateGradientRGBA8(gradient, c.t);
         EXPECT_EQ(c.red, color.r) << "mode " << c.mode << " t " << c.t;
         EXPECT_EQ(255, color.a);
     }
