@@ -12,6 +12,7 @@
 #include "UI/Core/GraphicRaycaster.h"
 #include "UI/Dropdowns/ComponentsByClass.h"
 #include "UI/Dropdowns/DropdownBlocker.h"
+#include "UI/Dropdowns/DropdownClosing.h"
 #include "UI/EventSystems/ManagedVirtualCall.h"
 #include "UI/Selectables/Button.h"
 #include "VuruzEngine/CoreModule/Application.h"
@@ -364,28 +365,8 @@ void StartClosing(Dropdown* self)
 
 bool Closing_MoveNext(Closing* self)
 {
-    const int32_t state = self->m_State;
-    self->m_State = -1;
-    if (state == 0)
-    {
-        auto* wait = vo2rod_collections::NewObject<VuruzEngine_WaitForRealtimeSeconds>(
-            VO2ROD_CLASS(VuruzEngine_WaitForRealtimeSeconds));
-        WaitForRealtimeSeconds_ctor(wait, self->m_Delay);
-        self->m_Current = &wait->base.header;
-        self->m_State = 1;
-        return true;
-    }
-    if (state != 1)
-        return false;
-    Dropdown* owner = self->m_Owner;
-    for (int32_t i = 0; i < List_get_Count(owner->m_Items); ++i)
-        if (Item* item = List_get_Item(owner->m_Items, i))
-            CallDestroyItem(owner, item);
-    List_Clear(owner->m_Items);
-    if (UIExists(owner->m_DropdownList))
-        CallDestroyDropdownList(owner, owner->m_DropdownList);
-    owner->m_DropdownList = nullptr;
-    return false;
+    return DropdownClosing_MoveNext(&self->m_State, &self->m_Current, self->m_Delay, self->m_Owner,
+                                    &Dropdown::m_DropdownList, CallDestroyItem, CallDestroyDropdownList);
 }
 
 ScriptingObject* Closing_get_Current(Closing* self)

@@ -9,6 +9,7 @@
 #include "UI/Core/TweenCallbacks.h"
 #include "UI/Dropdowns/ComponentsByClass.h"
 #include "UI/Dropdowns/DropdownBlocker.h"
+#include "UI/Dropdowns/DropdownClosing.h"
 #include "UI/Dropdowns/DropdownItem.h"
 #include "UI/EventSystems/ManagedVirtualCall.h"
 #include "UI/Selectables/Button.h"
@@ -372,28 +373,8 @@ DestroyRoutine* NewDestroyRoutine(Dropdown* self, float delay)
 
 bool DestroyRoutine_MoveNext(DestroyRoutine* self)
 {
-    const int32_t state = self->m_State;
-    self->m_State = -1;
-    if (state == 0)
-    {
-        auto* wait = vo2rod_collections::NewObject<VuruzEngine_WaitForRealtimeSeconds>(
-            VO2ROD_CLASS(VuruzEngine_WaitForRealtimeSeconds));
-        WaitForRealtimeSeconds_ctor(wait, self->delay);
-        self->m_Current = &wait->base.header;
-        self->m_State = 1;
-        return true;
-    }
-    if (state != 1)
-        return false;
-    Dropdown* dropdown = self->m_Dropdown;
-    for (int32_t i = 0; i < List_get_Count(dropdown->m_Items); ++i)
-        if (Item* item = List_get_Item(dropdown->m_Items, i))
-            CallDestroyItem(dropdown, item);
-    List_Clear(dropdown->m_Items);
-    if (UIExists(dropdown->m_Dropdown))
-        CallDestroyDropdownList(dropdown, dropdown->m_Dropdown);
-    dropdown->m_Dropdown = nullptr;
-    return false;
+    return DropdownClosing_MoveNext(&self->m_State, &self->m_Current, self->delay, self->m_Dropdown,
+                                    &Dropdown::m_Dropdown, CallDestroyItem, CallDestroyDropdownList);
 }
 
 ScriptingObject* DestroyRoutine_get_Current(DestroyRoutine* self)
