@@ -1,5 +1,6 @@
 #include "Typeset/SubMesh.h"
-#include "Typeset/SubMeshMaterials.h"
+#include "Typeset/SubMeshChildObject.h"
+#include "Typeset/SubMeshCommon.h"
 #include "Typeset/ObjectChecks.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -24,11 +25,11 @@ namespace
 using namespace typeset_objects;
 
 typedef Typeset_TYP_SubMesh SubMesh;
+typedef TYP_SubMeshCommon<SubMesh> Common;
 
 constexpr int32_t kMadeHideFlags = 61;
 constexpr int32_t kClipRectProperty = 33;
 const char kObjectPrefix[] = "TYP SubMesh [";
-const char kObjectSuffix[] = "]";
 
 VuruzEngine_Component* AsComponent(SubMesh* self)
 {
@@ -38,11 +39,6 @@ VuruzEngine_Component* AsComponent(SubMesh* self)
 void PushMaterial(SubMesh* self)
 {
     Renderer_set_sharedMaterial(TYP_SubMesh_get_renderer(self), self->m_sharedMaterial);
-}
-
-void ReturnFallback(SubMesh* self)
-{
-    TYP_SubMeshMaterials_ReleaseFallback(&self->m_fallbackMaterial);
 }
 
 void OnEnable(SubMesh* self)
@@ -59,15 +55,13 @@ void OnEnable(SubMesh* self)
 void OnDisable(SubMesh* self)
 {
     MeshFilter_set_sharedMesh(TYP_SubMesh_get_meshFilter(self), nullptr);
-    ReturnFallback(self);
+    TYP_SubMeshMaterials_ReleaseFallback(&self->m_fallbackMaterial);
 }
 
 void OnDestroy(SubMesh* self)
 {
-    if (!IsNull(self->m_mesh))
-        EngineObject_DestroyImmediate(AsObject(self->m_mesh));
-    ReturnFallback(self);
-    self->m_isRegisteredForEvents = false;
+    Common::DestroyMesh(self);
+    Common::Release(self);
 }
 
 VuruzEngine_Material* GetSharedMaterialProperty(SubMesh* self)
@@ -144,31 +138,19 @@ Typeset_Typeset* GetTextComponent(SubMesh* self)
 Typeset_TYP_SubMesh* TYP_SubMesh_AddSubTextObject(Typeset_Typeset* textComponent,
                                                   Typeset_MaterialReference materialReference)
 {
-    ScriptingString* name = String_Concat3(scripting_string_new(kObjectPrefix),
-                                           EngineObject_get_name(AsObject(materialReference.material)),
-                                           scripting_string_new(kObjectSuffix));
     // The child's class needs a mesh renderer and a mesh filter, so they come first.
-    ScriptingArray* types = vo2rod_collections::NewArray<ScriptingObject*>(3);
-    vo2rod_collections::Elements<ScriptingObject*>(types)[0] = TypeOf(VO2ROD_CLASS(VuruzEngine_MeshRenderer));
-    vo2rod_collections::Elements<ScriptingObject*>(types)[1] = TypeOf(VO2ROD_CLASS(VuruzEngine_MeshFilter));
-    vo2rod_collections::Elements<ScriptingObject*>(types)[2] = TypeOf(VO2ROD_CLASS(Typeset_TYP_SubMesh));
-    auto* go = reinterpret_cast<VuruzEngine_GameObject*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_GameObject)));
-    GameObject_ctor(go, name, types);
+    VuruzEngine_GameObject* go = TYP_SubMeshChildObject_New(
+        kObjectPrefix, materialReference.material,
+        {VO2ROD_CLASS(VuruzEngine_MeshRenderer), VO2ROD_CLASS(VuruzEngine_MeshFilter), VO2ROD_CLASS(Typeset_TYP_SubMesh)},
+        Typeset_get_transform(textComponent), reinterpret_cast<VuruzEngine_Component*>(textComponent));
     auto* self = reinterpret_cast<SubMesh*>(GameObject_GetComponent(go, TypeOf(VO2ROD_CLASS(Typeset_TYP_SubMesh))));
-
     auto* transform = reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(go));
-    Transform_SetParent(transform, Typeset_get_transform(textComponent), false);
     Transform_set_localPosition(transform, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f});
     Transform_set_localRotation(transform, Quaternion_get_identity());
     Transform_set_localScale(transform, VuruzEngine_Vector3{1.0f, 1.0f, 1.0f});
-    GameObject_set_layer(go, GameObject_get_layer(reinterpret_cast<VuruzEngine_GameObject*>(
-                                 Component_get_gameObject(reinterpret_cast<VuruzEngine_Component*>(textComponent)))));
 
     TYP_SubMesh_get_meshFilter(self);
-    self->m_TextComponent = textComponent;
-    self->m_fontAsset = materialReference.fontAsset;
-    self->m_spriteAsset = materialReference.spriteAsset;
-    self->m_isDefaultMaterial = materialReference.isDefaultMaterial;
+    Common::Adopt(self, textComponent, materialReference);
     TYP_SubMesh_SetSharedMaterial(self, materialReference.material);
 
     VuruzEngine_Renderer* renderer = TYP_SubMesh_get_renderer(self);
@@ -214,35 +196,28 @@ void TYP_SubMesh_set_material(SubMesh* self, VuruzEngine_Material* value)
 {
     if (IdOf(value) == IdOf(self->m_sharedMaterial))
         return;
-    self->m_sharedMaterial = self->m_material = value;
-    self->m_padding = TYP_SubMesh_GetPaddingForMaterial(self);
+    self->m_material = value;
+    Common::Share(self, value);
     TYP_SubMesh_SetVerticesDirty(self);
     PushMaterial(self);
 }
 
 void TYP_SubMesh_SetSharedMaterial(SubMesh* self, VuruzEngine_Material* material)
 {
-    self->m_sharedMaterial = material;
-    self->m_padding = TYP_SubMesh_GetPaddingForMaterial(self);
+    Common::Share(self, material);
     PushMaterial(self);
 }
 
 void TYP_SubMesh_set_fallbackMaterial(SubMesh* self, VuruzEngine_Material* value)
 {
-    if (!TYP_SubMeshMaterials_HoldFallback(&self->m_fallbackMaterial, value))
-        return;
-    self->m_sharedMaterial = value;
-    self->m_padding = TYP_SubMesh_GetPaddingForMaterial(self);
-    PushMaterial(self);
+    if (Common::ShareFallback(self, value))
+        PushMaterial(self);
 }
 
 VuruzEngine_Material* TYP_SubMesh_GetMaterial(SubMesh* self, VuruzEngine_Material* material)
 {
     TYP_SubMesh_get_renderer(self);
-    if (self->m_material == nullptr || IdOf(self->m_material) != IdOf(material))
-        self->m_material = TYP_SubMeshMaterials_NewInstance(material);
-    self->m_sharedMaterial = self->m_material;
-    self->m_padding = TYP_SubMesh_GetPaddingForMaterial(self);
+    Common::ShareInstanceOf(self, material);
     TYP_SubMesh_SetVerticesDirty(self);
     PushMaterial(self);
     return self->m_sharedMaterial;
@@ -255,14 +230,12 @@ VuruzEngine_Material* TYP_SubMesh_GetSharedMaterial(SubMesh* self)
 
 float TYP_SubMesh_GetPaddingForMaterial(SubMesh* self)
 {
-    Typeset_TYP_Text* text = self->m_TextComponent != nullptr ? &self->m_TextComponent->base : nullptr;
-    return TYP_ShaderUtilities_GetPadding(self->m_sharedMaterial, text != nullptr && text->m_extraPadding,
-                                          text != nullptr && text->m_isUsingBold);
+    return Common::PaddingFor(self, self->m_sharedMaterial);
 }
 
 void TYP_SubMesh_UpdateMeshPadding(SubMesh* self, bool isExtraPadding, bool isUsingBold)
 {
-    self->m_padding = TYP_ShaderUtilities_GetPadding(self->m_sharedMaterial, isExtraPadding, isUsingBold);
+    Common::UpdateMeshPadding(self, isExtraPadding, isUsingBold);
 }
 
 void TYP_SubMesh_UpdateMaterial(SubMesh* self)

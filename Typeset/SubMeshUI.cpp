@@ -1,5 +1,6 @@
 #include "Typeset/SubMeshUI.h"
-#include "Typeset/SubMeshMaterials.h"
+#include "Typeset/SubMeshChildObject.h"
+#include "Typeset/SubMeshCommon.h"
 #include "Typeset/ObjectChecks.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibString.h"
@@ -25,11 +26,11 @@ namespace
 using namespace typeset_objects;
 
 typedef Typeset_TYP_SubMeshUI SubMesh;
+typedef TYP_SubMeshCommon<SubMesh> Common;
 
 constexpr int32_t kMadeHideFlags = 61;
 constexpr int32_t kStagePreRender = 3;
 const char kObjectPrefix[] = "TYP UI SubObject [";
-const char kObjectSuffix[] = "]";
 const char kNoGeometry[] = "A text sub-mesh keeps the geometry its parent text writes.";
 
 VuruzEngine_Component* AsComponent(SubMesh* self)
@@ -50,18 +51,6 @@ Typeset_TYP_Text* Parent(SubMesh* self)
 bool IsActive(SubMesh* self)
 {
     return UIBehaviour_CallIsActive(self);
-}
-
-void ReturnFallback(SubMesh* self)
-{
-    TYP_SubMeshMaterials_ReleaseFallback(&self->m_fallbackMaterial);
-}
-
-float PaddingFor(SubMesh* self, VuruzEngine_Material* material)
-{
-    Typeset_TYP_Text* text = Parent(self);
-    return TYP_ShaderUtilities_GetPadding(material, text != nullptr && text->m_extraPadding,
-                                          text != nullptr && text->m_isUsingBold);
 }
 
 void SetVerticesDirty(SubMesh* self)
@@ -107,19 +96,17 @@ void OnDisable(SubMesh* self)
         TYP_MaterialManager_ReleaseStencilMaterial(self->base.m_MaskMaterial);
         self->base.m_MaskMaterial = nullptr;
     }
-    ReturnFallback(self);
+    TYP_SubMeshMaterials_ReleaseFallback(&self->m_fallbackMaterial);
     MaskableGraphic_OnDisable(&self->base);
 }
 
 void OnDestroy(SubMesh* self)
 {
-    if (!IsNull(self->m_mesh))
-        EngineObject_DestroyImmediate(AsObject(self->m_mesh));
+    Common::DestroyMesh(self);
     // The use goes back; the reference stays.
     if (self->base.m_MaskMaterial != nullptr)
         TYP_MaterialManager_ReleaseStencilMaterial(self->base.m_MaskMaterial);
-    ReturnFallback(self);
-    self->m_isRegisteredForEvents = false;
+    Common::Release(self);
     MaskableGraphic_RecalculateClipping(&self->base);
 }
 
@@ -198,8 +185,8 @@ void SetMaterialProperty(SubMesh* self, VuruzEngine_Material* value)
 {
     if (self->m_sharedMaterial != nullptr && IdOf(value) == IdOf(self->m_sharedMaterial))
         return;
-    self->m_sharedMaterial = self->m_material = value;
-    self->m_padding = PaddingFor(self, value);
+    self->m_material = value;
+    Common::Share(self, value);
     SetVerticesDirty(self);
     SetMaterialDirty(self);
 }
@@ -211,27 +198,18 @@ VuruzEngine_Material* GetSharedMaterialProperty(SubMesh* self)
 
 float GetPaddingForMaterial(SubMesh* self)
 {
-    return PaddingFor(self, self->m_sharedMaterial);
+    return Common::PaddingFor(self, self->m_sharedMaterial);
 }
 } // namespace
 
 Typeset_TYP_SubMeshUI* TYP_SubMeshUI_AddSubTextObject(Typeset_TypesetUI* textComponent,
                                                       Typeset_MaterialReference materialReference)
 {
-    ScriptingString* name = String_Concat3(scripting_string_new(kObjectPrefix),
-                                           EngineObject_get_name(AsObject(materialReference.material)),
-                                           scripting_string_new(kObjectSuffix));
-    ScriptingArray* types = vo2rod_collections::NewArray<ScriptingObject*>(1);
-    vo2rod_collections::Elements<ScriptingObject*>(types)[0] = TypeOf(VO2ROD_CLASS(VuruzEngine_RectTransform));
-    auto* go = reinterpret_cast<VuruzEngine_GameObject*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_GameObject)));
-    GameObject_ctor(go, name, types);
-
-    auto* rect = reinterpret_cast<VuruzEngine_RectTransform*>(GameObject_get_transform(go));
     VuruzEngine_RectTransform* parentRect = TypesetUI_get_rectTransform(textComponent);
-    Transform_SetParent(reinterpret_cast<VuruzEngine_Transform*>(rect),
-                        reinterpret_cast<VuruzEngine_Transform*>(parentRect), false);
-    GameObject_set_layer(go, GameObject_get_layer(reinterpret_cast<VuruzEngine_GameObject*>(
-                                 Component_get_gameObject(reinterpret_cast<VuruzEngine_Component*>(textComponent)))));
+    VuruzEngine_GameObject* go = TYP_SubMeshChildObject_New(
+        kObjectPrefix, materialReference.material, {VO2ROD_CLASS(VuruzEngine_RectTransform)},
+        reinterpret_cast<VuruzEngine_Transform*>(parentRect), reinterpret_cast<VuruzEngine_Component*>(textComponent));
+    auto* rect = reinterpret_cast<VuruzEngine_RectTransform*>(GameObject_get_transform(go));
     RectTransform_set_anchorMin(rect, VuruzEngine_Vector2{0.0f, 0.0f});
     RectTransform_set_anchorMax(rect, VuruzEngine_Vector2{1.0f, 1.0f});
     RectTransform_set_sizeDelta(rect, VuruzEngine_Vector2{0.0f, 0.0f});
@@ -239,11 +217,8 @@ Typeset_TYP_SubMeshUI* TYP_SubMeshUI_AddSubTextObject(Typeset_TypesetUI* textCom
 
     auto* self = reinterpret_cast<SubMesh*>(GameObject_AddComponent(go, TypeOf(VO2ROD_CLASS(Typeset_TYP_SubMeshUI))));
     TYP_SubMeshUI_get_canvasRenderer(self);
-    self->m_TextComponent = textComponent;
+    Common::Adopt(self, textComponent, materialReference);
     self->m_materialReferenceIndex = materialReference.index;
-    self->m_fontAsset = materialReference.fontAsset;
-    self->m_spriteAsset = materialReference.spriteAsset;
-    self->m_isDefaultMaterial = materialReference.isDefaultMaterial;
     TYP_SubMeshUI_SetSharedMaterial(self, materialReference.material);
     return self;
 }
@@ -274,28 +249,22 @@ VuruzEngine_CanvasRenderer* TYP_SubMeshUI_get_canvasRenderer(SubMesh* self)
 
 void TYP_SubMeshUI_SetSharedMaterial(SubMesh* self, VuruzEngine_Material* material)
 {
-    self->m_sharedMaterial = material;
+    Common::Share(self, material);
     AsGraphic(self)->m_Material = material;
-    self->m_padding = PaddingFor(self, material);
     SetMaterialDirty(self);
 }
 
 void TYP_SubMeshUI_set_fallbackMaterial(SubMesh* self, VuruzEngine_Material* value)
 {
-    if (!TYP_SubMeshMaterials_HoldFallback(&self->m_fallbackMaterial, value))
+    if (!Common::ShareFallback(self, value))
         return;
-    self->m_sharedMaterial = value;
     AsGraphic(self)->m_Material = value;
-    self->m_padding = PaddingFor(self, value);
     SetMaterialDirty(self);
 }
 
 VuruzEngine_Material* TYP_SubMeshUI_GetMaterial(SubMesh* self, VuruzEngine_Material* material)
 {
-    if (self->m_material == nullptr || IdOf(self->m_material) != IdOf(material))
-        self->m_material = TYP_SubMeshMaterials_NewInstance(material);
-    self->m_sharedMaterial = self->m_material;
-    self->m_padding = PaddingFor(self, self->m_sharedMaterial);
+    Common::ShareInstanceOf(self, material);
     SetVerticesDirty(self);
     SetMaterialDirty(self);
     return self->m_sharedMaterial;
@@ -303,7 +272,7 @@ VuruzEngine_Material* TYP_SubMeshUI_GetMaterial(SubMesh* self, VuruzEngine_Mater
 
 void TYP_SubMeshUI_UpdateMeshPadding(SubMesh* self, bool isExtraPadding, bool isUsingBold)
 {
-    self->m_padding = TYP_ShaderUtilities_GetPadding(self->m_sharedMaterial, isExtraPadding, isUsingBold);
+    Common::UpdateMeshPadding(self, isExtraPadding, isUsingBold);
 }
 
 void TYP_SubMeshUI_UpdateMaterial(SubMesh* self)

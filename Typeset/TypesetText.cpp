@@ -13,6 +13,7 @@
 #include "Typeset/Settings.h"
 #include "Typeset/StyleSheet.h"
 #include "Typeset/SubMesh.h"
+#include "Typeset/TextComponentCommon.h"
 #include "Typeset/TextComponentShared.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
@@ -42,6 +43,7 @@ using namespace typeset_objects;
 
 typedef Typeset_Typeset World;
 typedef Typeset_TYP_Text Text;
+typedef TYP_TextComponentCommon<World> Common;
 
 constexpr int32_t kMadeHideFlags = 61;
 constexpr int32_t kHiddenInInspector = 2;
@@ -169,9 +171,7 @@ void Ctor(World* self)
 {
     TYP_Text_ctor(&self->base);
     self->m_subMeshObjects = vo2rod_collections::NewArray<Typeset_TYP_SubMesh*>(kSubMeshSlots);
-    self->m_RectTransformCorners = vo2rod_collections::NewArray<VuruzEngine_Vector3>(4);
-    self->m_previousLossyScaleY = -1.0f;
-    self->m_initialCharacterCapacity = 8;
+    Common::InitFields(self);
 }
 
 void OnRectTransformDimensionsChange(World* self)
@@ -650,11 +650,7 @@ void Typeset_ComputeMarginSize(World* self)
 
 ScriptingArray* Typeset_GetTextContainerLocalCorners(World* self)
 {
-    VuruzEngine_RectTransform* rect = RectTransformOf(self);
-    if (self->m_RectTransformCorners == nullptr)
-        self->m_RectTransformCorners = vo2rod_collections::NewArray<VuruzEngine_Vector3>(4);
-    RectTransform_GetLocalCorners(rect, self->m_RectTransformCorners);
-    return self->m_RectTransformCorners;
+    return Common::LocalCorners(self, RectTransformOf(self));
 }
 
 Typeset_TYP_TextInfo* Typeset_GetTextInfo(World* self, ScriptingString* text)
@@ -750,34 +746,18 @@ void Typeset_CreateMaterialInstance(World* self)
 
 float Typeset_GetPaddingForMaterial(World* self)
 {
-    TYP_ShaderUtilities_InitPropertyIDs();
-    if (self->base.m_fontSharedMaterial == nullptr)
-        return 0.0f;
-    return Typeset_GetPaddingForMaterial(self, self->base.m_fontSharedMaterial);
+    return Common::SharedPadding(self);
 }
 
 float Typeset_GetPaddingForMaterial(World* self, VuruzEngine_Material* material)
 {
-    const float padding = TYP_ShaderUtilities_GetPadding(material, self->base.m_extraPadding, self->base.m_isUsingBold);
-    self->m_isMaskingEnabled = TYP_ShaderUtilities_IsMaskingEnabled(self->base.m_fontSharedMaterial);
-    self->base.m_isSDFShader = Material_HasProperty(material, TYP_ShaderUtilities_ID(kTYPShaderID_WeightNormal));
-    return padding;
+    return Common::PaddingFor(self, material);
 }
 
 void Typeset_UpdateMeshPadding(World* self)
 {
-    Text* text = &self->base;
-    text->m_padding = TYP_ShaderUtilities_GetPadding(text->m_fontSharedMaterial, text->m_extraPadding, text->m_isUsingBold);
-    self->m_isMaskingEnabled = TYP_ShaderUtilities_IsMaskingEnabled(text->m_fontSharedMaterial);
-    text->m_havePropertiesChanged = true;
-    if (text->m_textInfo == nullptr)
-        return;
-    for (int32_t i = 1; i < text->m_textInfo->materialCount; ++i)
-    {
-        Typeset_TYP_SubMesh* child = Typeset_SubMeshAt(self, i);
-        if (child != nullptr)
-            TYP_SubMesh_UpdateMeshPadding(child, text->m_extraPadding, text->m_isUsingBold);
-    }
+    Common::RefreshOwnPadding(self);
+    Common::RefreshSubMeshPadding<Typeset_TYP_SubMesh, Typeset_SubMeshAt, TYP_SubMesh_UpdateMeshPadding>(self);
 }
 
 void Typeset_SetShaderDepth(World* self)
@@ -923,12 +903,7 @@ void Typeset_ClearMesh(World* self, bool updateMesh)
 
 void Typeset_SetActiveSubMeshes(World* self, bool state)
 {
-    for (int32_t i = 1; i < SlotCount(self) && Slots(self)[i] != nullptr; ++i)
-    {
-        auto* behaviour = reinterpret_cast<VuruzEngine_Behaviour*>(Slots(self)[i]);
-        if (Behaviour_get_enabled(behaviour) != state)
-            Behaviour_set_enabled(behaviour, state);
-    }
+    Common::EnableSubMeshes(Slots(self), SlotCount(self), state);
 }
 
 void Typeset_SetMeshFilters(World* self, bool state)

@@ -17,6 +17,7 @@
 #include "Typeset/Settings.h"
 #include "Typeset/StyleSheet.h"
 #include "Typeset/SubMeshUI.h"
+#include "Typeset/TextComponentCommon.h"
 #include "Typeset/TextComponentShared.h"
 #include "Typeset/TextInfo.h"
 #include "Typeset/TextInputParsing.h"
@@ -45,6 +46,7 @@ using namespace typeset_objects;
 
 typedef Typeset_TypesetUI UIText;
 typedef Typeset_TYP_Text Text;
+typedef TYP_TextComponentCommon<UIText> Common;
 
 constexpr int32_t kMadeHideFlags = 61;
 constexpr int32_t kHiddenInInspector = 2;
@@ -195,9 +197,7 @@ void Ctor(UIText* self)
 {
     TYP_Text_ctor(&self->base);
     self->m_subTextObjects = vo2rod_collections::NewArray<Typeset_TYP_SubMeshUI*>(kSubMeshSlots);
-    self->m_RectTransformCorners = vo2rod_collections::NewArray<VuruzEngine_Vector3>(4);
-    self->m_previousLossyScaleY = -1.0f;
-    self->m_initialCharacterCapacity = 8;
+    Common::InitFields(self);
 }
 
 // The sub-meshes take the text's pivot; each copies it when it next updates.
@@ -303,11 +303,7 @@ void ClearMeshUpload(UIText* self, bool updateMesh)
 
 ScriptingArray* FetchLocalCorners(UIText* self)
 {
-    VuruzEngine_RectTransform* rect = TypesetUI_get_rectTransform(self);
-    if (self->m_RectTransformCorners == nullptr)
-        self->m_RectTransformCorners = vo2rod_collections::NewArray<VuruzEngine_Vector3>(4);
-    RectTransform_GetLocalCorners(rect, self->m_RectTransformCorners);
-    return self->m_RectTransformCorners;
+    return Common::LocalCorners(self, TypesetUI_get_rectTransform(self));
 }
 
 void ForceUpdate(UIText* self)
@@ -337,10 +333,7 @@ float PaddingForShared(UIText* self)
 
 float ComputePadding(UIText* self, VuruzEngine_Material* material)
 {
-    const float padding = TYP_ShaderUtilities_GetPadding(material, self->base.m_extraPadding, self->base.m_isUsingBold);
-    self->m_isMaskingEnabled = TYP_ShaderUtilities_IsMaskingEnabled(self->base.m_fontSharedMaterial);
-    self->base.m_isSDFShader = Material_HasProperty(material, TYP_ShaderUtilities_ID(kTYPShaderID_WeightNormal));
-    return padding;
+    return Common::PaddingFor(self, material);
 }
 
 void SetOverflowMasking(UIText* self, bool on)
@@ -995,24 +988,14 @@ void TypesetUI_UpdateMaterial(UIText* self)
 
 float TypesetUI_ComputePadding(UIText* self)
 {
-    TYP_ShaderUtilities_InitPropertyIDs();
-    if (self->base.m_fontSharedMaterial == nullptr)
-        return 0.0f;
-    return ComputePadding(self, self->base.m_fontSharedMaterial);
+    return Common::SharedPadding(self);
 }
 
 void TypesetUI_RefreshPadding(UIText* self)
 {
-    Text* text = &self->base;
-    text->m_padding = TYP_ShaderUtilities_GetPadding(text->m_fontSharedMaterial, text->m_extraPadding, text->m_isUsingBold);
-    self->m_isMaskingEnabled = TYP_ShaderUtilities_IsMaskingEnabled(text->m_fontSharedMaterial);
-    text->m_havePropertiesChanged = true;
-    text->m_checkPaddingRequired = false;
-    if (text->m_textInfo == nullptr)
-        return;
-    for (int32_t i = 1; i < text->m_textInfo->materialCount; ++i)
-        if (Typeset_TYP_SubMeshUI* child = TypesetUI_SubMeshAt(self, i))
-            TYP_SubMeshUI_UpdateMeshPadding(child, text->m_extraPadding, text->m_isUsingBold);
+    Common::RefreshOwnPadding(self);
+    self->base.m_checkPaddingRequired = false;
+    Common::RefreshSubMeshPadding<Typeset_TYP_SubMeshUI, TypesetUI_SubMeshAt, TYP_SubMeshUI_UpdateMeshPadding>(self);
 }
 
 void TypesetUI_TurnMaskingOn(UIText* self)
@@ -1194,12 +1177,7 @@ void TypesetUI_ClearAllMeshes(UIText* self)
 
 void TypesetUI_EnableSubMeshes(UIText* self, bool state)
 {
-    for (int32_t i = 1; i < TypesetUI_SubMeshSlots(self) && Slots(self)[i] != nullptr; ++i)
-    {
-        auto* behaviour = reinterpret_cast<VuruzEngine_Behaviour*>(Slots(self)[i]);
-        if (Behaviour_get_enabled(behaviour) != state)
-            Behaviour_set_enabled(behaviour, state);
-    }
+    Common::EnableSubMeshes(Slots(self), TypesetUI_SubMeshSlots(self), state);
 }
 
 float TypesetUI_CanvasScale(UIText* self, float lossyScaleY)

@@ -11,6 +11,8 @@
 #include "Typeset/TypesetImage.h"
 #include "UI/Core/GraphicRaycaster.h"
 #include "UI/Dropdowns/ComponentsByClass.h"
+#include "UI/Dropdowns/DropdownBlocker.h"
+#include "UI/Dropdowns/DropdownClosing.h"
 #include "UI/EventSystems/ManagedVirtualCall.h"
 #include "UI/Selectables/Button.h"
 #include "VuruzEngine/CoreModule/Application.h"
@@ -59,7 +61,6 @@ typedef VuruzEngine_RectTransform Rect;
 typedef VuruzEngine_Vector2 Vec2;
 
 constexpr const char* kListName = "Dropdown List";
-constexpr const char* kBlockerName = "Blocker";
 constexpr const char* kItemPrefix = "Item ";
 constexpr const char* kItemSeparator = ": ";
 constexpr int32_t kListSortingOrder = 30000;
@@ -176,25 +177,8 @@ VuruzEngine_CanvasGroup* GroupOn(VuruzEngine_GameObject* gameObject)
 
 VuruzEngine_GameObject* CreateBlocker(Dropdown* self, VuruzEngine_Canvas* rootCanvas)
 {
-    VuruzEngine_GameObject* blocker = NewRectObject(kBlockerName);
-    Rect* rect = RectOfObject(blocker);
-    Transform_SetParent(&rect->base, TransformOf(rootCanvas), false);
-    RectTransform_set_anchorMin(rect, Vec2{0.0f, 0.0f});
-    RectTransform_set_anchorMax(rect, Vec2{1.0f, 1.0f});
-    RectTransform_set_sizeDelta(rect, Vec2{0.0f, 0.0f});
-
-    auto* canvas = AddComponentOfClass<VuruzEngine_Canvas>(blocker, VO2ROD_CLASS(VuruzEngine_Canvas));
-    Canvas_set_overrideSorting(canvas, true);
-    VuruzEngine_Canvas* listCanvas = CanvasOn(self->m_DropdownList);
-    Canvas_set_sortingLayerID(canvas, Canvas_get_sortingLayerID(listCanvas));
-    Canvas_set_sortingOrder(canvas, Canvas_get_sortingOrder(listCanvas) - 1);
-
-    AddComponentOfClass<VuruzEngine_UI_GraphicRaycaster>(blocker, VO2ROD_CLASS(VuruzEngine_UI_GraphicRaycaster));
-    GetOrAddComponentOfClass<VuruzEngine_CanvasRenderer>(blocker, VO2ROD_CLASS(VuruzEngine_CanvasRenderer));
-    // Clear, yet a target for the raycaster over the whole canvas.
-    auto* image = AddComponentOfClass<VuruzEngine_UI_Image>(blocker, VO2ROD_CLASS(VuruzEngine_UI_Image));
-    Graphic_set_color(&image->base.base, VuruzEngine_Color{0.0f, 0.0f, 0.0f, 0.0f});
-    auto* button = AddComponentOfClass<VuruzEngine_UI_Button>(blocker, VO2ROD_CLASS(VuruzEngine_UI_Button));
+    VuruzEngine_UI_Button* button = nullptr;
+    VuruzEngine_GameObject* blocker = DropdownBlocker_New(rootCanvas, CanvasOn(self->m_DropdownList), &button);
     VuruzEvent_AddListener(&Button_get_onClick(button)->base,
                            reinterpret_cast<VuruzEngine_Events_EventCallback*>(
                                Bound(Managed(self), VO2ROD_CLASS(Typeset_TYP_Dropdown),
@@ -381,28 +365,8 @@ void StartClosing(Dropdown* self)
 
 bool Closing_MoveNext(Closing* self)
 {
-    const int32_t state = self->m_State;
-    self->m_State = -1;
-    if (state == 0)
-    {
-        auto* wait = vo2rod_collections::NewObject<VuruzEngine_WaitForRealtimeSeconds>(
-            VO2ROD_CLASS(VuruzEngine_WaitForRealtimeSeconds));
-        WaitForRealtimeSeconds_ctor(wait, self->m_Delay);
-        self->m_Current = &wait->base.header;
-        self->m_State = 1;
-        return true;
-    }
-    if (state != 1)
-        return false;
-    Dropdown* owner = self->m_Owner;
-    for (int32_t i = 0; i < List_get_Count(owner->m_Items); ++i)
-        if (Item* item = List_get_Item(owner->m_Items, i))
-            CallDestroyItem(owner, item);
-    List_Clear(owner->m_Items);
-    if (UIExists(owner->m_DropdownList))
-        CallDestroyDropdownList(owner, owner->m_DropdownList);
-    owner->m_DropdownList = nullptr;
-    return false;
+    return DropdownClosing_MoveNext(&self->m_State, &self->m_Current, self->m_Delay, self->m_Owner,
+                                    &Dropdown::m_DropdownList, CallDestroyItem, CallDestroyDropdownList);
 }
 
 ScriptingObject* Closing_get_Current(Closing* self)

@@ -8,6 +8,8 @@
 #include "UI/Core/GraphicRaycaster.h"
 #include "UI/Core/TweenCallbacks.h"
 #include "UI/Dropdowns/ComponentsByClass.h"
+#include "UI/Dropdowns/DropdownBlocker.h"
+#include "UI/Dropdowns/DropdownClosing.h"
 #include "UI/Dropdowns/DropdownItem.h"
 #include "UI/EventSystems/ManagedVirtualCall.h"
 #include "UI/Selectables/Button.h"
@@ -39,7 +41,6 @@ typedef VuruzEngine_Vector2 Vec2;
 
 constexpr const char* kValueMarkerName = "Dropdown.value";
 constexpr const char* kListName = "Dropdown List";
-constexpr const char* kBlockerName = "Blocker";
 constexpr const char* kItemNamePrefix = "Item ";
 constexpr const char* kItemNameSeparator = ": ";
 constexpr int32_t kListSortingOrder = 30000;
@@ -161,25 +162,9 @@ void CallDestroyItem(Dropdown* self, Item* item)
 
 VuruzEngine_GameObject* CreateBlocker(Dropdown* self, VuruzEngine_Canvas* rootCanvas)
 {
-    VuruzEngine_GameObject* blocker = NewRectObject(kBlockerName);
-    Rect* rect = RectOfObject(blocker);
-    Transform_SetParent(&rect->base, TransformOf(rootCanvas), false);
-    RectTransform_set_anchorMin(rect, Vec2{0.0f, 0.0f});
-    RectTransform_set_anchorMax(rect, Vec2{1.0f, 1.0f});
-    RectTransform_set_sizeDelta(rect, Vec2{0.0f, 0.0f});
-
-    auto* canvas = AddComponentOfClass<VuruzEngine_Canvas>(blocker, VO2ROD_CLASS(VuruzEngine_Canvas));
-    Canvas_set_overrideSorting(canvas, true);
-    auto* listCanvas = ComponentOfClass<VuruzEngine_Canvas>(self->m_Dropdown, VO2ROD_CLASS(VuruzEngine_Canvas));
-    Canvas_set_sortingLayerID(canvas, Canvas_get_sortingLayerID(listCanvas));
-    Canvas_set_sortingOrder(canvas, Canvas_get_sortingOrder(listCanvas) - 1);
-
-    AddComponentOfClass<VuruzEngine_UI_GraphicRaycaster>(blocker, VO2ROD_CLASS(VuruzEngine_UI_GraphicRaycaster));
-    GetOrAddComponentOfClass<VuruzEngine_CanvasRenderer>(blocker, VO2ROD_CLASS(VuruzEngine_CanvasRenderer));
-    // A clear image gives the raycaster something to hit over the whole canvas.
-    auto* image = AddComponentOfClass<VuruzEngine_UI_Image>(blocker, VO2ROD_CLASS(VuruzEngine_UI_Image));
-    Graphic_set_color(&image->base.base, VuruzEngine_Color{0.0f, 0.0f, 0.0f, 0.0f});
-    auto* button = AddComponentOfClass<VuruzEngine_UI_Button>(blocker, VO2ROD_CLASS(VuruzEngine_UI_Button));
+    VuruzEngine_UI_Button* button = nullptr;
+    VuruzEngine_GameObject* blocker = DropdownBlocker_New(
+        rootCanvas, ComponentOfClass<VuruzEngine_Canvas>(self->m_Dropdown, VO2ROD_CLASS(VuruzEngine_Canvas)), &button);
     VuruzEvent_AddListener(&Button_get_onClick(button)->base,
                            reinterpret_cast<VuruzEngine_Events_EventCallback*>(
                                OwnMethod(self, "Hide", VO2ROD_CLASS(VuruzEngine_Events_EventCallback), 0)));
@@ -388,28 +373,8 @@ DestroyRoutine* NewDestroyRoutine(Dropdown* self, float delay)
 
 bool DestroyRoutine_MoveNext(DestroyRoutine* self)
 {
-    const int32_t state = self->m_State;
-    self->m_State = -1;
-    if (state == 0)
-    {
-        auto* wait = vo2rod_collections::NewObject<VuruzEngine_WaitForRealtimeSeconds>(
-            VO2ROD_CLASS(VuruzEngine_WaitForRealtimeSeconds));
-        WaitForRealtimeSeconds_ctor(wait, self->delay);
-        self->m_Current = &wait->base.header;
-        self->m_State = 1;
-        return true;
-    }
-    if (state != 1)
-        return false;
-    Dropdown* dropdown = self->m_Dropdown;
-    for (int32_t i = 0; i < List_get_Count(dropdown->m_Items); ++i)
-        if (Item* item = List_get_Item(dropdown->m_Items, i))
-            CallDestroyItem(dropdown, item);
-    List_Clear(dropdown->m_Items);
-    if (UIExists(dropdown->m_Dropdown))
-        CallDestroyDropdownList(dropdown, dropdown->m_Dropdown);
-    dropdown->m_Dropdown = nullptr;
-    return false;
+    return DropdownClosing_MoveNext(&self->m_State, &self->m_Current, self->delay, self->m_Dropdown,
+                                    &Dropdown::m_Dropdown, CallDestroyItem, CallDestroyDropdownList);
 }
 
 ScriptingObject* DestroyRoutine_get_Current(DestroyRoutine* self)
