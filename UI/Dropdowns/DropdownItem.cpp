@@ -12,7 +12,8 @@ typedef DropdownItemMembers<VuruzEngine_UI_DropdownItem, VuruzEngine_UI_Text> Me
 
 void DropdownItem_OnPointerEnter(VuruzEngine_UI_DropdownItem* self, VuruzEngine_EventSystems_PointerEventData*)
 {
-    EventSystem_SetSelectedGameObject(EventSystem_get_current(), UIGameObjectOf(self));
+    if (VuruzEngine_EventSystems_EventSystem* system = EventSystem_get_current())
+        EventSystem_SetSelectedGameObject(system, UIGameObjectOf(self));
 }
 
 void DropdownItem_OnCancel(VuruzEngine_UI_DropdownItem* self, VuruzEngine_EventSystems_BaseEventData*)

@@ -12,6 +12,7 @@
 #include "UI/Dropdowns/Dropdown.h"
 #include "UI/Dropdowns/DropdownItem.h"
 #include "UI/Selectables/Button.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/EventCallbackGeneric.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Transform.h"
@@ -240,3 +241,17 @@ TEST_F(DropdownBehaviourTest, AListThatWouldLeaveTheCanvasBottomOpensUpwards)
 }
 
 } // namespace
+
+// A pointer over an item selects it through the current event system; with none current, nothing.
+TEST_F(DropdownBehaviourTest, APointerOverAnItemSelectsItUnlessNoEventSystemIsCurrent)
+{
+    Click();
+    ASSERT_TRUE(UIExists(m_Dropdown->m_Dropdown));
+    DropdownItem_OnPointerEnter(ItemAt(2), nullptr);
+    EXPECT_TRUE(EventSystem_get_currentSelectedGameObject(m_System) == UIGameObjectOf(ItemAt(2)));
+
+    Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(m_System), false);
+    ASSERT_EQ(nullptr, EventSystem_get_current());
+    DropdownItem_OnPointerEnter(ItemAt(0), nullptr);
+    EXPECT_TRUE(EventSystem_get_currentSelectedGameObject(m_System) == UIGameObjectOf(ItemAt(2)));
+}
