@@ -145,6 +145,16 @@ TEST_F(GameBootLevelTest, TheRunScriptReplaysTheNamedSolutions)
     EXPECT_EQ(1u, CountOf(missing.output, "== 0 of 0 levels cleared")) << missing.output;
 }
 
+// scripts/run game --level N --touches replays a solution as it was made, on seed 1's draws: level 20
+// deals its pointed items at random, so on another seed the same taps miss.
+TEST_F(GameBootLevelTest, TheRunScriptReplaysALevelsSolutionOnItsSeed)
+{
+    const std::string solution = SolutionPath(20, ".touches");
+    const PlaythroughRun::Result played = RunScript("game --level 20 --touches '" + solution + "'");
+    ASSERT_EQ(0, played.exitCode) << played.output;
+    EXPECT_EQ(1u, CountOf(played.output, "LevelSceneController: level 20 cleared at frame [0-9]+")) << played.output;
+}
+
 // Every shipped solution through scripts/run: each level clears, at its stored frame's pixels where
 // the Mesa version is the stored one. Some 36,000 software-rendered frames: slow.
 TEST_F(GameBootLevelSlow, TheRunScriptReplaysEverySolution)
