@@ -245,8 +245,8 @@ TEST(GameContentValidatorTest, WhatTheBundleCommandRefusesFailsItWithTheSameMess
          "name in TapCountLevel\n"},
         {"an image the tool cannot draw", "Level7", "Generated/Images/square.png", "Generated/Images/nosuch.png",
          "error: Generated/Images/nosuch.png: the tool draws no image of that name\n"},
-        {"a material over a texture the scene lacks", "Level21", "{\"texture\": \"SplashDot\"}",
-         "{\"texture\": \"SplashDots\"}",
+        {"a material over a texture the scene lacks", "Level21", "\"texture\": \"SplashDot\"",
+         "\"texture\": \"SplashDots\"",
          "error: Scenes/Level21.json:$.materials[0].textures._MainTex.texture: no texture 'SplashDots' in the scene\n"},
     };
     for (const auto& row : kCases)
