@@ -71,10 +71,14 @@ void WanderingTarget_Hide(Game_WanderingTarget* self)
 {
     self->inside = false;
     SetActive(GameObjectOf(self), false);
-    Need(self->follow);
-    if (self->mode == 2)
-        SetEnabled(&self->follow->base.base, false);
-    SmoothFollow_set_smoothTime(self->follow, self->baseSpeed);
+    // A creature never shown has not started: its follower still has its own speed, so only its place
+    // is reset (a reset of the catches hides every creature, shown or not).
+    if (self->follow != nullptr)
+    {
+        if (self->mode == 2)
+            SetEnabled(&self->follow->base.base, false);
+        SmoothFollow_set_smoothTime(self->follow, self->baseSpeed);
+    }
     Transform_set_position(Own(self), VuruzEngine_Vector3{self->home.x, self->home.y, 0.0f});
 }
 
