@@ -14,7 +14,7 @@ struct Quaternionf;
 struct ColorRGBAf;
 struct ColorRGBA32;
 struct Rectf;
-struct Matrix4x4f;
+class Matrix4x4f;
 struct RectOffset;
 struct AABB;
 class Gradient;

@@ -10,7 +10,7 @@ class RenderingCommandBuffer;
 class RenderTexture;
 class Shader;
 class Texture;
-struct SharedMaterialData;
+class SharedMaterialData;
 
 // What one run resolved from the buffer's side lists; lives for one ExecuteCommandBuffer call.
 struct CommandBufferState

@@ -33,7 +33,6 @@ namespace
 {
 constexpr uint64_t kDefaultSortingEntry = 0xFFFFF00080008000ull;
 constexpr int32_t kMaskMaterialHideFlags = 61;
-constexpr uint32_t kNoGroupBits = kNoSortingGroup << 12;
 
 DeviceStencilState* s_IncrementState = nullptr;
 DeviceStencilState* s_DecrementState = nullptr;

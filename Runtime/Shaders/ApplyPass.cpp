@@ -41,7 +41,6 @@ const int kMaxVariantFailures = 10;
 const int32_t kCombinedGLSLProgram = 6;
 
 const float kZeroValues[16] = {};
-const ShaderTextureValue kNoTexture = {0, 0, {0, 0, 0}, -1};
 
 GrabPassServices s_GrabServices = {nullptr, nullptr, nullptr, nullptr, nullptr};
 

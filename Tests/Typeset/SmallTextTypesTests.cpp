@@ -159,7 +159,7 @@ TEST(LegacyAlignmentTest, IndicesBecomeRowAndColumnFlags)
 
 TEST_F(SmallTextTypesTest, GradientConstructorsSetFourCornersAndWhiteByDefault)
 {
-    auto make = [this] {
+    auto make = [] {
         auto* gradient =
             reinterpret_cast<Typeset_TYP_ColorGradient*>(scripting_object_new(VO2ROD_CLASS(Typeset_TYP_ColorGradient)));
         return gradient;

@@ -4,7 +4,7 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Utilities/Hash128.h"
 
-class RadiosityData;
+struct RadiosityData;
 class Texture2D;
 namespace Enlighten
 {

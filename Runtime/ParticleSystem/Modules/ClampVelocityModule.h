@@ -6,7 +6,7 @@
 
 class ParticleStorage;
 class ParticleSystemReadOnlyState;
-struct ParticleSystemState;
+class ParticleSystemState;
 
 // Speed limit and drag over each particle's lifetime.
 class ClampVelocityModule : public ParticleSystemModule

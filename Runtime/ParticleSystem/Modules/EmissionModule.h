@@ -4,7 +4,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemEmissionData.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-class Vector3f;
+struct Vector3f;
 struct ParticleSystemEmissionState;
 
 // How many particles the system emits. The counts draw from the accumulator's generator and

@@ -8,7 +8,7 @@
 class Matrix4x4f;
 class ParticleStorage;
 class ParticleSystemReadOnlyState;
-struct ParticleSystemState;
+class ParticleSystemState;
 
 // Force over each particle's lifetime, in the system's space or the world's.
 class ForceModule : public ParticleSystemModule

@@ -8,7 +8,7 @@
 
 class ParticleStorage;
 class ParticleSystemReadOnlyState;
-struct ParticleSystemState;
+class ParticleSystemState;
 
 enum InheritVelocityMode : int32_t
 {

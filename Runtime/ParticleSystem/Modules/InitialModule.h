@@ -10,7 +10,7 @@
 class Matrix4x4f;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
-class Vector3f;
+struct Vector3f;
 class ParticleStorage;
 struct ParticleInheritedBlock;
 struct ParticleSystemEmissionBatch;

@@ -10,7 +10,7 @@ class Matrix3x3f;
 class Matrix4x4f;
 class ParticleStorage;
 class ParticleSystemReadOnlyState;
-struct ParticleSystemState;
+class ParticleSystemState;
 
 // Velocity, orbital motion and speed factor over each particle's lifetime. All per-frame motion goes
 // into the animated velocity, which the core integrates times the speed modifier.
