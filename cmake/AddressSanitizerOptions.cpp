@@ -8,5 +8,14 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
     // header is read as its bounds, and the leak check dies scanning them (Mesa's llvmpipe loads
     // libLLVM, which has such a block). Without the interception the blocks are heap blocks like any
     // other, which the leak check reaches through the thread's block vector.
-    return "intercept_tls_get_addr=0";
+    // The suppressed leaks below are not listed at exit: tools that check a program's standard error
+    // would read the list as output.
+    return "intercept_tls_get_addr=0:print_suppressions=0";
+}
+
+// Leaks of the libraries we call, not ours to mend: fontconfig loses a block of its own while it parses
+// the system's configuration files in FcInit (seen from the label checks' font look-up).
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
 }
