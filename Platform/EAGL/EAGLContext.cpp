@@ -5,7 +5,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
+#include <cstdlib>
 #include <mutex>
+#include <set>
 
 namespace
 {
@@ -13,6 +15,42 @@ EGLDisplay s_Display = EGL_NO_DISPLAY;
 EGLConfig s_Config = nullptr;
 std::once_flag s_DisplayOnce;
 thread_local EAGLContext* t_Current = nullptr;
+
+// The contexts alive, destroyed at exit when their owners never delete them: a context still alive at
+// exit holds the textures its last frames drew with, which a leak check then reports as lost.
+std::mutex s_LiveMutex;
+std::set<void*>* s_Live = nullptr;
+
+void DestroyLiveContexts()
+{
+    std::lock_guard<std::mutex> lock(s_LiveMutex);
+    if (s_Live == nullptr)
+        return;
+    eglMakeCurrent(s_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    t_Current = nullptr;
+    for (void* context : *s_Live)
+        eglDestroyContext(s_Display, static_cast<EGLContext>(context));
+    // Left allocated: a context deleted by a later static destructor finds it empty.
+    s_Live->clear();
+}
+
+void AddLiveContext(void* context)
+{
+    std::lock_guard<std::mutex> lock(s_LiveMutex);
+    if (s_Live == nullptr)
+    {
+        s_Live = new std::set<void*>();
+        std::atexit(DestroyLiveContexts);
+    }
+    s_Live->insert(context);
+}
+
+// False when the context was already destroyed at exit.
+bool RemoveLiveContext(void* context)
+{
+    std::lock_guard<std::mutex> lock(s_LiveMutex);
+    return s_Live != nullptr && s_Live->erase(context) == 1;
+}
 
 void OpenDisplay()
 {
@@ -47,6 +85,7 @@ EAGLContext* EAGLContext::Create(RenderingAPI api, EAGLContext* shareContext)
     EGLContext context = eglCreateContext(s_Display, s_Config, share, contextAttributes);
     if (context == EGL_NO_CONTEXT)
         return nullptr;
+    AddLiveContext(context);
     return new EAGLContext(api, context);
 }
 
@@ -54,7 +93,8 @@ EAGLContext::~EAGLContext()
 {
     if (t_Current == this)
         SetCurrentContext(nullptr);
-    eglDestroyContext(s_Display, static_cast<EGLContext>(m_Context));
+    if (RemoveLiveContext(m_Context))
+        eglDestroyContext(s_Display, static_cast<EGLContext>(m_Context));
 }
 
 bool EAGLContext::SetCurrentContext(EAGLContext* context)
