@@ -11,26 +11,7 @@
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ProcessorCount.h"
-
-// Spins until the condition holds; the deadline only keeps a broken test from hanging.
-template <typename Condition> bool WaitUntil(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-// For checks that something has NOT happened: gives other threads a fair chance to run.
-inline void YieldABit()
-{
-    for (int i = 0; i < 20000; ++i)
-        std::this_thread::yield();
-}
+#include "Tests/Runtime/Threads/ThreadTestUtilities.h"
 
 struct TaskInfo
 {
