@@ -378,6 +378,8 @@ Object* CameraStackState::GetBuiltinTemporary(int32_t type, int32_t width, int32
     desc.colorFormat = colorFormat;
     desc.depthFormat = depthFormat;
     desc.dimension = 2;
+    // As the pool's own requests: the depth-compare state is left alone.
+    desc.shadowSamplingMode = 2;
     desc.readWrite = readWrite;
     desc.flags = flags | (UsesDynamicScaling() ? 0x40u : 0u);
     Object* texture = s_Services.getTemporary != nullptr ? s_Services.getTemporary(desc) : nullptr;

@@ -42,8 +42,10 @@ bool IsHDRFormat(int32_t format)
 {
     return format == kFormatHalf;
 }
-Object* TakeTemporary(const CameraStackTextureDesc&)
+CameraStackTextureDesc s_LastRequest;
+Object* TakeTemporary(const CameraStackTextureDesc& request)
 {
+    s_LastRequest = request;
     if (s_Pool.empty())
         return nullptr;
     Object* texture = s_Pool.back();
@@ -189,6 +191,9 @@ TEST_F(CameraStackTest, BuiltinTemporariesArePooledPerStack)
     state.SetCurrentCamera(&camera);
     EXPECT_EQ(nullptr, state.FindBuiltinTemporary(10));
     EXPECT_EQ(&gbuffer, state.GetBuiltinTemporary(10, 64, 64, 2, 0, 0, 0, 1));
+    // A G-buffer or depth target leaves the depth-compare state alone: with compare on, a shader's plain
+    // read of the depth gives 0.
+    EXPECT_EQ(2, s_LastRequest.shadowSamplingMode);
     // Other sizes do not matter once it exists.
     EXPECT_EQ(&gbuffer, state.GetBuiltinTemporary(10, 128, 16, 0, 3, 0, 0, 1));
     EXPECT_EQ(&gbuffer, state.FindBuiltinTemporary(10));
