@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
-#include "Runtime/Graphics/Image/ImageBuffer.h"
-#include "Tests/Classes/PlayerRunFixture.h"
-#include "Tests/Fixtures/Graphics/PngFileDecoding.h"
-#include "Tests/Runtime/Utilities/TestFiles.h"
+#include "Tests/Classes/DeferredFrameRunFixture.h"
 
 // The player on a bundle whose deferred camera, 12 units up, looks straight down at a white floor lit by
 // one point or spot light alone: no sun, black ambient. The light pass draws such a light as a volume
@@ -51,7 +49,7 @@ void PrintTo(const LightVolumeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class DeferredLightVolumeRunTest : public PlayerRunFixture, public ::testing::WithParamInterface<LightVolumeCase>
+class DeferredLightVolumeRunTest : public DeferredFrameRunFixture, public ::testing::WithParamInterface<LightVolumeCase>
 {
 };
 
@@ -77,18 +75,11 @@ TEST_P(DeferredLightVolumeRunTest, TheFloorIsLitUnderTheLightAndDarkBeyondIt)
       {"name": "Floor", "components": [{"meshFilter": {"mesh": "Floor"}}, {"meshRenderer": {"material": "Matte"}}]}
     ]}]
 })";
-    const std::string source = m_Folder / "source.json";
-    ASSERT_TRUE(WriteTestFile(source, description));
-    WriteBundle(source, "\"name\": \"Lamp\"", "\"name\": \"Lamp\", " + std::string(c.light));
-    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3 --presented 3 shown.png");
-    ASSERT_EQ(0, run.exitCode) << run.output;
-    EXPECT_EQ(0, CountOf(run.output, "could not be loaded from the resource file")) << run.output;
-    EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
     ImageBuffer image;
-    DecodePngFile(m_Folder / "shown.png", image);
-    ASSERT_TRUE(image.IsValid()) << run.output;
-    ASSERT_EQ(1125, image.GetWidth());
-    ASSERT_EQ(2436, image.GetHeight());
+    RenderFrame(description, "\"name\": \"Lamp\"", "\"name\": \"Lamp\", " + std::string(c.light), image);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(0, CountOf(m_Run.output, "could not be loaded from the resource file")) << m_Run.output;
     // Rows are stored bottom first.
     const uint8_t* lit = image.GetRowPtr(image.GetHeight() - 1 - c.litRow) + 562 * 4;
     const uint8_t* dark = image.GetRowPtr(image.GetHeight() - 1 - c.darkRow) + 562 * 4;
