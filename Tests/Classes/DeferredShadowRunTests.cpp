@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "Runtime/Graphics/Image/ImageBuffer.h"
-#include "Tests/Classes/PlayerRunFixture.h"
-#include "Tests/Fixtures/Graphics/PngFileDecoding.h"
-#include "Tests/Runtime/Utilities/TestFiles.h"
+#include "Tests/Classes/DeferredFrameRunFixture.h"
 
 // The player on a bundle whose deferred camera looks straight down at a white floor, under a sun that
 // falls at 60 degrees past a white plate floating 3 units up. The floor's pixels in the plate's shadow
 // and beside it, read back from the presented frame, with the sun's shadows on and off.
 namespace
 {
-class DeferredShadowRunTest : public PlayerRunFixture
+class DeferredShadowRunTest : public DeferredFrameRunFixture
 {
 protected:
     // RGBA of the presented frame in the shadow's place and beside it.
@@ -49,18 +46,10 @@ protected:
        "components": [{"meshFilter": {"mesh": "Plate"}}, {"meshRenderer": {"material": "Matte"}}]}
     ]}]
 })";
-        const std::string source = m_Folder / "source.json";
-        ASSERT_TRUE(WriteTestFile(source, description));
-        WriteBundle(source, "\"shadows\": 1", "\"shadows\": " + std::to_string(shadows));
-        const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3 --presented 3 shown.png");
-        ASSERT_EQ(0, run.exitCode) << run.output;
-        EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
-        EXPECT_EQ(0, CountOf(run.output, "Unable to blit")) << run.output;
         ImageBuffer image;
-        DecodePngFile(m_Folder / "shown.png", image);
-        ASSERT_TRUE(image.IsValid()) << run.output;
-        ASSERT_EQ(1125, image.GetWidth());
-        ASSERT_EQ(2436, image.GetHeight());
+        RenderFrame(description, "\"shadows\": 1", "\"shadows\": " + std::to_string(shadows), image);
+        if (HasFatalFailure())
+            return;
         // The shadow lands 0.7 to 2.7 units past the plate along the sun's way, which the camera shows
         // above the plate, around row 850 from the top; x 100 is well outside it. Rows are stored
         // bottom first.

@@ -104,6 +104,7 @@
 #include "Tools/DataTool/Lighting/GIDataFileWriter.h"
 #include "Tools/DataTool/Lighting/SceneLightingWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
+#include "Tools/DataTool/Meshes/LightVolumeMeshes.h"
 #include "Tools/DataTool/Physics/PhysicsManagerWriter.h"
 #include "Tools/DataTool/Physics2D/Physics2DSettingsWriter.h"
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
@@ -2642,6 +2643,9 @@ void WriteBuiltinResources(const BundleDescription& description, const fs::path&
     const BundleBuiltinResources& resources = *description.builtinResources;
     SerializedFileWriter writer;
     std::string error;
+    // The deferred light pass asks for its volumes whatever else the bundle's engine draws.
+    if (!AddBuiltinLightVolumeMeshes(writer, &error))
+        throw BundleError(error);
     if (resources.shaderProgramType.has_value())
     {
         BuiltinShaderResources shaders;
