@@ -23,29 +23,32 @@ struct ElementSlotMemo
     Line lines[8];
 };
 
-ElementSlotMemo::Line& MemoLine(ScriptingObject* element, uint32_t generation)
+// The element's class's line while a gathering scope is open, else null.
+ElementSlotMemo::Line* MemoLine(ScriptingObject* element)
 {
+    const uint32_t generation = UIComponentLookup_GatheringGeneration();
+    if (generation == 0 || element == nullptr)
+        return nullptr;
     static ElementSlotMemo s_Memo{};
     ScriptingClass* klass = scripting_object_get_class(element);
     ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
     if (line.klass != klass || line.generation != generation)
         line = ElementSlotMemo::Line{klass, generation, {}};
-    return line;
+    return &line;
 }
 
-void* ResolvedSlot(ScriptingObject* element, ElementSlotMemo::Line& line, uint32_t slot)
+void* ResolvedSlot(ScriptingObject* element, ElementSlotMemo::Line* line, uint32_t slot)
 {
-    if (line.slots[slot] == nullptr)
-        line.slots[slot] = ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
-    return line.slots[slot];
+    if (line == nullptr)
+        return ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
+    if (line->slots[slot] == nullptr)
+        line->slots[slot] = ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
+    return line->slots[slot];
 }
 
 void* ElementSlot(ScriptingObject* element, uint32_t slot)
 {
-    const uint32_t generation = UIComponentLookup_GatheringGeneration();
-    if (generation == 0 || element == nullptr)
-        return ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
-    return ResolvedSlot(element, MemoLine(element, generation), slot);
+    return ResolvedSlot(element, MemoLine(element), slot);
 }
 
 void* ControllerSlot(ScriptingObject* controller, uint32_t slot)
@@ -68,14 +71,7 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_
 {
     const uint32_t first = axis == 0 ? kLayoutMinWidth : kLayoutMinHeight;
     typedef float (*Size)(ScriptingObject*);
-    const uint32_t generation = UIComponentLookup_GatheringGeneration();
-    if (generation == 0 || element == nullptr)
-        return LayoutElementAxisCalls{
-            reinterpret_cast<int32_t (*)(ScriptingObject*)>(ElementSlot(element, kLayoutPriority)),
-            reinterpret_cast<Size>(ElementSlot(element, first)),
-            reinterpret_cast<Size>(ElementSlot(element, first + 1)),
-            reinterpret_cast<Size>(ElementSlot(element, first + 2))};
-    ElementSlotMemo::Line& line = MemoLine(element, generation);
+    ElementSlotMemo::Line* line = MemoLine(element);
     return LayoutElementAxisCalls{
         reinterpret_cast<int32_t (*)(ScriptingObject*)>(ResolvedSlot(element, line, kLayoutPriority)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first)),

@@ -52,7 +52,9 @@ public:
     void End()
     {
         assert(m_Depth > 0);
-        --m_Depth;
+        // After a change the kept components are let go at once, not at the next scope.
+        if (--m_Depth == 0 && (m_Stale || GetComponentListChangeCount() != m_Changes))
+            Reset();
     }
 
     UIComponentGathering Gather(VuruzEngine_Component* component, ScriptingClass* klass)
@@ -260,10 +262,13 @@ private:
     bool m_Stale = false;
 };
 
+// Made before main and never destroyed: every size query reaches it, and a function-local static
+// would test its guard each time; a thread still in a layout at exit finds it whole.
+Gatherings& s_Gatherings = *new Gatherings();
+
 Gatherings& TheGatherings()
 {
-    static Gatherings* const s_Gatherings = new Gatherings();
-    return *s_Gatherings;
+    return s_Gatherings;
 }
 
 bool IsBehaviourClass(ScriptingClass* klass)
