@@ -3,6 +3,7 @@
 #include <atomic>
 #include "Runtime/BaseClasses/BulkObjectRegistration.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "Runtime/BaseClasses/InstanceIDMapChanges.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -124,6 +125,7 @@ int64_t Object::GetRuntimeMemorySize() const
 
 void Object::SetCachedScriptingObject(ScriptingObjectPtr object)
 {
+    NoteComponentListChange();
     if (object != nullptr)
     {
         m_CachedScriptingObject.AcquireStrong(object);

@@ -2,6 +2,7 @@
 #include <type_traits>
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -294,18 +295,21 @@ Component* GameObject::GetTransformPtr() const
 
 void GameObject::AddComponentAtEnd(Component& component)
 {
+    NoteComponentListChange();
     m_Component.push_back(ComponentPair::FromComponent(&component));
     FinishAddingComponent(component);
 }
 
 void GameObject::AddComponentAtFront(Component& component)
 {
+    NoteComponentListChange();
     m_Component.insert(m_Component.begin(), ComponentPair::FromComponent(&component));
     FinishAddingComponent(component);
 }
 
 void GameObject::AppendComponentPair(Component& component)
 {
+    NoteComponentListChange();
     m_Component.push_back(ComponentPair::FromComponent(&component));
     component.SetGameObjectInternal(this);
 }
@@ -320,6 +324,7 @@ void GameObject::FinishAddingComponent(Component& component)
 
 void GameObject::RemoveComponentAtIndex(size_t index)
 {
+    NoteComponentListChange();
     Component* component = m_Component[index].component;
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
@@ -333,6 +338,7 @@ void GameObject::RemoveComponentAtIndex(size_t index)
 
 void GameObject::MoveComponentToFront(size_t index)
 {
+    NoteComponentListChange();
     const ComponentPair pair = m_Component[index];
     m_Component.erase(m_Component.begin() + index);
     m_Component.insert(m_Component.begin(), pair);
@@ -350,6 +356,7 @@ void GameObject::ReplaceTransform(Component& newTransform)
     if (hooks.replaceTransform != nullptr)
         hooks.replaceTransform(oldTransform, &newTransform);
     m_Component[0] = ComponentPair::FromComponent(&newTransform);
+    NoteComponentListChange();
     oldTransform->SetGameObjectInternal(nullptr);
     FinishAddingComponent(newTransform);
     DeleteObject(oldTransform);
@@ -479,6 +486,7 @@ void GameObject::ReportReferences(ObjectReferenceCollector& collector) const
 
 void GameObject::CheckConsistency()
 {
+    NoteComponentListChange();
     const int32_t instanceID = GetInstanceID();
 
     for (size_t i = 0; i < m_Component.size(); ++i)
@@ -557,6 +565,7 @@ void GameObject::CheckConsistency()
 
 bool GameObject::RepairTransforms()
 {
+    NoteComponentListChange();
     Component* kept = nullptr;
     size_t keptIndex = 0;
     bool mergedDifferentClasses = false;
@@ -742,6 +751,8 @@ struct StoredClassComponentPair
 
 template <class TransferFunction> void GameObject::TransferComponents(TransferFunction& transfer)
 {
+    // A read may replace the list; a write is counted too rather than told apart.
+    NoteComponentListChange();
     if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
     {
         // Old data is read even by copies that skip object links: it holds nothing else to go by.

@@ -23,19 +23,32 @@ struct ElementSlotMemo
     Line lines[8];
 };
 
-void* ElementSlot(ScriptingObject* element, uint32_t slot)
+// The element's class's line while a gathering scope is open, else null.
+ElementSlotMemo::Line* MemoLine(ScriptingObject* element)
 {
     const uint32_t generation = UIComponentLookup_GatheringGeneration();
     if (generation == 0 || element == nullptr)
-        return ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
+        return nullptr;
     static ElementSlotMemo s_Memo{};
     ScriptingClass* klass = scripting_object_get_class(element);
     ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
     if (line.klass != klass || line.generation != generation)
         line = ElementSlotMemo::Line{klass, generation, {}};
-    if (line.slots[slot] == nullptr)
-        line.slots[slot] = ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
-    return line.slots[slot];
+    return &line;
+}
+
+void* ResolvedSlot(ScriptingObject* element, ElementSlotMemo::Line* line, uint32_t slot)
+{
+    if (line == nullptr)
+        return ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
+    if (line->slots[slot] == nullptr)
+        line->slots[slot] = ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
+    return line->slots[slot];
+}
+
+void* ElementSlot(ScriptingObject* element, uint32_t slot)
+{
+    return ResolvedSlot(element, MemoLine(element), slot);
 }
 
 void* ControllerSlot(ScriptingObject* controller, uint32_t slot)
@@ -52,6 +65,18 @@ void ILayoutElement_Calculate(ScriptingObject* element, LayoutElementSlot slot)
 float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot)
 {
     return reinterpret_cast<float (*)(ScriptingObject*)>(ElementSlot(element, slot))(element);
+}
+
+LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_t axis)
+{
+    const uint32_t first = axis == 0 ? kLayoutMinWidth : kLayoutMinHeight;
+    typedef float (*Size)(ScriptingObject*);
+    ElementSlotMemo::Line* line = MemoLine(element);
+    return LayoutElementAxisCalls{
+        reinterpret_cast<int32_t (*)(ScriptingObject*)>(ResolvedSlot(element, line, kLayoutPriority)),
+        reinterpret_cast<Size>(ResolvedSlot(element, line, first)),
+        reinterpret_cast<Size>(ResolvedSlot(element, line, first + 1)),
+        reinterpret_cast<Size>(ResolvedSlot(element, line, first + 2))};
 }
 
 int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element)

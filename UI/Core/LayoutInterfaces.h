@@ -31,5 +31,15 @@ void ILayoutElement_Calculate(ScriptingObject* element, LayoutElementSlot slot);
 // One of the six size slots.
 float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot);
 int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element);
+// An element's priority and its min, preferred and flexible sizes of an axis (0 horizontal, any
+// other vertical), resolved together: a layout group asks every child all four.
+struct LayoutElementAxisCalls
+{
+    int32_t (*priority)(ScriptingObject* element);
+    float (*min)(ScriptingObject* element);
+    float (*preferred)(ScriptingObject* element);
+    float (*flexible)(ScriptingObject* element);
+};
+LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_t axis);
 void ILayoutController_SetLayoutHorizontal(ScriptingObject* controller);
 void ILayoutController_SetLayoutVertical(ScriptingObject* controller);

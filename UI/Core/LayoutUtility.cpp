@@ -17,9 +17,18 @@ struct PropertyWinner
 
     void Offer(ScriptingObject* element, int32_t elementPriority)
     {
-        if (elementPriority < priority)
-            return;
-        const float size = ILayoutElement_Size(element, slot);
+        if (elementPriority >= priority)
+            Take(element, elementPriority, ILayoutElement_Size(element, slot));
+    }
+
+    void Offer(ScriptingObject* element, int32_t elementPriority, float (*sizeOf)(ScriptingObject*))
+    {
+        if (elementPriority >= priority)
+            Take(element, elementPriority, sizeOf(element));
+    }
+
+    void Take(ScriptingObject* element, int32_t elementPriority, float size)
+    {
         if (size < 0.0f)
             return;
         if (elementPriority > priority)
@@ -74,10 +83,11 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
         ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
         if (!UIComponentLookup_IsActiveOrNotBehaviour(element))
             continue;
-        const int32_t priority = ILayoutElement_get_layoutPriority(element);
-        min.Offer(element, priority);
-        preferred.Offer(element, priority);
-        flexible.Offer(element, priority);
+        const LayoutElementAxisCalls calls = ILayoutElement_AxisCalls(element, axis);
+        const int32_t priority = calls.priority(element);
+        min.Offer(element, priority, calls.min);
+        preferred.Offer(element, priority, calls.preferred);
+        flexible.Offer(element, priority, calls.flexible);
     }
     return LayoutSizes{min.value, std::max(min.value, preferred.value), flexible.value};
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
@@ -23,49 +24,57 @@ void LookUpOnSameObject(VuruzEngine_Component* component, ScriptingClass* klass,
                                results);
 }
 
-// The open scopes' answers. The store, a managed list the collector sees through a strong handle,
-// holds per gathering the asking component (so that its address cannot be reused while it is a key)
-// and then the components found. The gatherings are kept in the order they were made, and an
+// The scopes' answers. The store, a managed list the collector sees through a strong handle, holds
+// per gathering the asking component (so that its address cannot be reused while it is a key) and
+// then the components found. The gatherings are kept in the order they were made, and an
 // open-addressing table maps (component, class) to them. A layout pass asks its rects in the same
 // order again and again, so each gathering also links the next one made for its class: most
-// look-ups are the successor of the class's previous one and need no hashing. Closing the
-// outermost scope empties the store and the gatherings and ages every table slot at once. An
-// interface's gathering is taken from the object's gathering of all its components.
+// look-ups are the successor of the class's previous one and need no hashing. An interface's
+// gathering is taken from the object's gathering of all its components.
+// The answers outlive their scope for as long as no object's components change: a layout rebuild
+// asks the same rects the same questions frame after frame. The first scope that opens after a
+// change starts afresh; a change seen while a scope is open leaves that scope its own answers but
+// no older ones.
 class Gatherings
 {
 public:
-    void Begin() { ++m_Depth; }
+    void Begin()
+    {
+        if (m_Depth++ > 0)
+            return;
+        if (++m_Generation == 0)
+            m_Generation = 1;
+        if (m_Stale || GetComponentListChangeCount() != m_Changes || m_Entries.size() > kMostEntries)
+            Reset();
+        m_ScopeFirst = static_cast<int32_t>(m_Entries.size());
+    }
 
     void End()
     {
         assert(m_Depth > 0);
-        if (--m_Depth > 0)
-            return;
-        if (m_Store != nullptr)
-            List_Clear(m_Store);
-        m_Entries.clear();
-        m_Last = -1;
-        for (ClassTrack& track : m_Classes)
-            track = ClassTrack{};
-        if (++m_Generation == 0)
-        {
-            // Wrapped: the free mark comes round again, so start from a clean table.
-            m_Table.clear();
-            m_Generation = 1;
-        }
+        // After a change the kept components are let go at once, not at the next scope.
+        if (--m_Depth == 0 && (m_Stale || GetComponentListChangeCount() != m_Changes))
+            Reset();
     }
 
     UIComponentGathering Gather(VuruzEngine_Component* component, ScriptingClass* klass)
     {
         assert(m_Depth > 0);
+        const uint64_t changes = GetComponentListChangeCount();
+        if (changes != m_Changes)
+        {
+            m_Changes = changes;
+            m_ValidFrom = m_ScopeFirst;
+            m_Stale = true;
+        }
         // A rect's size queries come one after the other.
-        if (m_Last >= 0 && Matches(m_Entries[m_Last], component, klass))
+        if (m_Last >= m_ValidFrom && Matches(m_Entries[m_Last], component, klass))
             return Answer(m_Last);
         ClassTrack* track = Track(klass);
         if (track != nullptr && track->used >= 0)
         {
             const int32_t next = m_Entries[track->used].next;
-            if (next >= 0 && m_Entries[next].component == component)
+            if (next >= m_ValidFrom && m_Entries[next].component == component)
                 return Use(track, next);
         }
         if (m_Store == nullptr)
@@ -74,7 +83,7 @@ public:
             Grow();
         {
             const Slot& found = Find(m_Table, component, klass);
-            if (found.generation == m_Generation)
+            if (found.age == m_TableAge && found.entry >= m_ValidFrom)
                 return Use(track, found.entry);
         }
         int32_t first = 0;
@@ -109,7 +118,7 @@ public:
         }
         const int32_t made = static_cast<int32_t>(m_Entries.size());
         m_Entries.push_back(Entry{component, klass, first, count, -1});
-        Find(m_Table, component, klass) = Slot{m_Generation, made};
+        Find(m_Table, component, klass) = Slot{m_TableAge, made};
         if (track != nullptr)
         {
             if (track->made >= 0)
@@ -124,6 +133,9 @@ public:
     uint32_t Generation() const { return m_Depth > 0 ? m_Generation : 0; }
 
 private:
+    // Past this many the next scope starts afresh, so that objects no longer asked about are let go.
+    static constexpr size_t kMostEntries = 1 << 18;
+
     struct Entry
     {
         const void* component;
@@ -136,7 +148,7 @@ private:
 
     struct Slot
     {
-        uint32_t generation;
+        uint32_t age;
         int32_t entry;
     };
 
@@ -147,6 +159,25 @@ private:
         int32_t made = -1;
         int32_t used = -1;
     };
+
+    void Reset()
+    {
+        if (m_Store != nullptr)
+            List_Clear(m_Store);
+        m_Entries.clear();
+        m_Last = -1;
+        for (ClassTrack& track : m_Classes)
+            track = ClassTrack{};
+        if (++m_TableAge == 0)
+        {
+            // Wrapped: the free mark comes round again, so start from a clean table.
+            m_Table.clear();
+            m_TableAge = 1;
+        }
+        m_ValidFrom = 0;
+        m_Stale = false;
+        m_Changes = GetComponentListChangeCount();
+    }
 
     static bool Matches(const Entry& entry, const void* component, const ScriptingClass* klass)
     {
@@ -189,17 +220,18 @@ private:
             reinterpret_cast<uintptr_t>(component) ^ (reinterpret_cast<uintptr_t>(klass) * 0x9E3779B97F4A7C15ull);
         hash *= 0xFF51AFD7ED558CCDull;
         size_t at = static_cast<size_t>(hash ^ (hash >> 33)) & mask;
-        while (table[at].generation == m_Generation && !Matches(m_Entries[table[at].entry], component, klass))
+        while (table[at].age == m_TableAge && !Matches(m_Entries[table[at].entry], component, klass))
             at = (at + 1) & mask;
         return table[at];
     }
 
     void Grow()
     {
-        // Generation 0 marks the fresh slots as free; the gatherings of this generation are rehashed.
+        // Age 0 marks the fresh slots as free; the kept gatherings are rehashed, a later one of a
+        // key taking the slot of an earlier one.
         std::vector<Slot> grown(m_Table.empty() ? 64 : 2 * m_Table.size(), Slot{0, 0});
         for (size_t i = 0; i < m_Entries.size(); ++i)
-            Find(grown, m_Entries[i].component, m_Entries[i].klass) = Slot{m_Generation, static_cast<int32_t>(i)};
+            Find(grown, m_Entries[i].component, m_Entries[i].klass) = Slot{m_TableAge, static_cast<int32_t>(i)};
         m_Table.swap(grown);
     }
 
@@ -212,19 +244,31 @@ private:
     }
 
     int m_Depth = 0;
-    uint32_t m_Generation = 1;
+    // Names the outermost scope.
+    uint32_t m_Generation = 0;
+    // Marks the table's slots that belong to the kept gatherings.
+    uint32_t m_TableAge = 1;
     std::vector<Slot> m_Table;
     std::vector<Entry> m_Entries;
     int32_t m_Last = -1;
     ClassTrack m_Classes[8];
     ManagedList<ScriptingObject*>* m_Store = nullptr;
     ManagedList<ScriptingObject*>* m_Scratch = nullptr;
+    // The change count the kept gatherings were made under; the gatherings below m_ValidFrom are
+    // not answered from, and m_Stale makes the next scope start afresh.
+    uint64_t m_Changes = 0;
+    int32_t m_ValidFrom = 0;
+    int32_t m_ScopeFirst = 0;
+    bool m_Stale = false;
 };
+
+// Made before main and never destroyed: every size query reaches it, and a function-local static
+// would test its guard each time; a thread still in a layout at exit finds it whole.
+Gatherings& s_Gatherings = *new Gatherings();
 
 Gatherings& TheGatherings()
 {
-    static Gatherings* const s_Gatherings = new Gatherings();
-    return *s_Gatherings;
+    return s_Gatherings;
 }
 
 bool IsBehaviourClass(ScriptingClass* klass)

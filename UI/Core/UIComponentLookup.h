@@ -10,9 +10,10 @@ void UIComponentLookup_OnObject(VuruzEngine_GameObject* gameObject, ScriptingCla
 void UIComponentLookup_OnSameObject(VuruzEngine_Component* component, ScriptingClass* klass,
                                     ManagedList<ScriptingObject*>* results);
 // While a gathering scope is open, a look-up on a component's object by a class is made once and
-// its answer kept until the outermost scope closes: a layout rebuild asks every rect the same few
-// questions a dozen times. Within a scope the objects' components are taken as they were at the
-// first look-up. Scopes nest; main thread only.
+// its answer kept: a layout rebuild asks every rect the same few questions a dozen times, and again
+// at the next rebuild. Within a scope the objects' components are taken as they were at the first
+// look-up; a later scope answers from an earlier one's look-ups only while no object's components
+// have changed since (GetComponentListChangeCount). Scopes nest; main thread only.
 void UIComponentLookup_BeginGathering();
 void UIComponentLookup_EndGathering();
 // Keeps a scope open for its lifetime, also when a managed exception passes through.
@@ -24,7 +25,7 @@ struct UIComponentGatheringScope
     UIComponentGatheringScope& operator=(const UIComponentGatheringScope&) = delete;
 };
 // The look-up above from an open scope's gatherings: the components are
-// UIComponentLookup_GatheredItem(first + i) for i below count, valid until the scope closes.
+// UIComponentLookup_GatheredItem(first + i) for i below count, valid until the outermost scope closes.
 struct UIComponentGathering
 {
     int32_t first;

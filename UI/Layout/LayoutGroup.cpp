@@ -46,15 +46,16 @@ bool IgnoresLayout(ScriptingObject* ignorer)
 }
 
 // Active in the hierarchy and not left out by every one of its ignorers.
-bool TakesPart(VuruzEngine_RectTransform* child, ComponentList* ignorers)
+bool TakesPart(VuruzEngine_RectTransform* child)
 {
     if (!GameObject_get_activeInHierarchy(UIGameObjectOf(child)))
         return false;
-    UIComponentLookup_OnSameObject(AsComponent(child), VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer), ignorers);
-    if (List_get_Count(ignorers) == 0)
+    const UIComponentGathering ignorers =
+        UIComponentLookup_Gather(AsComponent(child), VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer));
+    if (ignorers.count == 0)
         return true;
-    for (int32_t i = 0; i < List_get_Count(ignorers); ++i)
-        if (!IgnoresLayout(List_get_Item(ignorers, i)))
+    for (int32_t i = 0; i < ignorers.count; ++i)
+        if (!IgnoresLayout(UIComponentLookup_GatheredItem(ignorers.first + i)))
             return true;
     return false;
 }
@@ -159,7 +160,8 @@ ManagedList<VuruzEngine_RectTransform*>* LayoutGroup_get_rectChildren(Group* sel
 void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
 {
     List_Clear(self->m_RectChildren);
-    ComponentList* ignorers = PooledList<ScriptingObject*>::Get();
+    // The children's ignorers come from the rebuild's gatherings; a call outside one gathers its own.
+    const UIComponentGatheringScope scope;
     VuruzEngine_Transform* transform = AsTransform(LayoutGroup_get_rectTransform(self));
     const int32_t count = Transform_get_childCount(transform);
     for (int32_t i = 0; i < count; ++i)
@@ -168,10 +170,9 @@ void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
         if (!IsRect(child))
             continue;
         auto* rect = reinterpret_cast<VuruzEngine_RectTransform*>(child);
-        if (TakesPart(rect, ignorers))
+        if (TakesPart(rect))
             List_Add(self->m_RectChildren, rect);
     }
-    PooledList<ScriptingObject*>::Release(ignorers);
     DrivenRectTracker_Clear(&self->m_Tracker);
 }
 

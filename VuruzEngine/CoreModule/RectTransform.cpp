@@ -1,4 +1,5 @@
 #include "VuruzEngine/CoreModule/RectTransform.h"
+#include <cstring>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -48,6 +49,12 @@ void UpdateDrivenPropertiesEvent(VuruzEngine_RectTransform_ReapplyDrivenProperti
         if (__atomic_compare_exchange_n(field, &current, AsCallback(next), false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
             return;
     }
+}
+
+bool SameBitsOnAxis(VuruzEngine_Vector2 vector, int32_t axis, float value)
+{
+    const float current = Vector2_get_Item(&vector, axis);
+    return std::memcmp(&current, &value, sizeof value) == 0;
 }
 
 VuruzEngine_Vector2 Vector2Of(float x, float y)
@@ -245,22 +252,37 @@ void RectTransform_PlaceAtParentEdge(VuruzEngine_RectTransform* self, int32_t ed
     const bool far = edge == kRectEdgeRight || edge == kRectEdgeTop;
     const float anchor = far ? 1.0f : 0.0f;
 
+    // A layout pass places every child again and again at the same spot: a value that is already
+    // there bit for bit is one the setter would compare equal and leave, so it is not sent.
     VuruzEngine_Vector2 anchorMin = RectTransform_get_anchorMin(self);
-    Vector2_set_Item(&anchorMin, axis, anchor);
-    RectTransform_set_anchorMin(self, anchorMin);
+    if (!SameBitsOnAxis(anchorMin, axis, anchor))
+    {
+        Vector2_set_Item(&anchorMin, axis, anchor);
+        RectTransform_set_anchorMin(self, anchorMin);
+    }
     VuruzEngine_Vector2 anchorMax = RectTransform_get_anchorMax(self);
-    Vector2_set_Item(&anchorMax, axis, anchor);
-    RectTransform_set_anchorMax(self, anchorMax);
+    if (!SameBitsOnAxis(anchorMax, axis, anchor))
+    {
+        Vector2_set_Item(&anchorMax, axis, anchor);
+        RectTransform_set_anchorMax(self, anchorMax);
+    }
 
     VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(self);
-    Vector2_set_Item(&sizeDelta, axis, size);
-    RectTransform_set_sizeDelta(self, sizeDelta);
+    if (!SameBitsOnAxis(sizeDelta, axis, size))
+    {
+        Vector2_set_Item(&sizeDelta, axis, size);
+        RectTransform_set_sizeDelta(self, sizeDelta);
+    }
 
     VuruzEngine_Vector2 anchored = RectTransform_get_anchoredPosition(self);
     VuruzEngine_Vector2 pivot = RectTransform_get_pivot(self);
     const float pivotOnAxis = Vector2_get_Item(&pivot, axis);
-    Vector2_set_Item(&anchored, axis, far ? -inset - (1.0f - pivotOnAxis) * size : inset + pivotOnAxis * size);
-    RectTransform_set_anchoredPosition(self, anchored);
+    const float position = far ? -inset - (1.0f - pivotOnAxis) * size : inset + pivotOnAxis * size;
+    if (!SameBitsOnAxis(anchored, axis, position))
+    {
+        Vector2_set_Item(&anchored, axis, position);
+        RectTransform_set_anchoredPosition(self, anchored);
+    }
 }
 
 void RectTransform_SetSizeAlongAxis(VuruzEngine_RectTransform* self, int32_t axis, float size)

@@ -7,6 +7,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
@@ -295,6 +296,49 @@ TEST_F(UICoreTest, LayoutQueriesSeeNewElementsOnceTheGatheringScopeCloses)
     last->value = 70.0f;
     last->priority = 4;
     EXPECT_EQ(70.0f, LayoutUtility_GetMinWidth(rect));
+}
+
+// A later scope answers from an earlier scope's look-ups only while no object's components
+// change: an element added while a scope is open (before the rect is asked in it), an element
+// destroyed between scopes, and a behaviour that takes another script are each seen at once.
+TEST_F(UICoreTest, KeptGatheringsGiveWayToEveryComponentChange)
+{
+    GameObject& go = NewUIObject("Sized");
+    GameObject& other = NewUIObject("Other");
+    VuruzEngine_RectTransform* rect = ManagedOf<VuruzEngine_RectTransform>(RectOf(go));
+    VuruzEngine_RectTransform* otherRect = ManagedOf<VuruzEngine_RectTransform>(RectOf(other));
+    auto* kept = Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement));
+    kept->value = 10.0f;
+    Add<UICoreTests_LayoutElement>(other, VO2ROD_CLASS(UICoreTests_LayoutElement))->value = 20.0f;
+    const auto minWidth = [](VuruzEngine_RectTransform* asked)
+    {
+        const UIComponentGatheringScope rebuild;
+        return LayoutUtility_GetMinWidth(asked);
+    };
+    // The first look-ups make the components' wrappers, which counts as a change: the second round
+    // is answered from kept gatherings.
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(10.0f, minWidth(rect)) << round;
+        EXPECT_EQ(20.0f, minWidth(otherRect)) << round;
+    }
+    UICoreTests_LayoutElement* added = nullptr;
+    {
+        const UIComponentGatheringScope rebuild;
+        EXPECT_EQ(20.0f, LayoutUtility_GetMinWidth(otherRect));
+        added = Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement));
+        added->value = 30.0f;
+        added->priority = 2;
+        EXPECT_EQ(30.0f, LayoutUtility_GetMinWidth(rect));
+        EXPECT_EQ(20.0f, LayoutUtility_GetMinWidth(otherRect));
+    }
+    EXPECT_EQ(30.0f, minWidth(rect));
+    DestroyObjectChecked(GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(added)), true);
+    EXPECT_EQ(10.0f, minWidth(rect));
+    auto* behaviour = static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(kept)));
+    ASSERT_TRUE(SetScriptFromClass(behaviour->GetManagedReference(), *behaviour, VO2ROD_CLASS(UICoreTests_Group), nullptr));
+    EXPECT_EQ(0.0f, minWidth(rect));
+    EXPECT_EQ(20.0f, minWidth(otherRect));
 }
 
 // One scope over many rects, each asked twice: every rect keeps its own answer as the kept

@@ -8,6 +8,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
@@ -147,6 +148,38 @@ TEST_F(UILayoutTest, AHorizontalRowShorterThanPreferredShrinksEveryChildInPropor
     EXPECT_FLOAT_EQ(38.75f, RectOf(second).GetSizeDelta().x);
     EXPECT_FLOAT_EQ(0.0f, RectOf(first).GetAnchoredPosition().x);
     EXPECT_FLOAT_EQ(91.25f, RectOf(second).GetAnchoredPosition().x);
+}
+
+// What one rebuild learnt of the children is not what the next one lays out once children or their
+// elements came or went in between.
+TEST_F(UILayoutTest, ARebuildLaysOutTheChildrenAndElementsAddedOrDestroyedSinceTheLast)
+{
+    GameObject& row = NewUIObject("Row");
+    RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
+    auto* group = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+    GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
+    GameObject& second = Child(row, 10.0f, 30.0f, 10.0f);
+    const auto rebuild = [&] { LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row)); };
+    rebuild();
+    rebuild();
+    EXPECT_EQ(20.0f, RectOf(first).GetSizeDelta().x);
+    EXPECT_EQ(20.0f, RectOf(second).GetAnchoredPosition().x);
+
+    auto* wider = Add<VuruzEngine_UI_LayoutElement>(first, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+    LayoutElement_set_preferredWidth(wider, 60.0f);
+    LayoutElement_set_layoutPriority(wider, 2);
+    GameObject& third = Child(row, 10.0f, 40.0f, 10.0f);
+    rebuild();
+    EXPECT_EQ(60.0f, RectOf(first).GetSizeDelta().x);
+    EXPECT_EQ(60.0f, RectOf(second).GetAnchoredPosition().x);
+    EXPECT_EQ(90.0f, RectOf(third).GetAnchoredPosition().x);
+    EXPECT_EQ(40.0f, RectOf(third).GetSizeDelta().x);
+
+    DestroyObjectChecked(GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(wider)), true);
+    rebuild();
+    EXPECT_EQ(20.0f, RectOf(first).GetSizeDelta().x);
+    EXPECT_EQ(50.0f, RectOf(third).GetAnchoredPosition().x);
 }
 
 TEST_F(UILayoutTest, AVerticalGroupStacksItsChildrenDownFromTheTopPadding)
