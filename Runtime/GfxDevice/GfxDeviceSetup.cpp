@@ -15,6 +15,7 @@
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/StringUtilities.h"
+#include <utility>
 
 ProfilerMarkerRecord gRenderLoopDeviceIdleMarker;
 
@@ -81,19 +82,19 @@ void EndGraphicsJobsAfterScriptLateUpdate()
 }
 } // namespace
 
-void RegisterGfxDeviceGLESFactory(GfxDeviceGLESFactory factory)
+GfxDeviceGLESFactory RegisterGfxDeviceGLESFactory(GfxDeviceGLESFactory factory)
 {
-    s_GLESFactory = factory;
+    return std::exchange(s_GLESFactory, factory);
 }
 
-void RegisterGfxDeviceMetalFactory(GfxDeviceMetalFactory factory)
+GfxDeviceMetalFactory RegisterGfxDeviceMetalFactory(GfxDeviceMetalFactory factory)
 {
-    s_MetalFactory = factory;
+    return std::exchange(s_MetalFactory, factory);
 }
 
-void RegisterClientGfxDeviceFactory(ClientGfxDeviceFactory factory)
+ClientGfxDeviceFactory RegisterClientGfxDeviceFactory(ClientGfxDeviceFactory factory)
 {
-    s_ClientFactory = factory;
+    return std::exchange(s_ClientFactory, factory);
 }
 
 GfxDevice* CreateGfxDeviceGLES(GfxDeviceRenderer renderer)

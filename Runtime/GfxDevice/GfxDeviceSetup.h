@@ -11,9 +11,10 @@ typedef GfxDevice* (*GfxDeviceMetalFactory)();
 // of a real device from CreateRealGfxDevice and starts the render thread where the mode asks.
 typedef GfxDevice* (*ClientGfxDeviceFactory)(GfxDeviceRenderer renderer, uint32_t flags);
 
-void RegisterGfxDeviceGLESFactory(GfxDeviceGLESFactory factory);
-void RegisterGfxDeviceMetalFactory(GfxDeviceMetalFactory factory);
-void RegisterClientGfxDeviceFactory(ClientGfxDeviceFactory factory);
+// Each returns the factory it replaces, so that a stand-in can put the real one back.
+GfxDeviceGLESFactory RegisterGfxDeviceGLESFactory(GfxDeviceGLESFactory factory);
+GfxDeviceMetalFactory RegisterGfxDeviceMetalFactory(GfxDeviceMetalFactory factory);
+ClientGfxDeviceFactory RegisterClientGfxDeviceFactory(ClientGfxDeviceFactory factory);
 // Whether this build has the back end at all.
 bool IsGfxDeviceGLESFactoryRegistered();
 bool IsGfxDeviceMetalFactoryRegistered();

@@ -132,7 +132,14 @@ void Canvas::CleanupClass()
 {
     CanvasManager::CleanupClass();
     SetCanvasGeometryHooks(nullptr);
-    // The dispatchers go with the transform classes; a later set-up registers afresh.
+    // The dispatchers outlive the classes: a set-up after this one must find the slots free again.
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+    {
+        dispatch->UnregisterSystem(s_TRSChangeSystem);
+        dispatch->UnregisterSystem(s_SiblingChangeSystem);
+    }
+    if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+        dispatch->UnregisterSystem(s_ParentHierarchySystem);
     s_TRSChangeSystem = s_SiblingChangeSystem = s_ParentHierarchySystem = -1;
     s_DefaultMaterial = s_ETC1Material = PPtr<Material>();
 }

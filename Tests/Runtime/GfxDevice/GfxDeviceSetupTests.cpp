@@ -102,9 +102,9 @@ protected:
         SetProcessorCountOverride(2);
         ClearGfxOptions();
         ResetGraphicsCaps();
-        RegisterGfxDeviceMetalFactory(MakeMetal);
-        RegisterGfxDeviceGLESFactory(MakeGLES);
-        RegisterClientGfxDeviceFactory(MakeClient);
+        m_MetalFactory = RegisterGfxDeviceMetalFactory(MakeMetal);
+        m_GLESFactory = RegisterGfxDeviceGLESFactory(MakeGLES);
+        m_ClientFactory = RegisterClientGfxDeviceFactory(MakeClient);
         GfxDeviceStartupHooks& hooks = GetGfxDeviceStartupHooks();
         m_Hooks = hooks;
         hooks = GfxDeviceStartupHooks();
@@ -125,9 +125,10 @@ protected:
         GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreLateUpdate_EndGraphicsJobsAfterScriptUpdate] = m_Steps[0];
         GetPlayerLoopStepSlots()[kPlayerLoopSystem_PostLateUpdate_EndGraphicsJobsAfterScriptLateUpdate] = m_Steps[1];
         GetGfxDeviceStartupHooks() = m_Hooks;
-        RegisterGfxDeviceMetalFactory(nullptr);
-        RegisterGfxDeviceGLESFactory(nullptr);
-        RegisterClientGfxDeviceFactory(nullptr);
+        // The program's real back ends stay registered for the tests that run after these.
+        RegisterGfxDeviceMetalFactory(m_MetalFactory);
+        RegisterGfxDeviceGLESFactory(m_GLESFactory);
+        RegisterClientGfxDeviceFactory(m_ClientFactory);
         SetGfxThreadingMode(m_Mode);
         ClearGfxOptions();
         ResetGraphicsCaps();
@@ -149,6 +150,9 @@ protected:
     GfxDeviceStartupHooks m_Hooks = {};
     PlayerLoopStepFunction m_Steps[2] = {};
     int32_t m_Mode = 0;
+    GfxDeviceMetalFactory m_MetalFactory = nullptr;
+    GfxDeviceGLESFactory m_GLESFactory = nullptr;
+    ClientGfxDeviceFactory m_ClientFactory = nullptr;
 };
 
 TEST_F(GfxDeviceSetupTest, OrdinaryRunOnTwoCoresRendersMetalThreaded)

@@ -22,14 +22,16 @@
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
-// The scripting runtime, the class start-ups with numbered engine messages (once per process) and
+// The scripting runtime, the class start-ups with numbered engine messages (once per object model) and
 // a scripting manager over the behaviour test image: what every behaviour test stands on.
 inline void PrepareBehaviourTestScripting()
 {
     ASSERT_EQ(&TypeRecords::Transform, Transform::GetStaticType());
     ASSERT_TRUE(EnsureScriptingTestRuntime());
-    static const bool s_ClassesInitialized = []
+    static int s_ClassesInitializedFor = 0;
+    if (s_ClassesInitializedFor != ScriptingTestObjectModelBuilds())
     {
+        s_ClassesInitializedFor = ScriptingTestObjectModelBuilds();
         FinalizeEngineMessages();
         TypeManager::Get().CallInitializeClass();
         // Numbered messages and the handler table, so that scripts get their message slots and
@@ -39,9 +41,7 @@ inline void PrepareBehaviourTestScripting()
                                                     &MonoBehaviour::CheckEngineMessage);
         GetMessageHandler().SetRootType(&TypeRecords::Object);
         GetMessageHandler().Initialize();
-        return true;
-    }();
-    (void)s_ClassesInitialized;
+    }
     ASSERT_NE(nullptr, CreateTestMonoManager(
                            {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE}, {0, 2, 0}));
 }

@@ -20,10 +20,12 @@ namespace
 {
 std::string s_DataFolder;
 bool s_ObjectModelReady = false;
+int s_ObjectModelBuilds = 0;
 
 void PrepareObjectModel()
 {
-    if (s_ObjectModelReady)
+    // Another fixture of the program may have taken the object unit down since.
+    if (s_ObjectModelReady && IsObjectUnitInitialized())
         return;
     RunStaticInitializers();
     CleanupObjectUnit();
@@ -32,6 +34,7 @@ void PrepareObjectModel()
     TypeManager::Get().InitializeAllTypes();
     InitializeManagerContext();
     s_ObjectModelReady = true;
+    ++s_ObjectModelBuilds;
 }
 
 bool WriteMetadataForEveryImage(std::string& folder)
@@ -70,6 +73,11 @@ bool EnsureScriptingTestRuntime()
     }
     s_DataFolder = folder;
     return true;
+}
+
+int ScriptingTestObjectModelBuilds()
+{
+    return s_ObjectModelBuilds;
 }
 
 const std::string& GetScriptingTestDataFolder()

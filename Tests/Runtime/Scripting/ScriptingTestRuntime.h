@@ -10,6 +10,9 @@ class MonoManager;
 // the facade and whatever test images the program's files register. Also sets up the object model
 // (native classes, manager context) once. Call from inside tests; false with the reason printed.
 bool EnsureScriptingTestRuntime();
+// How many times the object model was built: a fixture whose set-up belongs to one build runs it
+// again after another fixture took the object unit down.
+int ScriptingTestObjectModelBuilds();
 // The folder given to the runtime as its configuration and data folder; empty before start-up.
 const std::string& GetScriptingTestDataFolder();
 

@@ -2,8 +2,10 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/UI/CanvasTestFixture.h"
@@ -184,4 +186,20 @@ TEST_F(CanvasTest, DefaultMaterialsAreMadeOnceNamedAndHidden)
     Material* again = UI::Canvas::GetDefaultCanvasMaterial();
     ASSERT_NE(nullptr, again);
     EXPECT_STREQ("Default UI Material", again->GetName());
+}
+
+// The transform dispatchers live for the whole process while the classes may start and stop many
+// times (a scene reload, every fixture of a test program): each stop gives its slots back.
+TEST_F(CanvasTest, ClassCleanupGivesItsTransformSystemsBack)
+{
+    TransformChangeDispatch& dispatch = *GetTransformChangeDispatch();
+    const uint64_t siblingSystems = dispatch.GetSystemsOfKinds(kTransformChangeSibling);
+    ASSERT_GE(UI::Canvas::GetSiblingChangeSystem(), 0);
+    for (int cycle = 0; cycle < TransformChangeDispatch::kMaxSystems + 1; ++cycle)
+    {
+        TypeManager::Get().CallCleanupClass();
+        TypeManager::Get().CallInitializeClass();
+    }
+    EXPECT_GE(UI::Canvas::GetSiblingChangeSystem(), 0);
+    EXPECT_EQ(siblingSystems, dispatch.GetSystemsOfKinds(kTransformChangeSibling));
 }

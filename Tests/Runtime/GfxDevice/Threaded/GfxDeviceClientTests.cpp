@@ -169,7 +169,7 @@ protected:
         m_Hooks = GetGfxDeviceStartupHooks();
         GetGfxDeviceStartupHooks() = GfxDeviceStartupHooks();
         GetGfxDeviceStartupHooks().getSelectedRenderingAPI = SelectMetal;
-        RegisterGfxDeviceMetalFactory(MakeRecordingMetal);
+        m_MetalFactory = RegisterGfxDeviceMetalFactory(MakeRecordingMetal);
         RegisterThreadedClientGfxDevice();
         for (const char* option : kGfxBootOptions)
             GetBootConfig().Set(option, "off");
@@ -182,7 +182,7 @@ protected:
         s_RealDevice = nullptr;
         for (const char* option : kGfxBootOptions)
             GetBootConfig().Set(option, "off");
-        RegisterGfxDeviceMetalFactory(nullptr);
+        RegisterGfxDeviceMetalFactory(m_MetalFactory);
         RegisterClientGfxDeviceFactory(nullptr);
         GetGfxDeviceStartupHooks() = m_Hooks;
         SetGfxThreadingMode(m_Mode);
@@ -213,6 +213,7 @@ protected:
 
     int32_t m_Mode = 0;
     GfxDeviceStartupHooks m_Hooks = {};
+    GfxDeviceMetalFactory m_MetalFactory = nullptr;
 };
 
 TEST_F(GfxDeviceInitializeThreadedTest, RenderThreadGivesTheRealDeviceTheDirectCalls)
