@@ -97,6 +97,10 @@ void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const Evalu
         activeInputs = m_ActiveInputs.data();
         activeWeights = m_ActiveWeights.data();
     }
+    // The inputs live apart from each other: asking for all of them first lets their cache
+    // misses overlap.
+    for (int32_t i = 0; i < count; ++i)
+        __builtin_prefetch(GetInput(i).source);
     size_t activeCount = 0;
     for (int32_t i = 0; i < count; ++i)
     {
