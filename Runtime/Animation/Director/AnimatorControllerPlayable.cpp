@@ -450,7 +450,7 @@ void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameContext& contex
         m_ControllerMemory->m_FirstEval = 0;
     UpdateController(static_cast<float>(context.delta));
     if (Playable* root = FindMixRoot(this, 0))
-        if (AnimationPlayable* animationRoot = dynamic_cast<AnimationPlayable*>(root))
+        if (AnimationPlayable* animationRoot = Cast(root))
         {
             if (IsMemoryDirty() || !IsMemoryAllocated() || IsSubtreeDirty())
                 animationRoot->SetSubtreeDirty(true);
