@@ -198,6 +198,9 @@ public:
     const std::vector<BoundOutput>& GetBoundOutputs() const { return m_BoundOutputs; }
 
     // Pieces of the batch update (AnimatorBatchUpdate.cpp).
+    // The batch loops wait on memory, not arithmetic: each asks for an animator a few entries
+    // ahead, its own record first (stage 0), then what that record points at (stage 1).
+    void PrefetchFrameState(int32_t stage) const;
     void BeginFrame(float deltaTime);
     void EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t count);
     void EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/AvatarSkeletonBinding.h"
@@ -36,6 +37,8 @@ struct AnimatorJobEntry
     std::vector<AnimatorOutputInput> playables;
     std::vector<ClipEventSpan> spans;
     bool spansCollected = false;
+    // Bound and humanoid when the pose pass ran: only those take part in the IK passes.
+    bool humanoid = false;
     size_t order = 0;
 };
 
@@ -61,7 +64,32 @@ struct BlockJob
     std::vector<AnimatorJobEntry>* entries;
     int32_t blockCount;
     bool stateMachine;
+    // In line on the main thread, each animator's frame start (state-machine pass) or root pose
+    // (pose pass) is taken next to its evaluation instead of in a pass of its own over all of them.
+    bool frameStartInBlock;
+    float batchDelta;
 };
+
+bool HasWorkers()
+{
+    return JobQueueIsCreated() && GetJobQueueWorkerCount() > 0;
+}
+
+float AnimatorDeltaTime(const Animator& animator, float batchDelta)
+{
+    if (animator.GetUpdateMode() == 2 && IsWorldPlayingThisFrame())
+        return GetTimeManager().GetUnscaledDeltaTime();
+    return batchDelta;
+}
+
+// Stage 0 two entries ahead, stage 1 (whose pointers the last call's stage 0 brought in) one ahead.
+void PrefetchAhead(const std::vector<AnimatorJobEntry>& entries, size_t i)
+{
+    if (i + 2 < entries.size())
+        entries[i + 2].animator->PrefetchFrameState(0);
+    if (i + 1 < entries.size())
+        entries[i + 1].animator->PrefetchFrameState(1);
+}
 
 void CollectSpans(AnimatorJobEntry& entry)
 {
@@ -82,8 +110,17 @@ void RunBlock(void* userData, unsigned block)
     const size_t end = std::min(n, begin + per);
     for (size_t i = begin; i < end; ++i)
     {
+        PrefetchAhead(*job.entries, i);
         AnimatorJobEntry& entry = (*job.entries)[i];
         Animator& animator = *entry.animator;
+        if (job.frameStartInBlock)
+        {
+            if (job.stateMachine)
+                animator.BeginFrame(AnimatorDeltaTime(animator, job.batchDelta));
+            else
+                animator.CaptureRootPose();
+        }
+        entry.humanoid = false;
         if (!animator.IsBound())
             continue;
         const AnimatorOutputInput* inputs = entry.playables.data();
@@ -98,7 +135,8 @@ void RunBlock(void* userData, unsigned block)
         else
         {
             animator.EvaluatePose(inputs, count);
-            if (animator.IsHumanoid())
+            entry.humanoid = animator.IsHumanoid();
+            if (entry.humanoid)
             {
                 animator.RetargetHumanPose();
                 animator.SolveIKAndCopyToAvatar();
@@ -114,7 +152,7 @@ void RunIKPasses(std::vector<AnimatorJobEntry>& entries)
     int32_t passes = 0;
     bool anyHumanoid = false;
     for (const AnimatorJobEntry& entry : entries)
-        if (entry.animator->IsHumanoid() && entry.animator->IsBound())
+        if (entry.humanoid)
         {
             anyHumanoid = true;
             passes = std::max(passes, entry.animator->GetIKPassCount());
@@ -137,14 +175,16 @@ void RunIKPasses(std::vector<AnimatorJobEntry>& entries)
 }
 
 // Jobs when there are workers, else the same blocks in line: the result is the same either way.
-void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine)
+// Without workers the blocks also take each animator's frame start.
+void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float batchDelta)
 {
     if (entries.empty())
         return;
     const int32_t blocks =
         static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(entries.size()))));
-    BlockJob job{&entries, blocks, stateMachine};
-    if (JobQueueIsCreated() && GetJobQueueWorkerCount() > 0)
+    const bool workers = HasWorkers();
+    BlockJob job{&entries, blocks, stateMachine, !workers, batchDelta};
+    if (workers)
     {
         JobFence fence;
         ScheduleJobForEach(fence, &RunBlock, &job, blocks);
@@ -166,7 +206,10 @@ void RunWriteGroup(void* userData, unsigned group)
     WriteJob& job = *static_cast<WriteJob*>(userData);
     const std::pair<size_t, size_t> range = (*job.groups)[group];
     for (size_t i = range.first; i < range.second; ++i)
+    {
+        PrefetchAhead(*job.entries, i);
         (*job.entries)[i].animator->WriteToTransforms();
+    }
 }
 
 // One job per transform hierarchy: no two jobs write into the same hierarchy. Entries of one
@@ -191,7 +234,7 @@ void WriteByHierarchy(std::vector<AnimatorJobEntry>& entries, std::vector<std::p
         i = j;
     }
     WriteJob job{&entries, &groups};
-    if (JobQueueIsCreated() && GetJobQueueWorkerCount() > 0 && groups.size() > 1)
+    if (HasWorkers() && groups.size() > 1)
     {
         JobFence fence;
         ScheduleJobForEach(fence, &RunWriteGroup, &job, static_cast<int32_t>(groups.size()));
@@ -209,10 +252,14 @@ float BatchDeltaTime(PlayableOutput* const* outputs, int32_t count)
     return static_cast<float>(outputs[0]->GetGraph()->GetLastDelta());
 }
 
-// Only animation outputs ask for the batch callbacks.
+// Only animation outputs ask for the batch callbacks. Their target is nearly always exactly an
+// Animator: the type compare settles it without walking the class tree.
 Animator* TargetOf(PlayableOutput* output)
 {
-    return dynamic_cast<Animator*>(static_cast<AnimationPlayableOutput*>(output)->GetTarget());
+    IAnimationOutputTarget* target = static_cast<AnimationPlayableOutput*>(output)->GetTarget();
+    if (target != nullptr && typeid(*target) == typeid(Animator))
+        return static_cast<Animator*>(target);
+    return dynamic_cast<Animator*>(target);
 }
 
 // Fills buffers.entries with the animators of the pass.
@@ -265,13 +312,6 @@ void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
     }
     entries.resize(buffers.used);
 }
-
-float AnimatorDeltaTime(const Animator& animator, float batchDelta)
-{
-    if (animator.GetUpdateMode() == 2 && IsWorldPlayingThisFrame())
-        return GetTimeManager().GetUnscaledDeltaTime();
-    return batchDelta;
-}
 } // namespace
 
 void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool stateMachinePass, bool evaluationPass,
@@ -291,9 +331,10 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
                 if (outputs[i]->GetSourcePlayable() == nullptr)
                     animator->EnsureBound();
         SelectEntries(outputs, count, true, forced, buffers);
-        for (AnimatorJobEntry& entry : entries)
-            entry.animator->BeginFrame(AnimatorDeltaTime(*entry.animator, batchDelta));
-        RunBlocks(entries, true);
+        if (HasWorkers())
+            for (AnimatorJobEntry& entry : entries)
+                entry.animator->BeginFrame(AnimatorDeltaTime(*entry.animator, batchDelta));
+        RunBlocks(entries, true, batchDelta);
         {
             ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() |
                                                                     kDisallowImmediateDestruction));
@@ -325,15 +366,37 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
     {
         SelectEntries(outputs, count, false, forced, buffers);
         // Root motion may have moved the transforms since the state-machine pass.
-        for (AnimatorJobEntry& entry : entries)
-            entry.animator->CaptureRootPose();
-        RunBlocks(entries, false);
+        if (HasWorkers())
+            for (AnimatorJobEntry& entry : entries)
+                entry.animator->CaptureRootPose();
+        RunBlocks(entries, false, batchDelta);
         RunIKPasses(entries);
         WriteByHierarchy(entries, buffers.groups);
         for (AnimatorJobEntry& entry : entries)
             entry.animator->FinishUpdate(batchDelta);
     }
     --s_BatchDepth;
+}
+
+void Animator::PrefetchFrameState(int32_t stage) const
+{
+    if (stage == 0)
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_BindingsReady);
+        __builtin_prefetch(&m_EvaluationConstant);
+        __builtin_prefetch(&m_AvatarMemory);
+        __builtin_prefetch(&m_SceneBindings);
+        __builtin_prefetch(&m_EvaluationInput);
+        __builtin_prefetch(&m_RootMotion);
+        __builtin_prefetch(&m_ControllerPlayable);
+        return;
+    }
+    __builtin_prefetch(m_ControllerPlayable);
+    __builtin_prefetch(m_AvatarMemory);
+    __builtin_prefetch(m_SceneBindings);
+    __builtin_prefetch(m_BoundTransform);
+    __builtin_prefetch(m_EvaluationInput.passMask);
 }
 
 void Animator::BeginFrame(float deltaTime)

@@ -83,9 +83,25 @@ void AnimationMixerPlayable::EvaluatePose(const EvaluationConstant& constant, co
 void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const EvaluationInput& input,
                                  EvaluationOutput& output, bool pose)
 {
-    m_ActiveWeights.clear();
-    m_ActiveInputs.clear();
+    // A few inputs are listed on the stack: the lists then cost no cache lines of their own.
+    constexpr int32_t kStackInputs = 16;
+    AnimationPlayable* stackInputs[kStackInputs];
+    float stackWeights[kStackInputs];
     const int32_t count = GetInputCount();
+    AnimationPlayable** activeInputs = stackInputs;
+    float* activeWeights = stackWeights;
+    if (count > kStackInputs)
+    {
+        m_ActiveInputs.resize_uninitialized(static_cast<size_t>(count));
+        m_ActiveWeights.resize_uninitialized(static_cast<size_t>(count));
+        activeInputs = m_ActiveInputs.data();
+        activeWeights = m_ActiveWeights.data();
+    }
+    // The inputs live apart from each other: asking for all of them first lets their cache
+    // misses overlap.
+    for (int32_t i = 0; i < count; ++i)
+        __builtin_prefetch(GetInput(i).source);
+    size_t activeCount = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         const float weight = GetInput(i).weight;
@@ -94,11 +110,12 @@ void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const Evalu
         AnimationPlayable* child = GetEffectiveInput(this, i);
         if (child == nullptr || child->GetDelay() > 0.0)
             continue;
-        m_ActiveInputs.push_back(child);
-        m_ActiveWeights.push_back(weight);
+        activeInputs[activeCount] = child;
+        activeWeights[activeCount] = weight;
+        ++activeCount;
     }
 
-    if (m_ActiveInputs.empty())
+    if (activeCount == 0)
     {
         if (pose)
             PoseNone(output);
@@ -106,12 +123,12 @@ void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const Evalu
             RootNone(constant, input, output);
         return;
     }
-    if (m_ActiveInputs.size() == 1 && m_ActiveWeights[0] == 1.0f)
+    if (activeCount == 1 && activeWeights[0] == 1.0f)
     {
         if (pose)
-            m_ActiveInputs[0]->EvaluatePose(constant, input, output);
+            activeInputs[0]->EvaluatePose(constant, input, output);
         else
-            m_ActiveInputs[0]->EvaluateRootMotion(constant, input, output);
+            activeInputs[0]->EvaluateRootMotion(constant, input, output);
         return;
     }
     // Memory is missing only when the allocator gave out; leave the output as it is.
@@ -125,7 +142,7 @@ void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const Evalu
     ValueArrayWeightFill(*m_WeightAccumulator, 0.0f);
     ValueArrayMaskClear(*m_OwnBuffer->valueMask);
     float weightSum = 0.0f;
-    for (size_t j = 0; j < m_ActiveInputs.size(); ++j)
+    for (size_t j = 0; j < activeCount; ++j)
     {
         EvaluationOutput local;
         local.buffer = m_OwnBuffer;
@@ -133,15 +150,15 @@ void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const Evalu
         m_OwnBuffer->humanPoseWritten = 0;
         if (pose)
         {
-            m_ActiveInputs[j]->EvaluatePose(constant, input, local);
-            PoseAccumulate(constant, output, local, m_ActiveWeights[j]);
+            activeInputs[j]->EvaluatePose(constant, input, local);
+            PoseAccumulate(constant, output, local, activeWeights[j]);
         }
         else
         {
-            m_ActiveInputs[j]->EvaluateRootMotion(constant, input, local);
-            RootAccumulate(constant, input, output, local, m_ActiveWeights[j]);
+            activeInputs[j]->EvaluateRootMotion(constant, input, local);
+            RootAccumulate(constant, input, output, local, activeWeights[j]);
         }
-        weightSum += m_ActiveWeights[j];
+        weightSum += activeWeights[j];
     }
     if (pose)
         PoseEnd(constant, input, output, weightSum);

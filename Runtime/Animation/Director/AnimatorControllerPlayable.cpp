@@ -435,7 +435,10 @@ void AnimatorControllerPlayable::UpdateController(float deltaTime)
 
 void AnimatorControllerPlayable::SetControllerSpeed(float speed)
 {
-    if (m_ControllerInput != nullptr)
+    // Asked every pass with the same speed: a line left clean is not written back. The bits are
+    // compared, so that a zero of the other sign still lands.
+    if (m_ControllerInput != nullptr &&
+        std::memcmp(&m_ControllerInput->m_Speed, &speed, sizeof(speed)) != 0)
         m_ControllerInput->m_Speed = speed;
 }
 
@@ -447,7 +450,7 @@ void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameContext& contex
         m_ControllerMemory->m_FirstEval = 0;
     UpdateController(static_cast<float>(context.delta));
     if (Playable* root = FindMixRoot(this, 0))
-        if (AnimationPlayable* animationRoot = dynamic_cast<AnimationPlayable*>(root))
+        if (AnimationPlayable* animationRoot = Cast(root))
         {
             if (IsMemoryDirty() || !IsMemoryAllocated() || IsSubtreeDirty())
                 animationRoot->SetSubtreeDirty(true);

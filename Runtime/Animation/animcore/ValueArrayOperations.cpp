@@ -560,21 +560,36 @@ void ValueArrayWeightFill(ValueArrayWeight& weights, float value)
     ForEachFlagArray(weights, [value](uint32_t count, OffsetPtr<float>& data) { FillArray(data.Get(), count, value); });
 }
 
+namespace
+{
+// The arrays' places read once: stores through the element pointers could alias the offsets,
+// which would otherwise be read again for every element.
+template <class V, class Add>
+void WeightedAddRun(uint32_t count, const OffsetPtr<V>& src, const OffsetPtr<uint8_t>& selected, OffsetPtr<V>& dst,
+                    OffsetPtr<uint8_t>& written, OffsetPtr<float>& sums, float weight, Add add)
+{
+    if (count == 0)
+        return;
+    const V* from = src.Get();
+    const uint8_t* mask = selected.Get();
+    V* to = dst.Get();
+    uint8_t* flags = written.Get();
+    float* total = sums.Get();
+    for (uint32_t i = 0; i < count; ++i)
+        if (mask[i] != 0)
+            add(from[i], to[i], flags[i], total[i], weight);
+}
+} // namespace
+
 void ValueArrayWeightedAdd(const ValueArray& src, const ValueArrayMask& srcMask, ValueArray& dst,
                            ValueArrayMask& dstWritten, ValueArrayWeight& weights, float weight)
 {
-    for (uint32_t i = 0; i < dst.m_PositionCount; ++i)
-        if (srcMask.m_PositionValues[i] != 0)
-            WeightedAddLinear(src.m_PositionValues[i], dst.m_PositionValues[i], dstWritten.m_PositionValues[i],
-                              weights.m_PositionValues[i], weight);
-    for (uint32_t i = 0; i < dst.m_QuaternionCount; ++i)
-        if (srcMask.m_QuaternionValues[i] != 0)
-            WeightedAddRotation(src.m_QuaternionValues[i], dst.m_QuaternionValues[i],
-                                dstWritten.m_QuaternionValues[i], weights.m_QuaternionValues[i], weight);
-    for (uint32_t i = 0; i < dst.m_ScaleCount; ++i)
-        if (srcMask.m_ScaleValues[i] != 0)
-            WeightedAddLinear(src.m_ScaleValues[i], dst.m_ScaleValues[i], dstWritten.m_ScaleValues[i],
-                              weights.m_ScaleValues[i], weight);
+    WeightedAddRun(dst.m_PositionCount, src.m_PositionValues, srcMask.m_PositionValues, dst.m_PositionValues,
+                   dstWritten.m_PositionValues, weights.m_PositionValues, weight, WeightedAddLinear<float3>);
+    WeightedAddRun(dst.m_QuaternionCount, src.m_QuaternionValues, srcMask.m_QuaternionValues, dst.m_QuaternionValues,
+                   dstWritten.m_QuaternionValues, weights.m_QuaternionValues, weight, WeightedAddRotation);
+    WeightedAddRun(dst.m_ScaleCount, src.m_ScaleValues, srcMask.m_ScaleValues, dst.m_ScaleValues,
+                   dstWritten.m_ScaleValues, weights.m_ScaleValues, weight, WeightedAddLinear<float3>);
     ValueArrayFloatWeightedAdd(src, srcMask, dst, dstWritten, weights, weight);
     for (uint32_t i = 0; i < dst.m_IntCount; ++i)
         if (srcMask.m_IntValues[i] != 0)
@@ -582,21 +597,35 @@ void ValueArrayWeightedAdd(const ValueArray& src, const ValueArrayMask& srcMask,
                                weights.m_IntValues[i], weight);
 }
 
+namespace
+{
+template <class V, class Complete>
+void CompleteWeightRun(uint32_t count, const OffsetPtr<V>* defaults, const OffsetPtr<uint8_t>& written,
+                       const OffsetPtr<float>& weights, OffsetPtr<V>& dst, Complete complete)
+{
+    if (count == 0)
+        return;
+    const V* base = defaults != nullptr ? defaults->Get() : nullptr;
+    const uint8_t* flags = written.Get();
+    const float* sums = weights.Get();
+    V* to = dst.Get();
+    for (uint32_t i = 0; i < count; ++i)
+        if (flags[i] != 0)
+            complete(base != nullptr ? &base[i] : nullptr, sums[i], to[i]);
+}
+} // namespace
+
 void ValueArrayCompleteWeight(const ValueArray* defaults, const ValueArrayMask& written,
                               const ValueArrayWeight& weights, ValueArray& dst)
 {
-    for (uint32_t i = 0; i < dst.m_PositionCount; ++i)
-        if (written.m_PositionValues[i] != 0)
-            CompleteLinear(defaults != nullptr ? &defaults->m_PositionValues[i] : nullptr,
-                           weights.m_PositionValues[i], dst.m_PositionValues[i]);
-    for (uint32_t i = 0; i < dst.m_QuaternionCount; ++i)
-        if (written.m_QuaternionValues[i] != 0)
-            CompleteRotation(defaults != nullptr ? &defaults->m_QuaternionValues[i] : nullptr,
-                             weights.m_QuaternionValues[i], dst.m_QuaternionValues[i]);
-    for (uint32_t i = 0; i < dst.m_ScaleCount; ++i)
-        if (written.m_ScaleValues[i] != 0)
-            CompleteLinear(defaults != nullptr ? &defaults->m_ScaleValues[i] : nullptr, weights.m_ScaleValues[i],
-                           dst.m_ScaleValues[i]);
+    CompleteWeightRun(dst.m_PositionCount, defaults != nullptr ? &defaults->m_PositionValues : nullptr,
+                      written.m_PositionValues, weights.m_PositionValues, dst.m_PositionValues,
+                      CompleteLinear<float3>);
+    CompleteWeightRun(dst.m_QuaternionCount, defaults != nullptr ? &defaults->m_QuaternionValues : nullptr,
+                      written.m_QuaternionValues, weights.m_QuaternionValues, dst.m_QuaternionValues,
+                      CompleteRotation);
+    CompleteWeightRun(dst.m_ScaleCount, defaults != nullptr ? &defaults->m_ScaleValues : nullptr,
+                      written.m_ScaleValues, weights.m_ScaleValues, dst.m_ScaleValues, CompleteLinear<float3>);
     ValueArrayFloatCompleteWeight(defaults, written, weights, dst);
 }
 

@@ -165,18 +165,37 @@ float4 NormalizeClipRotation(const float4& q)
     return float4(q.x / length, q.y / length, q.z / length, q.w / length);
 }
 
+namespace
+{
+// Positions and scales, with the arrays' places read once rather than for every element.
+void VectorsFromClip(uint32_t count, const OffsetPtr<float3>& defaults, const float* output, const int16_t* indices,
+                     const OffsetPtr<uint8_t>* filter, OffsetPtr<float3>& values, OffsetPtr<uint8_t>& mask,
+                     uint8_t defaultMaskValue)
+{
+    if (count == 0)
+        return;
+    const float3* base = defaults.Get();
+    const uint8_t* selected = filter != nullptr ? filter->Get() : nullptr;
+    float3* to = values.Get();
+    uint8_t* flags = mask.Get();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (filter != nullptr && selected[i] == 0)
+            continue;
+        const int32_t b = indices[i];
+        to[i] = b != -1 ? Vector3At(output, b) : base[i];
+        flags[i] = b != -1 ? 1 : defaultMaskValue;
+    }
+}
+} // namespace
+
 void ValuesFromClip(const ValueArray& defaults, const float* output, const ClipBindings& bindings,
                     int32_t objectStride, ValueArray& values, ValueArrayMask& mask, uint8_t defaultMaskValue,
                     const ValueArrayMask* filter)
 {
-    for (uint32_t i = 0; i < values.m_PositionCount; ++i)
-    {
-        if (!Selected(filter, &ValueArrayMask::m_PositionValues, i))
-            continue;
-        const int32_t b = bindings.m_PositionIndex[i];
-        values.m_PositionValues[i] = b != -1 ? Vector3At(output, b) : defaults.m_PositionValues[i];
-        mask.m_PositionValues[i] = b != -1 ? 1 : defaultMaskValue;
-    }
+    VectorsFromClip(values.m_PositionCount, defaults.m_PositionValues, output, bindings.m_PositionIndex,
+                    filter != nullptr ? &filter->m_PositionValues : nullptr, values.m_PositionValues,
+                    mask.m_PositionValues, defaultMaskValue);
     for (uint32_t i = 0; i < values.m_QuaternionCount; ++i)
     {
         if (!Selected(filter, &ValueArrayMask::m_QuaternionValues, i))
@@ -185,14 +204,9 @@ void ValuesFromClip(const ValueArray& defaults, const float* output, const ClipB
         values.m_QuaternionValues[i] = bound ? RotationAt(output, bindings, i) : defaults.m_QuaternionValues[i];
         mask.m_QuaternionValues[i] = bound ? 1 : defaultMaskValue;
     }
-    for (uint32_t i = 0; i < values.m_ScaleCount; ++i)
-    {
-        if (!Selected(filter, &ValueArrayMask::m_ScaleValues, i))
-            continue;
-        const int32_t b = bindings.m_ScaleIndex[i];
-        values.m_ScaleValues[i] = b != -1 ? Vector3At(output, b) : defaults.m_ScaleValues[i];
-        mask.m_ScaleValues[i] = b != -1 ? 1 : defaultMaskValue;
-    }
+    VectorsFromClip(values.m_ScaleCount, defaults.m_ScaleValues, output, bindings.m_ScaleIndex,
+                    filter != nullptr ? &filter->m_ScaleValues : nullptr, values.m_ScaleValues, mask.m_ScaleValues,
+                    defaultMaskValue);
     FloatsFromClip(defaults, output, bindings, values, mask, defaultMaskValue, filter);
     IntsFromClip(defaults, output, bindings, objectStride, values, mask, defaultMaskValue);
 }

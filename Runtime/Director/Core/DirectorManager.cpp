@@ -388,6 +388,8 @@ void DirectorManager::Prepare(int32_t phase)
         GetDirectorClockValues(record, entry.graph->GetUpdateMode(), delta, position, value);
         entry.graph->PrepareFrame(kPlayableEvaluationUpdate, position, value, false, delta);
     }
+    if (!PlayableOutput::AnySourceChanged())
+        return;
     for (std::vector<GraphEntry>* list : {&p.jobs, &p.main})
         for (GraphEntry& entry : *list)
             for (PlayableOutput* output = entry.graph->GetOutputs().First(); output != nullptr; output = output->GetNext())

@@ -149,27 +149,29 @@ private:
     int16_t ResolveScriptCallbackKey();
     friend int16_t ResolvePlayableCallbackKey(Playable& node);
 
+    // Every walk reads the ports, the flags, the play state and the clock: they share the node's
+    // first cache line with the virtual table pointer.
     PlayableConnections* m_Connections;
-    IAnimatedPropertyEvaluator* m_PropertyEvaluator = nullptr;
-    uint64_t m_LastPreparedFrameId = ~static_cast<uint64_t>(0);
+    uint32_t m_Flags = kPlayableTopologyChanged;
+    int32_t m_PlayState = kPlayablePlaying;
     double m_Delay = 0.0;
     double m_Time = 0.0;
+    uint64_t m_LastPreparedFrameId = ~static_cast<uint64_t>(0);
     double m_PreviousTime = 0.0;
     double m_Duration = 1.7976931348623157e308;
     double m_Speed = 1.0;
     float m_LeadTime = 0.0f;
-    int32_t m_PlayState = kPlayablePlaying;
+    int32_t m_WrapMode = kPlayableWrapNone;
     int8_t m_LastSeenState = -1;
     int8_t m_LastNotifiedState = -1;
-    int32_t m_Kind;
-    DirectorHandleNode* m_HandleNode = nullptr;
     int16_t m_ScriptCallbackKey = 0;
+    int32_t m_Kind;
     uint32_t m_ManagedBehaviour = 0; // strong GC handle, 0 = none
     uint32_t m_DerivedFlags = 0;
+    DirectorHandleNode* m_HandleNode = nullptr;
+    IAnimatedPropertyEvaluator* m_PropertyEvaluator = nullptr;
     void* m_CreatorContext = nullptr;
     PlayableGraph* m_Graph = nullptr;
-    uint32_t m_Flags = kPlayableTopologyChanged;
-    int32_t m_WrapMode = kPlayableWrapNone;
 };
 
 // The key of the node's behaviour class in the callback cache, looked up lazily while it is 0.

@@ -1,4 +1,5 @@
 #include "Runtime/Director/Core/PlayableOutput.h"
+#include <atomic>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Director/Core/DirectorManager.h"
@@ -15,6 +16,9 @@
 namespace
 {
 const int kOnNotifyParameterCount = 3;
+
+// Outputs whose source change is not applied yet. Workers preparing graphs raise it.
+std::atomic<int32_t> s_PendingSourceChanges{0};
 
 ScriptingMethodPtr FindOnNotify(ScriptingObjectPtr receiver)
 {
@@ -54,6 +58,8 @@ PlayableOutput::PlayableOutput(int32_t nameHash, PlayableGraph* graph) : m_Graph
 
 PlayableOutput::~PlayableOutput()
 {
+    if (m_SourceChanged != 0)
+        s_PendingSourceChanges.fetch_sub(1, std::memory_order_relaxed);
     ReleaseNotifications();
     if (m_UserData != 0)
         scripting_gchandle_free(m_UserData);
@@ -84,7 +90,7 @@ bool PlayableOutput::SetSourcePlayable(Playable* node)
     }
     if (node->GetKind() != kPlayableKindAny && node->GetKind() != GetAcceptedPlayableKind())
         return false;
-    m_SourceChanged = 1;
+    SetSourceChanged();
     m_Source = node->GetHandle();
     return true;
 }
@@ -114,11 +120,26 @@ void PlayableOutput::ClearInvalidSource()
         SetSourcePlayable(nullptr);
 }
 
+void PlayableOutput::SetSourceChanged()
+{
+    if (m_SourceChanged != 0)
+        return;
+    m_SourceChanged = 1;
+    s_PendingSourceChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool PlayableOutput::AnySourceChanged()
+{
+    return s_PendingSourceChanges.load(std::memory_order_relaxed) != 0;
+}
+
 void PlayableOutput::ApplySourceChange()
 {
     if (m_SourceChanged == 0)
         return;
     OnSourceChanged();
+    if (m_SourceChanged != 0)
+        s_PendingSourceChanges.fetch_sub(1, std::memory_order_relaxed);
     m_SourceChanged = 0;
 }
 

@@ -45,8 +45,11 @@ public:
     Playable* GetSourcePlayableUnchecked() const { return m_Source.Get(); }
     void ClearInvalidSource();
     void ApplySourceChange();
-    void SetSourceChanged() { m_SourceChanged = 1; }
+    void SetSourceChanged();
     bool IsSourceChanged() const { return m_SourceChanged != 0; }
+    // Whether any output waits for ApplySourceChange: while none does, the pass over every
+    // output after a prepare has nothing to do.
+    static bool AnySourceChanged();
 
     float GetWeight() const { return m_Weight; }
     void SetWeight(float weight) { m_Weight = weight; }

@@ -76,6 +76,37 @@ TEST_F(DirectorManagerTest, APlayingGraphIsPreparedInItsPhaseWithTheFrameDelta)
     EXPECT_DOUBLE_EQ(0.5, node->GetTime());
 }
 
+TEST_F(DirectorManagerTest, AnOutputHearsOfEachNewSourceAtThePrepareAfterIt)
+{
+    PlayableGraph* graph = PlayableGraph::Create("Game");
+    graph->SetUpdateMode(kGraphUpdateGameTime);
+    graph->SetPhase(3);
+    TestOutput* output = NewOutput(*graph, NewNode(*graph));
+    graph->Play();
+    // A stopped graph's output keeps its change pending until the output goes.
+    PlayableGraph* idle = PlayableGraph::Create("Idle");
+    NewOutput(*idle, NewNode(*idle));
+    DirectorManager& director = GetDirectorManager();
+    const auto frame = [&director] {
+        director.SampleTime();
+        director.ExecutePhase(3);
+    };
+    frame();
+    EXPECT_EQ(1, output->sourceChanges);
+    frame();
+    EXPECT_EQ(1, output->sourceChanges);
+    output->SetSourcePlayable(NewNode(*graph));
+    frame();
+    EXPECT_EQ(2, output->sourceChanges);
+    EXPECT_TRUE(PlayableOutput::AnySourceChanged());
+    PlayableGraph::Destroy(idle->GetHandle());
+    frame();
+    EXPECT_FALSE(PlayableOutput::AnySourceChanged());
+    output->SetSourcePlayable(NewNode(*graph));
+    frame();
+    EXPECT_EQ(3, output->sourceChanges);
+}
+
 TEST_F(DirectorManagerTest, WithoutAudioADspGraphStaysStill)
 {
     PlayableGraph* graph = PlayableGraph::Create("Dsp");
