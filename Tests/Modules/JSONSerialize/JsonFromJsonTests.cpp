@@ -130,6 +130,8 @@ TEST_F(JsonFromJsonTest, MembersFillFieldsByExactNameFirstDuplicateWinning)
         {"{\"Volume\":3,\"NAME\":\"x\"}", 5, "default"},
         {"{\"name\":null,\"other\":[1,2]}", 5, ""},
         {"{\"volume\":NaN,\"name\":7}", 0, "7"},
+        // Only the whole name matches: not a shorter or longer one, nor one with a zero after it.
+        {"{\"volum\":1,\"volumes\":2,\"volume\\u0000\":3,\"\":4}", 5, "default"},
     };
     for (const auto& c : cases)
     {
