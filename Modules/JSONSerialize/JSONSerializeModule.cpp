@@ -25,10 +25,11 @@ struct PlainClassReadLists
     std::unordered_map<ScriptingClassPtr, SerializationCommandList*> lists;
 };
 
+// Never destroyed: a read on another thread may still run while the program exits.
 PlainClassReadLists& GetPlainClassReadLists()
 {
-    static PlainClassReadLists s_Lists;
-    return s_Lists;
+    static PlainClassReadLists* const s_Lists = new PlainClassReadLists();
+    return *s_Lists;
 }
 
 void ForgetPlainClassReadLists(PlainClassReadLists& cache)
