@@ -108,6 +108,12 @@ bool AssetBundleLoadFromStreamAsyncOperation::CompleteConversion()
 
 void AssetBundleLoadFromStreamAsyncOperation::LoadSynchronously(const void* data, size_t size)
 {
+    // Finish would stop a worker as soon as it started: the bytes are converted on this thread.
+    {
+        Mutex::AutoLock lock(m_FeedMutex);
+        if (m_Converter == nullptr)
+            m_ThreadedConversion = false;
+    }
     if (Feed(data, size))
         Finish();
     CompleteSynchronously();

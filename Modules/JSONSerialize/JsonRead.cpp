@@ -61,6 +61,15 @@ uint32_t ReadUInt32(const JsonValue* node, uint32_t metaFlags)
     return 0;
 }
 
+// The name (ending at its zero) is exactly the member's bytes, which may hold a zero of their own.
+bool NameEquals(const char* name, const char* member, size_t memberLength)
+{
+    for (size_t i = 0; i < memberLength; ++i)
+        if (name[i] != member[i] || name[i] == 0)
+            return false;
+    return name[memberLength] == 0;
+}
+
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -125,21 +134,20 @@ const JsonValue* JSONRead::DirectChild(const JsonValue* node, const char* name)
     {
         if (name == nullptr)
             return nullptr;
-        const size_t length = std::strlen(name);
-        if (length == 0)
+        if (name[0] == 0)
         {
             for (JsonValue::ConstMemberIterator member = node->MemberBegin(); member != node->MemberEnd(); ++member)
                 if (member->name.GetStringLength() == 0)
                     return &member->value;
             return nullptr;
         }
-        // Most names differ in their first byte: it is tested before the call that compares the rest.
+        // Most names differ in their first byte; the rest is compared without measuring the name
+        // first, and never read past its end.
         const char first = name[0];
         for (JsonValue::ConstMemberIterator member = node->MemberBegin(); member != node->MemberEnd(); ++member)
         {
             const char* memberName = member->name.GetString();
-            if (member->name.GetStringLength() == length && memberName[0] == first &&
-                std::memcmp(memberName + 1, name + 1, length - 1) == 0)
+            if (memberName[0] == first && NameEquals(name, memberName, member->name.GetStringLength()))
                 return &member->value;
         }
         return nullptr;

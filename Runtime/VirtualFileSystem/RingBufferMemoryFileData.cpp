@@ -217,6 +217,17 @@ void RingBufferMemoryFileData::Discard(uint64_t position)
     m_FreeBlockSemaphore.Signal();
 }
 
+bool RingBufferMemoryFileData::SkipAhead(uint64_t size)
+{
+    if (m_Finished.load() || m_WriteBlockFill != 0)
+        return false;
+    Mutex::AutoLock lock(m_QueueMutex);
+    if (m_QueuedBytes != 0)
+        return false;
+    m_DiscardedBytes += size;
+    return true;
+}
+
 void RingBufferMemoryFileData::SetBlocking(bool blocking)
 {
     m_Blocking.store(blocking);

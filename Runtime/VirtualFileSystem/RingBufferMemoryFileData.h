@@ -37,6 +37,9 @@ public:
     void FinishWriting();
     // Hands every whole queued block lying before the position back to the writer.
     void Discard(uint64_t position);
+    // The writer passed bytes on by another way: the stream goes on after them. Only while nothing
+    // is queued or partly written; false otherwise.
+    bool SkipAhead(uint64_t size);
     // Switching it off wakes both sides so that a waiting party returns.
     void SetBlocking(bool blocking);
     // Only raises the limit.

@@ -81,17 +81,12 @@ int32_t ArchiveStorageConverter::Feed(const void* bytes, uint64_t size)
     // A failed conversion stays failed: the caller destroys the converter.
     if (m_Failed.load())
         return kProcessFailed;
+    if (!m_Threaded)
+        return FeedAndProcess(static_cast<const uint8_t*>(bytes), size);
     const uint64_t written = m_Input->WriteData(m_Fed.load(), size, bytes);
     m_Fed.fetch_add(written);
     if (written != size)
         return kProcessFailed;
-    if (!m_Threaded)
-    {
-        const int32_t result = Process();
-        if (result == kProcessFailed)
-            m_Failed = true;
-        return result;
-    }
     if (m_Failed.load())
         return kProcessFailed;
     if (!m_WorkerStarted)
@@ -100,6 +95,71 @@ int32_t ArchiveStorageConverter::Feed(const void* bytes, uint64_t size)
         m_Worker.Run(&ArchiveStorageConverter::WorkerMain, this);
     }
     return kProcessComplete;
+}
+
+int32_t ArchiveStorageConverter::FeedAndProcess(const uint8_t* bytes, uint64_t size)
+{
+    // A few ring blocks at a time until the header is read; a copy then takes the rest straight
+    // from the caller's bytes.
+    constexpr uint64_t kSlice = 4 * RingBufferMemoryFileData::kBlockSize;
+    int32_t result = kProcessNeedsData;
+    uint64_t done = 0;
+    do
+    {
+        uint64_t slice = size - done;
+        if (result == kProcessNeedsData)
+        {
+            const uint64_t straight = StraightCopyLength(size - done);
+            if (straight != 0)
+            {
+                uint64_t written = 0;
+                if (!m_CopyOutput->Write(straight, bytes + done, written) || written != straight ||
+                    !m_Input->SkipAhead(straight))
+                {
+                    m_Failed = true;
+                    return kProcessFailed;
+                }
+                m_Fed.fetch_add(straight);
+                m_Processed += straight;
+                m_Consumed = m_Processed;
+                done += straight;
+                result = Process();
+                if (result == kProcessFailed)
+                {
+                    m_Failed = true;
+                    return result;
+                }
+                continue;
+            }
+            slice = std::min(slice, kSlice);
+        }
+        const uint64_t written = m_Input->WriteData(m_Fed.load(), slice, bytes + done);
+        m_Fed.fetch_add(written);
+        done += written;
+        if (written != slice)
+            return kProcessFailed;
+        // Once complete, what follows is only kept, as it was when all of it came first.
+        if (result == kProcessNeedsData)
+            result = Process();
+        if (result == kProcessFailed)
+        {
+            m_Failed = true;
+            return result;
+        }
+    } while (done < size);
+    return result;
+}
+
+uint64_t ArchiveStorageConverter::StraightCopyLength(uint64_t available) const
+{
+    // Only a byte-for-byte copy that has passed on everything fed so far.
+    if (m_CopyOutput == nullptr || m_Processed.load() != m_Fed.load() || m_Processed.load() >= m_End.load())
+        return 0;
+    // No further than the ring would have let the copy go: its whole blocks, and the archive's end.
+    const uint64_t blockSize = RingBufferMemoryFileData::kBlockSize;
+    const uint64_t fedEnd = m_Fed.load() + available;
+    const uint64_t end = std::min<uint64_t>(fedEnd - fedEnd % blockSize, m_End.load());
+    return end > m_Processed.load() ? end - m_Processed.load() : 0;
 }
 
 void* ArchiveStorageConverter::WorkerMain(void* object)

@@ -52,6 +52,9 @@ public:
 
 private:
     int32_t Process();
+    int32_t FeedAndProcess(const uint8_t* bytes, uint64_t size);
+    // How much of what is being fed may go straight to the copy's output.
+    uint64_t StraightCopyLength(uint64_t available) const;
     int32_t ReadHeader();
     int32_t CopyStep();
     int32_t RecompressStep();

@@ -130,6 +130,8 @@ TEST_F(JsonFromJsonTest, MembersFillFieldsByExactNameFirstDuplicateWinning)
         {"{\"Volume\":3,\"NAME\":\"x\"}", 5, "default"},
         {"{\"name\":null,\"other\":[1,2]}", 5, ""},
         {"{\"volume\":NaN,\"name\":7}", 0, "7"},
+        // Only the whole name matches: not a shorter or longer one, nor one with a zero after it.
+        {"{\"volum\":1,\"volumes\":2,\"volume\\u0000\":3,\"\":4}", 5, "default"},
     };
     for (const auto& c : cases)
     {
@@ -138,6 +140,28 @@ TEST_F(JsonFromJsonTest, MembersFillFieldsByExactNameFirstDuplicateWinning)
         EXPECT_EQ(c.volume, As<JsonTests_Settings>(object)->volume) << c.json;
         EXPECT_EQ(c.name, Text(As<JsonTests_Settings>(object)->name)) << c.json;
     }
+}
+
+
+// A class's read list is kept between reads; it must follow the read table, which can be replaced
+// after the class was read.
+TEST_F(JsonFromJsonTest, ReadsFollowTheReadTableThatIsRegisteredNow)
+{
+    const std::string json = "{\"volume\":8,\"name\":\"x\"}";
+    EXPECT_EQ(8, As<JsonTests_Settings>(FromJson(json, VO2ROD_CLASS(JsonTests_Settings)))->volume);
+
+    // A table without rows reads no field.
+    if (ManagedTransferer* previous = RegisterManagedTransferer(kManagedTransferJsonRead, CreateManagedTransferer()))
+        DestroyManagedTransferer(previous);
+    ScriptingObjectPtr unread = FromJson(json, VO2ROD_CLASS(JsonTests_Settings));
+    ASSERT_NE(nullptr, unread);
+    EXPECT_EQ(5, As<JsonTests_Settings>(unread)->volume);
+    EXPECT_EQ("default", Text(As<JsonTests_Settings>(unread)->name));
+
+    CreateJSONTransferers();
+    ScriptingObjectPtr read = FromJson(json, VO2ROD_CLASS(JsonTests_Settings));
+    EXPECT_EQ(8, As<JsonTests_Settings>(read)->volume);
+    EXPECT_EQ("x", Text(As<JsonTests_Settings>(read)->name));
 }
 
 TEST_F(JsonFromJsonTest, TheGameTablesFillTheirRows)

@@ -237,7 +237,7 @@ TEST_F(ArchiveStreamConverterTest, Lz4HCSourceIsCopiedByteForByte)
     const Source source = MakeLz4HCArchive();
     // Several copy slices and ring blocks.
     ASSERT_GT(source.archive.size(), 2 * 65536u);
-    for (const size_t sliceSize : {source.archive.size(), size_t(1), size_t(40000)})
+    for (const size_t sliceSize : {source.archive.size(), size_t(1), size_t(40000), size_t(150000)})
     {
         SCOPED_TRACE(sliceSize);
         const std::string output = m_Folder / "__data";
@@ -254,15 +254,33 @@ TEST_F(ArchiveStreamConverterTest, CopyKeepsBytesUntilTheyAreWritten)
 {
     const Source source = MakeLz4HCArchive(3000);
     for (const bool threaded : {false, true})
-    {
-        SCOPED_TRACE(threaded);
-        const std::string output = m_Folder / "__data";
-        TestListener listener(output, kCompressionLz4);
-        ArchiveStorageConverter converter(&listener, threaded);
-        ASSERT_TRUE(Convert(converter, source.archive, 10000));
-        ASSERT_GT(converter.GetSource().dataStart, 2 * 32768u);
-        EXPECT_TRUE(source.archive == ReadTestFile(output));
-    }
+        for (const size_t sliceSize : {size_t(10000), source.archive.size()})
+        {
+            SCOPED_TRACE(testing::Message() << "threaded " << threaded << " slice " << sliceSize);
+            const std::string output = m_Folder / "__data";
+            TestListener listener(output, kCompressionLz4);
+            ArchiveStorageConverter converter(&listener, threaded);
+            ASSERT_TRUE(Convert(converter, source.archive, sliceSize));
+            ASSERT_GT(converter.GetSource().dataStart, 2 * 32768u);
+            EXPECT_TRUE(source.archive == ReadTestFile(output));
+        }
+}
+
+// Bytes after the size the header states are not part of the copy, however they arrive.
+TEST_F(ArchiveStreamConverterTest, CopyEndsAtTheStatedSize)
+{
+    const Source source = MakeLz4HCArchive();
+    const std::string fed = source.archive + std::string(70000, 'x');
+    for (const bool threaded : {false, true})
+        for (const size_t sliceSize : {fed.size(), size_t(40000)})
+        {
+            SCOPED_TRACE(testing::Message() << "threaded " << threaded << " slice " << sliceSize);
+            const std::string output = m_Folder / "__data";
+            TestListener listener(output, kCompressionLz4);
+            ArchiveStorageConverter converter(&listener, threaded);
+            ASSERT_TRUE(Convert(converter, fed, sliceSize));
+            EXPECT_TRUE(source.archive == ReadTestFile(output));
+        }
 }
 
 TEST_F(ArchiveStreamConverterTest, RecompressionNeedFollowsBlockKinds)
