@@ -4,6 +4,9 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/Component.h"
@@ -250,7 +253,10 @@ void Mesh::AwakeFromLoad(AwakeFromLoadMode mode)
     {
         UnshareMeshData();
         if (!m_KeepVertices)
+        {
             m_SharedData->vertexData.Deallocate();
+            m_PositionExtremes.known = false;
+        }
         if (!m_KeepIndices)
             m_SharedData->indexBuffer.clear_dealloc();
     }
@@ -295,6 +301,7 @@ void Mesh::SetIndexFormat(int32_t format)
 {
     UnshareMeshData();
     m_SharedData->indexFormat = format;
+    ForgetIndexOrder();
 }
 
 const uint8_t* Mesh::GetSubMeshIndexData(uint32_t submesh) const
@@ -332,6 +339,7 @@ void Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channelMask, uint32_t c
     if (vertexCount == vd.GetVertexCount() && channelsToForce == 0 && channelMask == current)
         return;
     const uint32_t add = channelsToForce | (channelMask & ~current);
+    m_PositionExtremes.known = false;
     vd.Resize(vertexCount, add, current & ~channelMask, GetStreamLayout(channelMask), formats);
     m_DirtyFlags |= kVertexDataDirty;
 }
@@ -360,6 +368,8 @@ void Mesh::RemoveChannels(uint32_t mask)
 void Mesh::WriteChannel(int channel, const void* data, uint32_t elementSize)
 {
     UnshareMeshData();
+    if (channel == kShaderChannelVertex)
+        m_PositionExtremes.known = false;
     const StrideIterator it = m_SharedData->vertexData.MakeStrideIterator(channel);
     if (it.pointer == nullptr)
         return;
@@ -373,11 +383,19 @@ void Mesh::SetIndexBuffer(const void* data, size_t bytes)
     UnshareMeshData();
     const uint8_t* p = static_cast<const uint8_t*>(data);
     m_SharedData->indexBuffer.assign(p, p + bytes);
+    ForgetIndexOrder();
+}
+
+void Mesh::ForgetIndexOrder()
+{
+    for (SubMesh& sm : m_SharedData->subMeshes)
+        sm.indicesInOrder = false;
 }
 
 void Mesh::DropVertexBytes()
 {
     UnshareMeshData();
+    m_PositionExtremes.known = false;
     m_SharedData->vertexData.Deallocate();
 }
 
@@ -385,6 +403,7 @@ void Mesh::SetSubMeshes(const SubMesh* subMeshes, uint32_t count)
 {
     UnshareMeshData();
     m_SharedData->subMeshes.assign(subMeshes, subMeshes + count);
+    ForgetIndexOrder();
 }
 
 void Mesh::SetChannelsDirty(uint32_t channelMask, bool indicesChanged)
@@ -393,6 +412,8 @@ void Mesh::SetChannelsDirty(uint32_t channelMask, bool indicesChanged)
         m_DirtyFlags |= kVertexDataDirty;
     if (indicesChanged)
         m_DirtyFlags |= kIndexDataDirty;
+    if ((channelMask & 1u) != 0)
+        m_PositionExtremes.known = false;
     if (indicesChanged || (channelMask & 1u) != 0)
     {
         m_CollisionMesh.SetDirtyIfCooked();
@@ -458,6 +479,7 @@ void Mesh::ResizeSubMeshes(uint32_t count, bool recalculateBounds)
 void Mesh::Clear(bool keepVertexLayout)
 {
     UnshareMeshData();
+    m_PositionExtremes.known = false;
     m_SharedData->subMeshes.clear_dealloc();
     m_SharedData->subMeshes.push_back(SubMesh());
     m_Shapes.Clear();
@@ -495,11 +517,13 @@ void Mesh::SwapIndexBytes()
     uint8_t* p = m_SharedData->indexBuffer.data();
     for (size_t i = 0; i + size <= m_SharedData->indexBuffer.size(); i += size)
         std::reverse(p + i, p + i + size);
+    ForgetIndexOrder();
 }
 
 void Mesh::SwapVertexBytes()
 {
     UnshareMeshData();
+    m_PositionExtremes.known = false;
     m_SharedData->vertexData.SwapEndianness();
 }
 
@@ -540,7 +564,7 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
             m_SharedData->vertexData.ClearVertices(old, count - old, GetVertexData().GetChannelMask() & ~1u);
     }
     AddChannel(kShaderChannelVertex, VertexFormatAndDimension{kVertexFormatFloat, 3});
-    WriteChannel(kShaderChannelVertex, positions, sizeof(Vector3f));
+    WritePositions(positions);
     m_DirtyFlags |= kVertexDataDirty;
     m_CollisionMesh.SetDirtyIfCooked();
     FreeCachedSkin();
@@ -628,18 +652,29 @@ void Mesh::RecalculateSubMeshVertexRange(uint32_t submesh)
     {
         sm.firstVertex = 0;
         sm.vertexCount = 0;
+        sm.indicesInOrder = false;
         return;
     }
     const size_t first = sm.firstByte / d.GetIndexSize();
     const size_t last = std::min<size_t>(first + sm.indexCount, d.GetIndexCount());
     uint32_t lo = std::numeric_limits<uint32_t>::max(), hi = 0;
+    // In order: each index is a vertex met before or the next new one, counting up from the first.
+    const uint32_t start = first < last ? d.GetIndex(first) : 0;
+    uint32_t next = start;
+    bool inOrder = first < last;
     for (size_t i = first; i < last; ++i)
     {
-        lo = std::min(lo, d.GetIndex(i));
-        hi = std::max(hi, d.GetIndex(i));
+        const uint32_t index = d.GetIndex(i);
+        lo = std::min(lo, index);
+        hi = std::max(hi, index);
+        if (index == next)
+            ++next;
+        else if (index > next || index < start)
+            inOrder = false;
     }
     sm.firstVertex = lo;
     sm.vertexCount = hi - lo + 1;
+    sm.indicesInOrder = inOrder;
 }
 
 void Mesh::NotifyBoundsChanged()
@@ -721,6 +756,13 @@ struct PositionReader
     StrideIterator it;
 };
 
+// The vertices from first up to end, in order.
+void AddPositionRange(MinMax& box, const PositionReader& positions, uint64_t first, uint64_t end)
+{
+    for (uint64_t v = first; v < end; ++v)
+        positions.AddTo(box, size_t(v));
+}
+
 template <typename Index>
 void AddIndexedPositions(MinMax& box, const PositionReader& positions, const uint8_t* indexBytes, size_t first,
                          size_t last, uint32_t baseVertex, uint32_t vertexCount)
@@ -734,7 +776,85 @@ void AddIndexedPositions(MinMax& box, const PositionReader& positions, const uin
             positions.AddTo(box, size_t(v));
     }
 }
+
+// The submesh's indexed positions. Indices met in order reach the same vertices in the same order as
+// a walk over their range, which `whole` (all vertices in order, when known) already is.
+MinMax SubMeshBox(const SharedMeshData& d, const SubMesh& sm, const MinMax* whole)
+{
+    MinMax box;
+    const uint32_t vertexCount = d.vertexData.GetVertexCount();
+    if (sm.firstByte >= d.indexBuffer.size() || d.vertexData.GetData() == nullptr)
+        return box;
+    const PositionReader positions(d.vertexData);
+    if (sm.indicesInOrder)
+    {
+        const uint64_t first = uint64_t(sm.firstVertex) + sm.baseVertex;
+        const uint64_t end = std::min<uint64_t>(first + sm.vertexCount, vertexCount);
+        if (whole != nullptr && first == 0 && end == vertexCount)
+            return *whole;
+        AddPositionRange(box, positions, first, end);
+        return box;
+    }
+    const size_t first = sm.firstByte / d.GetIndexSize();
+    const size_t last = std::min<size_t>(first + sm.indexCount, d.GetIndexCount());
+    const uint8_t* indexBytes = d.indexBuffer.data();
+    if (d.indexFormat == kIndexFormat32)
+        AddIndexedPositions<uint32_t>(box, positions, indexBytes, first, last, sm.baseVertex, vertexCount);
+    else
+        AddIndexedPositions<uint16_t>(box, positions, indexBytes, first, last, sm.baseVertex, vertexCount);
+    return box;
+}
 } // namespace
+
+void Mesh::WritePositions(const Vector3f* positions)
+{
+    UnshareMeshData();
+    m_PositionExtremes.known = false;
+    const StrideIterator it = m_SharedData->vertexData.MakeStrideIterator(kShaderChannelVertex);
+    if (it.pointer == nullptr || GetChannelSize(GetVertexData().GetChannel(kShaderChannelVertex)) != 12)
+    {
+        WriteChannel(kShaderChannelVertex, positions, sizeof(Vector3f));
+        return;
+    }
+    const uint32_t count = GetVertexCount();
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(positions);
+    MinMax box;
+#if defined(__SSE2__)
+    // Lane by lane, minps(v, lo) is `v < lo ? v : lo` and maxps(v, hi) is `hi < v ? v : hi`: the
+    // scalar box's own choices, NaN and signed zeros included, in the same order.
+    __m128 lo = _mm_set1_ps(box.loX), hi = _mm_set1_ps(box.hiX), nan = _mm_setzero_ps();
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        const uint8_t* p = src + size_t(v) * 12;
+        const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
+        const __m128 p3 = _mm_movelh_ps(xy, _mm_load_ss(reinterpret_cast<const float*>(p + 8)));
+        lo = _mm_min_ps(p3, lo);
+        hi = _mm_max_ps(p3, hi);
+        nan = _mm_or_ps(nan, _mm_cmpunord_ps(p3, p3));
+        std::memcpy(it.pointer + size_t(v) * it.stride, p, 12);
+    }
+    float l[4], h[4];
+    _mm_storeu_ps(l, lo);
+    _mm_storeu_ps(h, hi);
+    box.loX = l[0], box.loY = l[1], box.loZ = l[2];
+    box.hiX = h[0], box.hiY = h[1], box.hiZ = h[2];
+    box.nan = _mm_movemask_ps(nan) != 0;
+#else
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        float x, y, z;
+        std::memcpy(&x, src + size_t(v) * 12, 4);
+        std::memcpy(&y, src + size_t(v) * 12 + 4, 4);
+        std::memcpy(&z, src + size_t(v) * 12 + 8, 4);
+        box.Add(x, y, z);
+        std::memcpy(it.pointer + size_t(v) * it.stride, src + size_t(v) * 12, 12);
+    }
+#endif
+    m_PositionExtremes.min = Vector3f(box.loX, box.loY, box.loZ);
+    m_PositionExtremes.max = Vector3f(box.hiX, box.hiY, box.hiZ);
+    m_PositionExtremes.nan = box.nan;
+    m_PositionExtremes.known = true;
+}
 
 void Mesh::ComputeBounds()
 {
@@ -742,46 +862,40 @@ void Mesh::ComputeBounds()
     const VertexData& vd = GetVertexData();
     const uint32_t count = vd.GetVertexCount();
     MinMax box;
-    if (vd.GetData() != nullptr && vd.HasChannel(kShaderChannelVertex))
+    const bool hasPositions = vd.GetData() != nullptr && vd.HasChannel(kShaderChannelVertex);
+    const PositionReader positions(vd);
+    if (hasPositions)
     {
-        const PositionReader positions(vd);
-        for (uint32_t v = 0; v < count; ++v)
-            positions.AddTo(box, v);
+        if (m_PositionExtremes.known)
+        {
+            const PositionExtremes& e = m_PositionExtremes;
+            box.loX = e.min.x, box.loY = e.min.y, box.loZ = e.min.z;
+            box.hiX = e.max.x, box.hiY = e.max.y, box.hiZ = e.max.z;
+            box.nan = e.nan;
+        }
+        else
+            AddPositionRange(box, positions, 0, count);
+    }
+    const MinMax whole = box;
+    if (hasPositions)
         for (const BlendShapeVertex& b : m_Shapes.vertices)
             if (b.index < count)
             {
                 const Vector3f p = positions[b.index];
                 box.Add(Vector3f(p.x + b.vertex.x, p.y + b.vertex.y, p.z + b.vertex.z));
             }
-    }
     m_LocalAABB = count != 0 ? box.ToAABB() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
-        ComputeSubMeshBounds(s);
+    SharedMeshData& d = *m_SharedData;
+    for (SubMesh& sm : d.subMeshes)
+        sm.localAABB = sm.indexCount == 0 ? AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0))
+                                          : SubMeshBox(d, sm, hasPositions ? &whole : nullptr).ToAABB();
 }
 
 void Mesh::ComputeSubMeshBounds(uint32_t submesh)
 {
     SharedMeshData& d = *m_SharedData;
     SubMesh& sm = d.subMeshes[submesh];
-    if (sm.indexCount == 0)
-    {
-        sm.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-        return;
-    }
-    MinMax box;
-    const uint32_t vertexCount = GetVertexCount();
-    if (sm.firstByte < d.indexBuffer.size() && d.vertexData.GetData() != nullptr)
-    {
-        const size_t first = sm.firstByte / d.GetIndexSize();
-        const size_t last = std::min<size_t>(first + sm.indexCount, d.GetIndexCount());
-        const PositionReader positions(d.vertexData);
-        const uint8_t* indexBytes = d.indexBuffer.data();
-        if (d.indexFormat == kIndexFormat32)
-            AddIndexedPositions<uint32_t>(box, positions, indexBytes, first, last, sm.baseVertex, vertexCount);
-        else
-            AddIndexedPositions<uint16_t>(box, positions, indexBytes, first, last, sm.baseVertex, vertexCount);
-    }
-    sm.localAABB = box.ToAABB();
+    sm.localAABB = sm.indexCount == 0 ? AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)) : SubMeshBox(d, sm, nullptr).ToAABB();
 }
 
 void Mesh::UploadMeshData()

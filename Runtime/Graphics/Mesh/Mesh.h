@@ -258,11 +258,23 @@ private:
     uint32_t m_RootBoneNameHash;
     int32_t m_MeshUsageFlags;
     float m_MeshMetrics[2];
+    // The extremes of the positions as SetVertices last wrote them, so that the bounds after it need
+    // no second walk; every other write of positions forgets them.
+    struct PositionExtremes
+    {
+        Vector3f min, max;
+        bool nan = false;
+        bool known = false;
+    };
+    PositionExtremes m_PositionExtremes;
     StreamingInfo m_StreamData;
     class MeshAsyncLoadContext* m_AsyncLoad;
 
     void StartStreamedLoad();
     void ConvertingReadFields(class ConvertingReadTransfer& transfer);
+    // SetVertices' copy, measuring the positions as it writes them.
+    void WritePositions(const Vector3f* positions);
+    void ForgetIndexOrder();
     // After a read: vertices their stored bytes (or the streamed ones) do not hold empty the mesh.
     void CheckStoredVertices(const StoredVertexClaim& claim);
     // AwakeFromLoad's half of a streamed load: waits and installs the buffers.

@@ -60,6 +60,7 @@ void Mesh::StartStreamedLoad()
         return;
     m_AsyncLoad = MeshAsyncLoadPool::Get().Acquire();
     m_AsyncLoad->Fill(*this);
+    m_PositionExtremes.known = false;
     // The mesh keeps the layout the device takes, still without bytes.
     VertexData::CopyLayout(m_AsyncLoad->deviceLayout, m_SharedData->vertexData);
     m_SharedData->vertexData.Deallocate();

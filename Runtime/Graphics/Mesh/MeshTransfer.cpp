@@ -26,6 +26,8 @@ template <class TransferFunction> void Mesh::TransferFields(TransferFunction& tr
     constexpr bool kWriting = std::is_same<TransferFunction, BinaryStreamWriteTransfer>::value;
     NamedObject::TransferFields(transfer);
     transfer.SetVersion(9);
+    if constexpr (!kWriting)
+        m_PositionExtremes.known = false;
     if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
     {
         ConvertingReadFields(transfer);

@@ -27,6 +27,10 @@ struct SubMesh
     uint32_t baseVertex = 0;
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
+    // Whether the indices meet their vertex range one vertex after the other, in order (as quads
+    // built vertex by vertex do): the range's box is then the indexed box. Set only where the range
+    // is measured from the indices; never stored.
+    bool indicesInOrder = false;
 };
 
 // The geometry of a mesh or of sprite render data, shared by counted reference with whatever draws it;

@@ -24,6 +24,19 @@ uint8_t* AllocateVertexBlock(size_t dataSize)
     return block;
 }
 
+// A block that is a copy of `source` (dataSize bytes), its spare bytes zeroed: the copy-on-write
+// copy of a mesh's data before every write, which need not clear what it overwrites at once.
+uint8_t* CopyVertexBlock(const uint8_t* source, size_t dataSize)
+{
+    uint8_t* block = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemVertexData, dataSize + kSpareBytes, 32));
+    if (block != nullptr)
+    {
+        std::memcpy(block, source, dataSize);
+        std::memset(block + dataSize, 0, kSpareBytes);
+    }
+    return block;
+}
+
 void FreeVertexBlock(uint8_t* block)
 {
     if (block != nullptr)
@@ -139,10 +152,8 @@ VertexData::VertexData(const VertexData& other)
 {
     if (other.m_Data != nullptr && m_DataSize != 0)
     {
-        m_Data = AllocateVertexBlock(m_DataSize);
-        if (m_Data != nullptr)
-            std::memcpy(m_Data, other.m_Data, m_DataSize);
-        else
+        m_Data = CopyVertexBlock(other.m_Data, m_DataSize);
+        if (m_Data == nullptr)
             Clear();
     }
 }
