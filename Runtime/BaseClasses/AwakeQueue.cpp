@@ -146,6 +146,12 @@ bool AwakeQueue::ItemsStillRegistered() const
     return m_AllRegistered && GetInstanceIDMapChangeCount() == m_RegisteredChangeCount;
 }
 
+void AwakeQueue::SortByInstanceID()
+{
+    for (int q = 0; q < kQueueCount; ++q)
+        ::SortByInstanceID(m_Buckets[q]);
+}
+
 void AwakeQueue::RegisterAll()
 {
     // Registration misses the cache in the map, the type's set and the object: ask a few ahead.
@@ -252,7 +258,7 @@ void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
     for (int q = 0; q < kQueueCount; ++q)
     {
         dynamic_array<Item>& items = m_Buckets[q];
-        SortByInstanceID(items);
+        ::SortByInstanceID(items);
         if (q == kGameObjectQueue)
         {
             if (mode == kAwakeFromLoadDidLoad)

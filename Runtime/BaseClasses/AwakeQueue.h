@@ -48,6 +48,9 @@ public:
 
     void Reserve(size_t count);
     void Add(Object& object);
+    // Puts each queue in ascending instance IDs, the order AwakeAll wakes them in. A load makes its
+    // objects in that order, so later walks then reach them in the order they lie in memory.
+    void SortByInstanceID();
     // Registers every queued object in the instance-ID map, under the object-creation lock.
     void RegisterAll();
     // Sorted by instance ID per queue; game objects wake with SendMessage warnings on, and after a
