@@ -136,7 +136,8 @@ int AwakeQueue::GetBucketOfType(const Vuruz::Type* type)
 void AwakeQueue::Add(Object& object)
 {
     const Vuruz::Type* type = object.GetType();
-    Item item = {&object, object.GetInstanceID(), type};
+    Item item = {&object, object.GetInstanceID(),
+                 type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount};
     m_Buckets[GetBucketOfType(type)].push_back(item);
     m_AllRegistered = false;
 }
@@ -168,8 +169,7 @@ void AwakeQueue::RegisterAll()
     {
         for (const Item& item : m_Buckets[q])
         {
-            const RuntimeTypeIndex index = item.type != nullptr ? item.type->GetRuntimeTypeIndex()
-                                                                : Vuruz::Type::kMaxRuntimeTypeCount;
+            const RuntimeTypeIndex index = item.typeIndex;
             if (index < Vuruz::Type::kMaxRuntimeTypeCount)
             {
                 ++countsByTypeIndex[index];
@@ -188,7 +188,7 @@ void AwakeQueue::RegisterAll()
             if (i + kPrefetchDistance < items.size())
             {
                 const Item& ahead = items[i + kPrefetchDistance];
-                InstanceIDToObjectMap::PrefetchRegistration(ahead.instanceID, ahead.type, ahead.object);
+                InstanceIDToObjectMap::PrefetchRegistration(ahead.instanceID, ahead.typeIndex, ahead.object);
             }
             RegisterObjectNoLock(items[i].object);
         }

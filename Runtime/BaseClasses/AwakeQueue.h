@@ -83,7 +83,9 @@ private:
     {
         Object* object;
         int32_t instanceID;
-        const Vuruz::Type* type;
+        // The type's index (none: kMaxRuntimeTypeCount or above), not the type: 16 bytes an item,
+        // since a large load's queue and its sort scratch are fresh memory.
+        RuntimeTypeIndex typeIndex;
     };
     void AwakeQueueItems(int queue, AwakeFromLoadMode mode);
     // Visits the items' objects in order: each is looked up by its ID (lookup) unless the map still
