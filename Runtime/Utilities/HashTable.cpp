@@ -20,6 +20,20 @@ inline uint32_t HashWord(const uint8_t* bucket)
     std::memcpy(&h, bucket, sizeof(h));
     return h;
 }
+
+// Moves a live bucket to the first empty bucket of its probe, in an array without deleted ones.
+void MoveToItsBucket(uint8_t* buckets, uint32_t mask, uint8_t* source, size_t bucketSize,
+                     void (*relocate)(void* dest, void* source))
+{
+    uint32_t j = HashTableBase::FirstBucket(HashWord(source), mask);
+    for (uint32_t step = 1; HashWord(buckets + j * bucketSize) != HashTableBase::kEmptyHash; ++step)
+        j = (j + step) & mask;
+    uint8_t* dest = buckets + j * bucketSize;
+    if (relocate != nullptr)
+        relocate(dest, source);
+    else
+        std::memcpy(dest, source, bucketSize);
+}
 } // namespace
 
 HashTableBase::HashTableBase(MemLabelId label)
@@ -101,17 +115,8 @@ bool HashTableBase::RebuildAt(size_t newCapacity, size_t bucketSize, RelocateFun
         for (size_t i = 0; i < oldCapacity; ++i)
         {
             uint8_t* source = m_buckets + i * bucketSize;
-            const uint32_t stored = HashWord(source);
-            if (stored >= kDeletedHash)
-                continue;
-            uint32_t j = FirstBucket(stored, newMask);
-            for (uint32_t step = 1; HashWord(buckets + j * bucketSize) != kEmptyHash; ++step)
-                j = (j + step) & newMask;
-            uint8_t* dest = buckets + j * bucketSize;
-            if (relocate != nullptr)
-                relocate(dest, source);
-            else
-                std::memcpy(dest, source, bucketSize);
+            if (HashWord(source) < kDeletedHash)
+                MoveToItsBucket(buckets, newMask, source, bucketSize, relocate);
         }
         FreeWithLabel(m_buckets, m_label);
     }
@@ -150,17 +155,7 @@ bool HashTableBase::RebuildInPlace(size_t bucketSize, RelocateFunction relocate)
     for (size_t i = 0; i < capacity; ++i)
         std::memcpy(m_buckets + i * bucketSize, &kEmptyHash, sizeof(kEmptyHash));
     for (size_t n = 0; n < m_count; ++n)
-    {
-        uint8_t* source = aside + n * bucketSize;
-        uint32_t j = FirstBucket(HashWord(source), m_mask);
-        for (uint32_t step = 1; HashWord(m_buckets + j * bucketSize) != kEmptyHash; ++step)
-            j = (j + step) & m_mask;
-        uint8_t* dest = m_buckets + j * bucketSize;
-        if (relocate != nullptr)
-            relocate(dest, source);
-        else
-            std::memcpy(dest, source, bucketSize);
-    }
+        MoveToItsBucket(m_buckets, m_mask, aside + n * bucketSize, bucketSize, relocate);
     if (aside != nullptr)
         FreeWithLabel(aside, m_label);
     m_freeCount = static_cast<uint32_t>((2 * capacity) / 3) - m_count;
