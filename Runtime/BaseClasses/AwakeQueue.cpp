@@ -19,12 +19,40 @@ bool IsExactly(const Vuruz::Type* type, const Vuruz::Type& record)
     return type == &record;
 }
 
+// Moves items back into ID order within a budget of moves per item; false (the items reordered but
+// not sorted) once the budget runs out.
+template <class Item> bool InsertionSortWithinBudget(dynamic_array<Item>& items, size_t movesPerItem)
+{
+    size_t budget = items.size() * movesPerItem;
+    for (size_t i = 1; i < items.size(); ++i)
+    {
+        const Item item = items[i];
+        size_t j = i;
+        for (; j > 0 && items[j - 1].instanceID > item.instanceID; --j)
+        {
+            if (budget == 0)
+            {
+                items[j] = item;
+                return false;
+            }
+            --budget;
+            items[j] = items[j - 1];
+        }
+        items[j] = item;
+    }
+    return true;
+}
+
 // Ascending instance IDs. A load queues its objects in table order, not ID order: large queues are
 // sorted by the ID's bytes (a stable radix sort), which costs a few passes instead of n log n
 // comparisons. IDs are unique within a queue, so any correct sort gives the same order.
 template <class Item> void SortByInstanceID(dynamic_array<Item>& items)
 {
     constexpr size_t kRadixThreshold = 512;
+    // The loading queue's table puts consecutive IDs in neighbouring buckets, so a queue filled from
+    // it is out of order by a few places only: moving those few costs less than the radix passes and
+    // their scratch array. Any other order runs out of the budget early.
+    constexpr size_t kInsertionMovesPerItem = 16;
     const auto byID = [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; };
     if (std::is_sorted(items.begin(), items.end(), byID))
         return;
@@ -33,6 +61,8 @@ template <class Item> void SortByInstanceID(dynamic_array<Item>& items)
         std::sort(items.begin(), items.end(), byID);
         return;
     }
+    if (InsertionSortWithinBudget(items, kInsertionMovesPerItem))
+        return;
     constexpr int kDigitBits = 11;
     constexpr int kPasses = 3;
     constexpr uint32_t kDigitCount = 1u << kDigitBits;
@@ -136,7 +166,8 @@ int AwakeQueue::GetBucketOfType(const Vuruz::Type* type)
 void AwakeQueue::Add(Object& object)
 {
     const Vuruz::Type* type = object.GetType();
-    Item item = {&object, object.GetInstanceID(), type};
+    Item item = {&object, object.GetInstanceID(),
+                 type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount};
     m_Buckets[GetBucketOfType(type)].push_back(item);
     m_AllRegistered = false;
 }
@@ -144,6 +175,12 @@ void AwakeQueue::Add(Object& object)
 bool AwakeQueue::ItemsStillRegistered() const
 {
     return m_AllRegistered && GetInstanceIDMapChangeCount() == m_RegisteredChangeCount;
+}
+
+void AwakeQueue::SortByInstanceID()
+{
+    for (int q = 0; q < kQueueCount; ++q)
+        ::SortByInstanceID(m_Buckets[q]);
 }
 
 void AwakeQueue::RegisterAll()
@@ -162,8 +199,7 @@ void AwakeQueue::RegisterAll()
     {
         for (const Item& item : m_Buckets[q])
         {
-            const RuntimeTypeIndex index = item.type != nullptr ? item.type->GetRuntimeTypeIndex()
-                                                                : Vuruz::Type::kMaxRuntimeTypeCount;
+            const RuntimeTypeIndex index = item.typeIndex;
             if (index < Vuruz::Type::kMaxRuntimeTypeCount)
             {
                 ++countsByTypeIndex[index];
@@ -182,7 +218,7 @@ void AwakeQueue::RegisterAll()
             if (i + kPrefetchDistance < items.size())
             {
                 const Item& ahead = items[i + kPrefetchDistance];
-                InstanceIDToObjectMap::PrefetchRegistration(ahead.instanceID, ahead.type, ahead.object);
+                InstanceIDToObjectMap::PrefetchRegistration(ahead.instanceID, ahead.typeIndex, ahead.object);
             }
             RegisterObjectNoLock(items[i].object);
         }
@@ -252,7 +288,7 @@ void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
     for (int q = 0; q < kQueueCount; ++q)
     {
         dynamic_array<Item>& items = m_Buckets[q];
-        SortByInstanceID(items);
+        ::SortByInstanceID(items);
         if (q == kGameObjectQueue)
         {
             if (mode == kAwakeFromLoadDidLoad)

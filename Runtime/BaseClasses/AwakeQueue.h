@@ -48,6 +48,9 @@ public:
 
     void Reserve(size_t count);
     void Add(Object& object);
+    // Puts each queue in ascending instance IDs, the order AwakeAll wakes them in. A load makes its
+    // objects in that order, so later walks then reach them in the order they lie in memory.
+    void SortByInstanceID();
     // Registers every queued object in the instance-ID map, under the object-creation lock.
     void RegisterAll();
     // Sorted by instance ID per queue; game objects wake with SendMessage warnings on, and after a
@@ -80,7 +83,9 @@ private:
     {
         Object* object;
         int32_t instanceID;
-        const Vuruz::Type* type;
+        // The type's index (none: kMaxRuntimeTypeCount or above), not the type: 16 bytes an item,
+        // since a large load's queue and its sort scratch are fresh memory.
+        RuntimeTypeIndex typeIndex;
     };
     void AwakeQueueItems(int queue, AwakeFromLoadMode mode);
     // Visits the items' objects in order: each is looked up by its ID (lookup) unless the map still

@@ -298,13 +298,12 @@ uint32_t InstanceIDToObjectMap::free_count()
     return s_IDToObject != nullptr ? s_IDToObject->free_count() : 0;
 }
 
-void InstanceIDToObjectMap::PrefetchRegistration(int32_t instanceID, const Vuruz::Type* type, const Object* object)
+void InstanceIDToObjectMap::PrefetchRegistration(int32_t instanceID, RuntimeTypeIndex typeIndex, const Object* object)
 {
     __builtin_prefetch(object);
     s_IDToObject->Prefetch(instanceID);
-    const RuntimeTypeIndex index = type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount;
-    if (index < Vuruz::Type::kMaxRuntimeTypeCount)
-        s_TypeSets[index].Prefetch(const_cast<Object*>(object));
+    if (typeIndex < Vuruz::Type::kMaxRuntimeTypeCount)
+        s_TypeSets[typeIndex].Prefetch(const_cast<Object*>(object));
 }
 
 size_t InstanceIDToObjectMap::size()

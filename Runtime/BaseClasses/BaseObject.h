@@ -189,7 +189,7 @@ __attribute__((always_inline)) inline void Prefetch(int32_t instanceID)
     InstanceIDMapStorage::g_Map->Prefetch(instanceID);
 }
 // The same for a coming registration of the object: the map, its type's set and the object itself.
-void PrefetchRegistration(int32_t instanceID, const Vuruz::Type* type, const Object* object);
+void PrefetchRegistration(int32_t instanceID, RuntimeTypeIndex typeIndex, const Object* object);
 } // namespace InstanceIDToObjectMap
 Object* InstanceIDToObjectThreaded(int32_t instanceID, bool threaded);
 Object* GetObjectFromInstanceID(int32_t instanceID, bool threaded);

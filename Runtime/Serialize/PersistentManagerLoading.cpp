@@ -405,6 +405,9 @@ void PersistentManager::IntegrateAllThreadedObjects()
             ++it;
         }
     }
+    // The queue was walked in its table's order, which scatters over the objects: in ID order the
+    // walks below follow memory.
+    queue.SortByInstanceID();
     queue.RegisterAll();
     queue.CheckConsistencyAll();
     queue.AwakeAll(kAwakeFromLoadDidLoad);

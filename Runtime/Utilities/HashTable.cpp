@@ -20,6 +20,20 @@ inline uint32_t HashWord(const uint8_t* bucket)
     std::memcpy(&h, bucket, sizeof(h));
     return h;
 }
+
+// Moves a live bucket to the first empty bucket of its probe, in an array without deleted ones.
+void MoveToItsBucket(uint8_t* buckets, uint32_t mask, uint8_t* source, size_t bucketSize,
+                     void (*relocate)(void* dest, void* source))
+{
+    uint32_t j = HashTableBase::FirstBucket(HashWord(source), mask);
+    for (uint32_t step = 1; HashWord(buckets + j * bucketSize) != HashTableBase::kEmptyHash; ++step)
+        j = (j + step) & mask;
+    uint8_t* dest = buckets + j * bucketSize;
+    if (relocate != nullptr)
+        relocate(dest, source);
+    else
+        std::memcpy(dest, source, bucketSize);
+}
 } // namespace
 
 HashTableBase::HashTableBase(MemLabelId label)
@@ -85,6 +99,8 @@ bool HashTableBase::RebuildAt(size_t newCapacity, size_t bucketSize, RelocateFun
     const size_t oldCapacity = bucket_count();
     if (newCapacity > (static_cast<size_t>(1) << 31))
         return false;
+    if (!wasShared && newCapacity == oldCapacity)
+        return RebuildInPlace(bucketSize, relocate);
 
     uint8_t* buckets = static_cast<uint8_t*>(
         MallocWithLabel(newCapacity * bucketSize, m_label, 8, __FILE__, __LINE__));
@@ -99,17 +115,8 @@ bool HashTableBase::RebuildAt(size_t newCapacity, size_t bucketSize, RelocateFun
         for (size_t i = 0; i < oldCapacity; ++i)
         {
             uint8_t* source = m_buckets + i * bucketSize;
-            const uint32_t stored = HashWord(source);
-            if (stored >= kDeletedHash)
-                continue;
-            uint32_t j = FirstBucket(stored, newMask);
-            for (uint32_t step = 1; HashWord(buckets + j * bucketSize) != kEmptyHash; ++step)
-                j = (j + step) & newMask;
-            uint8_t* dest = buckets + j * bucketSize;
-            if (relocate != nullptr)
-                relocate(dest, source);
-            else
-                std::memcpy(dest, source, bucketSize);
+            if (HashWord(source) < kDeletedHash)
+                MoveToItsBucket(buckets, newMask, source, bucketSize, relocate);
         }
         FreeWithLabel(m_buckets, m_label);
     }
@@ -117,6 +124,41 @@ bool HashTableBase::RebuildAt(size_t newCapacity, size_t bucketSize, RelocateFun
     m_buckets = buckets;
     m_mask = newMask;
     m_freeCount = static_cast<uint32_t>((2 * newCapacity) / 3) - m_count;
+    return true;
+}
+
+bool HashTableBase::RebuildInPlace(size_t bucketSize, RelocateFunction relocate)
+{
+    // Only deleted buckets go: the array keeps its size, so it stays (a fresh one of a large table
+    // costs a page fault per page). The live entries wait aside and go back in the order a new array
+    // would take them, which gives the same layout.
+    const size_t capacity = bucket_count();
+    uint8_t* aside = nullptr;
+    if (m_count != 0)
+    {
+        aside = static_cast<uint8_t*>(MallocWithLabel(m_count * bucketSize, m_label, 8, __FILE__, __LINE__));
+        if (aside == nullptr)
+            return false;
+        uint8_t* next = aside;
+        for (size_t i = 0; i < capacity; ++i)
+        {
+            uint8_t* source = m_buckets + i * bucketSize;
+            if (HashWord(source) >= kDeletedHash)
+                continue;
+            if (relocate != nullptr)
+                relocate(next, source);
+            else
+                std::memcpy(next, source, bucketSize);
+            next += bucketSize;
+        }
+    }
+    for (size_t i = 0; i < capacity; ++i)
+        std::memcpy(m_buckets + i * bucketSize, &kEmptyHash, sizeof(kEmptyHash));
+    for (size_t n = 0; n < m_count; ++n)
+        MoveToItsBucket(m_buckets, m_mask, aside + n * bucketSize, bucketSize, relocate);
+    if (aside != nullptr)
+        FreeWithLabel(aside, m_label);
+    m_freeCount = static_cast<uint32_t>((2 * capacity) / 3) - m_count;
     return true;
 }
 

@@ -40,6 +40,7 @@ protected:
     // would not fit in the free count; false when that cannot be allocated (the table is unchanged).
     bool Reserve(size_t extra, size_t bucketSize, RelocateFunction relocate);
     bool RebuildAt(size_t newCapacity, size_t bucketSize, RelocateFunction relocate);
+    bool RebuildInPlace(size_t bucketSize, RelocateFunction relocate);
     bool UsesSharedEmptyBucket() const;
     // Gives a table on the shared empty bucket its own empty array of the given power-of-two size.
     bool AllocateEmptyBuckets(size_t bucketCount, size_t bucketSize);

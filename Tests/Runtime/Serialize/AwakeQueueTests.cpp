@@ -182,19 +182,38 @@ TEST_F(AwakeQueueTest, TwoObjectsQueuedUnderOneIDBothWakeTheOneTheMapKeeps)
 TEST_F(AwakeQueueTest, EachQueueWakesInAscendingInstanceIDOrderWhateverTheAddOrder)
 {
     // Scrambled even IDs over the whole range (negative runtime IDs too), in counts on both sides
-    // of the size where the sort changes method, and an input that is ordered already.
+    // of the size where the sort changes method; an input that is ordered already; one out of order
+    // by a few places (as the loading queue's table leaves it); and one whose first half is so but
+    // whose reversed second half is too far out for the short moves.
+    enum Order
+    {
+        kScrambled,
+        kOrdered,
+        kNearlyOrdered,
+        kNearlyThenReversed,
+    };
     const struct
     {
         uint32_t count;
-        bool ordered;
-    } cases[] = {{40, false}, {3000, false}, {3000, true}};
+        Order order;
+    } cases[] = {{40, kScrambled}, {3000, kScrambled}, {3000, kOrdered}, {3000, kNearlyOrdered},
+                 {3000, kNearlyThenReversed}};
     for (const auto& c : cases)
     {
         std::vector<int32_t> ids;
         for (uint32_t i = 1; i <= c.count; ++i)
             ids.push_back(static_cast<int32_t>(i * 2654435761u * 2u));
-        if (c.ordered)
+        if (c.order != kScrambled)
             std::sort(ids.begin(), ids.end());
+        if (c.order == kNearlyOrdered || c.order == kNearlyThenReversed)
+        {
+            std::vector<int32_t> moved(ids.size());
+            for (size_t i = 0; i < ids.size(); ++i)
+                moved[i] = ids[(i ^ 13u) < ids.size() ? (i ^ 13u) : i];
+            ids = moved;
+        }
+        if (c.order == kNearlyThenReversed)
+            std::reverse(ids.begin() + ids.size() / 2, ids.end());
         AwakeQueue queue(kMemTempAlloc);
         for (int32_t id : ids)
             queue.Add(Make(TypeRecords::AudioClip, id));
@@ -210,7 +229,7 @@ TEST_F(AwakeQueueTest, EachQueueWakesInAscendingInstanceIDOrderWhateverTheAddOrd
         std::vector<int32_t> woken;
         for (const AwakeRecord& record : AwakeLog())
             woken.push_back(record.instanceID);
-        EXPECT_EQ(expected, woken) << c.count << (c.ordered ? " ordered" : " scrambled");
+        EXPECT_EQ(expected, woken) << c.count << " order " << c.order;
         for (int32_t id : m_Created)
             DestroyObjectFromInstanceID(id, false);
         m_Created.clear();

@@ -74,6 +74,30 @@ TEST(HashTable, ChurnAtConstantCountRebuildsAtTheSameCapacity)
         EXPECT_TRUE(map.Find(k) != map.end()) << k;
 }
 
+TEST(HashTable, ARebuildAtTheSameCapacityMovesHeapKeysAsideAndBack)
+{
+    // Keys long enough to live on the heap, so that moving them matters; live 0 leaves only deleted
+    // buckets.
+    for (const int32_t live : {0, 5, 30})
+    {
+        core::hash_map<core::string, int> map;
+        for (int32_t k = 0; k < 40; ++k)
+            map.Insert(core::string("a key that needs the heap, number ") + std::to_string(k).c_str(), k);
+        for (int32_t k = live; k < 40; ++k)
+            EXPECT_TRUE(map.Erase(core::string("a key that needs the heap, number ") + std::to_string(k).c_str()));
+        ASSERT_TRUE(map.reserve(map.free_count() + 1));
+        EXPECT_EQ(64u, map.bucket_count()) << live;
+        EXPECT_EQ(42u - live, map.free_count()) << live;
+        EXPECT_EQ(static_cast<size_t>(live), map.size());
+        for (int32_t k = 0; k < live; ++k)
+        {
+            const auto found = map.Find(core::string("a key that needs the heap, number ") + std::to_string(k).c_str());
+            ASSERT_TRUE(found != map.end()) << live << " " << k;
+            EXPECT_EQ(k, found->value);
+        }
+    }
+}
+
 TEST(HashTable, InsertionReusesADeletedBucketOnItsProbe)
 {
     IdentityMap map;
