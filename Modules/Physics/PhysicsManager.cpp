@@ -296,14 +296,20 @@ void PhysicsManager::Simulate(int32_t handle, float step)
 {
     // The default scene without bodies and with nothing to report: its checks pass and there is
     // nothing to step. Kept free of calls, so it needs no frame.
+    // The scene's fields are read first: they end the longest chain of loads, and the other checks
+    // go while those are on their way. Laid out so that the empty step takes no branch but its return.
     const PhysicsSceneRegistry* registry = g_PhysicsSceneRegistry;
-    if (registry != nullptr && handle == registry->m_DefaultHandle && registry->m_DefaultScene != nullptr &&
-        step > 0.0f && m_PendingMessages.IsEmpty())
+    if (__builtin_expect(registry != nullptr && handle == registry->m_DefaultHandle, 1))
     {
-        const PhysicsScene& scene = *registry->m_DefaultScene;
-        const physx::PxScene* kitScene = scene.GetKitScene();
-        if (!scene.IsSimulating() && (kitScene == nullptr || kitScene->getNbActors() == 0))
-            return;
+        const PhysicsScene* scene = registry->m_DefaultScene;
+        if (__builtin_expect(scene != nullptr, 1))
+        {
+            // The kit scene is there whenever the kit is loaded, the only case worth a fast path.
+            const physx::PxScene* kitScene = scene->GetKitScene();
+            const bool noBodies = __builtin_expect(kitScene != nullptr, 1) ? kitScene->getNbActors() == 0 : true;
+            if (__builtin_expect(noBodies && !scene->IsSimulating() && step > 0.0f && m_PendingMessages.IsEmpty(), 1))
+                return;
+        }
     }
     SimulateChecked(handle, step);
 }

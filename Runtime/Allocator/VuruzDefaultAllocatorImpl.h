@@ -689,7 +689,10 @@ char* VuruzDefaultAllocator<LowLevel>::NewBlock(size_t size, size_t alignment, s
     if (size <= kPooledSizeLimit && alignment <= 16)
     {
         const int sizeClass = CachedSizeClassOf(size);
-        if (char* slot = static_cast<char*>(m_Pool.Allocate(AllocatorThreadIndex::Peek(), sizeClass)))
+        // Claimed here, not peeked: a new thread's first blocks would otherwise be carved from the
+        // shared lists, next to other threads' first blocks, and the threads would then share their
+        // cache lines for as long as they keep them.
+        if (char* slot = static_cast<char*>(m_Pool.Allocate(AllocatorThreadIndex::Get(), sizeClass)))
         {
             InitializeBlock(slot, size, alignment, 8);
             const uint32_t tag = kPoolTag | static_cast<uint32_t>(sizeClass);

@@ -1,5 +1,6 @@
 #include "Runtime/Allocator/VuruzDefaultAllocatorImpl.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <sys/mman.h>
 #include <cstring>
 #include <set>
@@ -218,6 +219,34 @@ TEST(VuruzDefaultAllocator, StatisticsBalanceUnderConcurrentUse)
     EXPECT_EQ(allocator.GetAllocationCount(), 0);
     EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
     EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
+}
+
+TEST(VuruzDefaultAllocator, FirstSmallBlocksOfNewThreadsShareNoCacheLine)
+{
+    // A block written by two threads' hot paths at once costs each of them a cache miss per touch.
+    DefaultAllocator allocator("ALLOC_TEST");
+    constexpr int kThreads = 6;
+    std::vector<uintptr_t> lines(kThreads);
+    std::atomic<int> allocated{0};
+    std::atomic<bool> fresh{true};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            if (AllocatorThreadIndex::Peek() >= 0)
+                fresh = false;
+            void* p = allocator.Allocate(16, 16);
+            lines[t] = reinterpret_cast<uintptr_t>(p) / 64;
+            // All hold their blocks, and so their thread indexes, at the same time.
+            ++allocated;
+            while (allocated.load() < kThreads)
+                std::this_thread::yield();
+            EXPECT_TRUE(allocator.TryDeallocate(p));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    if (!fresh)
+        GTEST_SKIP() << "the threads held an index before their first block";
+    EXPECT_EQ(std::set<uintptr_t>(lines.begin(), lines.end()).size(), size_t(kThreads));
 }
 
 namespace
