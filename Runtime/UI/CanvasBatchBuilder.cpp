@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
-#include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Lanes4.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/UI/CanvasRenderData.h"
@@ -14,12 +16,6 @@
 namespace
 {
 constexpr float kClipRectTolerance = 1e-6f;
-
-bool Overlaps(const Vector4f& laterRectB, const Vector4f& earlierRectA)
-{
-    return laterRectB.x > earlierRectA.x && laterRectB.y > earlierRectA.y && laterRectB.z > earlierRectA.z &&
-           laterRectB.w > earlierRectA.w;
-}
 
 bool ClipRectsMatch(const Vector4f& a, const Vector4f& b)
 {
@@ -37,88 +33,175 @@ float ToLinear(float c)
     return ShaderGammaToLinear(c);
 }
 
-// The instructions recorded in one cell, with their two rect forms kept beside the entries.
-struct CanvasSortCell
-{
-    std::vector<CanvasSortRecord> entries;
-    std::vector<Vector4f> rectsA;
-    std::vector<Vector4f> rectsB;
-};
-
 // Instructions only compete with those that share a cell; cells are keyed by their packed coordinates.
+// A run between barriers is laid out before any depth is taken: every instruction's cells are found
+// and counted first, so each cell's entries sit in one flat block in the order they arrive, and the
+// scan of a cell reads packed rects instead of chasing per-cell containers.
 class CanvasSortGrid
 {
 public:
-    CanvasSortGrid(const CanvasInstruction* instructions, float cellSize) : m_Instructions(instructions), m_CellSize(cellSize)
+    explicit CanvasSortGrid(float cellSize)
+        : m_CellSize(cellSize), m_Ranges(kMemTempJobAlloc), m_TouchStart(kMemTempJobAlloc), m_Touches(kMemTempJobAlloc),
+          m_Keys(kMemTempJobAlloc), m_Slots(kMemTempJobAlloc), m_CellStart(kMemTempJobAlloc), m_CellFill(kMemTempJobAlloc),
+          m_RectsA(kMemTempJobAlloc), m_Entries(kMemTempJobAlloc)
     {
     }
 
-    void Reset(int32_t baseDepth)
+    // Depths of instructions [begin, end), all drawn, above baseDepth; written to depths[begin..end).
+    void AssignDepths(const CanvasInstruction* instructions, uint32_t begin, uint32_t end, int32_t baseDepth,
+                      int32_t* depths)
     {
-        m_Cells.clear();
-        m_BaseDepth = baseDepth;
-    }
-
-    int32_t AssignCanvasInstructionDepth(const CanvasInstruction& p)
-    {
-        const float minX = p.rectA.x, minY = p.rectA.y, maxX = -p.rectA.z, maxY = -p.rectA.w;
-        const int64_t x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
-        const int64_t x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
-        const int64_t y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
-        const int64_t y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
-        int32_t local = 0;
-        m_Touched.clear();
-        for (int64_t x = x0; x <= x1; ++x)
-            for (int64_t y = y0; y <= y1; ++y)
-            {
-                CanvasSortCell& cell = m_Cells[Key(x, y)];
-                local = std::max(local, GetCanvasInstructionDepthInCell(cell, p));
-                m_Touched.push_back(&cell);
-            }
-        const CanvasSortRecord entry{static_cast<int32_t>(p.index), local, p.materialID,
-                                     static_cast<uint32_t>(p.textureID)};
-        for (CanvasSortCell* cell : m_Touched)
+        const uint32_t runLength = end - begin;
+        m_Ranges.resize_uninitialized(runLength);
+        size_t touchCount = 0;
+        for (uint32_t i = 0; i < runLength; ++i)
         {
-            cell->rectsA.push_back(p.rectA);
-            cell->rectsB.push_back(p.rectB);
-            cell->entries.push_back(entry);
+            const CanvasInstruction& p = instructions[begin + i];
+            CellRange& r = m_Ranges[i];
+            const float minX = p.rectA.x, minY = p.rectA.y, maxX = -p.rectA.z, maxY = -p.rectA.w;
+            r.x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
+            r.x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
+            r.y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
+            r.y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
+            if (r.x1 >= r.x0 && r.y1 >= r.y0)
+                touchCount += static_cast<size_t>(static_cast<uint64_t>(r.x1) - static_cast<uint64_t>(r.x0) + 1) *
+                              static_cast<size_t>(static_cast<uint64_t>(r.y1) - static_cast<uint64_t>(r.y0) + 1);
         }
-        return local + m_BaseDepth;
+        FindCells(runLength, touchCount);
+
+        m_RectsA.resize_uninitialized(touchCount);
+        m_Entries.resize_uninitialized(touchCount);
+        for (uint32_t i = 0; i < runLength; ++i)
+        {
+            const CanvasInstruction& p = instructions[begin + i];
+            const uint32_t* first = m_Touches.data() + m_TouchStart[i];
+            const uint32_t* last = m_Touches.data() + m_TouchStart[i + 1];
+            int32_t local = 0;
+            for (const uint32_t* c = first; c != last; ++c)
+                local = std::max(local, DepthInCell(instructions, *c, p));
+            const Entry entry{local, p.index};
+            for (const uint32_t* c = first; c != last; ++c)
+            {
+                const uint32_t slot = m_CellStart[*c] + m_CellFill[*c]++;
+                m_RectsA[slot] = p.rectA;
+                m_Entries[slot] = entry;
+            }
+            depths[begin + i] = local + baseDepth;
+        }
     }
 
 private:
+    struct CellRange
+    {
+        int64_t x0, x1, y0, y1;
+    };
+    struct Entry
+    {
+        int32_t depth;
+        uint32_t index;
+    };
+    static constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+
     static uint64_t Key(int64_t x, int64_t y)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
 
-    int32_t GetCanvasInstructionDepthInCell(const CanvasSortCell& cell, const CanvasInstruction& p) const
+    // Gives every touch of the run its cell and lays the cells' entry blocks out back to back.
+    void FindCells(uint32_t runLength, size_t touchCount)
+    {
+        size_t capacity = 16;
+        while (capacity < touchCount + touchCount / 2)
+            capacity *= 2;
+        int shift = 64;
+        for (size_t c = capacity; c > 1; c /= 2)
+            --shift;
+        const size_t mask = capacity - 1;
+        m_Keys.resize_uninitialized(capacity);
+        m_Slots.resize_uninitialized(capacity);
+        std::fill(m_Slots.begin(), m_Slots.end(), kNoCell);
+        m_TouchStart.resize_uninitialized(size_t(runLength) + 1);
+        m_Touches.resize_uninitialized(touchCount);
+        m_CellFill.clear();
+        size_t touch = 0;
+        for (uint32_t i = 0; i < runLength; ++i)
+        {
+            m_TouchStart[i] = static_cast<uint32_t>(touch);
+            const CellRange& r = m_Ranges[i];
+            for (int64_t x = r.x0; x <= r.x1; ++x)
+                for (int64_t y = r.y0; y <= r.y1; ++y)
+                {
+                    const uint64_t key = Key(x, y);
+                    size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+                    while (m_Slots[at] != kNoCell && m_Keys[at] != key)
+                        at = (at + 1) & mask;
+                    if (m_Slots[at] == kNoCell)
+                    {
+                        m_Keys[at] = key;
+                        m_Slots[at] = static_cast<uint32_t>(m_CellFill.size());
+                        m_CellFill.push_back(0);
+                    }
+                    const uint32_t cell = m_Slots[at];
+                    ++m_CellFill[cell];
+                    m_Touches[touch++] = cell;
+                }
+        }
+        m_TouchStart[runLength] = static_cast<uint32_t>(touch);
+        m_CellStart.resize_uninitialized(m_CellFill.size());
+        uint32_t start = 0;
+        for (size_t c = 0; c < m_CellFill.size(); ++c)
+        {
+            m_CellStart[c] = start;
+            start += m_CellFill[c];
+            m_CellFill[c] = 0;
+        }
+    }
+
+    int32_t DepthInCell(const CanvasInstruction* instructions, uint32_t cell, const CanvasInstruction& p) const
     {
         int32_t highest = -1;
         bool breaks = false;
-        for (size_t i = 0; i < cell.entries.size(); ++i)
+        const uint32_t first = m_CellStart[cell], last = first + m_CellFill[cell];
+        const Lane4f laterRectB = Lane4Load(&p.rectB.x);
+        for (uint32_t s = first; s < last; ++s)
         {
-            if (!Overlaps(p.rectB, cell.rectsA[i]))
+            // Overlap is every lane of the later rect B above the earlier rect A; a NaN lane fails.
+            const Lane4i above = laterRectB > Lane4Load(&m_RectsA[s].x);
+            if (!AllLanesSet(above))
                 continue;
-            const CanvasSortRecord& entry = cell.entries[i];
+            const Entry& entry = m_Entries[s];
             if (entry.depth > highest)
             {
                 highest = entry.depth;
                 breaks = false;
             }
             if (entry.depth == highest && !breaks)
-                breaks = CanvasInstructionBreaksBatch(m_Instructions[entry.index], p) != 0;
+                breaks = CanvasInstructionBreaksBatch(instructions[entry.index], p) != 0;
         }
         if (highest < 0)
             return 0;
         return breaks ? highest + 1 : highest;
     }
 
-    const CanvasInstruction* m_Instructions;
+    static bool AllLanesSet(Lane4i m)
+    {
+#if defined(__SSE__)
+        return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 15;
+#else
+        return (m[0] & m[1] & m[2] & m[3]) != 0;
+#endif
+    }
+
     float m_CellSize;
-    int32_t m_BaseDepth = 0;
-    std::unordered_map<uint64_t, CanvasSortCell> m_Cells;
-    std::vector<CanvasSortCell*> m_Touched;
+    dynamic_array<CellRange> m_Ranges;
+    dynamic_array<uint32_t> m_TouchStart;
+    dynamic_array<uint32_t> m_Touches;
+    dynamic_array<uint64_t> m_Keys;
+    dynamic_array<uint32_t> m_Slots;
+    dynamic_array<uint32_t> m_CellStart;
+    dynamic_array<uint32_t> m_CellFill;
+    dynamic_array<Vector4f> m_RectsA;
+    dynamic_array<Entry> m_Entries;
 };
 
 ShaderPropertySheet* PrepareSheet(CanvasDrawCall& entry)
@@ -324,33 +407,38 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
 {
     dynamic_array<CanvasSortRecord> records(kMemTempJobAlloc);
     records.resize_uninitialized(count);
+    dynamic_array<int32_t> depths(kMemTempJobAlloc);
+    depths.resize_uninitialized(count);
     // A zero cell would divide into infinities; one unit is the finest grid that still means something.
-    CanvasSortGrid grid(instructions, static_cast<float>(std::max(cellSize, 1)));
-    int32_t maxDepth = 0;
+    CanvasSortGrid grid(static_cast<float>(std::max(cellSize, 1)));
+    int32_t maxDepth = 0, baseDepth = 0;
     uint32_t i = 0;
-    auto record = [&](uint32_t at, int32_t depth) {
-        const CanvasInstruction& p = instructions[at];
-        records[at] = CanvasSortRecord{static_cast<int32_t>(at), depth, p.materialID, static_cast<uint32_t>(p.textureID)};
-        if (depthsOut != nullptr)
-            depthsOut[at] = depth;
-    };
     while (i < count)
     {
         if (IsDrawn(instructions[i]))
         {
-            const int32_t depth = grid.AssignCanvasInstructionDepth(instructions[i]);
-            maxDepth = std::max(maxDepth, depth);
-            record(i, depth);
-            ++i;
+            uint32_t end = i + 1;
+            while (end < count && IsDrawn(instructions[end]))
+                ++end;
+            grid.AssignDepths(instructions, i, end, baseDepth, depths.data());
+            for (; i < end; ++i)
+                maxDepth = std::max(maxDepth, depths[i]);
             continue;
         }
         // A barrier: nothing moves across it, so it sits strictly between what comes before and after.
         for (; i < count && !IsDrawn(instructions[i]); ++i)
-            record(i, ++maxDepth);
+            depths[i] = ++maxDepth;
         if (i == count)
             break;
-        grid.Reset(++maxDepth);
+        baseDepth = ++maxDepth;
     }
+    for (uint32_t at = 0; at < count; ++at)
+    {
+        const CanvasInstruction& p = instructions[at];
+        records[at] = CanvasSortRecord{static_cast<int32_t>(at), depths[at], p.materialID, static_cast<uint32_t>(p.textureID)};
+    }
+    if (depthsOut != nullptr)
+        std::copy(depths.begin(), depths.end(), depthsOut);
     SortCanvasInstructions(records.begin(), records.end());
     for (uint32_t k = 0; k < count; ++k)
         output[k] = instructions[records[k].index];

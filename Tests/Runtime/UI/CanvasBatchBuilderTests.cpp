@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <random>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -139,6 +142,84 @@ TEST_F(CanvasBatchBuilderTest, SeparateElementsSortByMaterialThenTextureWhatever
     ASSERT_EQ(2u, data.batches[1].drawCallCount);
     EXPECT_EQ(20, sorted[1].textureID);
     EXPECT_EQ(30, sorted[2].textureID);
+}
+
+namespace
+{
+// The depth rule told plainly: per cell, every earlier element it overlaps, in arrival order.
+std::vector<int32_t> ModelDepths(const std::vector<CanvasInstruction>& elements, float cell)
+{
+    std::map<std::pair<int64_t, int64_t>, std::vector<std::pair<uint32_t, int32_t>>> cells;
+    std::vector<int32_t> depths(elements.size());
+    int32_t maxDepth = 0, base = 0;
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        const CanvasInstruction& p = elements[i];
+        if (!p.flat || p.nestedCanvas)
+        {
+            depths[i] = ++maxDepth;
+            if (i + 1 < elements.size() && elements[i + 1].flat && !elements[i + 1].nestedCanvas)
+            {
+                cells.clear();
+                base = ++maxDepth;
+            }
+            continue;
+        }
+        std::vector<std::pair<int64_t, int64_t>> touched;
+        for (int64_t x = int64_t(std::floor(p.rectA.x / cell)); x < int64_t(std::ceil(-p.rectA.z / cell)); ++x)
+            for (int64_t y = int64_t(std::floor(p.rectA.y / cell)); y < int64_t(std::ceil(-p.rectA.w / cell)); ++y)
+                touched.emplace_back(x, y);
+        int32_t local = 0;
+        for (const auto& key : touched)
+        {
+            int32_t highest = -1;
+            bool breaks = false;
+            for (const auto& entry : cells[key])
+            {
+                const CanvasInstruction& e = elements[entry.first];
+                if (!(p.rectB.x > e.rectA.x && p.rectB.y > e.rectA.y && p.rectB.z > e.rectA.z && p.rectB.w > e.rectA.w))
+                    continue;
+                if (entry.second > highest)
+                {
+                    highest = entry.second;
+                    breaks = false;
+                }
+                if (entry.second == highest && !breaks)
+                    breaks = CanvasInstructionBreaksBatch(e, p) != 0;
+            }
+            local = std::max(local, highest < 0 ? 0 : highest + (breaks ? 1 : 0));
+        }
+        for (const auto& key : touched)
+            cells[key].emplace_back(uint32_t(i), local);
+        depths[i] = local + base;
+        maxDepth = std::max(maxDepth, depths[i]);
+    }
+    return depths;
+}
+} // namespace
+
+TEST_F(CanvasBatchBuilderTest, DepthsOnAFineGridFollowEveryCellEachElementTouches)
+{
+    // Elements span several cells, overlap in some and only share others, with barriers between runs.
+    std::mt19937 random(5);
+    for (int scene = 0; scene < 40; ++scene)
+    {
+        std::vector<CanvasInstruction> elements;
+        const int count = 1 + int(random() % 60);
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = float(random() % 200) - 50, y = float(random() % 200) - 50;
+            CanvasInstruction e = Element(x, y, x + float(1 + random() % 90), y + float(1 + random() % 90),
+                                          int32_t(1 + random() % 3), int32_t(10 + random() % 2));
+            e.flat = random() % 13 != 0;
+            elements.push_back(e);
+        }
+        ClearCanvasBatchData(data);
+        Build(elements, 25);
+        for (size_t i = 0; i < elements.size(); ++i)
+            elements[i].index = uint32_t(i);
+        ASSERT_EQ(ModelDepths(elements, 25), depths) << "scene " << scene;
+    }
 }
 
 TEST_F(CanvasBatchBuilderTest, NestedCanvasMarkerGetsABatchOfItsOwn)
