@@ -2,6 +2,7 @@
 // thread) next to std::sort of 2,000 sort keys; the vertex writer over those elements next to a
 // memcpy of the bytes it writes.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -106,8 +107,16 @@ void BM_StdSortOf2000SortRecords(benchmark::State& state)
     for (auto _ : state)
     {
         work = keys;
-        // The batcher's key order is a plain std::sort.
-        SortCanvasInstructions(work.data(), work.data() + work.size());
+        // The batcher's key order as a plain std::sort by comparisons.
+        std::sort(work.begin(), work.end(), [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
+            if (a.depth != b.depth)
+                return a.depth < b.depth;
+            if (a.materialID != b.materialID)
+                return a.materialID < b.materialID;
+            if (a.textureID != b.textureID)
+                return a.textureID < b.textureID;
+            return a.index < b.index;
+        });
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kRecords);

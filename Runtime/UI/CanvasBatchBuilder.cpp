@@ -1,6 +1,7 @@
 #include "Runtime/UI/CanvasBatchBuilder.h"
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -36,14 +37,15 @@ float ToLinear(float c)
 // Instructions only compete with those that share a cell; cells are keyed by their packed coordinates.
 // A run between barriers is laid out before any depth is taken: every instruction's cells are found
 // and counted first, so each cell's entries sit in one flat block in the order they arrive, and the
-// scan of a cell reads packed rects instead of chasing per-cell containers.
+// scan of a cell reads packed columns instead of chasing per-cell containers.
 class CanvasSortGrid
 {
 public:
     explicit CanvasSortGrid(float cellSize)
         : m_CellSize(cellSize), m_Ranges(kMemTempJobAlloc), m_TouchStart(kMemTempJobAlloc), m_Touches(kMemTempJobAlloc),
           m_Keys(kMemTempJobAlloc), m_Slots(kMemTempJobAlloc), m_CellStart(kMemTempJobAlloc), m_CellFill(kMemTempJobAlloc),
-          m_RectsA(kMemTempJobAlloc), m_Entries(kMemTempJobAlloc)
+          m_RectAX(kMemTempJobAlloc), m_RectAY(kMemTempJobAlloc), m_RectAZ(kMemTempJobAlloc),
+          m_RectAW(kMemTempJobAlloc), m_Entries(kMemTempJobAlloc)
     {
     }
 
@@ -69,7 +71,11 @@ public:
         }
         FindCells(runLength, touchCount);
 
-        m_RectsA.resize_uninitialized(touchCount);
+        for (dynamic_array<float>* column : {&m_RectAX, &m_RectAY, &m_RectAZ, &m_RectAW})
+        {
+            column->resize_uninitialized(touchCount + 3);
+            std::fill(column->end() - 3, column->end(), 0.0f);
+        }
         m_Entries.resize_uninitialized(touchCount);
         for (uint32_t i = 0; i < runLength; ++i)
         {
@@ -83,7 +89,10 @@ public:
             for (const uint32_t* c = first; c != last; ++c)
             {
                 const uint32_t slot = m_CellStart[*c] + m_CellFill[*c]++;
-                m_RectsA[slot] = p.rectA;
+                m_RectAX[slot] = p.rectA.x;
+                m_RectAY[slot] = p.rectA.y;
+                m_RectAZ[slot] = p.rectA.z;
+                m_RectAW[slot] = p.rectA.w;
                 m_Entries[slot] = entry;
             }
             depths[begin + i] = local + baseDepth;
@@ -162,33 +171,41 @@ private:
         int32_t highest = -1;
         bool breaks = false;
         const uint32_t first = m_CellStart[cell], last = first + m_CellFill[cell];
-        const Lane4f laterRectB = Lane4Load(&p.rectB.x);
-        for (uint32_t s = first; s < last; ++s)
+        const Lane4f bx = Lane4Splat(p.rectB.x), by = Lane4Splat(p.rectB.y), bz = Lane4Splat(p.rectB.z),
+                     bw = Lane4Splat(p.rectB.w);
+        // Four entries at a time (the columns are padded past their end); overlap is every component of
+        // the later rect B above the earlier rect A, and a NaN fails it.
+        for (uint32_t s = first; s < last; s += 4)
         {
-            // Overlap is every lane of the later rect B above the earlier rect A; a NaN lane fails.
-            const Lane4i above = laterRectB > Lane4Load(&m_RectsA[s].x);
-            if (!AllLanesSet(above))
-                continue;
-            const Entry& entry = m_Entries[s];
-            if (entry.depth > highest)
+            const Lane4i above = (bx > Lane4Load(m_RectAX.data() + s)) & (by > Lane4Load(m_RectAY.data() + s)) &
+                                 (bz > Lane4Load(m_RectAZ.data() + s)) & (bw > Lane4Load(m_RectAW.data() + s));
+            uint32_t lanes = LaneBits(above);
+            if (last - s < 4)
+                lanes &= (1u << (last - s)) - 1;
+            for (; lanes != 0; lanes &= lanes - 1)
             {
-                highest = entry.depth;
-                breaks = false;
+                const Entry& entry = m_Entries[s + static_cast<uint32_t>(__builtin_ctz(lanes))];
+                if (entry.depth > highest)
+                {
+                    highest = entry.depth;
+                    breaks = false;
+                }
+                if (entry.depth == highest && !breaks)
+                    breaks = CanvasInstructionBreaksBatch(instructions[entry.index], p) != 0;
             }
-            if (entry.depth == highest && !breaks)
-                breaks = CanvasInstructionBreaksBatch(instructions[entry.index], p) != 0;
         }
         if (highest < 0)
             return 0;
         return breaks ? highest + 1 : highest;
     }
 
-    static bool AllLanesSet(Lane4i m)
+    // Bit k set when lane k of the mask is.
+    static uint32_t LaneBits(Lane4i m)
     {
 #if defined(__SSE__)
-        return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 15;
+        return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
 #else
-        return (m[0] & m[1] & m[2] & m[3]) != 0;
+        return (m[0] != 0 ? 1u : 0u) | (m[1] != 0 ? 2u : 0u) | (m[2] != 0 ? 4u : 0u) | (m[3] != 0 ? 8u : 0u);
 #endif
     }
 
@@ -200,7 +217,11 @@ private:
     dynamic_array<uint32_t> m_Slots;
     dynamic_array<uint32_t> m_CellStart;
     dynamic_array<uint32_t> m_CellFill;
-    dynamic_array<Vector4f> m_RectsA;
+    // Rect A of every entry, one column per component.
+    dynamic_array<float> m_RectAX;
+    dynamic_array<float> m_RectAY;
+    dynamic_array<float> m_RectAZ;
+    dynamic_array<float> m_RectAW;
     dynamic_array<Entry> m_Entries;
 };
 
@@ -302,7 +323,8 @@ void CopyPlacement(const CanvasRenderRecord& r, CanvasInstruction& out)
 }
 } // namespace
 
-bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace, CanvasInstruction& out)
+bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace, CanvasInstruction& out,
+                           CanvasLoadedMaterial* lookup)
 {
     out.valid = 0;
     if (r.nestedCanvas)
@@ -336,8 +358,14 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
         return false;
     }
     // Only what is loaded already: a job must not start a load.
-    if (InstanceIDToObjectThreaded(r.materialIDs[k], true) == nullptr)
-        return false;
+    const int32_t materialID = r.materialIDs[k];
+    if (lookup == nullptr || !lookup->found || lookup->instanceID != materialID)
+    {
+        if (InstanceIDToObjectThreaded(materialID, true) == nullptr)
+            return false;
+        if (lookup != nullptr)
+            *lookup = CanvasLoadedMaterial{materialID, true};
+    }
     if (r.cull[1] != 0 && IsMeshFullyTransparent(*r.meshData))
         return false;
 
@@ -378,17 +406,150 @@ int32_t CanvasInstructionBreaksBatch(const CanvasInstruction& e, const CanvasIns
     return ClipRectsMatch(e.clipRect, p.clipRect) ? 0 : 64;
 }
 
+namespace
+{
+bool SortsBefore(const CanvasSortRecord& a, const CanvasSortRecord& b)
+{
+    if (a.depth != b.depth)
+        return a.depth < b.depth;
+    if (a.materialID != b.materialID)
+        return a.materialID < b.materialID;
+    if (a.textureID != b.textureID)
+        return a.textureID < b.textureID;
+    return a.index < b.index;
+}
+
+// The key words, least significant first (index, texture, material, depth), as lanes of a record, the
+// signed ones with their sign bit flipped so that their bits order as the values do.
+struct SortWord
+{
+    int lane;
+    uint32_t flip;
+};
+constexpr SortWord kSortWords[4] = {{0, 0x80000000u}, {3, 0}, {2, 0x80000000u}, {1, 0x80000000u}};
+static_assert(offsetof(CanvasSortRecord, index) == 0 && offsetof(CanvasSortRecord, depth) == 4 &&
+                  offsetof(CanvasSortRecord, materialID) == 8 && offsetof(CanvasSortRecord, textureID) == 12 &&
+                  sizeof(CanvasSortRecord) == 16,
+              "the sort reads records as four words");
+
+Lane4u RecordLanes(const CanvasSortRecord& r)
+{
+    Lane4u v;
+    std::memcpy(&v, &r, sizeof(v));
+    return v;
+}
+
+// A run of bits of one key word, placed at a digit's bit position.
+struct DigitPart
+{
+    int lane;
+    uint32_t flip;
+    int shift;
+    uint32_t mask;
+    int at;
+};
+struct SortDigit
+{
+    DigitPart parts[4];
+    int partCount = 0;
+    int bits = 0;
+};
+constexpr int kSortDigitBits = 11;
+
+uint32_t DigitOf(const CanvasSortRecord& r, const SortDigit& digit)
+{
+    uint32_t words[4];
+    std::memcpy(words, &r, sizeof(words));
+    uint32_t value = 0;
+    for (int k = 0; k < digit.partCount; ++k)
+    {
+        const DigitPart& part = digit.parts[k];
+        value |= (((words[part.lane] ^ part.flip) >> part.shift) & part.mask) << part.at;
+    }
+    return value;
+}
+} // namespace
+
 void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
 {
-    std::sort(first, last, [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
-        if (a.depth != b.depth)
-            return a.depth < b.depth;
-        if (a.materialID != b.materialID)
-            return a.materialID < b.materialID;
-        if (a.textureID != b.textureID)
-            return a.textureID < b.textureID;
-        return a.index < b.index;
-    });
+    const size_t count = static_cast<size_t>(last - first);
+    // Below a few hundred records the counts cost more than the comparisons.
+    if (count < 256)
+    {
+        std::sort(first, last, SortsBefore);
+        return;
+    }
+    // A stable counting sort by digits of the key, least significant first, gives the comparison order
+    // exactly, and the records' keys are whole: equal keys are equal records. Only the bits in which the
+    // records differ make digits (between a word's lowest and highest differing bit the rest are common,
+    // so that span orders as the word does); the index makes none when the records already come in
+    // index order, as the batcher makes them. A canvas's few depths, materials and textures mostly fit
+    // one digit, so one pass.
+    bool inIndexOrder = true;
+    Lane4u anyBits = RecordLanes(first[0]), allBits = anyBits;
+    for (size_t i = 1; i < count; ++i)
+    {
+        inIndexOrder = inIndexOrder && first[i - 1].index <= first[i].index;
+        const Lane4u v = RecordLanes(first[i]);
+        anyBits |= v;
+        allBits &= v;
+    }
+    const Lane4u differs = anyBits ^ allBits;
+    SortDigit digits[16];
+    int digitCount = 0;
+    for (int w = inIndexOrder ? 1 : 0; w < 4; ++w)
+    {
+        const uint32_t differ = differs[kSortWords[w].lane];
+        if (differ == 0)
+            continue;
+        int low = __builtin_ctz(differ);
+        int span = 32 - __builtin_clz(differ) - low;
+        while (span > 0)
+        {
+            if (digitCount == 0 || digits[digitCount - 1].bits == kSortDigitBits)
+                ++digitCount;
+            SortDigit& digit = digits[digitCount - 1];
+            const int take = std::min(span, kSortDigitBits - digit.bits);
+            digit.parts[digit.partCount++] =
+                DigitPart{kSortWords[w].lane, kSortWords[w].flip, low, (1u << take) - 1u, digit.bits};
+            digit.bits += take;
+            low += take;
+            span -= take;
+        }
+    }
+    if (digitCount == 0)
+        return;
+    dynamic_array<uint32_t> counts(kMemTempJobAlloc);
+    dynamic_array<uint16_t> values(kMemTempJobAlloc);
+    values.resize_uninitialized(count);
+    dynamic_array<CanvasSortRecord> spare(kMemTempJobAlloc);
+    spare.resize_uninitialized(count);
+    CanvasSortRecord* from = first;
+    CanvasSortRecord* to = spare.data();
+    for (int d = 0; d < digitCount; ++d)
+    {
+        const SortDigit& digit = digits[d];
+        counts.resize_uninitialized(size_t(1) << digit.bits);
+        std::fill(counts.begin(), counts.end(), 0u);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const uint32_t value = DigitOf(from[i], digit);
+            values[i] = static_cast<uint16_t>(value);
+            ++counts[value];
+        }
+        uint32_t start = 0;
+        for (uint32_t& bucket : counts)
+        {
+            const uint32_t n = bucket;
+            bucket = start;
+            start += n;
+        }
+        for (size_t i = 0; i < count; ++i)
+            to[counts[values[i]]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != first)
+        std::copy(from, from + count, first);
 }
 
 int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t canvasCellSize)
@@ -402,8 +563,8 @@ int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t c
     return std::max(boundsCell, canvasCellSize);
 }
 
-void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, CanvasInstruction* output,
-                             int32_t cellSize, int32_t* depthsOut)
+void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, uint32_t* order, int32_t cellSize,
+                             int32_t* depthsOut)
 {
     dynamic_array<CanvasSortRecord> records(kMemTempJobAlloc);
     records.resize_uninitialized(count);
@@ -441,11 +602,25 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
         std::copy(depths.begin(), depths.end(), depthsOut);
     SortCanvasInstructions(records.begin(), records.end());
     for (uint32_t k = 0; k < count; ++k)
-        output[k] = instructions[records[k].index];
+        order[k] = static_cast<uint32_t>(records[k].index);
 }
 
-void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
-                        CanvasVertexCopy* copies, bool linearColorSpace)
+void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, CanvasInstruction* output,
+                             int32_t cellSize, int32_t* depthsOut)
+{
+    dynamic_array<uint32_t> order(kMemTempJobAlloc);
+    order.resize_uninitialized(count);
+    OrderCanvasInstructions(instructions, count, order.data(), cellSize, depthsOut);
+    for (uint32_t k = 0; k < count; ++k)
+        output[k] = instructions[order[k]];
+}
+
+namespace
+{
+// sorted[k] is the instruction that goes k-th, whether stored in order or reached through one.
+template <typename Sorted>
+void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count, CanvasVertexCopy* copies,
+                    bool linearColorSpace)
 {
     uint32_t vertices = 0, indices = 0;
     uint32_t i = 0;
@@ -503,6 +678,27 @@ void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, 
         }
         data.batches.push_back(batch);
     }
+}
+
+
+struct InstructionsInOrder
+{
+    const CanvasInstruction* instructions;
+    const uint32_t* order;
+    const CanvasInstruction& operator[](uint32_t k) const { return instructions[order[k]]; }
+};
+} // namespace
+
+void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
+                        CanvasVertexCopy* copies, bool linearColorSpace)
+{
+    BuildBatchesOf(data, sorted, count, copies, linearColorSpace);
+}
+
+void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* instructions, const uint32_t* order,
+                        uint32_t count, CanvasVertexCopy* copies, bool linearColorSpace)
+{
+    BuildBatchesOf(data, InstructionsInOrder{instructions, order}, count, copies, linearColorSpace);
 }
 
 uint32_t GetCanvasVertexChannelMask(int32_t channels)

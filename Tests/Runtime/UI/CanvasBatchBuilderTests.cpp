@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <random>
+#include <tuple>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -222,6 +224,36 @@ TEST_F(CanvasBatchBuilderTest, DepthsOnAFineGridFollowEveryCellEachElementTouche
     }
 }
 
+TEST(CanvasSortTest, ManyRecordsComeOutInTheComparisonOrder)
+{
+    // Signed keys on both sides of zero, wide values, ties down to the index, records out of index order.
+    std::mt19937 random(11);
+    for (const bool shuffled : {false, true})
+        for (const uint32_t count : {255u, 256u, 3000u})
+        {
+            std::vector<CanvasSortRecord> records(count);
+            for (uint32_t i = 0; i < count; ++i)
+                records[i] = CanvasSortRecord{int32_t(i % 700) - 350, int32_t(random() % 5) - 2,
+                                              int32_t(random() % 3 == 0 ? random() : random() % 4) - 2,
+                                              random() % 2 == 0 ? uint32_t(random()) : uint32_t(random() % 3)};
+            if (shuffled)
+                std::shuffle(records.begin(), records.end(), random);
+            std::vector<CanvasSortRecord> expected = records;
+            std::sort(expected.begin(), expected.end(), [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
+                return std::make_tuple(a.depth, a.materialID, a.textureID, a.index) <
+                       std::make_tuple(b.depth, b.materialID, b.textureID, b.index);
+            });
+            SortCanvasInstructions(records.data(), records.data() + records.size());
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                ASSERT_EQ(expected[i].index, records[i].index) << count << " " << shuffled << " at " << i;
+                ASSERT_EQ(expected[i].depth, records[i].depth);
+                ASSERT_EQ(expected[i].materialID, records[i].materialID);
+                ASSERT_EQ(expected[i].textureID, records[i].textureID);
+            }
+        }
+}
+
 TEST_F(CanvasBatchBuilderTest, NestedCanvasMarkerGetsABatchOfItsOwn)
 {
     CanvasInstruction marker = Element(0, 0, 10, 10, 0, 0);
@@ -360,6 +392,17 @@ TEST_F(CanvasBatchBuilderTest, RecordsThatDrawNothingGiveNoInstruction)
     CanvasInstruction out;
     ASSERT_TRUE(FillCanvasInstruction(base, 0, true, out));
     out.meshData->Release();
+    // A job's remembered material answers only for that material.
+    CanvasLoadedMaterial lookup;
+    CanvasRenderRecord unloaded = base;
+    unloaded.materialIDs[0] = 123456;
+    for (const CanvasRenderRecord* r : {&base, &unloaded, &base, &unloaded})
+    {
+        const bool drawn = FillCanvasInstruction(*r, 0, true, out, &lookup);
+        EXPECT_EQ(r == &base, drawn);
+        if (drawn)
+            out.meshData->Release();
+    }
     for (const Case& c : cases)
     {
         CanvasRenderRecord r = base;
