@@ -458,3 +458,42 @@ TEST_F(CanvasBatchBuilderTest, VertexJobPlacesTintsAndRebasesEachElement)
     EXPECT_EQ(128, c.a);
     shared->Release();
 }
+
+TEST_F(CanvasBatchBuilderTest, VertexJobTintsEachElementWithItsOwnColour)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.SetVertices(positions, 4);
+    const ColorRGBA32 white(255, 255, 255, 255);
+    const ColorRGBA32 colors[4] = {white, white, white, white};
+    mesh.SetColors32(colors, 4);
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh.SetIndexBuffer(indices, sizeof(indices));
+    SharedMeshData* shared = mesh.AcquireSharedMeshData();
+
+    // Runs of one tint, then a change, then the first tint again; and a tint that only differs in sign.
+    const ColorRGBAf tints[5] = {ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0.5f, 0.25f, 1, 1),
+                                 ColorRGBAf(1, 1, 1, 1), ColorRGBAf(-0.0f, 0, 0, 1)};
+    CanvasVertexCopy orders[5] = {};
+    for (int k = 0; k < 5; ++k)
+    {
+        orders[k].meshData = shared;
+        orders[k].vertexCount = 4;
+        orders[k].indexCount = 6;
+        orders[k].matrix = Matrix4x4f::identity;
+        orders[k].color = tints[k];
+        orders[k].valid = 1;
+    }
+    const uint32_t stride = GetCanvasVertexStride(0);
+    std::vector<uint8_t> vertices(20 * stride);
+    std::vector<uint16_t> out(30);
+    WriteCanvasBatchVertices(orders, 5, vertices.data(), out.data(), 0, false);
+    for (int k = 0; k < 5; ++k)
+        for (int v = 0; v < 4; ++v)
+        {
+            ColorRGBA32 c;
+            std::memcpy(&c, vertices.data() + size_t(4 * k + v) * stride + 12, 4);
+            EXPECT_EQ(ColorRGBA32(tints[k]), c) << "element " << k << " vertex " << v;
+        }
+    shared->Release();
+}
