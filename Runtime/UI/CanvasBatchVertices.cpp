@@ -304,8 +304,9 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
         const size_t start = order.firstIndexByte;
         uint16_t* indices = indexOut + indexWritten;
         // Indices past the buffer's end read as the first vertex.
+        const int indexShift = indexSize == 4 ? 2 : 1;
         const uint32_t inside =
-            start < available ? static_cast<uint32_t>(std::min<size_t>(order.indexCount, (available - start) / indexSize))
+            start < available ? static_cast<uint32_t>(std::min<size_t>(order.indexCount, (available - start) >> indexShift))
                               : 0;
         if (indexSize == 4)
             WriteOrderIndices<uint32_t>(indices, mesh.indexBuffer.data() + start, inside, first, n, shift);
