@@ -108,15 +108,8 @@ void BM_StdSortOf2000SortRecords(benchmark::State& state)
     {
         work = keys;
         // The batcher's key order as a plain std::sort by comparisons.
-        std::sort(work.begin(), work.end(), [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
-            if (a.depth != b.depth)
-                return a.depth < b.depth;
-            if (a.materialID != b.materialID)
-                return a.materialID < b.materialID;
-            if (a.textureID != b.textureID)
-                return a.textureID < b.textureID;
-            return a.index < b.index;
-        });
+        std::sort(work.begin(), work.end(),
+                  [](const CanvasSortRecord& a, const CanvasSortRecord& b) { return CanvasSortRecordLess(a, b); });
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kRecords);

@@ -408,17 +408,6 @@ int32_t CanvasInstructionBreaksBatch(const CanvasInstruction& e, const CanvasIns
 
 namespace
 {
-bool SortsBefore(const CanvasSortRecord& a, const CanvasSortRecord& b)
-{
-    if (a.depth != b.depth)
-        return a.depth < b.depth;
-    if (a.materialID != b.materialID)
-        return a.materialID < b.materialID;
-    if (a.textureID != b.textureID)
-        return a.textureID < b.textureID;
-    return a.index < b.index;
-}
-
 // The key words, least significant first (index, texture, material, depth), as lanes of a record, the
 // signed ones with their sign bit flipped so that their bits order as the values do.
 struct SortWord
@@ -476,7 +465,8 @@ void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
     // Below a few hundred records the counts cost more than the comparisons.
     if (count < 256)
     {
-        std::sort(first, last, SortsBefore);
+        std::sort(first, last,
+                  [](const CanvasSortRecord& a, const CanvasSortRecord& b) { return CanvasSortRecordLess(a, b); });
         return;
     }
     // A stable counting sort by digits of the key, least significant first, gives the comparison order

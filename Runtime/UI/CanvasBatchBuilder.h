@@ -59,6 +59,18 @@ struct CanvasSortRecord
     uint32_t textureID;
 };
 
+// The batching order: depth, then material, texture and index.
+inline bool CanvasSortRecordLess(const CanvasSortRecord& a, const CanvasSortRecord& b)
+{
+    if (a.depth != b.depth)
+        return a.depth < b.depth;
+    if (a.materialID != b.materialID)
+        return a.materialID < b.materialID;
+    if (a.textureID != b.textureID)
+        return a.textureID < b.textureID;
+    return a.index < b.index;
+}
+
 // Indices are 16-bit and relative to a draw call's base vertex, so no draw call reaches this count.
 constexpr uint32_t kCanvasMaxDrawCallVertices = 65536;
 
