@@ -2,7 +2,6 @@
 // thread) next to std::sort of 2,000 sort keys; the vertex writer over those elements next to a
 // memcpy of the bytes it writes.
 #include <benchmark/benchmark.h>
-#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -107,9 +106,8 @@ void BM_StdSortOf2000SortRecords(benchmark::State& state)
     for (auto _ : state)
     {
         work = keys;
-        // The batcher's key order as a plain std::sort by comparisons.
-        std::sort(work.begin(), work.end(),
-                  [](const CanvasSortRecord& a, const CanvasSortRecord& b) { return CanvasSortRecordLess(a, b); });
+        // The batcher's key order as a plain std::sort.
+        SortCanvasInstructionsByComparison(work.data(), work.data() + work.size());
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kRecords);

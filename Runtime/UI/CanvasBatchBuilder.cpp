@@ -459,14 +459,26 @@ uint32_t DigitOf(const CanvasSortRecord& r, const SortDigit& digit)
 }
 } // namespace
 
+void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last)
+{
+    std::sort(first, last, [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        if (a.materialID != b.materialID)
+            return a.materialID < b.materialID;
+        if (a.textureID != b.textureID)
+            return a.textureID < b.textureID;
+        return a.index < b.index;
+    });
+}
+
 void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
 {
     const size_t count = static_cast<size_t>(last - first);
     // Below a few hundred records the counts cost more than the comparisons.
     if (count < 256)
     {
-        std::sort(first, last,
-                  [](const CanvasSortRecord& a, const CanvasSortRecord& b) { return CanvasSortRecordLess(a, b); });
+        SortCanvasInstructionsByComparison(first, last);
         return;
     }
     // A stable counting sort by digits of the key, least significant first, gives the comparison order

@@ -59,18 +59,6 @@ struct CanvasSortRecord
     uint32_t textureID;
 };
 
-// The batching order: depth, then material, texture and index.
-inline bool CanvasSortRecordLess(const CanvasSortRecord& a, const CanvasSortRecord& b)
-{
-    if (a.depth != b.depth)
-        return a.depth < b.depth;
-    if (a.materialID != b.materialID)
-        return a.materialID < b.materialID;
-    if (a.textureID != b.textureID)
-        return a.textureID < b.textureID;
-    return a.index < b.index;
-}
-
 // Indices are 16-bit and relative to a draw call's base vertex, so no draw call reaches this count.
 constexpr uint32_t kCanvasMaxDrawCallVertices = 65536;
 
@@ -97,7 +85,10 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
 // The same order, with the instructions themselves written out in it.
 void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, CanvasInstruction* output,
                              int32_t cellSize, int32_t* depthsOut = nullptr);
+// Into the batching order: depth, then material, texture and index.
 void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last);
+// The same order by comparisons alone (std::sort), which the above takes for short runs.
+void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last);
 int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t canvasCellSize);
 
 // Turns sorted instructions into batches and draw calls, one copy order per instruction.
