@@ -106,8 +106,8 @@ void BM_StdSortOf2000SortRecords(benchmark::State& state)
     for (auto _ : state)
     {
         work = keys;
-        // The batcher's key order is a plain std::sort.
-        SortCanvasInstructions(work.data(), work.data() + work.size());
+        // The batcher's key order as a plain std::sort.
+        SortCanvasInstructionsByComparison(work.data(), work.data() + work.size());
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kRecords);

@@ -2,12 +2,6 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
-{
-    const Quaternionf r = q * Quaternionf(v.x, v.y, v.z, 0.0f) * Conjugate(q);
-    return Vector3f(r.x, r.y, r.z);
-}
-
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t)
 {
     Quaternionf target = b;

@@ -58,8 +58,13 @@ inline bool CompareApproximately(const Quaternionf& a, const Quaternionf& b, flo
            std::fabs(a.w - b.w) <= epsilon;
 }
 
-// Rotates v by the unit quaternion q.
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
+// Rotates v by the unit quaternion q. Inline: callers turning the unit axes let the multiplies by one
+// and the shared products fold.
+inline Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
+{
+    const Quaternionf r = q * Quaternionf(v.x, v.y, v.z, 0.0f) * Conjugate(q);
+    return Vector3f(r.x, r.y, r.z);
+}
 
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t);
 

@@ -1,11 +1,14 @@
 #include "Runtime/UI/CanvasBatchBuilder.h"
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
-#include <unordered_map>
-#include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Lanes4.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/UI/CanvasRenderData.h"
@@ -14,12 +17,6 @@
 namespace
 {
 constexpr float kClipRectTolerance = 1e-6f;
-
-bool Overlaps(const Vector4f& laterRectB, const Vector4f& earlierRectA)
-{
-    return laterRectB.x > earlierRectA.x && laterRectB.y > earlierRectA.y && laterRectB.z > earlierRectA.z &&
-           laterRectB.w > earlierRectA.w;
-}
 
 bool ClipRectsMatch(const Vector4f& a, const Vector4f& b)
 {
@@ -37,88 +34,195 @@ float ToLinear(float c)
     return ShaderGammaToLinear(c);
 }
 
-// The instructions recorded in one cell, with their two rect forms kept beside the entries.
-struct CanvasSortCell
-{
-    std::vector<CanvasSortRecord> entries;
-    std::vector<Vector4f> rectsA;
-    std::vector<Vector4f> rectsB;
-};
-
 // Instructions only compete with those that share a cell; cells are keyed by their packed coordinates.
+// A run between barriers is laid out before any depth is taken: every instruction's cells are found
+// and counted first, so each cell's entries sit in one flat block in the order they arrive, and the
+// scan of a cell reads packed columns instead of chasing per-cell containers.
 class CanvasSortGrid
 {
 public:
-    CanvasSortGrid(const CanvasInstruction* instructions, float cellSize) : m_Instructions(instructions), m_CellSize(cellSize)
+    explicit CanvasSortGrid(float cellSize)
+        : m_CellSize(cellSize), m_Ranges(kMemTempJobAlloc), m_TouchStart(kMemTempJobAlloc), m_Touches(kMemTempJobAlloc),
+          m_Keys(kMemTempJobAlloc), m_Slots(kMemTempJobAlloc), m_CellStart(kMemTempJobAlloc), m_CellFill(kMemTempJobAlloc),
+          m_RectAX(kMemTempJobAlloc), m_RectAY(kMemTempJobAlloc), m_RectAZ(kMemTempJobAlloc),
+          m_RectAW(kMemTempJobAlloc), m_Entries(kMemTempJobAlloc)
     {
     }
 
-    void Reset(int32_t baseDepth)
+    // Depths of instructions [begin, end), all drawn, above baseDepth; written to depths[begin..end).
+    void AssignDepths(const CanvasInstruction* instructions, uint32_t begin, uint32_t end, int32_t baseDepth,
+                      int32_t* depths)
     {
-        m_Cells.clear();
-        m_BaseDepth = baseDepth;
-    }
-
-    int32_t AssignCanvasInstructionDepth(const CanvasInstruction& p)
-    {
-        const float minX = p.rectA.x, minY = p.rectA.y, maxX = -p.rectA.z, maxY = -p.rectA.w;
-        const int64_t x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
-        const int64_t x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
-        const int64_t y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
-        const int64_t y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
-        int32_t local = 0;
-        m_Touched.clear();
-        for (int64_t x = x0; x <= x1; ++x)
-            for (int64_t y = y0; y <= y1; ++y)
-            {
-                CanvasSortCell& cell = m_Cells[Key(x, y)];
-                local = std::max(local, GetCanvasInstructionDepthInCell(cell, p));
-                m_Touched.push_back(&cell);
-            }
-        const CanvasSortRecord entry{static_cast<int32_t>(p.index), local, p.materialID,
-                                     static_cast<uint32_t>(p.textureID)};
-        for (CanvasSortCell* cell : m_Touched)
+        const uint32_t runLength = end - begin;
+        m_Ranges.resize_uninitialized(runLength);
+        size_t touchCount = 0;
+        for (uint32_t i = 0; i < runLength; ++i)
         {
-            cell->rectsA.push_back(p.rectA);
-            cell->rectsB.push_back(p.rectB);
-            cell->entries.push_back(entry);
+            const CanvasInstruction& p = instructions[begin + i];
+            CellRange& r = m_Ranges[i];
+            const float minX = p.rectA.x, minY = p.rectA.y, maxX = -p.rectA.z, maxY = -p.rectA.w;
+            r.x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
+            r.x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
+            r.y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
+            r.y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
+            if (r.x1 >= r.x0 && r.y1 >= r.y0)
+                touchCount += static_cast<size_t>(static_cast<uint64_t>(r.x1) - static_cast<uint64_t>(r.x0) + 1) *
+                              static_cast<size_t>(static_cast<uint64_t>(r.y1) - static_cast<uint64_t>(r.y0) + 1);
         }
-        return local + m_BaseDepth;
+        FindCells(runLength, touchCount);
+
+        for (dynamic_array<float>* column : {&m_RectAX, &m_RectAY, &m_RectAZ, &m_RectAW})
+        {
+            column->resize_uninitialized(touchCount + 3);
+            std::fill(column->end() - 3, column->end(), 0.0f);
+        }
+        m_Entries.resize_uninitialized(touchCount);
+        for (uint32_t i = 0; i < runLength; ++i)
+        {
+            const CanvasInstruction& p = instructions[begin + i];
+            const uint32_t* first = m_Touches.data() + m_TouchStart[i];
+            const uint32_t* last = m_Touches.data() + m_TouchStart[i + 1];
+            int32_t local = 0;
+            for (const uint32_t* c = first; c != last; ++c)
+                local = std::max(local, DepthInCell(instructions, *c, p));
+            const Entry entry{local, p.index};
+            for (const uint32_t* c = first; c != last; ++c)
+            {
+                const uint32_t slot = m_CellStart[*c] + m_CellFill[*c]++;
+                m_RectAX[slot] = p.rectA.x;
+                m_RectAY[slot] = p.rectA.y;
+                m_RectAZ[slot] = p.rectA.z;
+                m_RectAW[slot] = p.rectA.w;
+                m_Entries[slot] = entry;
+            }
+            depths[begin + i] = local + baseDepth;
+        }
     }
 
 private:
+    struct CellRange
+    {
+        int64_t x0, x1, y0, y1;
+    };
+    struct Entry
+    {
+        int32_t depth;
+        uint32_t index;
+    };
+    static constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+
     static uint64_t Key(int64_t x, int64_t y)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
 
-    int32_t GetCanvasInstructionDepthInCell(const CanvasSortCell& cell, const CanvasInstruction& p) const
+    // Gives every touch of the run its cell and lays the cells' entry blocks out back to back.
+    void FindCells(uint32_t runLength, size_t touchCount)
+    {
+        size_t capacity = 16;
+        while (capacity < touchCount + touchCount / 2)
+            capacity *= 2;
+        int shift = 64;
+        for (size_t c = capacity; c > 1; c /= 2)
+            --shift;
+        const size_t mask = capacity - 1;
+        m_Keys.resize_uninitialized(capacity);
+        m_Slots.resize_uninitialized(capacity);
+        std::fill(m_Slots.begin(), m_Slots.end(), kNoCell);
+        m_TouchStart.resize_uninitialized(size_t(runLength) + 1);
+        m_Touches.resize_uninitialized(touchCount);
+        m_CellFill.clear();
+        size_t touch = 0;
+        for (uint32_t i = 0; i < runLength; ++i)
+        {
+            m_TouchStart[i] = static_cast<uint32_t>(touch);
+            const CellRange& r = m_Ranges[i];
+            for (int64_t x = r.x0; x <= r.x1; ++x)
+                for (int64_t y = r.y0; y <= r.y1; ++y)
+                {
+                    const uint64_t key = Key(x, y);
+                    size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+                    while (m_Slots[at] != kNoCell && m_Keys[at] != key)
+                        at = (at + 1) & mask;
+                    if (m_Slots[at] == kNoCell)
+                    {
+                        m_Keys[at] = key;
+                        m_Slots[at] = static_cast<uint32_t>(m_CellFill.size());
+                        m_CellFill.push_back(0);
+                    }
+                    const uint32_t cell = m_Slots[at];
+                    ++m_CellFill[cell];
+                    m_Touches[touch++] = cell;
+                }
+        }
+        m_TouchStart[runLength] = static_cast<uint32_t>(touch);
+        m_CellStart.resize_uninitialized(m_CellFill.size());
+        uint32_t start = 0;
+        for (size_t c = 0; c < m_CellFill.size(); ++c)
+        {
+            m_CellStart[c] = start;
+            start += m_CellFill[c];
+            m_CellFill[c] = 0;
+        }
+    }
+
+    int32_t DepthInCell(const CanvasInstruction* instructions, uint32_t cell, const CanvasInstruction& p) const
     {
         int32_t highest = -1;
         bool breaks = false;
-        for (size_t i = 0; i < cell.entries.size(); ++i)
+        const uint32_t first = m_CellStart[cell], last = first + m_CellFill[cell];
+        const Lane4f bx = Lane4Splat(p.rectB.x), by = Lane4Splat(p.rectB.y), bz = Lane4Splat(p.rectB.z),
+                     bw = Lane4Splat(p.rectB.w);
+        // Four entries at a time (the columns are padded past their end); overlap is every component of
+        // the later rect B above the earlier rect A, and a NaN fails it.
+        for (uint32_t s = first; s < last; s += 4)
         {
-            if (!Overlaps(p.rectB, cell.rectsA[i]))
-                continue;
-            const CanvasSortRecord& entry = cell.entries[i];
-            if (entry.depth > highest)
+            const Lane4i above = (bx > Lane4Load(m_RectAX.data() + s)) & (by > Lane4Load(m_RectAY.data() + s)) &
+                                 (bz > Lane4Load(m_RectAZ.data() + s)) & (bw > Lane4Load(m_RectAW.data() + s));
+            uint32_t lanes = LaneBits(above);
+            if (last - s < 4)
+                lanes &= (1u << (last - s)) - 1;
+            for (; lanes != 0; lanes &= lanes - 1)
             {
-                highest = entry.depth;
-                breaks = false;
+                const Entry& entry = m_Entries[s + static_cast<uint32_t>(__builtin_ctz(lanes))];
+                if (entry.depth > highest)
+                {
+                    highest = entry.depth;
+                    breaks = false;
+                }
+                if (entry.depth == highest && !breaks)
+                    breaks = CanvasInstructionBreaksBatch(instructions[entry.index], p) != 0;
             }
-            if (entry.depth == highest && !breaks)
-                breaks = CanvasInstructionBreaksBatch(m_Instructions[entry.index], p) != 0;
         }
         if (highest < 0)
             return 0;
         return breaks ? highest + 1 : highest;
     }
 
-    const CanvasInstruction* m_Instructions;
+    // Bit k set when lane k of the mask is.
+    static uint32_t LaneBits(Lane4i m)
+    {
+#if defined(__SSE__)
+        return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+        return (m[0] != 0 ? 1u : 0u) | (m[1] != 0 ? 2u : 0u) | (m[2] != 0 ? 4u : 0u) | (m[3] != 0 ? 8u : 0u);
+#endif
+    }
+
     float m_CellSize;
-    int32_t m_BaseDepth = 0;
-    std::unordered_map<uint64_t, CanvasSortCell> m_Cells;
-    std::vector<CanvasSortCell*> m_Touched;
+    dynamic_array<CellRange> m_Ranges;
+    dynamic_array<uint32_t> m_TouchStart;
+    dynamic_array<uint32_t> m_Touches;
+    dynamic_array<uint64_t> m_Keys;
+    dynamic_array<uint32_t> m_Slots;
+    dynamic_array<uint32_t> m_CellStart;
+    dynamic_array<uint32_t> m_CellFill;
+    // Rect A of every entry, one column per component.
+    dynamic_array<float> m_RectAX;
+    dynamic_array<float> m_RectAY;
+    dynamic_array<float> m_RectAZ;
+    dynamic_array<float> m_RectAW;
+    dynamic_array<Entry> m_Entries;
 };
 
 ShaderPropertySheet* PrepareSheet(CanvasDrawCall& entry)
@@ -219,7 +323,8 @@ void CopyPlacement(const CanvasRenderRecord& r, CanvasInstruction& out)
 }
 } // namespace
 
-bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace, CanvasInstruction& out)
+bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace, CanvasInstruction& out,
+                           CanvasLoadedMaterial* lookup)
 {
     out.valid = 0;
     if (r.nestedCanvas)
@@ -253,8 +358,14 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
         return false;
     }
     // Only what is loaded already: a job must not start a load.
-    if (InstanceIDToObjectThreaded(r.materialIDs[k], true) == nullptr)
-        return false;
+    const int32_t materialID = r.materialIDs[k];
+    if (lookup == nullptr || !lookup->found || lookup->instanceID != materialID)
+    {
+        if (InstanceIDToObjectThreaded(materialID, true) == nullptr)
+            return false;
+        if (lookup != nullptr)
+            *lookup = CanvasLoadedMaterial{materialID, true};
+    }
     if (r.cull[1] != 0 && IsMeshFullyTransparent(*r.meshData))
         return false;
 
@@ -295,7 +406,60 @@ int32_t CanvasInstructionBreaksBatch(const CanvasInstruction& e, const CanvasIns
     return ClipRectsMatch(e.clipRect, p.clipRect) ? 0 : 64;
 }
 
-void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
+namespace
+{
+// The key words, least significant first (index, texture, material, depth), as lanes of a record, the
+// signed ones with their sign bit flipped so that their bits order as the values do.
+struct SortWord
+{
+    int lane;
+    uint32_t flip;
+};
+constexpr SortWord kSortWords[4] = {{0, 0x80000000u}, {3, 0}, {2, 0x80000000u}, {1, 0x80000000u}};
+static_assert(offsetof(CanvasSortRecord, index) == 0 && offsetof(CanvasSortRecord, depth) == 4 &&
+                  offsetof(CanvasSortRecord, materialID) == 8 && offsetof(CanvasSortRecord, textureID) == 12 &&
+                  sizeof(CanvasSortRecord) == 16,
+              "the sort reads records as four words");
+
+Lane4u RecordLanes(const CanvasSortRecord& r)
+{
+    Lane4u v;
+    std::memcpy(&v, &r, sizeof(v));
+    return v;
+}
+
+// A run of bits of one key word, placed at a digit's bit position.
+struct DigitPart
+{
+    int lane;
+    uint32_t flip;
+    int shift;
+    uint32_t mask;
+    int at;
+};
+struct SortDigit
+{
+    DigitPart parts[4];
+    int partCount = 0;
+    int bits = 0;
+};
+constexpr int kSortDigitBits = 11;
+
+uint32_t DigitOf(const CanvasSortRecord& r, const SortDigit& digit)
+{
+    uint32_t words[4];
+    std::memcpy(words, &r, sizeof(words));
+    uint32_t value = 0;
+    for (int k = 0; k < digit.partCount; ++k)
+    {
+        const DigitPart& part = digit.parts[k];
+        value |= (((words[part.lane] ^ part.flip) >> part.shift) & part.mask) << part.at;
+    }
+    return value;
+}
+} // namespace
+
+void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last)
 {
     std::sort(first, last, [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
         if (a.depth != b.depth)
@@ -306,6 +470,88 @@ void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
             return a.textureID < b.textureID;
         return a.index < b.index;
     });
+}
+
+void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
+{
+    const size_t count = static_cast<size_t>(last - first);
+    // Below a few hundred records the counts cost more than the comparisons.
+    if (count < 256)
+    {
+        SortCanvasInstructionsByComparison(first, last);
+        return;
+    }
+    // A stable counting sort by digits of the key, least significant first, gives the comparison order
+    // exactly, and the records' keys are whole: equal keys are equal records. Only the bits in which the
+    // records differ make digits (between a word's lowest and highest differing bit the rest are common,
+    // so that span orders as the word does); the index makes none when the records already come in
+    // index order, as the batcher makes them. A canvas's few depths, materials and textures mostly fit
+    // one digit, so one pass.
+    bool inIndexOrder = true;
+    Lane4u anyBits = RecordLanes(first[0]), allBits = anyBits;
+    for (size_t i = 1; i < count; ++i)
+    {
+        inIndexOrder = inIndexOrder && first[i - 1].index <= first[i].index;
+        const Lane4u v = RecordLanes(first[i]);
+        anyBits |= v;
+        allBits &= v;
+    }
+    const Lane4u differs = anyBits ^ allBits;
+    SortDigit digits[16];
+    int digitCount = 0;
+    for (int w = inIndexOrder ? 1 : 0; w < 4; ++w)
+    {
+        const uint32_t differ = differs[kSortWords[w].lane];
+        if (differ == 0)
+            continue;
+        int low = __builtin_ctz(differ);
+        int span = 32 - __builtin_clz(differ) - low;
+        while (span > 0)
+        {
+            if (digitCount == 0 || digits[digitCount - 1].bits == kSortDigitBits)
+                ++digitCount;
+            SortDigit& digit = digits[digitCount - 1];
+            const int take = std::min(span, kSortDigitBits - digit.bits);
+            digit.parts[digit.partCount++] =
+                DigitPart{kSortWords[w].lane, kSortWords[w].flip, low, (1u << take) - 1u, digit.bits};
+            digit.bits += take;
+            low += take;
+            span -= take;
+        }
+    }
+    if (digitCount == 0)
+        return;
+    dynamic_array<uint32_t> counts(kMemTempJobAlloc);
+    dynamic_array<uint16_t> values(kMemTempJobAlloc);
+    values.resize_uninitialized(count);
+    dynamic_array<CanvasSortRecord> spare(kMemTempJobAlloc);
+    spare.resize_uninitialized(count);
+    CanvasSortRecord* from = first;
+    CanvasSortRecord* to = spare.data();
+    for (int d = 0; d < digitCount; ++d)
+    {
+        const SortDigit& digit = digits[d];
+        counts.resize_uninitialized(size_t(1) << digit.bits);
+        std::fill(counts.begin(), counts.end(), 0u);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const uint32_t value = DigitOf(from[i], digit);
+            values[i] = static_cast<uint16_t>(value);
+            ++counts[value];
+        }
+        uint32_t start = 0;
+        for (uint32_t& bucket : counts)
+        {
+            const uint32_t n = bucket;
+            bucket = start;
+            start += n;
+        }
+        for (size_t i = 0; i < count; ++i)
+            to[counts[values[i]]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != first)
+        std::copy(from, from + count, first);
 }
 
 int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t canvasCellSize)
@@ -319,45 +565,64 @@ int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t c
     return std::max(boundsCell, canvasCellSize);
 }
 
-void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, CanvasInstruction* output,
-                             int32_t cellSize, int32_t* depthsOut)
+void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, uint32_t* order, int32_t cellSize,
+                             int32_t* depthsOut)
 {
     dynamic_array<CanvasSortRecord> records(kMemTempJobAlloc);
     records.resize_uninitialized(count);
+    dynamic_array<int32_t> depths(kMemTempJobAlloc);
+    depths.resize_uninitialized(count);
     // A zero cell would divide into infinities; one unit is the finest grid that still means something.
-    CanvasSortGrid grid(instructions, static_cast<float>(std::max(cellSize, 1)));
-    int32_t maxDepth = 0;
+    CanvasSortGrid grid(static_cast<float>(std::max(cellSize, 1)));
+    int32_t maxDepth = 0, baseDepth = 0;
     uint32_t i = 0;
-    auto record = [&](uint32_t at, int32_t depth) {
-        const CanvasInstruction& p = instructions[at];
-        records[at] = CanvasSortRecord{static_cast<int32_t>(at), depth, p.materialID, static_cast<uint32_t>(p.textureID)};
-        if (depthsOut != nullptr)
-            depthsOut[at] = depth;
-    };
     while (i < count)
     {
         if (IsDrawn(instructions[i]))
         {
-            const int32_t depth = grid.AssignCanvasInstructionDepth(instructions[i]);
-            maxDepth = std::max(maxDepth, depth);
-            record(i, depth);
-            ++i;
+            uint32_t end = i + 1;
+            while (end < count && IsDrawn(instructions[end]))
+                ++end;
+            grid.AssignDepths(instructions, i, end, baseDepth, depths.data());
+            for (; i < end; ++i)
+                maxDepth = std::max(maxDepth, depths[i]);
             continue;
         }
         // A barrier: nothing moves across it, so it sits strictly between what comes before and after.
         for (; i < count && !IsDrawn(instructions[i]); ++i)
-            record(i, ++maxDepth);
+            depths[i] = ++maxDepth;
         if (i == count)
             break;
-        grid.Reset(++maxDepth);
+        baseDepth = ++maxDepth;
     }
+    for (uint32_t at = 0; at < count; ++at)
+    {
+        const CanvasInstruction& p = instructions[at];
+        records[at] = CanvasSortRecord{static_cast<int32_t>(at), depths[at], p.materialID, static_cast<uint32_t>(p.textureID)};
+    }
+    if (depthsOut != nullptr)
+        std::copy(depths.begin(), depths.end(), depthsOut);
     SortCanvasInstructions(records.begin(), records.end());
     for (uint32_t k = 0; k < count; ++k)
-        output[k] = instructions[records[k].index];
+        order[k] = static_cast<uint32_t>(records[k].index);
 }
 
-void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
-                        CanvasVertexCopy* copies, bool linearColorSpace)
+void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, CanvasInstruction* output,
+                             int32_t cellSize, int32_t* depthsOut)
+{
+    dynamic_array<uint32_t> order(kMemTempJobAlloc);
+    order.resize_uninitialized(count);
+    OrderCanvasInstructions(instructions, count, order.data(), cellSize, depthsOut);
+    for (uint32_t k = 0; k < count; ++k)
+        output[k] = instructions[order[k]];
+}
+
+namespace
+{
+// sorted[k] is the instruction that goes k-th, whether stored in order or reached through one.
+template <typename Sorted>
+void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count, CanvasVertexCopy* copies,
+                    bool linearColorSpace)
 {
     uint32_t vertices = 0, indices = 0;
     uint32_t i = 0;
@@ -415,6 +680,27 @@ void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, 
         }
         data.batches.push_back(batch);
     }
+}
+
+
+struct InstructionsInOrder
+{
+    const CanvasInstruction* instructions;
+    const uint32_t* order;
+    const CanvasInstruction& operator[](uint32_t k) const { return instructions[order[k]]; }
+};
+} // namespace
+
+void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
+                        CanvasVertexCopy* copies, bool linearColorSpace)
+{
+    BuildBatchesOf(data, sorted, count, copies, linearColorSpace);
+}
+
+void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* instructions, const uint32_t* order,
+                        uint32_t count, CanvasVertexCopy* copies, bool linearColorSpace)
+{
+    BuildBatchesOf(data, InstructionsInOrder{instructions, order}, count, copies, linearColorSpace);
 }
 
 uint32_t GetCanvasVertexChannelMask(int32_t channels)

@@ -65,20 +65,38 @@ constexpr uint32_t kCanvasMaxDrawCallVertices = 65536;
 // Fills out from submesh k of the record; false (out invalid) when it draws nothing. A marker takes
 // the record's mesh pointer uncounted; any other accepted instruction holds a counted reference.
 // An instruction of 65536 vertices or more fits no draw call: it is refused with a warning.
-bool FillCanvasInstruction(const CanvasRenderRecord& record, int32_t k, bool notWorldSpace, CanvasInstruction& out);
+// The lookup may remember the last material found loaded, so that a run of records sharing one (as most
+// of a canvas does) takes the object lock once; keep one per job.
+struct CanvasLoadedMaterial
+{
+    int32_t instanceID = 0;
+    bool found = false;
+};
+bool FillCanvasInstruction(const CanvasRenderRecord& record, int32_t k, bool notWorldSpace, CanvasInstruction& out,
+                           CanvasLoadedMaterial* lookup = nullptr);
 bool IsMeshFullyTransparent(const SharedMeshData& mesh);
 
 // Why p cannot join the draw call of the earlier e (0: it can).
 int32_t CanvasInstructionBreaksBatch(const CanvasInstruction& e, const CanvasInstruction& p);
-// Gives every instruction a depth from what it overlaps and writes them out sorted for batching.
+// Gives every instruction a depth from what it overlaps and writes the batching order: order[k] is the
+// position of the instruction that goes k-th.
+void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, uint32_t* order, int32_t cellSize,
+                             int32_t* depthsOut = nullptr);
+// The same order, with the instructions themselves written out in it.
 void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, CanvasInstruction* output,
                              int32_t cellSize, int32_t* depthsOut = nullptr);
+// Into the batching order: depth, then material, texture and index.
 void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last);
+// The same order by comparisons alone (std::sort), which the above takes for short runs.
+void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last);
 int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t canvasCellSize);
 
 // Turns sorted instructions into batches and draw calls, one copy order per instruction.
 void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
                         CanvasVertexCopy* copies, bool linearColorSpace);
+// The same over instructions taken in the given order.
+void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* instructions, const uint32_t* order,
+                        uint32_t count, CanvasVertexCopy* copies, bool linearColorSpace);
 
 // One rebuild's work, handed from job to job; the last consumer frees it.
 struct CanvasBatchJobState
@@ -87,7 +105,7 @@ struct CanvasBatchJobState
     uint32_t indexCount;
     uint32_t instructionCount;
     CanvasInstruction* gathered;
-    CanvasInstruction* sorted;
+    uint32_t* order;
     CanvasVertexCopy* copies;
     MinMaxAABB bounds;
 

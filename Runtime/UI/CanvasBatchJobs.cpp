@@ -26,6 +26,7 @@ void GatherCanvasInstructionsJob(void* userData, unsigned rangeIndex)
     CanvasInstruction* region = state.gathered + range.startIndex * CanvasRenderRecord::kMaxInstructions;
     uint32_t kept = 0, vertices = 0, indices = 0;
     MinMaxAABB bounds = EmptyMinMaxAABB();
+    CanvasLoadedMaterial material;
     for (uint64_t r = range.startIndex; r < range.startIndex + range.rangeSize; ++r)
     {
         const CanvasRenderRecord& record = state.records[r];
@@ -33,7 +34,7 @@ void GatherCanvasInstructionsJob(void* userData, unsigned rangeIndex)
         for (int32_t k = 0; k < count; ++k)
         {
             CanvasInstruction& slot = region[kept];
-            if (!FillCanvasInstruction(record, k, state.notWorldSpace != 0, slot))
+            if (!FillCanvasInstruction(record, k, state.notWorldSpace != 0, slot, &material))
                 continue;
             ++kept;
             vertices += slot.subMesh.vertexCount;
@@ -72,20 +73,20 @@ void SortCanvasInstructionsJob(void* userData)
 {
     CanvasBatchJobState& state = *static_cast<CanvasBatchJobState*>(userData);
     const int32_t cellSize = GetCanvasBatchCellSize(state.bounds, state.bucket, state.canvasCellSize);
-    state.sorted = AllocateJobArray<CanvasInstruction>(state.instructionCount);
-    OrderCanvasInstructions(state.gathered, state.instructionCount, state.sorted, cellSize);
-    VZ_FREE(kMemTempJobAlloc, state.gathered);
-    state.gathered = nullptr;
+    state.order = AllocateJobArray<uint32_t>(state.instructionCount);
+    OrderCanvasInstructions(state.gathered, state.instructionCount, state.order, cellSize);
 }
 
 void BuildCanvasBatchesJob(void* userData)
 {
     CanvasBatchJobState* state = static_cast<CanvasBatchJobState*>(userData);
     state->copies = AllocateJobArray<CanvasVertexCopy>(state->instructionCount);
-    BuildCanvasBatches(*state->batchData, state->sorted, state->instructionCount, state->copies,
+    BuildCanvasBatches(*state->batchData, state->gathered, state->order, state->instructionCount, state->copies,
                        state->linearColorSpace != 0);
-    VZ_FREE(kMemTempJobAlloc, state->sorted);
-    state->sorted = nullptr;
+    VZ_FREE(kMemTempJobAlloc, state->order);
+    state->order = nullptr;
+    VZ_FREE(kMemTempJobAlloc, state->gathered);
+    state->gathered = nullptr;
     if (state->releaseAfterBatching)
         ReleaseCanvasBatchJobState(state);
 }
@@ -133,7 +134,7 @@ void ReleaseCanvasBatchJobState(CanvasBatchJobState* state)
             if (state->copies[i].valid && state->copies[i].meshData != nullptr)
                 state->copies[i].meshData->Release();
     VZ_FREE(kMemTempJobAlloc, state->copies);
-    VZ_FREE(kMemTempJobAlloc, state->sorted);
+    VZ_FREE(kMemTempJobAlloc, state->order);
     VZ_FREE(kMemTempJobAlloc, state->gathered);
     VZ_FREE(kMemTempJobAlloc, state);
 }

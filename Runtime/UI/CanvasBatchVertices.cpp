@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Math/ColorRGBA32.h"
+#include "Runtime/Math/Float4.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/UI/UIStructs.h"
 
@@ -21,6 +22,31 @@ const uint8_t* FloatChannel(const VertexData& vertices, int channel, uint32_t di
     stride = it.stride;
     return it.pointer;
 }
+
+Vector3f Get3(const uint8_t* in)
+{
+    float x, y, z;
+    std::memcpy(&x, in, 4);
+    std::memcpy(&y, in + 4, 4);
+    std::memcpy(&z, in + 8, 4);
+    return Vector3f(x, y, z);
+}
+
+// The matrix by columns: a point is ((c0 x + c1 y) + c2 z) + c3 per component, the order of
+// Matrix4x4f::MultiplyPoint3, so the lanes give its bits.
+struct Placement
+{
+    explicit Placement(const Matrix4x4f& m)
+        : c0(math::Load4(m.m_Data)), c1(math::Load4(m.m_Data + 4)), c2(math::Load4(m.m_Data + 8)),
+          c3(math::Load4(m.m_Data + 12))
+    {
+    }
+    math::float4 Turn(const Vector3f& v) const
+    {
+        return math::MulAdd(c2, math::Splat(v.z), math::MulAdd(c1, math::Splat(v.y), c0 * math::Splat(v.x)));
+    }
+    math::float4 c0, c1, c2, c3;
+};
 
 void Put(uint8_t*& out, const float* values, size_t count)
 {
@@ -101,6 +127,127 @@ const ByteToFloat& ByteColors()
 }
 } // namespace
 
+namespace
+{
+// One order's source pointers, already at its first vertex.
+struct OrderSources
+{
+    const uint8_t* position;
+    const uint8_t* normal;
+    const uint8_t* tangent;
+    const uint8_t* uv[4];
+    const uint8_t* color;
+    const ChannelLayout* layout;
+};
+
+// The last vertex colour tinted, kept from order to order: elements mostly have one colour on all
+// their vertices, and runs of elements (text) one tint.
+struct TintCache
+{
+    ColorRGBAf tint;
+    ColorRGBA32 source;
+    ColorRGBA32 tinted;
+    bool valid = false;
+
+    void Use(const ColorRGBAf& orderTint)
+    {
+        // Bitwise, so that no two tints that could tint differently (a NaN, a signed zero) pass as one.
+        if (valid && std::memcmp(&tint, &orderTint, sizeof(tint)) == 0)
+            return;
+        tint = orderTint;
+        valid = false;
+    }
+};
+
+// The vertices of one order. Without extra channels (the usual canvas) the loop is position, colour
+// and uv0 and nothing is asked per vertex.
+template <bool kExtraChannels>
+uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, const Matrix4x4f& m,
+                            TintCache& cache, const float* rgb, const float* alphas, bool normals, bool tangents,
+                            const bool* extraUV)
+{
+    static const float kZero[4] = {0, 0, 0, 0};
+    static const float kNormal[3] = {0, 0, -1};
+    static const float kTangent[4] = {1, 0, 0, -1};
+    const ChannelLayout& layout = *from.layout;
+    const uint32_t sPos = layout.stride[0], sNormal = layout.stride[1], sTangent = layout.stride[2];
+    const uint32_t sColor = layout.stride[7];
+    const uint32_t* sUV = layout.stride + 3;
+    const bool byteColor = layout.byteColor, floatColor = layout.floatColor;
+    const Placement placed(m);
+    const ColorRGBAf& tint = cache.tint;
+    for (uint32_t j = 0; j < n; ++j)
+    {
+        const Vector3f p = from.position != nullptr ? Get3(from.position + size_t(j) * sPos) : Vector3f(0, 0, 0);
+        math::Store3(reinterpret_cast<float*>(out), placed.Turn(p) + placed.c3);
+        out += 12;
+        if (kExtraChannels && normals)
+        {
+            if (from.normal != nullptr)
+            {
+                math::Store3(reinterpret_cast<float*>(out), placed.Turn(Get3(from.normal + size_t(j) * sNormal)));
+                out += 12;
+            }
+            else
+                Put(out, kNormal, 3);
+        }
+        if (kExtraChannels && tangents)
+        {
+            if (from.tangent != nullptr)
+            {
+                float t[4];
+                std::memcpy(t, from.tangent + size_t(j) * sTangent, sizeof(t));
+                math::Store3(reinterpret_cast<float*>(out), placed.Turn(Vector3f(t[0], t[1], t[2])));
+                out += 12;
+                Put(out, &t[3], 1);
+            }
+            else
+                Put(out, kTangent, 4);
+        }
+        ColorRGBA32 source(255, 255, 255, 255);
+        if (byteColor)
+            std::memcpy(&source, from.color + size_t(j) * sColor, 4);
+        else if (floatColor)
+        {
+            ColorRGBAf f;
+            std::memcpy(&f, from.color + size_t(j) * sColor, sizeof(f));
+            ConvertColorRGBAfToColorRGBA(source, f);
+        }
+        if (!cache.valid || source != cache.source)
+        {
+            cache.valid = true;
+            cache.source = source;
+            cache.tinted = ColorRGBA32(ColorRGBAf(rgb[source.r] * tint.r, rgb[source.g] * tint.g,
+                                                  rgb[source.b] * tint.b, alphas[source.a] * tint.a));
+        }
+        std::memcpy(out, &cache.tinted, 4);
+        out += 4;
+        CopyOrDefault(out, from.uv[0], sUV[0], j, kZero, 2);
+        if (kExtraChannels)
+            for (int k = 1; k < 4; ++k)
+                if (extraUV[k - 1])
+                    CopyOrDefault(out, from.uv[k], sUV[k], j, kZero, 2);
+    }
+    return out;
+}
+
+// Indices of one order relative to its draw call; an index outside the order's n vertices, or past
+// the end of the buffer, is pinned to the first.
+template <typename Index>
+void WriteOrderIndices(uint16_t* out, const uint8_t* source, uint32_t count, uint32_t first, uint32_t n, int32_t shift)
+{
+    for (uint32_t j = 0; j < count; ++j)
+    {
+        Index value;
+        std::memcpy(&value, source + size_t(j) * sizeof(Index), sizeof(Index));
+        uint32_t relative = static_cast<uint32_t>(value) - first;
+        if (relative >= n)
+            relative = 0;
+        out[j] = static_cast<uint16_t>(static_cast<int32_t>(relative) + shift);
+    }
+}
+} // namespace
+
 void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, uint8_t* vertexOut, uint16_t* indexOut,
                               int32_t channels, bool linearColorSpace)
 {
@@ -108,15 +255,15 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
     const bool tangents = (channels & kCanvasChannelTangent) != 0;
     const bool extraUV[3] = {(channels & kCanvasChannelTexCoord1) != 0, (channels & kCanvasChannelTexCoord2) != 0,
                              (channels & kCanvasChannelTexCoord3) != 0};
-    static const float kZero[4] = {0, 0, 0, 0};
-    static const float kNormal[3] = {0, 0, -1};
-    static const float kTangent[4] = {1, 0, 0, -1};
+    const bool extraChannels = normals || tangents || extraUV[0] || extraUV[1] || extraUV[2];
 
     const uint32_t stride = GetCanvasVertexStride(channels);
     const ByteToFloat& table = ByteColors();
+    const float* rgb = linearColorSpace ? table.linear : table.gamma;
     uint8_t* out = vertexOut;
     uint32_t written = 0, indexWritten = 0;
     ChannelLayout layout;
+    TintCache tints;
     for (uint32_t c = 0; c < count; ++c)
     {
         const CanvasVertexCopy& order = copies[c];
@@ -131,78 +278,17 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
         // Consecutive elements mostly share a mesh (text, sliced images): look its channels up once.
         if (&mesh != layout.mesh)
             layout = ChannelLayout(mesh, normals, tangents, extraUV);
-        auto at = [first](const uint8_t* base, uint32_t channelStride) {
-            return base != nullptr ? base + size_t(first) * channelStride : nullptr;
+        auto at = [first, &layout](int k) {
+            return layout.base[k] != nullptr ? layout.base[k] + size_t(first) * layout.stride[k] : nullptr;
         };
-        const uint32_t sPos = layout.stride[0], sNormal = layout.stride[1], sTangent = layout.stride[2];
-        const uint8_t* pos = at(layout.base[0], sPos);
-        const uint8_t* nrm = at(layout.base[1], sNormal);
-        const uint8_t* tan = at(layout.base[2], sTangent);
-        const uint32_t* sUV = layout.stride + 3;
-        const uint8_t* uv[4];
-        for (int k = 0; k < 4; ++k)
-            uv[k] = at(layout.base[3 + k], sUV[k]);
-        const StrideIterator colorIt{const_cast<uint8_t*>(at(layout.base[7], layout.stride[7])), layout.stride[7]};
-        const bool byteColor = layout.byteColor;
-        const bool floatColor = layout.floatColor;
-        const Matrix4x4f& m = order.matrix;
-        const float* rgb = linearColorSpace ? table.linear : table.gamma;
-        ColorRGBA32 lastSource(255, 255, 255, 255), tinted(255, 255, 255, 255);
-
-        for (uint32_t j = 0; j < n; ++j)
-        {
-            Vector3f p(0, 0, 0);
-            if (pos != nullptr)
-                std::memcpy(&p, pos + size_t(j) * sPos, sizeof(p));
-            const Vector3f placed = m.MultiplyPoint3(p);
-            Put(out, &placed.x, 3);
-            if (normals)
-            {
-                if (nrm != nullptr)
-                {
-                    Vector3f v;
-                    std::memcpy(&v, nrm + size_t(j) * sNormal, sizeof(v));
-                    const Vector3f turned = m.MultiplyVector3(v);
-                    Put(out, &turned.x, 3);
-                }
-                else
-                    Put(out, kNormal, 3);
-            }
-            if (tangents)
-            {
-                if (tan != nullptr)
-                {
-                    float t[4];
-                    std::memcpy(t, tan + size_t(j) * sTangent, sizeof(t));
-                    const Vector3f turned = m.MultiplyVector3(Vector3f(t[0], t[1], t[2]));
-                    const float value[4] = {turned.x, turned.y, turned.z, t[3]};
-                    Put(out, value, 4);
-                }
-                else
-                    Put(out, kTangent, 4);
-            }
-            ColorRGBA32 source(255, 255, 255, 255);
-            if (byteColor)
-                std::memcpy(&source, colorIt.pointer + size_t(j) * colorIt.stride, 4);
-            else if (floatColor)
-            {
-                ColorRGBAf f;
-                std::memcpy(&f, colorIt.pointer + size_t(j) * colorIt.stride, sizeof(f));
-                ConvertColorRGBAfToColorRGBA(source, f);
-            }
-            // Elements mostly have one colour on all their vertices.
-            if (j == 0 || source != lastSource)
-            {
-                lastSource = source;
-                tinted = ColorRGBA32(ColorRGBAf(rgb[source.r] * order.color.r, rgb[source.g] * order.color.g,
-                                                rgb[source.b] * order.color.b, table.gamma[source.a] * order.color.a));
-            }
-            std::memcpy(out, &tinted, 4);
-            out += 4;
-            for (int k = 0; k < 4; ++k)
-                if (k == 0 || extraUV[k - 1])
-                    CopyOrDefault(out, uv[k], sUV[k], j, kZero, 2);
-        }
+        const OrderSources from{at(0), at(1), at(2), {at(3), at(4), at(5), at(6)}, at(7), &layout};
+        tints.Use(order.color);
+        if (extraChannels)
+            out = WriteOrderVertices<true>(out, from, n, order.matrix, tints, rgb, table.gamma, normals, tangents,
+                                           extraUV);
+        else
+            out = WriteOrderVertices<false>(out, from, n, order.matrix, tints, rgb, table.gamma, false, false,
+                                            extraUV);
 
         // A mesh shorter than its submesh claims: the rest stays zero so later orders keep their place.
         const size_t missing = size_t(order.vertexCount - n) * stride;
@@ -213,27 +299,20 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
         }
 
         const uint32_t indexSize = mesh.GetIndexSize();
-        const uint32_t available = static_cast<uint32_t>(mesh.indexBuffer.size());
+        const size_t available = mesh.indexBuffer.size();
         const int32_t shift = static_cast<int32_t>(written) - order.drawBaseVertex;
-        for (uint32_t j = 0; j < order.indexCount; ++j)
-        {
-            const size_t at = size_t(order.firstIndexByte) + size_t(j) * indexSize;
-            uint32_t source = first;
-            if (at + indexSize <= available)
-            {
-                if (indexSize == 4)
-                    std::memcpy(&source, mesh.indexBuffer.data() + at, 4);
-                else
-                {
-                    uint16_t s16;
-                    std::memcpy(&s16, mesh.indexBuffer.data() + at, 2);
-                    source = s16;
-                }
-            }
-            if (source < first || source - first >= n)
-                source = first;
-            indexOut[indexWritten + j] = static_cast<uint16_t>(static_cast<int32_t>(source - first) + shift);
-        }
+        const size_t start = order.firstIndexByte;
+        uint16_t* indices = indexOut + indexWritten;
+        // Indices past the buffer's end read as the first vertex.
+        const int indexShift = indexSize == 4 ? 2 : 1;
+        const uint32_t inside =
+            start < available ? static_cast<uint32_t>(std::min<size_t>(order.indexCount, (available - start) >> indexShift))
+                              : 0;
+        if (indexSize == 4)
+            WriteOrderIndices<uint32_t>(indices, mesh.indexBuffer.data() + start, inside, first, n, shift);
+        else
+            WriteOrderIndices<uint16_t>(indices, mesh.indexBuffer.data() + start, inside, first, n, shift);
+        std::fill(indices + inside, indices + order.indexCount, static_cast<uint16_t>(shift));
         indexWritten += order.indexCount;
         written += order.vertexCount;
     }

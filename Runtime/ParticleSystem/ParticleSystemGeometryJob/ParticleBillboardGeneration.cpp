@@ -550,22 +550,6 @@ void InvertCameraBasis(QuadSetup& setup)
 }
 } // namespace
 
-void ParticleSinCos(float angle, float& sine, float& cosine)
-{
-    const auto wave = [](float turns)
-    {
-        // Adding and removing 1.5 * 2^23 rounds to the nearest integer, ties to even, for the turns of
-        // any angle a particle has.
-        const float nearest = (turns + 12582912.0f) - 12582912.0f;
-        const float q = 0.25f - std::fabs(turns - nearest);
-        const float q2 = q * q;
-        return q * (6.283185f + q2 * (-41.34166f + q2 * (81.60182f + q2 * (-76.56862f + q2 * 39.657032f))));
-    };
-    const float turns = angle * 0.15915494f;
-    cosine = wave(turns);
-    sine = wave(turns - 0.25f);
-}
-
 float CameraRollAngle(const Quaternionf& viewRotation)
 {
     const Vector3f forward = RotateVectorByQuat(viewRotation, Vector3f(0, 0, 1));

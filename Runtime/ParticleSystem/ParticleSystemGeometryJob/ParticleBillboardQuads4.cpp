@@ -16,6 +16,8 @@ namespace
 {
 #define VZ_LANES_INLINE inline __attribute__((always_inline))
 
+constexpr size_t kStreamedBytes = 4u << 20;
+
 // A vector of the call, one splat per axis.
 struct Splat3
 {
@@ -59,17 +61,30 @@ struct Row4
 // The four quads of four particles from their lanes: lane vector 9 c + f holds float f (position,
 // normal, colour, uv) of corner c for the four particles. A quad's 36 floats are nine runs of four,
 // each one transpose.
-VZ_LANES_INLINE void StoreQuads(uint8_t* out, const __m128 lanes[36])
+template <bool Stream> VZ_LANES_INLINE void StoreQuads(uint8_t* out, const __m128 lanes[36])
 {
     const size_t step = 4 * kParticleDefaultVertexSize;
     for (size_t run = 0; run < 9; ++run)
     {
         __m128 a = lanes[4 * run], b = lanes[4 * run + 1], c = lanes[4 * run + 2], d = lanes[4 * run + 3];
         _MM_TRANSPOSE4_PS(a, b, c, d);
-        _mm_storeu_ps(reinterpret_cast<float*>(out + 16 * run), a);
-        _mm_storeu_ps(reinterpret_cast<float*>(out + step + 16 * run), b);
-        _mm_storeu_ps(reinterpret_cast<float*>(out + 2 * step + 16 * run), c);
-        _mm_storeu_ps(reinterpret_cast<float*>(out + 3 * step + 16 * run), d);
+        float* at[4] = {reinterpret_cast<float*>(out + 16 * run), reinterpret_cast<float*>(out + step + 16 * run),
+                        reinterpret_cast<float*>(out + 2 * step + 16 * run),
+                        reinterpret_cast<float*>(out + 3 * step + 16 * run)};
+        if (Stream)
+        {
+            _mm_stream_ps(at[0], a);
+            _mm_stream_ps(at[1], b);
+            _mm_stream_ps(at[2], c);
+            _mm_stream_ps(at[3], d);
+        }
+        else
+        {
+            _mm_storeu_ps(at[0], a);
+            _mm_storeu_ps(at[1], b);
+            _mm_storeu_ps(at[2], c);
+            _mm_storeu_ps(at[3], d);
+        }
     }
 }
 
@@ -134,7 +149,7 @@ void ComputeLaneUVs(const ParticleBillboardQuads4Setup& setup, const float* shee
     }
 }
 
-template <bool Sorted, bool PerLaneUVs>
+template <bool Sorted, bool PerLaneUVs, bool Stream>
 size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, const ParticleQuadSources& from,
                       size_t groups)
 {
@@ -253,8 +268,10 @@ size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, c
         const __m128 color = FetchColors<Sorted>(sources.colors, first, index);
         for (int c = 0; c < 4; ++c)
             lanes[kLanesPerCorner * c + kLaneColor] = color;
-        StoreQuads(out + first * 4 * kParticleDefaultVertexSize, lanes);
+        StoreQuads<Stream>(out + first * 4 * kParticleDefaultVertexSize, lanes);
     }
+    if (Stream)
+        _mm_sfence();
     return groups * 4;
 }
 } // namespace
@@ -265,11 +282,23 @@ size_t GenerateBillboardQuads4(uint8_t* out, const ParticleBillboardQuads4Setup&
     const ParticleQuadSources sources = ResolveParticleQuadSources(particles, buffers, false);
     const size_t groups = particles.count() / 4;
     const bool perLane = setup.sheet || setup.flip;
+    // Large outputs bypass the caches: they outgrow them anyway, and the stores then skip reading
+    // every line before writing it. Smaller ones stay cached for the upload that follows.
+    const bool stream =
+        (reinterpret_cast<uintptr_t>(out) & 15) == 0 && groups * 4 * 4 * kParticleDefaultVertexSize >= kStreamedBytes;
+    if (stream)
+    {
+        if (buffers.order != nullptr)
+            return perLane ? GenerateGroups<true, true, true>(out, setup, sources, groups)
+                           : GenerateGroups<true, false, true>(out, setup, sources, groups);
+        return perLane ? GenerateGroups<false, true, true>(out, setup, sources, groups)
+                       : GenerateGroups<false, false, true>(out, setup, sources, groups);
+    }
     if (buffers.order != nullptr)
-        return perLane ? GenerateGroups<true, true>(out, setup, sources, groups)
-                       : GenerateGroups<true, false>(out, setup, sources, groups);
-    return perLane ? GenerateGroups<false, true>(out, setup, sources, groups)
-                   : GenerateGroups<false, false>(out, setup, sources, groups);
+        return perLane ? GenerateGroups<true, true, false>(out, setup, sources, groups)
+                       : GenerateGroups<true, false, false>(out, setup, sources, groups);
+    return perLane ? GenerateGroups<false, true, false>(out, setup, sources, groups)
+                   : GenerateGroups<false, false, false>(out, setup, sources, groups);
 }
 #else
 size_t GenerateBillboardQuads4(uint8_t*, const ParticleBillboardQuads4Setup&, const ParticleStorage&,

@@ -35,7 +35,8 @@ Vector3f Scaled(const Vector3f& v, const Vector3f& s)
     return Vector3f(v.x * s.x, v.y * s.y, v.z * s.z);
 }
 
-Quaternionf AxisRotation(const Vector3f& axis, float angle)
+// Forced inline: the per-particle matrix builds two, mostly about fixed axes that then fold.
+__attribute__((always_inline)) inline Quaternionf AxisRotation(const Vector3f& axis, float angle)
 {
     float s, c;
     ParticleSinCos(angle * 0.5f, s, c);
@@ -415,15 +416,12 @@ void CopyMeshParticleVerticesSheet(const CopyContext& context, const ParticleMes
 template <typename Source, typename Output>
 uint8_t* CopyMeshParticleIndices(uint8_t* out, const void* source, uint32_t count, uint32_t baseVertex)
 {
-    const Source* in = static_cast<const Source*>(source);
-    Output* cursor = reinterpret_cast<Output*>(out);
-    uint32_t i = 0;
-    for (; i + 3 <= count; i += 3)
-    {
+    const Source* __restrict in = static_cast<const Source*>(source);
+    Output* __restrict cursor = reinterpret_cast<Output*>(out);
+    // Whole triangles only; a plain loop the compiler widens.
+    const uint32_t whole = count / 3 * 3;
+    for (uint32_t i = 0; i < whole; ++i)
         cursor[i] = Output(in[i] + baseVertex);
-        cursor[i + 1] = Output(in[i + 1] + baseVertex);
-        cursor[i + 2] = Output(in[i + 2] + baseVertex);
-    }
     return out + size_t(count) * sizeof(Output);
 }
 
@@ -482,7 +480,7 @@ int32_t RandomMeshIndex(int32_t meshCount, uint32_t seed)
 
 namespace
 {
-Vector3f ParticleCenter(const ParticleSystemGeometryJob& job, size_t i)
+inline Vector3f ParticleCenter(const ParticleSystemGeometryJob& job, size_t i)
 {
     const ParticleStorage& particles = *job.particles;
     const Vector3f position(particles.position[0][i], particles.position[1][i], particles.position[2][i]);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <random>
+#include <tuple>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -141,6 +146,114 @@ TEST_F(CanvasBatchBuilderTest, SeparateElementsSortByMaterialThenTextureWhatever
     EXPECT_EQ(30, sorted[2].textureID);
 }
 
+namespace
+{
+// The depth rule told plainly: per cell, every earlier element it overlaps, in arrival order.
+std::vector<int32_t> ModelDepths(const std::vector<CanvasInstruction>& elements, float cell)
+{
+    std::map<std::pair<int64_t, int64_t>, std::vector<std::pair<uint32_t, int32_t>>> cells;
+    std::vector<int32_t> depths(elements.size());
+    int32_t maxDepth = 0, base = 0;
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        const CanvasInstruction& p = elements[i];
+        if (!p.flat || p.nestedCanvas)
+        {
+            depths[i] = ++maxDepth;
+            if (i + 1 < elements.size() && elements[i + 1].flat && !elements[i + 1].nestedCanvas)
+            {
+                cells.clear();
+                base = ++maxDepth;
+            }
+            continue;
+        }
+        std::vector<std::pair<int64_t, int64_t>> touched;
+        for (int64_t x = int64_t(std::floor(p.rectA.x / cell)); x < int64_t(std::ceil(-p.rectA.z / cell)); ++x)
+            for (int64_t y = int64_t(std::floor(p.rectA.y / cell)); y < int64_t(std::ceil(-p.rectA.w / cell)); ++y)
+                touched.emplace_back(x, y);
+        int32_t local = 0;
+        for (const auto& key : touched)
+        {
+            int32_t highest = -1;
+            bool breaks = false;
+            for (const auto& entry : cells[key])
+            {
+                const CanvasInstruction& e = elements[entry.first];
+                if (!(p.rectB.x > e.rectA.x && p.rectB.y > e.rectA.y && p.rectB.z > e.rectA.z && p.rectB.w > e.rectA.w))
+                    continue;
+                if (entry.second > highest)
+                {
+                    highest = entry.second;
+                    breaks = false;
+                }
+                if (entry.second == highest && !breaks)
+                    breaks = CanvasInstructionBreaksBatch(e, p) != 0;
+            }
+            local = std::max(local, highest < 0 ? 0 : highest + (breaks ? 1 : 0));
+        }
+        for (const auto& key : touched)
+            cells[key].emplace_back(uint32_t(i), local);
+        depths[i] = local + base;
+        maxDepth = std::max(maxDepth, depths[i]);
+    }
+    return depths;
+}
+} // namespace
+
+TEST_F(CanvasBatchBuilderTest, DepthsOnAFineGridFollowEveryCellEachElementTouches)
+{
+    // Elements span several cells, overlap in some and only share others, with barriers between runs.
+    std::mt19937 random(5);
+    for (int scene = 0; scene < 40; ++scene)
+    {
+        std::vector<CanvasInstruction> elements;
+        const int count = 1 + int(random() % 60);
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = float(random() % 200) - 50, y = float(random() % 200) - 50;
+            CanvasInstruction e = Element(x, y, x + float(1 + random() % 90), y + float(1 + random() % 90),
+                                          int32_t(1 + random() % 3), int32_t(10 + random() % 2));
+            e.flat = random() % 13 != 0;
+            elements.push_back(e);
+        }
+        ClearCanvasBatchData(data);
+        Build(elements, 25);
+        for (size_t i = 0; i < elements.size(); ++i)
+            elements[i].index = uint32_t(i);
+        ASSERT_EQ(ModelDepths(elements, 25), depths) << "scene " << scene;
+    }
+}
+
+TEST(CanvasSortTest, ManyRecordsComeOutInTheComparisonOrder)
+{
+    // Signed keys on both sides of zero, wide values, ties down to the index, records out of index order.
+    std::mt19937 random(11);
+    for (const bool shuffled : {false, true})
+        for (const uint32_t count : {255u, 256u, 3000u})
+        {
+            std::vector<CanvasSortRecord> records(count);
+            for (uint32_t i = 0; i < count; ++i)
+                records[i] = CanvasSortRecord{int32_t(i % 700) - 350, int32_t(random() % 5) - 2,
+                                              int32_t(random() % 3 == 0 ? random() : random() % 4) - 2,
+                                              random() % 2 == 0 ? uint32_t(random()) : uint32_t(random() % 3)};
+            if (shuffled)
+                std::shuffle(records.begin(), records.end(), random);
+            std::vector<CanvasSortRecord> expected = records;
+            std::sort(expected.begin(), expected.end(), [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
+                return std::make_tuple(a.depth, a.materialID, a.textureID, a.index) <
+                       std::make_tuple(b.depth, b.materialID, b.textureID, b.index);
+            });
+            SortCanvasInstructions(records.data(), records.data() + records.size());
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                ASSERT_EQ(expected[i].index, records[i].index) << count << " " << shuffled << " at " << i;
+                ASSERT_EQ(expected[i].depth, records[i].depth);
+                ASSERT_EQ(expected[i].materialID, records[i].materialID);
+                ASSERT_EQ(expected[i].textureID, records[i].textureID);
+            }
+        }
+}
+
 TEST_F(CanvasBatchBuilderTest, NestedCanvasMarkerGetsABatchOfItsOwn)
 {
     CanvasInstruction marker = Element(0, 0, 10, 10, 0, 0);
@@ -279,6 +392,17 @@ TEST_F(CanvasBatchBuilderTest, RecordsThatDrawNothingGiveNoInstruction)
     CanvasInstruction out;
     ASSERT_TRUE(FillCanvasInstruction(base, 0, true, out));
     out.meshData->Release();
+    // A job's remembered material answers only for that material.
+    CanvasLoadedMaterial lookup;
+    CanvasRenderRecord unloaded = base;
+    unloaded.materialIDs[0] = 123456;
+    for (const CanvasRenderRecord* r : {&base, &unloaded, &base, &unloaded})
+    {
+        const bool drawn = FillCanvasInstruction(*r, 0, true, out, &lookup);
+        EXPECT_EQ(r == &base, drawn);
+        if (drawn)
+            out.meshData->Release();
+    }
     for (const Case& c : cases)
     {
         CanvasRenderRecord r = base;
@@ -332,5 +456,44 @@ TEST_F(CanvasBatchBuilderTest, VertexJobPlacesTintsAndRebasesEachElement)
     EXPECT_EQ(128, ColorRGBA32::FromFloat(0.503f));
     EXPECT_EQ(255, c.g);
     EXPECT_EQ(128, c.a);
+    shared->Release();
+}
+
+TEST_F(CanvasBatchBuilderTest, VertexJobTintsEachElementWithItsOwnColour)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.SetVertices(positions, 4);
+    const ColorRGBA32 white(255, 255, 255, 255);
+    const ColorRGBA32 colors[4] = {white, white, white, white};
+    mesh.SetColors32(colors, 4);
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh.SetIndexBuffer(indices, sizeof(indices));
+    SharedMeshData* shared = mesh.AcquireSharedMeshData();
+
+    // Runs of one tint, then a change, then the first tint again; and a tint that only differs in sign.
+    const ColorRGBAf tints[5] = {ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0.5f, 0.25f, 1, 1),
+                                 ColorRGBAf(1, 1, 1, 1), ColorRGBAf(-0.0f, 0, 0, 1)};
+    CanvasVertexCopy orders[5] = {};
+    for (int k = 0; k < 5; ++k)
+    {
+        orders[k].meshData = shared;
+        orders[k].vertexCount = 4;
+        orders[k].indexCount = 6;
+        orders[k].matrix = Matrix4x4f::identity;
+        orders[k].color = tints[k];
+        orders[k].valid = 1;
+    }
+    const uint32_t stride = GetCanvasVertexStride(0);
+    std::vector<uint8_t> vertices(20 * stride);
+    std::vector<uint16_t> out(30);
+    WriteCanvasBatchVertices(orders, 5, vertices.data(), out.data(), 0, false);
+    for (int k = 0; k < 5; ++k)
+        for (int v = 0; v < 4; ++v)
+        {
+            ColorRGBA32 c;
+            std::memcpy(&c, vertices.data() + size_t(4 * k + v) * stride + 12, 4);
+            EXPECT_EQ(ColorRGBA32(tints[k]), c) << "element " << k << " vertex " << v;
+        }
     shared->Release();
 }

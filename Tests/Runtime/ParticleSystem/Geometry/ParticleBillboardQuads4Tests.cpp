@@ -154,10 +154,11 @@ std::string DescribeOffset(size_t offset)
 TEST_P(ParticleBillboardQuads4Test, FourAtATimeWritesTheBytesOfOneAtATime)
 {
     std::mt19937 random(20261220u);
-    for (int set = 0; set < 200; ++set)
+    for (int set = 0; set < 201; ++set)
     {
-        // Every tail length, and groups enough for the four-wide loop to run several times.
-        const size_t count = set < 12 ? size_t(set + 1) : size_t(13 + random() % 120);
+        // Every tail length, groups enough for the four-wide loop to run several times, and last a
+        // system whose quads outgrow the caches, which the four-wide loop writes past them.
+        const size_t count = set == 200 ? 30001 : set < 12 ? size_t(set + 1) : size_t(13 + random() % 120);
         ParticleGeometryTestScene scene(count);
         FillScene(scene, GetParam(), random);
         const std::vector<uint8_t> oneAtATime = Generate(scene, false);
