@@ -171,32 +171,59 @@ void SortKeysByHighBits(uint64_t* keys, uint64_t* scratch, size_t count, uint32_
     const uint32_t digitCount = (64 - lowBits + kDigitBits - 1) / kDigitBits;
     const uint32_t kBuckets = 1u << kDigitBits;
     const uint64_t kMask = kBuckets - 1;
+    // Two counts per bucket, of the even and of the odd keys: neighbours of one bucket then bump two
+    // counters rather than waiting on one. The second half holds the bucket ends of a pass.
     dynamic_array<uint32_t> counts(kMemTempJobAlloc);
-    counts.resize_initialized(digitCount * kBuckets, 0);
-    uint32_t* histogram = counts.data();
-    for (size_t i = 0; i < count; ++i)
+    counts.resize_initialized(2 * digitCount * kBuckets, 0);
+    uint32_t* even = counts.data();
+    uint32_t* odd = counts.data() + digitCount * kBuckets;
+    size_t i = 0;
+    for (; i + 1 < count; i += 2)
+    {
+        const uint64_t highEven = keys[i] >> lowBits;
+        const uint64_t highOdd = keys[i + 1] >> lowBits;
+        for (uint32_t d = 0; d < digitCount; ++d)
+        {
+            ++even[d * kBuckets + ((highEven >> (d * kDigitBits)) & kMask)];
+            ++odd[d * kBuckets + ((highOdd >> (d * kDigitBits)) & kMask)];
+        }
+    }
+    if (i < count)
     {
         const uint64_t high = keys[i] >> lowBits;
         for (uint32_t d = 0; d < digitCount; ++d)
-            ++histogram[d * kBuckets + ((high >> (d * kDigitBits)) & kMask)];
+            ++even[d * kBuckets + ((high >> (d * kDigitBits)) & kMask)];
     }
     uint64_t* from = keys;
     uint64_t* to = scratch;
+    const size_t half = count / 2;
     for (uint32_t d = 0; d < digitCount; ++d)
     {
-        uint32_t* bucket = histogram + d * kBuckets;
+        uint32_t* starts = even + d * kBuckets;
+        uint32_t* ends = odd + d * kBuckets;
         const uint32_t shift = lowBits + d * kDigitBits;
-        if (bucket[(from[0] >> shift) & kMask] == count)
+        const uint64_t firstDigit = (from[0] >> shift) & kMask;
+        if (starts[firstDigit] + ends[firstDigit] == count)
             continue;
         uint32_t start = 0;
         for (uint32_t b = 0; b < kBuckets; ++b)
         {
-            const uint32_t n = bucket[b];
-            bucket[b] = start;
+            const uint32_t n = starts[b] + ends[b];
+            starts[b] = start;
             start += n;
+            ends[b] = start;
         }
-        for (size_t i = 0; i < count; ++i)
-            to[bucket[(from[i] >> shift) & kMask]++] = from[i];
+        // The front half fills each bucket upwards from its start, the back half downwards from
+        // its end, walking backwards: both keep their order, and the two never share a counter.
+        for (size_t f = 0, b = count - 1; f < half; ++f, --b)
+        {
+            const uint64_t front = from[f];
+            const uint64_t back = from[b];
+            to[starts[(front >> shift) & kMask]++] = front;
+            to[--ends[(back >> shift) & kMask]] = back;
+        }
+        if ((count & 1) != 0)
+            to[starts[(from[half] >> shift) & kMask]] = from[half];
         std::swap(from, to);
     }
     if (from != keys)

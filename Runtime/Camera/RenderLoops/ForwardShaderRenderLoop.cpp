@@ -745,18 +745,16 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     const uint32_t endItem = std::min<uint32_t>(job.endItem, static_cast<uint32_t>(loop.items.size()));
 
     // Sorted items visit their entries and nodes out of memory order, and a draw reads most of its
-    // node's lines: ask for a later item's entry and light offset far ahead, its node a few items
-    // later (the entry has come by then), and the node's material slot later still.
+    // node's lines: ask for a later item's entry far ahead, and its node a few items later, when the
+    // entry that names it has come.
     const uint32_t kPrefetchEntries = 12;
     const uint32_t kPrefetchNodes = 4;
-    const uint32_t kPrefetchMaterials = 2;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
         if (itemIndex + kPrefetchEntries < endItem)
         {
             const uint32_t entryAhead = loop.items[itemIndex + kPrefetchEntries].entryIndex;
             __builtin_prefetch(&loop.entries[entryAhead]);
-            __builtin_prefetch(&loop.lightOffsets[entryAhead]);
         }
         if (itemIndex + kPrefetchNodes < endItem)
         {
@@ -764,11 +762,6 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
                 &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchNodes].entryIndex].nodeIndex));
             for (size_t line = 0; line < sizeof(RenderNode); line += 64)
                 __builtin_prefetch(ahead + line);
-        }
-        if (itemIndex + kPrefetchMaterials < endItem)
-        {
-            const DrawListEntry& entryAhead = loop.entries[loop.items[itemIndex + kPrefetchMaterials].entryIndex];
-            __builtin_prefetch(&queue.GetNode(entryAhead.nodeIndex).materials[entryAhead.GetMaterialSlot()]);
         }
         const ForwardPassItem& item = loop.items[itemIndex];
         const DrawListEntry& entry = loop.entries[item.entryIndex];
