@@ -324,23 +324,52 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const uint32_t passBits = BitLength(passIndices);
     varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
 
-    // One block for the keys, the digit passes' second buffer, the ranked items, the slots (unless
-    // they would be sparse) and the rows: short lists pay for one allocation, not five.
+    // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
+    // sparse) and the rows. Short lists take them from one block and pay for one allocation; long
+    // ones allocate them apart, as one large block would be handed back to the system and fault
+    // its pages in again on every sort.
     const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     const size_t slotCount = entryCount << passBits;
     const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
-    const size_t keyWords = count;
-    const size_t scratchWords = count >= kRadixSortMinimum ? count : 0;
-    const size_t rankedWords = count * kWordsPerItem;
-    const size_t slotWords = bySlot ? slotCount * kWordsPerItem : 0;
-    const size_t rowWords = (entryCount * kFieldCount + 1) / 2;
-    dynamic_array<uint64_t> block(kMemTempJobAlloc);
-    block.resize_uninitialized(keyWords + scratchWords + rankedWords + slotWords + rowWords);
-    uint64_t* const keys = block.data();
-    uint64_t* const scratch = keys + keyWords;
-    ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(scratch + scratchWords);
-    ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(scratch + scratchWords + rankedWords);
-    uint32_t* const rows = reinterpret_cast<uint32_t*>(scratch + scratchWords + rankedWords + slotWords);
+    enum Piece
+    {
+        kPieceKeys,
+        kPieceScratch,
+        kPieceRanked,
+        kPieceSlots,
+        kPieceRows,
+        kPieceCount
+    };
+    const size_t words[kPieceCount] = {count, count >= kRadixSortMinimum ? count : 0, count * kWordsPerItem,
+                                       bySlot ? slotCount * kWordsPerItem : 0, (entryCount * kFieldCount + 1) / 2};
+    const size_t kOneBlockBytes = 64 * 1024;
+    dynamic_array<uint64_t> storage[kPieceCount] = {
+        dynamic_array<uint64_t>(kMemTempJobAlloc), dynamic_array<uint64_t>(kMemTempJobAlloc),
+        dynamic_array<uint64_t>(kMemTempJobAlloc), dynamic_array<uint64_t>(kMemTempJobAlloc),
+        dynamic_array<uint64_t>(kMemTempJobAlloc)};
+    uint64_t* pieces[kPieceCount];
+    size_t totalWords = 0;
+    for (size_t p = 0; p < kPieceCount; ++p)
+        totalWords += words[p];
+    if (totalWords * sizeof(uint64_t) <= kOneBlockBytes)
+    {
+        storage[0].resize_uninitialized(totalWords);
+        for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
+            pieces[p] = storage[0].data() + at;
+    }
+    else
+    {
+        for (size_t p = 0; p < kPieceCount; ++p)
+        {
+            storage[p].resize_uninitialized(words[p]);
+            pieces[p] = storage[p].data();
+        }
+    }
+    uint64_t* const keys = pieces[kPieceKeys];
+    uint64_t* const scratch = pieces[kPieceScratch];
+    ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
+    ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
+    uint32_t* const rows = reinterpret_cast<uint32_t*>(pieces[kPieceRows]);
 
     // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
     // Ask for a node's sort fields (its first line) a few entries ahead: past a few hundred nodes

@@ -744,22 +744,15 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
     const uint32_t endItem = std::min<uint32_t>(job.endItem, static_cast<uint32_t>(loop.items.size()));
 
-    // Sorted items visit their entries and nodes out of memory order, and a draw reads most of its
-    // node's lines: ask for a later item's entry far ahead, and its node a few items later, when the
-    // entry that names it has come.
-    const uint32_t kPrefetchEntries = 12;
-    const uint32_t kPrefetchNodes = 4;
+    // Sorted items visit their nodes out of memory order, and a draw reads most of its node's lines:
+    // ask for a later item's node ahead.
+    const uint32_t kPrefetchItems = 4;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
-        if (itemIndex + kPrefetchEntries < endItem)
-        {
-            const uint32_t entryAhead = loop.items[itemIndex + kPrefetchEntries].entryIndex;
-            __builtin_prefetch(&loop.entries[entryAhead]);
-        }
-        if (itemIndex + kPrefetchNodes < endItem)
+        if (itemIndex + kPrefetchItems < endItem)
         {
             const char* ahead = reinterpret_cast<const char*>(
-                &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchNodes].entryIndex].nodeIndex));
+                &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
             for (size_t line = 0; line < sizeof(RenderNode); line += 64)
                 __builtin_prefetch(ahead + line);
         }
