@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
+#include <atomic>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Camera/RenderLoops/InstancedBatchDraw.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
@@ -34,6 +35,7 @@ const uint32_t kTypeFlagInstancing = 1u << 1;
 const uint32_t kTypeFlagProceduralInstancing = 1u << 2;
 const uint32_t kTypeFlagInstancingRequestMask = kTypeFlagInstancing | kTypeFlagProceduralInstancing;
 const uint32_t kTypeFlagInstancedSingleDraw = 1u << 3;
+const size_t kInitialSheetProperties = 16;
 
 // The built-ins a draw carries in its pending slots, in this order.
 const uint32_t kCarriedSHMask = ((1u << (kInstancingBuiltinSHC + 1)) - 1) & ~((1u << kInstancingBuiltinSHAr) - 1);
@@ -47,14 +49,31 @@ int32_t BatchingModeOf(Shader* shader)
     return form != nullptr ? form->m_DisableBatching : kBatchingAllowed;
 }
 
+// Built-in names resolve to fixed tagged indices: each is looked up by its text once, not per write.
+// 0 marks a name not yet resolved (a tagged index is never 0).
+FastPropertyName CachedBuiltinName(std::atomic<int32_t>& cached, const char* text)
+{
+    FastPropertyName name;
+    name.index = cached.load(std::memory_order_relaxed);
+    if (name.index != 0)
+        return name;
+    name = FastPropertyName(text);
+    if (name.index != -1 && (static_cast<uint32_t>(name.index) & FastPropertyName::kTagMask) != 0)
+        cached.store(name.index, std::memory_order_relaxed);
+    return name;
+}
+
+std::atomic<int32_t> s_VectorNames[kShaderVecCount];
+std::atomic<int32_t> s_MatrixNames[kShaderMatCount];
+
 FastPropertyName VectorName(BuiltinShaderVector index)
 {
-    return FastPropertyName(BuiltinShaderNames::GetVectorName(index));
+    return CachedBuiltinName(s_VectorNames[index], BuiltinShaderNames::GetVectorName(index));
 }
 
 FastPropertyName MatrixName(BuiltinShaderMatrix index)
 {
-    return FastPropertyName(BuiltinShaderNames::GetMatrixName(index));
+    return CachedBuiltinName(s_MatrixNames[index], BuiltinShaderNames::GetMatrixName(index));
 }
 } // namespace
 
@@ -70,6 +89,10 @@ DrawBatcher::DrawBatcher(GfxDevice& device, const RenderNodeQueue& queue, bool d
       m_SheetInfo2(0), m_StateBits(0)
 {
     m_Pending.reserve(kInitialPendingCapacity);
+    // A job's first draws write the SH, lightmap and light values: room for them at once rather
+    // than growing the sheet a property at a time.
+    m_Sheet->ReserveProperties(kInitialSheetProperties);
+    m_Sheet->ReserveValueBytes(kInitialSheetProperties * sizeof(Vector4f));
 }
 
 DrawBatcher::~DrawBatcher()

@@ -2,21 +2,6 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderNode.h"
 
-namespace
-{
-const uint32_t kOddNegativeScaleTransformBit = 1u << 2;
-}
-
-uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node)
-{
-    uint32_t flags = static_cast<uint32_t>(subShaderIndex) & DrawStateKey::kSubShaderMask;
-    if ((node.transformType & kOddNegativeScaleTransformBit) != 0)
-        flags |= DrawStateKey::kOddNegativeScale;
-    if (node.lodFade > 0.0f)
-        flags |= DrawStateKey::kLODFade;
-    return flags;
-}
-
 DrawStateKey MakeDrawStateKey(const SharedMaterialData* material, Shader* shader, ShaderFormPass* pass,
                               int32_t subShaderIndex, const RenderNode& node, uint32_t stencilReference)
 {

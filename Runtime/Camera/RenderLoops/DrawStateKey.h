@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/RenderNode.h"
 
 class Shader;
 class ShaderFormPass;
 class SharedMaterialData;
-struct RenderNode;
 
 // The state one draw needs; consecutive draws with equal keys share one batch. The forward,
 // G-buffer and pre-pass loops compare their draws through it.
@@ -39,8 +39,18 @@ enum DrawStateBreakReason : int32_t
     kDrawStateLightmaps = 14,
 };
 
-// The flags word: subshader index, the node's odd-negative-scale bit and LOD fade above 0.
-uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node);
+// The flags word: subshader index, the node's odd-negative-scale bit and LOD fade above 0. Inline:
+// the loops make it for every draw.
+inline uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node)
+{
+    const uint32_t kOddNegativeScaleTransformBit = 1u << 2;
+    uint32_t flags = static_cast<uint32_t>(subShaderIndex) & DrawStateKey::kSubShaderMask;
+    if ((node.transformType & kOddNegativeScaleTransformBit) != 0)
+        flags |= DrawStateKey::kOddNegativeScale;
+    if (node.lodFade > 0.0f)
+        flags |= DrawStateKey::kLODFade;
+    return flags;
+}
 // The key of one pass of a node's material; flags and lightmap word come from the node.
 DrawStateKey MakeDrawStateKey(const SharedMaterialData* material, Shader* shader, ShaderFormPass* pass,
                               int32_t subShaderIndex, const RenderNode& node, uint32_t stencilReference);

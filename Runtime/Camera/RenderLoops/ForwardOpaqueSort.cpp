@@ -162,63 +162,82 @@ struct KeyFieldPlace
 
 // Orders keys that are unique through their low bits and already ascend in them: a stable sort by
 // the bits above lowBits then gives the order of a full sort. Least significant digit first; a
-// digit in which every key is equal takes no pass.
+// digit in which every key is equal takes no pass. scratch holds count keys.
 template <uint32_t kDigitBits>
-void SortKeysByHighBits(dynamic_array<uint64_t>& keys, uint32_t lowBits)
+void SortKeysByHighBits(uint64_t* keys, uint64_t* scratch, size_t count, uint32_t lowBits)
 {
-    const size_t count = keys.size();
     if (lowBits >= 64)
         return;
     const uint32_t digitCount = (64 - lowBits + kDigitBits - 1) / kDigitBits;
     const uint32_t kBuckets = 1u << kDigitBits;
     const uint64_t kMask = kBuckets - 1;
+    // Two counts per bucket, of the even and of the odd keys: neighbours of one bucket then bump two
+    // counters rather than waiting on one. The second half holds the bucket ends of a pass.
     dynamic_array<uint32_t> counts(kMemTempJobAlloc);
-    counts.resize_initialized(digitCount * kBuckets, 0);
-    uint32_t* histogram = counts.data();
-    for (size_t i = 0; i < count; ++i)
+    counts.resize_initialized(2 * digitCount * kBuckets, 0);
+    uint32_t* even = counts.data();
+    uint32_t* odd = counts.data() + digitCount * kBuckets;
+    size_t i = 0;
+    for (; i + 1 < count; i += 2)
+    {
+        const uint64_t highEven = keys[i] >> lowBits;
+        const uint64_t highOdd = keys[i + 1] >> lowBits;
+        for (uint32_t d = 0; d < digitCount; ++d)
+        {
+            ++even[d * kBuckets + ((highEven >> (d * kDigitBits)) & kMask)];
+            ++odd[d * kBuckets + ((highOdd >> (d * kDigitBits)) & kMask)];
+        }
+    }
+    if (i < count)
     {
         const uint64_t high = keys[i] >> lowBits;
         for (uint32_t d = 0; d < digitCount; ++d)
-            ++histogram[d * kBuckets + ((high >> (d * kDigitBits)) & kMask)];
+            ++even[d * kBuckets + ((high >> (d * kDigitBits)) & kMask)];
     }
-    dynamic_array<uint64_t> other(kMemTempJobAlloc);
-    other.resize_uninitialized(count);
-    uint64_t* from = keys.data();
-    uint64_t* to = other.data();
+    uint64_t* from = keys;
+    uint64_t* to = scratch;
+    const size_t half = count / 2;
     for (uint32_t d = 0; d < digitCount; ++d)
     {
-        uint32_t* bucket = histogram + d * kBuckets;
+        uint32_t* starts = even + d * kBuckets;
+        uint32_t* ends = odd + d * kBuckets;
         const uint32_t shift = lowBits + d * kDigitBits;
-        if (bucket[(from[0] >> shift) & kMask] == count)
+        const uint64_t firstDigit = (from[0] >> shift) & kMask;
+        if (starts[firstDigit] + ends[firstDigit] == count)
             continue;
         uint32_t start = 0;
         for (uint32_t b = 0; b < kBuckets; ++b)
         {
-            const uint32_t n = bucket[b];
-            bucket[b] = start;
+            const uint32_t n = starts[b] + ends[b];
+            starts[b] = start;
             start += n;
+            ends[b] = start;
         }
-        for (size_t i = 0; i < count; ++i)
-            to[bucket[(from[i] >> shift) & kMask]++] = from[i];
+        // The front half fills each bucket upwards from its start, the back half downwards from
+        // its end, walking backwards: both keep their order, and the two never share a counter.
+        for (size_t f = 0, b = count - 1; f < half; ++f, --b)
+        {
+            const uint64_t front = from[f];
+            const uint64_t back = from[b];
+            to[starts[(front >> shift) & kMask]++] = front;
+            to[--ends[(back >> shift) & kMask]] = back;
+        }
+        if ((count & 1) != 0)
+            to[starts[(from[half] >> shift) & kMask]] = from[half];
         std::swap(from, to);
     }
-    if (from != keys.data())
-        std::memcpy(keys.data(), from, count * sizeof(uint64_t));
+    if (from != keys)
+        std::memcpy(keys, from, count * sizeof(uint64_t));
 }
 
 // Each item into the slot of its entry and pass index, then the slots read in order. False (ranked
 // left unwritten) when the slots would be sparse or two items claim one slot.
-bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, size_t entryCount, uint32_t passBits,
-                     dynamic_array<ForwardPassItem>& ranked)
+bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, ForwardPassItem* slots, size_t slotCount,
+                     uint32_t passBits, ForwardPassItem* ranked)
 {
-    const size_t slotCount = entryCount << passBits;
-    if (slotCount > 4 * items.size() + 64)
-        return false;
     const uint32_t kEmpty = ~0u;
-    dynamic_array<ForwardPassItem> slots(kMemTempJobAlloc);
-    slots.resize_uninitialized(slotCount);
-    for (ForwardPassItem& slot : slots)
-        slot.entryIndex = kEmpty;
+    for (size_t i = 0; i < slotCount; ++i)
+        slots[i].entryIndex = kEmpty;
     for (const ForwardPassItem& item : items)
     {
         ForwardPassItem& slot = slots[(static_cast<size_t>(item.entryIndex) << passBits) |
@@ -228,17 +247,16 @@ bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, size_t entryCo
         slot = item;
     }
     size_t rank = 0;
-    for (const ForwardPassItem& slot : slots)
+    for (size_t i = 0; i < slotCount; ++i)
     {
-        if (slot.entryIndex != kEmpty)
-            ranked[rank++] = slot;
+        if (slots[i].entryIndex != kEmpty)
+            ranked[rank++] = slots[i];
     }
     return true;
 }
 
 // The same through a counting sort by entry and an insertion sort by pass index within each entry.
-void RankItemsByCounting(const dynamic_array<ForwardPassItem>& items, size_t entryCount,
-                         dynamic_array<ForwardPassItem>& ranked)
+void RankItemsByCounting(const dynamic_array<ForwardPassItem>& items, size_t entryCount, ForwardPassItem* ranked)
 {
     dynamic_array<uint32_t> ends(kMemTempJobAlloc);
     ends.resize_initialized(entryCount + 1, 0);
@@ -286,11 +304,74 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const size_t count = loop.items.size();
     if (count < 2)
         return;
-    // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
     const size_t entryCount = loop.entries.size();
-    dynamic_array<uint32_t> rows(kMemTempJobAlloc);
-    rows.resize_uninitialized(entryCount * kFieldCount);
     uint32_t varying[kFieldCount] = {};
+    const ForwardPassItem& firstItem = loop.items[0];
+    uint32_t passIndices = 0;
+    // The loop makes its items by entry and pass: then they are ranked already.
+    bool inRankOrder = true;
+    uint64_t previousSlot = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const ForwardPassItem& item = loop.items[i];
+        varying[kFieldLaterPass] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kFirstPass;
+        varying[kFieldPassIndex] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kPassIndexMask;
+        passIndices |= item.flags & ForwardPassItem::kPassIndexMask;
+        const uint64_t slot = static_cast<uint64_t>(item.entryIndex) << 8 | (item.flags & ForwardPassItem::kPassIndexMask);
+        inRankOrder = inRankOrder && (i == 0 || slot > previousSlot);
+        previousSlot = slot;
+    }
+    const uint32_t passBits = BitLength(passIndices);
+    varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
+
+    // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
+    // sparse) and the rows. Short lists take them from one block and pay for one allocation; long
+    // ones allocate them apart, as one large block would be handed back to the system and fault
+    // its pages in again on every sort.
+    const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
+    const size_t slotCount = entryCount << passBits;
+    const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
+    enum Piece
+    {
+        kPieceKeys,
+        kPieceScratch,
+        kPieceRanked,
+        kPieceSlots,
+        kPieceRows,
+        kPieceCount
+    };
+    const size_t words[kPieceCount] = {count, count >= kRadixSortMinimum ? count : 0, count * kWordsPerItem,
+                                       bySlot ? slotCount * kWordsPerItem : 0, (entryCount * kFieldCount + 1) / 2};
+    const size_t kOneBlockBytes = 64 * 1024;
+    dynamic_array<uint64_t> storage[kPieceCount] = {
+        dynamic_array<uint64_t>(kMemTempJobAlloc), dynamic_array<uint64_t>(kMemTempJobAlloc),
+        dynamic_array<uint64_t>(kMemTempJobAlloc), dynamic_array<uint64_t>(kMemTempJobAlloc),
+        dynamic_array<uint64_t>(kMemTempJobAlloc)};
+    uint64_t* pieces[kPieceCount];
+    size_t totalWords = 0;
+    for (size_t p = 0; p < kPieceCount; ++p)
+        totalWords += words[p];
+    if (totalWords * sizeof(uint64_t) <= kOneBlockBytes)
+    {
+        storage[0].resize_uninitialized(totalWords);
+        for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
+            pieces[p] = storage[0].data() + at;
+    }
+    else
+    {
+        for (size_t p = 0; p < kPieceCount; ++p)
+        {
+            storage[p].resize_uninitialized(words[p]);
+            pieces[p] = storage[p].data();
+        }
+    }
+    uint64_t* const keys = pieces[kPieceKeys];
+    uint64_t* const scratch = pieces[kPieceScratch];
+    ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
+    ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
+    uint32_t* const rows = reinterpret_cast<uint32_t*>(pieces[kPieceRows]);
+
+    // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
     // Ask for a node's sort fields (its first line) a few entries ahead: past a few hundred nodes
     // they come from the L2 or memory. On the shortest lists the extra loads only cost.
     const size_t kPrefetchDistance = 8;
@@ -300,28 +381,17 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
-        FillEntryKeyFields(loop, loop.entries[e], distanceSort, rows.data() + e * kFieldCount);
+        FillEntryKeyFields(loop, loop.entries[e], distanceSort, rows + e * kFieldCount);
     }
     // A pass of its own over the rows, in whole vectors: interleaved with the fill it would read
     // back fields still in flight to memory.
-    const uint32_t* firstRow = rows.data();
+    const uint32_t* firstRow = rows;
     for (size_t e = 1; e < entryCount; ++e)
     {
-        const uint32_t* row = rows.data() + e * kFieldCount;
+        const uint32_t* row = rows + e * kFieldCount;
         for (int32_t f = 0; f < kFieldCount; ++f)
             varying[f] |= row[f] ^ firstRow[f];
     }
-    const ForwardPassItem& firstItem = loop.items[0];
-    uint32_t passIndices = 0;
-    for (const ForwardPassItem& item : loop.items)
-    {
-        varying[kFieldLaterPass] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kFirstPass;
-        varying[kFieldPassIndex] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kPassIndexMask;
-        passIndices |= item.flags & ForwardPassItem::kPassIndexMask;
-    }
-    const uint32_t passBits = BitLength(passIndices);
-    varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
-
     // Bits that every item shares do not order anything: only the span of varying ones takes room.
     const uint32_t placeBits = BitLength(count - 1);
     uint32_t room = 64 - placeBits;
@@ -356,16 +426,14 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
 
     // The items ranked by entry, and by pass within an entry: equal keys then keep the comparator's
     // last order, the entry index, through the rank in their low bits.
-    dynamic_array<ForwardPassItem> ranked(kMemTempJobAlloc);
-    ranked.resize_uninitialized(count);
-    if (!RankItemsBySlot(loop.items, entryCount, passBits, ranked))
+    if (inRankOrder)
+        std::memcpy(static_cast<void*>(ranked), loop.items.data(), count * sizeof(ForwardPassItem));
+    else if (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked))
         RankItemsByCounting(loop.items, entryCount, ranked);
-    dynamic_array<uint64_t> keys(kMemTempJobAlloc);
-    keys.resize_uninitialized(count);
     for (size_t rank = 0; rank < count; ++rank)
     {
         const ForwardPassItem& item = ranked[rank];
-        const uint32_t* row = rows.data() + static_cast<size_t>(item.entryIndex) * kFieldCount;
+        const uint32_t* row = rows + static_cast<size_t>(item.entryIndex) * kFieldCount;
         uint64_t entryKey = 0;
         for (int32_t p = 0; p < entryFieldCount; ++p)
             entryKey |= pack(entryFields[p], row[entryFields[p]]);
@@ -376,11 +444,11 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     // Keys were made in rank order: a stable sort by the fields above the rank is the full sort.
     // Wider digits pay for their bucket sums only on long lists.
     if (count >= kWideDigitMinimum)
-        SortKeysByHighBits<11>(keys, placeBits + room);
+        SortKeysByHighBits<11>(keys, scratch, count, placeBits + room);
     else if (count >= kRadixSortMinimum)
-        SortKeysByHighBits<8>(keys, placeBits + room);
+        SortKeysByHighBits<8>(keys, scratch, count, placeBits + room);
     else
-        std::sort(keys.begin(), keys.end());
+        std::sort(keys, keys + count);
 
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
     for (size_t i = 0; i < count; ++i)

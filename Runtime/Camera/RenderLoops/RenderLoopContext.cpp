@@ -183,11 +183,6 @@ void ComputeSortDistance(const CameraLoopContext& context, const Vector3f& cente
     outViewZ = viewZ;
 }
 
-uint32_t GetRenderNodeLightmapWord(const RenderNode& node)
-{
-    return static_cast<uint32_t>(node.lightmapIndex) | (static_cast<uint32_t>(node.realtimeLightmapIndex) << 16);
-}
-
 const AABB& GetRenderNodeReceiverBounds(const RenderNode& node)
 {
     if (node.nodeKind == RenderNode::kNodeKindBoundsInCustomData && node.customData != nullptr)

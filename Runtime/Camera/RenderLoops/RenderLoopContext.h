@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/DynamicArray.h"
@@ -12,7 +13,6 @@ class RenderNodeQueue;
 class RendererSceneSnapshot;
 class Shader;
 struct AABB;
-struct RenderNode;
 
 // One draw of one render node's material slot, as the loops sort and draw it.
 struct DrawListEntry
@@ -120,8 +120,11 @@ int32_t GetShaderRenderQueue(Shader* shader, int32_t subShader);
 // not shadows-only, in queue order. replacementShader may be null.
 void BuildDrawLists(CameraLoopContext& context, Shader* replacementShader, int32_t replacementTag);
 
-// Sort-key helpers shared by the loops.
-uint32_t GetRenderNodeLightmapWord(const RenderNode& node);
+// Sort-key helpers shared by the loops; inline, as every draw and sort row reads it.
+inline uint32_t GetRenderNodeLightmapWord(const RenderNode& node)
+{
+    return static_cast<uint32_t>(node.lightmapIndex) | (static_cast<uint32_t>(node.realtimeLightmapIndex) << 16);
+}
 
 // What a node's shadow receiving covers: its world bounds, or the bounds its custom data keeps.
 const AABB& GetRenderNodeReceiverBounds(const RenderNode& node);

@@ -26,9 +26,9 @@ uint32_t Pick(std::mt19937& random, bool wide, uint32_t few)
 }
 } // namespace
 
-// The key sort against the comparator on 10,000 random nodes, then on 20,000 (lists that long sort
-// by wider digits): few distinct values make long runs of ties down to the entry index; spread over
-// the fields' whole ranges they need more bits than one key.
+// The key sort against the comparator on random lists of 300 to 20,000 nodes (longer lists sort by
+// fewer, wider digits): few distinct values make long runs of ties down to the entry index; spread
+// over the fields' whole ranges they need more bits than one key.
 TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
 {
     std::mt19937 random(11);
@@ -42,7 +42,7 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
             materials.push_back(MakeMaterial(shader));
     }
     const int32_t queues[] = {-1, 1000, 2450};
-    for (const uint32_t kNodes : {10000u, 20000u})
+    for (const uint32_t kNodes : {300u, 1000u, 10000u, 20000u})
     {
         while (m_Queue.GetNodeCount() < kNodes)
         {
@@ -98,17 +98,29 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
                 node.batchKey = all ? Pick(random, wide, 3) : 0;
             }
             std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
-            std::shuffle(loop->items.begin(), loop->items.end(), random);
             std::sort(expected.begin(), expected.end(),
                       [&](const ForwardPassItem& a, const ForwardPassItem& b)
                       { return ForwardOpaqueItemLess(*loop, a, b, c.distanceSort); });
-            SortForwardOpaqueItems(*loop, c.distanceSort);
-            size_t same = 0;
-            while (same < expected.size() && expected[same].entryIndex == loop->items[same].entryIndex &&
-                   expected[same].pass == loop->items[same].pass)
-                ++same;
-            EXPECT_EQ(expected.size(), same)
-                << kNodes << " nodes, distance sort " << c.distanceSort << ", spread " << c.spread;
+            // From a shuffle, and from entry and pass order (as the loop makes its items).
+            for (const bool shuffled : {true, false})
+            {
+                if (shuffled)
+                    std::shuffle(loop->items.begin(), loop->items.end(), random);
+                else
+                    std::sort(loop->items.begin(), loop->items.end(),
+                              [](const ForwardPassItem& a, const ForwardPassItem& b)
+                              {
+                                  return a.entryIndex != b.entryIndex ? a.entryIndex < b.entryIndex
+                                                                      : a.GetPassIndex() < b.GetPassIndex();
+                              });
+                SortForwardOpaqueItems(*loop, c.distanceSort);
+                size_t same = 0;
+                while (same < expected.size() && expected[same].entryIndex == loop->items[same].entryIndex &&
+                       expected[same].pass == loop->items[same].pass)
+                    ++same;
+                EXPECT_EQ(expected.size(), same) << kNodes << " nodes, distance sort " << c.distanceSort
+                                                 << ", spread " << c.spread << ", shuffled " << shuffled;
+            }
             loop->Release();
         }
     }
