@@ -19,7 +19,7 @@
 
 namespace
 {
-class AutoMassOwner : public p2BodyOwner
+class AutoMassOwner final : public p2BodyOwner
 {
 public:
     float GetMassSetting() const override { return m_mass; }

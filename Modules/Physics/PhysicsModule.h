@@ -3,7 +3,7 @@
 
 // The process's 3D physics interface; it holds nothing of its own and forwards to the manager, the
 // colliders, the bodies and cooking.
-class PhysicsModule : public IPhysics
+class PhysicsModule final : public IPhysics
 {
 public:
     // The mend of the plain kit form: layer mask and trigger rule apply before the callback too, so

@@ -56,7 +56,7 @@ private:
     // not contend with pops.
     alignas(64) std::atomic<Node*> m_ConsumerPosition;
     std::atomic<int32_t> m_Popped;
-    char m_Padding[64 - sizeof(std::atomic<Node*>) - sizeof(std::atomic<int32_t>)];
+    [[maybe_unused]] char m_Padding[64 - sizeof(std::atomic<Node*>) - sizeof(std::atomic<int32_t>)];
 };
 
 // Inline: the network threads push and pop per message, and a call costs as much as the work.

@@ -8,8 +8,8 @@ public:
     virtual ~IVRDeviceShim();
 
 private:
-    void* m_Reserved[4] = {};
-    bool m_ReservedFlag = false;
+    [[maybe_unused]] void* m_Reserved[4] = {};
+    [[maybe_unused]] bool m_ReservedFlag = false;
 };
 
 // Created by start-up; lives until clean-up.

@@ -6,7 +6,7 @@
 
 namespace
 {
-[[noreturn]] void RaiseNotAvailable(const char* name)
+[[noreturn, maybe_unused]] void RaiseNotAvailable(const char* name)
 {
     char message[256];
     std::snprintf(message, sizeof(message), "The internal call %s is not available in this build.", name);

@@ -50,7 +50,7 @@ protected:
 
 private:
     dynamic_array<int32_t> m_InstanceIDs;
-    uint8_t m_LoadFlag;
+    [[maybe_unused]] uint8_t m_LoadFlag;
     IntegrationQueue<int32_t>* m_IntegrationQueue;
     IntegrationQueue<PendingUploadEntry>* m_UploadQueue;
     LoadProgress::AfterLoadCallback m_AfterLoadCallback;

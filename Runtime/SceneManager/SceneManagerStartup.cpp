@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr int32_t kManagedLoadSceneModeAdditive = 1;
+[[maybe_unused]] constexpr int32_t kManagedLoadSceneModeAdditive = 1;
 
 // --- Bindings ---
 

@@ -50,7 +50,7 @@ struct PointerArgument
 };
 
 // Each argument goes in with the adder of its exact native type; any other type does not compile.
-template <typename> constexpr bool kNoParameterKind = false;
+template <typename> [[maybe_unused]] constexpr bool kNoParameterKind = false;
 template <typename T> void AddArgument(ScriptingInvocation& invocation, const T& value)
 {
     if constexpr (std::is_same<T, ScriptingObjectPtr>::value)

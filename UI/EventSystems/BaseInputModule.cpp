@@ -34,7 +34,7 @@ void SendEnter(VuruzEngine_GameObject* target, VuruzEngine_EventSystems_PointerE
     UIExecute(target, data, ExecuteEvents_get_pointerEnterHandler());
 }
 
-void BaseInputModule_Process(Self*) {}
+[[maybe_unused]] void BaseInputModule_Process(Self*) {}
 bool BaseInputModule_IsPointerOverGameObject(Self*, int32_t)
 {
     return false;

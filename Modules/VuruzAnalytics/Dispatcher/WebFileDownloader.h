@@ -14,6 +14,7 @@ public:
     explicit WebFileDownloader(IRestDownloaderListener* listener) : RestFileDownloader(listener) {}
     ~WebFileDownloader() override;
 
+    using RestFileDownloader::Open;
     bool Open(const core::string& fileName, const core::string& path);
     WebRequestRestClient& GetClient() { return m_Client; }
     const core::string& GetFileName() const { return m_FileName; }

@@ -8,7 +8,7 @@
 namespace
 {
 // The stream's byte counts are 32-bit.
-const uint64_t kMaxChunkBytes = 0x7fffffff;
+[[maybe_unused]] const uint64_t kMaxChunkBytes = 0x7fffffff;
 
 void PutField(GfxCommandBlock<ThreadedDynamicVBO::kChunkRecordSize, 8>& record, size_t offset, uint32_t value)
 {

@@ -121,7 +121,7 @@ private:
     GLESObjectPair ReadDrawBinding() const { return m_Api.GetFramebuffer(0); }
 
     ApiGLES& m_Api;
-    GLESRegisteredContext* m_Record;
+    [[maybe_unused]] GLESRegisteredContext* m_Record;
     std::map<RenderTargetKeyGLES, GLESObjectPair> m_Cache;
     RenderTargetsDesc m_DefaultSetup;
     RenderTargetsDesc m_ActiveSetup;

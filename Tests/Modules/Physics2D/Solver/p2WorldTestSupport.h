@@ -12,7 +12,7 @@
 #include "Tests/Modules/Physics2D/Solver/p2TestSupport.h"
 
 // Stands in for the rigid-body component: a mass setting, auto mass, and a count of mass changes.
-class p2TestOwner : public p2BodyOwner
+class p2TestOwner final : public p2BodyOwner
 {
 public:
     explicit p2TestOwner(bool autoMass = true, float mass = 1.0f) : m_mass(mass), m_autoMass(autoMass) {}
