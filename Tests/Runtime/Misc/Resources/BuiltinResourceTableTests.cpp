@@ -172,6 +172,33 @@ TEST_F(BuiltinResourceTableTest, AnUnloadedResourceLoadsAgainUnderItsInstanceID)
     EXPECT_EQ(std::vector<std::string>{NotLoadable("Arial.ttf")}, log.Messages());
 }
 
+TEST_F(BuiltinResourceTableTest, AResetTableIsAsBeforeItsStartUpAndStartsAgain)
+{
+    BuiltinResourceTable table;
+    table.Initialize();
+    const core::string name("Arial.ttf");
+    Object* font = table.GetResource(&TypeRecords::Font, name);
+    ASSERT_NE(nullptr, font);
+    const int32_t id = font->GetInstanceID();
+
+    table.Reset();
+    EXPECT_FALSE(table.IsReady());
+    EXPECT_TRUE(table.GetRows().empty());
+    EXPECT_TRUE(table.GetFileName().empty());
+    EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(id));
+    {
+        TestLogRecorder log;
+        EXPECT_EQ(nullptr, table.GetResource(&TypeRecords::Font, name));
+        EXPECT_TRUE(log.Messages().empty());
+    }
+
+    table.Initialize();
+    Object* again = table.GetResource(&TypeRecords::Font, name);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(id, again->GetInstanceID());
+    table.UnloadAllResources();
+}
+
 TEST_F(BuiltinResourceTableTest, ManagedRequestsCheckTheNameAndTheExactClass)
 {
     if (!GetBuiltinResourceTable().IsReady())
