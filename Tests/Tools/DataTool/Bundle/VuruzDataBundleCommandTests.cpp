@@ -48,7 +48,6 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Input/TimeSinceStartup.h"
-#include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
@@ -90,6 +89,7 @@
 #include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -423,11 +423,7 @@ protected:
         const std::string managed = data + "/Managed";
         const std::string console = ConsoleFile();
         const std::string home = m_Folder.Path();
-        // A read manager this process started has no thread in the child, where the player's
-        // clean-up would join it: the child starts its own.
-        const bool readManagerWasRunning = GetAsyncReadManager() != nullptr;
-        if (readManagerWasRunning)
-            DestroyAsyncReadManager();
+        const ReadManagerStoppedForChild readManagerStopped;
         EXPECT_EXIT(
             {
                 if (std::freopen(console.c_str(), "w", stdout) == nullptr)
@@ -471,8 +467,6 @@ protected:
                 _exit(0);
             },
             ::testing::ExitedWithCode(0), "");
-        if (readManagerWasRunning)
-            StartAsyncReadManager();
     }
 
     static std::string SampleDescription() { return ReadFile(VURUZ_SAMPLE_BUNDLE); }
