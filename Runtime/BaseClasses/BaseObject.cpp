@@ -508,6 +508,8 @@ void CleanupObjectUnit()
     s_TypeSets = nullptr;
     VZ_DELETE(TypeManager::GetIfCreated(), kMemBaseObject);
     TypeManager::SetInstance(nullptr);
+    // The data tool takes the unit down between its commands: a later start-up must build it again.
+    s_ObjectUnitRegistration.MarkCleanedUp();
 }
 
 bool IsObjectUnitInitialized()

@@ -115,6 +115,14 @@ bool SetNativeClassHooks(const Vuruz::Type& record, const NativeClassHooks& hook
     return false;
 }
 
+NativeClassHooks GetNativeClassHooks(const Vuruz::Type& record)
+{
+    for (int row = 0; row < kNativeClassRowCount; ++row)
+        if (kRowRecords[row] == &record)
+            return s_Hooks[row];
+    return NativeClassHooks{};
+}
+
 int GetNativeClassCount()
 {
     return kNativeClassRowCount;

@@ -18,6 +18,9 @@ struct NativeClassHooks
 // Call before RegisterNativeClassesByModule (a static-init node of the class's unit is the usual
 // place). False when the record is not one of the generated list's.
 bool SetNativeClassHooks(const Vuruz::Type& record, const NativeClassHooks& hooks);
+// The hooks a record holds now (all empty for a record not of the list), so that a stand-in can be
+// swapped in and the class's own put back.
+NativeClassHooks GetNativeClassHooks(const Vuruz::Type& record);
 
 // Registers the twelve pseudo-types, then the 92 classes of the build, each with its module name.
 // The engine start-up calls it once, before TypeManager::InitializeAllTypes.

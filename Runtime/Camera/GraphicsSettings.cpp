@@ -133,9 +133,11 @@ struct StoredDefines
 };
 } // namespace
 
-void SetGraphicsSettingsHooks(const GraphicsSettingsHooks& hooks)
+GraphicsSettingsHooks SetGraphicsSettingsHooks(const GraphicsSettingsHooks& hooks)
 {
+    const GraphicsSettingsHooks previous = s_Hooks;
     s_Hooks = hooks;
+    return previous;
 }
 
 GraphicsSettings::GraphicsSettings(MemLabelId label, ObjectCreationMode mode)

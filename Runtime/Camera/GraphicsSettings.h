@@ -43,7 +43,8 @@ struct GraphicsSettingsHooks
     // The active render pipeline's default material of a kind, 0 for none.
     int32_t (*getPipelineDefaultMaterial)(int32_t kind);
 };
-void SetGraphicsSettingsHooks(const GraphicsSettingsHooks& hooks);
+// Gives back the hooks it replaces, for whoever swaps its own in for a while.
+GraphicsSettingsHooks SetGraphicsSettingsHooks(const GraphicsSettingsHooks& hooks);
 
 enum BuiltinShaderSlot : int32_t
 {

@@ -222,9 +222,11 @@ void LightmapSharedData::Release()
     }
 }
 
-void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks)
+LightmapSettingsHooks SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks)
 {
+    const LightmapSettingsHooks previous = s_Hooks;
     s_Hooks = hooks;
+    return previous;
 }
 
 void SetLightmapBakeTypeSupportQuery(LightmapBakeTypeSupportQuery query)

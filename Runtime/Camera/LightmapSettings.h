@@ -60,7 +60,8 @@ struct LightmapSettingsHooks
     // A live texture's usage mode (its lightmap format) and colour space; false when it does not resolve.
     bool (*getTextureDecodeMode)(int32_t instanceID, int32_t& usageMode, int32_t& colorSpace);
 };
-void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks);
+// Gives back the hooks it replaces, for whoever swaps its own in for a while.
+LightmapSettingsHooks SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks);
 
 // Whether the active render pipeline supports a lightmap bake type (4: realtime); asked of the
 // scripting layer, which installs it. Without one the answer is no.

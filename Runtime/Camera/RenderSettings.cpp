@@ -124,9 +124,11 @@ void ApplyActiveRenderSettingsCallback(RuntimeScene*, RuntimeScene*)
 }
 } // namespace
 
-void SetRenderSettingsHooks(const RenderSettingsHooks& hooks)
+RenderSettingsHooks SetRenderSettingsHooks(const RenderSettingsHooks& hooks)
 {
+    const RenderSettingsHooks previous = s_Hooks;
     s_Hooks = hooks;
+    return previous;
 }
 
 void SetDefaultReflectionReceiver(DefaultReflectionReceiver receiver)

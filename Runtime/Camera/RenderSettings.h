@@ -19,7 +19,8 @@ struct RenderSettingsHooks
     // "_HaloFalloff" := the texture, or the built-in halo texture when it is 0.
     void (*setHaloFalloff)(int32_t texture);
 };
-void SetRenderSettingsHooks(const RenderSettingsHooks& hooks);
+// Gives back the hooks it replaces, for whoever swaps its own in for a while.
+RenderSettingsHooks SetRenderSettingsHooks(const RenderSettingsHooks& hooks);
 
 // Where ApplySettings hands the default reflection (cubemap instance ID, intensity): the
 // reflection-probe manager, which installs itself while it exists. Null: nobody listens.

@@ -202,6 +202,13 @@ void BuiltinResourceTable::UnloadAllResources()
     m_Rows.clear();
 }
 
+void BuiltinResourceTable::Reset()
+{
+    UnloadAllResources();
+    m_FileName.clear();
+    m_Ready = false;
+}
+
 BuiltinResourceTable& GetBuiltinResourceTable()
 {
     return s_BuiltinResourceTable.Get();

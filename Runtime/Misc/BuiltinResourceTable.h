@@ -47,6 +47,8 @@ public:
     void UnloadResource(const Vuruz::Type* type, const core::string& name);
     // Destroys every loaded object and empties the rows; the file name and ready flag stay.
     void UnloadAllResources();
+    // Back to before Initialize: every loaded object destroyed, no rows, not ready.
+    void Reset();
 
     bool IsReady() const { return m_Ready; }
     const core::string& GetFileName() const { return m_FileName; }

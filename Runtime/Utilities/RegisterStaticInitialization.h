@@ -39,6 +39,8 @@ public:
     StaticInitRegistration& operator=(const StaticInitRegistration&) = delete;
 
     const StaticInitNode& GetNode() const { return m_Node; }
+    // For a unit taken down outside RunStaticCleanup: the next RunStaticInitializers sets it up again.
+    void MarkCleanedUp() { m_Node.done = false; }
 
 private:
     StaticInitNode m_Node;

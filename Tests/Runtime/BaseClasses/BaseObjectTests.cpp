@@ -1,9 +1,12 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/BaseClasses/ObjectTestClasses.h"
 
 namespace
@@ -308,6 +311,19 @@ TEST_F(ObjectUnitTest, FlagsWordKeepsLabelHideFlagsAndPersistenceApart)
     TestObjectA unregistered(kMemBaseObject, kCreateObjectDefault);
     EXPECT_EQ(0, unregistered.GetInstanceID());
     EXPECT_EQ(Object::kUnassignedTypeIndex, unregistered.GetRuntimeTypeIndex());
+}
+
+// In a child: the cycle would leave this process's object unit fresh, without its registered types.
+TEST(BaseObject, TheStartUpAfterTheObjectUnitsCleanUpBuildsItAgain)
+{
+    EXPECT_EXIT(
+        {
+            RunStaticInitializers();
+            CleanupObjectUnit();
+            RunStaticInitializers();
+            _exit(IsObjectUnitInitialized() && TypeManager::GetIfCreated() != nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(BaseObject, InstanceIDMemberOffsetIsAfterTheVtablePointer)

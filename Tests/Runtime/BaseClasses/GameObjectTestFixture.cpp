@@ -16,6 +16,10 @@ namespace
 Vuruz::Type s_RecordingType;
 Vuruz::Type s_DerivedRecordingType;
 Vuruz::Type s_SilentType;
+// The classes' own hooks while the stand-ins are in.
+NativeClassHooks s_OwnTransformHooks;
+NativeClassHooks s_OwnRectTransformHooks;
+NativeClassHooks s_OwnCameraHooks;
 
 void RecordMessage(Vuruz::Component* receiver, int32_t messageID, const MessageData&)
 {
@@ -206,6 +210,9 @@ const Vuruz::Type* TestCamera::GetStaticType()
 void GameObjectTest::SetUp()
 {
     RunStaticInitializers(); // the message declarations join their registry here
+    s_OwnTransformHooks = GetNativeClassHooks(TypeRecords::Transform);
+    s_OwnRectTransformHooks = GetNativeClassHooks(TypeRecords::RectTransform);
+    s_OwnCameraHooks = GetNativeClassHooks(TypeRecords::Camera);
     SetNativeClassHooks(TypeRecords::Transform,
                         NativeClassHooks{&NativeObjectFactory<TestTransform>,
                                          static_cast<int32_t>(sizeof(TestTransform)), nullptr, nullptr, nullptr});
@@ -257,10 +264,10 @@ void GameObjectTest::TearDown()
     GameObject::CleanupClass();
     SetTransformHierarchyHooks(TransformHierarchyHooks{});
     GetMessageHandler().Cleanup();
-    // The stand-ins must not outlive the fixture: other suites expect these classes absent.
-    SetNativeClassHooks(TypeRecords::Transform, NativeClassHooks{});
-    SetNativeClassHooks(TypeRecords::RectTransform, NativeClassHooks{});
-    SetNativeClassHooks(TypeRecords::Camera, NativeClassHooks{});
+    // The stand-ins must not outlive the fixture: other suites expect these classes absent, or their own.
+    SetNativeClassHooks(TypeRecords::Transform, s_OwnTransformHooks);
+    SetNativeClassHooks(TypeRecords::RectTransform, s_OwnRectTransformHooks);
+    SetNativeClassHooks(TypeRecords::Camera, s_OwnCameraHooks);
     CleanupObjectUnit();
     EventLog().clear();
 }

@@ -54,6 +54,23 @@ TEST(NativeClassRegistration, RecordsOutsideTheListTakeNoHooks)
     EXPECT_FALSE(SetNativeClassHooks(foreign, NativeClassHooks()));
 }
 
+TEST(NativeClassRegistration, ARecordsHooksReadBackAsSetAndAnOutsideRecordHasNone)
+{
+    const NativeClassHooks own = GetNativeClassHooks(TypeRecords::Transform);
+    NativeClassHooks hooks = {};
+    hooks.factory = &NativeObjectFactory<FakeTransform>;
+    hooks.size = 7;
+    ASSERT_TRUE(SetNativeClassHooks(TypeRecords::Transform, hooks));
+    EXPECT_EQ(hooks.factory, GetNativeClassHooks(TypeRecords::Transform).factory);
+    EXPECT_EQ(7, GetNativeClassHooks(TypeRecords::Transform).size);
+    SetNativeClassHooks(TypeRecords::Transform, own);
+    EXPECT_EQ(own.factory, GetNativeClassHooks(TypeRecords::Transform).factory);
+
+    static Vuruz::Type foreign;
+    EXPECT_EQ(nullptr, GetNativeClassHooks(foreign).factory);
+    EXPECT_EQ(0, GetNativeClassHooks(foreign).size);
+}
+
 TEST(NativeClassRegistration, ModuleListRegistersEveryModuleTableInOrder)
 {
     ModuleCallbackRegistry registry(kMemManager);

@@ -49,7 +49,7 @@ TEST_F(LightSettingsTest, DeferredShaderWithOnePassIsRefused)
     GraphicsSettingsHooks hooks = {};
     hooks.getShaderPassCount = &PassCount;
     hooks.createMaterial = &CreateMaterial;
-    SetGraphicsSettingsHooks(hooks);
+    const GraphicsSettingsHooks previous = SetGraphicsSettingsHooks(hooks);
     GraphicsSettings& settings = NewManager<GraphicsSettings>();
     settings.GetBuiltinShaderSettingsForUpdate(kBuiltinShaderDeferred).m_Shader = 33;
     int32_t material = 0;
@@ -66,7 +66,7 @@ TEST_F(LightSettingsTest, DeferredShaderWithOnePassIsRefused)
     // Slots outside 1 to 7 are slot 0.
     EXPECT_EQ(&settings.GetBuiltinShaderSettings(0), &settings.GetBuiltinShaderSettings(8));
     EXPECT_EQ(&settings.GetBuiltinShaderSettings(0), &settings.GetBuiltinShaderSettings(-1));
-    SetGraphicsSettingsHooks(GraphicsSettingsHooks{});
+    SetGraphicsSettingsHooks(previous);
 }
 
 TEST_F(LightSettingsTest, Version10GraphicsSettingsLoadTheLightFlagsFalse)
@@ -112,7 +112,7 @@ TEST_F(LightSettingsTest, FogOffGivesTheFarDefaultsAndNoKeyword)
 {
     RenderSettingsHooks hooks = {};
     hooks.setGlobalFogKeyword = &FogKeyword;
-    SetRenderSettingsHooks(hooks);
+    const RenderSettingsHooks previous = SetRenderSettingsHooks(hooks);
     RenderSettings& settings = NewManager<RenderSettings>();
     DeviceBuiltinValues* builtins = new DeviceBuiltinValues();
     settings.SetFogMode(1);
@@ -135,7 +135,7 @@ TEST_F(LightSettingsTest, FogOffGivesTheFarDefaultsAndNoKeyword)
     EXPECT_FLOAT_EQ(-0.01f, builtins->GetVector(kShaderVecFogParams).z);
     EXPECT_FLOAT_EQ(1.0f, builtins->GetVector(kShaderVecFogParams).w);
     delete builtins;
-    SetRenderSettingsHooks(RenderSettingsHooks{});
+    SetRenderSettingsHooks(previous);
 }
 
 TEST_F(LightSettingsTest, RenderSettingsVersion1AmbientLightIsFlat)
@@ -211,7 +211,7 @@ TEST_F(LightSettingsTest, LightmapDecodeValuesFollowTheFirstLightmapTheColourSpa
 {
     LightmapSettingsHooks hooks = {};
     hooks.getTextureDecodeMode = &DecodeMode;
-    SetLightmapSettingsHooks(hooks);
+    const LightmapSettingsHooks previous = SetLightmapSettingsHooks(hooks);
     SetActiveColorSpaceQuery(&ActiveColorSpace);
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
     const auto savedSupport = caps.isFormatSupported;
@@ -249,7 +249,7 @@ TEST_F(LightSettingsTest, LightmapDecodeValuesFollowTheFirstLightmapTheColourSpa
     }
     caps.isFormatSupported = savedSupport;
     SetActiveColorSpaceQuery(nullptr);
-    SetLightmapSettingsHooks(LightmapSettingsHooks{});
+    SetLightmapSettingsHooks(previous);
 }
 
 TEST_F(LightSettingsTest, HeldLightmapDataIsCopiedBeforeAChange)
@@ -381,7 +381,7 @@ TEST_F(LightSettingsTest, GraphicsStartWarmsUpThePreloadedCollectionsThatResolve
 {
     GraphicsSettingsHooks hooks = {};
     hooks.warmUpCollection = &WarmUp;
-    SetGraphicsSettingsHooks(hooks);
+    const GraphicsSettingsHooks previous = SetGraphicsSettingsHooks(hooks);
     s_WarmedUp.clear();
     GraphicsSettings& settings = NewManager<GraphicsSettings>();
     // Live objects stand for collections; 0 and an ID nothing holds are skipped.
@@ -394,5 +394,5 @@ TEST_F(LightSettingsTest, GraphicsStartWarmsUpThePreloadedCollectionsThatResolve
     GetGlobalCallbacks().afterInitializeEngineGraphics.Invoke();
     EXPECT_EQ((std::vector<int32_t>{first.GetInstanceID(), second.GetInstanceID()}), s_WarmedUp);
     SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
-    SetGraphicsSettingsHooks(GraphicsSettingsHooks{});
+    SetGraphicsSettingsHooks(previous);
 }

@@ -43,7 +43,7 @@ protected:
         hooks.findDefaultSpotCookie = &DefaultCookie;
         hooks.setHaloFalloff = &HaloFalloff;
         hooks.setGlobalFogKeyword = &FogKeyword;
-        SetRenderSettingsHooks(hooks);
+        m_PreviousHooks = SetRenderSettingsHooks(hooks);
         m_Settings = static_cast<RenderSettings*>(Produce(RenderSettings::GetStaticType(),
                                                           RenderSettings::GetStaticType(), 0, kMemBaseObject,
                                                           kCreateObjectDefault));
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         SetManagerPtrInContext(ManagerContext::kRenderSettings, nullptr);
-        SetRenderSettingsHooks(RenderSettingsHooks{});
+        SetRenderSettingsHooks(m_PreviousHooks);
         CameraTest::TearDown();
     }
 
@@ -60,6 +60,7 @@ protected:
     int32_t LiveObject() const { return m_Settings->GetInstanceID(); }
 
     RenderSettings* m_Settings = nullptr;
+    RenderSettingsHooks m_PreviousHooks = {};
 };
 
 // The red radiance towards a direction, as shaders read the probe's constants.

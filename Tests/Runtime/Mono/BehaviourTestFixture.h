@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
@@ -44,6 +45,15 @@ inline void PrepareBehaviourTestScripting()
     }
     ASSERT_NE(nullptr, CreateTestMonoManager(
                            {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE}, {0, 2, 0}));
+}
+
+// The class clean-ups and the object unit's, for a suite whose program then runs tests of what the
+// start-ups hold once a process (the physics kit's one foundation): the next behaviour set-up builds
+// the object model and runs the start-ups again.
+inline void TakeDownBehaviourTestClasses()
+{
+    TypeManager::Get().CallCleanupClass();
+    CleanupObjectUnit();
 }
 
 // Behaviours on game objects with the managers the player loop gives them, engine messages

@@ -138,7 +138,7 @@ protected:
         hooks.getShaderPassCount = &ShaderPassCount;
         hooks.getMaterialShader = &MaterialShader;
         hooks.createMaterial = &CreateMaterialFor;
-        SetGraphicsSettingsHooks(hooks);
+        m_PreviousHooks = SetGraphicsSettingsHooks(hooks);
         m_Snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
     }
     void TearDown() override
@@ -150,7 +150,7 @@ protected:
         GetRenderManager().SetCurrentCamera(nullptr, nullptr);
         DestroyRenderManager();
         CleanupRenderBufferManager();
-        SetGraphicsSettingsHooks(GraphicsSettingsHooks{});
+        SetGraphicsSettingsHooks(m_PreviousHooks);
         SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr);
         SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
         RemoveRenderTargetCameraHooks();
@@ -183,6 +183,7 @@ protected:
     ScriptMapper* m_Mapper = nullptr;
     Camera* m_Camera = nullptr;
     RendererSceneSnapshot* m_Snapshot = nullptr;
+    GraphicsSettingsHooks m_PreviousHooks = {};
 };
 } // namespace
 

@@ -16,6 +16,19 @@ std::string NotLoadable(const char* name)
     return std::string("The resource ") + name + " could not be loaded from the resource file!";
 }
 
+struct StoredResource
+{
+    int64_t localID;
+    const Vuruz::Type* type;
+};
+const StoredResource kStoredResources[] = {
+    {10001, &TypeRecords::Texture2D}, // "Soft.psd"
+    {10100, &TypeRecords::Material},  // "Arial.ttf"
+    {10102, &TypeRecords::Font},      // "Arial.ttf"
+    {10103, &TypeRecords::Texture2D}, // "Arial.ttf"
+    {10202, &TypeRecords::Material},  // "Cube.fbx", stored with another class than its row's
+};
+
 // The engine's resource file, written once per process: the persistent manager keeps its stream.
 void WriteBuiltinResourceFile()
 {
@@ -24,20 +37,9 @@ void WriteBuiltinResourceFile()
     if (s_Written)
         return;
     s_Written = true;
-    const struct
-    {
-        int64_t localID;
-        const Vuruz::Type* type;
-    } objects[] = {
-        {10001, &TypeRecords::Texture2D}, // "Soft.psd"
-        {10100, &TypeRecords::Material},  // "Arial.ttf"
-        {10102, &TypeRecords::Font},      // "Arial.ttf"
-        {10103, &TypeRecords::Texture2D}, // "Arial.ttf"
-        {10202, &TypeRecords::Material},  // "Cube.fbx", stored with another class than its row's
-    };
     SerializedFileWriter writer;
     std::string error;
-    for (const auto& object : objects)
+    for (const StoredResource& object : kStoredResources)
     {
         Object* asset = Produce(object.type, object.type, 0, kMemBaseObject, kCreateObjectDefault);
         ASSERT_NE(nullptr, asset);
@@ -56,6 +58,16 @@ protected:
     {
         ResourcesFixture::SetUp();
         WriteBuiltinResourceFile();
+    }
+    void TearDown() override
+    {
+        // Unloaded as a table unloads them: deleted as the test's own objects they would stop being
+        // the file's, and the next test's table could not load them again.
+        for (const StoredResource& stored : kStoredResources)
+            if (Object* object = InstanceIDToObjectMap::find(
+                    GetPersistentManager().GetInstanceIDFromPathAndLocalID("Library/vuruz default resources", stored.localID)))
+                DestroyObjectUnderLock(object);
+        ResourcesFixture::TearDown();
     }
 };
 } // namespace
@@ -158,6 +170,33 @@ TEST_F(BuiltinResourceTableTest, AnUnloadedResourceLoadsAgainUnderItsInstanceID)
     TestLogRecorder log;
     EXPECT_EQ(nullptr, table.GetResource(&TypeRecords::Font, name));
     EXPECT_EQ(std::vector<std::string>{NotLoadable("Arial.ttf")}, log.Messages());
+}
+
+TEST_F(BuiltinResourceTableTest, AResetTableIsAsBeforeItsStartUpAndStartsAgain)
+{
+    BuiltinResourceTable table;
+    table.Initialize();
+    const core::string name("Arial.ttf");
+    Object* font = table.GetResource(&TypeRecords::Font, name);
+    ASSERT_NE(nullptr, font);
+    const int32_t id = font->GetInstanceID();
+
+    table.Reset();
+    EXPECT_FALSE(table.IsReady());
+    EXPECT_TRUE(table.GetRows().empty());
+    EXPECT_TRUE(table.GetFileName().empty());
+    EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(id));
+    {
+        TestLogRecorder log;
+        EXPECT_EQ(nullptr, table.GetResource(&TypeRecords::Font, name));
+        EXPECT_TRUE(log.Messages().empty());
+    }
+
+    table.Initialize();
+    Object* again = table.GetResource(&TypeRecords::Font, name);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(id, again->GetInstanceID());
+    table.UnloadAllResources();
 }
 
 TEST_F(BuiltinResourceTableTest, ManagedRequestsCheckTheNameAndTheExactClass)

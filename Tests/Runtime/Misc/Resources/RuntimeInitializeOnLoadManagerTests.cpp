@@ -46,11 +46,25 @@ template <class T> dynamic_array<T> Array(std::initializer_list<T> values)
 class RuntimeInitializeOnLoadManagerTest : public ResourcesFixture
 {
 protected:
+    // The class start-ups another fixture of the program ran may have registered the scene callback:
+    // a test registers its own, so that one is taken out meanwhile.
+    void SetUp() override
+    {
+        ResourcesFixture::SetUp();
+        m_WasRegistered = GetGlobalCallbacks().beforeSceneAwake.IsRegistered(
+            &RuntimeInitializeOnLoadManager::OnSceneObjectsAboutToAwake);
+        if (m_WasRegistered)
+            RuntimeInitializeOnLoadManager::UnregisterCallbacks();
+    }
     void TearDown() override
     {
         SetManagerPtrInContext(ManagerContext::kRuntimeInitializeOnLoadManager, nullptr);
+        if (m_WasRegistered && !GetGlobalCallbacks().beforeSceneAwake.IsRegistered(
+                                   &RuntimeInitializeOnLoadManager::OnSceneObjectsAboutToAwake))
+            RuntimeInitializeOnLoadManager::RegisterCallbacks();
         ResourcesFixture::TearDown();
     }
+    bool m_WasRegistered = false;
 
     // Classes: 0 the test image's StartupMethods, 1 a class stripped from the build, 2 the same
     // class in an assembly that is not loaded, 3 an assembly index outside the table. Methods 0-6

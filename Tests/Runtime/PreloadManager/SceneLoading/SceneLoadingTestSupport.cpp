@@ -6,6 +6,7 @@
 #include <set>
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/VO2RODRuntime.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -14,6 +15,7 @@
 #include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/ScriptingBackend/InternalCallRegistration.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -82,8 +84,13 @@ bool PrepareEngineOnce()
     if (s_Ready)
         return true;
     InstallInternalCallTable();
+    // The runtime registers the table when it starts: one another fixture of the program started
+    // before has not seen it.
+    const bool runtimeWasUp = vo2rod_is_initialized();
     if (!EnsureScriptingTestRuntime())
         return false;
+    if (runtimeWasUp)
+        RegisterAllInternalCalls();
     CreateFileSystem(kMemFile);
     StartAsyncReadManager();
     FinalizeEngineMessages();

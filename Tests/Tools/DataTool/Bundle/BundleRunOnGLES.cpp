@@ -12,6 +12,7 @@
 #include "Tests/Fixtures/Graphics/FixedScreen.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ std::string RunBundleOnGLES(const std::string& description, bool (*ready)(), voi
     const std::string bundle = folder / "bundle";
     const std::string console = folder / "console.txt";
     const std::string home = folder.Path();
+    const ReadManagerStoppedForChild readManagerStopped;
     EXPECT_EXIT(
         {
             if (std::freopen(console.c_str(), "w", stdout) == nullptr)

@@ -33,6 +33,7 @@
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/SceneManager.h"
 #include "VuruzEngine/TextRenderingModule/Font.h"
+#include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 
 // The game's own bundle, written from Content/ as scripts/run writes it, started in a child process
 // the way the player starts it.
@@ -143,6 +144,7 @@ protected:
         const std::string bundle = m_Folder / "bundle";
         const std::string console = Console();
         const std::string home = m_Folder.Path();
+        const ReadManagerStoppedForChild readManagerStopped;
         EXPECT_EXIT(
             {
                 if (std::freopen(console.c_str(), "w", stdout) == nullptr)

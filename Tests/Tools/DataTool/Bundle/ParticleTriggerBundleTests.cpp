@@ -12,6 +12,7 @@
 #include "Runtime/ParticleSystem/ParticlesModule.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 
 namespace
 {
@@ -64,6 +65,7 @@ TEST(ParticleTriggerBundleTest, ParticlesInsideASolidBoxReachTheScriptThroughOnP
     const std::string bundle = folder / "bundle";
     const std::string console = folder / "console.txt";
     const std::string home = folder.Path();
+    const ReadManagerStoppedForChild readManagerStopped;
     EXPECT_EXIT(
         {
             if (std::freopen(console.c_str(), "w", stdout) == nullptr)

@@ -10,6 +10,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 
 namespace
 {
@@ -39,6 +40,7 @@ TEST(QueuedMessageBundleTest, AMessageQueuedFromAnotherThreadArrivesInTheNextFra
     const std::string bundle = folder / "bundle";
     const std::string console = folder / "console.txt";
     const std::string home = folder.Path();
+    const ReadManagerStoppedForChild readManagerStopped;
     EXPECT_EXIT(
         {
             if (std::freopen(console.c_str(), "w", stdout) == nullptr)

@@ -13,6 +13,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 
 namespace
 {
@@ -69,6 +70,7 @@ TEST(RealtimeGIBundleTest, TheScenesSystemIsRegisteredAndItsSolvedAtlasReachesTh
 
     const std::string console = folder / "console.txt";
     const std::string home = folder.Path();
+    const ReadManagerStoppedForChild readManagerStopped;
     EXPECT_EXIT(
         {
             if (std::freopen(console.c_str(), "w", stdout) == nullptr)

@@ -25,6 +25,7 @@
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
 #include "Typeset/SpriteAsset.h"
 #include "UI/Widgets/Image.h"
+#include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 
 namespace
 {
@@ -292,6 +293,7 @@ TEST(SceneAssetFormsBundleTest, EachDescribedAssetLoadsWithItsFieldsAsDescribed)
     const std::string bundle = folder / "bundle";
     const std::string console = folder / "console.txt";
     const std::string home = folder.Path();
+    const ReadManagerStoppedForChild readManagerStopped;
     EXPECT_EXIT(
         {
             if (std::freopen(console.c_str(), "w", stdout) == nullptr)

@@ -89,6 +89,7 @@
 #include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
+#include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -422,6 +423,7 @@ protected:
         const std::string managed = data + "/Managed";
         const std::string console = ConsoleFile();
         const std::string home = m_Folder.Path();
+        const ReadManagerStoppedForChild readManagerStopped;
         EXPECT_EXIT(
             {
                 if (std::freopen(console.c_str(), "w", stdout) == nullptr)

@@ -40,12 +40,24 @@ public:
     const Vuruz::Type* GetType() const override { return &Record; }
 };
 
+// The class's own hooks while the stub is in; a program that has the class gets them back.
+template <Vuruz::Type& Record> NativeClassHooks& OwnHooks()
+{
+    static NativeClassHooks hooks = {};
+    return hooks;
+}
+
 template <Vuruz::Type& Record> void SetStubHooks(bool installed)
 {
-    SetNativeClassHooks(Record, installed ? NativeClassHooks{&NativeObjectFactory<StubManager<Record>>,
-                                                             static_cast<int32_t>(sizeof(StubManager<Record>)), nullptr,
-                                                             nullptr, nullptr}
-                                          : NativeClassHooks{});
+    if (!installed)
+    {
+        SetNativeClassHooks(Record, OwnHooks<Record>());
+        return;
+    }
+    OwnHooks<Record>() = GetNativeClassHooks(Record);
+    SetNativeClassHooks(Record, NativeClassHooks{&NativeObjectFactory<StubManager<Record>>,
+                                                 static_cast<int32_t>(sizeof(StubManager<Record>)), nullptr, nullptr,
+                                                 nullptr});
 }
 
 void SetAllStubHooks(bool installed)

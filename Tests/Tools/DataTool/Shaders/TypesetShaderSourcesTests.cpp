@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <set>
 #include <string>
 #include <EGL/egl.h>
@@ -64,8 +65,7 @@ TEST(TypesetShaderSources, PropertiesAreTheTextEnginesListAndTheProgramsReadThem
     }
 }
 
-// Each stage of each program compiles and the two link, on the GL ES 3 of these machines.
-TEST(TypesetShaderSources, TheProgramsCompileAndLink)
+void CompileAndLinkEachProgram()
 {
     EAGLContext* context = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3);
     ASSERT_NE(nullptr, context) << "no OpenGL ES 3 context";
@@ -121,5 +121,18 @@ TEST(TypesetShaderSources, TheProgramsCompileAndLink)
     }
     EAGLContext::SetCurrentContext(nullptr);
     delete context;
+}
+
+// Each stage of each program compiles and the two link, on the GL ES 3 of these machines. In a child:
+// the display stays open for the process, and the renderer's threads would not follow into the player
+// children that later tests of the program fork, whose frames then wait for them.
+TEST(TypesetShaderSources, TheProgramsCompileAndLink)
+{
+    EXPECT_EXIT(
+        {
+            CompileAndLinkEachProgram();
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 } // namespace

@@ -190,6 +190,7 @@ void DeferredLightingTest::SetUp()
 
     // The built-in meshes live under the IDs the resource table reserves in its file.
     CreatePersistentManager();
+    m_InitializedResourceTable = !GetBuiltinResourceTable().IsReady();
     if (GetBuiltinResourceTable().GetRows().empty())
         GetBuiltinResourceTable().Initialize();
     MakeDeferredBuiltinMeshes();
@@ -229,6 +230,9 @@ void DeferredLightingTest::TearDown()
     SetCameraServices(CameraServices{});
     SetGfxDevice(&m_Device);
     SetRealGfxDevice(&m_Device);
+    // Later tests of the program find built-in resources missing silently, as before any start-up.
+    if (m_InitializedResourceTable)
+        GetBuiltinResourceTable().Reset();
     RenderLoopTest::TearDown();
 }
 

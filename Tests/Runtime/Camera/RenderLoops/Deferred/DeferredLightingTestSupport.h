@@ -94,6 +94,7 @@ protected:
     LightingCaptureDevice m_Capture;
     CameraStackState m_Stack;
     Camera* m_Camera = nullptr;
+    bool m_InitializedResourceTable = false;
     CameraLoopContext* m_Context = nullptr;
     GraphicsSettings* m_Graphics = nullptr;
     QualitySettings* m_Quality = nullptr;

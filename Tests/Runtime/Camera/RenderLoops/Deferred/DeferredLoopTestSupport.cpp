@@ -112,7 +112,7 @@ void DeferredLoopTest::SetUp()
     hooks.getMaterialShader = &MaterialShader;
     hooks.setMaterialShader = &SetMaterialShader;
     hooks.createMaterial = &CreateMaterialFor;
-    SetGraphicsSettingsHooks(hooks);
+    m_PreviousHooks = SetGraphicsSettingsHooks(hooks);
     m_Snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
 }
 
@@ -125,7 +125,7 @@ void DeferredLoopTest::TearDown()
     GetRenderManager().SetCurrentCamera(nullptr, nullptr);
     DestroyRenderManager();
     CleanupRenderBufferManager();
-    SetGraphicsSettingsHooks(GraphicsSettingsHooks{});
+    SetGraphicsSettingsHooks(m_PreviousHooks);
     SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr);
     SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
     RemoveRenderTargetCameraHooks();

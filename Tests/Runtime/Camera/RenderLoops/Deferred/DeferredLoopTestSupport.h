@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/Camera/CameraStackState.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 
 class Camera;
@@ -35,4 +36,5 @@ protected:
     ScriptMapper* m_Mapper = nullptr;
     Camera* m_Camera = nullptr;
     RendererSceneSnapshot* m_Snapshot = nullptr;
+    GraphicsSettingsHooks m_PreviousHooks = {};
 };

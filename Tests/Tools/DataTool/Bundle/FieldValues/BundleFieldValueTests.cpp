@@ -94,6 +94,12 @@ namespace
 class BundleFieldValueTest : public ::testing::Test
 {
 protected:
+    // The player children later tests of the program fork register the classes themselves.
+    static void TearDownTestSuite()
+    {
+        TypeManager::Get().CallCleanupClass();
+        CleanupObjectUnit();
+    }
     void SetUp() override
     {
         InstallInternalCallTable();
