@@ -826,7 +826,8 @@ void Mesh::WritePositions(const Vector3f* positions)
     for (uint32_t v = 0; v < count; ++v)
     {
         const uint8_t* p = src + size_t(v) * 12;
-        const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
+        // Positions are 4-byte aligned only: the 64-bit load of x and y must not assume more.
+        const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
         const __m128 p3 = _mm_movelh_ps(xy, _mm_load_ss(reinterpret_cast<const float*>(p + 8)));
         lo = _mm_min_ps(p3, lo);
         hi = _mm_max_ps(p3, hi);
