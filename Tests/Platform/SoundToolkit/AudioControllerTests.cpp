@@ -23,7 +23,6 @@ protected:
         SoundRecording_SetEnabled(false);
         SteppedBehaviourFixture::TearDown();
     }
-    static void TearDownTestSuite() { TakeDownBehaviourTestClasses(); }
     static size_t Playing(const std::string& id)
     {
         const std::vector<SoundToolkit_AudioObject*> playing = AudioObject_Playing();

@@ -57,7 +57,6 @@ protected:
         TweenManager::Get().Clear();
         SteppedBehaviourFixture::TearDown();
     }
-    static void TearDownTestSuite() { TakeDownBehaviourTestClasses(); }
     VuruzEngine_Vector3 Where() { return Transform_get_position(mover); }
 
     GameObject* moverObject = nullptr;

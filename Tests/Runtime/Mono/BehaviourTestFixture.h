@@ -47,15 +47,6 @@ inline void PrepareBehaviourTestScripting()
                            {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE}, {0, 2, 0}));
 }
 
-// The class clean-ups and the object unit's, for a suite whose program then runs tests of what the
-// start-ups hold once a process (the physics kit's one foundation): the next behaviour set-up builds
-// the object model and runs the start-ups again.
-inline void TakeDownBehaviourTestClasses()
-{
-    TypeManager::Get().CallCleanupClass();
-    CleanupObjectUnit();
-}
-
 // Behaviours on game objects with the managers the player loop gives them, engine messages
 // dispatched through the message table, and one frame's delayed-call passes in loop order.
 class BehaviourFixture : public ::testing::Test
