@@ -77,7 +77,13 @@ void CleanupTransformClass()
         dispatch->UnregisterSystem(s_HasChangedSystem);
         dispatch->SetHasChangedSystemMask(0);
     }
-    SetTransformHierarchyHooks(TransformHierarchyHooks{});
+    // Only what InitializeTransformClass installed: the scene manager's hooks live in the same
+    // tables and are installed once, so wiping the tables would leave a later start without them.
+    TransformHierarchyHooks hooks = GetTransformHierarchyHooks();
+    hooks.getParent = nullptr;
+    hooks.getChildCount = nullptr;
+    hooks.getChild = nullptr;
+    SetTransformHierarchyHooks(hooks);
 }
 
 void DispatchStorageMoved(TransformHierarchy& hierarchy)

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TransformHierarchyHooks.h"
+#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Transform/TransformType.h"
@@ -522,4 +523,39 @@ TEST_F(TransformHierarchyTest, OperationsWaitOnTheHierarchyFenceAndClearIt)
     t.b->GetTransformAccess();
     EXPECT_TRUE(h.fence.IsEmpty());
     DestroyJobQueue();
+}
+
+namespace
+{
+uint64_t EveryScene(Vuruz::Component*)
+{
+    return ~uint64_t(0);
+}
+int32_t NoActiveScene()
+{
+    return -1;
+}
+} // namespace
+
+// The scene manager installs its hooks into the same table once per start; the transform class's
+// clean-up must leave them for the next start (a later start drew nothing once they were wiped).
+TEST_F(TransformTest, ClassCleanupTakesOutOnlyTheHierarchyHooksItInstalled)
+{
+    const TransformHierarchyHooks saved = GetTransformHierarchyHooks();
+    TransformHierarchyHooks hooks = saved;
+    hooks.getRootSceneMask = &EveryScene;
+    hooks.getActiveSceneHandle = &NoActiveScene;
+    SetTransformHierarchyHooks(hooks);
+
+    TypeManager::Get().CallCleanupClass();
+    EXPECT_EQ(nullptr, GetTransformHierarchyHooks().getParent);
+    EXPECT_EQ(nullptr, GetTransformHierarchyHooks().getChildCount);
+    EXPECT_EQ(nullptr, GetTransformHierarchyHooks().getChild);
+    EXPECT_EQ(&EveryScene, GetTransformHierarchyHooks().getRootSceneMask);
+    EXPECT_EQ(&NoActiveScene, GetTransformHierarchyHooks().getActiveSceneHandle);
+
+    TypeManager::Get().CallInitializeClass();
+    EXPECT_EQ(saved.getParent, GetTransformHierarchyHooks().getParent);
+    EXPECT_EQ(&EveryScene, GetTransformHierarchyHooks().getRootSceneMask);
+    SetTransformHierarchyHooks(saved);
 }
