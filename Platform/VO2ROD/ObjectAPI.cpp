@@ -58,11 +58,14 @@ static ScriptingString* AllocateString(size_t unitCount)
         RaiseOutOfMemory();
     // The units are followed by one zero unit, as the managed side expects.
     size_t size = offsetof(ScriptingString, firstChar) + (unitCount + 1) * sizeof(uint16_t);
-    ScriptingObject* object = GarbageCollector::AllocateSized(VO2ROD_CLASS(System_String), size, false);
+    // Every caller writes all the units: only the header and the closing unit are set here.
+    ScriptingObject* object = GarbageCollector::AllocatePointerFreeUncleared(VO2ROD_CLASS(System_String), size);
     if (object == nullptr)
         RaiseOutOfMemory();
+    object->monitor = nullptr;
     ScriptingString* string = reinterpret_cast<ScriptingString*>(object);
     string->length = static_cast<int32_t>(unitCount);
+    ScriptingStringChars(string)[unitCount] = 0;
     return string;
 }
 
