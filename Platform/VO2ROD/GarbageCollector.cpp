@@ -58,6 +58,26 @@ unsigned UsableCores()
     return cores == 0 ? 1u : cores;
 }
 
+// Objects of up to 64 bytes are cleared with a few fixed stores instead of a call: the collector
+// hands out whole granules of 16 bytes, so the stores may run on to the end of the last granule.
+static_assert(GC_GRANULE_BYTES == 16, "the small clear writes whole granules");
+inline void ClearAfterClassWord(char* memory, size_t size)
+{
+    constexpr size_t kWord = sizeof(ScriptingClass*);
+    if (size > 64)
+    {
+        std::memset(memory + kWord, 0, size - kWord);
+        return;
+    }
+    std::memset(memory + kWord, 0, 16 - kWord);
+    if (size > 16)
+        std::memset(memory + 16, 0, 16);
+    if (size > 32)
+        std::memset(memory + 32, 0, 16);
+    if (size > 48)
+        std::memset(memory + 48, 0, 16);
+}
+
 void NotifyFinalizers()
 {
     s_FinalizerThread.Notify();
@@ -134,7 +154,7 @@ ScriptingObject* AllocateSized(ScriptingClass* klass, size_t size, bool hasRefer
         memory = GC_malloc_kind(size, GC_I_PTRFREE);
         // The class word is written below; clear only what follows it.
         if (memory != nullptr && size > sizeof(ScriptingClass*))
-            std::memset(static_cast<char*>(memory) + sizeof(ScriptingClass*), 0, size - sizeof(ScriptingClass*));
+            ClearAfterClassWord(static_cast<char*>(memory), size);
     }
     if (memory == nullptr)
         return nullptr;
