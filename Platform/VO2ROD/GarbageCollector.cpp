@@ -5,6 +5,7 @@
 #include <thread>
 #include <gc/gc.h>
 #include <gc/gc_inline.h>
+#include <sched.h>
 #include <unistd.h>
 #include "Platform/VO2ROD/FinalizerThread.h"
 #include "Platform/VO2ROD/ManagedObjects.h"
@@ -44,6 +45,38 @@ struct ThreadRegistration
 thread_local ThreadRegistration t_Registration;
 // Per thread, so that counting costs no shared write.
 thread_local int64_t t_AllocationCount = 0;
+
+// The cores this process may run on: under an affinity mask, markers beyond them only wait for
+// each other while the world is stopped.
+unsigned UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1u : cores;
+}
+
+// Objects of up to 64 bytes are cleared with a few fixed stores instead of a call: the collector
+// hands out whole granules of 16 bytes, so the stores may run on to the end of the last granule.
+static_assert(GC_GRANULE_BYTES == 16, "the small clear writes whole granules");
+inline void ClearAfterClassWord(char* memory, size_t size)
+{
+    constexpr size_t kWord = sizeof(ScriptingClass*);
+    if (size > 64)
+    {
+        std::memset(memory + kWord, 0, size - kWord);
+        return;
+    }
+    std::memset(memory + kWord, 0, 16 - kWord);
+    if (size > 16)
+        std::memset(memory + 16, 0, 16);
+    if (size > 32)
+        std::memset(memory + 32, 0, 16);
+    if (size > 48)
+        std::memset(memory + 48, 0, 16);
+}
 
 void NotifyFinalizers()
 {
@@ -89,8 +122,7 @@ void Initialize()
         PrintfError("The managed heap must be started on the main thread");
         return;
     }
-    const unsigned cores = std::thread::hardware_concurrency();
-    GC_set_markers_count(std::min(cores == 0 ? 1u : cores, kMaxMarkers));
+    GC_set_markers_count(std::min(UsableCores(), kMaxMarkers));
     GC_INIT();
     GC_allow_register_threads();
     // Never run finalizers inside an allocation: the finalizer thread runs them when told.
@@ -122,11 +154,23 @@ ScriptingObject* AllocateSized(ScriptingClass* klass, size_t size, bool hasRefer
         memory = GC_malloc_kind(size, GC_I_PTRFREE);
         // The class word is written below; clear only what follows it.
         if (memory != nullptr && size > sizeof(ScriptingClass*))
-            std::memset(static_cast<char*>(memory) + sizeof(ScriptingClass*), 0, size - sizeof(ScriptingClass*));
+            ClearAfterClassWord(static_cast<char*>(memory), size);
     }
     if (memory == nullptr)
         return nullptr;
     ScriptingObject* object = static_cast<ScriptingObject*>(memory);
+    object->klass = klass;
+    if (klass->hasFinalizer)
+        RegisterForFinalization(object);
+    return object;
+}
+
+ScriptingObject* AllocatePointerFreeUncleared(ScriptingClass* klass, size_t size)
+{
+    ++t_AllocationCount;
+    ScriptingObject* object = static_cast<ScriptingObject*>(GC_malloc_kind(size, GC_I_PTRFREE));
+    if (object == nullptr)
+        return nullptr;
     object->klass = klass;
     if (klass->hasFinalizer)
         RegisterForFinalization(object);

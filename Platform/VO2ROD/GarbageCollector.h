@@ -16,6 +16,8 @@ bool IsInitialized();
 // Zero-filled, the header's class set. Null when the heap is exhausted.
 ScriptingObject* AllocateObject(ScriptingClass* klass);
 ScriptingObject* AllocateSized(ScriptingClass* klass, size_t size, bool hasReferences);
+// From the atomic heap with only the class set: for a caller that writes every other byte itself.
+ScriptingObject* AllocatePointerFreeUncleared(ScriptingClass* klass, size_t size);
 // Managed objects, strings and arrays the calling thread has asked for so far: tests and benchmarks
 // use the difference to show that a path allocates nothing.
 int64_t GetThreadAllocationCount();

@@ -1,5 +1,8 @@
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "Platform/VO2ROD/GarbageCollector.h"
@@ -58,11 +61,14 @@ static ScriptingString* AllocateString(size_t unitCount)
         RaiseOutOfMemory();
     // The units are followed by one zero unit, as the managed side expects.
     size_t size = offsetof(ScriptingString, firstChar) + (unitCount + 1) * sizeof(uint16_t);
-    ScriptingObject* object = GarbageCollector::AllocateSized(VO2ROD_CLASS(System_String), size, false);
+    // Every caller writes all the units: only the header and the closing unit are set here.
+    ScriptingObject* object = GarbageCollector::AllocatePointerFreeUncleared(VO2ROD_CLASS(System_String), size);
     if (object == nullptr)
         RaiseOutOfMemory();
+    object->monitor = nullptr;
     ScriptingString* string = reinterpret_cast<ScriptingString*>(object);
     string->length = static_cast<int32_t>(unitCount);
+    ScriptingStringChars(string)[unitCount] = 0;
     return string;
 }
 
@@ -74,16 +80,73 @@ ScriptingStringPtr scripting_string_new_utf16(const uint16_t* units, size_t unit
     return string;
 }
 
+// Eight ASCII bytes to eight units.
+inline void WidenEightASCII(const uint8_t* bytes, uint16_t* out)
+{
+#if defined(__SSE2__)
+    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
+#else
+    for (size_t k = 0; k < 8; ++k)
+        out[k] = bytes[k];
+#endif
+}
+
+// One sequence the common forms below do not cover: four-byte forms, ill-formed bytes, a truncated
+// end. False for a truncated last sequence, which is dropped. Out of line, so that the common loop
+// keeps its values in registers.
+template <bool kWrite>
+__attribute__((noinline)) static bool DecodeIrregularUTF8(const uint8_t* bytes, size_t length, size_t& i,
+                                                          uint16_t* out, size_t& count)
+{
+    uint16_t discard[2];
+    const uint8_t lead = bytes[i];
+    const int extra = lead < 0x80 ? 0 : lead < 0xC0 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : -1;
+    uint16_t* target = kWrite ? out + count : discard;
+    if (extra < 0)
+    {
+        target[0] = 0xFFFD;
+        ++count;
+        ++i;
+        return true;
+    }
+    if (i + extra >= length && extra != 0)
+        return false;
+    if (!IsLegalUTF8Sequence(bytes + i, extra + 1))
+    {
+        target[0] = 0xFFFD;
+        ++count;
+        ++i;
+        return true;
+    }
+    uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k)
+        code = (code << 6) | (bytes[i + k] & 0x3F);
+    i += extra + 1;
+    if (code >= 0x10000)
+    {
+        code -= 0x10000;
+        target[0] = static_cast<uint16_t>(0xD800 + (code >> 10));
+        target[1] = static_cast<uint16_t>(0xDC00 + (code & 0x3FF));
+        count += 2;
+    }
+    else
+    {
+        target[0] = static_cast<uint16_t>(code);
+        ++count;
+    }
+    return true;
+}
+
 // Characters beyond U+FFFF become surrogate pairs; an ill-formed byte becomes U+FFFD and a truncated
 // last sequence is dropped. Without output it only counts.
 template <bool kWrite> static size_t DecodeUTF8Units(const uint8_t* bytes, size_t length, uint16_t* out)
 {
-    uint16_t discard[2];
     size_t count = 0;
     size_t i = 0;
     while (i < length)
     {
-        uint8_t lead = bytes[i];
+        const uint32_t lead = bytes[i];
         if (lead < 0x80)
         {
             // Plain ASCII needs no legality test; runs of eight widen without a test per byte.
@@ -94,8 +157,7 @@ template <bool kWrite> static size_t DecodeUTF8Units(const uint8_t* bytes, size_
                 if ((word & 0x8080808080808080ull) != 0)
                     break;
                 if (kWrite)
-                    for (size_t k = 0; k < 8; ++k)
-                        out[count + k] = bytes[i + k];
+                    WidenEightASCII(bytes + i, out + count);
                 count += 8;
                 i += 8;
             }
@@ -105,8 +167,27 @@ template <bool kWrite> static size_t DecodeUTF8Units(const uint8_t* bytes, size_
                     out[count] = bytes[i];
             continue;
         }
-        // Two- and three-byte forms, checked in place: continuation bytes, no overlong form, no surrogate.
-        if (lead >= 0xC2 && lead < 0xE0 && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80)
+        // Three- and two-byte forms, checked in place: continuation bytes, no overlong form, no
+        // surrogate. Three first: most of the game's non-Latin text is in them.
+        if (lead >= 0xE0 && lead < 0xF0)
+        {
+            if (i + 2 < length)
+            {
+                const uint32_t second = bytes[i + 1];
+                const uint32_t third = bytes[i + 2];
+                const uint32_t unit = ((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F);
+                if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80 && unit >= 0x800 &&
+                    (unit < 0xD800 || unit > 0xDFFF))
+                {
+                    if (kWrite)
+                        out[count] = static_cast<uint16_t>(unit);
+                    ++count;
+                    i += 3;
+                    continue;
+                }
+            }
+        }
+        else if (lead >= 0xC2 && lead < 0xE0 && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80)
         {
             if (kWrite)
                 out[count] = static_cast<uint16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
@@ -114,54 +195,13 @@ template <bool kWrite> static size_t DecodeUTF8Units(const uint8_t* bytes, size_
             i += 2;
             continue;
         }
-        if (lead >= 0xE0 && lead < 0xF0 && i + 2 < length && (bytes[i + 1] & 0xC0) == 0x80 &&
-            (bytes[i + 2] & 0xC0) == 0x80)
-        {
-            const uint16_t unit = static_cast<uint16_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
-                                                        (bytes[i + 2] & 0x3F));
-            if (unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF))
-            {
-                if (kWrite)
-                    out[count] = unit;
-                ++count;
-                i += 3;
-                continue;
-            }
-        }
-        int extra = lead < 0x80 ? 0 : lead < 0xC0 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : -1;
-        uint16_t* target = kWrite ? out + count : discard;
-        if (extra < 0)
-        {
-            target[0] = 0xFFFD;
-            ++count;
-            ++i;
-            continue;
-        }
-        if (i + extra >= length && extra != 0)
+        // Through copies: the loop's own position and count stay in registers.
+        size_t at = i;
+        size_t produced = count;
+        if (!DecodeIrregularUTF8<kWrite>(bytes, length, at, out, produced))
             break;
-        if (!IsLegalUTF8Sequence(bytes + i, extra + 1))
-        {
-            target[0] = 0xFFFD;
-            ++count;
-            ++i;
-            continue;
-        }
-        uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            code = (code << 6) | (bytes[i + k] & 0x3F);
-        i += extra + 1;
-        if (code >= 0x10000)
-        {
-            code -= 0x10000;
-            target[0] = static_cast<uint16_t>(0xD800 + (code >> 10));
-            target[1] = static_cast<uint16_t>(0xDC00 + (code & 0x3FF));
-            count += 2;
-        }
-        else
-        {
-            target[0] = static_cast<uint16_t>(code);
-            ++count;
-        }
+        i = at;
+        count = produced;
     }
     return count;
 }
@@ -198,7 +238,10 @@ ScriptingStringPtr scripting_string_new_len(const char* utf8, size_t byteLength)
     {
         ScriptingString* string = AllocateString(byteLength);
         uint16_t* chars = ScriptingStringChars(string);
-        for (size_t i = 0; i < byteLength; ++i)
+        size_t i = 0;
+        for (; i + 8 <= byteLength; i += 8)
+            WidenEightASCII(bytes + i, chars + i);
+        for (; i < byteLength; ++i)
             chars[i] = bytes[i];
         return string;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/InstanceIDHash.h"
 #include "Runtime/BaseClasses/NonCopyable.h"
 #include "Runtime/BaseClasses/ObjectEventList.h"
 #include "Runtime/BaseClasses/PersistentManagerHooks.h"
@@ -153,7 +154,8 @@ Object* Produce(const Vuruz::Type* expected, const Vuruz::Type* type, int32_t in
                 ObjectCreationMode mode);
 
 // Instance ID -> registered object. Read inline by the dereference below; written only in BaseObject.cpp.
-typedef core::hash_map<int32_t, Object*> InstanceIDMap;
+// Bulk loads register IDs one after another, and walks in ID order follow the buckets.
+typedef core::hash_map<int32_t, Object*, InstanceIDHash> InstanceIDMap;
 // Its bucket count at start-up: 43,690 insertions before the first rebuild.
 constexpr size_t kInstanceIDMapInitialBucketCount = 65536;
 namespace InstanceIDMapStorage

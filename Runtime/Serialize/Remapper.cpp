@@ -90,7 +90,7 @@ bool Remapper::IDToFileAndLocalID(int32_t instanceID, SerializedObjectIdentifier
 
 void Remapper::Remove(int32_t instanceID)
 {
-    core::hash_map<int32_t, SerializedObjectIdentifier, RemapperInstanceIDHash>::iterator found =
+    core::hash_map<int32_t, SerializedObjectIdentifier, InstanceIDHash>::iterator found =
         m_InstanceIDToSerializedObjectIdentifier.find(instanceID);
     if (found == m_InstanceIDToSerializedObjectIdentifier.end())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/BaseClasses/InstanceIDHash.h"
 #include "Runtime/Utilities/DynamicArray.h"
 #include "Runtime/Utilities/HashTable.h"
 
@@ -21,22 +22,6 @@ struct SerializedObjectIdentifier
     }
 };
 
-// Both directions are filled in runs of neighbouring keys (the local ids of a file, the IDs given
-// out one after another): neighbours share a block of 32 buckets, and only the block is scattered, so
-// a bulk load touches one page per block instead of one per entry. The table keeps the low two bits
-// of the word for itself: the run offset sits above them.
-struct RemapperBlockHash
-{
-    static constexpr uint32_t kRunBits = 5;
-    static uint32_t Combine(uint64_t key)
-    {
-        uint64_t h = (key >> kRunBits) * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull;
-        const uint32_t block = static_cast<uint32_t>(h >> 32) << (kRunBits + 2);
-        return block | (static_cast<uint32_t>(key & ((1u << kRunBits) - 1)) << 2);
-    }
-};
-
 struct SerializedObjectIdentifierHash
 {
     uint32_t operator()(const SerializedObjectIdentifier& identifier) const
@@ -44,17 +29,7 @@ struct SerializedObjectIdentifierHash
         const uint64_t file = static_cast<uint32_t>(identifier.serializedFileIndex);
         const uint64_t local = static_cast<uint64_t>(identifier.localIdentifierInFile);
         // The file moves whole blocks; the local id's low bits stay the offset inside one.
-        return RemapperBlockHash::Combine(local ^ (file * 0xD6E8FEB86659FD93ull << RemapperBlockHash::kRunBits));
-    }
-};
-
-// Persistent IDs step by 2: the step is folded away so that neighbours fill neighbouring buckets.
-struct RemapperInstanceIDHash
-{
-    uint32_t operator()(int32_t instanceID) const
-    {
-        const uint32_t id = static_cast<uint32_t>(instanceID);
-        return RemapperBlockHash::Combine((id >> 1) | (static_cast<uint64_t>(id & 1u) << 32));
+        return RunBlockHash::Combine(local ^ (file * 0xD6E8FEB86659FD93ull << RunBlockHash::kRunBits));
     }
 };
 
@@ -113,7 +88,7 @@ private:
 
     core::hash_map<SerializedObjectIdentifier, int32_t, SerializedObjectIdentifierHash>
         m_SerializedObjectIdentifierToInstanceID;
-    core::hash_map<int32_t, SerializedObjectIdentifier, RemapperInstanceIDHash>
+    core::hash_map<int32_t, SerializedObjectIdentifier, InstanceIDHash>
         m_InstanceIDToSerializedObjectIdentifier;
     // The local ids each file has had entries for, so unloading a file does not walk every entry of
     // every file. Entries removed one by one stay in the list until it is compacted.

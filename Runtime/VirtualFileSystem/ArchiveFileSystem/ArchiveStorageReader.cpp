@@ -677,14 +677,15 @@ int32_t ArchiveStorageReader::CheckWholeBlockClaims(size_t blockIndex)
     uint64_t storedEnd = m_Contents.dataStart + m_CompressedOffsets[blockIndex] + block.compressedSize;
     if (m_Contents.webSkip && m_CompressedOffsets[blockIndex] + block.compressedSize > kWebPropertyBytes)
         storedEnd += kWebSkippedBytes;
-    uint64_t fileSize = 0;
     {
         Mutex::AutoLock lock(m_FileMutex);
-        fileSize = SizeOfOpenFile(m_File);
+        // A mapping that covers the stored bytes shows the file held them: no size query per block.
+        // A file cut since is found by the guarded decode, whose fallback read reports it.
+        const bool mapped = m_Mapped != nullptr && m_Mapped->Covers(0, storedEnd);
+        // What the file does not hold cannot be read: no room is made for it.
+        if (!mapped && storedEnd > SizeOfOpenFile(m_File))
+            return 1;
     }
-    // What the file does not hold cannot be read: no room is made for it.
-    if (storedEnd > fileSize)
-        return 1;
     // A block kept as it was needs no decoder; it is read as stored whatever its kind.
     if (block.compressedSize == block.uncompressedSize)
         return 0;
