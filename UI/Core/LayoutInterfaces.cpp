@@ -3,6 +3,7 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "UI/Core/UIComponentLookup.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/ILogHandler.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
@@ -18,6 +19,8 @@ struct ElementSlotMemo
     {
         ScriptingClass* klass;
         uint32_t generation;
+        // -1 until asked, then whether the class is a behaviour.
+        int8_t behaviour;
         void* slots[kElementSlots];
     };
     Line lines[8];
@@ -33,7 +36,7 @@ ElementSlotMemo::Line* MemoLine(ScriptingObject* element)
     ScriptingClass* klass = scripting_object_get_class(element);
     ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
     if (line.klass != klass || line.generation != generation)
-        line = ElementSlotMemo::Line{klass, generation, {}};
+        line = ElementSlotMemo::Line{klass, generation, -1, {}};
     return &line;
 }
 
@@ -72,7 +75,18 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_
     const uint32_t first = axis == 0 ? kLayoutMinWidth : kLayoutMinHeight;
     typedef float (*Size)(ScriptingObject*);
     ElementSlotMemo::Line* line = MemoLine(element);
+    bool behaviour = false;
+    if (line == nullptr || line->behaviour < 0)
+    {
+        behaviour = element != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(element),
+                                                                         VO2ROD_CLASS(VuruzEngine_Behaviour));
+        if (line != nullptr)
+            line->behaviour = behaviour ? 1 : 0;
+    }
+    else
+        behaviour = line->behaviour != 0;
     return LayoutElementAxisCalls{
+        behaviour,
         reinterpret_cast<int32_t (*)(ScriptingObject*)>(ResolvedSlot(element, line, kLayoutPriority)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 1)),

@@ -32,9 +32,11 @@ void ILayoutElement_Calculate(ScriptingObject* element, LayoutElementSlot slot);
 float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot);
 int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element);
 // An element's priority and its min, preferred and flexible sizes of an axis (0 horizontal, any
-// other vertical), resolved together: a layout group asks every child all four.
+// other vertical), resolved together: a layout group asks every child all four. behaviour tells
+// whether the element's class is a behaviour, whose calls count only while it is active and enabled.
 struct LayoutElementAxisCalls
 {
+    bool behaviour;
     int32_t (*priority)(ScriptingObject* element);
     float (*min)(ScriptingObject* element);
     float (*preferred)(ScriptingObject* element);

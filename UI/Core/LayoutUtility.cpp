@@ -3,6 +3,7 @@
 #include <limits>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "UI/Core/UIComponentLookup.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
 namespace
@@ -81,9 +82,10 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
     for (int32_t i = 0; i < elements.count; ++i)
     {
         ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
-        if (!UIComponentLookup_IsActiveOrNotBehaviour(element))
-            continue;
+        // Resolving the calls has no effect of its own, so it may come before the activity test.
         const LayoutElementAxisCalls calls = ILayoutElement_AxisCalls(element, axis);
+        if (calls.behaviour && !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+            continue;
         const int32_t priority = calls.priority(element);
         min.Offer(element, priority, calls.min);
         preferred.Offer(element, priority, calls.preferred);

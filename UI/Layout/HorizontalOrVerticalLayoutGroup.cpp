@@ -10,6 +10,21 @@ namespace
 {
 typedef VuruzEngine_UI_HorizontalOrVerticalLayoutGroup Group;
 
+// Axis 0 or 1 without the indexer's call; any other axis still raises through it.
+float OnAxis(VuruzEngine_Vector2 vector, int32_t axis)
+{
+    if (axis == 0)
+        return vector.x;
+    if (axis == 1)
+        return vector.y;
+    return Vector2_get_Item(&vector, axis);
+}
+
+float SizeDeltaOn(VuruzEngine_RectTransform* child, int32_t axis)
+{
+    return OnAxis(RectTransform_get_sizeDelta(child), axis);
+}
+
 LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand)
 {
     LayoutSizes sizes;
@@ -17,8 +32,7 @@ LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool c
         sizes = LayoutUtility_GetSizes(child, axis);
     else
     {
-        VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(child);
-        sizes.min = sizes.preferred = Vector2_get_Item(&sizeDelta, axis);
+        sizes.min = sizes.preferred = SizeDeltaOn(child, axis);
         sizes.flexible = 0.0f;
     }
     if (forceExpand)
@@ -36,21 +50,35 @@ bool ForceExpand(const Group* self, int32_t axis)
     return axis == 0 ? self->m_ChildForceExpandWidth : self->m_ChildForceExpandHeight;
 }
 
-float CombinedPadding(Group* self, int32_t axis)
+// The padding of an axis, read once per pass: a pass reads it for every child, and only a setter
+// on the group, which marks it for another rebuild, changes it.
+struct AxisPadding
+{
+    float combined;
+    float start;
+};
+
+AxisPadding PaddingOn(Group* self, int32_t axis)
 {
     VuruzEngine_RectOffset* padding = self->base.m_Padding;
-    return static_cast<float>(axis == 0 ? RectOffset_get_horizontal(padding) : RectOffset_get_vertical(padding));
+    if (axis == 0)
+        return AxisPadding{static_cast<float>(RectOffset_get_horizontal(padding)),
+                           static_cast<float>(RectOffset_get_left(padding))};
+    return AxisPadding{static_cast<float>(RectOffset_get_vertical(padding)),
+                       static_cast<float>(RectOffset_get_top(padding))};
 }
 
-float SizeDeltaOn(VuruzEngine_RectTransform* child, int32_t axis)
+// LayoutGroup_StartOffsetInSize with the padding already read.
+float StartOffset(const AxisPadding& padding, float alignment, float requiredSpaceWithoutPadding, float size)
 {
-    VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(child);
-    return Vector2_get_Item(&sizeDelta, axis);
+    const float surplus = size - (requiredSpaceWithoutPadding + padding.combined);
+    return padding.start + surplus * alignment;
 }
 
-void PlaceChild(Group* self, VuruzEngine_RectTransform* child, int32_t axis, float pos, float size, float alignment)
+void PlaceChild(Group* self, VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, float pos, float size,
+                float alignment)
 {
-    if (ControlSize(self, axis))
+    if (controlSize)
         LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos, size);
     else
         LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos + (size - SizeDeltaOn(child, axis)) * alignment);
@@ -85,7 +113,8 @@ void HorizontalOrVerticalLayoutGroup_ctor(Group* self)
 
 void HorizontalOrVerticalLayoutGroup_CalcAlongAxis(Group* self, int32_t axis, bool isVertical)
 {
-    const float combinedPadding = CombinedPadding(self, axis);
+    const float combinedPadding = axis == 0 ? static_cast<float>(RectOffset_get_horizontal(self->base.m_Padding))
+                                            : static_cast<float>(RectOffset_get_vertical(self->base.m_Padding));
     const bool controlSize = ControlSize(self, axis);
     const bool forceExpand = ForceExpand(self, axis);
     float totalMin = combinedPadding;
@@ -126,19 +155,19 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
     const bool controlSize = ControlSize(self, axis);
     const bool forceExpand = ForceExpand(self, axis);
     const float alignment = LayoutGroup_GetAlignmentOnAxis(group, axis);
-    const float combinedPadding = CombinedPadding(self, axis);
+    const AxisPadding padding = PaddingOn(self, axis);
     ManagedList<VuruzEngine_RectTransform*>* children = group->m_RectChildren;
     const int32_t count = List_get_Count(children);
     if (isVertical != (axis == 1))
     {
-        const float innerSize = size - combinedPadding;
+        const float innerSize = size - padding.combined;
         for (int32_t i = 0; i < count; ++i)
         {
             VuruzEngine_RectTransform* child = List_get_Item(children, i);
             const LayoutSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
             const float requiredSpace =
                 Mathf_Clamp(innerSize, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
-            PlaceChild(self, child, axis, LayoutGroup_StartOffsetInSize(group, axis, requiredSpace, size),
+            PlaceChild(self, child, axis, controlSize, StartOffset(padding, alignment, requiredSpace, size),
                        requiredSpace, alignment);
         }
         return;
@@ -146,10 +175,10 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
     const float totalMin = LayoutGroup_GetTotalMinSize(group, axis);
     const float totalPreferred = LayoutGroup_GetTotalPreferredSize(group, axis);
     const float totalFlexible = LayoutGroup_GetTotalFlexibleSize(group, axis);
-    float pos = static_cast<float>(axis == 0 ? RectOffset_get_left(group->m_Padding) : RectOffset_get_top(group->m_Padding));
+    float pos = padding.start;
     // With nothing to stretch, the whole row is placed as one block by the alignment.
     if (totalFlexible == 0.0f && totalPreferred < size)
-        pos = LayoutGroup_StartOffsetInSize(group, axis, totalPreferred - combinedPadding, size);
+        pos = StartOffset(padding, alignment, totalPreferred - padding.combined, size);
     float minMaxLerp = 0.0f;
     if (totalMin != totalPreferred)
         minMaxLerp = Mathf_Clamp01((size - totalMin) / (totalPreferred - totalMin));
@@ -162,7 +191,7 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
         const LayoutSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
         const float childSize =
             Mathf_Lerp(sizes.min, sizes.preferred, minMaxLerp) + sizes.flexible * itemFlexibleMultiplier;
-        PlaceChild(self, child, axis, pos, childSize, alignment);
+        PlaceChild(self, child, axis, controlSize, pos, childSize, alignment);
         pos += childSize + self->m_Spacing;
     }
 }
