@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "UI/Core/LayoutSizeRecords.h"
 #include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/ILogHandler.h"
@@ -19,8 +20,9 @@ struct ElementSlotMemo
     {
         ScriptingClass* klass;
         uint32_t generation;
-        // -1 until asked, then whether the class is a behaviour.
+        // -1 until asked, then whether the class is a behaviour, and whether its sizes are stored answers.
         int8_t behaviour;
+        int8_t stored;
         void* slots[kElementSlots];
     };
     Line lines[8];
@@ -36,7 +38,7 @@ ElementSlotMemo::Line* MemoLine(ScriptingObject* element)
     ScriptingClass* klass = scripting_object_get_class(element);
     ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
     if (line.klass != klass || line.generation != generation)
-        line = ElementSlotMemo::Line{klass, generation, -1, {}};
+        line = ElementSlotMemo::Line{klass, generation, -1, -1, {}};
     return &line;
 }
 
@@ -85,8 +87,21 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_
     }
     else
         behaviour = line->behaviour != 0;
+    bool stored = false;
+    if (line != nullptr)
+    {
+        if (line->stored < 0)
+        {
+            line->stored = 1;
+            for (uint32_t slot = kLayoutMinWidth; slot <= kLayoutPriority; ++slot)
+                if (!LayoutSizeRecords_IsStoredAnswer(ResolvedSlot(element, line, slot)))
+                    line->stored = 0;
+        }
+        stored = line->stored != 0;
+    }
     return LayoutElementAxisCalls{
         behaviour,
+        stored,
         reinterpret_cast<int32_t (*)(ScriptingObject*)>(ResolvedSlot(element, line, kLayoutPriority)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 1)),

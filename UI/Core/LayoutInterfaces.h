@@ -33,10 +33,12 @@ float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot);
 int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element);
 // An element's priority and its min, preferred and flexible sizes of an axis (0 horizontal, any
 // other vertical), resolved together: a layout group asks every child all four. behaviour tells
-// whether the element's class is a behaviour, whose calls count only while it is active and enabled.
+// whether the element's class is a behaviour, whose calls count only while it is active and enabled;
+// stored whether its priority and all six sizes are stored answers (LayoutSizeRecords).
 struct LayoutElementAxisCalls
 {
     bool behaviour;
+    bool stored;
     int32_t (*priority)(ScriptingObject* element);
     float (*min)(ScriptingObject* element);
     float (*preferred)(ScriptingObject* element);

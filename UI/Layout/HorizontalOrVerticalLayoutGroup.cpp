@@ -1,6 +1,7 @@
 #include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
 #include <algorithm>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "UI/Core/LayoutSizeRecords.h"
 #include "UI/Core/LayoutUtility.h"
 #include "VuruzEngine/CoreModule/LayoutGroupValueSetter.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
@@ -25,19 +26,37 @@ float SizeDeltaOn(VuruzEngine_RectTransform* child, int32_t axis)
     return OnAxis(RectTransform_get_sizeDelta(child), axis);
 }
 
-LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand)
+LayoutSizes Expanded(LayoutSizes sizes, bool forceExpand)
 {
-    LayoutSizes sizes;
-    if (controlSize)
-        sizes = LayoutUtility_GetSizes(child, axis);
-    else
-    {
-        sizes.min = sizes.preferred = SizeDeltaOn(child, axis);
-        sizes.flexible = 0.0f;
-    }
     if (forceExpand)
         sizes.flexible = std::max(sizes.flexible, 1.0f);
     return sizes;
+}
+
+// The size pass records what it learns of sizes the children control, for the placing pass.
+LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand,
+                          LayoutSizeRecord* record)
+{
+    if (!controlSize)
+    {
+        const float size = SizeDeltaOn(child, axis);
+        return Expanded(LayoutSizes{size, size, 0.0f}, forceExpand);
+    }
+    bool stored = false;
+    const LayoutSizes sizes = LayoutUtility_GetSizes(child, axis, &stored);
+    if (record != nullptr)
+        LayoutSizeRecords_Add(record, child, sizes, stored);
+    return Expanded(sizes, forceExpand);
+}
+
+// The placing pass takes a child's recorded sizes where they still hold and asks for the rest.
+LayoutSizes GetPlacedChildSizes(VuruzEngine_RectTransform* child, int32_t index, int32_t axis, bool controlSize,
+                                bool forceExpand, const LayoutSizeRecord* record)
+{
+    LayoutSizes sizes;
+    if (controlSize && record != nullptr && LayoutSizeRecords_Take(record, index, child, &sizes))
+        return Expanded(sizes, forceExpand);
+    return GetChildSizes(child, axis, controlSize, forceExpand, nullptr);
 }
 
 bool ControlSize(const Group* self, int32_t axis)
@@ -122,10 +141,11 @@ void HorizontalOrVerticalLayoutGroup_CalcAlongAxis(Group* self, int32_t axis, bo
     float totalFlexible = 0.0f;
     const bool across = isVertical != (axis == 1);
     ManagedList<VuruzEngine_RectTransform*>* children = self->base.m_RectChildren;
+    LayoutSizeRecord* record = controlSize ? LayoutSizeRecords_Begin(self, axis) : nullptr;
     const int32_t count = List_get_Count(children);
     for (int32_t i = 0; i < count; ++i)
     {
-        const LayoutSizes sizes = GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand);
+        const LayoutSizes sizes = GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand, record);
         if (across)
         {
             totalMin = std::max(sizes.min + combinedPadding, totalMin);
@@ -157,6 +177,7 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
     const float alignment = LayoutGroup_GetAlignmentOnAxis(group, axis);
     const AxisPadding padding = PaddingOn(self, axis);
     ManagedList<VuruzEngine_RectTransform*>* children = group->m_RectChildren;
+    const LayoutSizeRecord* record = controlSize ? LayoutSizeRecords_Find(self, axis) : nullptr;
     const int32_t count = List_get_Count(children);
     if (isVertical != (axis == 1))
     {
@@ -164,7 +185,7 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
         for (int32_t i = 0; i < count; ++i)
         {
             VuruzEngine_RectTransform* child = List_get_Item(children, i);
-            const LayoutSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
+            const LayoutSizes sizes = GetPlacedChildSizes(child, i, axis, controlSize, forceExpand, record);
             const float requiredSpace =
                 Mathf_Clamp(innerSize, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
             PlaceChild(self, child, axis, controlSize, StartOffset(padding, alignment, requiredSpace, size),
@@ -188,7 +209,7 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
     for (int32_t i = 0; i < count; ++i)
     {
         VuruzEngine_RectTransform* child = List_get_Item(children, i);
-        const LayoutSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
+        const LayoutSizes sizes = GetPlacedChildSizes(child, i, axis, controlSize, forceExpand, record);
         const float childSize =
             Mathf_Lerp(sizes.min, sizes.preferred, minMaxLerp) + sizes.flexible * itemFlexibleMultiplier;
         PlaceChild(self, child, axis, controlSize, pos, childSize, alignment);
