@@ -20,9 +20,11 @@ struct ElementSlotMemo
     {
         ScriptingClass* klass;
         uint32_t generation;
-        // -1 until asked, then whether the class is a behaviour, and whether its sizes are stored answers.
+        // -1 until asked, then whether the class is a behaviour, whether its sizes are plain and
+        // whether its calculations are.
         int8_t behaviour;
         int8_t stored;
+        int8_t inert;
         void* slots[kElementSlots];
     };
     Line lines[8];
@@ -38,7 +40,7 @@ ElementSlotMemo::Line* MemoLine(ScriptingObject* element)
     ScriptingClass* klass = scripting_object_get_class(element);
     ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
     if (line.klass != klass || line.generation != generation)
-        line = ElementSlotMemo::Line{klass, generation, -1, -1, {}};
+        line = ElementSlotMemo::Line{klass, generation, -1, -1, -1, {}};
     return &line;
 }
 
@@ -94,7 +96,7 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_
         {
             line->stored = 1;
             for (uint32_t slot = kLayoutMinWidth; slot <= kLayoutPriority; ++slot)
-                if (!LayoutSizeRecords_IsStoredAnswer(ResolvedSlot(element, line, slot)))
+                if (!LayoutSizeRecords_IsPlainMethod(ResolvedSlot(element, line, slot)))
                     line->stored = 0;
         }
         stored = line->stored != 0;
@@ -106,6 +108,20 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_
         reinterpret_cast<Size>(ResolvedSlot(element, line, first)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 1)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 2))};
+}
+
+bool ILayoutElement_CalculatesNothing(ScriptingObject* element)
+{
+    ElementSlotMemo::Line* line = MemoLine(element);
+    if (line == nullptr)
+        return false;
+    if (line->inert < 0)
+        line->inert =
+            LayoutSizeRecords_IsPlainMethod(ResolvedSlot(element, line, kLayoutCalculateInputHorizontal)) &&
+                    LayoutSizeRecords_IsPlainMethod(ResolvedSlot(element, line, kLayoutCalculateInputVertical))
+                ? 1
+                : 0;
+    return line->inert != 0;
 }
 
 int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element)

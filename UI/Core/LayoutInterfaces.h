@@ -34,7 +34,7 @@ int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element);
 // An element's priority and its min, preferred and flexible sizes of an axis (0 horizontal, any
 // other vertical), resolved together: a layout group asks every child all four. behaviour tells
 // whether the element's class is a behaviour, whose calls count only while it is active and enabled;
-// stored whether its priority and all six sizes are stored answers (LayoutSizeRecords).
+// stored whether its priority and all six sizes are plain methods (LayoutSizeRecords).
 struct LayoutElementAxisCalls
 {
     bool behaviour;
@@ -45,5 +45,7 @@ struct LayoutElementAxisCalls
     float (*flexible)(ScriptingObject* element);
 };
 LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_t axis);
+// Whether both of the element's calculations are plain methods, so that calling them does nothing.
+bool ILayoutElement_CalculatesNothing(ScriptingObject* element);
 void ILayoutController_SetLayoutHorizontal(ScriptingObject* controller);
 void ILayoutController_SetLayoutVertical(ScriptingObject* controller);

@@ -23,9 +23,9 @@ struct LayoutSizeRecord
 namespace
 {
 // Zero-initialised before any registration runs, whatever the order of start-up.
-constexpr int kMostStoredAnswers = 32;
-const void* s_StoredAnswers[kMostStoredAnswers];
-int s_StoredAnswerCount;
+constexpr int kMostPlainMethods = 32;
+const void* s_PlainMethods[kMostPlainMethods];
+int s_PlainMethodCount;
 
 uint64_t s_Changes;
 
@@ -128,17 +128,17 @@ private:
 Records& s_Records = *new Records();
 } // namespace
 
-void LayoutSizeRecords_AddStoredAnswer(const void* method)
+void LayoutSizeRecords_AddPlainMethod(const void* method)
 {
-    if (LayoutSizeRecords_IsStoredAnswer(method) || s_StoredAnswerCount == kMostStoredAnswers)
+    if (LayoutSizeRecords_IsPlainMethod(method) || s_PlainMethodCount == kMostPlainMethods)
         return;
-    s_StoredAnswers[s_StoredAnswerCount++] = method;
+    s_PlainMethods[s_PlainMethodCount++] = method;
 }
 
-bool LayoutSizeRecords_IsStoredAnswer(const void* method)
+bool LayoutSizeRecords_IsPlainMethod(const void* method)
 {
-    for (int i = 0; i < s_StoredAnswerCount; ++i)
-        if (s_StoredAnswers[i] == method)
+    for (int i = 0; i < s_PlainMethodCount; ++i)
+        if (s_PlainMethods[i] == method)
             return true;
     return false;
 }

@@ -7,11 +7,13 @@
 // element on it answers from stored fields alone and nothing that could change those answers has
 // happened since (a noted change, a change of any object's components, another rebuild).
 
-// Element methods that change nothing and answer a field of the element, which only changes through
-// calls that note it below. The element classes' libraries register theirs at start-up.
-void LayoutSizeRecords_AddStoredAnswer(const void* method);
-bool LayoutSizeRecords_IsStoredAnswer(const void* method);
-// A stored answer changed, or an element with stored answers was enabled or disabled.
+// Plain element methods change nothing and answer, if anything, a field of the element, which only
+// changes through calls that note it below. The element classes' libraries register theirs at
+// start-up. An element whose priority and six sizes are plain answers from stored fields alone; one
+// whose two calculations are plain has nothing to calculate.
+void LayoutSizeRecords_AddPlainMethod(const void* method);
+bool LayoutSizeRecords_IsPlainMethod(const void* method);
+// A plain answer changed, or an element with plain answers was enabled or disabled.
 void LayoutSizeRecords_NoteChange();
 
 struct LayoutSizeRecord;

@@ -56,12 +56,13 @@ void LayoutElement_ctor(Element* self)
 
 namespace
 {
-// The getters answer the fields, which change only through the setters and stored loads; a layout
-// rebuild may take their answers of its size passes again in its placing passes.
-const bool s_StoredAnswersRegistered = []
+// The getters answer the fields, which change only through the setters or a load, never within a
+// layout rebuild; the calculations do nothing.
+const bool s_PlainMethodsRegistered = []
 {
+    LayoutSizeRecords_AddPlainMethod(reinterpret_cast<const void*>(&Nothing));
 #define LAYOUT_ELEMENT_FIELD(member, managedType, CType, defaultValue, property) \
-    LayoutSizeRecords_AddStoredAnswer(reinterpret_cast<const void*>(&LayoutElement_get_##property));
+    LayoutSizeRecords_AddPlainMethod(reinterpret_cast<const void*>(&LayoutElement_get_##property));
 #include "UI/Layout/LayoutElementFields.inc"
 #undef LAYOUT_ELEMENT_FIELD
     return true;
