@@ -31,13 +31,12 @@ struct ElementSlotMemo
 };
 
 // The element's class's line while a gathering scope is open, else null.
-ElementSlotMemo::Line* MemoLine(ScriptingObject* element)
+ElementSlotMemo::Line* MemoLine(ScriptingObject* element, ScriptingClass* klass)
 {
     const uint32_t generation = UIComponentLookup_GatheringGeneration();
     if (generation == 0 || element == nullptr)
         return nullptr;
     static ElementSlotMemo s_Memo{};
-    ScriptingClass* klass = scripting_object_get_class(element);
     ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
     if (line.klass != klass || line.generation != generation)
         line = ElementSlotMemo::Line{klass, generation, -1, -1, -1, {}};
@@ -51,6 +50,11 @@ void* ResolvedSlot(ScriptingObject* element, ElementSlotMemo::Line* line, uint32
     if (line->slots[slot] == nullptr)
         line->slots[slot] = ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
     return line->slots[slot];
+}
+
+ElementSlotMemo::Line* MemoLine(ScriptingObject* element)
+{
+    return element != nullptr ? MemoLine(element, scripting_object_get_class(element)) : nullptr;
 }
 
 void* ElementSlot(ScriptingObject* element, uint32_t slot)
@@ -74,16 +78,15 @@ float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot)
     return reinterpret_cast<float (*)(ScriptingObject*)>(ElementSlot(element, slot))(element);
 }
 
-LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_t axis)
+LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, ScriptingClass* klass, int32_t axis)
 {
     const uint32_t first = axis == 0 ? kLayoutMinWidth : kLayoutMinHeight;
     typedef float (*Size)(ScriptingObject*);
-    ElementSlotMemo::Line* line = MemoLine(element);
+    ElementSlotMemo::Line* line = MemoLine(element, klass);
     bool behaviour = false;
     if (line == nullptr || line->behaviour < 0)
     {
-        behaviour = element != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(element),
-                                                                         VO2ROD_CLASS(VuruzEngine_Behaviour));
+        behaviour = element != nullptr && scripting_class_is_subclass_of(klass, VO2ROD_CLASS(VuruzEngine_Behaviour));
         if (line != nullptr)
             line->behaviour = behaviour ? 1 : 0;
     }
@@ -110,9 +113,9 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 2))};
 }
 
-bool ILayoutElement_CalculatesNothing(ScriptingObject* element)
+bool ILayoutElement_CalculatesNothing(ScriptingObject* element, ScriptingClass* klass)
 {
-    ElementSlotMemo::Line* line = MemoLine(element);
+    ElementSlotMemo::Line* line = MemoLine(element, klass);
     if (line == nullptr)
         return false;
     if (line->inert < 0)

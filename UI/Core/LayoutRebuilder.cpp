@@ -150,7 +150,8 @@ private:
 bool CalculatesNothing(const UIComponentGathering& elements)
 {
     for (int32_t i = 0; i < elements.count; ++i)
-        if (!ILayoutElement_CalculatesNothing(UIComponentLookup_GatheredItem(elements.first + i)))
+        if (!ILayoutElement_CalculatesNothing(UIComponentLookup_GatheredItem(elements.first + i),
+                                              UIComponentLookup_GatheredClass(elements.first + i)))
             return false;
     return true;
 }

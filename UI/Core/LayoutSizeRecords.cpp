@@ -153,9 +153,13 @@ LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis)
     return s_Records.Begin(group, axis);
 }
 
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, const LayoutSizes& sizes, bool stored)
+void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, LayoutSizes sizes, bool stored)
 {
-    record->entries.push_back(LayoutSizeRecord::Entry{child, sizes, stored});
+    // Filled member by member: a whole entry built on the stack and copied in stalls on the copy.
+    LayoutSizeRecord::Entry& entry = record->entries.emplace_back();
+    entry.child = child;
+    entry.sizes = sizes;
+    entry.stored = stored;
 }
 
 LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis)

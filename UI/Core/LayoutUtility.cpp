@@ -91,7 +91,8 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
     {
         ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
         // Resolving the calls has no effect of its own, so it may come before the activity test.
-        const LayoutElementAxisCalls calls = ILayoutElement_AxisCalls(element, axis);
+        const LayoutElementAxisCalls calls =
+            ILayoutElement_AxisCalls(element, UIComponentLookup_GatheredClass(elements.first + i), axis);
         allStored = allStored && calls.stored;
         if (calls.behaviour && !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
             continue;
