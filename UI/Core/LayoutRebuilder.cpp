@@ -58,27 +58,18 @@ void LayoutRebuilder_ctor(Rebuilder*)
 {
 }
 
-bool IsRectTransform(ScriptingObject* transform)
-{
-    if (transform == nullptr)
-        return false;
-    ScriptingClass* klass = scripting_object_get_class(transform);
-    return klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
-           scripting_class_is_subclass_of(klass, VO2ROD_CLASS(VuruzEngine_RectTransform));
-}
-
 VuruzEngine_RectTransform* ParentRect(VuruzEngine_RectTransform* rect)
 {
     ScriptingObject* parent = reinterpret_cast<ScriptingObject*>(
         Transform_get_parent(reinterpret_cast<VuruzEngine_Transform*>(rect)));
-    return IsRectTransform(parent) ? reinterpret_cast<VuruzEngine_RectTransform*>(parent) : nullptr;
+    return UIComponentLookup_IsRectTransform(parent) ? reinterpret_cast<VuruzEngine_RectTransform*>(parent) : nullptr;
 }
 
 VuruzEngine_RectTransform* ChildRect(VuruzEngine_RectTransform* rect, int32_t index)
 {
     ScriptingObject* child =
         reinterpret_cast<ScriptingObject*>(Transform_GetChild(reinterpret_cast<VuruzEngine_Transform*>(rect), index));
-    return IsRectTransform(child) ? reinterpret_cast<VuruzEngine_RectTransform*>(child) : nullptr;
+    return UIComponentLookup_IsRectTransform(child) ? reinterpret_cast<VuruzEngine_RectTransform*>(child) : nullptr;
 }
 
 VuruzEngine_Component* AsComponent(VuruzEngine_RectTransform* rect)
@@ -164,7 +155,8 @@ bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot
         return false;
     VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
     // A leaf whose elements calculate nothing has nothing to do, whichever of them are active.
-    const UIComponentGathering elements = UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    const UIComponentGathering elements =
+        UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
     if (elements.count > 0 && CalculatesNothing(elements) && Transform_get_childCount(transform) == 0)
         return false;
     const ActiveGathered components(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));

@@ -8,6 +8,7 @@
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/RectTransform.h"
 
 void UIComponentLookup_OnObject(VuruzEngine_GameObject* gameObject, ScriptingClass* klass,
                                 ManagedList<ScriptingObject*>* results)
@@ -361,4 +362,14 @@ void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* r
 bool UIComponentLookup_IsNull(const void* engineObject)
 {
     return EngineObject_op_Equality(static_cast<VuruzEngine_Object*>(const_cast<void*>(engineObject)), nullptr);
+}
+
+bool UIComponentLookup_IsRectTransform(ScriptingObject* transform)
+{
+    if (transform == nullptr)
+        return false;
+    // Almost every one is exactly a rect transform, which needs no walk up the class chain.
+    ScriptingClass* klass = scripting_object_get_class(transform);
+    return klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
+           scripting_class_is_subclass_of(klass, VO2ROD_CLASS(VuruzEngine_RectTransform));
 }

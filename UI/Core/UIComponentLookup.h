@@ -43,3 +43,5 @@ void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* r
 bool UIComponentLookup_IsActiveOrNotBehaviour(ScriptingObject* component);
 // The engine's equality with null: a destroyed object counts as null.
 bool UIComponentLookup_IsNull(const void* engineObject);
+// Whether a transform (or null) is a rect transform; layout walks ask it of every child.
+bool UIComponentLookup_IsRectTransform(ScriptingObject* transform);

@@ -33,15 +33,6 @@ VuruzEngine_Transform* AsTransform(VuruzEngine_RectTransform* rect)
     return reinterpret_cast<VuruzEngine_Transform*>(rect);
 }
 
-bool IsRect(ScriptingObject* transform)
-{
-    if (transform == nullptr)
-        return false;
-    ScriptingClass* klass = scripting_object_get_class(transform);
-    return klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
-           scripting_class_is_subclass_of(klass, VO2ROD_CLASS(VuruzEngine_RectTransform));
-}
-
 bool IgnoresLayout(ScriptingObject* ignorer, ScriptingClass* klass)
 {
     typedef bool (*Fn)(ScriptingObject*);
@@ -184,7 +175,7 @@ void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
     for (int32_t i = 0; i < count; ++i)
     {
         ScriptingObject* child = reinterpret_cast<ScriptingObject*>(Transform_GetChild(transform, i));
-        if (!IsRect(child))
+        if (!UIComponentLookup_IsRectTransform(child))
             continue;
         auto* rect = reinterpret_cast<VuruzEngine_RectTransform*>(child);
         if (TakesPart(rect))

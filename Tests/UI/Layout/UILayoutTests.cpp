@@ -205,7 +205,8 @@ TEST_F(UILayoutTest, AnElementChangedBetweenTheSizeAndPlacingPassesIsPlacedByIts
     {
         GameObject& row = NewUIObject("Row");
         RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
-        auto* group = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+        auto* group =
+            Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
         HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
         HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&group->base, false);
         GameObject& child = Child(row, 10.0f, 20.0f, 10.0f);
@@ -213,7 +214,8 @@ TEST_F(UILayoutTest, AnElementChangedBetweenTheSizeAndPlacingPassesIsPlacedByIts
         // A first rebuild without a change, so that the second also runs on the kept look-ups.
         LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
         ASSERT_EQ(Vector2f(20.0f, 10.0f), RectOf(child).GetSizeDelta()) << c.what;
-        changer->target = reinterpret_cast<VuruzEngine_UI_LayoutElement*>(child.QueryComponent<MonoBehaviour>()->GetInstance());
+        changer->target =
+            reinterpret_cast<VuruzEngine_UI_LayoutElement*>(child.QueryComponent<MonoBehaviour>()->GetInstance());
         changer->pass = c.pass;
         changer->change = c.change;
         changer->size = c.size;
