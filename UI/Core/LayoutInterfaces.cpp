@@ -2,7 +2,9 @@
 #include <cstdint>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "UI/Core/LayoutSizeRecords.h"
 #include "UI/Core/UIComponentLookup.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/ILogHandler.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
@@ -18,22 +20,26 @@ struct ElementSlotMemo
     {
         ScriptingClass* klass;
         uint32_t generation;
+        // -1 until asked, then whether the class is a behaviour, whether its sizes are plain and
+        // whether its calculations are.
+        int8_t behaviour;
+        int8_t stored;
+        int8_t inert;
         void* slots[kElementSlots];
     };
     Line lines[8];
 };
 
 // The element's class's line while a gathering scope is open, else null.
-ElementSlotMemo::Line* MemoLine(ScriptingObject* element)
+ElementSlotMemo::Line* MemoLine(ScriptingObject* element, ScriptingClass* klass)
 {
     const uint32_t generation = UIComponentLookup_GatheringGeneration();
     if (generation == 0 || element == nullptr)
         return nullptr;
     static ElementSlotMemo s_Memo{};
-    ScriptingClass* klass = scripting_object_get_class(element);
     ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
     if (line.klass != klass || line.generation != generation)
-        line = ElementSlotMemo::Line{klass, generation, {}};
+        line = ElementSlotMemo::Line{klass, generation, -1, -1, -1, {}};
     return &line;
 }
 
@@ -44,6 +50,11 @@ void* ResolvedSlot(ScriptingObject* element, ElementSlotMemo::Line* line, uint32
     if (line->slots[slot] == nullptr)
         line->slots[slot] = ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
     return line->slots[slot];
+}
+
+ElementSlotMemo::Line* MemoLine(ScriptingObject* element)
+{
+    return element != nullptr ? MemoLine(element, scripting_object_get_class(element)) : nullptr;
 }
 
 void* ElementSlot(ScriptingObject* element, uint32_t slot)
@@ -67,16 +78,53 @@ float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot)
     return reinterpret_cast<float (*)(ScriptingObject*)>(ElementSlot(element, slot))(element);
 }
 
-LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_t axis)
+LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, ScriptingClass* klass, int32_t axis)
 {
     const uint32_t first = axis == 0 ? kLayoutMinWidth : kLayoutMinHeight;
     typedef float (*Size)(ScriptingObject*);
-    ElementSlotMemo::Line* line = MemoLine(element);
+    ElementSlotMemo::Line* line = MemoLine(element, klass);
+    bool behaviour = false;
+    if (line == nullptr || line->behaviour < 0)
+    {
+        behaviour = element != nullptr && scripting_class_is_subclass_of(klass, VO2ROD_CLASS(VuruzEngine_Behaviour));
+        if (line != nullptr)
+            line->behaviour = behaviour ? 1 : 0;
+    }
+    else
+        behaviour = line->behaviour != 0;
+    bool stored = false;
+    if (line != nullptr)
+    {
+        if (line->stored < 0)
+        {
+            line->stored = 1;
+            for (uint32_t slot = kLayoutMinWidth; slot <= kLayoutPriority; ++slot)
+                if (!LayoutSizeRecords_IsPlainMethod(ResolvedSlot(element, line, slot)))
+                    line->stored = 0;
+        }
+        stored = line->stored != 0;
+    }
     return LayoutElementAxisCalls{
+        behaviour,
+        stored,
         reinterpret_cast<int32_t (*)(ScriptingObject*)>(ResolvedSlot(element, line, kLayoutPriority)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 1)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 2))};
+}
+
+bool ILayoutElement_CalculatesNothing(ScriptingObject* element, ScriptingClass* klass)
+{
+    ElementSlotMemo::Line* line = MemoLine(element, klass);
+    if (line == nullptr)
+        return false;
+    if (line->inert < 0)
+        line->inert =
+            LayoutSizeRecords_IsPlainMethod(ResolvedSlot(element, line, kLayoutCalculateInputHorizontal)) &&
+                    LayoutSizeRecords_IsPlainMethod(ResolvedSlot(element, line, kLayoutCalculateInputVertical))
+                ? 1
+                : 0;
+    return line->inert != 0;
 }
 
 int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element)

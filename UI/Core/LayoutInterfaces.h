@@ -31,15 +31,22 @@ void ILayoutElement_Calculate(ScriptingObject* element, LayoutElementSlot slot);
 // One of the six size slots.
 float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot);
 int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element);
-// An element's priority and its min, preferred and flexible sizes of an axis (0 horizontal, any
-// other vertical), resolved together: a layout group asks every child all four.
+// An element's (of class klass) priority and its min, preferred and flexible sizes of an axis (0
+// horizontal, any other vertical), resolved together: a layout group asks every child all four. behaviour tells
+// whether the element's class is a behaviour, whose calls count only while it is active and enabled;
+// stored whether its priority and all six sizes are plain methods (LayoutSizeRecords).
 struct LayoutElementAxisCalls
 {
+    bool behaviour;
+    bool stored;
     int32_t (*priority)(ScriptingObject* element);
     float (*min)(ScriptingObject* element);
     float (*preferred)(ScriptingObject* element);
     float (*flexible)(ScriptingObject* element);
 };
-LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, int32_t axis);
+LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, ScriptingClass* klass, int32_t axis);
+// Whether both of the element's calculations (klass is its class) are plain methods, so that
+// calling them does nothing.
+bool ILayoutElement_CalculatesNothing(ScriptingObject* element, ScriptingClass* klass);
 void ILayoutController_SetLayoutHorizontal(ScriptingObject* controller);
 void ILayoutController_SetLayoutVertical(ScriptingObject* controller);

@@ -58,24 +58,18 @@ void LayoutRebuilder_ctor(Rebuilder*)
 {
 }
 
-bool IsRectTransform(ScriptingObject* transform)
-{
-    return transform != nullptr &&
-           scripting_class_is_subclass_of(scripting_object_get_class(transform), VO2ROD_CLASS(VuruzEngine_RectTransform));
-}
-
 VuruzEngine_RectTransform* ParentRect(VuruzEngine_RectTransform* rect)
 {
     ScriptingObject* parent = reinterpret_cast<ScriptingObject*>(
         Transform_get_parent(reinterpret_cast<VuruzEngine_Transform*>(rect)));
-    return IsRectTransform(parent) ? reinterpret_cast<VuruzEngine_RectTransform*>(parent) : nullptr;
+    return UIComponentLookup_IsRectTransform(parent) ? reinterpret_cast<VuruzEngine_RectTransform*>(parent) : nullptr;
 }
 
 VuruzEngine_RectTransform* ChildRect(VuruzEngine_RectTransform* rect, int32_t index)
 {
     ScriptingObject* child =
         reinterpret_cast<ScriptingObject*>(Transform_GetChild(reinterpret_cast<VuruzEngine_Transform*>(rect), index));
-    return IsRectTransform(child) ? reinterpret_cast<VuruzEngine_RectTransform*>(child) : nullptr;
+    return UIComponentLookup_IsRectTransform(child) ? reinterpret_cast<VuruzEngine_RectTransform*>(child) : nullptr;
 }
 
 VuruzEngine_Component* AsComponent(VuruzEngine_RectTransform* rect)
@@ -143,20 +137,40 @@ private:
     std::vector<int32_t> m_Spill;
 };
 
-void PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
+// Whether every gathered element's calculation does nothing.
+bool CalculatesNothing(const UIComponentGathering& elements)
+{
+    for (int32_t i = 0; i < elements.count; ++i)
+        if (!ILayoutElement_CalculatesNothing(UIComponentLookup_GatheredItem(elements.first + i),
+                                              UIComponentLookup_GatheredClass(elements.first + i)))
+            return false;
+    return true;
+}
+
+// Both passes answer whether they may have run code; a walk over children reads their count again
+// only then, since only code can change the child list.
+bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
 {
     if (UIComponentLookup_IsNull(rect))
-        return;
+        return false;
+    VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
+    // A leaf whose elements calculate nothing has nothing to do, whichever of them are active.
+    const UIComponentGathering elements =
+        UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    if (elements.count > 0 && CalculatesNothing(elements) && Transform_get_childCount(transform) == 0)
+        return false;
     const ActiveGathered components(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
     // A child that neither sizes itself nor lays out others has nothing below it worth asking.
     if (components.Count() == 0 &&
         UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutGroup)).count == 0)
-        return;
-    VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
-    for (int32_t i = 0; i < Transform_get_childCount(transform); ++i)
-        PerformLayoutCalculation(ChildRect(rect, i), calculate);
+        return false;
+    int32_t count = Transform_get_childCount(transform);
+    for (int32_t i = 0; i < count; ++i)
+        if (PerformLayoutCalculation(ChildRect(rect, i), calculate))
+            count = Transform_get_childCount(transform);
     for (int32_t i = 0; i < components.Count(); ++i)
         ILayoutElement_Calculate(components[i], calculate);
+    return true;
 }
 
 bool IsSelfController(ScriptingObject* controller)
@@ -165,13 +179,13 @@ bool IsSelfController(ScriptingObject* controller)
                                           VO2ROD_CLASS(VuruzEngine_UI_ILayoutSelfController));
 }
 
-void PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(ScriptingObject*))
+bool PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(ScriptingObject*))
 {
     if (UIComponentLookup_IsNull(rect))
-        return;
+        return false;
     const ActiveGathered controllers(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutController));
     if (controllers.Count() == 0)
-        return;
+        return false;
     // A rect sizes itself before it places its children.
     for (int32_t i = 0; i < controllers.Count(); ++i)
         if (IsSelfController(controllers[i]))
@@ -180,8 +194,11 @@ void PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(Scripting
         if (!IsSelfController(controllers[i]))
             set(controllers[i]);
     VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
-    for (int32_t i = 0; i < Transform_get_childCount(transform); ++i)
-        PerformLayoutControl(ChildRect(rect, i), set);
+    int32_t count = Transform_get_childCount(transform);
+    for (int32_t i = 0; i < count; ++i)
+        if (PerformLayoutControl(ChildRect(rect, i), set))
+            count = Transform_get_childCount(transform);
+    return true;
 }
 
 void MarkLayoutRootForRebuild(VuruzEngine_RectTransform* root)

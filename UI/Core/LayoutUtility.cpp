@@ -3,6 +3,7 @@
 #include <limits>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "UI/Core/UIComponentLookup.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
 namespace
@@ -69,6 +70,13 @@ float LayoutUtility_GetLayoutProperty(VuruzEngine_RectTransform* rect, LayoutEle
 
 LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis)
 {
+    bool stored = false;
+    return LayoutUtility_GetSizes(rect, axis, &stored);
+}
+
+LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored)
+{
+    *stored = false;
     if (UIComponentLookup_IsNull(rect))
         return LayoutSizes{0.0f, 0.0f, 0.0f};
     const int32_t lowest = std::numeric_limits<int32_t>::min();
@@ -78,17 +86,22 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
     const UIComponentGatheringScope scope;
     const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
                                                                    VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    bool allStored = true;
     for (int32_t i = 0; i < elements.count; ++i)
     {
         ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
-        if (!UIComponentLookup_IsActiveOrNotBehaviour(element))
+        // Resolving the calls has no effect of its own, so it may come before the activity test.
+        const LayoutElementAxisCalls calls =
+            ILayoutElement_AxisCalls(element, UIComponentLookup_GatheredClass(elements.first + i), axis);
+        allStored = allStored && calls.stored;
+        if (calls.behaviour && !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
             continue;
-        const LayoutElementAxisCalls calls = ILayoutElement_AxisCalls(element, axis);
         const int32_t priority = calls.priority(element);
         min.Offer(element, priority, calls.min);
         preferred.Offer(element, priority, calls.preferred);
         flexible.Offer(element, priority, calls.flexible);
     }
+    *stored = allStored;
     return LayoutSizes{min.value, std::max(min.value, preferred.value), flexible.value};
 }
 

@@ -24,6 +24,9 @@ struct LayoutSizes
     float flexible;
 };
 LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis);
+// The same, telling whether every layout element on the rect, active or not, answers from stored
+// fields alone (LayoutSizeRecords), so that the answer holds until such a change is noted.
+LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored);
 float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect);
 // Never below the minimum.
 float LayoutUtility_GetPreferredWidth(VuruzEngine_RectTransform* rect);

@@ -8,6 +8,7 @@
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/RectTransform.h"
 
 void UIComponentLookup_OnObject(VuruzEngine_GameObject* gameObject, ScriptingClass* klass,
                                 ManagedList<ScriptingObject*>* results)
@@ -93,14 +94,14 @@ public:
         {
             // The object's components are looked up once, whichever interfaces are asked of it.
             const UIComponentGathering components = Gather(component, all);
-            List_Add(m_Store, reinterpret_cast<ScriptingObject*>(component));
+            Store(reinterpret_cast<ScriptingObject*>(component));
             first = List_get_Count(m_Store);
             for (int32_t i = 0; i < components.count; ++i)
             {
                 // A behaviour without its managed instance has no class to implement anything.
                 ScriptingObject* item = List_get_Item(m_Store, components.first + i);
-                if (item != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(item), klass))
-                    List_Add(m_Store, item);
+                if (item != nullptr && scripting_class_is_subclass_of(m_StoreClasses[components.first + i], klass))
+                    Store(item);
             }
             count = List_get_Count(m_Store) - first;
             if (2 * (m_Entries.size() + 1) > m_Table.size())
@@ -109,11 +110,11 @@ public:
         else
         {
             LookUpOnSameObject(component, klass, m_Scratch);
-            List_Add(m_Store, reinterpret_cast<ScriptingObject*>(component));
+            Store(reinterpret_cast<ScriptingObject*>(component));
             first = List_get_Count(m_Store);
             count = List_get_Count(m_Scratch);
             for (int32_t i = 0; i < count; ++i)
-                List_Add(m_Store, List_get_Item(m_Scratch, i));
+                Store(List_get_Item(m_Scratch, i));
             List_Clear(m_Scratch);
         }
         const int32_t made = static_cast<int32_t>(m_Entries.size());
@@ -129,6 +130,7 @@ public:
     }
 
     ScriptingObject* Item(int32_t index) { return List_get_Item(m_Store, index); }
+    ScriptingClass* ItemClass(int32_t index) const { return m_StoreClasses[static_cast<size_t>(index)]; }
     bool Open() const { return m_Depth > 0; }
     uint32_t Generation() const { return m_Depth > 0 ? m_Generation : 0; }
 
@@ -164,6 +166,7 @@ private:
     {
         if (m_Store != nullptr)
             List_Clear(m_Store);
+        m_StoreClasses.clear();
         m_Entries.clear();
         m_Last = -1;
         for (ClassTrack& track : m_Classes)
@@ -177,6 +180,14 @@ private:
         m_ValidFrom = 0;
         m_Stale = false;
         m_Changes = GetComponentListChangeCount();
+    }
+
+    // The store keeps each item's class beside it: walks over gathered items ask it of objects that
+    // are then not touched otherwise.
+    void Store(ScriptingObject* item)
+    {
+        List_Add(m_Store, item);
+        m_StoreClasses.push_back(item != nullptr ? scripting_object_get_class(item) : nullptr);
     }
 
     static bool Matches(const Entry& entry, const void* component, const ScriptingClass* klass)
@@ -253,6 +264,7 @@ private:
     int32_t m_Last = -1;
     ClassTrack m_Classes[8];
     ManagedList<ScriptingObject*>* m_Store = nullptr;
+    std::vector<ScriptingClass*> m_StoreClasses;
     ManagedList<ScriptingObject*>* m_Scratch = nullptr;
     // The change count the kept gatherings were made under; the gatherings below m_ValidFrom are
     // not answered from, and m_Stale makes the next scope start afresh.
@@ -317,6 +329,11 @@ ScriptingObject* UIComponentLookup_GatheredItem(int32_t index)
     return TheGatherings().Item(index);
 }
 
+ScriptingClass* UIComponentLookup_GatheredClass(int32_t index)
+{
+    return TheGatherings().ItemClass(index);
+}
+
 uint32_t UIComponentLookup_GatheringGeneration()
 {
     return TheGatherings().Generation();
@@ -345,4 +362,14 @@ void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* r
 bool UIComponentLookup_IsNull(const void* engineObject)
 {
     return EngineObject_op_Equality(static_cast<VuruzEngine_Object*>(const_cast<void*>(engineObject)), nullptr);
+}
+
+bool UIComponentLookup_IsRectTransform(ScriptingObject* transform)
+{
+    if (transform == nullptr)
+        return false;
+    // Almost every one is exactly a rect transform, which needs no walk up the class chain.
+    ScriptingClass* klass = scripting_object_get_class(transform);
+    return klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
+           scripting_class_is_subclass_of(klass, VO2ROD_CLASS(VuruzEngine_RectTransform));
 }

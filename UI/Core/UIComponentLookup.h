@@ -33,6 +33,8 @@ struct UIComponentGathering
 };
 UIComponentGathering UIComponentLookup_Gather(VuruzEngine_Component* component, ScriptingClass* klass);
 ScriptingObject* UIComponentLookup_GatheredItem(int32_t index);
+// The gathered item's class (null for a null item), kept with it.
+ScriptingClass* UIComponentLookup_GatheredClass(int32_t index);
 // Names the outermost open scope, never the same for two (short of wrapping); 0 while none is open.
 uint32_t UIComponentLookup_GatheringGeneration();
 // Drops the behaviours that are not active and enabled; other components stay.
@@ -41,3 +43,5 @@ void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* r
 bool UIComponentLookup_IsActiveOrNotBehaviour(ScriptingObject* component);
 // The engine's equality with null: a destroyed object counts as null.
 bool UIComponentLookup_IsNull(const void* engineObject);
+// Whether a transform (or null) is a rect transform; layout walks ask it of every child.
+bool UIComponentLookup_IsRectTransform(ScriptingObject* transform);

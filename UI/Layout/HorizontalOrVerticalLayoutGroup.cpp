@@ -1,6 +1,7 @@
 #include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
 #include <algorithm>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "UI/Core/LayoutSizeRecords.h"
 #include "UI/Core/LayoutUtility.h"
 #include "VuruzEngine/CoreModule/LayoutGroupValueSetter.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
@@ -10,20 +11,52 @@ namespace
 {
 typedef VuruzEngine_UI_HorizontalOrVerticalLayoutGroup Group;
 
-LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand)
+// Axis 0 or 1 without the indexer's call; any other axis still raises through it.
+float OnAxis(VuruzEngine_Vector2 vector, int32_t axis)
 {
-    LayoutSizes sizes;
-    if (controlSize)
-        sizes = LayoutUtility_GetSizes(child, axis);
-    else
-    {
-        VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(child);
-        sizes.min = sizes.preferred = Vector2_get_Item(&sizeDelta, axis);
-        sizes.flexible = 0.0f;
-    }
+    if (axis == 0)
+        return vector.x;
+    if (axis == 1)
+        return vector.y;
+    return Vector2_get_Item(&vector, axis);
+}
+
+float SizeDeltaOn(VuruzEngine_RectTransform* child, int32_t axis)
+{
+    return OnAxis(RectTransform_get_sizeDelta(child), axis);
+}
+
+LayoutSizes Expanded(LayoutSizes sizes, bool forceExpand)
+{
     if (forceExpand)
         sizes.flexible = std::max(sizes.flexible, 1.0f);
     return sizes;
+}
+
+// The size pass records what it learns of sizes the children control, for the placing pass.
+LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand,
+                          LayoutSizeRecord* record)
+{
+    if (!controlSize)
+    {
+        const float size = SizeDeltaOn(child, axis);
+        return Expanded(LayoutSizes{size, size, 0.0f}, forceExpand);
+    }
+    bool stored = false;
+    const LayoutSizes sizes = LayoutUtility_GetSizes(child, axis, &stored);
+    if (record != nullptr)
+        LayoutSizeRecords_Add(record, child, sizes, stored);
+    return Expanded(sizes, forceExpand);
+}
+
+// The placing pass takes a child's recorded sizes where they still hold and asks for the rest.
+LayoutSizes GetPlacedChildSizes(VuruzEngine_RectTransform* child, int32_t index, int32_t axis, bool controlSize,
+                                bool forceExpand, const LayoutSizeRecord* record)
+{
+    LayoutSizes sizes;
+    if (controlSize && record != nullptr && LayoutSizeRecords_Take(record, index, child, &sizes))
+        return Expanded(sizes, forceExpand);
+    return GetChildSizes(child, axis, controlSize, forceExpand, nullptr);
 }
 
 bool ControlSize(const Group* self, int32_t axis)
@@ -36,21 +69,35 @@ bool ForceExpand(const Group* self, int32_t axis)
     return axis == 0 ? self->m_ChildForceExpandWidth : self->m_ChildForceExpandHeight;
 }
 
-float CombinedPadding(Group* self, int32_t axis)
+// The padding of an axis, read once per pass: a pass reads it for every child, and only a setter
+// on the group, which marks it for another rebuild, changes it.
+struct AxisPadding
+{
+    float combined;
+    float start;
+};
+
+AxisPadding PaddingOn(Group* self, int32_t axis)
 {
     VuruzEngine_RectOffset* padding = self->base.m_Padding;
-    return static_cast<float>(axis == 0 ? RectOffset_get_horizontal(padding) : RectOffset_get_vertical(padding));
+    if (axis == 0)
+        return AxisPadding{static_cast<float>(RectOffset_get_horizontal(padding)),
+                           static_cast<float>(RectOffset_get_left(padding))};
+    return AxisPadding{static_cast<float>(RectOffset_get_vertical(padding)),
+                       static_cast<float>(RectOffset_get_top(padding))};
 }
 
-float SizeDeltaOn(VuruzEngine_RectTransform* child, int32_t axis)
+// LayoutGroup_StartOffsetInSize with the padding already read.
+float StartOffset(const AxisPadding& padding, float alignment, float requiredSpaceWithoutPadding, float size)
 {
-    VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(child);
-    return Vector2_get_Item(&sizeDelta, axis);
+    const float surplus = size - (requiredSpaceWithoutPadding + padding.combined);
+    return padding.start + surplus * alignment;
 }
 
-void PlaceChild(Group* self, VuruzEngine_RectTransform* child, int32_t axis, float pos, float size, float alignment)
+void PlaceChild(Group* self, VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, float pos, float size,
+                float alignment)
 {
-    if (ControlSize(self, axis))
+    if (controlSize)
         LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos, size);
     else
         LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos + (size - SizeDeltaOn(child, axis)) * alignment);
@@ -85,7 +132,8 @@ void HorizontalOrVerticalLayoutGroup_ctor(Group* self)
 
 void HorizontalOrVerticalLayoutGroup_CalcAlongAxis(Group* self, int32_t axis, bool isVertical)
 {
-    const float combinedPadding = CombinedPadding(self, axis);
+    const float combinedPadding = axis == 0 ? static_cast<float>(RectOffset_get_horizontal(self->base.m_Padding))
+                                            : static_cast<float>(RectOffset_get_vertical(self->base.m_Padding));
     const bool controlSize = ControlSize(self, axis);
     const bool forceExpand = ForceExpand(self, axis);
     float totalMin = combinedPadding;
@@ -93,10 +141,11 @@ void HorizontalOrVerticalLayoutGroup_CalcAlongAxis(Group* self, int32_t axis, bo
     float totalFlexible = 0.0f;
     const bool across = isVertical != (axis == 1);
     ManagedList<VuruzEngine_RectTransform*>* children = self->base.m_RectChildren;
+    LayoutSizeRecord* record = controlSize ? LayoutSizeRecords_Begin(self, axis) : nullptr;
     const int32_t count = List_get_Count(children);
     for (int32_t i = 0; i < count; ++i)
     {
-        const LayoutSizes sizes = GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand);
+        const LayoutSizes sizes = GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand, record);
         if (across)
         {
             totalMin = std::max(sizes.min + combinedPadding, totalMin);
@@ -126,19 +175,20 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
     const bool controlSize = ControlSize(self, axis);
     const bool forceExpand = ForceExpand(self, axis);
     const float alignment = LayoutGroup_GetAlignmentOnAxis(group, axis);
-    const float combinedPadding = CombinedPadding(self, axis);
+    const AxisPadding padding = PaddingOn(self, axis);
     ManagedList<VuruzEngine_RectTransform*>* children = group->m_RectChildren;
+    const LayoutSizeRecord* record = controlSize ? LayoutSizeRecords_Find(self, axis) : nullptr;
     const int32_t count = List_get_Count(children);
     if (isVertical != (axis == 1))
     {
-        const float innerSize = size - combinedPadding;
+        const float innerSize = size - padding.combined;
         for (int32_t i = 0; i < count; ++i)
         {
             VuruzEngine_RectTransform* child = List_get_Item(children, i);
-            const LayoutSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
+            const LayoutSizes sizes = GetPlacedChildSizes(child, i, axis, controlSize, forceExpand, record);
             const float requiredSpace =
                 Mathf_Clamp(innerSize, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
-            PlaceChild(self, child, axis, LayoutGroup_StartOffsetInSize(group, axis, requiredSpace, size),
+            PlaceChild(self, child, axis, controlSize, StartOffset(padding, alignment, requiredSpace, size),
                        requiredSpace, alignment);
         }
         return;
@@ -146,10 +196,10 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
     const float totalMin = LayoutGroup_GetTotalMinSize(group, axis);
     const float totalPreferred = LayoutGroup_GetTotalPreferredSize(group, axis);
     const float totalFlexible = LayoutGroup_GetTotalFlexibleSize(group, axis);
-    float pos = static_cast<float>(axis == 0 ? RectOffset_get_left(group->m_Padding) : RectOffset_get_top(group->m_Padding));
+    float pos = padding.start;
     // With nothing to stretch, the whole row is placed as one block by the alignment.
     if (totalFlexible == 0.0f && totalPreferred < size)
-        pos = LayoutGroup_StartOffsetInSize(group, axis, totalPreferred - combinedPadding, size);
+        pos = StartOffset(padding, alignment, totalPreferred - padding.combined, size);
     float minMaxLerp = 0.0f;
     if (totalMin != totalPreferred)
         minMaxLerp = Mathf_Clamp01((size - totalMin) / (totalPreferred - totalMin));
@@ -159,10 +209,10 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
     for (int32_t i = 0; i < count; ++i)
     {
         VuruzEngine_RectTransform* child = List_get_Item(children, i);
-        const LayoutSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
+        const LayoutSizes sizes = GetPlacedChildSizes(child, i, axis, controlSize, forceExpand, record);
         const float childSize =
             Mathf_Lerp(sizes.min, sizes.preferred, minMaxLerp) + sizes.flexible * itemFlexibleMultiplier;
-        PlaceChild(self, child, axis, pos, childSize, alignment);
+        PlaceChild(self, child, axis, controlSize, pos, childSize, alignment);
         pos += childSize + self->m_Spacing;
     }
 }

@@ -2,6 +2,7 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "UI/Core/LayoutRebuilder.h"
+#include "UI/Core/LayoutSizeRecords.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/PropertySetHelper.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
@@ -17,12 +18,14 @@ void Nothing(Element*)
 
 void LayoutElement_OnEnable(Element* self)
 {
+    LayoutSizeRecords_NoteChange();
     UIBehaviour_Hook(&self->base);
     LayoutElement_SetDirty(self);
 }
 
 void LayoutElement_OnDisable(Element* self)
 {
+    LayoutSizeRecords_NoteChange();
     LayoutElement_SetDirty(self);
     UIBehaviour_Hook(&self->base);
 }
@@ -43,11 +46,28 @@ void LayoutElement_ctor(Element* self)
     }                                                                             \
     void LayoutElement_set_##property(Element* self, CType value)                 \
     {                                                                             \
-        if (PropertySetHelper_SetStruct(self->member, value))                     \
-            LayoutElement_SetDirty(self);                                         \
+        if (!PropertySetHelper_SetStruct(self->member, value))                    \
+            return;                                                               \
+        LayoutSizeRecords_NoteChange();                                           \
+        LayoutElement_SetDirty(self);                                             \
     }
 #include "UI/Layout/LayoutElementFields.inc"
 #undef LAYOUT_ELEMENT_FIELD
+
+namespace
+{
+// The getters answer the fields, which change only through the setters or a load, never within a
+// layout rebuild; the calculations do nothing.
+const bool s_PlainMethodsRegistered = []
+{
+    LayoutSizeRecords_AddPlainMethod(reinterpret_cast<const void*>(&Nothing));
+#define LAYOUT_ELEMENT_FIELD(member, managedType, CType, defaultValue, property) \
+    LayoutSizeRecords_AddPlainMethod(reinterpret_cast<const void*>(&LayoutElement_get_##property));
+#include "UI/Layout/LayoutElementFields.inc"
+#undef LAYOUT_ELEMENT_FIELD
+    return true;
+}();
+} // namespace
 
 void LayoutElement_SetDirty(Element* self)
 {

@@ -33,16 +33,23 @@ VuruzEngine_Transform* AsTransform(VuruzEngine_RectTransform* rect)
     return reinterpret_cast<VuruzEngine_Transform*>(rect);
 }
 
-bool IsRect(ScriptingObject* transform)
-{
-    return transform != nullptr &&
-           scripting_class_is_subclass_of(scripting_object_get_class(transform), VO2ROD_CLASS(VuruzEngine_RectTransform));
-}
-
-bool IgnoresLayout(ScriptingObject* ignorer)
+bool IgnoresLayout(ScriptingObject* ignorer, ScriptingClass* klass)
 {
     typedef bool (*Fn)(ScriptingObject*);
-    return reinterpret_cast<Fn>(ResolveInterfaceMethod(ignorer, VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer), 0))(ignorer);
+    // A group asks the same class of every child; a resolution holds within a gathering scope only,
+    // since classes go when images unload.
+    static ScriptingClass* s_Class = nullptr;
+    static uint32_t s_Generation = 0;
+    static Fn s_IgnoreLayout = nullptr;
+    const uint32_t generation = UIComponentLookup_GatheringGeneration();
+    if (generation == 0 || klass != s_Class || generation != s_Generation)
+    {
+        s_IgnoreLayout =
+            reinterpret_cast<Fn>(ResolveInterfaceMethod(ignorer, VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer), 0));
+        s_Class = klass;
+        s_Generation = generation;
+    }
+    return s_IgnoreLayout(ignorer);
 }
 
 // Active in the hierarchy and not left out by every one of its ignorers.
@@ -55,7 +62,8 @@ bool TakesPart(VuruzEngine_RectTransform* child)
     if (ignorers.count == 0)
         return true;
     for (int32_t i = 0; i < ignorers.count; ++i)
-        if (!IgnoresLayout(UIComponentLookup_GatheredItem(ignorers.first + i)))
+        if (!IgnoresLayout(UIComponentLookup_GatheredItem(ignorers.first + i),
+                           UIComponentLookup_GatheredClass(ignorers.first + i)))
             return true;
     return false;
 }
@@ -167,7 +175,7 @@ void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
     for (int32_t i = 0; i < count; ++i)
     {
         ScriptingObject* child = reinterpret_cast<ScriptingObject*>(Transform_GetChild(transform, i));
-        if (!IsRect(child))
+        if (!UIComponentLookup_IsRectTransform(child))
             continue;
         auto* rect = reinterpret_cast<VuruzEngine_RectTransform*>(child);
         if (TakesPart(rect))

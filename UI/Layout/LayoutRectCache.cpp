@@ -9,8 +9,7 @@ VuruzEngine_RectTransform* LayoutRectOf(const void* component, VuruzEngine_RectT
         return cache;
     ScriptingObject* transform =
         Component_get_transform(static_cast<VuruzEngine_Component*>(const_cast<void*>(component)));
-    const bool isRect = transform != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(transform),
-                                                                               VO2ROD_CLASS(VuruzEngine_RectTransform));
-    cache = isRect ? reinterpret_cast<VuruzEngine_RectTransform*>(transform) : nullptr;
+    cache = UIComponentLookup_IsRectTransform(transform) ? reinterpret_cast<VuruzEngine_RectTransform*>(transform)
+                                                         : nullptr;
     return cache;
 }

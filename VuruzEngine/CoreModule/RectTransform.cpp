@@ -51,9 +51,15 @@ void UpdateDrivenPropertiesEvent(VuruzEngine_RectTransform_ReapplyDrivenProperti
     }
 }
 
+// The edge placements compute their axis themselves, so it is 0 or 1 and needs no index check.
+float& OnAxis(VuruzEngine_Vector2& vector, int32_t axis)
+{
+    return axis == 0 ? vector.x : vector.y;
+}
+
 bool SameBitsOnAxis(VuruzEngine_Vector2 vector, int32_t axis, float value)
 {
-    const float current = Vector2_get_Item(&vector, axis);
+    const float current = OnAxis(vector, axis);
     return std::memcmp(&current, &value, sizeof value) == 0;
 }
 
@@ -257,30 +263,30 @@ void RectTransform_PlaceAtParentEdge(VuruzEngine_RectTransform* self, int32_t ed
     VuruzEngine_Vector2 anchorMin = RectTransform_get_anchorMin(self);
     if (!SameBitsOnAxis(anchorMin, axis, anchor))
     {
-        Vector2_set_Item(&anchorMin, axis, anchor);
+        OnAxis(anchorMin, axis) = anchor;
         RectTransform_set_anchorMin(self, anchorMin);
     }
     VuruzEngine_Vector2 anchorMax = RectTransform_get_anchorMax(self);
     if (!SameBitsOnAxis(anchorMax, axis, anchor))
     {
-        Vector2_set_Item(&anchorMax, axis, anchor);
+        OnAxis(anchorMax, axis) = anchor;
         RectTransform_set_anchorMax(self, anchorMax);
     }
 
     VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(self);
     if (!SameBitsOnAxis(sizeDelta, axis, size))
     {
-        Vector2_set_Item(&sizeDelta, axis, size);
+        OnAxis(sizeDelta, axis) = size;
         RectTransform_set_sizeDelta(self, sizeDelta);
     }
 
     VuruzEngine_Vector2 anchored = RectTransform_get_anchoredPosition(self);
     VuruzEngine_Vector2 pivot = RectTransform_get_pivot(self);
-    const float pivotOnAxis = Vector2_get_Item(&pivot, axis);
+    const float pivotOnAxis = OnAxis(pivot, axis);
     const float position = far ? -inset - (1.0f - pivotOnAxis) * size : inset + pivotOnAxis * size;
     if (!SameBitsOnAxis(anchored, axis, position))
     {
-        Vector2_set_Item(&anchored, axis, position);
+        OnAxis(anchored, axis) = position;
         RectTransform_set_anchoredPosition(self, anchored);
     }
 }

@@ -14,6 +14,7 @@
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
+#include "Tests/UI/Layout/UILayoutTestClasses.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
@@ -61,8 +62,8 @@ protected:
             return;
         ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
                                                   "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
-                                                  "VuruzEngine.UI.dll"},
-                                                 {0, 2, 2, 2, 0}));
+                                                  "VuruzEngine.UI.dll", VUZ_UI_LAYOUT_TEST_IMAGE},
+                                                 {0, 2, 2, 2, 0, 0}));
         SetIsPlaying(true);
     }
     void TearDown() override
@@ -180,6 +181,47 @@ TEST_F(UILayoutTest, ARebuildLaysOutTheChildrenAndElementsAddedOrDestroyedSinceT
     rebuild();
     EXPECT_EQ(20.0f, RectOf(first).GetSizeDelta().x);
     EXPECT_EQ(50.0f, RectOf(third).GetAnchoredPosition().x);
+}
+
+// A group's placing pass may take again the sizes its size pass asked of children whose elements
+// answer stored fields; an element changed in between is still placed by its new answer.
+TEST_F(UILayoutTest, AnElementChangedBetweenTheSizeAndPlacingPassesIsPlacedByItsNewAnswer)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t pass;
+        int32_t change;
+        float size;
+        Vector2f expected;
+    };
+    const Case cases[] = {
+        {"preferred width set", 0, kChangePreferredSize, 60.0f, Vector2f(60.0f, 10.0f)},
+        {"preferred height set", 1, kChangePreferredSize, 25.0f, Vector2f(20.0f, 25.0f)},
+        {"disabled before the horizontal placing", 0, kChangeDisable, 0.0f, Vector2f(0.0f, 0.0f)},
+        {"disabled before the vertical placing", 1, kChangeDisable, 0.0f, Vector2f(20.0f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& row = NewUIObject("Row");
+        RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
+        auto* group =
+            Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&group->base, false);
+        GameObject& child = Child(row, 10.0f, 20.0f, 10.0f);
+        auto* changer = Add<UILayoutTests_ElementChanger>(row, VO2ROD_CLASS(UILayoutTests_ElementChanger));
+        // A first rebuild without a change, so that the second also runs on the kept look-ups.
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        ASSERT_EQ(Vector2f(20.0f, 10.0f), RectOf(child).GetSizeDelta()) << c.what;
+        changer->target =
+            reinterpret_cast<VuruzEngine_UI_LayoutElement*>(child.QueryComponent<MonoBehaviour>()->GetInstance());
+        changer->pass = c.pass;
+        changer->change = c.change;
+        changer->size = c.size;
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        EXPECT_EQ(c.expected, RectOf(child).GetSizeDelta()) << c.what;
+    }
 }
 
 TEST_F(UILayoutTest, AVerticalGroupStacksItsChildrenDownFromTheTopPadding)

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include "UI/Core/LayoutUtility.h"
+
+// What a group's size pass learnt of its children's sizes along an axis, kept for its placing pass
+// of the same rebuild: a child's sizes are taken again instead of asked again only when every layout
+// element on it answers from stored fields alone and nothing that could change those answers has
+// happened since (a noted change, a change of any object's components, another rebuild).
+
+// Plain element methods change nothing and answer, if anything, a field of the element, which only
+// changes through calls that note it below. The element classes' libraries register theirs at
+// start-up. An element whose priority and six sizes are plain answers from stored fields alone; one
+// whose two calculations are plain has nothing to calculate.
+void LayoutSizeRecords_AddPlainMethod(const void* method);
+bool LayoutSizeRecords_IsPlainMethod(const void* method);
+// A plain answer changed, or an element with plain answers was enabled or disabled.
+void LayoutSizeRecords_NoteChange();
+
+struct LayoutSizeRecord;
+// Starts the group's record for the axis afresh; null while no gathering scope is open.
+LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis);
+// The child's sizes as the size pass found them, and whether they came from stored answers alone.
+void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, LayoutSizes sizes, bool stored);
+// The group's record for the axis from this rebuild, or null.
+LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis);
+// The sizes recorded for the index-th child when it is still that child and they still hold.
+bool LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes);
