@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Typeset/CharacterInfo.h"
 #include "Typeset/FontAsset.h"
@@ -66,6 +67,16 @@ struct TextLayoutRun
 inline Typeset_TYP_CharacterInfo& RecordAt(TextLayoutRun& run, int32_t index)
 {
     return run.records[index];
+}
+
+// Char.IsWhiteSpace of the code as one UTF-16 unit; ASCII answers inline, as the pass asks several
+// times per element.
+inline bool LayoutIsWhiteSpace(int32_t code)
+{
+    const uint16_t unit = static_cast<uint16_t>(code);
+    if (unit < 0x80)
+        return unit == ' ' || (unit >= 0x09 && unit <= 0x0D);
+    return Char_IsWhiteSpace(unit);
 }
 
 // Line records move when they grow.
