@@ -60,6 +60,8 @@ struct OutputLoop
     // The uv line offset of the last line asked for: the glyphs of a line share it.
     int32_t uvLine = -1;
     float uvLineOffset = 0.0f;
+    // The line whose per-line justification offset is in justification.
+    int32_t justifiedLine = -1;
 
     bool underlineBegun = false;
     Vector3 underlineStart{}, underlineEnd{};
@@ -494,7 +496,11 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
         const int32_t lineNumber = r.lineNumber;
         const Typeset_TYP_LineInfo& line = LineAt(run, lineNumber);
         loop.lineCount = lineNumber + 1;
-        TextLayout_JustificationOffset(run, i, line, loop.lastLine, loop.justification, loop.firstSeparator);
+        if (lineNumber != loop.justifiedLine || !TextLayout_JustificationIsPerLine(line))
+        {
+            TextLayout_JustificationOffset(run, i, line, loop.lastLine, loop.justification, loop.firstSeparator);
+            loop.justifiedLine = lineNumber;
+        }
         const Vector3 offset{loop.anchor.x + loop.justification, loop.anchor.y, loop.anchor.z};
 
         if (r.isVisible)

@@ -108,6 +108,9 @@ VuruzEngine_Vector3 TextLayout_Anchor(TextLayoutRun& run);
 // The running justification offset for element i of line L; firstSeparator carries across elements.
 void TextLayout_JustificationOffset(TextLayoutRun& run, int32_t i, const Typeset_TYP_LineInfo& line,
                                     int32_t lastLine, float& offset, bool& firstSeparator);
+// True when the offset is the line's alone (every alignment but justified and flush): it is then the
+// same for each of the line's elements.
+bool TextLayout_JustificationIsPerLine(const Typeset_TYP_LineInfo& line);
 bool TextLayout_PassesVisibilityLimits(TextLayoutRun& run, int32_t i, int32_t words);
 
 // The second loop: offsets, uv2, quads, words, decorations, totals and upload.
