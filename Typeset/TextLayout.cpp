@@ -231,7 +231,7 @@ void ResetState(TextLayoutRun& run)
 
 bool IsWhiteSpace(int32_t code)
 {
-    return Char_IsWhiteSpace(static_cast<uint16_t>(code));
+    return LayoutIsWhiteSpace(code);
 }
 
 // Upper, lower and small caps, on the code as one UTF-16 unit.

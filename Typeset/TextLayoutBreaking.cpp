@@ -19,7 +19,7 @@ constexpr int32_t kJustifiedOrFlush = 0x8 | 0x10;
 
 bool IsWhiteSpace(int32_t code)
 {
-    return Char_IsWhiteSpace(static_cast<uint16_t>(code));
+    return LayoutIsWhiteSpace(code);
 }
 
 void ShiftLinesDown(Text* self, int32_t first, int32_t last, float offset)

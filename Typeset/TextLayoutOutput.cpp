@@ -30,7 +30,7 @@ constexpr int32_t kMiddleJustified = 0x200 | 0x8;
 
 bool IsWhiteSpace(uint16_t c)
 {
-    return Char_IsWhiteSpace(c);
+    return LayoutIsWhiteSpace(c);
 }
 
 bool SameColor(Color32 a, Color32 b)
@@ -57,6 +57,11 @@ struct OutputLoop
     float verticalScale = 1.0f;
     int32_t lastVertex = 0;
     Vector3 anchor{};
+    // The uv line offset of the last line asked for: the glyphs of a line share it.
+    int32_t uvLine = -1;
+    float uvLineOffset = 0.0f;
+    // The line whose per-line justification offset is in justification.
+    int32_t justifiedLine = -1;
 
     bool underlineBegun = false;
     Vector3 underlineStart{}, underlineEnd{};
@@ -76,9 +81,14 @@ struct OutputLoop
 };
 
 // Remainder of the float division with the sign of the dividend.
-float LineUvOffset(const Text* self, int32_t line)
+float LineUvOffset(const Text* self, OutputLoop& loop, int32_t line)
 {
-    return std::fmod(self->m_mappingUvLineOffset * static_cast<float>(line), 1.0f);
+    if (line != loop.uvLine)
+    {
+        loop.uvLine = line;
+        loop.uvLineOffset = std::fmod(self->m_mappingUvLineOffset * static_cast<float>(line), 1.0f);
+    }
+    return loop.uvLineOffset;
 }
 
 void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& r, const Typeset_TYP_LineInfo& line)
@@ -88,7 +98,7 @@ void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& 
     Typeset_TYP_Vertex& tl = r.vertex_TL;
     Typeset_TYP_Vertex& tr = r.vertex_TR;
     Typeset_TYP_Vertex& br = r.vertex_BR;
-    const float u = LineUvOffset(self, r.lineNumber);
+    const float u = LineUvOffset(self, loop, r.lineNumber);
     const Typeset_Extents& mesh = self->m_meshExtents;
     const Typeset_Extents& ext = line.lineExtents;
     Vector2 BL{}, TL{}, TR{}, BR{};
@@ -334,16 +344,21 @@ void DrawStrikethrough(TextLayoutRun& run, OutputLoop& loop, int32_t k, float of
     loop.strikeBegun = false;
 }
 
+// Read only where a strikethrough is drawn: most elements have none.
+float StrikeOffset(const CharacterInfo& r)
+{
+    return r.fontAsset != nullptr ? r.fontAsset->faceInfo->strikethroughOffset : 0.0f;
+}
+
 void Strikethrough(TextLayoutRun& run, OutputLoop& loop, int32_t i, const Typeset_TYP_LineInfo& line)
 {
     Text* self = run.self;
     const CharacterInfo& r = RecordAt(run, i);
     const uint16_t c = r.character;
-    const float offset = r.fontAsset != nullptr ? r.fontAsset->faceInfo->strikethroughOffset : 0.0f;
     if ((r.style & kFontStyleStrikethrough) == 0)
     {
         if (loop.strikeBegun)
-            DrawStrikethrough(run, loop, i - 1, offset);
+            DrawStrikethrough(run, loop, i - 1, StrikeOffset(r));
         return;
     }
     const bool visible = DecorationVisible(run, i, r);
@@ -352,7 +367,7 @@ void Strikethrough(TextLayoutRun& run, OutputLoop& loop, int32_t i, const Typese
         loop.strikeBegun = true;
         loop.strikePointSize = r.pointSize;
         loop.strikeScale = r.scale;
-        loop.strikeStart = Vector3{r.bottomLeft.x, r.baseLine + offset * loop.strikeScale, 0.0f};
+        loop.strikeStart = Vector3{r.bottomLeft.x, r.baseLine + StrikeOffset(r) * loop.strikeScale, 0.0f};
         loop.strikeColor = r.strikethroughColor;
         loop.strikeBaseline = r.baseLine;
     }
@@ -361,12 +376,13 @@ void Strikethrough(TextLayoutRun& run, OutputLoop& loop, int32_t i, const Typese
     const int32_t count = self->m_characterCount;
     if (count == 1)
     {
-        DrawStrikethrough(run, loop, i, offset);
+        DrawStrikethrough(run, loop, i, StrikeOffset(r));
         return;
     }
     if (i == line.lastCharacterIndex)
     {
-        DrawStrikethrough(run, loop, IsWhiteSpace(c) || c == 0x200B ? line.lastVisibleCharacterIndex : i, offset);
+        DrawStrikethrough(run, loop, IsWhiteSpace(c) || c == 0x200B ? line.lastVisibleCharacterIndex : i,
+                          StrikeOffset(r));
         return;
     }
     if (i < count - 1)
@@ -375,7 +391,8 @@ void Strikethrough(TextLayoutRun& run, OutputLoop& loop, int32_t i, const Typese
         if (next.pointSize != loop.strikePointSize ||
             !TYP_Math_Approximately(next.baseLine + loop.anchor.y, loop.strikeBaseline))
         {
-            DrawStrikethrough(run, loop, i > line.lastVisibleCharacterIndex ? line.lastVisibleCharacterIndex : i, offset);
+            DrawStrikethrough(run, loop, i > line.lastVisibleCharacterIndex ? line.lastVisibleCharacterIndex : i,
+                              StrikeOffset(r));
             return;
         }
         const bool sameFont =
@@ -385,12 +402,12 @@ void Strikethrough(TextLayoutRun& run, OutputLoop& loop, int32_t i, const Typese
                  EngineObject_GetInstanceID(reinterpret_cast<VuruzEngine_Object*>(r.fontAsset)));
         if (!sameFont)
         {
-            DrawStrikethrough(run, loop, i, offset);
+            DrawStrikethrough(run, loop, i, StrikeOffset(r));
             return;
         }
     }
     if (!visible)
-        DrawStrikethrough(run, loop, i - 1, offset);
+        DrawStrikethrough(run, loop, i - 1, StrikeOffset(r));
 }
 
 void DrawHighlight(TextLayoutRun& run, OutputLoop& loop)
@@ -479,7 +496,11 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
         const int32_t lineNumber = r.lineNumber;
         const Typeset_TYP_LineInfo& line = LineAt(run, lineNumber);
         loop.lineCount = lineNumber + 1;
-        TextLayout_JustificationOffset(run, i, line, loop.lastLine, loop.justification, loop.firstSeparator);
+        if (lineNumber != loop.justifiedLine || !TextLayout_JustificationIsPerLine(line))
+        {
+            TextLayout_JustificationOffset(run, i, line, loop.lastLine, loop.justification, loop.firstSeparator);
+            loop.justifiedLine = lineNumber;
+        }
         const Vector3 offset{loop.anchor.x + loop.justification, loop.anchor.y, loop.anchor.z};
 
         if (r.isVisible)

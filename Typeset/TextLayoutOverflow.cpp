@@ -341,6 +341,12 @@ void TextLayout_JustificationOffset(TextLayoutRun& run, int32_t i, const Typeset
     offset += rtl ? -step : step;
 }
 
+bool TextLayout_JustificationIsPerLine(const Typeset_TYP_LineInfo& line)
+{
+    const int32_t column = line.alignment & 0xFF;
+    return column != kJustified && column != kFlush;
+}
+
 bool TextLayout_PassesVisibilityLimits(TextLayoutRun& run, int32_t i, int32_t words)
 {
     Text* self = run.self;

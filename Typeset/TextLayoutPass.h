@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Typeset/CharacterInfo.h"
 #include "Typeset/FontAsset.h"
@@ -68,6 +69,16 @@ inline Typeset_TYP_CharacterInfo& RecordAt(TextLayoutRun& run, int32_t index)
     return run.records[index];
 }
 
+// Char.IsWhiteSpace of the code as one UTF-16 unit; ASCII answers inline, as the pass asks several
+// times per element.
+inline bool LayoutIsWhiteSpace(int32_t code)
+{
+    const uint16_t unit = static_cast<uint16_t>(code);
+    if (unit < 0x80)
+        return unit == ' ' || (unit >= 0x09 && unit <= 0x0D);
+    return Char_IsWhiteSpace(unit);
+}
+
 // Line records move when they grow.
 inline Typeset_TYP_LineInfo& LineAt(TextLayoutRun& run, int32_t line)
 {
@@ -97,6 +108,9 @@ VuruzEngine_Vector3 TextLayout_Anchor(TextLayoutRun& run);
 // The running justification offset for element i of line L; firstSeparator carries across elements.
 void TextLayout_JustificationOffset(TextLayoutRun& run, int32_t i, const Typeset_TYP_LineInfo& line,
                                     int32_t lastLine, float& offset, bool& firstSeparator);
+// True when the offset is the line's alone (every alignment but justified and flush): it is then the
+// same for each of the line's elements.
+bool TextLayout_JustificationIsPerLine(const Typeset_TYP_LineInfo& line);
 bool TextLayout_PassesVisibilityLimits(TextLayoutRun& run, int32_t i, int32_t words);
 
 // The second loop: offsets, uv2, quads, words, decorations, totals and upload.

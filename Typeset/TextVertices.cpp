@@ -354,21 +354,6 @@ void TYP_Text_DrawTextHighlight(Typeset_TYP_Text* self, Vector3 start, Vector3 e
     *index = at + 4;
 }
 
-namespace
-{
-// std::trunc is a library call without SSE4.1; the integer conversion truncates the same way in range.
-float Truncated(float v)
-{
-    return std::fabs(v) < 2147483648.0f ? static_cast<float>(static_cast<int32_t>(v)) : std::trunc(v);
-}
-} // namespace
-
-double TYP_Text_PackUnit(float v)
-{
-    // The products are truncated in float, as the single-precision form does; only the sum is wider.
-    return Truncated(v * 511.0f);
-}
-
 float TYP_Text_PackUV(float x, float y)
 {
     return TYP_Text_PackUnits(TYP_Text_PackUnit(x), TYP_Text_PackUnit(y));
@@ -376,8 +361,8 @@ float TYP_Text_PackUV(float x, float y)
 
 Vector2 TYP_Text_PackUV(float x, float y, float scale)
 {
-    const float packedX = Truncated(x * 511.0f);
-    const float packedY = Truncated(y * 511.0f);
+    const float packedX = TYP_Text_Truncated(x * 511.0f);
+    const float packedY = TYP_Text_Truncated(y * 511.0f);
     return Vector2{packedX * 4096.0f + packedY, scale};
 }
 

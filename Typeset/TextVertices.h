@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include "VuruzEngine/CoreModule/Color32.h"
 #include "VuruzEngine/CoreModule/Vector2.h"
@@ -28,8 +29,18 @@ void TYP_Text_DrawTextHighlight(Typeset_TYP_Text* self, VuruzEngine_Vector3 star
                                 int32_t* index, VuruzEngine_Color32 highlightColor);
 // trunc(x * 511) * 4096 + trunc(y * 511): exact in a float for x and y in [0, 1].
 float TYP_Text_PackUV(float x, float y);
-// Its halves, trunc(v * 511), and their sum: a quad's corners share two of each half.
-double TYP_Text_PackUnit(float v);
+// std::trunc is a library call without SSE4.1; the integer conversion truncates the same way in range.
+inline float TYP_Text_Truncated(float v)
+{
+    return std::fabs(v) < 2147483648.0f ? static_cast<float>(static_cast<int32_t>(v)) : std::trunc(v);
+}
+// Its halves, trunc(v * 511), and their sum: a quad's corners share two of each half. Inline: the
+// output loop packs four per glyph. The products are truncated in float, as the single-precision
+// form does; only the sum is wider.
+inline double TYP_Text_PackUnit(float v)
+{
+    return TYP_Text_Truncated(v * 511.0f);
+}
 inline float TYP_Text_PackUnits(double x, double y)
 {
     return static_cast<float>(x * 4096.0 + y);

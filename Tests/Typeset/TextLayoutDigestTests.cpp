@@ -115,6 +115,12 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
          0x33ecbc315dcd7b91ull},
         {"ellipsis", u"aaa bbb ccc ddd eee fff", 50.0f, 25.0f, kOverflowEllipsis, 0xbd898d38ec8e3b15ull},
         {"long words", Words(1000), 400.0f, 100000.0f, 0, 0xe57f82ca9445516full},
+        // Lines of unequal width: each line's own offset, not the line before's.
+        {"centred lines", u"<align=center>aaa bb c dddd eeeee f gg hhhhhh</align>", 60.0f, 100.0f, 0, 0x547f6b4154ae3652ull},
+        {"right lines", u"<align=right>aaa bb c dddd eeeee f gg hhhhhh</align>", 60.0f, 100.0f, 0, 0x76eda89514eba566ull},
+        {"mixed lines", u"<align=center>aaa bb c dddd</align>\n<align=justified>eeeee f gg hhhhhh ii j</align>\n"
+                        u"<align=right>kk lll m</align>",
+         60.0f, 100.0f, 0, 0xaeb3494e1f1f7bd9ull},
     };
     for (const DigestCase& c : cases)
     {
