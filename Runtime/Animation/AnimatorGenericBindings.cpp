@@ -649,6 +649,8 @@ void WriteBoundTransforms(const AnimatorGenericBindings& bindings, const ValueAr
     constexpr uint32_t kRun = 16;
     TransformAccess accesses[kRun];
     uint32_t counters[3] = {0, 0, 0};
+    // The bound transforms nearly all share one hierarchy: its jobs are waited for once.
+    const TransformHierarchy* synced = nullptr;
     for (uint32_t first = 0; first < bindings.transformCount; first += kRun)
     {
         const uint32_t end = std::min(bindings.transformCount, first + kRun);
@@ -666,7 +668,11 @@ void WriteBoundTransforms(const AnimatorGenericBindings& bindings, const ValueAr
             if (bound.transform == nullptr || bound.transform == excluded || !SlotInRange(values, bound.kind, slot))
                 continue;
             const TransformAccess& access = accesses[i - first];
-            ::SyncFence(access.hierarchy->fence);
+            if (access.hierarchy != synced)
+            {
+                ::SyncFence(access.hierarchy->fence);
+                synced = access.hierarchy;
+            }
             if (bound.kind == kBindTransformPosition)
                 WriteLocalPositionAt(access, values.m_PositionValues[slot], extraChangeBits);
             else if (bound.kind == kBindTransformScale)

@@ -39,7 +39,6 @@ struct AnimatorJobEntry
     bool spansCollected = false;
     // Bound and humanoid when the pose pass ran: only those take part in the IK passes.
     bool humanoid = false;
-    size_t order = 0;
 };
 
 // The lists of one batch, kept between frames so that steady frames reuse their capacity; one set
@@ -48,6 +47,8 @@ struct BatchBuffers
 {
     std::vector<AnimatorJobEntry> entries;
     size_t used = 0;
+    // The entries by hierarchy, as places in entries: sorting the places moves no entry.
+    std::vector<uint32_t> writeOrder;
     std::vector<std::pair<size_t, size_t>> groups;
 };
 
@@ -198,6 +199,7 @@ void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float 
 struct WriteJob
 {
     std::vector<AnimatorJobEntry>* entries;
+    const std::vector<uint32_t>* order;
     std::vector<std::pair<size_t, size_t>>* groups;
 };
 
@@ -205,35 +207,51 @@ void RunWriteGroup(void* userData, unsigned group)
 {
     WriteJob& job = *static_cast<WriteJob*>(userData);
     const std::pair<size_t, size_t> range = (*job.groups)[group];
+    const std::vector<uint32_t>& order = *job.order;
+    std::vector<AnimatorJobEntry>& entries = *job.entries;
     for (size_t i = range.first; i < range.second; ++i)
     {
-        PrefetchAhead(*job.entries, i);
-        (*job.entries)[i].animator->WriteToTransforms();
+        if (i + 2 < order.size())
+            entries[order[i + 2]].animator->PrefetchFrameState(0);
+        if (i + 1 < order.size())
+            entries[order[i + 1]].animator->PrefetchFrameState(1);
+        entries[order[i]].animator->WriteToTransforms();
     }
 }
 
 // One job per transform hierarchy: no two jobs write into the same hierarchy. Entries of one
-// hierarchy keep their order (the order index breaks ties), and nothing here allocates once the
-// buffers have grown.
-void WriteByHierarchy(std::vector<AnimatorJobEntry>& entries, std::vector<std::pair<size_t, size_t>>& groups)
+// hierarchy keep their order, and nothing here allocates once the buffers have grown. The order
+// left in buffers.writeOrder is the list's order from here on.
+void WriteByHierarchy(BatchBuffers& buffers)
 {
+    std::vector<AnimatorJobEntry>& entries = buffers.entries;
+    std::vector<uint32_t>& order = buffers.writeOrder;
+    std::vector<std::pair<size_t, size_t>>& groups = buffers.groups;
+    order.resize(entries.size());
+    bool sorted = true;
     for (size_t i = 0; i < entries.size(); ++i)
-        entries[i].order = i;
-    std::sort(entries.begin(), entries.end(), [](const AnimatorJobEntry& a, const AnimatorJobEntry& b) {
-        if (a.hierarchy != b.hierarchy)
-            return std::less<TransformHierarchy*>()(a.hierarchy, b.hierarchy);
-        return a.order < b.order;
-    });
+    {
+        order[i] = static_cast<uint32_t>(i);
+        if (i > 0 && std::less<TransformHierarchy*>()(entries[i].hierarchy, entries[i - 1].hierarchy))
+            sorted = false;
+    }
+    // The place breaks ties, which keeps each hierarchy's entries in list order.
+    if (!sorted)
+        std::sort(order.begin(), order.end(), [&entries](uint32_t a, uint32_t b) {
+            if (entries[a].hierarchy != entries[b].hierarchy)
+                return std::less<TransformHierarchy*>()(entries[a].hierarchy, entries[b].hierarchy);
+            return a < b;
+        });
     groups.clear();
-    for (size_t i = 0; i < entries.size();)
+    for (size_t i = 0; i < order.size();)
     {
         size_t j = i + 1;
-        while (j < entries.size() && entries[j].hierarchy == entries[i].hierarchy)
+        while (j < order.size() && entries[order[j]].hierarchy == entries[order[i]].hierarchy)
             ++j;
         groups.emplace_back(i, j);
         i = j;
     }
-    WriteJob job{&entries, &groups};
+    WriteJob job{&entries, &order, &groups};
     if (HasWorkers() && groups.size() > 1)
     {
         JobFence fence;
@@ -371,9 +389,9 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
                 entry.animator->CaptureRootPose();
         RunBlocks(entries, false, batchDelta);
         RunIKPasses(entries);
-        WriteByHierarchy(entries, buffers.groups);
-        for (AnimatorJobEntry& entry : entries)
-            entry.animator->FinishUpdate(batchDelta);
+        WriteByHierarchy(buffers);
+        for (uint32_t place : buffers.writeOrder)
+            entries[place].animator->FinishUpdate(batchDelta);
     }
     --s_BatchDepth;
 }

@@ -230,7 +230,8 @@ void AnimationClipPlayable::EvaluateRootMotion(const EvaluationConstant& constan
     }
     SampleAt(motion.time, *m_ClipInputA, *m_ClipValuesA, &m_CycleTime);
 
-    if (constant.hasRootMotion != 0 || input.generic != 0)
+    // Generic values without floats have nothing for this pass.
+    if (constant.hasRootMotion != 0 || (input.generic != 0 && buffer.values->m_FloatCount != 0))
     {
         const ValueArray* defaults = ClipDefaults(constant, input, noDefaults != 0);
         ValueArrayMaskClear(*buffer.valueMask);

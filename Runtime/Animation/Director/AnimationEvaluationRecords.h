@@ -82,6 +82,14 @@ struct EvaluationBuffer
     uint8_t humanPoseWritten = 0;
 };
 
+// Whether a root-motion pass has values to blend: without root values, a baked root or generic
+// floats it only samples the clips and blends motion, and no one reads its value masks or weights.
+inline bool RootPassBlendsValues(const EvaluationConstant& constant, const EvaluationInput& input,
+                                 const animcore::ValueArray& values)
+{
+    return constant.hasRootMotion != 0 || input.bakeRoot != 0 || (input.generic != 0 && values.m_FloatCount != 0);
+}
+
 struct EvaluationOutput
 {
     EvaluationBuffer* buffer = nullptr;

@@ -358,7 +358,7 @@ void AnimationLayerMixerPlayable::SaveSingleLayer(const EvaluationConstant& cons
     if (saved == nullptr)
         return;
     const HumanPoseMask& body = m_LayerInfos[0].bodyMask;
-    if (layerMask != nullptr)
+    if (layerMask != nullptr && (pose || RootPassBlendsValues(constant, input, *out.values)))
         ValueArrayMaskAnd(*layerMask, *out.valueMask);
     if (!pose)
     {

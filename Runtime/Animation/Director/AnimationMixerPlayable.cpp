@@ -139,8 +139,11 @@ void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const Evalu
         PoseBegin(constant, input, output);
     else
         RootBegin(constant, input, output);
-    ValueArrayWeightFill(*m_WeightAccumulator, 0.0f);
-    ValueArrayMaskClear(*m_OwnBuffer->valueMask);
+    if (pose || RootPassBlendsValues(constant, input, *m_OwnBuffer->values))
+    {
+        ValueArrayWeightFill(*m_WeightAccumulator, 0.0f);
+        ValueArrayMaskClear(*m_OwnBuffer->valueMask);
+    }
     float weightSum = 0.0f;
     for (size_t j = 0; j < activeCount; ++j)
     {

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace animcore
 {
@@ -160,6 +163,23 @@ void SampleStreamedClip(const StreamedClip& clip, float time, ClipMemory& memory
     const uint32_t count = memory.m_StreamedCount < clip.curveCount ? memory.m_StreamedCount : clip.curveCount;
     uint32_t i = 0;
     // Four at a time: the same formula per lane, so the remainder loop gives identical values.
+#if defined(__SSE__)
+    const __m128 at = _mm_set1_ps(time);
+    for (; i + 4 <= count; i += 4)
+    {
+        const StreamedCacheEntry* e = cache + i;
+        // Each entry's time, a, b and c side by side, turned into one register per field.
+        __m128 times = _mm_loadu_ps(&e[0].time);
+        __m128 a = _mm_loadu_ps(&e[1].time);
+        __m128 b = _mm_loadu_ps(&e[2].time);
+        __m128 c = _mm_loadu_ps(&e[3].time);
+        _MM_TRANSPOSE4_PS(times, a, b, c);
+        const __m128 d = _mm_set_ps(e[3].coeff[3], e[2].coeff[3], e[1].coeff[3], e[0].coeff[3]);
+        const __m128 t = _mm_sub_ps(at, times);
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(a, t), b), t), c), t), d);
+        _mm_storeu_ps(output + i, v);
+    }
+#else
     for (; i + 4 <= count; i += 4)
     {
         output[i + 0] = EvaluatePiece(cache[i + 0], time);
@@ -167,6 +187,7 @@ void SampleStreamedClip(const StreamedClip& clip, float time, ClipMemory& memory
         output[i + 2] = EvaluatePiece(cache[i + 2], time);
         output[i + 3] = EvaluatePiece(cache[i + 3], time);
     }
+#endif
     for (; i < count; ++i)
         output[i] = EvaluatePiece(cache[i], time);
 }

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Runtime/Animation/animcore/InPlaceAllocator.h"
 
 namespace animcore
@@ -37,11 +40,6 @@ float4 Scaled(const float4& q, float w)
     return ValueArrayNormalizeRotation(float4(w * q.x, w * q.y, w * q.z, q.w));
 }
 
-float3 ZeroOf(const float3&)
-{
-    float3 zero;
-    return zero;
-}
 
 float3 Weighted(float w, const float3& v)
 {
@@ -69,12 +67,31 @@ template <class V> void WeightedAddLinear(const V& src, V& dst, uint8_t& written
     if (written == 0)
     {
         weight = 0.0f;
-        dst = ZeroOf(dst);
+        dst = V();
         written = 1;
     }
     weight += w;
     dst = Sum(dst, Weighted(w, src));
 }
+
+#if defined(__SSE2__)
+// Positions and scales in one register: the same sums lane by lane, the fourth lane keeping dst's
+// pad as Sum does.
+template <> void WeightedAddLinear<float3>(const float3& src, float3& dst, uint8_t& written, float& weight, float w)
+{
+    if (written == 0)
+    {
+        weight = 0.0f;
+        dst = float3();
+        written = 1;
+    }
+    weight += w;
+    const __m128 d = _mm_load_ps(&dst.x);
+    const __m128 sum = _mm_add_ps(d, _mm_mul_ps(_mm_set1_ps(w), _mm_load_ps(&src.x)));
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    _mm_store_ps(&dst.x, _mm_or_ps(_mm_and_ps(xyz, sum), _mm_andnot_ps(xyz, d)));
+}
+#endif
 
 void WeightedAddRotation(const float4& src, float4& dst, uint8_t& written, float& weight, float w)
 {
