@@ -19,11 +19,9 @@
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/StreamedResource.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
@@ -38,11 +36,7 @@ class AudioScene
 public:
     AudioScene(int sounds, int voices)
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        StartBenchmarkEngine(BenchmarkEngineStart::kTypes);
         InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);

@@ -20,11 +20,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/StreamedResource.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
@@ -38,15 +36,7 @@ class SourceScene
 public:
     SourceScene()
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
         InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);

@@ -9,12 +9,10 @@
 #include "Classes/TouchScript.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/GUIEventQueue.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchTable.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // The input step with ten fingers held against copying ten slots; an axis look-up by name against
 // a hash map; the player's touch-script parser against sscanf on the same lines.
@@ -25,11 +23,7 @@ constexpr int kTouches = 10;
 InputManager& Input()
 {
     static InputManager* input = [] {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        StartBenchmarkEngine(BenchmarkEngineStart::kTypes);
         InitializeManagerContext();
         InputManager* made = static_cast<InputManager*>(Produce(&TypeRecords::InputManager, &TypeRecords::InputManager,
                                                                 0, kMemManager, kCreateObjectDefault));

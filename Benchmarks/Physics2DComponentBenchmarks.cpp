@@ -19,16 +19,13 @@
 #include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
 {
@@ -37,16 +34,7 @@ void EnsurePhysics2D()
 {
     static const bool ready = []
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        MessageHandler& handler = GetMessageHandler();
-        handler.SetRootType(&TypeRecords::Object);
-        handler.Initialize();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
         InitializeManagerContext();
         p2ResetGlobals();
         Physics2DSettings* settings = static_cast<Physics2DSettings*>(Produce(

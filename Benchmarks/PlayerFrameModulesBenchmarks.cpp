@@ -31,19 +31,16 @@
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
@@ -71,16 +68,7 @@ void EnsureEngine()
 {
     static const bool ready = []
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        MessageHandler& handler = GetMessageHandler();
-        handler.SetRootType(&TypeRecords::Object);
-        handler.Initialize();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
         InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);

@@ -12,3 +12,16 @@ void TakeBenchmarkObjectModel(const char* file, bool forGood = false);
 // What the holder's start-up made beside the object model (a module loaded, a device installed): undone
 // when another file takes the model, the latest first, once its objects are gone.
 void AtBenchmarkObjectModelRelease(std::function<void()> release);
+
+// How far a file's start-up takes the engine, each step on top of the one before: the native types
+// registered and initialised; then their class initialisers run; then, before those, the engine
+// messages finalised and the message handler made over them, rooted at Object.
+enum class BenchmarkEngineStart
+{
+    kTypes,
+    kClasses,
+    kMessages,
+};
+// A file's start-up: takes the object model for it, runs the static initialisers and makes the object
+// unit, then starts the engine as far as asked.
+void StartBenchmarkEngine(BenchmarkEngineStart upTo, const char* caller = __builtin_FILE());
