@@ -84,7 +84,7 @@ BENCHMARK(BM_MemcpyOfTheProducedKeys);
 std::vector<AnimationClip*>& Clips()
 {
     static std::vector<AnimationClip*> clips = [] {
-        StartBenchmarkEngine(BenchmarkEngineStart::kClasses);
+        StartBenchmarkEngine(EngineStart::kClasses);
         std::vector<AnimationClip*> made;
         for (int c = 0; c < kClips; ++c)
         {

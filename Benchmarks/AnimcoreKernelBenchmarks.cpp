@@ -169,7 +169,7 @@ struct BoundScene
 
     BoundScene()
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
+        StartBenchmarkEngine(EngineStart::kMessages);
         root = CreateGameObject("Root", "Transform", nullptr).QueryComponent<Transform>();
         for (int i = 0; i < kBoundTransforms; ++i)
         {

@@ -154,7 +154,7 @@ bool MakeFixture(Fixture& fixture)
 // the bundles, before the first run; the bundles' files go after the program's last.
 Fixture* StartFixture()
 {
-    StartBenchmarkEngine(BenchmarkEngineStart::kTypes);
+    StartBenchmarkEngine(EngineStart::kTypes);
     FinalizeEngineMessages();
     GetMessageHandler().SetRootType(&TypeRecords::Object);
     TypeManager::Get().CallInitializeClass();

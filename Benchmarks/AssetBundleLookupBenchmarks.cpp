@@ -31,7 +31,7 @@ struct Lookups
 
     Lookups()
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kTypes);
+        StartBenchmarkEngine(EngineStart::kTypes);
         const Vuruz::Type* type = AssetBundle::GetStaticType();
         bundle = static_cast<AssetBundle*>(Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault));
         for (int i = 0; i < kKeyCount; ++i)

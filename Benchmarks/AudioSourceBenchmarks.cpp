@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkAudioManager.h"
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioManager.h"
@@ -36,16 +37,11 @@ class SourceScene
 public:
     SourceScene()
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
+        StartBenchmarkEngine(EngineStart::kMessages);
         InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);
-        GetAudioKitEnvironment().Reset();
-        GetAudioKitEnvironment().pumpMode = true;
-        m_Manager = static_cast<AudioManager*>(
-            Produce(&TypeRecords::AudioManager, &TypeRecords::AudioManager, 0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kAudioManager, m_Manager);
-        m_Manager->InitFMOD(kOutputNoSound);
+        m_Manager = StartBenchmarkAudioManager(kOutputNoSound);
 
         char folder[] = "/tmp/vuruz-audio-bench-XXXXXX";
         m_Folder = mkdtemp(folder) != nullptr ? folder : "/tmp";

@@ -47,7 +47,7 @@ VuruzAnalytics* StartClient()
     // The player's main thread: label routing and its temporary stack, which the JSON documents use.
     RouteBenchmarkAllocators();
     LinkVuruzConnectSettingsClass();
-    StartBenchmarkEngine(BenchmarkEngineStart::kTypes);
+    StartBenchmarkEngine(EngineStart::kTypes);
     InitializeManagerContext();
     // The store's notices post to the main thread's job list.
     if (!JobQueueIsCreated())

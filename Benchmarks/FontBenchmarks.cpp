@@ -31,7 +31,7 @@ TextRendering::Font& SharedFont()
 {
     static TextRendering::Font* font = []()
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kClasses);
+        StartBenchmarkEngine(EngineStart::kClasses);
         Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
         object->ResetFields();
         TextRendering::Font& made = *static_cast<TextRendering::Font*>(object);

@@ -28,7 +28,7 @@ struct TextWorld
 {
     TextWorld()
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kClasses);
+        StartBenchmarkEngine(EngineStart::kClasses);
         for (uint32_t& usage : GetGraphicsCapsForUpdate().formatUsage)
             usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
         SetGfxDevice(&device);

@@ -35,7 +35,7 @@ struct GUIWorld
 {
     GUIWorld()
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
+        StartBenchmarkEngine(EngineStart::kMessages);
         device.recordCalls = false;
         device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
         SetGfxDevice(&device);

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkInputManager.h"
 #include "Classes/TouchScript.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -22,14 +22,7 @@ constexpr int kTouches = 10;
 
 InputManager& Input()
 {
-    static InputManager* input = [] {
-        StartBenchmarkEngine(BenchmarkEngineStart::kTypes);
-        InitializeManagerContext();
-        InputManager* made = static_cast<InputManager*>(Produce(&TypeRecords::InputManager, &TypeRecords::InputManager,
-                                                                0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kInputManager, made);
-        return made;
-    }();
+    static InputManager* input = StartBenchmarkInputManager();
     return *input;
 }
 

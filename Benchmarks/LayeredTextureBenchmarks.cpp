@@ -25,7 +25,7 @@ void EnsureEngine()
 {
     static const bool ready = []
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kClasses);
+        StartBenchmarkEngine(EngineStart::kClasses);
         SetGfxDevice(CreateNullGfxDevice());
         AtBenchmarkObjectModelRelease(
             [device = GetUncheckedGfxDevice()]

@@ -89,7 +89,7 @@ World& GetWorld()
     static World* s_World = []
     {
         SetPrintHook(&Quiet);
-        StartBenchmarkEngine(BenchmarkEngineStart::kClasses);
+        StartBenchmarkEngine(EngineStart::kClasses);
         ResetGraphicsCaps();
         World* world = new World();
         SetGfxDevice(&world->device);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkPhysics2DSettings.h"
 #include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/Physics2D/ContactPairPool2D.h"
 #include "Modules/Physics2D/InterpolationPass2D.h"
@@ -34,14 +35,9 @@ void EnsurePhysics2D()
 {
     static const bool ready = []
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
+        StartBenchmarkEngine(EngineStart::kMessages);
         InitializeManagerContext();
-        p2ResetGlobals();
-        Physics2DSettings* settings = static_cast<Physics2DSettings*>(Produce(
-            &TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
-        settings->ResetFields();
-        settings->m_Gravity = Vector2f(0.0f, 0.0f);
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
+        MakeBenchmarkPhysics2DSettings(false);
         Physics2DModuleLoad();
         AtBenchmarkObjectModelRelease(&Physics2DModuleUnload);
         Physics2DSettings::InitializeClass();

@@ -71,7 +71,7 @@ float SlabRaycast(const std::vector<Box>& boxes, const Ray& ray, float maxDistan
 World& TheWorld()
 {
     static World* world = [] {
-        StartBenchmarkEngine(BenchmarkEngineStart::kTypes);
+        StartBenchmarkEngine(EngineStart::kTypes);
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();
         handler.SetRootType(&TypeRecords::Object);

@@ -26,7 +26,7 @@ constexpr float kStep = 0.02f;
 void EnsurePhysics()
 {
     static const bool ready = [] {
-        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
+        StartBenchmarkEngine(EngineStart::kMessages);
         InitializeManagerContext();
         InitializePhysicsKit();
         return IsPhysicsKitLoaded();

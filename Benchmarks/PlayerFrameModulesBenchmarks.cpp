@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkAudioManager.h"
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkPhysics2DSettings.h"
 #include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioManager.h"
@@ -68,25 +70,16 @@ void EnsureEngine()
 {
     static const bool ready = []
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
+        StartBenchmarkEngine(EngineStart::kMessages);
         InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);
-        p2ResetGlobals();
-        Physics2DSettings* settings = static_cast<Physics2DSettings*>(Produce(
-            &TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
-        settings->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
+        MakeBenchmarkPhysics2DSettings(true);
         Physics2DModuleLoad();
         AtBenchmarkObjectModelRelease(&Physics2DModuleUnload);
         Physics2DSettings::InitializeClass();
 
-        GetAudioKitEnvironment().Reset();
-        GetAudioKitEnvironment().pumpMode = true;
-        AudioManager* audio = static_cast<AudioManager*>(
-            Produce(&TypeRecords::AudioManager, &TypeRecords::AudioManager, 0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kAudioManager, audio);
-        audio->InitFMOD(kOutputAutoDetect);
+        StartBenchmarkAudioManager(kOutputAutoDetect);
         AudioModuleLoad();
         AtBenchmarkObjectModelRelease(&AudioModuleUnload);
         // As in the player: each frame takes the world's playing state from here.

@@ -25,7 +25,7 @@ void SetUpEngine()
     if (s_Device != nullptr)
         return;
     // The camera class, linked with the render textures, registers message handlers.
-    StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
+    StartBenchmarkEngine(EngineStart::kMessages);
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
     for (uint32_t& usage : caps.formatUsage)
         usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageRender);

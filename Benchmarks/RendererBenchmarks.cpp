@@ -33,7 +33,7 @@ Scene& GetScene(int count)
     static Scene scene;
     if (scene.renderers.empty())
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kMessages);
+        StartBenchmarkEngine(EngineStart::kMessages);
     }
     for (int i = static_cast<int>(scene.renderers.size()); i < count; ++i)
     {

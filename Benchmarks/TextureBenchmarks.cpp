@@ -33,7 +33,7 @@ struct Engine
 {
     Engine()
     {
-        StartBenchmarkEngine(BenchmarkEngineStart::kClasses);
+        StartBenchmarkEngine(EngineStart::kClasses);
         SetGfxDevice(CreateNullGfxDevice());
         // Let go of the device unless a later file installed its own.
         AtBenchmarkObjectModelRelease(

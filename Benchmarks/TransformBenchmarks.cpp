@@ -21,7 +21,7 @@ void EnsureClasses()
     if (started)
         return;
     started = true;
-    StartBenchmarkEngine(BenchmarkEngineStart::kTypes);
+    StartBenchmarkEngine(EngineStart::kTypes);
 }
 
 Transform* NewTransform()

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkInputManager.h"
 #include "Modules/XR/IXRInputSubsystem.h"
 #include "Modules/XR/XRFrameCallbacks.h"
 #include "Modules/XR/XRInputDevice.h"
@@ -31,14 +31,7 @@ constexpr int kAxes = 4;
 
 InputManager& Input()
 {
-    static InputManager* input = [] {
-        StartBenchmarkEngine(BenchmarkEngineStart::kTypes);
-        InitializeManagerContext();
-        InputManager* made = static_cast<InputManager*>(Produce(&TypeRecords::InputManager, &TypeRecords::InputManager,
-                                                                0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kInputManager, made);
-        return made;
-    }();
+    static InputManager* input = StartBenchmarkInputManager();
     return *input;
 }
 

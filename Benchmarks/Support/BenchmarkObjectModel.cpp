@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
@@ -59,20 +56,10 @@ void TakeBenchmarkObjectModel(const char* file, bool forGood)
     InitializeObjectUnit();
 }
 
-void StartBenchmarkEngine(BenchmarkEngineStart upTo, const char* caller)
+void StartBenchmarkEngine(EngineStart upTo, const char* caller)
 {
     TakeBenchmarkObjectModel(caller);
     RunStaticInitializers();
     InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
-    if (upTo == BenchmarkEngineStart::kTypes)
-        return;
-    if (upTo == BenchmarkEngineStart::kMessages)
-    {
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-    }
-    TypeManager::Get().CallInitializeClass();
+    StartEngineClasses(upTo);
 }

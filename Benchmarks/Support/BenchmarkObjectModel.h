@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include "Tests/Fixtures/Objects/EngineStart.h"
 
 // The object model is the process's, and a program runs the benchmarks of its files one file after
 // another. A file that starts the object model calls this first, with its own name (__FILE__): when
@@ -13,15 +14,6 @@ void TakeBenchmarkObjectModel(const char* file, bool forGood = false);
 // when another file takes the model, the latest first, once its objects are gone.
 void AtBenchmarkObjectModelRelease(std::function<void()> release);
 
-// How far a file's start-up takes the engine, each step on top of the one before: the native types
-// registered and initialised; then their class initialisers run; then, before those, the engine
-// messages finalised and the message handler made over them, rooted at Object.
-enum class BenchmarkEngineStart
-{
-    kTypes,
-    kClasses,
-    kMessages,
-};
 // A file's start-up: takes the object model for it, runs the static initialisers and makes the object
 // unit, then starts the engine as far as asked.
-void StartBenchmarkEngine(BenchmarkEngineStart upTo, const char* caller = __builtin_FILE());
+void StartBenchmarkEngine(EngineStart upTo, const char* caller = __builtin_FILE());
