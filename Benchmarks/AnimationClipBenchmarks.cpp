@@ -12,9 +12,7 @@
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/animcore/HeapAllocator.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
 {
@@ -86,12 +84,7 @@ BENCHMARK(BM_MemcpyOfTheProducedKeys);
 std::vector<AnimationClip*>& Clips()
 {
     static std::vector<AnimationClip*> clips = [] {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kClasses);
         std::vector<AnimationClip*> made;
         for (int c = 0; c < kClips; ++c)
         {

@@ -15,13 +15,11 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Utilities/CRC32.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/Animation/HumanoidFixture.h"
 
 using namespace animcore;
@@ -171,15 +169,7 @@ struct BoundScene
 
     BoundScene()
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kMessages);
         root = CreateGameObject("Root", "Transform", nullptr).QueryComponent<Transform>();
         for (int i = 0; i < kBoundTransforms; ++i)
         {

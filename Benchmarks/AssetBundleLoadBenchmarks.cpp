@@ -21,11 +21,9 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveHeaderReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageRecords.h"
@@ -156,11 +154,7 @@ bool MakeFixture(Fixture& fixture)
 // the bundles, before the first run; the bundles' files go after the program's last.
 Fixture* StartFixture()
 {
-    TakeBenchmarkObjectModel(__FILE__);
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartBenchmarkEngine(EngineStart::kTypes);
     FinalizeEngineMessages();
     GetMessageHandler().SetRootType(&TypeRecords::Object);
     TypeManager::Get().CallInitializeClass();

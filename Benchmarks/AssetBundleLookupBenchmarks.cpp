@@ -5,9 +5,7 @@
 #include <vector>
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/AssetBundle/AssetBundle.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // A bundle's container of 10,000 paths looked up by name, beside the standard multimap's
 // equal_range on the same keys: the engine's look-up adds the separator and case folding of the
@@ -33,11 +31,7 @@ struct Lookups
 
     Lookups()
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        StartBenchmarkEngine(EngineStart::kTypes);
         const Vuruz::Type* type = AssetBundle::GetStaticType();
         bundle = static_cast<AssetBundle*>(Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault));
         for (int i = 0; i < kKeyCount; ++i)

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkAudioManager.h"
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/sound/SoundChannelInstance.h"
@@ -19,11 +20,9 @@
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/StreamedResource.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
@@ -38,20 +37,11 @@ class AudioScene
 public:
     AudioScene(int sounds, int voices)
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        StartBenchmarkEngine(EngineStart::kTypes);
         InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);
-        GetAudioKitEnvironment().Reset();
-        GetAudioKitEnvironment().pumpMode = true;
-        m_Manager = static_cast<AudioManager*>(
-            Produce(&TypeRecords::AudioManager, &TypeRecords::AudioManager, 0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kAudioManager, m_Manager);
-        m_Manager->InitFMOD(kOutputAutoDetect);
+        m_Manager = StartBenchmarkAudioManager(kOutputAutoDetect);
 
         char folder[] = "/tmp/vuruz-audio-bench-XXXXXX";
         m_Folder = mkdtemp(folder) != nullptr ? folder : "/tmp";

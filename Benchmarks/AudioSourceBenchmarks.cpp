@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkAudioManager.h"
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioManager.h"
@@ -20,11 +21,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/StreamedResource.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
@@ -38,24 +37,11 @@ class SourceScene
 public:
     SourceScene()
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kMessages);
         InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);
-        GetAudioKitEnvironment().Reset();
-        GetAudioKitEnvironment().pumpMode = true;
-        m_Manager = static_cast<AudioManager*>(
-            Produce(&TypeRecords::AudioManager, &TypeRecords::AudioManager, 0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kAudioManager, m_Manager);
-        m_Manager->InitFMOD(kOutputNoSound);
+        m_Manager = StartBenchmarkAudioManager(kOutputNoSound);
 
         char folder[] = "/tmp/vuruz-audio-bench-XXXXXX";
         m_Folder = mkdtemp(folder) != nullptr ? folder : "/tmp";

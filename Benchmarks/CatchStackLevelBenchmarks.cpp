@@ -9,19 +9,13 @@
 #include "Game/DropAndLand.h"
 #include "Game/GameImage.h"
 #include "Game/LvlCatchStack.h"
-#include "Game/TouchSounds.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/FixedBehaviourManager.h"
-#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/LateBehaviourManager.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -55,8 +49,6 @@ bool Fail(const char* step)
     return false;
 }
 
-void SilentSound(ScriptingString*) {}
-
 void Keep(ScriptingObjectPtr script)
 {
     s_Scene.scripts.push_back(static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(script)));
@@ -64,19 +56,8 @@ void Keep(ScriptingObjectPtr script)
 
 void StartEngine()
 {
-    SetIsPlaying(true);
-    FinalizeEngineMessages();
-    StartBenchmarkPhysics2D(true);
-    Object* input = Produce(&TypeRecords::InputManager, &TypeRecords::InputManager, 0, kMemManager, kCreateObjectDefault);
-    SetManagerPtrInContext(ManagerContext::kInputManager, input);
-    // The level's spawn timer reads the frame time.
-    Object* time = Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault);
-    time->ResetFields();
-    SetManagerPtrInContext(ManagerContext::kTimeManager, time);
-    static_cast<TimeManager*>(time)->ResetTime(true);
-    static_cast<TimeManager*>(time)->Update();
-    static_cast<TimeManager*>(time)->Update();
-    GetTouchSounds() = TouchSounds{&SilentSound, &SilentSound};
+    // The boxes fall onto the stack; the level's spawn timer reads the frame time.
+    StartBenchmarkGameFrame(true);
     MakeBenchmarkMainCamera();
 }
 

@@ -12,11 +12,9 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Export/Analytics/CustomEventData.h"
 #include "Runtime/Jobs/JobSystem.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // A script's custom event with ten parameters through the client's send: the switches, the limit
 // record, the hourly counter and the queued record's text. Against it, RapidJSON's Writer printing
@@ -49,11 +47,7 @@ VuruzAnalytics* StartClient()
     // The player's main thread: label routing and its temporary stack, which the JSON documents use.
     RouteBenchmarkAllocators();
     LinkVuruzConnectSettingsClass();
-    TakeBenchmarkObjectModel(__FILE__);
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartBenchmarkEngine(EngineStart::kTypes);
     InitializeManagerContext();
     // The store's notices post to the main thread's job list.
     if (!JobQueueIsCreated())

@@ -3,15 +3,14 @@
 // until the list and the blocker are gone; against the same frames with the template cloned and
 // destroyed alone (the floor of making and destroying the list's objects).
 #include <benchmark/benchmark.h>
+#include "Benchmarks/Support/BenchmarkTimeManager.h"
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -53,12 +52,7 @@ bool EnsureScene()
     {
         if (StartManagedBenchmarkRuntime("VuruzEngine.UI.dll") != nullptr)
             return false;
-        SetIsPlaying(true);
-        SetTimeSinceStartupFunction(&Clock);
-        s_Scene.time = static_cast<TimeManager*>(
-            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
-        s_Scene.time->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kTimeManager, s_Scene.time);
+        s_Scene.time = StartBenchmarkTimeManager(&Clock);
         s_Scene.calls = static_cast<DelayedCallManager*>(Produce(
             &TypeRecords::DelayedCallManager, &TypeRecords::DelayedCallManager, 0, kMemManager, kCreateObjectDefault));
         SetManagerPtrInContext(ManagerContext::kDelayedCallManager, s_Scene.calls);

@@ -15,7 +15,6 @@
 namespace
 {
 constexpr size_t kFileSize = 16 << 20;
-std::string s_Folder;
 std::string s_Path;
 
 // The file system and the file, made before the first run and removed after the program's last.
@@ -23,17 +22,7 @@ void MakeFile(const benchmark::State&)
 {
     if (!s_Path.empty())
         return;
-    CreateFileSystem(kMemFile);
-    AtBenchmarkProgramEnd(
-        []
-        {
-            ::unlink(s_Path.c_str());
-            ::rmdir(s_Folder.c_str());
-            DestroyFileSystem();
-        });
-    s_Folder = MakeBenchmarkScratchFolder();
-    s_Path = s_Folder + "/sequential.bin";
-    WriteBenchmarkPatternFile(s_Path, kFileSize);
+    s_Path = MakeBenchmarkPatternFileSystem("sequential.bin", kFileSize);
     // Warm the page cache.
     std::vector<char> data(1 << 20);
     FILE* file = std::fopen(s_Path.c_str(), "rb");

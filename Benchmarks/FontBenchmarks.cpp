@@ -11,9 +11,7 @@
 #include "Modules/TextRendering/Public/TextLayout.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // Glyph rendering of a dynamic font (face search, sizing, load, render, bitmap checks) against the
 // FreeType load and render calls alone on the same face, for the same characters at the same size.
@@ -33,12 +31,7 @@ TextRendering::Font& SharedFont()
 {
     static TextRendering::Font* font = []()
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kClasses);
         Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
         object->ResetFields();
         TextRendering::Font& made = *static_cast<TextRendering::Font*>(object);

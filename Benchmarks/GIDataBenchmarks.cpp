@@ -19,7 +19,6 @@
 namespace
 {
 constexpr size_t kFileSize = 4 << 20;
-std::string s_Folder;
 std::string s_Path;
 
 // The file system and the file, made before the first run and removed after the program's last.
@@ -27,17 +26,7 @@ void MakeFile(const benchmark::State&)
 {
     if (!s_Path.empty())
         return;
-    CreateFileSystem(kMemFile);
-    AtBenchmarkProgramEnd(
-        []
-        {
-            ::unlink(s_Path.c_str());
-            ::rmdir(s_Folder.c_str());
-            DestroyFileSystem();
-        });
-    s_Folder = MakeBenchmarkScratchFolder();
-    s_Path = s_Folder + "/gi.bin";
-    WriteBenchmarkPatternFile(s_Path, kFileSize);
+    s_Path = MakeBenchmarkPatternFileSystem("gi.bin", kFileSize);
 }
 
 void BM_GIRead_Fread(benchmark::State& state)

@@ -14,7 +14,6 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/IIMGUI.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
@@ -23,7 +22,6 @@
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fixtures/Shaders/TestShaders.h"
@@ -37,15 +35,7 @@ struct GUIWorld
 {
     GUIWorld()
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kMessages);
         device.recordCalls = false;
         device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
         SetGfxDevice(&device);

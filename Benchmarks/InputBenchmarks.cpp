@@ -5,16 +5,14 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkInputManager.h"
 #include "Classes/TouchScript.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/GUIEventQueue.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchTable.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // The input step with ten fingers held against copying ten slots; an axis look-up by name against
 // a hash map; the player's touch-script parser against sscanf on the same lines.
@@ -24,18 +22,7 @@ constexpr int kTouches = 10;
 
 InputManager& Input()
 {
-    static InputManager* input = [] {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        InitializeManagerContext();
-        InputManager* made = static_cast<InputManager*>(Produce(&TypeRecords::InputManager, &TypeRecords::InputManager,
-                                                                0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kInputManager, made);
-        return made;
-    }();
+    static InputManager* input = StartBenchmarkInputManager();
     return *input;
 }
 

@@ -8,14 +8,12 @@
 #include <cstring>
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
 {
@@ -27,12 +25,7 @@ void EnsureEngine()
 {
     static const bool ready = []
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kClasses);
         SetGfxDevice(CreateNullGfxDevice());
         AtBenchmarkObjectModelRelease(
             [device = GetUncheckedGfxDevice()]

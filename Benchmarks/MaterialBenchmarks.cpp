@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -13,7 +12,6 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 
 namespace
@@ -91,12 +89,7 @@ World& GetWorld()
     static World* s_World = []
     {
         SetPrintHook(&Quiet);
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kClasses);
         ResetGraphicsCaps();
         World* world = new World();
         SetGfxDevice(&world->device);

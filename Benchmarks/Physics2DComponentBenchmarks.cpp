@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkPhysics2DSettings.h"
 #include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/Physics2D/ContactPairPool2D.h"
 #include "Modules/Physics2D/InterpolationPass2D.h"
@@ -19,16 +20,13 @@
 #include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
 {
@@ -37,23 +35,9 @@ void EnsurePhysics2D()
 {
     static const bool ready = []
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        MessageHandler& handler = GetMessageHandler();
-        handler.SetRootType(&TypeRecords::Object);
-        handler.Initialize();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kMessages);
         InitializeManagerContext();
-        p2ResetGlobals();
-        Physics2DSettings* settings = static_cast<Physics2DSettings*>(Produce(
-            &TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
-        settings->ResetFields();
-        settings->m_Gravity = Vector2f(0.0f, 0.0f);
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
+        MakeBenchmarkPhysics2DSettings(false);
         Physics2DModuleLoad();
         AtBenchmarkObjectModelRelease(&Physics2DModuleUnload);
         Physics2DSettings::InitializeClass();

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkAudioManager.h"
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkPhysics2DSettings.h"
 #include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioManager.h"
@@ -31,19 +33,16 @@
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
@@ -71,34 +70,16 @@ void EnsureEngine()
 {
     static const bool ready = []
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        MessageHandler& handler = GetMessageHandler();
-        handler.SetRootType(&TypeRecords::Object);
-        handler.Initialize();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kMessages);
         InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);
-        p2ResetGlobals();
-        Physics2DSettings* settings = static_cast<Physics2DSettings*>(Produce(
-            &TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
-        settings->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
+        MakeBenchmarkPhysics2DSettings(true);
         Physics2DModuleLoad();
         AtBenchmarkObjectModelRelease(&Physics2DModuleUnload);
         Physics2DSettings::InitializeClass();
 
-        GetAudioKitEnvironment().Reset();
-        GetAudioKitEnvironment().pumpMode = true;
-        AudioManager* audio = static_cast<AudioManager*>(
-            Produce(&TypeRecords::AudioManager, &TypeRecords::AudioManager, 0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kAudioManager, audio);
-        audio->InitFMOD(kOutputAutoDetect);
+        StartBenchmarkAudioManager(kOutputAutoDetect);
         AudioModuleLoad();
         AtBenchmarkObjectModelRelease(&AudioModuleUnload);
         // As in the player: each frame takes the world's playing state from here.

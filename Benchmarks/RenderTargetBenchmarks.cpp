@@ -8,14 +8,12 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 
 namespace
@@ -26,16 +24,8 @@ void SetUpEngine()
 {
     if (s_Device != nullptr)
         return;
-    TakeBenchmarkObjectModel(__FILE__);
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
     // The camera class, linked with the render textures, registers message handlers.
-    FinalizeEngineMessages();
-    GetMessageHandler().SetRootType(&TypeRecords::Object);
-    GetMessageHandler().Initialize();
-    TypeManager::Get().CallInitializeClass();
+    StartBenchmarkEngine(EngineStart::kMessages);
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
     for (uint32_t& usage : caps.formatUsage)
         usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageRender);

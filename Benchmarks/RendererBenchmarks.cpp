@@ -11,7 +11,6 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
@@ -20,7 +19,6 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
 {
@@ -35,15 +33,7 @@ Scene& GetScene(int count)
     static Scene scene;
     if (scene.renderers.empty())
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kMessages);
     }
     for (int i = static_cast<int>(scene.renderers.size()); i < count; ++i)
     {

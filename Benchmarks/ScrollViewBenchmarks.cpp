@@ -4,14 +4,13 @@
 // 500 items at all).
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include "Benchmarks/Support/BenchmarkTimeManager.h"
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/RectTransform.h"
@@ -49,13 +48,8 @@ bool EnsureScene()
     {
         if (StartManagedBenchmarkRuntime("VuruzEngine.UI.dll") != nullptr)
             return false;
-        SetIsPlaying(true);
         // A steady 60 frames a second.
-        SetTimeSinceStartupFunction(&Clock);
-        s_Scene.time = static_cast<TimeManager*>(
-            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
-        s_Scene.time->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kTimeManager, s_Scene.time);
+        s_Scene.time = StartBenchmarkTimeManager(&Clock);
         s_Scene.time->Update();
 
         GameObject& view = CreateGameObject("Scroll", "RectTransform", nullptr);

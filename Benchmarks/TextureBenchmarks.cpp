@@ -15,7 +15,6 @@
 #include <png.h>
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -24,7 +23,6 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Misc/AsyncReadManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
 namespace
@@ -35,12 +33,7 @@ struct Engine
 {
     Engine()
     {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartBenchmarkEngine(EngineStart::kClasses);
         SetGfxDevice(CreateNullGfxDevice());
         // Let go of the device unless a later file installed its own.
         AtBenchmarkObjectModelRelease(

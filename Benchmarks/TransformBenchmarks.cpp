@@ -6,12 +6,10 @@
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // World queries walk the parent chain, so their cost grows with depth; a local setter marks the
 // whole subtree, so its cost grows with the subtree's size.
@@ -23,11 +21,7 @@ void EnsureClasses()
     if (started)
         return;
     started = true;
-    TakeBenchmarkObjectModel(__FILE__);
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartBenchmarkEngine(EngineStart::kTypes);
 }
 
 Transform* NewTransform()

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkInputManager.h"
 #include "Modules/XR/IXRInputSubsystem.h"
 #include "Modules/XR/XRFrameCallbacks.h"
 #include "Modules/XR/XRInputDevice.h"
@@ -14,13 +14,11 @@
 #include "Modules/XR/XRToISXDevice.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyCodeNames.h"
 #include "Runtime/Input/NativeInputSystem.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // The XR layer's per-frame cost with no provider against an empty call; the early pass over 100
 // mapped controllers against the same reads from plain arrays; publishing 64-byte states against
@@ -33,18 +31,7 @@ constexpr int kAxes = 4;
 
 InputManager& Input()
 {
-    static InputManager* input = [] {
-        TakeBenchmarkObjectModel(__FILE__);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        InitializeManagerContext();
-        InputManager* made = static_cast<InputManager*>(Produce(&TypeRecords::InputManager, &TypeRecords::InputManager,
-                                                                0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kInputManager, made);
-        return made;
-    }();
+    static InputManager* input = StartBenchmarkInputManager();
     return *input;
 }
 

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
 namespace
@@ -52,4 +54,12 @@ void TakeBenchmarkObjectModel(const char* file, bool forGood)
     SetIsPlaying(false);
     // Static initialisation made the unit the first time; it does not run again.
     InitializeObjectUnit();
+}
+
+void StartBenchmarkEngine(EngineStart upTo, const char* caller)
+{
+    TakeBenchmarkObjectModel(caller);
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    StartEngineClasses(upTo);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include "Tests/Fixtures/Objects/EngineStart.h"
 
 // The object model is the process's, and a program runs the benchmarks of its files one file after
 // another. A file that starts the object model calls this first, with its own name (__FILE__): when
@@ -12,3 +13,7 @@ void TakeBenchmarkObjectModel(const char* file, bool forGood = false);
 // What the holder's start-up made beside the object model (a module loaded, a device installed): undone
 // when another file takes the model, the latest first, once its objects are gone.
 void AtBenchmarkObjectModelRelease(std::function<void()> release);
+
+// A file's start-up: takes the object model for it, runs the static initialisers and makes the object
+// unit, then starts the engine as far as asked.
+void StartBenchmarkEngine(EngineStart upTo, const char* caller = __builtin_FILE());

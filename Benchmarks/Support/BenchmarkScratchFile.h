@@ -4,6 +4,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkProgram.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 // A fresh folder under $TMPDIR (or /tmp) for a benchmark's files; aborts when none can be made, as a
 // benchmark without its files measures nothing.
@@ -27,4 +29,23 @@ inline void WriteBenchmarkPatternFile(const std::string& path, size_t size)
         std::abort();
     std::fwrite(data.data(), 1, data.size(), file);
     std::fclose(file);
+}
+
+// The file system and a pattern file of the size in a fresh folder, for the benchmarks of a file that
+// reads it; the file, its folder and the file system are removed after the program's last benchmark.
+// The file's path.
+inline std::string MakeBenchmarkPatternFileSystem(const char* name, size_t size)
+{
+    CreateFileSystem(kMemFile);
+    const std::string folder = MakeBenchmarkScratchFolder();
+    const std::string path = folder + "/" + name;
+    AtBenchmarkProgramEnd(
+        [folder, path]
+        {
+            ::unlink(path.c_str());
+            ::rmdir(folder.c_str());
+            DestroyFileSystem();
+        });
+    WriteBenchmarkPatternFile(path, size);
+    return path;
 }

@@ -1,4 +1,5 @@
 #include "Benchmarks/Support/GameBenchmarkScene.h"
+#include "Benchmarks/Support/BenchmarkPhysics2DSettings.h"
 #include "Game/TouchSounds.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
@@ -33,11 +34,11 @@ double FrameClock()
 }
 } // namespace
 
-void StartBenchmarkGameFrame()
+void StartBenchmarkGameFrame(bool gravity)
 {
     SetIsPlaying(true);
     FinalizeEngineMessages();
-    StartBenchmarkPhysics2D(false);
+    StartBenchmarkPhysics2D(gravity);
     Object* input = Produce(&TypeRecords::InputManager, &TypeRecords::InputManager, 0, kMemManager, kCreateObjectDefault);
     SetManagerPtrInContext(ManagerContext::kInputManager, input);
     // The timers read the frame time.
@@ -54,13 +55,7 @@ void StartBenchmarkPhysics2D(bool gravity)
 {
     // A module loaded by an earlier file of the program would keep that file's world and gravity.
     Physics2DModuleUnload();
-    p2ResetGlobals();
-    auto* settings = static_cast<Physics2DSettings*>(
-        Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
-    settings->ResetFields();
-    if (!gravity)
-        settings->m_Gravity = Vector2f(0.0f, 0.0f);
-    SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
+    MakeBenchmarkPhysics2DSettings(gravity);
     Physics2DModuleLoad();
     Physics2DSettings::InitializeClass();
 }

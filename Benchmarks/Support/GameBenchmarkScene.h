@@ -12,9 +12,9 @@ struct VuruzEngine_Transform;
 // settings (gravity off when asked), an orthographic main camera at z = -10 looking down +z, and the
 // one finger's touch, committed at once.
 void StartBenchmarkPhysics2D(bool gravity);
-// Playing, the engine messages, 2D physics without gravity, and the input and time managers the
-// touch and timer scripts read, with the touch sounds silenced.
-void StartBenchmarkGameFrame();
+// Playing, the engine messages, 2D physics (without gravity unless asked), and the input and time
+// managers the touch and timer scripts read, with the touch sounds silenced.
+void StartBenchmarkGameFrame(bool gravity = false);
 Camera* MakeBenchmarkMainCamera();
 void PressBenchmarkFinger(int32_t phase, const Vector3f& screen);
 // The frame clock advances 1/60 s a call, whatever the machine's speed, and the time manager reads it.

@@ -9,14 +9,6 @@
 #include <thread>
 #include "Tests/Runtime/Utilities/TestFiles.h"
 
-int CountOf(const std::string& text, const std::string& needle)
-{
-    int count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
-}
-
 std::vector<std::string> TextsAfter(const std::string& text, const std::string& prefix)
 {
     std::vector<std::string> texts;

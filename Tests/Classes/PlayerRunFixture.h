@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "Tests/Fixtures/Text/OccurrenceCount.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 // The player as a program, on bundles the data tool writes into a temporary folder.
@@ -12,7 +13,6 @@ struct PlayerRunResult
     std::string output; // standard output and the system log, merged in order
 };
 
-int CountOf(const std::string& text, const std::string& needle);
 // What follows the prefix on each line of the text that holds it, in order.
 std::vector<std::string> TextsAfter(const std::string& text, const std::string& prefix);
 // (time since the level loaded, y) of each "BodyWatcher: time <t> y <y>" line, in order.

@@ -9,9 +9,8 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Tests/Fuzz/AnimatorFuzzInput.h"
 #include "Tests/Fuzz/FuzzTypeSystem.h"
-#include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/PatchedObjectBody.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
-#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 
 namespace
 {
@@ -30,26 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QuietEngineLog();
     const std::vector<ObjectBody>& bodies = Start();
-    if (size < 2)
+    Animator* read = ReadPatchedObjectBody<Animator>(bodies, data, size, kMemAnimation);
+    if (read == nullptr)
         return 0;
-    const bool converting = (data[0] & 1) != 0;
-    const ObjectBody& base = bodies[(data[0] >> 2) % bodies.size()];
-    std::vector<uint8_t> bytes;
-    if ((data[0] & 2) == 0 && !converting)
-        bytes.assign(data + 1, data + size);
-    else
-    {
-        bytes = base.bytes;
-        PatchBytes(bytes, data, size, 1);
-    }
-    Object* object = Produce(Animator::GetStaticType(), Animator::GetStaticType(), 0, kMemAnimation,
-                             kCreateObjectDefault);
-    object->ResetFields();
-    Animator& animator = *static_cast<Animator*>(object);
-    if (converting)
-        StoredBytes(bytes).ReadConverting(animator, *base.tree);
-    else
-        StoredBytes(bytes).ReadBinary(animator);
+    Animator& animator = *read;
     // Without a game object nothing binds; the settings must still be usable.
     animator.RebindFromLoad(false);
     (void)animator.GetRuntimeAnimatorController();

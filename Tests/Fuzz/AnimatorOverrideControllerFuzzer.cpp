@@ -9,9 +9,8 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Tests/Fuzz/AnimatorOverrideControllerFuzzInput.h"
 #include "Tests/Fuzz/FuzzTypeSystem.h"
-#include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/PatchedObjectBody.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
-#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 
 namespace
 {
@@ -30,26 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QuietEngineLog();
     const std::vector<ObjectBody>& bodies = Start();
-    if (size < 2)
+    AnimatorOverrideController* read = ReadPatchedObjectBody<AnimatorOverrideController>(bodies, data, size, kMemAnimation);
+    if (read == nullptr)
         return 0;
-    const bool converting = (data[0] & 1) != 0;
-    const ObjectBody& base = bodies[(data[0] >> 2) % bodies.size()];
-    std::vector<uint8_t> bytes;
-    if ((data[0] & 2) == 0 && !converting)
-        bytes.assign(data + 1, data + size);
-    else
-    {
-        bytes = base.bytes;
-        PatchBytes(bytes, data, size, 1);
-    }
-    Object* object = Produce(AnimatorOverrideController::GetStaticType(), AnimatorOverrideController::GetStaticType(),
-                             0, kMemAnimation, kCreateObjectDefault);
-    object->ResetFields();
-    AnimatorOverrideController& controller = *static_cast<AnimatorOverrideController*>(object);
-    if (converting)
-        StoredBytes(bytes).ReadConverting(controller, *base.tree);
-    else
-        StoredBytes(bytes).ReadBinary(controller);
+    AnimatorOverrideController& controller = *read;
     controller.AwakeFromLoad(kAwakeFromLoadDidLoad);
     controller.GetAnimationClips();
     controller.GetClipReferences();

@@ -5,23 +5,12 @@
 #include <vector>
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/EveryStoredReader.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
-#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Physics2D/Physics2DSettingsWriter.h"
 
 namespace
 {
-Physics2DSettings* Make()
-{
-    Object* object = Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager,
-                             kCreateObjectDefault);
-    object->ResetFields();
-    return static_cast<Physics2DSettings*>(object);
-}
-
 struct Trees
 {
     std::shared_ptr<TypeTree> current;
@@ -32,12 +21,9 @@ const Trees& GetTrees()
 {
     static const Trees trees = []
     {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        StartFuzzTypes();
         Physics2DSettings::InitializeClass();
-        Physics2DSettings* settings = Make();
+        Physics2DSettings* settings = MakeFuzzObject<Physics2DSettings>(kMemManager);
         Trees made;
         made.current = MakePhysics2DSettingsBody(*settings, 4).tree;
         made.old = MakePhysics2DSettingsBody(*settings, 3, true).tree;
@@ -64,19 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QuietEngineLog();
     const Trees& trees = GetTrees();
     const std::vector<uint8_t> bytes(data, data + size);
-
-    Physics2DSettings* read = Make();
-    StoredBytes(bytes).ReadBinary(*read);
-    Ask(*read);
-    DeleteObject(read);
-
-    for (const std::shared_ptr<TypeTree>& tree : {trees.current, trees.old})
-    {
-        Physics2DSettings* converted = Make();
-        StoredBytes(bytes).ReadConverting(*converted, *tree);
-        Ask(*converted);
-        DeleteObject(converted);
-    }
+    ReadWithEveryReader<Physics2DSettings>(bytes, {trees.current, trees.old}, kMemManager, Ask);
     p2ResetGlobals();
     return 0;
 }

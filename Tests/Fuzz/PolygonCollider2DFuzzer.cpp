@@ -8,23 +8,12 @@
 #include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Modules/Physics2D/Solver/p2Shape.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/EveryStoredReader.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
-#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Physics2D/PolygonCollider2DWriter.h"
 
 namespace
 {
-PolygonCollider2D* Make()
-{
-    Object* object = Produce(&TypeRecords::PolygonCollider2D, &TypeRecords::PolygonCollider2D, 0, kMemDefault,
-                             kCreateObjectDefault);
-    object->ResetFields();
-    return static_cast<PolygonCollider2D*>(object);
-}
-
 struct Trees
 {
     std::shared_ptr<TypeTree> current;
@@ -35,12 +24,9 @@ const Trees& GetTrees()
 {
     static const Trees trees = []
     {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        StartFuzzTypes();
         RegisterFieldRename("PolygonCollider2D", "m_Poly", "m_Points");
-        PolygonCollider2D* polygon = Make();
+        PolygonCollider2D* polygon = MakeFuzzObject<PolygonCollider2D>(kMemDefault);
         polygon->m_Points.CreateDefaultBox();
         Trees made;
         made.current = MakePolygonCollider2DBody(*polygon, false).tree;
@@ -80,18 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QuietEngineLog();
     const Trees& trees = GetTrees();
     const std::vector<uint8_t> bytes(data, data + size);
-
-    PolygonCollider2D* read = Make();
-    StoredBytes(bytes).ReadBinary(*read);
-    Use(*read);
-    DeleteObject(read);
-
-    for (const std::shared_ptr<TypeTree>& tree : {trees.current, trees.old})
-    {
-        PolygonCollider2D* converted = Make();
-        StoredBytes(bytes).ReadConverting(*converted, *tree);
-        Use(*converted);
-        DeleteObject(converted);
-    }
+    ReadWithEveryReader<PolygonCollider2D>(bytes, {trees.current, trees.old}, kMemDefault, Use);
     return 0;
 }

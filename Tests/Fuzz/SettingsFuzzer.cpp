@@ -6,11 +6,9 @@
 #include <memory>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -23,27 +21,18 @@ struct Trees
     std::shared_ptr<TypeTree> build;
 };
 
-template <class T> T* Make()
-{
-    Object* object = Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemManager, kCreateObjectDefault);
-    object->ResetFields();
-    return static_cast<T*>(object);
-}
 
 const Trees& GetTrees()
 {
     static const Trees trees = []
     {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        StartFuzzTypes();
         PlayerSettings::InitializeClass();
         Trees made;
-        PlayerSettings* player = Make<PlayerSettings>();
+        PlayerSettings* player = MakeFuzzObject<PlayerSettings>(kMemManager);
         made.player = MakeObjectBody(*player).tree;
         DeleteObject(player);
-        BuildSettings* build = Make<BuildSettings>();
+        BuildSettings* build = MakeFuzzObject<BuildSettings>(kMemManager);
         made.build = MakeObjectBody(*build).tree;
         DeleteObject(build);
         for (TypeTreeIterator it = made.build->Root().Children(); !it.IsNull(); it = it.Next())
@@ -61,19 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Trees& trees = GetTrees();
     const std::vector<uint8_t> bytes(data, data + size);
 
-    PlayerSettings* read = Make<PlayerSettings>();
+    PlayerSettings* read = MakeFuzzObject<PlayerSettings>(kMemManager);
     StoredBytes(bytes).ReadBinary(*read);
     read->CheckConsistency();
     read->AwakeFromLoad(kAwakeFromLoadDidLoad);
     (void)MakeObjectBody(*read);
     DeleteObject(read);
 
-    PlayerSettings* converted = Make<PlayerSettings>();
+    PlayerSettings* converted = MakeFuzzObject<PlayerSettings>(kMemManager);
     StoredBytes(bytes).ReadConverting(*converted, *trees.player);
     converted->AwakeFromLoad(kAwakeFromLoadDidLoad);
     DeleteObject(converted);
 
-    BuildSettings* build = Make<BuildSettings>();
+    BuildSettings* build = MakeFuzzObject<BuildSettings>(kMemManager);
     build->m_Version = "10.42.113f1";
     StoredBytes(bytes).ReadConverting(*build, *trees.build);
     build->AwakeFromLoad(kAwakeFromLoadDidLoad);

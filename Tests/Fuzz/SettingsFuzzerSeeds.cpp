@@ -1,32 +1,17 @@
 // Writes the seed corpus of SettingsFuzzer into the folder given: the stored player settings with
 // their reset values and with filled lists, and stored build settings with scenes and hash tables.
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/SeedCorpus.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 
-namespace
-{
-template <class T> T* Make()
-{
-    Object* object = Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemManager, kCreateObjectDefault);
-    object->ResetFields();
-    return static_cast<T*>(object);
-}
-} // namespace
-
 bool WriteSeeds(SeedCorpus& corpus)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartFuzzTypes();
 
-    PlayerSettings* player = Make<PlayerSettings>();
+    PlayerSettings* player = MakeFuzzObject<PlayerSettings>(kMemManager);
     corpus.Add("player-reset", MakeObjectBody(*player).bytes);
     player->productName = "Picture Puzzles";
     player->GetSplashScreenSettings().m_Logos.push_back(SplashScreenSettings::SplashScreenLogo{PPtr<Sprite>(), 1.0f});
@@ -35,7 +20,7 @@ bool WriteSeeds(SeedCorpus& corpus)
     corpus.Add("player-lists", MakeObjectBody(*player).bytes);
     DeleteObject(player);
 
-    BuildSettings* build = Make<BuildSettings>();
+    BuildSettings* build = MakeFuzzObject<BuildSettings>(kMemManager);
     build->m_Version = "10.42.113f1";
     build->scenes = {"Assets/Scenes/Menu.vuruz", "Assets/Scenes/Level1.vuruz"};
     build->SetRuntimeClassHashes({{&TypeRecords::Camera, Hash128(1, 2)}, {nullptr, Hash128(3, 4)}});

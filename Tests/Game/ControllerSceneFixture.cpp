@@ -9,6 +9,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Fixtures/Scripting/InternalCallSlot.h"
+#include "Tests/Game/SceneTween.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
 namespace
@@ -89,18 +90,12 @@ VuruzEngine_Transform* ControllerSceneFixture::NewTransform(const char* name, fl
 
 Tweens_TweenAnimation* ControllerSceneFixture::NewSceneTween(GameObject& gameObject, const char* id)
 {
-    auto* animation = AddScript<Tweens_TweenAnimation>(gameObject, VO2ROD_CLASS(Tweens_TweenAnimation));
-    animation->endValue = VuruzEngine_Vector3{50.0f, 0.0f, 0.0f};
-    animation->duration = 100.0f;
-    animation->id = scripting_string_new(id);
-    animation->autoPlay = false;
-    return animation;
+    return SetUpSceneTween(AddScript<Tweens_TweenAnimation>(gameObject, VO2ROD_CLASS(Tweens_TweenAnimation)), id);
 }
 
 bool ControllerSceneFixture::Playing(Tweens_TweenAnimation* animation)
 {
-    Tween* tween = TweenAnimation_GetTween(animation);
-    return tween != nullptr && tween->IsPlaying();
+    return SceneTweenPlaying(animation);
 }
 
 ScriptingArray* ControllerSceneFixture::ObjectArray(ScriptingClassPtr klass, const std::vector<void*>& objects)

@@ -7,6 +7,7 @@
 #include "Platform/Tweens/TweenManager.h"
 #include "Platform/Tweens/TweenRunner.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
+#include "Tests/Game/SceneTween.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "Game/GridSlot.h"
@@ -523,18 +524,12 @@ ScriptingArray* PieceSceneFixture::SpriteArray(std::initializer_list<VuruzEngine
 
 Tweens_TweenAnimation* PieceSceneFixture::NewSceneTween(GameObject& gameObject, const char* id)
 {
-    auto* animation = AddScript<Tweens_TweenAnimation>(gameObject, VO2ROD_CLASS(Tweens_TweenAnimation));
-    animation->endValue = VuruzEngine_Vector3{50.0f, 0.0f, 0.0f};
-    animation->duration = 100.0f;
-    animation->id = scripting_string_new(id);
-    animation->autoPlay = false;
-    return animation;
+    return SetUpSceneTween(AddScript<Tweens_TweenAnimation>(gameObject, VO2ROD_CLASS(Tweens_TweenAnimation)), id);
 }
 
 bool PieceSceneFixture::Playing(Tweens_TweenAnimation* animation)
 {
-    Tween* tween = TweenAnimation_GetTween(animation);
-    return tween != nullptr && tween->IsPlaying();
+    return SceneTweenPlaying(animation);
 }
 
 void PieceSceneFixture::SetAxis(const char* name, float value)

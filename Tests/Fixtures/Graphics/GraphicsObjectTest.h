@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 // The native classes with their class hooks, the recording device as the current one, and
@@ -17,12 +16,7 @@ class GraphicsObjectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        RestartTestEngine(EngineStart::kClasses);
         ResetGraphicsCaps();
         GraphicsCaps& caps = GetGraphicsCapsForUpdate();
         for (uint32_t& usage : caps.formatUsage)

@@ -5,15 +5,14 @@
 #include "Modules/AssetBundle/AssetBundle.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/File/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveHeaderReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tools/DataTool/AssetBundle/AssetBundleArchiveWriter.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
@@ -29,11 +28,7 @@ class AssetBundleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);
         m_SavedHooks = GetPersistentManagerHooks();

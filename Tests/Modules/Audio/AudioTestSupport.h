@@ -10,12 +10,11 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/StreamedResource.h"
 #include "Runtime/Utilities/CommandLine.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
@@ -27,11 +26,7 @@ class AudioTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);

@@ -11,13 +11,13 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/DestroyRootGameObjects.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 
 // Log records with their place while it lives.
 class CapturedPhysicsLog
@@ -63,11 +63,7 @@ protected:
 
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();
         handler.SetRootType(&TypeRecords::Object);
@@ -83,18 +79,7 @@ protected:
 
     void TearDown() override
     {
-        dynamic_array<Object*> leftovers(kMemTempAlloc);
-        Object::FindObjectsOfType(&TypeRecords::GameObject, leftovers, false);
-        std::vector<int32_t> roots;
-        for (Object* object : leftovers)
-        {
-            Transform* transform = static_cast<GameObject*>(object)->QueryComponent<Transform>();
-            if (transform == nullptr || transform->GetParent() == nullptr)
-                roots.push_back(object->GetInstanceID());
-        }
-        for (int32_t id : roots)
-            if (Object* gameObject = InstanceIDToObject(id))
-                DestroyObjectInternal(gameObject);
+        DestroyRootGameObjects();
         CleanupPhysicsKit();
         GetPhysicsManager().ResetSettings();
         TypeManager::Get().CallCleanupClass();

@@ -7,7 +7,6 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Director/Core/DirectorManager.h"
@@ -27,7 +26,7 @@
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Misc/PlayerStartupServices.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 
 // What the player's subsystems bind for render targets, run through the player loop's own steps.
 namespace
@@ -37,15 +36,7 @@ class PlayerLoopStepsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        TypeManager::Get().CallInitializeClass();
+        RestartTestEngine(EngineStart::kMessages);
         // Every format renders, so temporary textures validate without a device.
         for (uint32_t& usage : GetGraphicsCapsForUpdate().formatUsage)
             usage |= 1u << GraphicsCaps::kFormatUsageRender;

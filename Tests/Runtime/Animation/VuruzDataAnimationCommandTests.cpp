@@ -34,19 +34,6 @@ const char kControllerJson[] = R"({"name": "Door",
     "layers": [{"states": [{"name": "Closed", "transitions": [{"to": "Open", "conditions": [["Open", "if"]]}]},
                            {"name": "Open"}]}]})";
 
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int RunCommand(const std::string& arguments)
-{
-    const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " " + arguments + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class VuruzDataAnimationCommandTest : public ::testing::Test
 {
 protected:
@@ -76,16 +63,17 @@ TEST_F(VuruzDataAnimationCommandTest, CommandsWriteTheLibrarysFile)
     ASSERT_TRUE(ReadAnimationClipJson(kClipJson, clip, error)) << error;
     SerializedFileWriter clipFile;
     ASSERT_TRUE(AddAnimationClipObject(clipFile, 1, clip, &error)) << error;
-    ASSERT_EQ(0, RunCommand("animationclip " + m_Folder.File("clip.assets") + " " + m_Folder.File("clip.json")));
-    EXPECT_EQ(clipFile.Write(), ReadBytes(m_Folder.File("clip.assets")));
+    ASSERT_EQ(0,
+              RunDataToolQuietly("animationclip " + m_Folder.File("clip.assets") + " " + m_Folder.File("clip.json")));
+    EXPECT_EQ(clipFile.Write(), ReadTestFileBytes(m_Folder.File("clip.assets")));
 
     AnimatorControllerDescription controller;
     ASSERT_TRUE(ReadAnimatorControllerJson(kControllerJson, controller, error)) << error;
     SerializedFileWriter controllerFile;
     ASSERT_TRUE(AddAnimatorControllerObject(controllerFile, 1, controller, &error)) << error;
-    ASSERT_EQ(0, RunCommand("animatorcontroller " + m_Folder.File("controller.assets") + " " +
-                            m_Folder.File("controller.json")));
-    EXPECT_EQ(controllerFile.Write(), ReadBytes(m_Folder.File("controller.assets")));
+    ASSERT_EQ(0, RunDataToolQuietly("animatorcontroller " + m_Folder.File("controller.assets") + " " +
+                                    m_Folder.File("controller.json")));
+    EXPECT_EQ(controllerFile.Write(), ReadTestFileBytes(m_Folder.File("controller.assets")));
 }
 
 // A key stored as its time and then its object's reference: file index (4 bytes), local ID (8 bytes).
@@ -108,9 +96,9 @@ TEST_F(VuruzDataAnimationCommandTest, ObjectKeysNameTheObjectsTheFileHolds)
 {
     std::ofstream(m_Folder.File("blink.json"), std::ios::binary) << kSwitchingClipJson;
     std::ofstream(m_Folder.File("frames.json"), std::ios::binary) << kKeyObjectsJson;
-    ASSERT_EQ(0, RunCommand("animationclip " + m_Folder.File("blink.assets") + " " + m_Folder.File("blink.json") +
-                            " --objects " + m_Folder.File("frames.json")));
-    const std::vector<uint8_t> written = ReadBytes(m_Folder.File("blink.assets"));
+    ASSERT_EQ(0, RunDataToolQuietly("animationclip " + m_Folder.File("blink.assets") + " " +
+                                    m_Folder.File("blink.json") + " --objects " + m_Folder.File("frames.json")));
+    const std::vector<uint8_t> written = ReadTestFileBytes(m_Folder.File("blink.assets"));
     EXPECT_TRUE(Holds(written, StoredKey(0.0f, 0, 2)));
     EXPECT_TRUE(Holds(written, StoredKey(0.5f, 0, 3)));
     const char* const names[] = {"Open", "Shut"};
@@ -129,7 +117,7 @@ TEST_F(VuruzDataAnimationCommandTest, BadDescriptionsFailWithoutAFile)
                                      " --objects " + m_Folder.File("broken.json")};
     for (const std::string& arguments : cases)
     {
-        EXPECT_EQ(1, RunCommand(arguments)) << arguments;
-        EXPECT_TRUE(ReadBytes(m_Folder.File("out.assets")).empty()) << arguments;
+        EXPECT_EQ(1, RunDataToolQuietly(arguments)) << arguments;
+        EXPECT_TRUE(ReadTestFileBytes(m_Folder.File("out.assets")).empty()) << arguments;
     }
 }

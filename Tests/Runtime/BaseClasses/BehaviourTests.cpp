@@ -9,9 +9,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/LateBehaviourManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 
 namespace
 {
@@ -96,21 +96,9 @@ class BehaviourTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeRegistrationDesc desc = {};
-        desc.init.base = &TypeRecords::Behaviour;
-        desc.init.factory = &NativeObjectFactory<TestBehaviour>;
-        desc.init.className = "TestBehaviour";
-        desc.init.classNamespace = "";
-        desc.init.module = "Tests";
-        desc.init.persistentTypeID = 920001;
-        desc.init.size = static_cast<int32_t>(sizeof(TestBehaviour));
-        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-        desc.type = &s_TestBehaviourType;
-        TypeManager::Get().RegisterType(desc);
+        RestartTestEngine(EngineStart::kRegistered);
+        RegisterTestClass(s_TestBehaviourType, "TestBehaviour", 920001, &TypeRecords::Behaviour,
+                          &NativeObjectFactory<TestBehaviour>, false, static_cast<int32_t>(sizeof(TestBehaviour)));
         TypeManager::Get().InitializeAllTypes();
         FinalizeEngineMessages();
         GetMessageHandler().SetRootType(&TypeRecords::Object);

@@ -3,10 +3,9 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 
 std::vector<std::string> CameraTest::s_Rendered;
 int32_t CameraTest::s_TextureWidth = 0;
@@ -34,11 +33,7 @@ std::string CameraName(const Camera& camera)
 
 void CameraTest::SetUp()
 {
-    RunStaticInitializers();
-    CleanupObjectUnit();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    RestartTestEngine(EngineStart::kTypes);
     FinalizeEngineMessages();
     MessageHandler& handler = GetMessageHandler();
     handler.SetRootType(&TypeRecords::Object);

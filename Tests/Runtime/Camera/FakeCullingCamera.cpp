@@ -4,11 +4,10 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 
 FakeCullingCamera::FakeCullingCamera(GameObject& gameObject) : m_GameObject(gameObject)
 {
@@ -125,11 +124,7 @@ bool FakeCullingCamera::GetCustomSceneCullingMask(uint64_t& mask) const
 
 void CullingSetupTest::SetUp()
 {
-    RunStaticInitializers();
-    CleanupObjectUnit();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    RestartTestEngine(EngineStart::kTypes);
     FinalizeEngineMessages();
     MessageHandler& handler = GetMessageHandler();
     handler.SetRootType(&TypeRecords::Object);

@@ -5,13 +5,13 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/Graphics/RenderableFormats.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
@@ -22,24 +22,12 @@ class RenderTargetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
         // The camera class, linked with the render textures, registers message handlers.
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        TypeManager::Get().CallInitializeClass();
+        RestartTestEngine(EngineStart::kMessages);
         ResetGraphicsCaps();
         ResetRenderTargetCaps();
+        MakeEveryFormatRenderable();
         GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        for (uint32_t& usage : caps.formatUsage)
-            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear) |
-                     (1u << GraphicsCaps::kFormatUsageRender);
-        caps.npotSupport = 2;
-        caps.npotRenderTextureSupport = 2;
         caps.maxRenderTextureSize = 4096;
         SetGfxDevice(&m_Device);
     }

@@ -4,11 +4,10 @@
 #include <string>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeSinceStartup.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Input/TestTimeManager.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 
 namespace
@@ -71,17 +70,8 @@ protected:
         s_LastObject = nullptr;
         s_Result = 0;
         SetTimeSinceStartupFunction(&FakeClock);
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        InitializeManagerContext();
-        m_Time = static_cast<TimeManager*>(
-            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
+        m_Time = RestartTestEngineWithTimeManager();
         ASSERT_NE(nullptr, m_Time);
-        m_Time->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
         m_Calls = NewManager();
         ASSERT_NE(nullptr, m_Calls);
         SetManagerPtrInContext(ManagerContext::kDelayedCallManager, m_Calls);

@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 
 // A fresh object unit with a new input manager in its context slot.
 class InputManagerTestFixture : public ::testing::Test
@@ -13,11 +12,7 @@ class InputManagerTestFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         InitializeManagerContext();
         m_Input = static_cast<InputManager*>(Produce(&TypeRecords::InputManager, &TypeRecords::InputManager, 0,
                                                      kMemManager, kCreateObjectDefault));

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Input/TestTimeManager.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/ConvertingReadTestSupport.h"
@@ -33,17 +32,8 @@ protected:
     {
         s_Now = 100.0;
         SetTimeSinceStartupFunction(&FakeClock);
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        InitializeManagerContext();
-        m_Time = static_cast<TimeManager*>(
-            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
+        m_Time = RestartTestEngineWithTimeManager();
         ASSERT_NE(nullptr, m_Time);
-        m_Time->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
     }
     void TearDown() override
     {

@@ -5,7 +5,6 @@
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -17,7 +16,7 @@
 #include "Runtime/Misc/PlayerPlatformQueries.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Input/TestTimeManager.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
@@ -129,16 +128,7 @@ protected:
         SetWorldPlayingThisFrame(true);
         GetGlobalCallbacks().playerPauseChanged.Register(&RecordPause);
 
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        InitializeManagerContext();
-        m_Time = static_cast<TimeManager*>(
-            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
-        m_Time->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
+        m_Time = RestartTestEngineWithTimeManager();
         m_DelayedCalls = static_cast<DelayedCallManager*>(Produce(
             &TypeRecords::DelayedCallManager, &TypeRecords::DelayedCallManager, 0, kMemManager, kCreateObjectDefault));
         SetManagerPtrInContext(ManagerContext::kDelayedCallManager, m_DelayedCalls);

@@ -8,7 +8,6 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeSinceStartup.h"
@@ -16,7 +15,7 @@
 #include "Runtime/Misc/PlayerLoopCoreSteps.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Input/TestTimeManager.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
@@ -98,17 +97,8 @@ protected:
 
         s_Now = 100.0;
         SetTimeSinceStartupFunction(&FakeClock);
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        InitializeManagerContext();
-        m_Time = static_cast<TimeManager*>(
-            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
+        m_Time = RestartTestEngineWithTimeManager();
         ASSERT_NE(nullptr, m_Time);
-        m_Time->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
         SetIsPlaying(true);
     }
     void TearDown() override

@@ -4,11 +4,10 @@
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -20,11 +19,7 @@ class PlayerSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         InitializeManagerContext();
         PlayerSettings::InitializeClass();
         m_Settings = Make();

@@ -9,11 +9,10 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
@@ -27,11 +26,7 @@ void PrepareObjectModel()
     // Another fixture of the program may have taken the object unit down since.
     if (s_ObjectModelReady && IsObjectUnitInitialized())
         return;
-    RunStaticInitializers();
-    CleanupObjectUnit();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    RestartTestEngine(EngineStart::kTypes);
     InitializeManagerContext();
     s_ObjectModelReady = true;
     ++s_ObjectModelBuilds;

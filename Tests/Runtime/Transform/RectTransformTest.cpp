@@ -7,12 +7,12 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/RectTransformAnimatedProperties.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 
 namespace
 {
@@ -84,20 +84,9 @@ class RectTransformTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeRegistrationDesc desc = {};
-        desc.init.base = &TypeRecords::Component;
-        desc.init.factory = &NativeObjectFactory<MessageRecorder>;
-        desc.init.className = "MessageRecorder";
-        desc.init.classNamespace = "";
-        desc.init.module = "Tests";
-        desc.init.persistentTypeID = 920001;
-        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-        desc.type = &s_RecorderType;
-        TypeManager::Get().RegisterType(desc);
+        RestartTestEngine(EngineStart::kRegistered);
+        RegisterTestClass(s_RecorderType, "MessageRecorder", 920001, &TypeRecords::Component,
+                          &NativeObjectFactory<MessageRecorder>);
         TypeManager::Get().InitializeAllTypes();
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();

@@ -11,6 +11,7 @@
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
 #include "Runtime/Transform/TransformSceneHooks.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 #include "Tests/Runtime/Transform/TransformTestFixture.h"
 
 namespace
@@ -94,16 +95,8 @@ class TransformMessagesTest : public TransformTest
 protected:
     void RegisterTestTypes() override
     {
-        TypeRegistrationDesc desc = {};
-        desc.init.base = &TypeRecords::Component;
-        desc.init.factory = &NativeObjectFactory<ActivationProbe>;
-        desc.init.className = "ActivationProbe";
-        desc.init.classNamespace = "";
-        desc.init.module = "Tests";
-        desc.init.persistentTypeID = 910101;
-        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-        desc.type = &s_ProbeType;
-        TypeManager::Get().RegisterType(desc);
+        RegisterTestClass(s_ProbeType, "ActivationProbe", 910101, &TypeRecords::Component,
+                          &NativeObjectFactory<ActivationProbe>);
     }
     void RegisterMessageHandlers(MessageHandler& handler) override
     {

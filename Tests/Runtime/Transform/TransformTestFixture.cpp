@@ -3,18 +3,14 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 
 uint64_t TransformTest::s_ClassSystems = 0;
 
 void TransformTest::SetUp()
 {
-    RunStaticInitializers();
-    CleanupObjectUnit();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
+    RestartTestEngine(EngineStart::kRegistered);
     RegisterTestTypes();
     TypeManager::Get().InitializeAllTypes();
     FinalizeEngineMessages();

@@ -1,7 +1,10 @@
 #pragma once
+#include <sys/wait.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "Runtime/Utilities/CoreString.h"
@@ -63,6 +66,30 @@ public:
 private:
     std::string m_Path;
 };
+
+// The bytes of the file; none when it cannot be read.
+inline std::vector<uint8_t> ReadTestFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteTestFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+#ifdef VURUZ_DATATOOL_PROGRAM
+// Runs the data tool program with the arguments, its output dropped: its exit status, or -1 when it
+// did not exit.
+inline int RunDataToolQuietly(const std::string& arguments)
+{
+    const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " " + arguments + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 // A class with the field kinds the byte-order swap has to handle: basic values of each width,
 // an aligned bool, a string and an array.

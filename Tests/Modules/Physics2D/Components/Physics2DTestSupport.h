@@ -14,9 +14,9 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/DestroyRootGameObjects.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 
 // Log records with their instance IDs while it lives.
 class CapturedLog2D
@@ -56,11 +56,7 @@ class Physics2DTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();
         handler.SetRootType(&TypeRecords::Object);
@@ -82,18 +78,7 @@ protected:
     void TearDown() override
     {
         // Game objects first, while the manager still owns the worlds their bodies live in.
-        dynamic_array<Object*> leftovers(kMemTempAlloc);
-        Object::FindObjectsOfType(&TypeRecords::GameObject, leftovers, false);
-        std::vector<int32_t> roots;
-        for (Object* object : leftovers)
-        {
-            Transform* transform = static_cast<GameObject*>(object)->QueryComponent<Transform>();
-            if (transform == nullptr || transform->GetParent() == nullptr)
-                roots.push_back(object->GetInstanceID());
-        }
-        for (int32_t id : roots)
-            if (Object* gameObject = InstanceIDToObject(id))
-                DestroyObjectInternal(gameObject);
+        DestroyRootGameObjects();
         Physics2DModuleUnload();
         SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, nullptr);
         DeleteObject(m_Settings);

@@ -21,12 +21,11 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/CommandLine.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/Media/MediaTestSupport.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/PlatformDependent/iPhonePlayer/VideoIO/VideoIOTestSupport.h"
 
 namespace
@@ -106,11 +105,7 @@ class VideoAudioOutputTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         InitializeManagerContext();
         static const char* const kInteractive[] = {"PlatformDependentiPhonePlayerVideoIOTests"};
         ParseCommandLine(1, kInteractive);

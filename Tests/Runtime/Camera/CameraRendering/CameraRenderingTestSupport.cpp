@@ -3,7 +3,6 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Skybox.h"
@@ -15,7 +14,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
@@ -56,11 +55,7 @@ void OnLog(const LogRecord& record, LogType, bool)
 
 void CameraRenderingTest::SetUp()
 {
-    RunStaticInitializers();
-    CleanupObjectUnit();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    RestartTestEngine(EngineStart::kTypes);
     FinalizeEngineMessages();
     MessageHandler& handler = GetMessageHandler();
     handler.SetRootType(&TypeRecords::Object);
@@ -136,14 +131,4 @@ size_t CameraRenderingTest::CountMessage(const std::string& text) const
     for (const std::string& message : log)
         count += message == text ? 1 : 0;
     return count;
-}
-
-void MakeEveryFormatRenderable()
-{
-    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-    for (uint32_t& usage : caps.formatUsage)
-        usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear) |
-                 (1u << GraphicsCaps::kFormatUsageRender);
-    caps.npotSupport = 2;
-    caps.npotRenderTextureSupport = 2;
 }

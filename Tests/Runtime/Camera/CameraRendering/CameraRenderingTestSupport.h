@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/Graphics/RenderableFormats.h"
 
 class Material;
 class Shader;
@@ -103,9 +104,6 @@ public:
 
 // Objects and messages set up, the recording device current, a 640 x 480 screen; the camera class
 // answers "OnPreRender" and "OnPostRender" through the hooks below, which tests fill.
-// Every format samples, filters and renders, at any size, so temporaries of any kind can be made.
-void MakeEveryFormatRenderable();
-
 class CameraRenderingTest : public ::testing::Test
 {
 protected:

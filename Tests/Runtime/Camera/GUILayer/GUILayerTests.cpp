@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GUIElement.h"
@@ -25,9 +24,9 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
@@ -74,11 +73,7 @@ class GUITest : public testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();
         handler.SetRootType(&TypeRecords::Object);

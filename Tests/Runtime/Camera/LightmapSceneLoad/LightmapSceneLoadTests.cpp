@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/LightmapSceneLoad.h"
@@ -15,8 +14,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/SceneManager/RuntimeScene.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
@@ -60,15 +59,7 @@ class LightmapSceneLoadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        TypeManager::Get().CallInitializeClass();
+        RestartTestEngine(EngineStart::kMessages);
         InitializeManagerContext();
     }
     void TearDown() override

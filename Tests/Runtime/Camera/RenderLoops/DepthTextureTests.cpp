@@ -29,6 +29,7 @@
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Tests/Fixtures/Graphics/RenderableFormats.h"
 #include "Tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 
 namespace
@@ -113,12 +114,7 @@ protected:
         RenderLoopTest::SetUp();
         SetGfxDevice(&m_Capture);
         SetRealGfxDevice(&m_Capture);
-        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        for (uint32_t& usage : caps.formatUsage)
-            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear) |
-                     (1u << GraphicsCaps::kFormatUsageRender);
-        caps.npotSupport = 2;
-        caps.npotRenderTextureSupport = 2;
+        MakeEveryFormatRenderable();
         InstallRenderTargetCameraHooks();
         CameraServices services = GetCameraServices();
         services.getScreenSize = &ScreenSize;

@@ -6,11 +6,11 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Meshes/MeshFilterWriter.h"
 
@@ -53,20 +53,9 @@ class MeshFilterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeRegistrationDesc desc = {};
-        desc.init.base = &TypeRecords::Component;
-        desc.init.factory = &NativeObjectFactory<FilterProbe>;
-        desc.init.className = "FilterProbe";
-        desc.init.classNamespace = "";
-        desc.init.module = "Tests";
-        desc.init.persistentTypeID = 920161;
-        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-        desc.type = &s_ProbeType;
-        TypeManager::Get().RegisterType(desc);
+        RestartTestEngine(EngineStart::kRegistered);
+        RegisterTestClass(s_ProbeType, "FilterProbe", 920161, &TypeRecords::Component,
+                          &NativeObjectFactory<FilterProbe>);
         TypeManager::Get().InitializeAllTypes();
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();

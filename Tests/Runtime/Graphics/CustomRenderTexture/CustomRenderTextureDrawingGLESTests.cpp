@@ -9,7 +9,6 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/CustomRenderTexture.h"
@@ -24,9 +23,9 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyLookupImpl.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/DataTool/StoredShaderSupport.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
 #include "Tests/Runtime/Graphics/CustomRenderTextureTestSupport.h"
 
@@ -97,11 +96,7 @@ class CustomRenderTextureDrawingTest : public ::testing::Test
 public:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         FinalizeEngineMessages();
         TypeManager::Get().CallInitializeClass();
         m_GLES.Start(16);

@@ -5,13 +5,13 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 
 std::vector<std::string> RendererTestBase::s_Logged;
 
@@ -55,24 +55,12 @@ int RendererTestBase::CountLogged(const char* text)
 void RendererTestBase::RegisterRendererClass(Vuruz::Type& type, ObjectFactoryFunction factory, const char* className,
                                              int32_t persistentTypeID)
 {
-    TypeRegistrationDesc desc = {};
-    desc.init.base = &TypeRecords::Renderer;
-    desc.init.factory = factory;
-    desc.init.className = className;
-    desc.init.classNamespace = "";
-    desc.init.module = "Tests";
-    desc.init.persistentTypeID = persistentTypeID;
-    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-    desc.type = &type;
-    TypeManager::Get().RegisterType(desc);
+    RegisterTestClass(type, className, persistentTypeID, &TypeRecords::Renderer, factory);
 }
 
 void RendererTestBase::SetUp()
 {
-    RunStaticInitializers();
-    CleanupObjectUnit();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
+    RestartTestEngine(EngineStart::kRegistered);
     RegisterTestTypes();
     TypeManager::Get().InitializeAllTypes();
     FinalizeEngineMessages();

@@ -1,10 +1,9 @@
 #include "Tests/Runtime/Graphics/Texture/TextureTestSupport.h"
 #include <algorithm>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 
@@ -71,12 +70,7 @@ void TextureRecordingDevice::UploadTextureCubeArray(TextureID texture, const uin
 
 void TextureTest::SetUp()
 {
-    RunStaticInitializers();
-    CleanupObjectUnit();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
-    TypeManager::Get().CallInitializeClass();
+    RestartTestEngine(EngineStart::kClasses);
     ResetGraphicsCaps();
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
     for (uint32_t& usage : caps.formatUsage)

@@ -12,29 +12,6 @@
 #include "Tests/Tools/DataTool/DataToolTestSupport.h"
 #include "Tools/DataTool/Textures/LayeredTextureWriter.h"
 
-namespace
-{
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
-int RunLayeredTextureCommand(const std::string& arguments)
-{
-    const std::string command =
-        std::string(VURUZ_DATATOOL_PROGRAM) + " layeredtexture " + arguments + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-} // namespace
-
 // The program writes what the library writes for every kind, from level-0 bytes of each element
 // (the other levels generated), and refuses pixels that do not match the size.
 TEST_F(TextureTest, VuruzDataWritesTheLayeredTexturesTheLibraryDescribes)
@@ -75,12 +52,12 @@ TEST_F(TextureTest, VuruzDataWritesTheLayeredTexturesTheLibraryDescribes)
         ASSERT_TRUE(AddLayeredTextureObject(writer, 1, description, &error)) << error;
 
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.depth);
-        WriteBytes(folder.File("pixels.bin"), description.pixels);
-        ASSERT_EQ(0, RunLayeredTextureCommand(folder.File("out.assets") + " " + c.kind + " --raw " +
-                                              folder.File("pixels.bin") + " " + size + " --mipmaps --name Layers"));
-        EXPECT_EQ(writer.Write(), ReadBytes(folder.File("out.assets")));
-        EXPECT_NE(0, RunLayeredTextureCommand(folder.File("bad.assets") + " " + c.kind + " --raw " +
-                                              folder.File("pixels.bin") + " 8x8x8"));
+        WriteTestFileBytes(folder.File("pixels.bin"), description.pixels);
+        ASSERT_EQ(0, RunDataToolQuietly("layeredtexture " + folder.File("out.assets") + " " + c.kind + " --raw " +
+                                        folder.File("pixels.bin") + " " + size + " --mipmaps --name Layers"));
+        EXPECT_EQ(writer.Write(), ReadTestFileBytes(folder.File("out.assets")));
+        EXPECT_NE(0, RunDataToolQuietly("layeredtexture " + folder.File("bad.assets") + " " + c.kind + " --raw " +
+                                        folder.File("pixels.bin") + " 8x8x8"));
     }
 }
 
@@ -111,16 +88,16 @@ TEST_F(TextureTest, VuruzDataWritesLayeredTexturePixelsToAResourceFile)
         SerializedFileWriter writer;
         std::string error;
         ASSERT_TRUE(AddLayeredTextureObject(writer, 1, description, &error)) << error;
-        ASSERT_EQ(description.pixels, ReadBytes(resource));
+        ASSERT_EQ(description.pixels, ReadTestFileBytes(resource));
 
         std::remove(resource.c_str());
-        WriteBytes(folder.File("pixels.bin"), description.pixels);
+        WriteTestFileBytes(folder.File("pixels.bin"), description.pixels);
         const std::string common = std::string(kind) + " --raw " + folder.File("pixels.bin") + " 4x4x2 --name Streamed";
-        ASSERT_EQ(0, RunLayeredTextureCommand(folder.File("out.assets") + " " + common + " --not-readable" +
-                                              " --resource-file " + resource));
-        EXPECT_EQ(writer.Write(), ReadBytes(folder.File("out.assets")));
-        EXPECT_EQ(description.pixels, ReadBytes(resource));
-        EXPECT_NE(0, RunLayeredTextureCommand(folder.File("bad.assets") + " " + common + " --resource-file " +
-                                              folder.File("readable.resS")));
+        ASSERT_EQ(0, RunDataToolQuietly("layeredtexture " + folder.File("out.assets") + " " + common +
+                                        " --not-readable" + " --resource-file " + resource));
+        EXPECT_EQ(writer.Write(), ReadTestFileBytes(folder.File("out.assets")));
+        EXPECT_EQ(description.pixels, ReadTestFileBytes(resource));
+        EXPECT_NE(0, RunDataToolQuietly("layeredtexture " + folder.File("bad.assets") + " " + common +
+                                        " --resource-file " + folder.File("readable.resS")));
     }
 }

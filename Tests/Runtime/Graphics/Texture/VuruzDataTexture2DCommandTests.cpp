@@ -13,25 +13,6 @@
 
 namespace
 {
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
-int RunTexture2DCommand(const std::string& arguments)
-{
-    const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " texture2d " + arguments + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::vector<uint8_t> ExpectedFile(const Texture2DDescription& description)
 {
     SerializedFileWriter writer;
@@ -59,25 +40,27 @@ TEST_F(TextureTest, VuruzDataWritesTheTexture2DTheLibraryDescribes)
     raw.settings.m_WrapV = kTexWrapMirror;
     for (int i = 0; i < 6 * 4 * 4; ++i)
         raw.pixels.push_back(static_cast<uint8_t>(i * 5));
-    WriteBytes(folder.File("pixels.bin"), raw.pixels);
-    ASSERT_EQ(0, RunTexture2DCommand(folder.File("raw.assets") + " --raw " + folder.File("pixels.bin") +
-                                     " 6x4 --mipmaps --not-readable --name Raw --filter 2 --aniso 4 --wrap 1,2,0"));
-    EXPECT_EQ(ExpectedFile(raw), ReadBytes(folder.File("raw.assets")));
+    WriteTestFileBytes(folder.File("pixels.bin"), raw.pixels);
+    ASSERT_EQ(0, RunDataToolQuietly("texture2d " + folder.File("raw.assets") + " --raw " + folder.File("pixels.bin") +
+                                    " 6x4 --mipmaps --not-readable --name Raw --filter 2 --aniso 4 --wrap 1,2,0"));
+    EXPECT_EQ(ExpectedFile(raw), ReadTestFileBytes(folder.File("raw.assets")));
 
     Texture2D& source = NewTexture();
     ASSERT_TRUE(source.InitTexture(5, 3, kTexFormatRGBA32));
     dynamic_array<uint8_t> png(kMemTempAlloc);
     ASSERT_TRUE(EncodeTextureToPNG(source, png));
-    WriteBytes(folder.File("image.png"), std::vector<uint8_t>(png.begin(), png.end()));
+    WriteTestFileBytes(folder.File("image.png"), std::vector<uint8_t>(png.begin(), png.end()));
     Texture2DDescription fromPNG;
     fromPNG.format = kTexFormatRGB24;
     std::string error;
     ASSERT_TRUE(ReadPNGIntoDescription(folder.File("image.png"), fromPNG, error)) << error;
     fromPNG.name = "Texture2D";
-    ASSERT_EQ(0, RunTexture2DCommand(folder.File("png.assets") + " " + folder.File("image.png") + " --format 3"));
-    EXPECT_EQ(ExpectedFile(fromPNG), ReadBytes(folder.File("png.assets")));
+    ASSERT_EQ(0, RunDataToolQuietly("texture2d " + folder.File("png.assets") + " " + folder.File("image.png") +
+                                    " --format 3"));
+    EXPECT_EQ(ExpectedFile(fromPNG), ReadTestFileBytes(folder.File("png.assets")));
 
-    EXPECT_NE(0, RunTexture2DCommand(folder.File("bad.assets") + " --raw " + folder.File("pixels.bin") + " 7x4"));
+    EXPECT_NE(0, RunDataToolQuietly("texture2d " + folder.File("bad.assets") + " --raw " + folder.File("pixels.bin") +
+                                    " 7x4"));
 }
 
 // With a resource file the program appends every level to it and names them there, as the library does;
@@ -96,20 +79,20 @@ TEST_F(TextureTest, VuruzDataWritesTexture2DImagesToAResourceFile)
     for (int i = 0; i < 4 * 2 * 4; ++i)
         description.pixels.push_back(static_cast<uint8_t>(i * 9));
     const std::vector<uint8_t> expected = ExpectedFile(description);
-    const std::vector<uint8_t> images = ReadBytes(description.resourcePath);
+    const std::vector<uint8_t> images = ReadTestFileBytes(description.resourcePath);
     // Levels 4x2, 2x1 and 1x1.
     ASSERT_EQ(size_t(4 * 2 * 4 + 2 * 1 * 4 + 4), images.size());
     EXPECT_TRUE(std::equal(description.pixels.begin(), description.pixels.end(), images.begin()));
 
     std::remove(description.resourcePath.c_str());
-    WriteBytes(folder.File("pixels.bin"), description.pixels);
+    WriteTestFileBytes(folder.File("pixels.bin"), description.pixels);
     const std::string common = " --raw " + folder.File("pixels.bin") + " 4x2 --mipmaps --name Streamed";
-    ASSERT_EQ(0, RunTexture2DCommand(folder.File("out.assets") + common + " --not-readable --resource-file " +
-                                     description.resourcePath));
-    EXPECT_EQ(expected, ReadBytes(folder.File("out.assets")));
-    EXPECT_EQ(images, ReadBytes(description.resourcePath));
-    EXPECT_NE(0, RunTexture2DCommand(folder.File("bad.assets") + common + " --resource-file " +
-                                     folder.File("readable.resS")));
+    ASSERT_EQ(0, RunDataToolQuietly("texture2d " + folder.File("out.assets") + common +
+                                    " --not-readable --resource-file " + description.resourcePath));
+    EXPECT_EQ(expected, ReadTestFileBytes(folder.File("out.assets")));
+    EXPECT_EQ(images, ReadTestFileBytes(description.resourcePath));
+    EXPECT_NE(0, RunDataToolQuietly("texture2d " + folder.File("bad.assets") + common + " --resource-file " +
+                                    folder.File("readable.resS")));
 }
 
 // The images belong to the file that names them: when that file cannot be written, the resource
@@ -118,18 +101,18 @@ TEST_F(TextureTest, VuruzDataTakesBackTheResourceAppendWhenTheFileIsNotWritten)
 {
     TempFolder folder;
     ASSERT_TRUE(folder.IsValid());
-    WriteBytes(folder.File("pixels.bin"), std::vector<uint8_t>(4 * 2 * 4, 7));
+    WriteTestFileBytes(folder.File("pixels.bin"), std::vector<uint8_t>(4 * 2 * 4, 7));
     const std::vector<uint8_t> before = {1, 2, 3};
     for (const bool existed : {true, false})
     {
         SCOPED_TRACE(existed ? "an existing resource file" : "a new resource file");
         const std::string resource = folder.File(existed ? "kept.resS" : "new.resS");
         if (existed)
-            WriteBytes(resource, before);
-        EXPECT_NE(0, RunTexture2DCommand(folder.File("missing/out.assets") + " --raw " + folder.File("pixels.bin") +
-                                         " 4x2 --not-readable --resource-file " + resource));
+            WriteTestFileBytes(resource, before);
+        EXPECT_NE(0, RunDataToolQuietly("texture2d " + folder.File("missing/out.assets") + " --raw " +
+                                        folder.File("pixels.bin") + " 4x2 --not-readable --resource-file " + resource));
         if (existed)
-            EXPECT_EQ(before, ReadBytes(resource));
+            EXPECT_EQ(before, ReadTestFileBytes(resource));
         else
             EXPECT_FALSE(std::ifstream(resource).good());
     }
@@ -158,10 +141,11 @@ TEST_F(TextureTest, VuruzDataWritesTheMipStreamingFlagAndPriority)
         EXPECT_TRUE(texture.GetStreamingMipmaps());
         EXPECT_EQ(priority, texture.GetStreamingMipmapsPriority());
 
-        WriteBytes(folder.File("pixels.bin"), description.pixels);
-        ASSERT_EQ(0, RunTexture2DCommand(folder.File("out.assets") + " --raw " + folder.File("pixels.bin") +
-                                         " 4x4 --mipmaps --streaming-mipmaps " + std::to_string(priority)));
-        EXPECT_EQ(ExpectedFile(description), ReadBytes(folder.File("out.assets")));
+        WriteTestFileBytes(folder.File("pixels.bin"), description.pixels);
+        ASSERT_EQ(0,
+                  RunDataToolQuietly("texture2d " + folder.File("out.assets") + " --raw " + folder.File("pixels.bin") +
+                                     " 4x4 --mipmaps --streaming-mipmaps " + std::to_string(priority)));
+        EXPECT_EQ(ExpectedFile(description), ReadTestFileBytes(folder.File("out.assets")));
     }
     description.streamingMipmaps = false;
     description.streamingMipmapsPriority = 0;
@@ -169,6 +153,6 @@ TEST_F(TextureTest, VuruzDataWritesTheMipStreamingFlagAndPriority)
     std::string error;
     ASSERT_TRUE(MakeTexture2DBody(description, body, error)) << error;
     EXPECT_FALSE(LoadTexture(body.bytes).GetStreamingMipmaps());
-    EXPECT_NE(0, RunTexture2DCommand(folder.File("bad.assets") + " --raw " + folder.File("pixels.bin") +
-                                     " 4x4 --streaming-mipmaps high"));
+    EXPECT_NE(0, RunDataToolQuietly("texture2d " + folder.File("bad.assets") + " --raw " + folder.File("pixels.bin") +
+                                    " 4x4 --streaming-mipmaps high"));
 }

@@ -4,7 +4,6 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -12,8 +11,9 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 
 namespace
 {
@@ -39,20 +39,9 @@ const Vuruz::Type* StreamingTestRenderer::GetType() const
 
 void TextureStreamingManagerTest::SetUp()
 {
-    RunStaticInitializers();
-    CleanupObjectUnit();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeRegistrationDesc desc = {};
-    desc.init.base = &TypeRecords::Renderer;
-    desc.init.factory = &NativeObjectFactory<StreamingTestRenderer>;
-    desc.init.className = "StreamingTestRenderer";
-    desc.init.classNamespace = "";
-    desc.init.module = "Tests";
-    desc.init.persistentTypeID = 920233;
-    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-    desc.type = &s_TestRendererType;
-    TypeManager::Get().RegisterType(desc);
+    RestartTestEngine(EngineStart::kRegistered);
+    RegisterTestClass(s_TestRendererType, "StreamingTestRenderer", 920233, &TypeRecords::Renderer,
+                      &NativeObjectFactory<StreamingTestRenderer>);
     TypeManager::Get().InitializeAllTypes();
     FinalizeEngineMessages();
     GetMessageHandler().SetRootType(&TypeRecords::Object);

@@ -30,6 +30,7 @@
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tests/Fixtures/Text/OccurrenceCount.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
@@ -91,14 +92,6 @@ std::string ReadFile(const std::string& path)
 {
     std::ifstream input(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-}
-
-int CountOf(const std::string& text, const std::string& needle)
-{
-    int count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
 }
 
 class PlayerStartupTest : public ::testing::Test

@@ -1,10 +1,9 @@
 #include "Tests/Runtime/Shaders/Materials/MaterialTestSupport.h"
 #include <memory>
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
@@ -36,12 +35,7 @@ LocalSerializedObjectIdentifier StoredReferenceOf(const Object& object)
 
 void MaterialTest::SetUp()
 {
-    RunStaticInitializers();
-    CleanupObjectUnit();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
-    TypeManager::Get().CallInitializeClass();
+    RestartTestEngine(EngineStart::kClasses);
     ResetGraphicsCaps();
     SetGfxDevice(&m_Device);
     s_References.reset(new InstanceIDReferenceHooks());

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/ApplyPassGrabTextures.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Tests/Fixtures/Graphics/RenderableFormats.h"
 #include "Tests/Runtime/Shaders/Objects/ShaderObjectTestSupport.h"
 
 namespace
@@ -35,12 +36,7 @@ protected:
     void SetUp() override
     {
         ShaderObjectTest::SetUp();
-        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        for (uint32_t& usage : caps.formatUsage)
-            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear) |
-                     (1u << GraphicsCaps::kFormatUsageRender);
-        caps.npotSupport = 2;
-        caps.npotRenderTextureSupport = 2;
+        MakeEveryFormatRenderable();
         InitializeRenderBufferManager();
         CreateRenderManager();
         CameraServices services = {};

@@ -10,20 +10,13 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticlesModule.h"
+#include "Tests/Fixtures/Text/OccurrenceCount.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
 #include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 
 namespace
 {
-size_t Count(const std::string& text, const std::string& needle)
-{
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
-}
-
 // Sparks born inside a solid box that the trigger module names; a script beside the system.
 const char kDescription[] = R"({
   "graphicsAPIs": [11, 16],
@@ -95,8 +88,8 @@ TEST(ParticleTriggerBundleTest, ParticlesInsideASolidBoxReachTheScriptThroughOnP
         },
         ::testing::ExitedWithCode(0), "");
     const std::string output = ReadTextFile(console);
-    EXPECT_EQ(1u, Count(output, "shape BoxCollider2D\n")) << output;
-    EXPECT_LE(10u, Count(output, "ParticleTriggerLogger: OnParticleTrigger\n")) << output;
-    EXPECT_EQ(1u, Count(output, "done\n")) << output;
+    EXPECT_EQ(1, CountOf(output, "shape BoxCollider2D\n")) << output;
+    EXPECT_LE(10, CountOf(output, "ParticleTriggerLogger: OnParticleTrigger\n")) << output;
+    EXPECT_EQ(1, CountOf(output, "done\n")) << output;
 }
 } // namespace

@@ -8,20 +8,13 @@
 #include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Tests/Fixtures/Text/OccurrenceCount.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
 #include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 
 namespace
 {
-size_t Count(const std::string& text, const std::string& needle)
-{
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
-}
-
 const char kDescription[] = R"({
   "graphicsAPIs": [11, 16],
   "managedImages": ["PlayerSample.dll"],
@@ -63,7 +56,7 @@ TEST(QueuedMessageBundleTest, AMessageQueuedFromAnotherThreadArrivesInTheNextFra
         },
         ::testing::ExitedWithCode(0), "");
     const std::string output = ReadTextFile(console);
-    EXPECT_EQ(1u, Count(output, "MessageLogger: Ping x\n")) << output;
+    EXPECT_EQ(1, CountOf(output, "MessageLogger: Ping x\n")) << output;
     const size_t ping = output.find("MessageLogger: Ping x\n");
     EXPECT_LT(output.find("frame 2 begins\n"), ping) << output;
     EXPECT_LT(ping, output.find("frame 3 begins\n")) << output;

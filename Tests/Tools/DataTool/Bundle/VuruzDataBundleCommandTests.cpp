@@ -87,6 +87,7 @@
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
+#include "Tests/Fixtures/Text/OccurrenceCount.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Tools/DataTool/Bundle/BundleInProcess.h"
 #include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
@@ -132,14 +133,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;
-}
-
-int CountOf(const std::string& text, const std::string& needle)
-{
-    int count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
 }
 
 // "settings: splash <0|1>, orientation <n>, APIs <code> <code>...", as the player read them.

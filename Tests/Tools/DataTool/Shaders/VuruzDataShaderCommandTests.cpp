@@ -28,20 +28,6 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int RunShaderCommand(const std::string& output, const std::string& description)
-{
-    const std::string command =
-        std::string(VURUZ_DATATOOL_PROGRAM) + " shader " + output + " " + description + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class VuruzDataShaderCommandTest : public ::testing::Test
 {
 protected:
@@ -64,18 +50,18 @@ protected:
 TEST_F(VuruzDataShaderCommandTest, WritesTheDescribedShaderReadableThroughTheStream)
 {
     const std::string output = m_Folder.File("shader.assets");
-    ASSERT_EQ(0, RunShaderCommand(output, m_Folder.File("shader.json")));
+    ASSERT_EQ(0, RunDataToolQuietly("shader " + output + " " + m_Folder.File("shader.json")));
 
     SerializedShaderObject expected;
     std::string error;
     const auto loader = [this](const std::string& file, std::vector<uint8_t>& bytes) {
-        bytes = ReadBytes(m_Folder.File(file.c_str()));
+        bytes = ReadTestFileBytes(m_Folder.File(file.c_str()));
         return !bytes.empty();
     };
     ASSERT_TRUE(ReadShaderJson(kShaderJson, loader, expected, error)) << error;
     SerializedFileWriter writer;
     ASSERT_TRUE(AddShaderObject(writer, 1, expected, &error)) << error;
-    const std::vector<uint8_t> file = ReadBytes(output);
+    const std::vector<uint8_t> file = ReadTestFileBytes(output);
     ASSERT_EQ(writer.Write(), file);
 
     // The only object is the file's last bytes.
@@ -103,7 +89,7 @@ TEST_F(VuruzDataShaderCommandTest, BadInputFailsWithoutOutput)
     {
         SCOPED_TRACE(description);
         const std::string output = m_Folder.File("out.assets");
-        EXPECT_EQ(1, RunShaderCommand(output, m_Folder.File(description)));
+        EXPECT_EQ(1, RunDataToolQuietly("shader " + output + " " + m_Folder.File(description)));
         EXPECT_FALSE(std::ifstream(output).good());
     }
 }

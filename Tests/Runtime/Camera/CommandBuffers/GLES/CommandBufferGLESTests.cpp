@@ -8,7 +8,6 @@
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/CommandBufferExecution.h"
 #include "Runtime/Camera/RenderCommandLayouts.h"
@@ -32,9 +31,9 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderPropertyLookupImpl.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/DataTool/StoredShaderSupport.h"
 #include "Tests/Fixtures/Objects/DeleteAllObjects.h"
+#include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLSLProgramTestSupport.h"
@@ -111,11 +110,7 @@ class CommandBufferGLESTest : public ::testing::Test
 public:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
+        RestartTestEngine(EngineStart::kTypes);
         FinalizeEngineMessages();
         TypeManager::Get().CallInitializeClass();
         m_GLES.Start(kSize);

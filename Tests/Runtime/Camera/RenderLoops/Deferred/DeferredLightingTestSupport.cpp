@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/RenderTargetCameraHooks.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
+#include "Tests/Fixtures/Graphics/RenderableFormats.h"
 #include "Tests/Runtime/Camera/RenderLoops/Deferred/DeferredLightMeshFixture.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -163,12 +164,7 @@ void DeferredLightingTest::SetUp()
     RenderLoopTest::SetUp();
     SetGfxDevice(&m_Capture);
     SetRealGfxDevice(&m_Capture);
-    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-    for (uint32_t& usage : caps.formatUsage)
-        usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear) |
-                 (1u << GraphicsCaps::kFormatUsageRender);
-    caps.npotSupport = 2;
-    caps.npotRenderTextureSupport = 2;
+    MakeEveryFormatRenderable();
     InstallRenderTargetCameraHooks();
     CameraServices services = GetCameraServices();
     services.getScreenSize = &ScreenSize;

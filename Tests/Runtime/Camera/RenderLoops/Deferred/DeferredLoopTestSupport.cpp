@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
+#include "Tests/Fixtures/Graphics/RenderableFormats.h"
 
 namespace
 {
@@ -79,12 +80,8 @@ void DeferredLoopTest::SetUp()
 {
     RegisterQualitySettingsClass();
     RenderLoopTest::SetUp();
+    MakeEveryFormatRenderable();
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-    for (uint32_t& usage : caps.formatUsage)
-        usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear) |
-                 (1u << GraphicsCaps::kFormatUsageRender);
-    caps.npotSupport = 2;
-    caps.npotRenderTextureSupport = 2;
     caps.maxRenderTargets = 8;
     // Shaders keep their deferred passes only on devices that run the deferred paths.
     caps.supportsDeferredLighting = true;
