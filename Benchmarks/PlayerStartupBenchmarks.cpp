@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 #include "Benchmarks/Support/PlayerLogWatch.h"
+#include "Benchmarks/Support/PlayerScratchFolder.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/EAGL/GLFunctions.h"
 #include "Platform/UIKit/Screen.h"
@@ -30,22 +31,15 @@ double MillisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Written once per run into a scratch folder, with the player's own folders beside it.
+// Written once per run into the scratch folder, with the player's own folders beside it.
 const std::string& SampleBundleFolder()
 {
     static const std::string s_Folder = []
     {
-        char scratch[] = "/tmp/vuruz-startup-XXXXXX";
-        const std::string root = mkdtemp(scratch) != nullptr ? scratch : "/tmp";
-        const std::string bundle = root + "/SampleBundle";
+        const std::string bundle = PlayerScratchFolder() + "/SampleBundle";
         const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + bundle + "' '" +
                                     VURUZ_SAMPLE_BUNDLE + "' > /dev/null";
-        if (std::system(command.c_str()) != 0)
-            return std::string();
-        setenv("VURUZ_LIBRARY_PATH", (root + "/Library").c_str(), 1);
-        setenv("VURUZ_CACHES_PATH", (root + "/Caches").c_str(), 1);
-        setenv("VURUZ_DOCUMENTS_PATH", (root + "/Documents").c_str(), 1);
-        return bundle;
+        return std::system(command.c_str()) == 0 ? bundle : std::string();
     }();
     return s_Folder;
 }
