@@ -17,8 +17,8 @@
 #include <vector>
 #include "Benchmarks/Support/PlayerLogWatch.h"
 #include "Benchmarks/Support/PlayerScratchFolder.h"
+#include "Benchmarks/Support/ScreenSurfaceGL.h"
 #include "Platform/EAGL/EAGLContext.h"
-#include "Platform/EAGL/GLFunctions.h"
 #include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 
@@ -79,38 +79,6 @@ bool RunPlayer(PlayerPhases& phases)
 // The sample bundle's default quality level asks for two samples.
 const int kSurfaceSamples = 2;
 
-// The main display's surface at the screen's size in pixels, as the player's display makes it.
-bool CreateMainDisplaySurface(EAGLContext* context)
-{
-    const GLFunctions* gl = GetPlatformGLFunctions();
-    if (gl == nullptr || context == nullptr)
-        return false;
-    const unsigned kFramebuffer = 0x8D40, kRenderbuffer = 0x8D41, kRGBA8 = 0x8058, kDepth24Stencil8 = 0x88F0;
-    const unsigned kColorAttachment0 = 0x8CE0, kDepthAttachment = 0x8D00, kStencilAttachment = 0x8D20;
-    const Screen& screen = Screen::GetMain();
-    EAGLDrawable drawable;
-    drawable.width = static_cast<int>(screen.GetBounds().size.width * screen.GetScale());
-    drawable.height = static_cast<int>(screen.GetBounds().size.height * screen.GetScale());
-    GLFunctions::GLuint renderbuffers[3] = {};
-    GLFunctions::GLuint framebuffers[2] = {};
-    gl->genRenderbuffers(3, renderbuffers);
-    gl->genFramebuffers(2, framebuffers);
-    gl->bindRenderbuffer(kRenderbuffer, renderbuffers[0]);
-    const bool system = context->RenderbufferStorageFromDrawable(kRenderbuffer, &drawable);
-    gl->bindFramebuffer(kFramebuffer, framebuffers[0]);
-    gl->framebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, renderbuffers[0]);
-    gl->bindRenderbuffer(kRenderbuffer, renderbuffers[1]);
-    gl->bindFramebuffer(kFramebuffer, framebuffers[1]);
-    gl->renderbufferStorageMultisample(kRenderbuffer, kSurfaceSamples, kRGBA8, drawable.width, drawable.height);
-    gl->framebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, renderbuffers[1]);
-    gl->bindRenderbuffer(kRenderbuffer, renderbuffers[2]);
-    gl->renderbufferStorageMultisample(kRenderbuffer, kSurfaceSamples, kDepth24Stencil8, drawable.width,
-                                       drawable.height);
-    gl->framebufferRenderbuffer(kFramebuffer, kDepthAttachment, kRenderbuffer, renderbuffers[2]);
-    gl->framebufferRenderbuffer(kFramebuffer, kStencilAttachment, kRenderbuffer, renderbuffers[2]);
-    return system;
-}
-
 // In a forked child, so the display opens and the GL library loads cold, as in a starting player.
 double CreateDisplayAndContextInChild()
 {
@@ -123,7 +91,14 @@ double CreateDisplayAndContextInChild()
         close(pipeEnds[0]);
         const Clock::time_point start = Clock::now();
         const bool probed = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3, nullptr) != nullptr;
-        const bool made = probed && GLESContext_InitMain() && CreateMainDisplaySurface(GLESContext_GetCurrent());
+        // The main display's surface at the screen's size in pixels.
+        const Screen& screen = Screen::GetMain();
+        ScreenSurfaceGL surface;
+        const bool made = probed && GLESContext_InitMain() &&
+                          surface.Create(*GLESContext_GetCurrent(),
+                                         static_cast<int>(screen.GetBounds().size.width * screen.GetScale()),
+                                         static_cast<int>(screen.GetBounds().size.height * screen.GetScale()),
+                                         kSurfaceSamples);
         const double elapsed = made ? MillisecondsSince(start) : -1.0;
         const ssize_t written = write(pipeEnds[1], &elapsed, sizeof(elapsed));
         _exit(written == sizeof(elapsed) ? 0 : 1);
