@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include "Benchmarks/Support/PlayerScratchFolder.h"
+#include "Benchmarks/Support/ScreenSurfaceGL.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/EAGL/GLFunctions.h"
 
@@ -149,28 +150,18 @@ void BM_RawClearAndPresentFrame(benchmark::State& state)
     const auto clearColor = reinterpret_cast<ClearColor>(eglGetProcAddress("glClearColor"));
     const auto clear = reinterpret_cast<Clear>(eglGetProcAddress("glClear"));
     const auto finish = reinterpret_cast<Finish>(eglGetProcAddress("glFinish"));
-    const unsigned kFramebuffer = 0x8D40, kRenderbuffer = 0x8D41, kRGBA8 = 0x8058, kDepth24Stencil8 = 0x88F0;
+    const unsigned kFramebuffer = 0x8D40, kRenderbuffer = 0x8D41, kAllBuffers = 0x4500;
     const unsigned kColorAttachment0 = 0x8CE0, kDepthAttachment = 0x8D00, kStencilAttachment = 0x8D20;
-    const unsigned kAllBuffers = 0x4500;
     // The screen's own renderbuffer, presented, and the multisampled framebuffer the frame clears.
-    EAGLDrawable drawable;
-    drawable.width = kScreenWidth;
-    drawable.height = kScreenHeight;
-    GLFunctions::GLuint renderbuffers[3] = {};
-    gl->genRenderbuffers(3, renderbuffers);
-    gl->bindRenderbuffer(kRenderbuffer, renderbuffers[0]);
-    context->RenderbufferStorageFromDrawable(kRenderbuffer, &drawable);
-    gl->bindRenderbuffer(kRenderbuffer, renderbuffers[1]);
-    gl->renderbufferStorageMultisample(kRenderbuffer, kScreenSamples, kRGBA8, kScreenWidth, kScreenHeight);
-    gl->bindRenderbuffer(kRenderbuffer, renderbuffers[2]);
-    gl->renderbufferStorageMultisample(kRenderbuffer, kScreenSamples, kDepth24Stencil8, kScreenWidth,
-                                       kScreenHeight);
-    GLFunctions::GLuint framebuffer = 0;
-    gl->genFramebuffers(1, &framebuffer);
-    gl->bindFramebuffer(kFramebuffer, framebuffer);
-    gl->framebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, renderbuffers[1]);
-    gl->framebufferRenderbuffer(kFramebuffer, kDepthAttachment, kRenderbuffer, renderbuffers[2]);
-    gl->framebufferRenderbuffer(kFramebuffer, kStencilAttachment, kRenderbuffer, renderbuffers[2]);
+    ScreenSurfaceGL surface;
+    if (!surface.Create(*context, kScreenWidth, kScreenHeight, kScreenSamples))
+    {
+        EAGLContext::SetCurrentContext(nullptr);
+        delete context;
+        state.SkipWithError("no screen surface");
+        return;
+    }
+    const GLFunctions::GLuint framebuffer = surface.GetDrawFramebuffer();
     const GLFunctions::GLenum attachments[] = {kColorAttachment0, kDepthAttachment, kStencilAttachment};
     // As many frames as the player runs between its two bounds, finished before the clock stops.
     const int64_t frames = kLongRun - kShortRun;
@@ -183,15 +174,14 @@ void BM_RawClearAndPresentFrame(benchmark::State& state)
             clearColor(0.55f, 0.75f, 0.9f, 1.0f);
             clear(kAllBuffers);
             gl->invalidateFramebuffer(kFramebuffer, 3, attachments);
-            gl->bindRenderbuffer(kRenderbuffer, renderbuffers[0]);
+            gl->bindRenderbuffer(kRenderbuffer, surface.GetScreenRenderbuffer());
             context->PresentRenderbuffer(kRenderbuffer);
         }
         finish();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count() / static_cast<double>(frames));
     }
-    gl->deleteFramebuffers(1, &framebuffer);
-    gl->deleteRenderbuffers(3, renderbuffers);
+    surface.Destroy();
     EAGLContext::SetCurrentContext(nullptr);
     delete context;
 }

@@ -1,8 +1,10 @@
 // The player's start-up on the sample bundle, process start to the first scene's Start, split at the
 // lines its log prints between the phases; beside it, in the same iteration, a fresh process doing the
 // player's EGL and GLES creation with the player's own code: the display and the shell's probe context
-// (the rendering API choice), then the device's context made current with the main display's surface.
-// "engine_ms" is the player's time less that reference, per iteration; the counters are medians.
+// (the rendering API choice), then the device's context made current, and the main display's surface:
+// the screen's renderbuffer and the multisampled colour and depth-stencil the engine draws into, whose
+// storage Mesa fills with zeros. "engine_ms" is the player's time less that reference, per iteration;
+// the counters are medians.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +16,10 @@
 #include <string>
 #include <vector>
 #include "Benchmarks/Support/PlayerLogWatch.h"
+#include "Benchmarks/Support/PlayerScratchFolder.h"
+#include "Benchmarks/Support/ScreenSurfaceGL.h"
 #include "Platform/EAGL/EAGLContext.h"
+#include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 
 namespace
@@ -26,22 +31,15 @@ double MillisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Written once per run into a scratch folder, with the player's own folders beside it.
+// Written once per run into the scratch folder, with the player's own folders beside it.
 const std::string& SampleBundleFolder()
 {
     static const std::string s_Folder = []
     {
-        char scratch[] = "/tmp/vuruz-startup-XXXXXX";
-        const std::string root = mkdtemp(scratch) != nullptr ? scratch : "/tmp";
-        const std::string bundle = root + "/SampleBundle";
+        const std::string bundle = PlayerScratchFolder() + "/SampleBundle";
         const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + bundle + "' '" +
                                     VURUZ_SAMPLE_BUNDLE + "' > /dev/null";
-        if (std::system(command.c_str()) != 0)
-            return std::string();
-        setenv("VURUZ_LIBRARY_PATH", (root + "/Library").c_str(), 1);
-        setenv("VURUZ_CACHES_PATH", (root + "/Caches").c_str(), 1);
-        setenv("VURUZ_DOCUMENTS_PATH", (root + "/Documents").c_str(), 1);
-        return bundle;
+        return std::system(command.c_str()) == 0 ? bundle : std::string();
     }();
     return s_Folder;
 }
@@ -78,6 +76,9 @@ bool RunPlayer(PlayerPhases& phases)
     return exited && phases.firstStart >= 0.0;
 }
 
+// The sample bundle's default quality level asks for two samples.
+const int kSurfaceSamples = 2;
+
 // In a forked child, so the display opens and the GL library loads cold, as in a starting player.
 double CreateDisplayAndContextInChild()
 {
@@ -90,7 +91,14 @@ double CreateDisplayAndContextInChild()
         close(pipeEnds[0]);
         const Clock::time_point start = Clock::now();
         const bool probed = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3, nullptr) != nullptr;
-        const bool made = probed && GLESContext_InitMain();
+        // The main display's surface at the screen's size in pixels.
+        const Screen& screen = Screen::GetMain();
+        ScreenSurfaceGL surface;
+        const bool made = probed && GLESContext_InitMain() &&
+                          surface.Create(*GLESContext_GetCurrent(),
+                                         static_cast<int>(screen.GetBounds().size.width * screen.GetScale()),
+                                         static_cast<int>(screen.GetBounds().size.height * screen.GetScale()),
+                                         kSurfaceSamples);
         const double elapsed = made ? MillisecondsSince(start) : -1.0;
         const ssize_t written = write(pipeEnds[1], &elapsed, sizeof(elapsed));
         _exit(written == sizeof(elapsed) ? 0 : 1);

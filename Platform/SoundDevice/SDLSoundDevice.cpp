@@ -21,10 +21,11 @@ bool SDLSoundDevice::Open(int rate, int channels)
 {
     Close();
     snd_lib_error_set_handler(&QuietAlsa);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!m_AudioUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         m_Error = SDL_GetError();
     else
     {
+        m_AudioUp = true;
         SDL_AudioSpec wanted = {};
         wanted.freq = rate;
         wanted.format = AUDIO_F32SYS;
@@ -34,10 +35,7 @@ bool SDLSoundDevice::Open(int rate, int channels)
         // No changes allowed: SDL converts the kit's format to the device's.
         m_Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (m_Device == 0)
-        {
             m_Error = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
     }
     if (m_Device == 0)
     {
@@ -67,5 +65,4 @@ void SDLSoundDevice::Close()
         return;
     SDL_CloseAudioDevice(m_Device);
     m_Device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -27,5 +27,8 @@ private:
     unsigned m_BytesPerFrame = 0;
     uint32_t m_QueueLimit = 0;
     bool m_Reported = false;
+    // SDL's audio stays up for the rest of the run once started: quitting it joins SDL's device watch
+    // thread, which sleeps in 100 ms steps, so a start-up without a sound card would wait for it.
+    bool m_AudioUp = false;
     std::string m_Error;
 };
