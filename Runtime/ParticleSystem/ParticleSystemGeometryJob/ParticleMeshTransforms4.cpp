@@ -39,7 +39,8 @@ VZ_LANES_INLINE QuatLanes Multiply(const QuatLanes& p, const QuatLanes& q)
 // q * (v, 0) * conjugate(q).
 VZ_LANES_INLINE Vec3Lanes Rotate(const QuatLanes& q, const Vec3Lanes& v)
 {
-    const QuatLanes r = Multiply(Multiply(q, QuatLanes{v.x, v.y, v.z, Lane4Splat(0.0f)}), QuatLanes{-q.x, -q.y, -q.z, q.w});
+    const QuatLanes r =
+        Multiply(Multiply(q, QuatLanes{v.x, v.y, v.z, Lane4Splat(0.0f)}), QuatLanes{-q.x, -q.y, -q.z, q.w});
     return Vec3Lanes{r.x, r.y, r.z};
 }
 
@@ -116,7 +117,8 @@ void BuildMeshParticleTransforms4(const ParticleSystemGeometryJob& job, const si
     }
 
     QuatLanes rotation;
-    const Vec3Lanes axisX = Splat3(Vector3f(1, 0, 0)), axisY = Splat3(Vector3f(0, 1, 0)), axisZ = Splat3(Vector3f(0, 0, 1));
+    const Vec3Lanes axisX = Splat3(Vector3f(1, 0, 0)), axisY = Splat3(Vector3f(0, 1, 0)),
+                    axisZ = Splat3(Vector3f(0, 0, 1));
     if (particles.uses3DRotation)
     {
         Vec3Lanes angles{Gather(particles.rotation[0].data(), index), Gather(particles.rotation[1].data(), index),
@@ -164,10 +166,10 @@ void BuildMeshParticleTransforms4(const ParticleSystemGeometryJob& job, const si
     const float* m = job.params.systemMatrix.m_Data;
     const Vec3Lanes p{Gather(particles.position[0].data(), index), Gather(particles.position[1].data(), index),
                       Gather(particles.position[2].data(), index)};
-    const Vec3Lanes center{
-        Lane4Splat(m[0]) * p.x + Lane4Splat(m[4]) * p.y + Lane4Splat(m[8]) * p.z + Lane4Splat(m[12]),
-        Lane4Splat(m[1]) * p.x + Lane4Splat(m[5]) * p.y + Lane4Splat(m[9]) * p.z + Lane4Splat(m[13]),
-        Lane4Splat(m[2]) * p.x + Lane4Splat(m[6]) * p.y + Lane4Splat(m[10]) * p.z + Lane4Splat(m[14])};
+    const Vec3Lanes center{Lane4Splat(m[0]) * p.x + Lane4Splat(m[4]) * p.y + Lane4Splat(m[8]) * p.z + Lane4Splat(m[12]),
+                           Lane4Splat(m[1]) * p.x + Lane4Splat(m[5]) * p.y + Lane4Splat(m[9]) * p.z + Lane4Splat(m[13]),
+                           Lane4Splat(m[2]) * p.x + Lane4Splat(m[6]) * p.y + Lane4Splat(m[10]) * p.z +
+                               Lane4Splat(m[14])};
     const Vec3Lanes pivot = Splat3(Vector3f(fields.pivot.x * job.meshExtent.x, fields.pivot.y * job.meshExtent.y,
                                             -fields.pivot.z * job.meshExtent.z));
     const Vec3Lanes t{center.x + instance[0].x * pivot.x + instance[1].x * pivot.y + instance[2].x * pivot.z,
