@@ -223,19 +223,51 @@ void ApplySphericalWind(ParticleStorage& p, size_t from, size_t to, const Vector
     }
 }
 
-// The shape distance K of a tilted local position, and the shape's own outside test.
-template <int kShape> __attribute__((always_inline)) inline Lane4f ShapeDistance(const Vec4& q, float cylinderLength, Lane4i& outside)
+// The square of the shape distance K of a tilted local position (K itself for the box, which has no
+// root), and the shape's own outside test.
+template <int kShape>
+__attribute__((always_inline)) inline Lane4f ShapeSquare(const Vec4& q, float cylinderLength, Lane4i& outside)
 {
     if (kShape == kForceFieldBox)
         return Max4(Max4(Lane4Abs(q.x), Lane4Abs(q.y)), Lane4Abs(q.z));
     if (kShape == kForceFieldCylinder)
     {
         outside |= Lane4Abs(q.y) >= Lane4Splat(cylinderLength * 0.5f);
-        return Sqrt4(q.x * q.x + q.z * q.z);
+        return q.x * q.x + q.z * q.z;
     }
     if (kShape == kForceFieldHemisphere)
         outside |= q.y < Zero();
-    return Sqrt4(q.x * q.x + q.y * q.y + q.z * q.z);
+    return q.x * q.x + q.y * q.y + q.z * q.z;
+}
+
+// The reciprocal square roots of n groups in a loop of their own: each is a long chain of dependent
+// steps, and only a short loop lets the processor run several groups' chains at once.
+void ReciprocalSqrts(const Lane4f* squares, Lane4f* roots, size_t n)
+{
+    for (size_t g = 0; g < n; ++g)
+        roots[g] = Lane4ReciprocalSqrt(squares[g]);
+}
+
+// A direction waiting for its length: the vector, and its squared length where long enough, else 1.
+struct PendingDirection
+{
+    Vec4 v;
+    Lane4i some;
+};
+
+__attribute__((always_inline)) inline Lane4f PendSquare(const Vec4& v, PendingDirection& pending)
+{
+    const Lane4f q = v.x * v.x + v.y * v.y + v.z * v.z;
+    pending.v = v;
+    pending.some = q > Lane4Splat(kTinySquare);
+    return Lane4Select(pending.some, q, Lane4Splat(1.0f));
+}
+
+// Normalize's result from the root of PendSquare's square.
+__attribute__((always_inline)) inline Vec4 Finish(const PendingDirection& pending, Lane4f root)
+{
+    const Lane4f s = Lane4Select(pending.some, root, Zero());
+    return Vec4{pending.v.x * s, pending.v.y * s, pending.v.z * s};
 }
 
 // What the effects of a field need of one group: where it sits in the field.
@@ -293,16 +325,20 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
     // A block of groups goes through one effect after another, the frames of its groups kept between
     // them: one group's whole chain of estimates is longer than the processor looks ahead, so the
     // groups of a short loop per effect overlap where one long loop would wait on each in turn.
+    // The roots, the longest chains, go through a loop of their own between the halves of a step.
     constexpr size_t kBlock = 16 * 4;
     GroupFrame frames[kBlock / 4];
     GroupTilt tilts[kBlock / 4];
+    size_t liveGroups[kBlock / 4];
+    Lane4f squares[kBlock / 4], roots[kBlock / 4];
+    PendingDirection pending[kBlock / 4];
     for (size_t block = from; block < to; block += kBlock)
     {
         const size_t blockEnd = std::min(to, block + kBlock);
-        size_t live = 0;
-        for (size_t i = block; i < blockEnd; i += 4)
+        size_t groups = 0;
+        for (size_t i = block; i < blockEnd; i += 4, ++groups)
         {
-            GroupFrame& g = frames[live];
+            GroupFrame& g = frames[groups];
             g.first = i;
             g.seeds = Lane4Load(&p.randomSeed[i]);
             const Vec4 local = toField.Point(
@@ -311,7 +347,7 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
             g.q = local;
             if (tilted)
             {
-                GroupTilt& r = tilts[live];
+                GroupTilt& r = tilts[groups];
                 SinCos((RandomFromSeed4(g.seeds, 0xEEF627ABu) - Lane4Splat(0.5f)) * Lane4Splat(tiltX), r.s1, r.c1);
                 SinCos((RandomFromSeed4(g.seeds, 0x89375938u) - Lane4Splat(0.5f)) * Lane4Splat(tiltY), r.s2, r.c2);
                 g.q = Vec4{r.c2 * local.x - r.s2 * local.y,
@@ -319,16 +355,28 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
                            r.s1 * r.s2 * local.x + r.s1 * r.c2 * local.y + r.c1 * local.z};
             }
             g.outside = Lane4i{0, 0, 0, 0};
-            g.k = ShapeDistance<kShape>(g.q, d.cylinderLength, g.outside);
+            squares[groups] = ShapeSquare<kShape>(g.q, d.cylinderLength, g.outside);
+        }
+        if (kShape != kForceFieldBox)
+            ReciprocalSqrts(squares, roots, groups);
+        size_t live = 0;
+        for (size_t n = 0; n < groups; ++n)
+        {
+            GroupFrame& g = frames[n];
+            // sqrt through the refined reciprocal square root; 0 for 0.
+            const Lane4f q = squares[n];
+            g.k = kShape == kForceFieldBox ? q : Lane4Select(q > Zero(), q * roots[n], Zero());
             g.outside |= (g.k > rangeEnd) | (g.k < rangeStart);
             if (AllLanes(g.outside))
                 continue;
-            g.t = pointRange ? Lane4Splat(1.0f) : Max4((Min4(g.k, rangeEnd) * invEnd - startRatio) * rangeScale, Zero());
-            ++live;
+            g.t =
+                pointRange ? Lane4Splat(1.0f) : Max4((Min4(g.k, rangeEnd) * invEnd - startRatio) * rangeScale, Zero());
+            liveGroups[live++] = n;
         }
         // R transposed, back from the tilted frame. Untilted, its products with 1 drop out and those
         // with 0 stay: 0 * x is -0 or NaN for some x.
-        auto untilt = [tilted, &tilts](size_t n, const Vec4& v) {
+        auto untilt = [tilted, &tilts](size_t n, const Vec4& v)
+        {
             if (!tilted)
                 return Vec4{(v.x + Zero() * v.y) + Zero() * v.z, (Lane4Splat(-0.0f) * v.x + v.y) + Zero() * v.z,
                             Lane4Splat(-0.0f) * v.y + v.z};
@@ -339,7 +387,8 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
         auto velocity = [&p](size_t i) {
             return Vec4{Lane4Load(&p.velocity[0][i]), Lane4Load(&p.velocity[1][i]), Lane4Load(&p.velocity[2][i])};
         };
-        auto store = [&p](size_t i, const Vec4& v) {
+        auto store = [&p](size_t i, const Vec4& v)
+        {
             Lane4Store(&p.velocity[0][i], v.x);
             Lane4Store(&p.velocity[1][i], v.y);
             Lane4Store(&p.velocity[2][i], v.z);
@@ -347,7 +396,7 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
         if (forces)
             for (size_t n = 0; n < live; ++n)
             {
-                const GroupFrame& g = frames[n];
+                const GroupFrame& g = frames[liveGroups[n]];
                 const size_t i = g.first;
                 Lane4f r[3] = {Zero(), Zero(), Zero()};
                 if (forceDraws)
@@ -361,34 +410,50 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
                 store(i, Vec4{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z});
             }
         if (gravity)
+        {
             for (size_t n = 0; n < live; ++n)
             {
-                const GroupFrame& g = frames[n];
-                const size_t i = g.first;
+                const GroupFrame& g = frames[liveGroups[n]];
                 const Vec4 toward{g.q.x, kShape == kForceFieldCylinder ? Zero() : g.q.y, g.q.z};
-                const Vec4 dir = Normalize(toSim.Rotate(untilt(n, toward)));
+                squares[n] = PendSquare(toSim.Rotate(untilt(liveGroups[n], toward)), pending[n]);
+            }
+            ReciprocalSqrts(squares, roots, live);
+            for (size_t n = 0; n < live; ++n)
+            {
+                const GroupFrame& g = frames[liveGroups[n]];
+                const size_t i = g.first;
+                const Vec4 dir = Finish(pending[n], roots[n]);
                 const Lane4f strength = gravityStrength.At(g.t, g.seeds, 0xF04DBBABu);
                 const Lane4f amount = Lane4Select(g.outside, Zero(), -(strength * mult));
                 const Lane4f sign = Lane4Select(g.k < reverseDistance, Lane4Splat(-1.0f), Lane4Splat(1.0f));
                 const Vec4 v = velocity(i);
                 store(i, Vec4{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount});
             }
+        }
         if (orbit)
+        {
             for (size_t n = 0; n < live; ++n)
             {
-                const GroupFrame& g = frames[n];
+                const GroupFrame& g = frames[liveGroups[n]];
+                squares[n] = PendSquare(toSim.Rotate(untilt(liveGroups[n], Vec4{g.q.z, Zero(), -g.q.x})), pending[n]);
+            }
+            ReciprocalSqrts(squares, roots, live);
+            for (size_t n = 0; n < live; ++n)
+            {
+                const GroupFrame& g = frames[liveGroups[n]];
                 const size_t i = g.first;
                 const Lane4f s = orbitSpeed.At(g.t, g.seeds, 0xBFB09356u) * mult;
                 const Lane4f blend = Lane4Select(g.outside, Zero(), orbitBlend.At(g.t, g.seeds, 0xA12A3ABAu) * mult);
-                const Vec4 dir = Normalize(toSim.Rotate(untilt(n, Vec4{g.q.z, Zero(), -g.q.x})));
+                const Vec4 dir = Finish(pending[n], roots[n]);
                 const Vec4 v = velocity(i);
                 store(i, Vec4{v.x + blend * (s * dir.x - v.x), v.y + blend * (s * dir.y - v.y),
                               v.z + blend * (s * dir.z - v.z)});
             }
+        }
         if (flow)
             for (size_t n = 0; n < live; ++n)
             {
-                const GroupFrame& g = frames[n];
+                const GroupFrame& g = frames[liveGroups[n]];
                 const size_t i = g.first;
                 const int32_t size[3] = {d.flowWidth, d.flowHeight, d.flowDepth};
                 const Lane4f coords[3] = {g.q.x, g.q.y, g.q.z};
@@ -421,17 +486,29 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
                               v.z + blend * (s * target.z - v.z)});
             }
         if (drag)
+        {
+            auto animatedAt = [&p](size_t i)
+            {
+                return Vec4{Lane4Load(&p.animatedVelocity[0][i]), Lane4Load(&p.animatedVelocity[1][i]),
+                            Lane4Load(&p.animatedVelocity[2][i])};
+            };
             for (size_t n = 0; n < live; ++n)
             {
-                const GroupFrame& g = frames[n];
+                const size_t i = frames[liveGroups[n]].first;
+                const Vec4 v = velocity(i), animated = animatedAt(i);
+                const Vec4 total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
+                squares[n] = total.x * total.x + total.y * total.y + total.z * total.z;
+            }
+            ReciprocalSqrts(squares, roots, live);
+            for (size_t n = 0; n < live; ++n)
+            {
+                const GroupFrame& g = frames[liveGroups[n]];
                 const size_t i = g.first;
                 const Lane4f amountDrag = dragAmount.At(g.t, g.seeds, 0x653AECF2u);
-                const Vec4 v = velocity(i);
-                const Vec4 animated{Lane4Load(&p.animatedVelocity[0][i]), Lane4Load(&p.animatedVelocity[1][i]),
-                                    Lane4Load(&p.animatedVelocity[2][i])};
+                const Vec4 v = velocity(i), animated = animatedAt(i);
                 const Vec4 total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
-                const Lane4f q2 = total.x * total.x + total.y * total.y + total.z * total.z;
-                const Lane4f inverse = Lane4Select(q2 > Zero(), Lane4ReciprocalSqrt(q2), Zero());
+                const Lane4f q2 = squares[n];
+                const Lane4f inverse = Lane4Select(q2 > Zero(), roots[n], Zero());
                 const Lane4f speed = q2 * inverse;
                 // dt * mult * (q2 or 1) * drag * (area or 1): a factor of 1 is left out, which is exact.
                 Lane4f product = StepsAt(steps, stepStride, i - from) * mult;
@@ -455,6 +532,7 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
                               Lane4Select(g.outside, v.y, scale * total.y - animated.y),
                               Lane4Select(g.outside, v.z, scale * total.z - animated.z)});
             }
+        }
     }
 }
 
