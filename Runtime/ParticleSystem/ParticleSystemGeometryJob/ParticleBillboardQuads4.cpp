@@ -26,6 +26,12 @@ struct Splat3
     explicit Splat3(const Vector3f& v) : axis{_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)} {}
 };
 
+// Four particles' vectors, one lane vector per axis.
+struct Lanes3
+{
+    __m128 axis[3];
+};
+
 VZ_LANES_INLINE __m128 Splat(float s)
 {
     return _mm_set1_ps(s);
@@ -211,16 +217,22 @@ size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, c
             for (int lane = 0; lane < 4; ++lane)
                 index[lane] = uint32_t(first) + uint32_t(lane);
     };
+    // The positions of the group at first, its indices set for the other fetches.
+    const auto positionsAt = [&](size_t first)
+    {
+        indexGroup(first);
+        return Lanes3{Fetch<Sorted>(sources.position[0], first, index),
+                      Fetch<Sorted>(sources.position[1], first, index),
+                      Fetch<Sorted>(sources.position[2], first, index)};
+    };
     for (size_t block = 0; block < groups; block += kBlockGroups)
     {
         const size_t blockEnd = block + kBlockGroups < groups ? block + kBlockGroups : groups;
         for (size_t group = block; group < blockEnd; ++group)
         {
             const size_t first = group * 4;
-            indexGroup(first);
-            const __m128 px = Fetch<Sorted>(sources.position[0], first, index);
-            const __m128 py = Fetch<Sorted>(sources.position[1], first, index);
-            const __m128 pz = Fetch<Sorted>(sources.position[2], first, index);
+            const Lanes3 position = positionsAt(first);
+            const __m128 px = position.axis[0], py = position.axis[1], pz = position.axis[2];
             const __m128 sizeX = Fetch<Sorted>(sources.sizeX, first, index);
             const __m128 sizeY = Fetch<Sorted>(sources.sizeY, first, index);
 
@@ -249,10 +261,8 @@ size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, c
         for (size_t group = block; group < blockEnd; ++group)
         {
             const size_t first = group * 4;
-            indexGroup(first);
-            const __m128 px = Fetch<Sorted>(sources.position[0], first, index);
-            const __m128 py = Fetch<Sorted>(sources.position[1], first, index);
-            const __m128 pz = Fetch<Sorted>(sources.position[2], first, index);
+            const Lanes3 position = positionsAt(first);
+            const __m128 px = position.axis[0], py = position.axis[1], pz = position.axis[2];
             const GroupSpan& span = spans[group - block];
             const __m128 hw = span.hw, hh = span.hh, cosine = span.cosine, sine = span.sine;
             const __m128 bias = _mm_mul_ps(shadowBias, Fetch<Sorted>(sources.sizeX, first, index));
