@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/BaseClasses/IWind.h"
@@ -56,6 +59,34 @@ __attribute__((always_inline)) inline Lane4f Zero()
     return Lane4Splat(0.0f);
 }
 
+// a < b ? a : b and a > b ? a : b per lane, which minps and maxps are exactly, NaN and zeros alike.
+__attribute__((always_inline)) inline Lane4f Min4(Lane4f a, Lane4f b)
+{
+#if defined(__SSE2__)
+    return _mm_min_ps(a, b);
+#else
+    return Lane4Min(a, b);
+#endif
+}
+
+__attribute__((always_inline)) inline Lane4f Max4(Lane4f a, Lane4f b)
+{
+#if defined(__SSE2__)
+    return _mm_max_ps(a, b);
+#else
+    return Lane4Max(a, b);
+#endif
+}
+
+__attribute__((always_inline)) inline bool AllLanes(Lane4i mask)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_ps(_mm_castsi128_ps((__m128i)mask)) == 15;
+#else
+    return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
+#endif
+}
+
 // sqrt through the refined reciprocal square root; 0 for 0.
 __attribute__((always_inline)) inline Lane4f Sqrt4(Lane4f q)
 {
@@ -71,8 +102,9 @@ __attribute__((always_inline)) inline Vec4 Normalize(const Vec4& v)
     return Vec4{v.x * s, v.y * s, v.z * s};
 }
 
-// The first three outputs of the generator seeded from seed + 0x49CA3FC1, one per force axis.
-__attribute__((always_inline)) inline void ForceRandoms(Lane4u seeds, Lane4f out[3])
+// The first three outputs of the generator seeded from seed + 0x49CA3FC1, one per force axis; only
+// the axes that draw convert theirs.
+__attribute__((always_inline)) inline void ForceRandoms(Lane4u seeds, const bool draws[3], Lane4f out[3])
 {
     const Lane4u x = seeds + 0x49CA3FC1u;
     const Lane4u y = x * 0x6C078965u + 1u;
@@ -82,9 +114,10 @@ __attribute__((always_inline)) inline void ForceRandoms(Lane4u seeds, Lane4f out
     const Lane4u o1 = w ^ (w >> 19) ^ ax ^ (ax >> 8);
     const Lane4u o2 = o1 ^ (o1 >> 19) ^ ay ^ (ay >> 8);
     const Lane4u o3 = o2 ^ (o2 >> 19) ^ az ^ (az >> 8);
-    out[0] = RandomUnitFromWords4(o1);
-    out[1] = RandomUnitFromWords4(o2);
-    out[2] = RandomUnitFromWords4(o3);
+    const Lane4u words[3] = {o1, o2, o3};
+    for (int axis = 0; axis < 3; ++axis)
+        if (draws[axis])
+            out[axis] = RandomUnitFromWords4(words[axis]);
 }
 
 // S(fold(n)) of an angle in turns.
@@ -111,21 +144,35 @@ __attribute__((always_inline)) inline bool Draws(const MinMaxCurve& curve)
     return curve.GetMode() == kMinMaxCurveTwoScalars || curve.GetMode() == kMinMaxCurveTwoCurves;
 }
 
-// The curve at t with the given draw; the constant forms inline.
-__attribute__((always_inline)) inline Lane4f EvaluateWith(const MinMaxCurve& curve, Lane4f t, Lane4f random)
+// A setting read once per call: the loops then branch on a local mode instead of reloading the
+// curve after every call that might have written it, and the constant forms are splats already.
+struct LaneSetting
 {
-    if (curve.GetMode() == kMinMaxCurveScalar)
-        return Lane4Splat(curve.GetScalar());
-    if (curve.GetMode() == kMinMaxCurveTwoScalars)
-        return Lane4Splat(curve.GetMinScalar()) + random * Lane4Splat(curve.GetScalar() - curve.GetMinScalar());
-    return curve.EvaluateWithRandom4(t, random);
-}
+    explicit LaneSetting(const MinMaxCurve& c)
+        : curve(&c), mode(c.GetMode()), draws(Draws(c)), low(Lane4Splat(c.GetMinScalar())),
+          high(Lane4Splat(c.GetScalar())), range(Lane4Splat(c.GetScalar() - c.GetMinScalar()))
+    {
+    }
+    // The curve at t with the given draw.
+    __attribute__((always_inline)) Lane4f With(Lane4f t, Lane4f random) const
+    {
+        if (mode == kMinMaxCurveScalar)
+            return high;
+        if (mode == kMinMaxCurveTwoScalars)
+            return low + random * range;
+        return curve->EvaluateWithRandom4(t, random);
+    }
+    // The curve at t; the seed's draw is made only by the forms that pick between two values.
+    __attribute__((always_inline)) Lane4f At(Lane4f t, Lane4u seeds, uint32_t offset) const
+    {
+        return With(t, draws ? RandomFromSeed4(seeds, offset) : Zero());
+    }
 
-// The curve at t; the seed's draw is made only by the forms that pick between two values.
-__attribute__((always_inline)) inline Lane4f EvaluateAt(const MinMaxCurve& curve, Lane4f t, Lane4u seeds, uint32_t offset)
-{
-    return EvaluateWith(curve, t, Draws(curve) ? RandomFromSeed4(seeds, offset) : Zero());
-}
+    const MinMaxCurve* curve;
+    uint16_t mode;
+    bool draws;
+    Lane4f low, high, range;
+};
 
 bool SphereOverlapsAABB(const Vector3f& centre, float radius, const AABB& box)
 {
@@ -167,7 +214,7 @@ void ApplySphericalWind(ParticleStorage& p, size_t from, size_t to, const Vector
         const Vec4 d{Lane4Load(&p.position[0][i]) - cx, Lane4Load(&p.position[1][i]) - cy,
                      Lane4Load(&p.position[2][i]) - cz};
         const Lane4f q = d.x * d.x + d.y * d.y + d.z * d.z;
-        const Lane4f u = Lane4Clamp01(Sqrt4(q) * invRadius);
+        const Lane4f u = Min4(Max4(Sqrt4(q) * invRadius, Zero()), Lane4Splat(1.0f));
         const Lane4f f = scale * (Lane4Splat(1.0f) - u * u);
         const Vec4 n = Normalize(d);
         Lane4Store(&p.velocity[0][i], Lane4Load(&p.velocity[0][i]) + n.x * f);
@@ -176,20 +223,68 @@ void ApplySphericalWind(ParticleStorage& p, size_t from, size_t to, const Vector
     }
 }
 
-// The shape distance K of a tilted local position, and the shape's own outside test.
-template <int kShape> __attribute__((always_inline)) inline Lane4f ShapeDistance(const Vec4& q, float cylinderLength, Lane4i& outside)
+// The square of the shape distance K of a tilted local position (K itself for the box, which has no
+// root), and the shape's own outside test.
+template <int kShape>
+__attribute__((always_inline)) inline Lane4f ShapeSquare(const Vec4& q, float cylinderLength, Lane4i& outside)
 {
     if (kShape == kForceFieldBox)
-        return Lane4Max(Lane4Max(Lane4Abs(q.x), Lane4Abs(q.y)), Lane4Abs(q.z));
+        return Max4(Max4(Lane4Abs(q.x), Lane4Abs(q.y)), Lane4Abs(q.z));
     if (kShape == kForceFieldCylinder)
     {
         outside |= Lane4Abs(q.y) >= Lane4Splat(cylinderLength * 0.5f);
-        return Sqrt4(q.x * q.x + q.z * q.z);
+        return q.x * q.x + q.z * q.z;
     }
     if (kShape == kForceFieldHemisphere)
         outside |= q.y < Zero();
-    return Sqrt4(q.x * q.x + q.y * q.y + q.z * q.z);
+    return q.x * q.x + q.y * q.y + q.z * q.z;
 }
+
+// The reciprocal square roots of n groups in a loop of their own: each is a long chain of dependent
+// steps, and only a short loop lets the processor run several groups' chains at once.
+void ReciprocalSqrts(const Lane4f* squares, Lane4f* roots, size_t n)
+{
+    for (size_t g = 0; g < n; ++g)
+        roots[g] = Lane4ReciprocalSqrt(squares[g]);
+}
+
+// A direction waiting for its length: the vector, and its squared length where long enough, else 1.
+struct PendingDirection
+{
+    Vec4 v;
+    Lane4i some;
+};
+
+__attribute__((always_inline)) inline Lane4f PendSquare(const Vec4& v, PendingDirection& pending)
+{
+    const Lane4f q = v.x * v.x + v.y * v.y + v.z * v.z;
+    pending.v = v;
+    pending.some = q > Lane4Splat(kTinySquare);
+    return Lane4Select(pending.some, q, Lane4Splat(1.0f));
+}
+
+// Normalize's result from the root of PendSquare's square.
+__attribute__((always_inline)) inline Vec4 Finish(const PendingDirection& pending, Lane4f root)
+{
+    const Lane4f s = Lane4Select(pending.some, root, Zero());
+    return Vec4{pending.v.x * s, pending.v.y * s, pending.v.z * s};
+}
+
+// What the effects of a field need of one group: where it sits in the field.
+struct GroupFrame
+{
+    Vec4 q;
+    Lane4f k, t;
+    Lane4i outside;
+    Lane4u seeds;
+    size_t first;
+};
+
+// The rows of a group's tilt R, kept only for tilted fields.
+struct GroupTilt
+{
+    Lane4f c1, s1, c2, s2;
+};
 
 template <int kShape>
 void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4f& simToField,
@@ -212,7 +307,11 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
     const Lane4f mult = Lane4Splat(multiplier);
 
     const bool forces = d.forceX.GetScalar() != 0.0f || d.forceY.GetScalar() != 0.0f || d.forceZ.GetScalar() != 0.0f;
-    const bool forceDraws = Draws(d.forceX) || Draws(d.forceY) || Draws(d.forceZ);
+    const LaneSetting force[3] = {LaneSetting(d.forceX), LaneSetting(d.forceY), LaneSetting(d.forceZ)};
+    const bool forceDraw[3] = {force[0].draws, force[1].draws, force[2].draws};
+    const bool forceDraws = forceDraw[0] || forceDraw[1] || forceDraw[2];
+    const LaneSetting gravityStrength(d.gravityStrength), orbitSpeed(d.orbitSpeed), orbitBlend(d.orbitBlend);
+    const LaneSetting flowSpeed(d.flowSpeed), flowBlend(d.flowBlend), dragAmount(d.drag);
     const bool gravity = d.gravityStrength.GetScalar() != 0.0f;
     const bool orbit = d.orbitSpeed.GetScalar() != 0.0f && d.orbitBlend.GetScalar() != 0.0f;
     const bool flow = !d.flowVoxels.empty() && d.flowBlend.GetScalar() > 0.0f;
@@ -223,130 +322,217 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
     const ParticleFloatArray* sizes = p.usesCurrentSize ? p.currentSize : p.startSize;
     const Lanes3x3 toField(simToField), toSim(fieldToSim);
 
-    for (size_t i = from; i < to; i += 4)
+    // A block of groups goes through one effect after another, the frames of its groups kept between
+    // them: one group's whole chain of estimates is longer than the processor looks ahead, so the
+    // groups of a short loop per effect overlap where one long loop would wait on each in turn.
+    // The roots, the longest chains, go through a loop of their own between the halves of a step.
+    constexpr size_t kBlock = 16 * 4;
+    GroupFrame frames[kBlock / 4];
+    GroupTilt tilts[kBlock / 4];
+    size_t liveGroups[kBlock / 4];
+    Lane4f squares[kBlock / 4], roots[kBlock / 4];
+    PendingDirection pending[kBlock / 4];
+    for (size_t block = from; block < to; block += kBlock)
     {
-        const Lane4u seeds = Lane4Load(&p.randomSeed[i]);
-        const Vec4 local = toField.Point(
-            Vec4{Lane4Load(&p.position[0][i]), Lane4Load(&p.position[1][i]), Lane4Load(&p.position[2][i])});
-        // Rows of the tilt R; the identity without tilt.
-        Lane4f c1 = Lane4Splat(1.0f), s1 = Zero(), c2 = Lane4Splat(1.0f), s2 = Zero();
-        Vec4 q = local;
-        if (tilted)
+        const size_t blockEnd = std::min(to, block + kBlock);
+        size_t groups = 0;
+        for (size_t i = block; i < blockEnd; i += 4, ++groups)
         {
-            SinCos((RandomFromSeed4(seeds, 0xEEF627ABu) - Lane4Splat(0.5f)) * Lane4Splat(tiltX), s1, c1);
-            SinCos((RandomFromSeed4(seeds, 0x89375938u) - Lane4Splat(0.5f)) * Lane4Splat(tiltY), s2, c2);
-            q = Vec4{c2 * local.x - s2 * local.y, c1 * s2 * local.x + c1 * c2 * local.y - s1 * local.z,
-                     s1 * s2 * local.x + s1 * c2 * local.y + c1 * local.z};
+            GroupFrame& g = frames[groups];
+            g.first = i;
+            g.seeds = Lane4Load(&p.randomSeed[i]);
+            const Vec4 local = toField.Point(
+                Vec4{Lane4Load(&p.position[0][i]), Lane4Load(&p.position[1][i]), Lane4Load(&p.position[2][i])});
+            // Rows of the tilt R; the identity without tilt.
+            g.q = local;
+            if (tilted)
+            {
+                GroupTilt& r = tilts[groups];
+                SinCos((RandomFromSeed4(g.seeds, 0xEEF627ABu) - Lane4Splat(0.5f)) * Lane4Splat(tiltX), r.s1, r.c1);
+                SinCos((RandomFromSeed4(g.seeds, 0x89375938u) - Lane4Splat(0.5f)) * Lane4Splat(tiltY), r.s2, r.c2);
+                g.q = Vec4{r.c2 * local.x - r.s2 * local.y,
+                           r.c1 * r.s2 * local.x + r.c1 * r.c2 * local.y - r.s1 * local.z,
+                           r.s1 * r.s2 * local.x + r.s1 * r.c2 * local.y + r.c1 * local.z};
+            }
+            g.outside = Lane4i{0, 0, 0, 0};
+            squares[groups] = ShapeSquare<kShape>(g.q, d.cylinderLength, g.outside);
         }
-        // R transposed, back from the tilted frame.
-        auto untilt = [&](const Vec4& v) {
-            return Vec4{c2 * v.x + c1 * s2 * v.y + s1 * s2 * v.z, -s2 * v.x + c1 * c2 * v.y + s1 * c2 * v.z,
-                        -s1 * v.y + c1 * v.z};
+        if (kShape != kForceFieldBox)
+            ReciprocalSqrts(squares, roots, groups);
+        size_t live = 0;
+        for (size_t n = 0; n < groups; ++n)
+        {
+            GroupFrame& g = frames[n];
+            // sqrt through the refined reciprocal square root; 0 for 0.
+            const Lane4f q = squares[n];
+            g.k = kShape == kForceFieldBox ? q : Lane4Select(q > Zero(), q * roots[n], Zero());
+            g.outside |= (g.k > rangeEnd) | (g.k < rangeStart);
+            if (AllLanes(g.outside))
+                continue;
+            g.t =
+                pointRange ? Lane4Splat(1.0f) : Max4((Min4(g.k, rangeEnd) * invEnd - startRatio) * rangeScale, Zero());
+            liveGroups[live++] = n;
+        }
+        // R transposed, back from the tilted frame. Untilted, its products with 1 drop out and those
+        // with 0 stay: 0 * x is -0 or NaN for some x.
+        auto untilt = [tilted, &tilts](size_t n, const Vec4& v)
+        {
+            if (!tilted)
+                return Vec4{(v.x + Zero() * v.y) + Zero() * v.z, (Lane4Splat(-0.0f) * v.x + v.y) + Zero() * v.z,
+                            Lane4Splat(-0.0f) * v.y + v.z};
+            const GroupTilt& r = tilts[n];
+            return Vec4{r.c2 * v.x + r.c1 * r.s2 * v.y + r.s1 * r.s2 * v.z,
+                        -r.s2 * v.x + r.c1 * r.c2 * v.y + r.s1 * r.c2 * v.z, -r.s1 * v.y + r.c1 * v.z};
         };
-        Lane4i outside = Lane4i{0, 0, 0, 0};
-        const Lane4f k = ShapeDistance<kShape>(q, d.cylinderLength, outside);
-        outside |= (k > rangeEnd) | (k < rangeStart);
-        if ((outside[0] & outside[1] & outside[2] & outside[3]) != 0)
-            continue;
-        const Lane4f t = pointRange ? Lane4Splat(1.0f)
-                                    : Lane4Max((Lane4Min(k, rangeEnd) * invEnd - startRatio) * rangeScale, Zero());
-        const Lane4f dt = StepsAt(steps, stepStride, i - from);
-        Vec4 v{Lane4Load(&p.velocity[0][i]), Lane4Load(&p.velocity[1][i]), Lane4Load(&p.velocity[2][i])};
-
-        if (forces)
+        auto velocity = [&p](size_t i) {
+            return Vec4{Lane4Load(&p.velocity[0][i]), Lane4Load(&p.velocity[1][i]), Lane4Load(&p.velocity[2][i])};
+        };
+        auto store = [&p](size_t i, const Vec4& v)
         {
-            Lane4f r[3] = {Zero(), Zero(), Zero()};
-            if (forceDraws)
-                ForceRandoms(seeds, r);
-            const MinMaxCurve* const axes[3] = {&d.forceX, &d.forceY, &d.forceZ};
-            Lane4f f3[3];
-            for (int axis = 0; axis < 3; ++axis)
-                f3[axis] = Lane4Select(outside, Zero(), EvaluateWith(*axes[axis], t, r[axis]));
-            const Vec4 f{f3[0], f3[1], f3[2]};
-            const Vec4 w = toSim.Rotate(f);
-            const Lane4f a = dt * mult;
-            v = Vec4{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z};
-        }
+            Lane4Store(&p.velocity[0][i], v.x);
+            Lane4Store(&p.velocity[1][i], v.y);
+            Lane4Store(&p.velocity[2][i], v.z);
+        };
+        if (forces)
+            for (size_t n = 0; n < live; ++n)
+            {
+                const GroupFrame& g = frames[liveGroups[n]];
+                const size_t i = g.first;
+                Lane4f r[3] = {Zero(), Zero(), Zero()};
+                if (forceDraws)
+                    ForceRandoms(g.seeds, forceDraw, r);
+                Lane4f f3[3];
+                for (int axis = 0; axis < 3; ++axis)
+                    f3[axis] = Lane4Select(g.outside, Zero(), force[axis].With(g.t, r[axis]));
+                const Vec4 w = toSim.Rotate(Vec4{f3[0], f3[1], f3[2]});
+                const Lane4f a = StepsAt(steps, stepStride, i - from) * mult;
+                const Vec4 v = velocity(i);
+                store(i, Vec4{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z});
+            }
         if (gravity)
         {
-            const Vec4 toward{q.x, kShape == kForceFieldCylinder ? Zero() : q.y, q.z};
-            Vec4 dir = Normalize(toSim.Rotate(untilt(toward)));
-            const Lane4f g = EvaluateAt(d.gravityStrength, t, seeds, 0xF04DBBABu);
-            const Lane4f amount = Lane4Select(outside, Zero(), -(g * mult));
-            const Lane4f sign = Lane4Select(k < reverseDistance, Lane4Splat(-1.0f), Lane4Splat(1.0f));
-            v = Vec4{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount};
+            for (size_t n = 0; n < live; ++n)
+            {
+                const GroupFrame& g = frames[liveGroups[n]];
+                const Vec4 toward{g.q.x, kShape == kForceFieldCylinder ? Zero() : g.q.y, g.q.z};
+                squares[n] = PendSquare(toSim.Rotate(untilt(liveGroups[n], toward)), pending[n]);
+            }
+            ReciprocalSqrts(squares, roots, live);
+            for (size_t n = 0; n < live; ++n)
+            {
+                const GroupFrame& g = frames[liveGroups[n]];
+                const size_t i = g.first;
+                const Vec4 dir = Finish(pending[n], roots[n]);
+                const Lane4f strength = gravityStrength.At(g.t, g.seeds, 0xF04DBBABu);
+                const Lane4f amount = Lane4Select(g.outside, Zero(), -(strength * mult));
+                const Lane4f sign = Lane4Select(g.k < reverseDistance, Lane4Splat(-1.0f), Lane4Splat(1.0f));
+                const Vec4 v = velocity(i);
+                store(i, Vec4{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount});
+            }
         }
         if (orbit)
         {
-            const Lane4f s = EvaluateAt(d.orbitSpeed, t, seeds, 0xBFB09356u) * mult;
-            const Lane4f blend = Lane4Select(
-                outside, Zero(), EvaluateAt(d.orbitBlend, t, seeds, 0xA12A3ABAu) * mult);
-            const Vec4 dir = Normalize(toSim.Rotate(untilt(Vec4{q.z, Zero(), -q.x})));
-            v = Vec4{v.x + blend * (s * dir.x - v.x), v.y + blend * (s * dir.y - v.y), v.z + blend * (s * dir.z - v.z)};
+            for (size_t n = 0; n < live; ++n)
+            {
+                const GroupFrame& g = frames[liveGroups[n]];
+                squares[n] = PendSquare(toSim.Rotate(untilt(liveGroups[n], Vec4{g.q.z, Zero(), -g.q.x})), pending[n]);
+            }
+            ReciprocalSqrts(squares, roots, live);
+            for (size_t n = 0; n < live; ++n)
+            {
+                const GroupFrame& g = frames[liveGroups[n]];
+                const size_t i = g.first;
+                const Lane4f s = orbitSpeed.At(g.t, g.seeds, 0xBFB09356u) * mult;
+                const Lane4f blend = Lane4Select(g.outside, Zero(), orbitBlend.At(g.t, g.seeds, 0xA12A3ABAu) * mult);
+                const Vec4 dir = Finish(pending[n], roots[n]);
+                const Vec4 v = velocity(i);
+                store(i, Vec4{v.x + blend * (s * dir.x - v.x), v.y + blend * (s * dir.y - v.y),
+                              v.z + blend * (s * dir.z - v.z)});
+            }
         }
         if (flow)
-        {
-            const int32_t size[3] = {d.flowWidth, d.flowHeight, d.flowDepth};
-            const Lane4f coords[3] = {q.x, q.y, q.z};
-            int32_t index[4] = {0, 0, 0, 0};
-            int32_t stride = 1;
-            for (int axis = 0; axis < 3; ++axis)
+            for (size_t n = 0; n < live; ++n)
             {
-                // Clamped in float first, so a far or broken position converts within range.
-                const Lane4f cell = (coords[axis] * Lane4Splat(flowScale) + Lane4Splat(0.5f)) *
-                                    Lane4Splat(static_cast<float>(size[axis]));
-                const Lane4f bounded = Lane4Min(Lane4Max(cell, Zero()), Lane4Splat(static_cast<float>(size[axis] - 1)));
+                const GroupFrame& g = frames[liveGroups[n]];
+                const size_t i = g.first;
+                const int32_t size[3] = {d.flowWidth, d.flowHeight, d.flowDepth};
+                const Lane4f coords[3] = {g.q.x, g.q.y, g.q.z};
+                int32_t index[4] = {0, 0, 0, 0};
+                int32_t stride = 1;
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    // Clamped in float first, so a far or broken position converts within range.
+                    const Lane4f cell = (coords[axis] * Lane4Splat(flowScale) + Lane4Splat(0.5f)) *
+                                        Lane4Splat(static_cast<float>(size[axis]));
+                    const Lane4f bounded = Min4(Max4(cell, Zero()), Lane4Splat(static_cast<float>(size[axis] - 1)));
+                    for (int lane = 0; lane < 4; ++lane)
+                        index[lane] += static_cast<int32_t>(bounded[lane]) * stride;
+                    stride *= size[axis];
+                }
+                alignas(16) float wx[4], wy[4], wz[4];
                 for (int lane = 0; lane < 4; ++lane)
-                    index[lane] += static_cast<int32_t>(bounded[lane]) * stride;
-                stride *= size[axis];
+                {
+                    const ColorRGBAf& voxel = d.flowVoxels[static_cast<size_t>(index[lane])];
+                    wx[lane] = voxel.r;
+                    wy[lane] = voxel.g;
+                    wz[lane] = voxel.b;
+                }
+                const Vec4 w{Lane4Load(wx), Lane4Load(wy), Lane4Load(wz)};
+                const Lane4f s = flowSpeed.At(g.t, g.seeds, 0x06539BFFu);
+                const Lane4f blend = Lane4Select(g.outside, Zero(), flowBlend.At(g.t, g.seeds, 0x011BBAF4u) * mult);
+                const Vec4 target = toSim.Rotate(w);
+                const Vec4 v = velocity(i);
+                store(i, Vec4{v.x + blend * (s * target.x - v.x), v.y + blend * (s * target.y - v.y),
+                              v.z + blend * (s * target.z - v.z)});
             }
-            alignas(16) float wx[4], wy[4], wz[4];
-            for (int lane = 0; lane < 4; ++lane)
-            {
-                const ColorRGBAf& voxel = d.flowVoxels[static_cast<size_t>(index[lane])];
-                wx[lane] = voxel.r;
-                wy[lane] = voxel.g;
-                wz[lane] = voxel.b;
-            }
-            const Vec4 w{Lane4Load(wx), Lane4Load(wy), Lane4Load(wz)};
-            const Lane4f s = EvaluateAt(d.flowSpeed, t, seeds, 0x06539BFFu);
-            const Lane4f blend = Lane4Select(
-                outside, Zero(), EvaluateAt(d.flowBlend, t, seeds, 0x011BBAF4u) * mult);
-            const Vec4 target = toSim.Rotate(w);
-            v = Vec4{v.x + blend * (s * target.x - v.x), v.y + blend * (s * target.y - v.y),
-                     v.z + blend * (s * target.z - v.z)};
-        }
         if (drag)
         {
-            const Lane4f amountDrag = EvaluateAt(d.drag, t, seeds, 0x653AECF2u);
-            const Vec4 animated{Lane4Load(&p.animatedVelocity[0][i]), Lane4Load(&p.animatedVelocity[1][i]),
-                                Lane4Load(&p.animatedVelocity[2][i])};
-            const Vec4 total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
-            const Lane4f q2 = total.x * total.x + total.y * total.y + total.z * total.z;
-            const Lane4f inverse = Lane4Select(q2 > Zero(), Lane4ReciprocalSqrt(q2), Zero());
-            const Lane4f speed = q2 * inverse;
-            Lane4f area = Lane4Splat(1.0f);
-            if (sizeDrag)
+            auto animatedAt = [&p](size_t i)
             {
-                Lane4f size = Lane4Load(&sizes[0][i]);
-                if (size3D)
-                    size = Lane4Max(size, Lane4Max(Lane4Load(&sizes[1][i]), Lane4Load(&sizes[2][i])));
-                const Lane4f half = size * Lane4Splat(0.5f);
-                area = Lane4Splat(kPi) * half * half;
+                return Vec4{Lane4Load(&p.animatedVelocity[0][i]), Lane4Load(&p.animatedVelocity[1][i]),
+                            Lane4Load(&p.animatedVelocity[2][i])};
+            };
+            for (size_t n = 0; n < live; ++n)
+            {
+                const size_t i = frames[liveGroups[n]].first;
+                const Vec4 v = velocity(i), animated = animatedAt(i);
+                const Vec4 total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
+                squares[n] = total.x * total.x + total.y * total.y + total.z * total.z;
             }
-            const Lane4f speedFactor = speedDrag ? q2 : Lane4Splat(1.0f);
-            const Lane4f amount = Lane4Select(outside, Zero(), dt * mult * speedFactor * amountDrag * area);
-            const Lane4f newSpeed = Lane4Max(speed - amount, Zero());
-            const Lane4f scale = Lane4Select(speed > Lane4Splat(kTinySpeed), newSpeed * inverse, Zero());
-            // Lanes outside keep their velocity: scaling by newSpeed * inverse, about 1 but not
-            // exactly, would nudge it by rounding every step.
-            v = Vec4{Lane4Select(outside, v.x, scale * total.x - animated.x),
-                     Lane4Select(outside, v.y, scale * total.y - animated.y),
-                     Lane4Select(outside, v.z, scale * total.z - animated.z)};
+            ReciprocalSqrts(squares, roots, live);
+            for (size_t n = 0; n < live; ++n)
+            {
+                const GroupFrame& g = frames[liveGroups[n]];
+                const size_t i = g.first;
+                const Lane4f amountDrag = dragAmount.At(g.t, g.seeds, 0x653AECF2u);
+                const Vec4 v = velocity(i), animated = animatedAt(i);
+                const Vec4 total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
+                const Lane4f q2 = squares[n];
+                const Lane4f inverse = Lane4Select(q2 > Zero(), roots[n], Zero());
+                const Lane4f speed = q2 * inverse;
+                // dt * mult * (q2 or 1) * drag * (area or 1): a factor of 1 is left out, which is exact.
+                Lane4f product = StepsAt(steps, stepStride, i - from) * mult;
+                if (speedDrag)
+                    product = product * q2;
+                product = product * amountDrag;
+                if (sizeDrag)
+                {
+                    Lane4f size = Lane4Load(&sizes[0][i]);
+                    if (size3D)
+                        size = Max4(size, Max4(Lane4Load(&sizes[1][i]), Lane4Load(&sizes[2][i])));
+                    const Lane4f half = size * Lane4Splat(0.5f);
+                    product = product * (Lane4Splat(kPi) * half * half);
+                }
+                const Lane4f amount = Lane4Select(g.outside, Zero(), product);
+                const Lane4f newSpeed = Max4(speed - amount, Zero());
+                const Lane4f scale = Lane4Select(speed > Lane4Splat(kTinySpeed), newSpeed * inverse, Zero());
+                // Lanes outside keep their velocity: scaling by newSpeed * inverse, about 1 but not
+                // exactly, would nudge it by rounding every step.
+                store(i, Vec4{Lane4Select(g.outside, v.x, scale * total.x - animated.x),
+                              Lane4Select(g.outside, v.y, scale * total.y - animated.y),
+                              Lane4Select(g.outside, v.z, scale * total.z - animated.z)});
+            }
         }
-        Lane4Store(&p.velocity[0][i], v.x);
-        Lane4Store(&p.velocity[1][i], v.y);
-        Lane4Store(&p.velocity[2][i], v.z);
     }
 }
 

@@ -26,6 +26,12 @@ struct Splat3
     explicit Splat3(const Vector3f& v) : axis{_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)} {}
 };
 
+// Four particles' vectors, one lane vector per axis.
+struct Lanes3
+{
+    __m128 axis[3];
+};
+
 VZ_LANES_INLINE __m128 Splat(float s)
 {
     return _mm_set1_ps(s);
@@ -87,6 +93,19 @@ template <bool Stream> VZ_LANES_INLINE void StoreQuads(uint8_t* out, const __m12
         }
     }
 }
+
+// A group's half extents and the cosine and sine of its angle.
+struct GroupSpan
+{
+    __m128 hw, hh, cosine, sine;
+};
+
+// The offsets of a group's corners 0 and 1 from their centres and their squared lengths.
+struct GroupOffsets
+{
+    __m128 offset0[3], offset1[3];
+    __m128 squared0, squared1;
+};
 
 enum LaneField
 {
@@ -173,102 +192,149 @@ size_t GenerateGroups(uint8_t* out, const ParticleBillboardQuads4Setup& setup, c
     const Splat3 back(params.cameraBack);
     const __m128 roll = Splat(setup.roll);
     const Row4* const rows[3] = {&rowX, &rowY, &rowZ};
-    alignas(16) __m128 lanes[36];
+    // A block of groups goes through three short loops: size and angle, the corners, then the
+    // normals and the stores. One group's chain through all of it is longer than the processor looks
+    // ahead; in short loops the groups overlap.
+    constexpr size_t kBlockGroups = 16;
+    GroupSpan spans[kBlockGroups];
+    GroupOffsets offsets[kBlockGroups];
+    alignas(16) __m128 blockLanes[kBlockGroups][36];
     static const float kDefaultU[4] = {0, 1, 1, 0};
     static const float kDefaultV[4] = {1, 1, 0, 0};
-    for (int c = 0; c < 4; ++c)
-    {
-        lanes[kLanesPerCorner * c + kLaneU] = Splat(kDefaultU[c]);
-        lanes[kLanesPerCorner * c + kLaneV] = Splat(kDefaultV[c]);
-    }
+    for (size_t g = 0; g < kBlockGroups; ++g)
+        for (int c = 0; c < 4; ++c)
+        {
+            blockLanes[g][kLanesPerCorner * c + kLaneU] = Splat(kDefaultU[c]);
+            blockLanes[g][kLanesPerCorner * c + kLaneV] = Splat(kDefaultV[c]);
+        }
     uint32_t index[4] = {0, 0, 0, 0};
-    for (size_t group = 0; group < groups; ++group)
+    const auto indexGroup = [&sources, &index](size_t first)
     {
-        const size_t first = group * 4;
         if (Sorted)
             for (int lane = 0; lane < 4; ++lane)
                 index[lane] = sources.order[first + size_t(lane)].index;
         else if (PerLaneUVs)
             for (int lane = 0; lane < 4; ++lane)
                 index[lane] = uint32_t(first) + uint32_t(lane);
-        const __m128 px = Fetch<Sorted>(sources.position[0], first, index);
-        const __m128 py = Fetch<Sorted>(sources.position[1], first, index);
-        const __m128 pz = Fetch<Sorted>(sources.position[2], first, index);
-        const __m128 sizeX = Fetch<Sorted>(sources.sizeX, first, index);
-        const __m128 sizeY = Fetch<Sorted>(sources.sizeY, first, index);
-
-        // The size limits and the end of life.
-        const __m128 depth = depthRow.Apply(px, py, pz);
-        const __m128 minLimit = _mm_add_ps(_mm_mul_ps(depth, minScale), minOffset);
-        const __m128 maxLimit = _mm_add_ps(_mm_mul_ps(depth, maxScale), maxOffset);
-        const __m128 extent = _mm_max_ps(Splat(1e-6f), _mm_max_ps(sizeY, sizeX));
-        __m128 half = _mm_and_ps(_mm_cmpge_ps(minLimit, zero), _mm_mul_ps(_mm_max_ps(minLimit, extent), Splat(0.5f)));
-        const __m128 hasMax = _mm_cmpge_ps(maxLimit, zero);
-        half = _mm_or_ps(_mm_and_ps(hasMax, _mm_min_ps(_mm_mul_ps(maxLimit, Splat(0.5f)), half)),
-                         _mm_andnot_ps(hasMax, half));
-        const __m128 alive = _mm_cmplt_ps(Fetch<Sorted>(sources.age, first, index), Splat(100.0f));
-        const __m128 scale = _mm_and_ps(alive, _mm_div_ps(half, extent));
-        const __m128 hw = _mm_mul_ps(sizeX, scale);
-        const __m128 hh = _mm_mul_ps(sizeY, scale);
-
-        const __m128 angle = _mm_add_ps(Fetch<Sorted>(sources.rotation[2], first, index), roll);
-        const __m128 turns = _mm_mul_ps(angle, Splat(0.15915494f));
-        const __m128 cosine = Wave(turns);
-        const __m128 sine = Wave(_mm_sub_ps(turns, Splat(0.25f)));
-        const __m128 bias = _mm_mul_ps(shadowBias, sizeX);
-
-        // One axis at a time, each straight into its lanes: the corners, and the offsets of corners 0
-        // and 1 from the centre with their squared lengths summed x, y, z.
-        __m128 offset0[3], offset1[3];
-        __m128 squared0 = zero, squared1 = zero;
-        for (int axis = 0; axis < 3; ++axis)
+    };
+    // The positions of the group at first, its indices set for the other fetches.
+    const auto positionsAt = [&](size_t first)
+    {
+        indexGroup(first);
+        return Lanes3{Fetch<Sorted>(sources.position[0], first, index),
+                      Fetch<Sorted>(sources.position[1], first, index),
+                      Fetch<Sorted>(sources.position[2], first, index)};
+    };
+    for (size_t block = 0; block < groups; block += kBlockGroups)
+    {
+        const size_t blockEnd = block + kBlockGroups < groups ? block + kBlockGroups : groups;
+        for (size_t group = block; group < blockEnd; ++group)
         {
-            __m128 center = rows[axis]->Apply(px, py, pz);
-            if (shadowPass)
-                center = _mm_add_ps(center, _mm_mul_ps(back.axis[axis], bias));
-            const __m128 r = right.axis[axis], u = up.axis[axis];
-            const __m128 quadRight = _mm_sub_ps(_mm_mul_ps(r, cosine), _mm_mul_ps(u, sine));
-            const __m128 quadUp = _mm_add_ps(_mm_mul_ps(r, sine), _mm_mul_ps(u, cosine));
-            const __m128 middle =
-                _mm_add_ps(_mm_add_ps(_mm_add_ps(center, _mm_mul_ps(quadRight, zero)), _mm_mul_ps(quadUp, zero)),
-                           forwardAtPivot.axis[axis]);
-            const __m128 w = _mm_mul_ps(quadRight, hw);
-            const __m128 h = _mm_mul_ps(quadUp, hh);
-            const __m128 minusW = _mm_sub_ps(middle, w), plusW = _mm_add_ps(middle, w);
-            const __m128 corner0 = _mm_add_ps(minusW, h), corner1 = _mm_add_ps(plusW, h);
-            lanes[kLanePosition + axis] = corner0;
-            lanes[kLanesPerCorner + kLanePosition + axis] = corner1;
-            lanes[2 * kLanesPerCorner + kLanePosition + axis] = _mm_sub_ps(plusW, h);
-            lanes[3 * kLanesPerCorner + kLanePosition + axis] = _mm_sub_ps(minusW, h);
-            offset0[axis] = _mm_sub_ps(corner0, center);
-            offset1[axis] = _mm_sub_ps(corner1, center);
-            squared0 = axis == 0 ? _mm_mul_ps(offset0[0], offset0[0])
-                                 : _mm_add_ps(squared0, _mm_mul_ps(offset0[axis], offset0[axis]));
-            squared1 = axis == 0 ? _mm_mul_ps(offset1[0], offset1[0])
-                                 : _mm_add_ps(squared1, _mm_mul_ps(offset1[axis], offset1[axis]));
-        }
-        // NormalizedOrZeroVector(offset) * cornerFactor, around the bend.
-        const __m128 inverse0 = _mm_div_ps(Splat(1.0f), _mm_sqrt_ps(squared0));
-        const __m128 inverse1 = _mm_div_ps(Splat(1.0f), _mm_sqrt_ps(squared1));
-        const __m128 keep0 = _mm_cmpgt_ps(squared0, Splat(1e-30f));
-        const __m128 keep1 = _mm_cmpgt_ps(squared1, Splat(1e-30f));
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            const __m128 n0 = _mm_mul_ps(_mm_and_ps(keep0, _mm_mul_ps(offset0[axis], inverse0)), cornerFactor);
-            const __m128 n1 = _mm_mul_ps(_mm_and_ps(keep1, _mm_mul_ps(offset1[axis], inverse1)), cornerFactor);
-            const __m128 b = bend.axis[axis];
-            lanes[kLaneNormal + axis] = _mm_add_ps(b, n0);
-            lanes[kLanesPerCorner + kLaneNormal + axis] = _mm_add_ps(b, n1);
-            lanes[2 * kLanesPerCorner + kLaneNormal + axis] = _mm_sub_ps(b, n0);
-            lanes[3 * kLanesPerCorner + kLaneNormal + axis] = _mm_sub_ps(b, n1);
-        }
+            const size_t first = group * 4;
+            const Lanes3 position = positionsAt(first);
+            const __m128 px = position.axis[0], py = position.axis[1], pz = position.axis[2];
+            const __m128 sizeX = Fetch<Sorted>(sources.sizeX, first, index);
+            const __m128 sizeY = Fetch<Sorted>(sources.sizeY, first, index);
 
-        if (PerLaneUVs)
-            ComputeLaneUVs(setup, sources.sheet, sources.seed, index, lanes);
-        const __m128 color = FetchColors<Sorted>(sources.colors, first, index);
-        for (int c = 0; c < 4; ++c)
-            lanes[kLanesPerCorner * c + kLaneColor] = color;
-        StoreQuads<Stream>(out + first * 4 * kParticleDefaultVertexSize, lanes);
+            // The size limits and the end of life.
+            const __m128 depth = depthRow.Apply(px, py, pz);
+            const __m128 minLimit = _mm_add_ps(_mm_mul_ps(depth, minScale), minOffset);
+            const __m128 maxLimit = _mm_add_ps(_mm_mul_ps(depth, maxScale), maxOffset);
+            const __m128 extent = _mm_max_ps(Splat(1e-6f), _mm_max_ps(sizeY, sizeX));
+            __m128 half =
+                _mm_and_ps(_mm_cmpge_ps(minLimit, zero), _mm_mul_ps(_mm_max_ps(minLimit, extent), Splat(0.5f)));
+            const __m128 hasMax = _mm_cmpge_ps(maxLimit, zero);
+            half = _mm_or_ps(_mm_and_ps(hasMax, _mm_min_ps(_mm_mul_ps(maxLimit, Splat(0.5f)), half)),
+                             _mm_andnot_ps(hasMax, half));
+            const __m128 alive = _mm_cmplt_ps(Fetch<Sorted>(sources.age, first, index), Splat(100.0f));
+            const __m128 scale = _mm_and_ps(alive, _mm_div_ps(half, extent));
+
+            GroupSpan& span = spans[group - block];
+            span.hw = _mm_mul_ps(sizeX, scale);
+            span.hh = _mm_mul_ps(sizeY, scale);
+
+            const __m128 angle = _mm_add_ps(Fetch<Sorted>(sources.rotation[2], first, index), roll);
+            const __m128 turns = _mm_mul_ps(angle, Splat(0.15915494f));
+            span.cosine = Wave(turns);
+            span.sine = Wave(_mm_sub_ps(turns, Splat(0.25f)));
+        }
+        for (size_t group = block; group < blockEnd; ++group)
+        {
+            const size_t first = group * 4;
+            const Lanes3 position = positionsAt(first);
+            const __m128 px = position.axis[0], py = position.axis[1], pz = position.axis[2];
+            const GroupSpan& span = spans[group - block];
+            const __m128 hw = span.hw, hh = span.hh, cosine = span.cosine, sine = span.sine;
+            const __m128 bias = _mm_mul_ps(shadowBias, Fetch<Sorted>(sources.sizeX, first, index));
+            __m128* lanes = blockLanes[group - block];
+            GroupOffsets& o = offsets[group - block];
+            __m128* offset0 = o.offset0;
+            __m128* offset1 = o.offset1;
+
+            // One axis at a time, each straight into its lanes: the corners, and the offsets of corners 0
+            // and 1 from the centre with their squared lengths summed x, y, z.
+            __m128 squared0 = zero, squared1 = zero;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                __m128 center = rows[axis]->Apply(px, py, pz);
+                if (shadowPass)
+                    center = _mm_add_ps(center, _mm_mul_ps(back.axis[axis], bias));
+                const __m128 r = right.axis[axis], u = up.axis[axis];
+                const __m128 quadRight = _mm_sub_ps(_mm_mul_ps(r, cosine), _mm_mul_ps(u, sine));
+                const __m128 quadUp = _mm_add_ps(_mm_mul_ps(r, sine), _mm_mul_ps(u, cosine));
+                const __m128 middle =
+                    _mm_add_ps(_mm_add_ps(_mm_add_ps(center, _mm_mul_ps(quadRight, zero)), _mm_mul_ps(quadUp, zero)),
+                               forwardAtPivot.axis[axis]);
+                const __m128 w = _mm_mul_ps(quadRight, hw);
+                const __m128 h = _mm_mul_ps(quadUp, hh);
+                const __m128 minusW = _mm_sub_ps(middle, w), plusW = _mm_add_ps(middle, w);
+                const __m128 corner0 = _mm_add_ps(minusW, h), corner1 = _mm_add_ps(plusW, h);
+                lanes[kLanePosition + axis] = corner0;
+                lanes[kLanesPerCorner + kLanePosition + axis] = corner1;
+                lanes[2 * kLanesPerCorner + kLanePosition + axis] = _mm_sub_ps(plusW, h);
+                lanes[3 * kLanesPerCorner + kLanePosition + axis] = _mm_sub_ps(minusW, h);
+                offset0[axis] = _mm_sub_ps(corner0, center);
+                offset1[axis] = _mm_sub_ps(corner1, center);
+                squared0 = axis == 0 ? _mm_mul_ps(offset0[0], offset0[0])
+                                     : _mm_add_ps(squared0, _mm_mul_ps(offset0[axis], offset0[axis]));
+                squared1 = axis == 0 ? _mm_mul_ps(offset1[0], offset1[0])
+                                     : _mm_add_ps(squared1, _mm_mul_ps(offset1[axis], offset1[axis]));
+            }
+            o.squared0 = squared0;
+            o.squared1 = squared1;
+        }
+        for (size_t group = block; group < blockEnd; ++group)
+        {
+            const size_t first = group * 4;
+            indexGroup(first);
+            __m128* lanes = blockLanes[group - block];
+            const GroupOffsets& o = offsets[group - block];
+            const __m128* offset0 = o.offset0;
+            const __m128* offset1 = o.offset1;
+            const __m128 squared0 = o.squared0, squared1 = o.squared1;
+            // NormalizedOrZeroVector(offset) * cornerFactor, around the bend.
+            const __m128 inverse0 = _mm_div_ps(Splat(1.0f), _mm_sqrt_ps(squared0));
+            const __m128 inverse1 = _mm_div_ps(Splat(1.0f), _mm_sqrt_ps(squared1));
+            const __m128 keep0 = _mm_cmpgt_ps(squared0, Splat(1e-30f));
+            const __m128 keep1 = _mm_cmpgt_ps(squared1, Splat(1e-30f));
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const __m128 n0 = _mm_mul_ps(_mm_and_ps(keep0, _mm_mul_ps(offset0[axis], inverse0)), cornerFactor);
+                const __m128 n1 = _mm_mul_ps(_mm_and_ps(keep1, _mm_mul_ps(offset1[axis], inverse1)), cornerFactor);
+                const __m128 b = bend.axis[axis];
+                lanes[kLaneNormal + axis] = _mm_add_ps(b, n0);
+                lanes[kLanesPerCorner + kLaneNormal + axis] = _mm_add_ps(b, n1);
+                lanes[2 * kLanesPerCorner + kLaneNormal + axis] = _mm_sub_ps(b, n0);
+                lanes[3 * kLanesPerCorner + kLaneNormal + axis] = _mm_sub_ps(b, n1);
+            }
+
+            if (PerLaneUVs)
+                ComputeLaneUVs(setup, sources.sheet, sources.seed, index, lanes);
+            const __m128 color = FetchColors<Sorted>(sources.colors, first, index);
+            for (int c = 0; c < 4; ++c)
+                lanes[kLanesPerCorner * c + kLaneColor] = color;
+            StoreQuads<Stream>(out + first * 4 * kParticleDefaultVertexSize, lanes);
+        }
     }
     if (Stream)
         _mm_sfence();

@@ -11,6 +11,7 @@
 #include "Runtime/Math/Rand.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardGeneration.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshTransforms4.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSortBuffers.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleStreamScratch.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJob.h"
@@ -620,6 +621,52 @@ void BuildMeshParticleTransform(const ParticleSystemGeometryJob& job, size_t i, 
 
 namespace
 {
+// The transforms of the particles drawn at first .. first + 3 on the call's basis; past the last
+// particle the lanes repeat it.
+void BuildDrawnTransforms4(const ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, size_t first,
+                           size_t count, float roll, const Basis& basis, const Vector3f& scale,
+                           MeshParticleTransform out[4])
+{
+    size_t index[4];
+    for (size_t lane = 0; lane < 4; ++lane)
+    {
+        const size_t n = first + lane < count ? first + lane : count - 1;
+        index[lane] = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
+    }
+    BuildMeshParticleTransforms4(job, index, roll, basis.column, scale, out);
+}
+
+// Each drawn particle's transform: four at a time where the basis is the call's.
+template <MeshAlignment Alignment> class DrawnTransforms
+{
+public:
+    DrawnTransforms(const ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, float roll,
+                    const Basis& basis, const Vector3f& scale)
+        : m_Job(job), m_Buffers(buffers), m_Roll(roll), m_Basis(basis), m_Scale(scale)
+    {
+    }
+    // n counts up from 0 in steps of 1; i is the particle drawn at n.
+    void Get(size_t n, size_t i, MeshParticleTransform& out)
+    {
+        if (Alignment == kMeshAlignFacing || Alignment == kMeshAlignVelocity)
+        {
+            BuildAlignedMeshMatrix<Alignment>(m_Job, i, m_Roll, m_Basis, m_Scale, out);
+            return;
+        }
+        if (n % 4 == 0)
+            BuildDrawnTransforms4(m_Job, m_Buffers, n, m_Job.particles->count(), m_Roll, m_Basis, m_Scale, m_Batch);
+        out = m_Batch[n % 4];
+    }
+
+private:
+    const ParticleSystemGeometryJob& m_Job;
+    const ParticleSortBuffers& m_Buffers;
+    float m_Roll;
+    Basis m_Basis;
+    Vector3f m_Scale;
+    MeshParticleTransform m_Batch[4];
+};
+
 template <MeshAlignment Alignment, bool Multi>
 void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, uint8_t* vertices,
                                   uint8_t* indices)
@@ -644,11 +691,12 @@ void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const Particle
         size_t next[kParticleRendererMaxMeshes] = {};
         for (int32_t k = 1; k < block.meshCount; ++k)
             next[k] = next[k - 1] + block.meshes[k - 1].particleCount;
+        DrawnTransforms<Alignment> transforms(job, buffers, roll, basis, scale);
         for (size_t n = 0; n < count; ++n)
         {
             const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
             MeshParticleTransform transform;
-            BuildAlignedMeshMatrix<Alignment>(job, i, roll, basis, scale, transform);
+            transforms.Get(n, i, transform);
             const int32_t mesh = Multi ? RandomMeshIndex(block.meshCount, particles.randomSeed[i]) : 0;
             const float frame =
                 buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
@@ -665,6 +713,7 @@ void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const Particle
     const uint64_t limit = block.batchIndexFormat == kIndexFormat32 ? 4294967295ull : 65535ull;
     uint64_t baseVertex = 0, indexTotal = 0;
     uint8_t* cursor = vertices;
+    DrawnTransforms<Alignment> transforms(job, buffers, roll, basis, scale);
     for (size_t n = 0; n < count; ++n)
     {
         const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
@@ -676,7 +725,7 @@ void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const Particle
             indexTotal + mesh.indexCount > block.indexCount || channels[k].data[kShaderChannelVertex] == nullptr)
             break;
         MeshParticleTransform transform;
-        BuildAlignedMeshMatrix<Alignment>(job, i, roll, basis, scale, transform);
+        transforms.Get(n, i, transform);
         const float frame = buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
         const auto copy = context.sheet ? &CopyMeshParticleVerticesSheet : &CopyMeshParticleVertices;
         copy(context, mesh, channels[k], transform, buffers.colors[i].GetUInt32(), frame,

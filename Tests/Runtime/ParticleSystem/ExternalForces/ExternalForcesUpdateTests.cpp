@@ -337,3 +337,76 @@ TEST_F(ExternalForcesUpdateTest, FourWideLoopsGiveTheScalarFormsBitsOverRandomFi
                 << "round " << round << " shape " << shape << " axis " << c;
     }
 }
+
+// Long runs go through the effects a block of groups at a time: ranges that start off the first
+// group, end inside a block and pass whole blocks of particles outside the field keep the scalar
+// form's bits, and the particles before the range are left alone.
+TEST_F(ExternalForcesUpdateTest, FourWideLoopsGiveTheScalarFormsBitsOverLongRanges)
+{
+    const struct
+    {
+        int shape;
+        bool tilted;
+        size_t from, to;
+    } cases[] = {
+        {kForceFieldSphere, false, 0, 300}, {kForceFieldSphere, true, 5, 293},  {kForceFieldCylinder, false, 64, 260},
+        {kForceFieldBox, true, 3, 131},     {kForceFieldHemisphere, false, 0, 67},
+    };
+    m_Data->rangeStart = 0.5f;
+    m_Data->rangeEnd = 9.0f;
+    m_Data->cylinderLength = 6.0f;
+    m_Data->gravityReverseFraction = 0.4f;
+    MakeCurveForm(m_Data->forceX, 1, 1.0f);
+    MakeCurveForm(m_Data->forceY, 2, 0.5f);
+    MakeCurveForm(m_Data->gravityStrength, 1, 2.0f);
+    m_Data->orbitSpeed.Reset(kMinMaxCurveScalar, 3.0f);
+    MakeCurveForm(m_Data->orbitBlend, 2, 0.2f);
+    m_Data->flowBlend.Reset(kMinMaxCurveScalar, 0.3f);
+    MakeCurveForm(m_Data->flowSpeed, 1, 2.0f);
+    m_Data->flowWidth = 2;
+    m_Data->flowHeight = 2;
+    m_Data->flowDepth = 2;
+    for (int i = 0; i < 8; ++i)
+        m_Data->flowVoxels.push_back(ColorRGBAf(0.1f * i, 1.0f - 0.1f * i, 0.5f, 1.0f));
+    MakeCurveForm(m_Data->drag, 1, 0.4f);
+    m_Data->dragScalesWithSize = true;
+    Matrix4x4f field;
+    field.SetTRS(Vector3f(2.0f, -1.0f, 0.5f), Quaternionf(0.1f, 0.3f, 0.2f, 0.927f), Vector3f(1.0f, 1.5f, 1.0f));
+    Matrix4x4f simToField;
+    InvertMatrix3x4(field, simToField);
+    for (const auto& c : cases)
+    {
+        m_Data->shape = c.shape;
+        m_Data->randomTilt = c.tilted ? Vector2f(0.3f, 0.2f) : Vector2f(0.0f, 0.0f);
+        ParticleStorage loop(kMemParticles), reference(kMemParticles), before(kMemParticles);
+        for (ParticleStorage* p : {&loop, &reference, &before})
+        {
+            FillMovingParticles(*p, 300, 31u + uint32_t(c.from));
+            for (size_t i = 0; i < 300; ++i)
+            {
+                // Runs of 80 near the centre between runs of 80 far outside.
+                const float spread = (i / 80) % 2 == 0 ? 0.3f : 3.0f;
+                for (int axis = 0; axis < 3; ++axis)
+                    p->position[axis][i] *= spread;
+                p->startSize[0][i] = 0.5f + 0.1f * static_cast<float>(i % 5);
+            }
+        }
+        ForceSourceEntry entry = Field();
+        entry.matrix = field;
+        const float steps[4] = {0.02f, 0.02f, 0.02f, 0.02f};
+        ExternalForcesFrame frame = WorldFrame();
+        frame.boundsMin = Vector3f(-100.0f, -100.0f, -100.0f);
+        frame.boundsMax = Vector3f(100.0f, 100.0f, 100.0f);
+        ExternalForcesModule::ApplySources(&entry, 1, frame, 0.8f, loop, c.from, c.to, steps, 0);
+        ForceFieldOneByOne(c.shape, reference, c.from, c.to, simToField, field, *m_Data, 0.02f, 0.8f);
+        size_t moved = 0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            ASSERT_EQ(ArrayBits(reference.velocity[axis], c.to), ArrayBits(loop.velocity[axis], c.to))
+                << "shape " << c.shape << " from " << c.from << " axis " << axis;
+            for (size_t i = 0; i < c.to; ++i)
+                moved += loop.velocity[axis][i] != before.velocity[axis][i] ? 1 : 0;
+        }
+        EXPECT_GT(moved, (c.to - c.from) / 4) << c.shape;
+    }
+}

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleBillboardGeneration.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
 #include "Tests/Runtime/ParticleSystem/Geometry/ParticleGeometryTestScene.h"
 
@@ -242,6 +245,118 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyVa
                                   reinterpret_cast<uint8_t*>(indices.data()));
         }
         EXPECT_EQ(written[0].size(), FindVertexMismatch(written[0], written[1])) << "channels " << channels;
+    }
+}
+
+// The view, world and local alignments build their transforms four particles at a time: the vertices
+// written follow each drawn particle's own transform to the bit, over rotations about z, about an
+// axis and in 3D, 3D sizes, flips, dead particles, a pivot, a draw order and counts off a multiple
+// of four.
+TEST(ParticleMeshCopyTest, VerticesFollowEachDrawnParticlesOwnTransform)
+{
+    const struct
+    {
+        int32_t alignment;
+        bool rotation3D, axisOfRotation, size3D, sorted, alignToDirection;
+        size_t particles;
+    } cases[] = {
+        {ParticleSystemRenderAlignment::kView, false, false, false, false, false, 9},
+        {ParticleSystemRenderAlignment::kView, true, false, true, true, true, 7},
+        {ParticleSystemRenderAlignment::kWorld, false, true, false, true, false, 10},
+        {ParticleSystemRenderAlignment::kLocal, true, false, false, false, false, 8},
+        {ParticleSystemRenderAlignment::kLocal, false, false, true, true, false, 5},
+    };
+    const uint32_t meshVertices = 3;
+    std::mt19937 random(41u);
+    const auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    for (const auto& c : cases)
+    {
+        ParticleGeometryTestScene scene(c.particles);
+        ParticleStorage& p = scene.particles;
+        scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kMesh;
+        scene.job.settings.fields.renderAlignment = c.alignment;
+        scene.job.settings.fields.allowRoll = false;
+        scene.job.settings.fields.flip = Vector3f(0.5f, 0.0f, 0.3f);
+        scene.job.settings.fields.pivot = Vector3f(0.2f, -0.1f, 0.3f);
+        scene.job.meshExtent = Vector3f(1.0f, 2.0f, 0.5f);
+        scene.job.params.cameraRotation = Normalize(Quaternionf(0.1f, 0.2f, 0.3f, 0.9f));
+        scene.job.params.systemRotation = Normalize(Quaternionf(-0.2f, 0.1f, 0.4f, 0.8f));
+        scene.job.params.systemScale = Vector3f(1.5f, 0.5f, 2.0f);
+        scene.job.params.cameraRight = Vector3f(0.9f, 0.1f, -0.2f);
+        scene.job.params.cameraUp = Vector3f(-0.1f, 0.95f, 0.3f);
+        scene.job.params.cameraBack = Vector3f(0.2f, -0.3f, 0.9f);
+        scene.modules.shape.SetEnabled(c.alignToDirection);
+        scene.modules.shape.alignToDirection = c.alignToDirection;
+        if (c.rotation3D)
+            p.enable3DRotation();
+        if (c.axisOfRotation)
+            p.enableAxisOfRotation();
+        if (c.size3D)
+            p.enable3DSize();
+        for (size_t i = 0; i < c.particles; ++i)
+        {
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                p.position[axis][i] = uniform(-10.0f, 10.0f);
+                if (c.rotation3D || axis == 2)
+                    p.rotation[axis][i] = uniform(-7.0f, 7.0f);
+                if (c.axisOfRotation)
+                    p.axisOfRotation[axis][i] = i == 3 ? 0.0f : uniform(-1.0f, 1.0f);
+                if (c.size3D || axis == 0)
+                    p.startSize[axis][i] = uniform(0.1f, 3.0f);
+            }
+            p.agePercent[i] = i == 2 ? 100.0f : uniform(0.0f, 99.0f);
+            p.randomSeed[i] = uint32_t(random());
+        }
+        std::vector<ParticleSortEntry> order(c.particles + 3);
+        for (size_t n = 0; n < order.size(); ++n)
+            order[n].index = uint32_t((std::min(n, c.particles - 1) * 3 + 1) % c.particles);
+        scene.buffers->order = c.sorted ? order.data() : nullptr;
+        const std::vector<uint16_t> triangles = {0, 1, 2};
+        const ParticleTestMesh mesh(scene, meshVertices, 1u << kShaderChannelVertex | 1u << kShaderChannelNormal,
+                                    triangles, kIndexFormat16);
+        const VertexData& data = scene.job.meshes.meshes[0].renderingData.sharedData->vertexData;
+        Vector3f corners[meshVertices], normals[meshVertices];
+        for (uint32_t v = 0; v < meshVertices; ++v)
+        {
+            corners[v] = Vector3f(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f));
+            normals[v] = Vector3f(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f));
+            std::memcpy(data.MakeStrideIterator(kShaderChannelVertex).pointer +
+                            v * data.MakeStrideIterator(kShaderChannelVertex).stride,
+                        &corners[v].x, 12);
+            std::memcpy(data.MakeStrideIterator(kShaderChannelNormal).pointer +
+                            v * data.MakeStrideIterator(kShaderChannelNormal).stride,
+                        &normals[v].x, 12);
+        }
+        std::vector<ParticleTestVertex> written(c.particles * meshVertices);
+        std::vector<uint16_t> indices(c.particles * triangles.size());
+        GenerateMeshParticles(scene.job, *scene.buffers, reinterpret_cast<uint8_t*>(written.data()),
+                              reinterpret_cast<uint8_t*>(indices.data()));
+        scene.buffers->order = nullptr;
+        const float roll = c.alignment == ParticleSystemRenderAlignment::kView
+                               ? CameraRollAngle(scene.job.params.cameraRotation)
+                               : 0.0f;
+        for (size_t n = 0; n < c.particles; ++n)
+        {
+            const size_t i = c.sorted ? order[n].index : n;
+            MeshParticleTransform t;
+            BuildMeshParticleTransform(scene.job, i, roll, t);
+            for (uint32_t v = 0; v < meshVertices; ++v)
+            {
+                const Vector3f& q = corners[v];
+                const Vector3f& m = normals[v];
+                const Vector3f world = t.x * q.x + t.y * q.y + t.z * q.z + t.t;
+                const Vector3f normal = t.normal[0] * m.x + t.normal[1] * m.y + t.normal[2] * m.z;
+                const ParticleTestVertex& out = written[n * meshVertices + v];
+                EXPECT_EQ(0, std::memcmp(&world.x, out.position, 12))
+                    << "alignment " << c.alignment << " drawn " << n << " vertex " << v << ": " << world.x << " "
+                    << out.position[0];
+                EXPECT_EQ(0, std::memcmp(&normal.x, out.normal, 12))
+                    << "alignment " << c.alignment << " drawn " << n << " vertex " << v;
+            }
+        }
     }
 }
 } // namespace
