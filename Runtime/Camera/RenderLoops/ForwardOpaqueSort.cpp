@@ -114,7 +114,27 @@ enum OpaqueKeyField
 const uint32_t kSignBit = 0x80000000u;
 // Below this many items std::sort of the keys is faster than the digit passes.
 const size_t kRadixSortMinimum = 256;
-const size_t kWideDigitMinimum = 16384;
+
+// The digit width for keys with usedBits above the rank: a pass moves every key, so a wider digit
+// pays when it saves a pass and its bucket sums stay small next to the keys it moves.
+uint32_t ChooseDigitBits(size_t count, uint32_t usedBits)
+{
+    const uint32_t kWidths[] = {8, 10, 11};
+    uint32_t best = 8;
+    size_t bestCost = ~size_t(0);
+    for (uint32_t width : kWidths)
+    {
+        const size_t passes = (usedBits + width - 1) / width;
+        // A key's move costs about four times a bucket's clearing and sum.
+        const size_t cost = passes * (4 * count + (size_t(1) << width));
+        if (cost < bestCost)
+        {
+            bestCost = cost;
+            best = width;
+        }
+    }
+    return best;
+}
 
 // Ascends with the float; both zeros give one word, as they compare equal.
 uint32_t AscendingFloatBits(float value)
@@ -442,11 +462,21 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
                      pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
     }
     // Keys were made in rank order: a stable sort by the fields above the rank is the full sort.
-    // Wider digits pay for their bucket sums only on long lists.
-    if (count >= kWideDigitMinimum)
-        SortKeysByHighBits<11>(keys, scratch, count, placeBits + room);
-    else if (count >= kRadixSortMinimum)
-        SortKeysByHighBits<8>(keys, scratch, count, placeBits + room);
+    if (count >= kRadixSortMinimum)
+    {
+        switch (ChooseDigitBits(count, 64 - (placeBits + room)))
+        {
+        case 11:
+            SortKeysByHighBits<11>(keys, scratch, count, placeBits + room);
+            break;
+        case 10:
+            SortKeysByHighBits<10>(keys, scratch, count, placeBits + room);
+            break;
+        default:
+            SortKeysByHighBits<8>(keys, scratch, count, placeBits + room);
+            break;
+        }
+    }
     else
         std::sort(keys, keys + count);
 
