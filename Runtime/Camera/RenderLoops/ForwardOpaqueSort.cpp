@@ -345,9 +345,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
 
     // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
-    // sparse) and the rows. Short lists take them from one block and pay for one allocation; long
-    // ones allocate them apart, as one large block would be handed back to the system and fault
-    // its pages in again on every sort.
+    // sparse) and the rows, in one block of the loop's sort memory, which outlives the loop.
     const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     const size_t slotCount = entryCount << passBits;
     const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
@@ -362,29 +360,13 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     };
     const size_t words[kPieceCount] = {count, count >= kRadixSortMinimum ? count : 0, count * kWordsPerItem,
                                        bySlot ? slotCount * kWordsPerItem : 0, (entryCount * kFieldCount + 1) / 2};
-    const size_t kOneBlockBytes = 64 * 1024;
-    dynamic_array<uint64_t> storage[kPieceCount] = {
-        dynamic_array<uint64_t>(kMemTempJobAlloc), dynamic_array<uint64_t>(kMemTempJobAlloc),
-        dynamic_array<uint64_t>(kMemTempJobAlloc), dynamic_array<uint64_t>(kMemTempJobAlloc),
-        dynamic_array<uint64_t>(kMemTempJobAlloc)};
     uint64_t* pieces[kPieceCount];
     size_t totalWords = 0;
     for (size_t p = 0; p < kPieceCount; ++p)
         totalWords += words[p];
-    if (totalWords * sizeof(uint64_t) <= kOneBlockBytes)
-    {
-        storage[0].resize_uninitialized(totalWords);
-        for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
-            pieces[p] = storage[0].data() + at;
-    }
-    else
-    {
-        for (size_t p = 0; p < kPieceCount; ++p)
-        {
-            storage[p].resize_uninitialized(words[p]);
-            pieces[p] = storage[p].data();
-        }
-    }
+    loop.sortWords.resize_uninitialized(totalWords);
+    for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
+        pieces[p] = loop.sortWords.data() + at;
     uint64_t* const keys = pieces[kPieceKeys];
     uint64_t* const scratch = pieces[kPieceScratch];
     ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/ForwardLights.h"
+#include "Runtime/Camera/RenderLoops/ForwardLoopBuffers.h"
 #include "Runtime/Camera/RenderLoops/ForwardOpaqueSort.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoopScratch.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
@@ -300,17 +301,33 @@ bool RunExtraNodes(const RenderNodeQueue& queue, ExtraNodeCursor& cursor, int32_
 }
 } // namespace
 
+namespace
+{
+void SwapForwardLoopBuffers(ForwardShaderRenderLoop& loop, ForwardLoopBuffers& buffers)
+{
+    loop.entries.swap(buffers.entries);
+    loop.lightOffsets.swap(buffers.lightOffsets);
+    loop.lightData.swap(buffers.lightData);
+    loop.items.swap(buffers.items);
+    loop.sortWords.swap(buffers.sortWords);
+}
+} // namespace
+
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
     : Arg(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
-      lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), spotCookieTexture(0),
-      attenuationTexture(0), flags(0), vertexLitMode(false), shadowDistance(0.0f), proxyVolumes(false),
-      mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc)
+      lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc),
+      sortWords(kMemTempJobAlloc), spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
+      shadowDistance(0.0f), proxyVolumes(false), mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc),
+      m_Buffers(TakeForwardLoopBuffers())
 {
+    SwapForwardLoopBuffers(*this, *m_Buffers);
     context.AddRef();
 }
 
 ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
 {
+    SwapForwardLoopBuffers(*this, *m_Buffers);
+    ReturnForwardLoopBuffers(m_Buffers);
     ClearGrabPassMap(grabs);
     if (lightmapData != nullptr)
         lightmapData->Release();
