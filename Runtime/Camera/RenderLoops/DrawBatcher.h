@@ -116,6 +116,8 @@ private:
 
     bool EnsurePass();
     void DrawRun();
+    // The draw of a run of one node without an instancing layout.
+    void DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh);
     void UpdateLayout(const SharedMaterialData& material, ShaderFormSubProgram* const* programs, bool perInstanceSH);
     void AppendDraw(uint32_t nodeIndex, uint32_t subMesh);
     static uint32_t SheetHashOf(const RenderNode& node, uint32_t subMesh);

@@ -761,17 +761,28 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
     const uint32_t endItem = std::min<uint32_t>(job.endItem, static_cast<uint32_t>(loop.items.size()));
 
-    // Sorted items visit their nodes out of memory order, and a draw reads most of its node's lines:
-    // ask for a later item's node ahead.
+    // Sorted items visit their entries and nodes out of memory order, and a draw reads most of its
+    // node's lines: ask for a later item's entry, and for the node of the entry asked for before, so
+    // that finding the node's address does not wait on the entry.
     const uint32_t kPrefetchItems = 4;
+    const uint32_t kPrefetchEntries = 2 * kPrefetchItems;
+    const uint32_t kPrefetchMaterials = kPrefetchItems / 2;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
+        if (itemIndex + kPrefetchEntries < endItem)
+            __builtin_prefetch(&loop.entries[loop.items[itemIndex + kPrefetchEntries].entryIndex]);
         if (itemIndex + kPrefetchItems < endItem)
         {
             const char* ahead = reinterpret_cast<const char*>(
                 &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
             for (size_t line = 0; line < sizeof(RenderNode); line += 64)
                 __builtin_prefetch(ahead + line);
+        }
+        // The material records sit apart from the nodes: asked for once the node asked for earlier is in.
+        if (itemIndex + kPrefetchMaterials < endItem)
+        {
+            const DrawListEntry& ahead = loop.entries[loop.items[itemIndex + kPrefetchMaterials].entryIndex];
+            __builtin_prefetch(&queue.GetNode(ahead.nodeIndex).materials[ahead.GetMaterialSlot()]);
         }
         const ForwardPassItem& item = loop.items[itemIndex];
         const DrawListEntry& entry = loop.entries[item.entryIndex];
