@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -461,8 +462,21 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     settings.ambientSH = loop->lightProbes.ambientProbe;
     settings.occlusionFlags = 0;
 
+    // Entries mostly follow the nodes' memory order, but a node is larger than the stride the hardware
+    // follows ahead: ask for the lines read here a few entries early on lists past the first cache.
+    const size_t kPrefetchDistance = 8;
+    const size_t prefetchEnd = loop->entries.size() > 256 ? loop->entries.size() - kPrefetchDistance : 0;
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
+        if (e < prefetchEnd)
+        {
+            const char* ahead =
+                reinterpret_cast<const char*>(&context.nodeQueue->GetNode(loop->entries[e + kPrefetchDistance].nodeIndex));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + offsetof(RenderNode, rendererFlags));
+            __builtin_prefetch(ahead + offsetof(RenderNode, propertySheetsInfo));
+            __builtin_prefetch(ahead + offsetof(RenderNode, materials));
+        }
         DrawListEntry& entry = loop->entries[e];
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
         ShaderFormShader* form = FormOf(entry.shader);
