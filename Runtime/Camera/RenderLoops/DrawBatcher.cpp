@@ -206,7 +206,7 @@ int32_t DrawBatcher::GetCarriedVectorOffset(uint32_t carried, uint32_t builtin)
     return offset + static_cast<int32_t>(builtin) - kInstancingBuiltinLightmapST;
 }
 
-bool DrawBatcher::EnsurePass()
+bool DrawBatcher::EnsurePassWithValues()
 {
     if (m_PassResult == -1)
     {

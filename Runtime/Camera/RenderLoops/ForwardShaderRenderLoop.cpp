@@ -775,9 +775,11 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
     const uint32_t endItem = std::min<uint32_t>(job.endItem, static_cast<uint32_t>(loop.items.size()));
 
-    // Sorted items visit their entries and nodes out of memory order, and a draw reads most of its
-    // node's lines: ask for a later item's entry, and for the node of the entry asked for before, so
-    // that finding the node's address does not wait on the entry.
+    // Sorted items visit their entries and nodes out of memory order, and a draw reads all of its
+    // node's leading lines (and the bounds under shadows): ask for a later item's entry, and for the
+    // node of the entry asked for before, so that finding the node's address does not wait on the entry.
+    const size_t kDrawnBytes = offsetof(RenderNode, prevWorldMatrix);
+    const bool readsBounds = (loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0;
     const uint32_t kPrefetchItems = 4;
     const uint32_t kPrefetchEntries = 2 * kPrefetchItems;
     const uint32_t kPrefetchMaterials = kPrefetchItems / 2;
@@ -789,8 +791,11 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         {
             const char* ahead = reinterpret_cast<const char*>(
                 &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
-            for (size_t line = 0; line < sizeof(RenderNode); line += 64)
+            for (size_t line = 0; line < kDrawnBytes; line += 64)
                 __builtin_prefetch(ahead + line);
+            __builtin_prefetch(ahead + kDrawnBytes - 1);
+            if (readsBounds)
+                __builtin_prefetch(ahead + offsetof(RenderNode, worldAABB));
         }
         // The material records sit apart from the nodes: asked for once the node asked for earlier is in.
         if (itemIndex + kPrefetchMaterials < endItem)
