@@ -54,18 +54,6 @@ void Put(uint8_t*& out, const float* values, size_t count)
     out += count * sizeof(float);
 }
 
-void CopyOrDefault(uint8_t*& out, const uint8_t* source, uint32_t stride, uint32_t j, const float* fallback,
-                   size_t count)
-{
-    if (source != nullptr)
-    {
-        std::memcpy(out, source + size_t(j) * stride, count * sizeof(float));
-        out += count * sizeof(float);
-    }
-    else
-        Put(out, fallback, count);
-}
-
 // Where a mesh's channels start and how far apart their vertices are: position, normal, tangent,
 // uv0 to uv3 and colour, null when absent, not wanted or not in a readable format.
 struct ChannelLayout
@@ -176,6 +164,14 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
     const bool byteColor = layout.byteColor, floatColor = layout.floatColor;
     const Placement placed(m);
     const ColorRGBAf& tint = cache.tint;
+    // An absent uv set reads its zeros from one place, a stride of 0, so no vertex asks for it.
+    const uint8_t* uvSource[4];
+    size_t uvStride[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        uvSource[k] = from.uv[k] != nullptr ? from.uv[k] : reinterpret_cast<const uint8_t*>(kZero);
+        uvStride[k] = from.uv[k] != nullptr ? sUV[k] : 0;
+    }
     for (uint32_t j = 0; j < n; ++j)
     {
         const Vector3f p = from.position != nullptr ? Get3(from.position + size_t(j) * sPos) : Vector3f(0, 0, 0);
@@ -222,11 +218,15 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
         }
         std::memcpy(out, &cache.tinted, 4);
         out += 4;
-        CopyOrDefault(out, from.uv[0], sUV[0], j, kZero, 2);
+        std::memcpy(out, uvSource[0] + j * uvStride[0], 8);
+        out += 8;
         if (kExtraChannels)
             for (int k = 1; k < 4; ++k)
                 if (extraUV[k - 1])
-                    CopyOrDefault(out, from.uv[k], sUV[k], j, kZero, 2);
+                {
+                    std::memcpy(out, uvSource[k] + j * uvStride[k], 8);
+                    out += 8;
+                }
     }
     return out;
 }
