@@ -78,10 +78,10 @@ struct RenderNode
     uint16_t realtimeLightmapIndex;
     uint16_t canvasBatchOrder;
     uint16_t lightProbeProxyVolumeIndex;
+    // Then what every draw reads (placement, lightmap pairs, flags, sheets, materials and callbacks),
+    // so that a draw touches the node's first lines only; the bounds and the previous placement,
+    // read by culling, shadows and motion vectors, come last.
     Matrix4x4f worldMatrix;
-    Matrix4x4f prevWorldMatrix;
-    AABB worldAABB;
-    AABB localAABB;
     uint32_t transformType;
     uint32_t transformFrame;
     int32_t sortingKey;
@@ -106,8 +106,6 @@ struct RenderNode
     };
     uint32_t propertySheetsInfo;
     uint32_t propertySheetsInfo2;
-    AABB reflectionProbeBounds;
-    LightProbeSample lightProbeSample;
     RenderNodeMaterial* materials;
     void* customData;
     RenderNodeDrawFunction drawNode;
@@ -117,6 +115,11 @@ struct RenderNode
     uint32_t typeFlags;
     int32_t instanceID;
     BaseRenderer* renderer;
+    Matrix4x4f prevWorldMatrix;
+    AABB worldAABB;
+    AABB localAABB;
+    AABB reflectionProbeBounds;
+    LightProbeSample lightProbeSample;
 
     uint32_t GetRendererType() const { return rendererFlags & kRendererTypeMask; }
     bool HasPropertySheetArray() const { return (propertySheetsInfo & kPropertySheetArray) != 0; }

@@ -18,7 +18,7 @@ public:
 
     explicit DynamicPropertySheet(MemLabelId label);
 
-    bool HasDynamicProperties() const override { return m_Pending.size() != 0; }
+    bool HasDynamicProperties() const final { return m_Pending.size() != 0; }
 
     // Appends storage for count elements of a float, vector or matrix kind and returns it.
     void* AddPendingProperty(FastPropertyName name, ShaderSheetPropertyKind kind, int count);

@@ -54,18 +54,6 @@ void Put(uint8_t*& out, const float* values, size_t count)
     out += count * sizeof(float);
 }
 
-void CopyOrDefault(uint8_t*& out, const uint8_t* source, uint32_t stride, uint32_t j, const float* fallback,
-                   size_t count)
-{
-    if (source != nullptr)
-    {
-        std::memcpy(out, source + size_t(j) * stride, count * sizeof(float));
-        out += count * sizeof(float);
-    }
-    else
-        Put(out, fallback, count);
-}
-
 // Where a mesh's channels start and how far apart their vertices are: position, normal, tangent,
 // uv0 to uv3 and colour, null when absent, not wanted or not in a readable format.
 struct ChannelLayout
@@ -176,6 +164,14 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
     const bool byteColor = layout.byteColor, floatColor = layout.floatColor;
     const Placement placed(m);
     const ColorRGBAf& tint = cache.tint;
+    // An absent uv set reads its zeros from one place, a stride of 0, so no vertex asks for it.
+    const uint8_t* uvSource[4];
+    size_t uvStride[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        uvSource[k] = from.uv[k] != nullptr ? from.uv[k] : reinterpret_cast<const uint8_t*>(kZero);
+        uvStride[k] = from.uv[k] != nullptr ? sUV[k] : 0;
+    }
     for (uint32_t j = 0; j < n; ++j)
     {
         const Vector3f p = from.position != nullptr ? Get3(from.position + size_t(j) * sPos) : Vector3f(0, 0, 0);
@@ -222,11 +218,46 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
         }
         std::memcpy(out, &cache.tinted, 4);
         out += 4;
-        CopyOrDefault(out, from.uv[0], sUV[0], j, kZero, 2);
+        std::memcpy(out, uvSource[0] + j * uvStride[0], 8);
+        out += 8;
         if (kExtraChannels)
             for (int k = 1; k < 4; ++k)
                 if (extraUV[k - 1])
-                    CopyOrDefault(out, from.uv[k], sUV[k], j, kZero, 2);
+                {
+                    std::memcpy(out, uvSource[k] + j * uvStride[k], 8);
+                    out += 8;
+                }
+    }
+    return out;
+}
+
+// The usual canvas vertex (position, colour and uv0, all three in the mesh, colours as bytes) with
+// nothing asked per vertex. The position goes out as four floats, its last lane then overwritten by
+// the colour.
+uint8_t* WritePlainOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, const Matrix4x4f& m,
+                                 TintCache& cache, const float* rgb, const float* alphas)
+{
+    const ChannelLayout& layout = *from.layout;
+    const size_t sPos = layout.stride[0], sColor = layout.stride[7], sUV = layout.stride[3];
+    const uint8_t* position = from.position;
+    const uint8_t* color = from.color;
+    const uint8_t* uv = from.uv[0];
+    const Placement placed(m);
+    const ColorRGBAf& tint = cache.tint;
+    for (uint32_t j = 0; j < n; ++j, position += sPos, color += sColor, uv += sUV, out += 24)
+    {
+        math::Store4(reinterpret_cast<float*>(out), placed.Turn(Get3(position)) + placed.c3);
+        ColorRGBA32 source;
+        std::memcpy(&source, color, 4);
+        if (!cache.valid || source != cache.source)
+        {
+            cache.valid = true;
+            cache.source = source;
+            cache.tinted = ColorRGBA32(ColorRGBAf(rgb[source.r] * tint.r, rgb[source.g] * tint.g,
+                                                  rgb[source.b] * tint.b, alphas[source.a] * tint.a));
+        }
+        std::memcpy(out + 12, &cache.tinted, 4);
+        std::memcpy(out + 16, uv, 8);
     }
     return out;
 }
@@ -234,17 +265,29 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
 // Indices of one order relative to its draw call; an index outside the order's n vertices, or past
 // the end of the buffer, is pinned to the first.
 template <typename Index>
+inline uint16_t RelativeIndex(const uint8_t* source, uint32_t j, uint32_t first, uint32_t n, int32_t shift)
+{
+    Index value;
+    std::memcpy(&value, source + size_t(j) * sizeof(Index), sizeof(Index));
+    uint32_t relative = static_cast<uint32_t>(value) - first;
+    if (relative >= n)
+        relative = 0;
+    return static_cast<uint16_t>(static_cast<int32_t>(relative) + shift);
+}
+
+template <typename Index>
 void WriteOrderIndices(uint16_t* out, const uint8_t* source, uint32_t count, uint32_t first, uint32_t n, int32_t shift)
 {
-    for (uint32_t j = 0; j < count; ++j)
+    // Most orders are one quad: its six indices in straight code rather than through the vector
+    // loop's set-up and tails.
+    if (count == 6)
     {
-        Index value;
-        std::memcpy(&value, source + size_t(j) * sizeof(Index), sizeof(Index));
-        uint32_t relative = static_cast<uint32_t>(value) - first;
-        if (relative >= n)
-            relative = 0;
-        out[j] = static_cast<uint16_t>(static_cast<int32_t>(relative) + shift);
+        for (uint32_t j = 0; j < 6; ++j)
+            out[j] = RelativeIndex<Index>(source, j, first, n, shift);
+        return;
     }
+    for (uint32_t j = 0; j < count; ++j)
+        out[j] = RelativeIndex<Index>(source, j, first, n, shift);
 }
 } // namespace
 
@@ -286,6 +329,8 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
         if (extraChannels)
             out = WriteOrderVertices<true>(out, from, n, order.matrix, tints, rgb, table.gamma, normals, tangents,
                                            extraUV);
+        else if (from.position != nullptr && from.uv[0] != nullptr && layout.byteColor)
+            out = WritePlainOrderVertices(out, from, n, order.matrix, tints, rgb, table.gamma);
         else
             out = WriteOrderVertices<false>(out, from, n, order.matrix, tints, rgb, table.gamma, false, false,
                                             extraUV);

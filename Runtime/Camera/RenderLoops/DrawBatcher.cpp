@@ -206,7 +206,7 @@ int32_t DrawBatcher::GetCarriedVectorOffset(uint32_t carried, uint32_t builtin)
     return offset + static_cast<int32_t>(builtin) - kInstancingBuiltinLightmapST;
 }
 
-bool DrawBatcher::EnsurePass()
+bool DrawBatcher::EnsurePassWithValues()
 {
     if (m_PassResult == -1)
     {
@@ -289,11 +289,30 @@ void DrawBatcher::Add(uint32_t nodeIndex, uint32_t subMesh)
     if (alone)
     {
         Flush();
+        if (!m_HasLayout)
+        {
+            // A run of one without a layout: drawn at once, without passing through the pending list.
+            m_SheetHash = SheetHashOf(node, subMesh);
+            DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
+            return;
+        }
         AppendDraw(nodeIndex, subMesh);
         Flush();
         return;
     }
     AppendDraw(nodeIndex, subMesh);
+}
+
+void DrawBatcher::DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh)
+{
+    int32_t passResult = m_PassResult;
+    m_Device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
+    RenderNodeDrawFunction draw = node.drawNode;
+    if (m_SingleDraw && (node.rendererFlags & RenderNode::kUseAlternativeDraw) != 0 &&
+        node.drawNodeAlternative != nullptr)
+        draw = node.drawNodeAlternative;
+    if (draw != nullptr)
+        draw(m_Queue, nodeIndex, subMesh, &passResult);
 }
 
 void DrawBatcher::AppendDraw(uint32_t nodeIndex, uint32_t subMesh)
@@ -372,13 +391,7 @@ void DrawBatcher::DrawRun()
     int32_t passResult = m_PassResult;
     if (m_PendingCount == 1 && !m_HasLayout)
     {
-        m_Device.SetWorldMatrixAndType(first.worldMatrix, first.transformType);
-        RenderNodeDrawFunction draw = first.drawNode;
-        if (m_SingleDraw && (first.rendererFlags & RenderNode::kUseAlternativeDraw) != 0 &&
-            first.drawNodeAlternative != nullptr)
-            draw = first.drawNodeAlternative;
-        if (draw != nullptr)
-            draw(m_Queue, m_Pending[0].nodeIndex, m_Pending[0].subsetIndex, &passResult);
+        DrawOne(first, m_Pending[0].nodeIndex, m_Pending[0].subsetIndex);
         return;
     }
     if (first.drawBatch == nullptr)

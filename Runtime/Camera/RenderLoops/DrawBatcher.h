@@ -6,9 +6,9 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Shaders/DynamicPropertySheet.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-class DynamicPropertySheet;
 class GfxDevice;
 class RenderNodeQueue;
 class Shader;
@@ -114,8 +114,17 @@ private:
         kStatePropertiesFit = 1 << 6,
     };
 
-    bool EnsurePass();
+    // Whether the applied pass draws; the per-object values written since the last draw go out first.
+    bool EnsurePass()
+    {
+        if (m_PassResult != -1 && m_Sheet->GetPropertyCount() == 0 && !m_Sheet->HasDynamicProperties())
+            return true;
+        return EnsurePassWithValues();
+    }
+    bool EnsurePassWithValues();
     void DrawRun();
+    // The draw of a run of one node without an instancing layout.
+    void DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh);
     void UpdateLayout(const SharedMaterialData& material, ShaderFormSubProgram* const* programs, bool perInstanceSH);
     void AppendDraw(uint32_t nodeIndex, uint32_t subMesh);
     static uint32_t SheetHashOf(const RenderNode& node, uint32_t subMesh);

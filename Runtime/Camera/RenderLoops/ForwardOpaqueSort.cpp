@@ -114,7 +114,27 @@ enum OpaqueKeyField
 const uint32_t kSignBit = 0x80000000u;
 // Below this many items std::sort of the keys is faster than the digit passes.
 const size_t kRadixSortMinimum = 256;
-const size_t kWideDigitMinimum = 16384;
+
+// The digit width for keys with usedBits above the rank: a pass moves every key, so a wider digit
+// pays when it saves a pass and its bucket sums stay small next to the keys it moves.
+uint32_t ChooseDigitBits(size_t count, uint32_t usedBits)
+{
+    const uint32_t kWidths[] = {8, 10, 11};
+    uint32_t best = 8;
+    size_t bestCost = ~size_t(0);
+    for (uint32_t width : kWidths)
+    {
+        const size_t passes = (usedBits + width - 1) / width;
+        // A key's move costs about four times a bucket's clearing and sum.
+        const size_t cost = passes * (4 * count + (size_t(1) << width));
+        if (cost < bestCost)
+        {
+            bestCost = cost;
+            best = width;
+        }
+    }
+    return best;
+}
 
 // Ascends with the float; both zeros give one word, as they compare equal.
 uint32_t AscendingFloatBits(float value)
@@ -325,9 +345,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
 
     // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
-    // sparse) and the rows. Short lists take them from one block and pay for one allocation; long
-    // ones allocate them apart, as one large block would be handed back to the system and fault
-    // its pages in again on every sort.
+    // sparse) and the rows, in one block of the loop's sort memory, which outlives the loop.
     const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     const size_t slotCount = entryCount << passBits;
     const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
@@ -342,29 +360,13 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     };
     const size_t words[kPieceCount] = {count, count >= kRadixSortMinimum ? count : 0, count * kWordsPerItem,
                                        bySlot ? slotCount * kWordsPerItem : 0, (entryCount * kFieldCount + 1) / 2};
-    const size_t kOneBlockBytes = 64 * 1024;
-    dynamic_array<uint64_t> storage[kPieceCount] = {
-        dynamic_array<uint64_t>(kMemTempJobAlloc), dynamic_array<uint64_t>(kMemTempJobAlloc),
-        dynamic_array<uint64_t>(kMemTempJobAlloc), dynamic_array<uint64_t>(kMemTempJobAlloc),
-        dynamic_array<uint64_t>(kMemTempJobAlloc)};
     uint64_t* pieces[kPieceCount];
     size_t totalWords = 0;
     for (size_t p = 0; p < kPieceCount; ++p)
         totalWords += words[p];
-    if (totalWords * sizeof(uint64_t) <= kOneBlockBytes)
-    {
-        storage[0].resize_uninitialized(totalWords);
-        for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
-            pieces[p] = storage[0].data() + at;
-    }
-    else
-    {
-        for (size_t p = 0; p < kPieceCount; ++p)
-        {
-            storage[p].resize_uninitialized(words[p]);
-            pieces[p] = storage[p].data();
-        }
-    }
+    loop.sortWords.resize_uninitialized(totalWords);
+    for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
+        pieces[p] = loop.sortWords.data() + at;
     uint64_t* const keys = pieces[kPieceKeys];
     uint64_t* const scratch = pieces[kPieceScratch];
     ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
@@ -442,11 +444,21 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
                      pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
     }
     // Keys were made in rank order: a stable sort by the fields above the rank is the full sort.
-    // Wider digits pay for their bucket sums only on long lists.
-    if (count >= kWideDigitMinimum)
-        SortKeysByHighBits<11>(keys, scratch, count, placeBits + room);
-    else if (count >= kRadixSortMinimum)
-        SortKeysByHighBits<8>(keys, scratch, count, placeBits + room);
+    if (count >= kRadixSortMinimum)
+    {
+        switch (ChooseDigitBits(count, 64 - (placeBits + room)))
+        {
+        case 11:
+            SortKeysByHighBits<11>(keys, scratch, count, placeBits + room);
+            break;
+        case 10:
+            SortKeysByHighBits<10>(keys, scratch, count, placeBits + room);
+            break;
+        default:
+            SortKeysByHighBits<8>(keys, scratch, count, placeBits + room);
+            break;
+        }
+    }
     else
         std::sort(keys, keys + count);
 

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -8,6 +9,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/ForwardLights.h"
+#include "Runtime/Camera/RenderLoops/ForwardLoopBuffers.h"
 #include "Runtime/Camera/RenderLoops/ForwardOpaqueSort.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoopScratch.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
@@ -300,17 +302,33 @@ bool RunExtraNodes(const RenderNodeQueue& queue, ExtraNodeCursor& cursor, int32_
 }
 } // namespace
 
+namespace
+{
+void SwapForwardLoopBuffers(ForwardShaderRenderLoop& loop, ForwardLoopBuffers& buffers)
+{
+    loop.entries.swap(buffers.entries);
+    loop.lightOffsets.swap(buffers.lightOffsets);
+    loop.lightData.swap(buffers.lightData);
+    loop.items.swap(buffers.items);
+    loop.sortWords.swap(buffers.sortWords);
+}
+} // namespace
+
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
     : Arg(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
-      lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), spotCookieTexture(0),
-      attenuationTexture(0), flags(0), vertexLitMode(false), shadowDistance(0.0f), proxyVolumes(false),
-      mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc)
+      lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc),
+      sortWords(kMemTempJobAlloc), spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
+      shadowDistance(0.0f), proxyVolumes(false), mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc),
+      m_Buffers(TakeForwardLoopBuffers())
 {
+    SwapForwardLoopBuffers(*this, *m_Buffers);
     context.AddRef();
 }
 
 ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
 {
+    SwapForwardLoopBuffers(*this, *m_Buffers);
+    ReturnForwardLoopBuffers(m_Buffers);
     ClearGrabPassMap(grabs);
     if (lightmapData != nullptr)
         lightmapData->Release();
@@ -444,8 +462,21 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     settings.ambientSH = loop->lightProbes.ambientProbe;
     settings.occlusionFlags = 0;
 
+    // Entries mostly follow the nodes' memory order, but a node is larger than the stride the hardware
+    // follows ahead: ask for the lines read here a few entries early on lists past the first cache.
+    const size_t kPrefetchDistance = 8;
+    const size_t prefetchEnd = loop->entries.size() > 256 ? loop->entries.size() - kPrefetchDistance : 0;
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
+        if (e < prefetchEnd)
+        {
+            const char* ahead =
+                reinterpret_cast<const char*>(&context.nodeQueue->GetNode(loop->entries[e + kPrefetchDistance].nodeIndex));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + offsetof(RenderNode, rendererFlags));
+            __builtin_prefetch(ahead + offsetof(RenderNode, propertySheetsInfo));
+            __builtin_prefetch(ahead + offsetof(RenderNode, materials));
+        }
         DrawListEntry& entry = loop->entries[e];
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
         ShaderFormShader* form = FormOf(entry.shader);
@@ -744,17 +775,33 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
     const uint32_t endItem = std::min<uint32_t>(job.endItem, static_cast<uint32_t>(loop.items.size()));
 
-    // Sorted items visit their nodes out of memory order, and a draw reads most of its node's lines:
-    // ask for a later item's node ahead.
+    // Sorted items visit their entries and nodes out of memory order, and a draw reads all of its
+    // node's leading lines (and the bounds under shadows): ask for a later item's entry, and for the
+    // node of the entry asked for before, so that finding the node's address does not wait on the entry.
+    const size_t kDrawnBytes = offsetof(RenderNode, prevWorldMatrix);
+    const bool readsBounds = (loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0;
     const uint32_t kPrefetchItems = 4;
+    const uint32_t kPrefetchEntries = 2 * kPrefetchItems;
+    const uint32_t kPrefetchMaterials = kPrefetchItems / 2;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
+        if (itemIndex + kPrefetchEntries < endItem)
+            __builtin_prefetch(&loop.entries[loop.items[itemIndex + kPrefetchEntries].entryIndex]);
         if (itemIndex + kPrefetchItems < endItem)
         {
             const char* ahead = reinterpret_cast<const char*>(
                 &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
-            for (size_t line = 0; line < sizeof(RenderNode); line += 64)
+            for (size_t line = 0; line < kDrawnBytes; line += 64)
                 __builtin_prefetch(ahead + line);
+            __builtin_prefetch(ahead + kDrawnBytes - 1);
+            if (readsBounds)
+                __builtin_prefetch(ahead + offsetof(RenderNode, worldAABB));
+        }
+        // The material records sit apart from the nodes: asked for once the node asked for earlier is in.
+        if (itemIndex + kPrefetchMaterials < endItem)
+        {
+            const DrawListEntry& ahead = loop.entries[loop.items[itemIndex + kPrefetchMaterials].entryIndex];
+            __builtin_prefetch(&queue.GetNode(ahead.nodeIndex).materials[ahead.GetMaterialSlot()]);
         }
         const ForwardPassItem& item = loop.items[itemIndex];
         const DrawListEntry& entry = loop.entries[item.entryIndex];

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/RenderLoops/DrawStateKey.h"
+#include "Runtime/Camera/RenderLoops/ForwardPassItem.h"
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
@@ -10,29 +11,11 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class ForwardShaderRenderLoopScratch;
+struct ForwardLoopBuffers;
 class ShaderFormPass;
 class SharedMaterialData;
 struct DeviceBuiltinValues;
 struct LightmapSharedData;
-
-// One pass of one draw-list entry.
-struct ForwardPassItem
-{
-    enum Flags : uint32_t
-    {
-        kPassIndexMask = 0xFF,
-        kPassTypeShift = 8,
-        kFirstPass = 1u << 24,
-        kMultiplePasses = 1u << 25,
-        kGrabbedPass = 1u << 26,
-    };
-    ShaderFormPass* pass;
-    uint32_t entryIndex;
-    uint32_t flags;
-
-    int32_t GetPassIndex() const { return static_cast<int32_t>(flags & kPassIndexMask); }
-    int32_t GetPassType() const { return static_cast<int32_t>((flags >> kPassTypeShift) & 0xFF); }
-};
 
 // One shadowed light of a forward loop: the bounds of its receivers and the record the shadow
 // hand-off prepared for it (null when it has neither a cached map nor a map to render).
@@ -71,6 +54,8 @@ public:
     dynamic_array<uint32_t> lightOffsets;
     dynamic_array<uint8_t> lightData;
     dynamic_array<ForwardPassItem> items;
+    // The opaque sort's working memory.
+    dynamic_array<uint64_t> sortWords;
     GrabPassMap grabs;
     LightProbeContext lightProbes;
     uint32_t spotCookieTexture;
@@ -98,6 +83,10 @@ public:
 
 protected:
     ~ForwardShaderRenderLoop() override;
+
+private:
+    // Where the arrays above came from and go back to.
+    ForwardLoopBuffers* m_Buffers;
 };
 
 // The forward loop's shadow hand-off, installed by the shadow layer at start-up; without it, or when

@@ -10,16 +10,11 @@ namespace
 {
 const Vector4f kNoScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
 
-bool HasOwnLightmapPair(const RenderNode& node)
-{
-    return node.staticBatchSubMeshCount == 0 &&
-           (node.lightmapIndex < kNoLightmapIndex || node.realtimeLightmapIndex < kNoLightmapIndex);
-}
 } // namespace
 
 LightmapSTState::LightmapSTState(DrawBatcher& batcher)
     : m_Batcher(batcher), m_Static(kNoScaleOffset), m_Realtime(kNoScaleOffset), m_Stream(nullptr), m_Fresh(true),
-      m_Matrix(Matrix4x4f::identity), m_MatrixFresh(true)
+      m_WithoutPairs(false), m_Matrix(Matrix4x4f::identity), m_MatrixFresh(true)
 {
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
     builtins.vectors[kShaderVecLightmapST] = kNoScaleOffset;
@@ -27,9 +22,10 @@ LightmapSTState::LightmapSTState(DrawBatcher& batcher)
     builtins.dirty = true;
 }
 
-void LightmapSTState::SetForNode(const RenderNode& node)
+void LightmapSTState::SetForNodeChanged(const RenderNode& node)
 {
-    const bool own = HasOwnLightmapPair(node);
+    const bool own = HasOwnPair(node);
+    m_WithoutPairs = !own;
     const Vector4f staticPair = own ? Vector4f(node.lightmapScaleOffset[0], node.lightmapScaleOffset[1],
                                                node.lightmapScaleOffset[2], node.lightmapScaleOffset[3])
                                     : kNoScaleOffset;

@@ -3,17 +3,12 @@
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 
-namespace
-{
-const float kMultiplierThreshold = 1e-6f;
-} // namespace
-
 MainLightColorState::MainLightColorState(DrawBatcher& batcher)
     : m_Batcher(batcher), m_Color(0.0f, 0.0f, 0.0f, 0.0f), m_Multiplier(1.0f), m_Fresh(true)
 {
 }
 
-void MainLightColorState::Set(const Vector4f* color, float multiplier)
+void MainLightColorState::SetChanged(const Vector4f* color, float multiplier)
 {
     const Vector4f newColor = color != nullptr ? *color : Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     if (m_Batcher.HasPerInstanceSH())

@@ -1,7 +1,7 @@
 #pragma once
+#include <cmath>
+#include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Math/Vector4.h"
-
-class DrawBatcher;
 
 // The main light colour of the draws of one loop job ("_LightColor0"): the light's colour times the
 // entry's intensity multiplier, rewritten only when the multiplier moves by more than 1e-6. Draws
@@ -14,11 +14,22 @@ public:
     MainLightColorState& operator=(const MainLightColorState&) = delete;
 
     // color null: no main light (zero colour).
-    void Set(const Vector4f* color, float multiplier);
+    void Set(const Vector4f* color, float multiplier)
+    {
+        // Neighbouring draws mostly share their main light: nothing to write.
+        if (!m_Fresh && !m_Batcher.HasPerInstanceSH() &&
+            (color != nullptr ? *color : Vector4f(0.0f, 0.0f, 0.0f, 0.0f)) == m_Color &&
+            std::fabs(multiplier - m_Multiplier) <= kMultiplierThreshold)
+            return;
+        SetChanged(color, multiplier);
+    }
     // After the pass was applied again.
     void Reapply();
 
 private:
+    static constexpr float kMultiplierThreshold = 1e-6f;
+
+    void SetChanged(const Vector4f* color, float multiplier);
     void WriteScaled();
 
     DrawBatcher& m_Batcher;

@@ -74,13 +74,14 @@ void SetAmbientProbeConstants(DeviceBuiltinValues& builtins, ShaderPassContext& 
 void LODFadeState::ResetLODFade(DrawBatcher& batcher)
 {
     m_Batcher = &batcher;
+    m_Merging = !batcher.IsSingleDraw();
     m_Previous = 0.0f;
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
     builtins.vectors[kShaderVecLODFade] = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     builtins.dirty = true;
 }
 
-void LODFadeState::SetLODFade(float fade)
+void LODFadeState::SetLODFadeChanged(float fade)
 {
     if (m_Batcher == nullptr)
         return;

@@ -27,14 +27,24 @@ void SetAmbientProbeConstants(DeviceBuiltinValues& builtins, ShaderPassContext& 
 class LODFadeState
 {
 public:
-    LODFadeState() : m_Previous(0.0f), m_Batcher(nullptr) {}
+    LODFadeState() : m_Previous(0.0f), m_Batcher(nullptr), m_Merging(false) {}
     // "vuruz_LODFade" = 0 for the job's first draw, which takes the batcher.
     void ResetLODFade(DrawBatcher& batcher);
-    void SetLODFade(float fade);
+    void SetLODFade(float fade)
+    {
+        // Nodes outside any LOD fade keep the value at 0: nothing to write again.
+        if (m_Merging && fade == 0.0f && m_Previous == 0.0f)
+            return;
+        SetLODFadeChanged(fade);
+    }
 
 private:
+    void SetLODFadeChanged(float fade);
+
     float m_Previous;
     DrawBatcher* m_Batcher;
+    // A batcher that may merge draws: a single-draw batcher writes every draw's value.
+    bool m_Merging;
 };
 
 // What a light-probe proxy volume gives the draws it lights.

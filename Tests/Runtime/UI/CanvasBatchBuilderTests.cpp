@@ -459,6 +459,70 @@ TEST_F(CanvasBatchBuilderTest, VertexJobPlacesTintsAndRebasesEachElement)
     shared->Release();
 }
 
+// Elements with uv0 and byte colours, the usual canvas vertex: every vertex's placed position, its
+// own tinted colour and its uv, for elements that start past the mesh's first vertex.
+TEST_F(CanvasBatchBuilderTest, VertexJobWritesPositionColourAndUVOfEveryVertex)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    Vector3f positions[8];
+    ColorRGBA32 colors[8];
+    Vector2f uvs[8];
+    for (int v = 0; v < 8; ++v)
+    {
+        positions[v] = Vector3f(static_cast<float>(v), static_cast<float>(v % 3), 0.5f * static_cast<float>(v));
+        colors[v] = ColorRGBA32(static_cast<uint8_t>(30 * v), 200, static_cast<uint8_t>(255 - v), v < 4 ? 255 : 64);
+        uvs[v] = Vector2f(0.125f * static_cast<float>(v), 1.0f - 0.25f * static_cast<float>(v));
+    }
+    mesh.SetVertices(positions, 8);
+    mesh.SetColors32(colors, 8);
+    mesh.SetUVs(0, uvs, 2, 8);
+    const uint16_t indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    mesh.SetIndexBuffer(indices, sizeof(indices));
+    SharedMeshData* shared = mesh.AcquireSharedMeshData();
+
+    const ColorRGBAf tints[2] = {ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0.5f, 1, 0.25f, 0.5f)};
+    CanvasVertexCopy orders[2] = {};
+    for (int k = 0; k < 2; ++k)
+    {
+        orders[k].meshData = shared;
+        orders[k].firstVertex = 4 * static_cast<uint32_t>(k);
+        orders[k].vertexCount = 4;
+        orders[k].firstIndexByte = 12 * static_cast<uint32_t>(k);
+        orders[k].indexCount = 6;
+        orders[k].matrix.SetTRS(Vector3f(3.0f * static_cast<float>(k + 1), -2, 1), Quaternionf::identity(),
+                                Vector3f(2, 1, 1));
+        orders[k].color = tints[k];
+        orders[k].valid = 1;
+    }
+    for (const bool linear : {false, true})
+    {
+        const uint32_t stride = GetCanvasVertexStride(0);
+        std::vector<uint8_t> vertices(8 * stride);
+        std::vector<uint16_t> out(12);
+        WriteCanvasBatchVertices(orders, 2, vertices.data(), out.data(), 0, linear);
+        EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}), out);
+        for (int v = 0; v < 8; ++v)
+        {
+            const uint8_t* vertex = vertices.data() + size_t(v) * stride;
+            Vector3f p;
+            std::memcpy(&p, vertex, sizeof(p));
+            EXPECT_EQ(orders[v / 4].matrix.MultiplyPoint3(positions[v]), p) << "vertex " << v;
+            const ColorRGBAf& tint = tints[v / 4];
+            const ColorRGBA32 expected(ColorRGBAf(CanvasVertexColorComponent(colors[v].r, linear) * tint.r,
+                                                  CanvasVertexColorComponent(colors[v].g, linear) * tint.g,
+                                                  CanvasVertexColorComponent(colors[v].b, linear) * tint.b,
+                                                  CanvasVertexColorComponent(colors[v].a, false) * tint.a));
+            ColorRGBA32 c;
+            std::memcpy(&c, vertex + 12, 4);
+            EXPECT_EQ(expected, c) << "vertex " << v << (linear ? " linear" : " gamma");
+            Vector2f uv;
+            std::memcpy(&uv, vertex + 16, sizeof(uv));
+            EXPECT_EQ(uvs[v], uv) << "vertex " << v;
+        }
+    }
+    shared->Release();
+}
+
 TEST_F(CanvasBatchBuilderTest, VertexJobTintsEachElementWithItsOwnColour)
 {
     Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
