@@ -4,7 +4,8 @@
 // items, at 1,000, 10,000 and 100,000 nodes. The instanced pair draws the same nodes with a material that has instancing on
 // through a node type whose batch callback draws instanced runs: once with instancing (runs of up to
 // 128 instances), once from a camera of type 4, which turns instancing off, so that the same batch
-// callback draws every node alone.
+// callback draws every node alone. Every row runs over the main thread's allocators, as the player's
+// frames do (the file comes last in its program for that).
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <random>
 #include <vector>
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
@@ -251,7 +253,7 @@ void BM_ForwardLoopOpaque(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     benchmark::DoNotOptimize(s_Draws);
 }
-BENCHMARK(BM_ForwardLoopOpaque)->Arg(100)->Arg(kNodeCount)->Arg(10000);
+BENCHMARK(BM_ForwardLoopOpaque)->Setup(RouteBenchmarkAllocators)->Arg(100)->Arg(kNodeCount)->Arg(10000);
 
 // The reference: the pass applied once, then per node its world matrix and its draw callback.
 void BM_RawDrawLoop(benchmark::State& state)
@@ -276,7 +278,7 @@ void BM_RawDrawLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     benchmark::DoNotOptimize(s_Draws);
 }
-BENCHMARK(BM_RawDrawLoop)->Arg(100)->Arg(kNodeCount)->Arg(10000);
+BENCHMARK(BM_RawDrawLoop)->Setup(RouteBenchmarkAllocators)->Arg(100)->Arg(kNodeCount)->Arg(10000);
 
 // The instanced path: the nodes go to the batch callback as runs that draw 128 instances each.
 void BM_ForwardLoopInstanced(benchmark::State& state)
@@ -293,7 +295,7 @@ void BM_ForwardLoopInstanced(benchmark::State& state)
     state.counters["drawsPerLoop"] = static_cast<double>(s_Draws) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
-BENCHMARK(BM_ForwardLoopInstanced);
+BENCHMARK(BM_ForwardLoopInstanced)->Setup(RouteBenchmarkAllocators);
 
 // The same nodes and material from a camera of type 4: no instancing, one draw per node.
 void BM_ForwardLoopInstancingOff(benchmark::State& state)
@@ -310,7 +312,7 @@ void BM_ForwardLoopInstancingOff(benchmark::State& state)
     state.counters["drawsPerLoop"] = static_cast<double>(s_Draws) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
-BENCHMARK(BM_ForwardLoopInstancingOff);
+BENCHMARK(BM_ForwardLoopInstancingOff)->Setup(RouteBenchmarkAllocators);
 
 void BM_OpaqueComparatorSort(benchmark::State& state)
 {
@@ -331,7 +333,7 @@ void BM_OpaqueComparatorSort(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
     loop->Release();
 }
-BENCHMARK(BM_OpaqueComparatorSort)->Arg(kNodeCount)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_OpaqueComparatorSort)->Setup(RouteBenchmarkAllocators)->Arg(kNodeCount)->Arg(10000)->Arg(100000);
 
 // The reference: the same items ordered by a precomputed 64-bit key (queue, distance byte, entry).
 void BM_StdSortOfPlainKeys(benchmark::State& state)
@@ -353,5 +355,5 @@ void BM_StdSortOfPlainKeys(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_StdSortOfPlainKeys)->Arg(kNodeCount)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_StdSortOfPlainKeys)->Setup(RouteBenchmarkAllocators)->Arg(kNodeCount)->Arg(10000)->Arg(100000);
 } // namespace
