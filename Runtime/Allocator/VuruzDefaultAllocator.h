@@ -72,16 +72,18 @@ private:
         void* spareLevel2 = nullptr;
     };
     static constexpr int kSizeClassCount = 36;
+    static constexpr int kHints = 2;
     struct alignas(64) ThreadCache
     {
         void* heads[kSizeClassCount];
         uint8_t counts[kSizeClassCount]; // at most the class's limit (64) plus one
-        // The map node of 256 KB of addresses this thread looked up last, valid while its shard's
-        // sequence is unchanged: frees nearby skip the upper levels of the map.
-        uintptr_t hintSpan; // address >> 18, plus 1; 0 for none
-        void* hintNode;
-        const Shard* hintShard;
-        uint32_t hintSequence;
+        // The map nodes of 256 KB of addresses this thread looked up last, the newest first, each
+        // valid while its shard's sequence is unchanged: frees nearby skip the upper levels of the
+        // map. Two, because a thread's small blocks come from pool chunks apart from its larger ones.
+        uintptr_t hintSpan[kHints]; // address >> 18, plus 1; 0 for none
+        void* hintNode[kHints];
+        const Shard* hintShard[kHints];
+        uint32_t hintSequence[kHints];
     };
     static int CacheLimit(int sizeClass);
 

@@ -580,9 +580,10 @@ void VuruzDefaultAllocator<LowLevel>::KeepHint(const Shard& shard, uint32_t befo
     ThreadCache& cache = m_Caches[index];
     // Still right if nothing else changed the shard since the hint was taken and this change kept
     // the hint's node where it was.
-    if (cache.hintSpan != 0 && cache.hintShard == &shard && cache.hintSequence == before &&
-        cache.hintNode != unlinkedNode)
-        cache.hintSequence = before + 2;
+    for (int h = 0; h < kHints; ++h)
+        if (cache.hintSpan[h] != 0 && cache.hintShard[h] == &shard && cache.hintSequence[h] == before &&
+            cache.hintNode[h] != unlinkedNode)
+            cache.hintSequence[h] = before + 2;
 }
 
 template <class LowLevel>
@@ -590,19 +591,22 @@ inline bool VuruzDefaultAllocator<LowLevel>::IsRegisteredByHint(const void* ptr,
 {
     using namespace DefaultHeapMap;
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-    if (cache != nullptr && cache->hintSpan == (address >> 18) + 1)
+    if (cache == nullptr)
+        return false;
+    const uintptr_t span = (address >> 18) + 1;
+    for (int h = 0; h < kHints; ++h)
     {
-        const Shard& shard = *cache->hintShard;
+        if (cache->hintSpan[h] != span)
+            continue;
+        const Shard& shard = *cache->hintShard[h];
         const uint32_t before = shard.sequence.load(std::memory_order_acquire);
-        if (before == cache->hintSequence)
-        {
-            const PointerPath path = PathOf(address);
-            BitNode* bits = LoadField(static_cast<Level3Node*>(cache->hintNode)->children[path.level3]);
-            const uint32_t word = bits != nullptr ? LoadWord(bits->words[path.word]) : 0;
-            if (__builtin_expect(shard.sequence.load(std::memory_order_relaxed) == before, 1) &&
-                (word & path.bit) != 0)
-                return true;
-        }
+        if (before != cache->hintSequence[h])
+            return false;
+        const PointerPath path = PathOf(address);
+        BitNode* bits = LoadField(static_cast<Level3Node*>(cache->hintNode[h])->children[path.level3]);
+        const uint32_t word = bits != nullptr ? LoadWord(bits->words[path.word]) : 0;
+        return __builtin_expect(shard.sequence.load(std::memory_order_relaxed) == before, 1) &&
+               (word & path.bit) != 0;
     }
     return false;
 }
@@ -633,10 +637,16 @@ bool VuruzDefaultAllocator<LowLevel>::IsRegistered(const void* ptr, ThreadCache*
             {
                 if (cache != nullptr && l3 != nullptr)
                 {
-                    cache->hintSpan = (address >> 18) + 1;
-                    cache->hintNode = l3;
-                    cache->hintShard = &shard;
-                    cache->hintSequence = before;
+                    // The newest first; the span it replaces, if any, is the one asked before.
+                    const int keep = cache->hintSpan[0] == (address >> 18) + 1 ? 1 : 0;
+                    cache->hintSpan[1] = cache->hintSpan[keep];
+                    cache->hintNode[1] = cache->hintNode[keep];
+                    cache->hintShard[1] = cache->hintShard[keep];
+                    cache->hintSequence[1] = cache->hintSequence[keep];
+                    cache->hintSpan[0] = (address >> 18) + 1;
+                    cache->hintNode[0] = l3;
+                    cache->hintShard[0] = &shard;
+                    cache->hintSequence[0] = before;
                 }
                 if ((word & path.bit) != 0)
                     return true;

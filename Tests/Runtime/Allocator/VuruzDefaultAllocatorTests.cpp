@@ -365,6 +365,79 @@ TEST(VuruzDefaultAllocator, BlocksFromMoreRegionsThanSlotsAreStillFoundAndFreed)
 
 namespace
 {
+// A low-level heap that puts each block where the test says, inside one 32 MB stretch of addresses
+// (so one shard of the map); blocks are never reused, so a freed one still reads as it was.
+struct PlacedHeap
+{
+    static constexpr size_t kStretch = size_t(32) << 20;
+    static char* mapping;
+    static char* stretch;
+    static char* next;
+
+    static bool Map()
+    {
+        void* p = mmap(nullptr, 2 * kStretch, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED)
+            return false;
+        mapping = static_cast<char*>(p);
+        stretch = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + kStretch - 1) & ~(uintptr_t(kStretch) - 1));
+        return true;
+    }
+    static void Unmap() { munmap(mapping, 2 * kStretch); }
+    static void* Malloc(size_t) { return next; }
+    static void* Realloc(void*, size_t, size_t) { return nullptr; }
+    static void Free(void* p, size_t size)
+    {
+        if (static_cast<char*>(p) < mapping || static_cast<char*>(p) >= mapping + 2 * kStretch)
+            LowLevelAllocator::Free(p, size);
+    }
+    static void* CallocChecked(size_t count, size_t size) { return LowLevelAllocator::CallocChecked(count, size); }
+};
+char* PlacedHeap::mapping = nullptr;
+char* PlacedHeap::stretch = nullptr;
+char* PlacedHeap::next = nullptr;
+} // namespace
+
+// A thread remembers where it looked up more than one stretch of 256 KB. When the map node of one of
+// them goes and comes back for other addresses, what it remembered of the first must not vouch for a
+// freed block there.
+TEST(VuruzDefaultAllocator, LookUpsRememberedForAGoneMapNodeVouchForNothing)
+{
+    if (!PlacedHeap::Map())
+        GTEST_SKIP() << "could not map the stretch";
+    {
+        VuruzDefaultAllocator<PlacedHeap> allocator("ALLOC_PLACED");
+        // Above the cached sizes: a free unregisters the block at once.
+        const size_t size = VuruzDefaultAllocator<PlacedHeap>::kMaxCachedSize + 1000;
+        char* const spans[3] = {PlacedHeap::stretch, PlacedHeap::stretch + (1 << 20), PlacedHeap::stretch + (2 << 20)};
+        void* blocks[3] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            PlacedHeap::next = spans[i];
+            blocks[i] = allocator.Allocate(size, 16);
+            ASSERT_NE(blocks[i], nullptr);
+        }
+        EXPECT_TRUE(allocator.Contains(blocks[0]));
+        EXPECT_TRUE(allocator.Contains(blocks[1]));
+        // The first stretch's node goes, and is taken again for the third at the same offset.
+        EXPECT_TRUE(allocator.TryDeallocate(blocks[0]));
+        PlacedHeap::next = spans[2];
+        blocks[2] = allocator.Allocate(size, 16);
+        ASSERT_NE(blocks[2], nullptr);
+        EXPECT_FALSE(allocator.Contains(blocks[0]));
+        EXPECT_FALSE(allocator.TryDeallocate(blocks[0]));
+        EXPECT_TRUE(allocator.Contains(blocks[1]));
+        EXPECT_TRUE(allocator.Contains(blocks[2]));
+        EXPECT_TRUE(allocator.TryDeallocate(blocks[1]));
+        EXPECT_TRUE(allocator.TryDeallocate(blocks[2]));
+        EXPECT_EQ(allocator.GetAllocationCount(), 0);
+        EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
+    }
+    PlacedHeap::Unmap();
+}
+
+namespace
+{
 // A low-level heap that knows its live blocks.
 struct CountingHeap
 {
