@@ -139,25 +139,43 @@ __attribute__((noinline)) static bool DecodeIrregularUTF8(const uint8_t* bytes, 
 }
 
 // Characters beyond U+FFFF become surrogate pairs; an ill-formed byte becomes U+FFFD and a truncated
-// last sequence is dropped. Without output it only counts.
-template <bool kWrite> static size_t DecodeUTF8Units(const uint8_t* bytes, size_t length, uint16_t* out)
+// last sequence is dropped. Without output it only counts. kRoomy: the output has room for as many
+// units as there are bytes, so eight units may be stored where fewer are kept.
+template <bool kWrite, bool kRoomy = false>
+static size_t DecodeUTF8Units(const uint8_t* bytes, size_t length, uint16_t* out)
 {
     size_t count = 0;
     size_t i = 0;
     while (i < length)
     {
-        const uint32_t lead = bytes[i];
-        if (lead < 0x80)
+        if (bytes[i] < 0x80)
         {
-            // Plain ASCII needs no legality test; runs of eight widen without a test per byte.
+            // Plain ASCII needs no legality test; runs of eight widen without a test per byte, and
+            // the ASCII bytes before a non-ASCII one in the word are taken in one step.
             while (i + 8 <= length)
             {
                 uint64_t word;
                 std::memcpy(&word, bytes + i, sizeof(word));
-                if ((word & 0x8080808080808080ull) != 0)
+                const uint64_t high = word & 0x8080808080808080ull;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                if (kWrite && (kRoomy || high == 0))
+                    WidenEightASCII(bytes + i, out + count);
+                if (high != 0)
+                {
+                    const size_t ascii = static_cast<size_t>(__builtin_ctzll(high)) >> 3;
+                    if (kWrite && !kRoomy)
+                        for (size_t k = 0; k < ascii; ++k)
+                            out[count + k] = bytes[i + k];
+                    count += ascii;
+                    i += ascii;
+                    break;
+                }
+#else
+                if (high != 0)
                     break;
                 if (kWrite)
                     WidenEightASCII(bytes + i, out + count);
+#endif
                 count += 8;
                 i += 8;
             }
@@ -165,8 +183,10 @@ template <bool kWrite> static size_t DecodeUTF8Units(const uint8_t* bytes, size_
             for (; i < length && bytes[i] < 0x80; ++i, ++count)
                 if (kWrite)
                     out[count] = bytes[i];
-            continue;
+            if (i >= length)
+                break;
         }
+        const uint32_t lead = bytes[i];
         // Three- and two-byte forms, checked in place: continuation bytes, no overlong form, no
         // surrogate. Three first: most of the game's non-Latin text is in them.
         if (lead >= 0xE0 && lead < 0xF0)
@@ -212,6 +232,12 @@ static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
     return out != nullptr ? DecodeUTF8Units<true>(bytes, length, out) : DecodeUTF8Units<false>(bytes, length, nullptr);
 }
 
+// Into a buffer of at least `length` units.
+static size_t DecodeUTF8IntoRoomyBuffer(const uint8_t* bytes, size_t length, uint16_t* out)
+{
+    return DecodeUTF8Units<true, true>(bytes, length, out);
+}
+
 static bool IsAllASCII(const uint8_t* bytes, size_t length)
 {
     size_t i = 0;
@@ -251,7 +277,7 @@ ScriptingStringPtr scripting_string_new_len(const char* utf8, size_t byteLength)
     if (byteLength <= kStackUnits)
     {
         uint16_t units[kStackUnits];
-        return scripting_string_new_utf16(units, DecodeUTF8(bytes, byteLength, units));
+        return scripting_string_new_utf16(units, DecodeUTF8IntoRoomyBuffer(bytes, byteLength, units));
     }
     ScriptingString* string = AllocateString(DecodeUTF8(bytes, byteLength, nullptr));
     DecodeUTF8(bytes, byteLength, ScriptingStringChars(string));
