@@ -223,7 +223,14 @@ JSONRead::OpenRead JSONRead::BeginTransfer(const char* name, const char* typeNam
     m_TypeName = typeName;
     if (node != nullptr)
     {
-        m_Levels.push_back(Level{-1, metaFlags | CurrentMetaFlags()});
+        // Written field by field in place: a level built whole on the stack and copied in is read
+        // back wider than it was stored, which stalls every named read.
+        const uint32_t levelFlags = metaFlags | CurrentMetaFlags();
+        if (Level* level = m_Levels.emplace_back_uninitialized())
+        {
+            level->version = -1;
+            level->metaFlags = levelFlags;
+        }
         open.found = true;
     }
     return open;
