@@ -139,8 +139,8 @@ __attribute__((noinline)) static bool DecodeIrregularUTF8(const uint8_t* bytes, 
 }
 
 // Characters beyond U+FFFF become surrogate pairs; an ill-formed byte becomes U+FFFD and a truncated
-// last sequence is dropped. Without output it only counts. kRoomy: the output has room for as many
-// units as there are bytes, so eight units may be stored where fewer are kept.
+// last sequence is dropped. Without output it only counts. kRoomy: the output has room for eight
+// units more than there are bytes, so eight units may be stored where fewer are kept.
 template <bool kWrite, bool kRoomy = false>
 static size_t DecodeUTF8Units(const uint8_t* bytes, size_t length, uint16_t* out)
 {
@@ -179,6 +179,23 @@ static size_t DecodeUTF8Units(const uint8_t* bytes, size_t length, uint16_t* out
                 count += 8;
                 i += 8;
             }
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            // A short ASCII tail widens as one word: the text's last eight bytes, shifted down to it.
+            if (kRoomy && i + 8 > length && i < length && length >= 8)
+            {
+                uint64_t word;
+                std::memcpy(&word, bytes + length - 8, sizeof(word));
+                word >>= 8 * (8 - (length - i));
+                if ((word & 0x8080808080808080ull) == 0)
+                {
+                    uint8_t tail[8];
+                    std::memcpy(tail, &word, sizeof(tail));
+                    WidenEightASCII(tail, out + count);
+                    count += length - i;
+                    break;
+                }
+            }
+#endif
             // The bytes before the next non-ASCII one, or the short tail.
             for (; i < length && bytes[i] < 0x80; ++i, ++count)
                 if (kWrite)
@@ -232,7 +249,7 @@ static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
     return out != nullptr ? DecodeUTF8Units<true>(bytes, length, out) : DecodeUTF8Units<false>(bytes, length, nullptr);
 }
 
-// Into a buffer of at least `length` units.
+// Into a buffer of at least `length` + 8 units.
 static size_t DecodeUTF8IntoRoomyBuffer(const uint8_t* bytes, size_t length, uint16_t* out)
 {
     return DecodeUTF8Units<true, true>(bytes, length, out);
@@ -276,7 +293,8 @@ ScriptingStringPtr scripting_string_new_len(const char* utf8, size_t byteLength)
     constexpr size_t kStackUnits = 512;
     if (byteLength <= kStackUnits)
     {
-        uint16_t units[kStackUnits];
+        // Whole words are widened past the last unit kept.
+        uint16_t units[kStackUnits + 8];
         return scripting_string_new_utf16(units, DecodeUTF8IntoRoomyBuffer(bytes, byteLength, units));
     }
     ScriptingString* string = AllocateString(DecodeUTF8(bytes, byteLength, nullptr));

@@ -125,6 +125,7 @@ TEST_F(ManagedLayout, StringConversionEdges)
         {"\xE4\xB8\xAD" "abcdefghi", 12, {0x4E2D, u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i'}},
         {"abcdefgh\xE2\x82", 10, {u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h'}},
         {"abcdefg\x80", 8, {u'a', u'b', u'c', u'd', u'e', u'f', u'g', 0xFFFD}},
+        {"abcdefgh\xC3\xA9xy", 12, {u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', 0xE9, u'x', u'y'}},
         // Two- and three-byte forms at their edges: an encoded surrogate and overlong forms are
         // ill-formed byte by byte, as is a lead whose continuation is missing.
         {"\xD0\x9F\xE0\xA0\x80\xEF\xBF\xBD", 8, {0x041F, 0x0800, 0xFFFD}},
