@@ -72,14 +72,15 @@ private:
         void* spareLevel2 = nullptr;
     };
     static constexpr int kSizeClassCount = 36;
-    static constexpr int kHints = 2;
+    static constexpr int kHints = 4;
     struct alignas(64) ThreadCache
     {
         void* heads[kSizeClassCount];
         uint8_t counts[kSizeClassCount]; // at most the class's limit (64) plus one
-        // The map nodes of 256 KB of addresses this thread looked up last, the newest first, each
-        // valid while its shard's sequence is unchanged: frees nearby skip the upper levels of the
-        // map. Two, because a thread's small blocks come from pool chunks apart from its larger ones.
+        // The map nodes of 256 KB of addresses this thread looked up last, one per slot that the
+        // span's low bits pick, each valid while its shard's sequence is unchanged: frees nearby
+        // skip the upper levels of the map. More than one, because a thread's small blocks come
+        // from pool chunks apart from its larger ones.
         uintptr_t hintSpan[kHints]; // address >> 18, plus 1; 0 for none
         void* hintNode[kHints];
         const Shard* hintShard[kHints];

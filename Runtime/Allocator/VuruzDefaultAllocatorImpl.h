@@ -222,7 +222,7 @@ VuruzDefaultAllocator<LowLevel>::VuruzDefaultAllocator(const char* name)
     : BaseAllocator(name), m_Statistics(static_cast<int64_t>(kBlockOverhead)), m_Pool(&LowLevel::Malloc, &LowLevel::Free)
 {
     static_assert(sizeof(RootNode) == 1032, "node sizes are part of the overhead accounting");
-    static_assert(sizeof(ThreadCache) == 384, "a thread's cache spans six cache lines");
+    static_assert(sizeof(ThreadCache) == 448, "a thread's cache spans seven cache lines");
     static_assert(DefaultHeapMap::kTabledSizeLimit == kMaxCachedSize, "the class table covers the cached sizes");
     static_assert(DefaultHeapMap::SizeClassOf(kMaxCachedSize) == kSizeClassCount - 1 &&
                       DefaultHeapMap::SizeClassCapacity(kSizeClassCount - 1) == kMaxCachedSize,
@@ -594,19 +594,20 @@ inline bool VuruzDefaultAllocator<LowLevel>::IsRegisteredByHint(const void* ptr,
     if (cache == nullptr)
         return false;
     const uintptr_t span = (address >> 18) + 1;
-    for (int h = 0; h < kHints; ++h)
+    const int h = static_cast<int>(span & (kHints - 1));
+    if (cache->hintSpan[h] == span)
     {
-        if (cache->hintSpan[h] != span)
-            continue;
         const Shard& shard = *cache->hintShard[h];
         const uint32_t before = shard.sequence.load(std::memory_order_acquire);
-        if (before != cache->hintSequence[h])
-            return false;
-        const PointerPath path = PathOf(address);
-        BitNode* bits = LoadField(static_cast<Level3Node*>(cache->hintNode[h])->children[path.level3]);
-        const uint32_t word = bits != nullptr ? LoadWord(bits->words[path.word]) : 0;
-        return __builtin_expect(shard.sequence.load(std::memory_order_relaxed) == before, 1) &&
-               (word & path.bit) != 0;
+        if (before == cache->hintSequence[h])
+        {
+            const PointerPath path = PathOf(address);
+            BitNode* bits = LoadField(static_cast<Level3Node*>(cache->hintNode[h])->children[path.level3]);
+            const uint32_t word = bits != nullptr ? LoadWord(bits->words[path.word]) : 0;
+            if (__builtin_expect(shard.sequence.load(std::memory_order_relaxed) == before, 1) &&
+                (word & path.bit) != 0)
+                return true;
+        }
     }
     return false;
 }
@@ -637,16 +638,12 @@ bool VuruzDefaultAllocator<LowLevel>::IsRegistered(const void* ptr, ThreadCache*
             {
                 if (cache != nullptr && l3 != nullptr)
                 {
-                    // The newest first; the span it replaces, if any, is the one asked before.
-                    const int keep = cache->hintSpan[0] == (address >> 18) + 1 ? 1 : 0;
-                    cache->hintSpan[1] = cache->hintSpan[keep];
-                    cache->hintNode[1] = cache->hintNode[keep];
-                    cache->hintShard[1] = cache->hintShard[keep];
-                    cache->hintSequence[1] = cache->hintSequence[keep];
-                    cache->hintSpan[0] = (address >> 18) + 1;
-                    cache->hintNode[0] = l3;
-                    cache->hintShard[0] = &shard;
-                    cache->hintSequence[0] = before;
+                    const uintptr_t span = (address >> 18) + 1;
+                    const int h = static_cast<int>(span & (kHints - 1));
+                    cache->hintSpan[h] = span;
+                    cache->hintNode[h] = l3;
+                    cache->hintShard[h] = &shard;
+                    cache->hintSequence[h] = before;
                 }
                 if ((word & path.bit) != 0)
                     return true;

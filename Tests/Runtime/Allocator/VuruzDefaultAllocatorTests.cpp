@@ -409,7 +409,8 @@ TEST(VuruzDefaultAllocator, LookUpsRememberedForAGoneMapNodeVouchForNothing)
         VuruzDefaultAllocator<PlacedHeap> allocator("ALLOC_PLACED");
         // Above the cached sizes: a free unregisters the block at once.
         const size_t size = VuruzDefaultAllocator<PlacedHeap>::kMaxCachedSize + 1000;
-        char* const spans[3] = {PlacedHeap::stretch, PlacedHeap::stretch + (1 << 20), PlacedHeap::stretch + (2 << 20)};
+        // Neighbouring stretches of 256 KB.
+        char* const spans[3] = {PlacedHeap::stretch, PlacedHeap::stretch + (1 << 18), PlacedHeap::stretch + (2 << 18)};
         void* blocks[3] = {};
         for (int i = 0; i < 2; ++i)
         {
