@@ -204,6 +204,46 @@ static size_t DecodeUTF8Units(const uint8_t* bytes, size_t length, uint16_t* out
                 break;
         }
         const uint32_t lead = bytes[i];
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // A run of three-byte forms (most of the game's non-Latin text), or of two-byte ones, each
+        // form checked with one masked compare; whatever breaks the run is taken below.
+        if ((lead & 0xF0) == 0xE0)
+        {
+            const size_t start = i;
+            while (i + 4 <= length)
+            {
+                uint32_t word;
+                std::memcpy(&word, bytes + i, sizeof(word));
+                const uint32_t unit = ((word & 0x0F) << 12) | ((word >> 2) & 0x0FC0) | ((word >> 16) & 0x3F);
+                if ((word & 0x00C0C0F0u) != 0x008080E0u || unit < 0x800 || (unit & 0xF800) == 0xD800)
+                    break;
+                if (kWrite)
+                    out[count] = static_cast<uint16_t>(unit);
+                ++count;
+                i += 3;
+            }
+            if (i != start)
+                continue;
+        }
+        else if ((lead & 0xE0) == 0xC0)
+        {
+            const size_t start = i;
+            while (i + 2 <= length)
+            {
+                uint16_t pair;
+                std::memcpy(&pair, bytes + i, sizeof(pair));
+                const uint32_t unit = ((pair & 0x1Fu) << 6) | ((pair >> 8) & 0x3Fu);
+                if ((pair & 0xC0E0u) != 0x80C0u || unit < 0x80)
+                    break;
+                if (kWrite)
+                    out[count] = static_cast<uint16_t>(unit);
+                ++count;
+                i += 2;
+            }
+            if (i != start)
+                continue;
+        }
+#endif
         // Three- and two-byte forms, checked in place: continuation bytes, no overlong form, no
         // surrogate. Three first: most of the game's non-Latin text is in them.
         if (lead >= 0xE0 && lead < 0xF0)

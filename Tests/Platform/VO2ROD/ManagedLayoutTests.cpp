@@ -133,6 +133,12 @@ TEST_F(ManagedLayout, StringConversionEdges)
         {"\xE0\x80\x80" "a", 4, {0xFFFD, 0xFFFD, 0xFFFD, u'a'}},
         {"\xC0\x80\xC1\xBF", 4, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
         {"\xE4\xB8" "a\xD0", 4, {0xFFFD, 0xFFFD, u'a'}},
+        // The same inside runs of their form, with bytes to spare behind them.
+        {"\xE4\xB8\xAD\xE4\xB8\xAD\xED\xA0\x80" "ab", 11, {0x4E2D, 0x4E2D, 0xFFFD, 0xFFFD, 0xFFFD, u'a', u'b'}},
+        {"\xE4\xB8\xAD\xE0\x80\x80" "ab", 8, {0x4E2D, 0xFFFD, 0xFFFD, 0xFFFD, u'a', u'b'}},
+        {"\xE4\xB8\xAD\xE4\xB8" "abc", 8, {0x4E2D, 0xFFFD, 0xFFFD, u'a', u'b', u'c'}},
+        {"\xD0\x9F\xD0\x9F\xC0\x80\xD0" "ab", 9, {0x041F, 0x041F, 0xFFFD, 0xFFFD, 0xFFFD, u'a', u'b'}},
+        {"\xD0\x9F\xEF\xBF\xBD\xD0\x9F" "a", 8, {0x041F, 0xFFFD, 0x041F, u'a'}},
     };
     for (const Case& c : cases)
     {
