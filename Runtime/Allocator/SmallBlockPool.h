@@ -3,9 +3,9 @@
 #include <cstdint>
 #include "Runtime/Allocator/AllocatorSpinLock.h"
 
-// Slots for small blocks in 16-byte classes, carved from larger blocks of the system heap: for a heap
-// of many small blocks the system heap's call pair costs more than the rest of an allocation, and its
-// bins grow slow to search once many such blocks were freed.
+// Slots for small blocks in the heap's size classes up to 512 bytes, carved from larger blocks of the
+// system heap: for a heap of many small blocks the system heap's call pair costs more than the rest of
+// an allocation, and its bins grow slow to search once many such blocks were freed.
 //
 // Each thread index has its own free lists and carving cursors, used without a lock or an atomic
 // read-modify-write; a freed slot joins the freeing thread's list. A thread's list that outgrows its
@@ -16,7 +16,7 @@
 class SmallBlockPool
 {
 public:
-    static constexpr int kClassCount = 16;
+    static constexpr int kClassCount = 20;
     // Bytes a slot has beyond its class's capacity, for the holder's own bookkeeping.
     static constexpr size_t kSlotExtra = 16;
     static constexpr size_t kChunkSize = size_t(32) << 10;
@@ -28,8 +28,8 @@ public:
     SmallBlockPool(const SmallBlockPool&) = delete;
     SmallBlockPool& operator=(const SmallBlockPool&) = delete;
 
-    // The heap's size classes: 16-byte steps to 256, then four steps per doubling; a slot holds its
-    // class's capacity plus kSlotExtra.
+    // The heap's size classes: 16-byte steps to 256, then four steps per doubling to 512; a slot holds
+    // its class's capacity plus kSlotExtra.
     static constexpr size_t Capacity(int c)
     {
         return c < 16 ? size_t(c + 1) * 16 : size_t(5 + (c - 16) % 4) << (6 + (c - 16) / 4);

@@ -21,7 +21,7 @@
 //   (glibc gives every thread its own heap region, so threads rarely meet on a shard); look-ups take
 //   no lock and check a per-shard sequence number instead.
 // - the statistics are kept per thread and summed on read.
-// - blocks of up to 256 bytes live in slots of a small-block pool, not in a system-heap block each;
+// - blocks of up to 512 bytes live in slots of a small-block pool, not in a system-heap block each;
 //   such a block looks like one padded by 8 bytes whose padding carries the pool's tag.
 // Instantiated for LowLevelAllocator only; the definitions live in the .cpp.
 template <class LowLevel> class VuruzDefaultAllocator : public BaseAllocator

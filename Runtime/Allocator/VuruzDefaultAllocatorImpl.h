@@ -204,7 +204,7 @@ constexpr uint32_t kPooledMarker = (8u << 1) | 1u;
 // The leak checker must see every block as a heap block of its own.
 constexpr size_t kPooledSizeLimit = 0;
 #else
-constexpr size_t kPooledSizeLimit = 256;
+constexpr size_t kPooledSizeLimit = 512;
 #endif
 static_assert(SmallBlockPool::Capacity(SmallBlockPool::kClassCount - 1) >= kPooledSizeLimit && SmallBlockPool::kSlotExtra == 16,
               "the pool has a class for every pooled size");

@@ -510,7 +510,10 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
         for (; given < count && !refused; ++given)
         {
             if (given + kPrefetchDistance < count)
+            {
                 m_Remapper->Prefetch(SerializedObjectIdentifier{streamIndex, localIDs[given + kPrefetchDistance]});
+                m_Remapper->PrefetchNewID(kPrefetchDistance + 1);
+            }
             const SerializedObjectIdentifier identifier = {streamIndex, localIDs[given]};
             ids[given] = m_Remapper->FileAndLocalIDToID(identifier);
             // Only exhaustion gives 0 here (the Remapper has logged it).

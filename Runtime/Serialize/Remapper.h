@@ -61,6 +61,13 @@ public:
     {
         m_SerializedObjectIdentifierToInstanceID.Prefetch(identifier);
     }
+    // The same for the reverse entry of the ID that the `ahead`-th new pair from now (1 for the next)
+    // will be given.
+    __attribute__((always_inline)) void PrefetchNewID(int32_t ahead) const
+    {
+        if (ahead < (kMaxInstanceID - m_HighestInstanceID) / 2)
+            m_InstanceIDToSerializedObjectIdentifier.Prefetch(m_HighestInstanceID + 2 * ahead);
+    }
     // The ID of a pair without allocating one; 0 when it has none.
     int32_t FindInstanceID(const SerializedObjectIdentifier& identifier) const;
     // False with {-1, 0} when the ID maps to nothing.

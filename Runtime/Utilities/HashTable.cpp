@@ -1,4 +1,5 @@
 #include "Runtime/Utilities/HashTable.h"
+#include "Runtime/Allocator/HugePageAdvice.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include <cstring>
 
@@ -55,6 +56,7 @@ bool HashTableBase::AllocateEmptyBuckets(size_t bucketCount, size_t bucketSize)
         static_cast<uint8_t*>(MallocWithLabel(bucketCount * bucketSize, m_label, 8, __FILE__, __LINE__));
     if (buckets == nullptr)
         return false;
+    AdviseHugePages(buckets, bucketCount * bucketSize);
     for (size_t i = 0; i < bucketCount; ++i)
         std::memcpy(buckets + i * bucketSize, &kEmptyHash, sizeof(kEmptyHash));
     m_buckets = buckets;
@@ -106,6 +108,8 @@ bool HashTableBase::RebuildAt(size_t newCapacity, size_t bucketSize, RelocateFun
         MallocWithLabel(newCapacity * bucketSize, m_label, 8, __FILE__, __LINE__));
     if (buckets == nullptr)
         return false;
+    // Every bucket is written just below.
+    AdviseHugePages(buckets, newCapacity * bucketSize);
     for (size_t i = 0; i < newCapacity; ++i)
         std::memcpy(buckets + i * bucketSize, &kEmptyHash, sizeof(kEmptyHash));
 

@@ -431,13 +431,15 @@ void Animator::CaptureRootPose()
     // The world pose of the animator's transform, the frame of the root motion and of the avatar.
     if (Transform* transform = m_BoundTransform)
     {
-        const Vector3f p = transform->GetPosition();
-        const Quaternionf q = transform->GetRotation();
+        // One wait for the hierarchy's jobs and one walk up the parents for both.
+        Vector3f p;
+        Quaternionf q;
+        transform->GetPositionAndRotation(p, q);
         m_AvatarX = animcore::XformIdentity();
         m_AvatarX.t = animcore::float3(p.x, p.y, p.z);
         m_AvatarX.q = animcore::float4(q.x, q.y, q.z, q.w);
         // The scale as the skeleton composes it: the product of the local scales up the parents.
-        const TransformAccess access = transform->GetTransformAccess();
+        const TransformAccess access = transform->GetTransformAccessNoSync();
         for (int32_t i = static_cast<int32_t>(access.index); i >= 0; i = access.hierarchy->parentIndices[i])
         {
             const float* s = access.hierarchy->localTransforms[i].scale;

@@ -330,14 +330,14 @@ TEST(VuruzDefaultAllocator, BlocksFromMoreRegionsThanSlotsAreStillFoundAndFreed)
         for (int i = 0; i < 3 * ScatteredHeap::kRegions; ++i)
         {
             // Above the small-block pool, so that each block is one of the scattered heap's.
-            void* p = allocator.Allocate(300 + i, 16);
+            void* p = allocator.Allocate(600 + i, 16);
             ASSERT_NE(p, nullptr);
             blocks.push_back(p);
         }
         for (size_t i = 0; i < blocks.size(); ++i)
         {
             EXPECT_TRUE(allocator.Contains(blocks[i])) << i;
-            EXPECT_EQ(allocator.GetPtrSize(blocks[i]), 300 + i);
+            EXPECT_EQ(allocator.GetPtrSize(blocks[i]), 600 + i);
         }
         // Free the blocks of the regions that hold slots first: the slots open up for other regions
         // while blocks taken before that still wait to be found.
@@ -486,7 +486,8 @@ TEST(VuruzDefaultAllocator, PooledAndHeapBlocksAnswerAlikeAndAllMemoryGoesBack)
     };
     const Case cases[] = {{1, 16, 16, 16},  {40, 16, 48, 16},   {48, 16, 200, 16},   {256, 16, 257, 16},
                           {257, 16, 40, 16}, {100, 8, 100, 32},  {200, 32, 24, 16},   {200, 64, 250, 8},
-                          {24, 4096, 24, 16}, {5000, 16, 100, 16}, {100, 16, 5000, 16}, {0, 16, 256, 16}};
+                          {24, 4096, 24, 16}, {5000, 16, 100, 16}, {100, 16, 5000, 16}, {0, 16, 256, 16},
+                          {512, 16, 513, 16}, {513, 16, 300, 16}, {480, 32, 480, 16}};
     CountingHeap::live.clear();
     {
         VuruzDefaultAllocator<CountingHeap> allocator("ALLOC_COUNTED");
