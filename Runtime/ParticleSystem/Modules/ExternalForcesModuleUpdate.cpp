@@ -72,8 +72,9 @@ template <int N> struct Lanes
         return v;
     }
     LANES_INLINE void Store(float* p, F v) { std::memcpy(p, &v, sizeof(v)); }
-    // mask ? a : b per lane; mask lanes are all ones or zeros, as the comparisons give.
-    LANES_INLINE F Select(I mask, F a, F b) { return (F)(((U)a & (U)mask) | ((U)b & ~(U)mask)); }
+    // mask ? a : b per lane; mask lanes are all ones or zeros, as the comparisons give. One blend
+    // where the processor has them.
+    LANES_INLINE F Select(I mask, F a, F b) { return mask ? a : b; }
     // a < b ? a : b and a > b ? a : b per lane, which minps and maxps are exactly, NaN and zeros alike.
     LANES_INLINE F Min(F a, F b) { return a < b ? a : b; }
     LANES_INLINE F Max(F a, F b) { return a > b ? a : b; }
@@ -129,6 +130,14 @@ template <int N> struct Lanes
 
 template <class F> struct Vec
 {
+    // Lane by lane: a copy of the whole struct goes through the integer registers in pieces, whose
+    // narrow stores a wide load of the copy then waits on.
+    __attribute__((always_inline)) void Set(const Vec& v)
+    {
+        x = v.x;
+        y = v.y;
+        z = v.z;
+    }
     F x, y, z;
 };
 
@@ -342,7 +351,7 @@ template <int N> struct FieldLanes
     LANES_INLINE F PendSquare(const V& v, PendingDirection& pending)
     {
         const F q = v.x * v.x + v.y * v.y + v.z * v.z;
-        pending.v = v;
+        pending.v.Set(v);
         pending.some = q > L::Splat(kTinySquare);
         return L::Select(pending.some, q, L::Splat(1.0f));
     }
@@ -386,11 +395,13 @@ template <int N> struct FieldLanes
         return V{L::Load(&a[0][i]), L::Load(&a[1][i]), L::Load(&a[2][i])};
     }
 
-    LANES_INLINE void Store3(ParticleFloatArray* a, size_t i, const V& v)
+    // The new velocity of the lanes inside, the old one of those outside, which the effects leave
+    // alone: adding their zero effect would turn a -0 into +0, and a group's lanes go together.
+    LANES_INLINE void StoreInside(ParticleFloatArray* a, size_t i, I outside, const V& old, const V& v)
     {
-        L::Store(&a[0][i], v.x);
-        L::Store(&a[1][i], v.y);
-        L::Store(&a[2][i], v.z);
+        L::Store(&a[0][i], L::Select(outside, old.x, v.x));
+        L::Store(&a[1][i], L::Select(outside, old.y, v.y));
+        L::Store(&a[2][i], L::Select(outside, old.z, v.z));
     }
 
     // The particles from 'from' up to 'to' in groups of N.
@@ -452,15 +463,15 @@ template <int N> struct FieldLanes
                 g.seeds = L::Load(&p.randomSeed[i]);
                 const V local = toField.Point(Load3(p.position, i));
                 // Rows of the tilt R; the identity without tilt.
-                g.q = local;
+                g.q.Set(local);
                 if (tilted)
                 {
                     GroupTilt& r = tilts[groups];
                     M::SinCos((L::RandomFromSeed(g.seeds, 0xEEF627ABu) - L::Splat(0.5f)) * L::Splat(tiltX), r.s1, r.c1);
                     M::SinCos((L::RandomFromSeed(g.seeds, 0x89375938u) - L::Splat(0.5f)) * L::Splat(tiltY), r.s2, r.c2);
-                    g.q = V{r.c2 * local.x - r.s2 * local.y,
-                            r.c1 * r.s2 * local.x + r.c1 * r.c2 * local.y - r.s1 * local.z,
-                            r.s1 * r.s2 * local.x + r.s1 * r.c2 * local.y + r.c1 * local.z};
+                    g.q.Set(V{r.c2 * local.x - r.s2 * local.y,
+                              r.c1 * r.s2 * local.x + r.c1 * r.c2 * local.y - r.s1 * local.z,
+                              r.s1 * r.s2 * local.x + r.s1 * r.c2 * local.y + r.c1 * local.z});
                 }
                 g.outside = I{};
                 squares[groups] = ShapeSquare<kShape>(g.q, d.cylinderLength, g.outside);
@@ -491,11 +502,11 @@ template <int N> struct FieldLanes
                         M::ForceRandoms(g.seeds, forceDraw, r);
                     F f3[3];
                     for (int axis = 0; axis < 3; ++axis)
-                        f3[axis] = L::Select(g.outside, L::Zero(), force[axis].With(g.t, r[axis]));
+                        f3[axis] = force[axis].With(g.t, r[axis]);
                     const V w = toSim.Rotate(V{f3[0], f3[1], f3[2]});
                     const F a = L::StepsAt(steps, stepStride, i - from) * mult;
                     const V v = Load3(p.velocity, i);
-                    Store3(p.velocity, i, V{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z});
+                    StoreInside(p.velocity, i, g.outside, v, V{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z});
                 }
             if (gravity)
             {
@@ -512,11 +523,11 @@ template <int N> struct FieldLanes
                     const size_t i = g.first;
                     const V dir = Finish(pending[n], roots[n]);
                     const F strength = gravityStrength.At(g.t, g.seeds, 0xF04DBBABu);
-                    const F amount = L::Select(g.outside, L::Zero(), -(strength * mult));
+                    const F amount = -(strength * mult);
                     const F sign = L::Select(g.k < reverseDistance, L::Splat(-1.0f), L::Splat(1.0f));
                     const V v = Load3(p.velocity, i);
-                    Store3(p.velocity, i,
-                           V{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount});
+                    StoreInside(p.velocity, i, g.outside, v,
+                                V{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount});
                 }
             }
             if (orbit)
@@ -533,10 +544,10 @@ template <int N> struct FieldLanes
                     const GroupFrame& g = frames[liveGroups[n]];
                     const size_t i = g.first;
                     const F s = orbitSpeed.At(g.t, g.seeds, 0xBFB09356u) * mult;
-                    const F blend = L::Select(g.outside, L::Zero(), orbitBlend.At(g.t, g.seeds, 0xA12A3ABAu) * mult);
+                    const F blend = orbitBlend.At(g.t, g.seeds, 0xA12A3ABAu) * mult;
                     const V dir = Finish(pending[n], roots[n]);
                     const V v = Load3(p.velocity, i);
-                    Store3(p.velocity, i,
+                    StoreInside(p.velocity, i, g.outside, v,
                            V{v.x + blend * (s * dir.x - v.x), v.y + blend * (s * dir.y - v.y),
                              v.z + blend * (s * dir.z - v.z)});
                 }
@@ -570,10 +581,10 @@ template <int N> struct FieldLanes
                     }
                     const V w{L::Load(wx), L::Load(wy), L::Load(wz)};
                     const F s = flowSpeed.At(g.t, g.seeds, 0x06539BFFu);
-                    const F blend = L::Select(g.outside, L::Zero(), flowBlend.At(g.t, g.seeds, 0x011BBAF4u) * mult);
+                    const F blend = flowBlend.At(g.t, g.seeds, 0x011BBAF4u) * mult;
                     const V target = toSim.Rotate(w);
                     const V v = Load3(p.velocity, i);
-                    Store3(p.velocity, i,
+                    StoreInside(p.velocity, i, g.outside, v,
                            V{v.x + blend * (s * target.x - v.x), v.y + blend * (s * target.y - v.y),
                              v.z + blend * (s * target.z - v.z)});
                 }
@@ -610,15 +621,11 @@ template <int N> struct FieldLanes
                         const F half = size * L::Splat(0.5f);
                         product = product * (L::Splat(kPi) * half * half);
                     }
-                    const F amount = L::Select(g.outside, L::Zero(), product);
-                    const F newSpeed = L::Max(speed - amount, L::Zero());
+                    const F newSpeed = L::Max(speed - product, L::Zero());
                     const F scale = L::Select(speed > L::Splat(kTinySpeed), newSpeed * inverse, L::Zero());
-                    // Lanes outside keep their velocity: scaling by newSpeed * inverse, about 1 but not
-                    // exactly, would nudge it by rounding every step.
-                    Store3(p.velocity, i,
-                           V{L::Select(g.outside, v.x, scale * total.x - animated.x),
-                             L::Select(g.outside, v.y, scale * total.y - animated.y),
-                             L::Select(g.outside, v.z, scale * total.z - animated.z)});
+                    StoreInside(p.velocity, i, g.outside, v,
+                                V{scale * total.x - animated.x, scale * total.y - animated.y,
+                                  scale * total.z - animated.z});
                 }
             }
         }
