@@ -72,9 +72,15 @@ template <int N> struct Lanes
         return v;
     }
     LANES_INLINE void Store(float* p, F v) { std::memcpy(p, &v, sizeof(v)); }
-    // mask ? a : b per lane; mask lanes are all ones or zeros, as the comparisons give. One blend
-    // where the processor has them.
-    LANES_INLINE F Select(I mask, F a, F b) { return mask ? a : b; }
+    // mask ? a : b per lane; mask lanes are all ones or zeros, as the comparisons give. A blend
+    // where eight lanes have them; four-wide, and, and-not and or.
+    LANES_INLINE F Select(I mask, F a, F b)
+    {
+        if constexpr (N == 8)
+            return mask ? a : b;
+        else
+            return (F)(((U)a & (U)mask) | ((U)b & ~(U)mask));
+    }
     // a < b ? a : b and a > b ? a : b per lane, which minps and maxps are exactly, NaN and zeros alike.
     LANES_INLINE F Min(F a, F b) { return a < b ? a : b; }
     LANES_INLINE F Max(F a, F b) { return a > b ? a : b; }
@@ -440,6 +446,8 @@ template <int N> struct FieldLanes
         const bool size3D = p.uses3DSize != 0;
         const ParticleFloatArray* sizes = p.usesCurrentSize ? p.currentSize : p.startSize;
         const Lanes3x3<N> toField(simToField), toSim(fieldToSim);
+        // dt * multiplier, the same for every group when all particles share the four steps.
+        const F sharedStep = L::StepsAt(steps, 0, 0) * mult;
 
         // A block of groups goes through one effect after another, the frames of its groups kept between
         // them: one group's whole chain of estimates is longer than the processor looks ahead, so the
@@ -504,7 +512,7 @@ template <int N> struct FieldLanes
                     for (int axis = 0; axis < 3; ++axis)
                         f3[axis] = force[axis].With(g.t, r[axis]);
                     const V w = toSim.Rotate(V{f3[0], f3[1], f3[2]});
-                    const F a = L::StepsAt(steps, stepStride, i - from) * mult;
+                    const F a = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, i - from) * mult;
                     const V v = Load3(p.velocity, i);
                     StoreInside(p.velocity, i, g.outside, v, V{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z});
                 }
@@ -609,7 +617,7 @@ template <int N> struct FieldLanes
                     const F inverse = L::Select(q2 > L::Zero(), roots[n], L::Zero());
                     const F speed = q2 * inverse;
                     // dt * mult * (q2 or 1) * drag * (area or 1): a factor of 1 is left out, which is exact.
-                    F product = L::StepsAt(steps, stepStride, i - from) * mult;
+                    F product = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, i - from) * mult;
                     if (speedDrag)
                         product = product * q2;
                     product = product * amountDrag;
