@@ -242,8 +242,8 @@ template <int N> struct LaneSetting
     typedef Lanes<N> L;
     typedef typename L::F F;
     explicit LaneSetting(const MinMaxCurve& c)
-        : curve(&c), mode(c.GetMode()), draws(Draws(c)), low(L::Splat(c.GetMinScalar())),
-          high(L::Splat(c.GetScalar())), range(L::Splat(c.GetScalar() - c.GetMinScalar()))
+        : curve(&c), mode(c.GetMode()), draws(Draws(c)), low(L::Splat(c.GetMinScalar())), high(L::Splat(c.GetScalar())),
+          range(L::Splat(c.GetScalar() - c.GetMinScalar()))
     {
     }
     // The curve at t with the given draw.
@@ -392,13 +392,19 @@ template <int N> struct FieldLanes
         if (!tilted)
             return V{(v.x + L::Zero() * v.y) + L::Zero() * v.z, (L::Splat(-0.0f) * v.x + v.y) + L::Zero() * v.z,
                      L::Splat(-0.0f) * v.y + v.z};
-        return V{r.c2 * v.x + r.c1 * r.s2 * v.y + r.s1 * r.s2 * v.z, -r.s2 * v.x + r.c1 * r.c2 * v.y + r.s1 * r.c2 * v.z,
-                 -r.s1 * v.y + r.c1 * v.z};
+        return V{r.c2 * v.x + r.c1 * r.s2 * v.y + r.s1 * r.s2 * v.z,
+                 -r.s2 * v.x + r.c1 * r.c2 * v.y + r.s1 * r.c2 * v.z, -r.s1 * v.y + r.c1 * v.z};
     }
 
     LANES_INLINE V Load3(const ParticleFloatArray* a, size_t i)
     {
         return V{L::Load(&a[0][i]), L::Load(&a[1][i]), L::Load(&a[2][i])};
+    }
+
+    // v blended toward speed s along a direction.
+    LANES_INLINE V Toward(const V& v, F blend, F s, const V& dir)
+    {
+        return V{v.x + blend * (s * dir.x - v.x), v.y + blend * (s * dir.y - v.y), v.z + blend * (s * dir.z - v.z)};
     }
 
     // The new velocity of the lanes inside, the old one of those outside, which the effects leave
@@ -534,8 +540,9 @@ template <int N> struct FieldLanes
                     const F amount = -(strength * mult);
                     const F sign = L::Select(g.k < reverseDistance, L::Splat(-1.0f), L::Splat(1.0f));
                     const V v = Load3(p.velocity, i);
-                    StoreInside(p.velocity, i, g.outside, v,
-                                V{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount});
+                    StoreInside(
+                        p.velocity, i, g.outside, v,
+                        V{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount});
                 }
             }
             if (orbit)
@@ -543,8 +550,8 @@ template <int N> struct FieldLanes
                 for (size_t n = 0; n < live; ++n)
                 {
                     const GroupFrame& g = frames[liveGroups[n]];
-                    squares[n] = PendSquare(toSim.Rotate(Untilt(tilted, tilts[liveGroups[n]], V{g.q.z, L::Zero(), -g.q.x})),
-                                            pending[n]);
+                    squares[n] = PendSquare(
+                        toSim.Rotate(Untilt(tilted, tilts[liveGroups[n]], V{g.q.z, L::Zero(), -g.q.x})), pending[n]);
                 }
                 ReciprocalSqrts(squares, roots, live);
                 for (size_t n = 0; n < live; ++n)
@@ -555,9 +562,7 @@ template <int N> struct FieldLanes
                     const F blend = orbitBlend.At(g.t, g.seeds, 0xA12A3ABAu) * mult;
                     const V dir = Finish(pending[n], roots[n]);
                     const V v = Load3(p.velocity, i);
-                    StoreInside(p.velocity, i, g.outside, v,
-                           V{v.x + blend * (s * dir.x - v.x), v.y + blend * (s * dir.y - v.y),
-                             v.z + blend * (s * dir.z - v.z)});
+                    StoreInside(p.velocity, i, g.outside, v, Toward(v, blend, s, dir));
                 }
             }
             if (flow)
@@ -592,9 +597,7 @@ template <int N> struct FieldLanes
                     const F blend = flowBlend.At(g.t, g.seeds, 0x011BBAF4u) * mult;
                     const V target = toSim.Rotate(w);
                     const V v = Load3(p.velocity, i);
-                    StoreInside(p.velocity, i, g.outside, v,
-                           V{v.x + blend * (s * target.x - v.x), v.y + blend * (s * target.y - v.y),
-                             v.z + blend * (s * target.z - v.z)});
+                    StoreInside(p.velocity, i, g.outside, v, Toward(v, blend, s, target));
                 }
             if (drag)
             {
@@ -631,9 +634,9 @@ template <int N> struct FieldLanes
                     }
                     const F newSpeed = L::Max(speed - product, L::Zero());
                     const F scale = L::Select(speed > L::Splat(kTinySpeed), newSpeed * inverse, L::Zero());
-                    StoreInside(p.velocity, i, g.outside, v,
-                                V{scale * total.x - animated.x, scale * total.y - animated.y,
-                                  scale * total.z - animated.z});
+                    StoreInside(
+                        p.velocity, i, g.outside, v,
+                        V{scale * total.x - animated.x, scale * total.y - animated.y, scale * total.z - animated.z});
                 }
             }
         }
@@ -652,9 +655,9 @@ void ApplyForceFieldFourWide(ParticleStorage& p, size_t from, size_t to, const M
 // Whole groups of eight where the processor has AVX2: the same operations on twice the lanes.
 template <int kShape>
 __attribute__((target("avx2"))) void ApplyForceFieldEightWide(ParticleStorage& p, size_t from, size_t to,
-                                                             const Matrix4x4f& simToField, const Matrix4x4f& fieldToSim,
-                                                             const ForceFieldData& d, const float* steps,
-                                                             size_t stepStride, float multiplier)
+                                                              const Matrix4x4f& simToField,
+                                                              const Matrix4x4f& fieldToSim, const ForceFieldData& d,
+                                                              const float* steps, size_t stepStride, float multiplier)
 {
     FieldLanes<8>::Apply<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
 }
@@ -691,7 +694,8 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
 
 typedef void (*ForceFieldLoop)(ParticleStorage&, size_t, size_t, const Matrix4x4f&, const Matrix4x4f&,
                                const ForceFieldData&, const float*, size_t, float);
-const ForceFieldLoop kForceFieldLoops[4] = {&ApplyForceField<kForceFieldSphere>, &ApplyForceField<kForceFieldHemisphere>,
+const ForceFieldLoop kForceFieldLoops[4] = {&ApplyForceField<kForceFieldSphere>,
+                                            &ApplyForceField<kForceFieldHemisphere>,
                                             &ApplyForceField<kForceFieldCylinder>, &ApplyForceField<kForceFieldBox>};
 
 float AxisLength(const Matrix4x4f& m, int column)
@@ -752,8 +756,8 @@ void ExternalForcesModule::ApplySources(const ForceSourceEntry* sources, size_t 
         MultiplyMatrices4x4(simToField, toWorld);
         Matrix4x4f fieldToSim = toSim;
         MultiplyMatrices4x4(fieldToSim, entry.matrix);
-        const float scale = std::max(std::max(AxisLength(entry.matrix, 0), AxisLength(entry.matrix, 1)),
-                                     AxisLength(entry.matrix, 2));
+        const float scale =
+            std::max(std::max(AxisLength(entry.matrix, 0), AxisLength(entry.matrix, 1)), AxisLength(entry.matrix, 2));
         if (SphereOverlapsAABB(origin, entry.data->rangeEnd * scale, bounds))
             kForceFieldLoops[entry.kind](particles, from, to, simToField, fieldToSim, *entry.data, steps, stepStride,
                                          multiplier);

@@ -171,7 +171,8 @@ TEST_F(ExternalForcesUpdateTest, ParticlesOutsideKeepANegativeZeroVelocityBeside
     const struct
     {
         float force, gravity, orbit, drag;
-    } cases[] = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.5f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.5f}};
+    } cases[] = {
+        {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.5f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.5f}};
     m_Data->rangeStart = 1.0f;
     m_Data->rangeEnd = 5.0f;
     for (const auto& c : cases)
