@@ -61,19 +61,24 @@ inline Lane4f Lane4Reciprocal(Lane4f a)
 }
 
 // 1/sqrt(a) for normal a > 0 the same way: a cubic in the mantissa over [1, 4), the exponent
-// halved, two Newton steps.
-inline Lane4f Lane4ReciprocalSqrt(Lane4f a)
+// halved, two Newton steps. Any width of lanes: F holds the floats, U and I their words.
+template <class F, class U, class I> __attribute__((always_inline)) inline F LanesReciprocalSqrt(F a)
 {
-    const Lane4u bits = Lane4Bits(a);
-    const Lane4i exponent = (Lane4i)((bits >> 23) & Lane4Splat(0xFFu)) - 127;
-    const Lane4i odd = exponent & 1;
-    const Lane4f mantissa = Lane4FromBits((bits & Lane4Splat(0x7FFFFFu)) | (Lane4u)((odd + 127) << 23));
-    const Lane4f scale = Lane4FromBits((Lane4u)((127 - ((exponent - odd) >> 1)) << 23));
-    Lane4f r = Lane4Splat(1.5371656f) +
-               mantissa * (Lane4Splat(-0.71163493f) + mantissa * (Lane4Splat(0.18317262f) + mantissa * Lane4Splat(-0.017561693f)));
+    const U bits = (U)a;
+    const I exponent = (I)((bits >> 23) & 0xFFu) - 127;
+    const I odd = exponent & 1;
+    const F mantissa = (F)((bits & 0x7FFFFFu) | (U)((odd + 127) << 23));
+    const F scale = (F)((U)((127 - ((exponent - odd) >> 1)) << 23));
+    F r = 1.5371656f + mantissa * (-0.71163493f + mantissa * (0.18317262f + mantissa * -0.017561693f));
     r = r * scale;
-    const Lane4f halfA = a * Lane4Splat(0.5f), threeHalves = Lane4Splat(1.5f);
+    const F halfA = a * 0.5f;
+    const float threeHalves = 1.5f;
     r = r * (threeHalves - halfA * r * r);
     r = r * (threeHalves - halfA * r * r);
     return r;
+}
+
+inline Lane4f Lane4ReciprocalSqrt(Lane4f a)
+{
+    return LanesReciprocalSqrt<Lane4f, Lane4u, Lane4i>(a);
 }

@@ -13,21 +13,32 @@ inline float RandomFromSeed(uint32_t seed)
 }
 
 // The [0, 1] value of each word's low 23 bits. They fit a signed word, whose conversion is one
-// instruction where the unsigned one takes six, and both are exact.
-inline Lane4f RandomUnitFromWords4(Lane4u words)
+// instruction where the unsigned one takes six, and both are exact. Any width: F, U and I are the
+// float, unsigned and signed lanes.
+template <class F, class U, class I> __attribute__((always_inline)) inline F RandomUnitFromWordLanes(U words)
 {
-    return __builtin_convertvector((Lane4i)(words & 0x7FFFFFu), Lane4f) * RandomUnitFromWord(1u);
+    return __builtin_convertvector((I)(words & 0x7FFFFFu), F) * RandomUnitFromWord(1u);
 }
 
-// RandomFromSeed of four seeds, each plus the use's offset; the three seeding steps fold into one
+inline Lane4f RandomUnitFromWords4(Lane4u words)
+{
+    return RandomUnitFromWordLanes<Lane4f, Lane4u, Lane4i>(words);
+}
+
+// RandomFromSeed of each seed plus the use's offset; the three seeding steps fold into one
 // multiply-add.
+template <class F, class U, class I> __attribute__((always_inline)) inline F RandomFromSeedLanes(U seeds, uint32_t offset)
+{
+    const U x = seeds + offset;
+    const U w = x * 1790253981u + 1900727103u;
+    const U t = x ^ (x << 11);
+    const U r = w ^ (w >> 19) ^ t ^ (t >> 8);
+    return RandomUnitFromWordLanes<F, U, I>(r);
+}
+
 inline Lane4f RandomFromSeed4(Lane4u seeds, uint32_t offset)
 {
-    const Lane4u x = seeds + offset;
-    const Lane4u w = x * 1790253981u + 1900727103u;
-    const Lane4u t = x ^ (x << 11);
-    const Lane4u r = w ^ (w >> 19) ^ t ^ (t >> 8);
-    return RandomUnitFromWords4(r);
+    return RandomFromSeedLanes<Lane4f, Lane4u, Lane4i>(seeds, offset);
 }
 
 // The modules' four-wide generators start with the same words in all four slots.

@@ -164,6 +164,46 @@ TEST_F(ExternalForcesUpdateTest, GravityTurnsAtTheReverseDistanceAndDragStopsAtR
     EXPECT_EQ(3.0f, p.velocity[0][1]);
 }
 
+// Each effect leaves the particles outside to the bit, a -0 velocity too, though particles inside
+// share their groups of lanes.
+TEST_F(ExternalForcesUpdateTest, ParticlesOutsideKeepANegativeZeroVelocityBesideParticlesInside)
+{
+    const struct
+    {
+        float force, gravity, orbit, drag;
+    } cases[] = {
+        {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.5f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.5f}};
+    m_Data->rangeStart = 1.0f;
+    m_Data->rangeEnd = 5.0f;
+    for (const auto& c : cases)
+    {
+        m_Data->forceX.Reset(kMinMaxCurveScalar, c.force);
+        m_Data->gravityStrength.Reset(kMinMaxCurveScalar, c.gravity);
+        m_Data->orbitSpeed.Reset(kMinMaxCurveScalar, c.orbit);
+        m_Data->orbitBlend.Reset(kMinMaxCurveScalar, 0.5f);
+        m_Data->drag.Reset(kMinMaxCurveScalar, c.drag);
+        ParticleStorage p(kMemParticles);
+        // One inside at each end, beyond the range or short of its start between them.
+        PlaceOnX(p, {2.0f, 9.0f, 9.0f, 9.0f, 0.5f, 9.0f, 9.0f, 9.0f, 9.0f, 0.5f, 9.0f, 9.0f, 9.0f, 9.0f, 9.0f, -2.0f});
+        for (size_t i = 0; i < p.count(); ++i)
+        {
+            p.position[2][i] = 0.5f;
+            for (int axis = 0; axis < 3; ++axis)
+                p.velocity[axis][i] = -0.0f;
+        }
+        p.velocity[0][0] = p.velocity[0][15] = 1.0f;
+        Apply(Field(), p);
+        const std::vector<uint32_t> negativeZero(p.count() - 2, 0x80000000u);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const std::vector<uint32_t> bits = ArrayBits(p.velocity[axis], p.count());
+            EXPECT_EQ(negativeZero, std::vector<uint32_t>(bits.begin() + 1, bits.end() - 1))
+                << c.force << " " << c.gravity << " " << c.orbit << " " << c.drag << " axis " << axis;
+        }
+        EXPECT_NE(1.0f, p.velocity[0][0]);
+    }
+}
+
 TEST_F(ExternalForcesUpdateTest, SphericalWindFallsOffToItsRadius)
 {
     ForceSourceEntry wind{};
