@@ -561,3 +561,44 @@ TEST_F(CanvasBatchBuilderTest, VertexJobTintsEachElementWithItsOwnColour)
         }
     shared->Release();
 }
+
+// Index runs of every length the writer takes apart (one quad, whole blocks of eight and a tail),
+// with indices below, inside and past the element's vertices: the inside ones become relative to the
+// draw call, the others its first vertex, all modulo 2^16.
+TEST_F(CanvasBatchBuilderTest, VertexJobPinsIndicesOutsideTheElementInRunsOfAnyLength)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    std::vector<Vector3f> positions(12, Vector3f(0, 0, 0));
+    mesh.SetVertices(positions.data(), 12);
+    const uint16_t indices[19] = {4, 5, 6, 3, 8, 11, 7, 0, 4, 9, 6, 5, 65535, 2, 7, 4, 1, 6, 5};
+    mesh.SetIndexBuffer(indices, sizeof(indices));
+    SharedMeshData* shared = mesh.AcquireSharedMeshData();
+
+    const uint32_t counts[] = {6, 8, 13, 19};
+    // Shifts past 16 bits both ways wrap as the scalar sum does.
+    const int32_t bases[] = {0, -3, 70000};
+    for (const uint32_t count : counts)
+        for (const int32_t base : bases)
+        {
+            CanvasVertexCopy order = {};
+            order.meshData = shared;
+            order.firstVertex = 4;
+            order.vertexCount = 4;
+            order.indexCount = count;
+            order.matrix = Matrix4x4f::identity;
+            order.color = ColorRGBAf(1, 1, 1, 1);
+            order.drawBaseVertex = base;
+            order.valid = 1;
+            std::vector<uint8_t> vertices(4 * GetCanvasVertexStride(0));
+            std::vector<uint16_t> out(count);
+            WriteCanvasBatchVertices(&order, 1, vertices.data(), out.data(), 0, false);
+            std::vector<uint16_t> expected(count);
+            for (uint32_t j = 0; j < count; ++j)
+            {
+                const int32_t relative = indices[j] >= 4 && indices[j] < 8 ? indices[j] - 4 : 0;
+                expected[j] = static_cast<uint16_t>(relative - base);
+            }
+            EXPECT_EQ(expected, out) << count << " indices, base vertex " << base;
+        }
+    shared->Release();
+}
