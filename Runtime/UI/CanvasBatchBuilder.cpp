@@ -326,6 +326,16 @@ void CopyPlacement(const CanvasRenderRecord& r, CanvasInstruction& out)
 bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace, CanvasInstruction& out,
                            CanvasLoadedMaterial* lookup)
 {
+    if (!FillCanvasInstructionUncounted(r, k, notWorldSpace, out, lookup))
+        return false;
+    if (!out.nestedCanvas)
+        out.meshData->AddRef();
+    return true;
+}
+
+bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace,
+                                    CanvasInstruction& out, CanvasLoadedMaterial* lookup)
+{
     out.valid = 0;
     if (r.nestedCanvas)
     {
@@ -333,7 +343,7 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
         out.materialID = out.textureID = out.alphaTextureID = 0;
         out.texelSize = Vector4f(0, 0, 0, 0);
         out.meshData = r.meshData;
-        out.subMesh = SubMesh();
+        out.subMesh = CanvasSubMeshRange();
         out.clipRect = Vector4f(0, 0, 0, 0);
         out.alphaTextureFlag = out.clipping = 0;
         out.nestedCanvas = 1;
@@ -374,12 +384,11 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
     out.textureID = r.textureID;
     out.alphaTextureID = r.alphaTextureID;
     out.texelSize = r.texelSize;
-    out.subMesh = subMesh;
+    out.subMesh = CanvasSubMeshRange{subMesh.firstVertex, subMesh.vertexCount, subMesh.firstByte, subMesh.indexCount};
     out.clipRect = r.clipRect;
     out.alphaTextureFlag = r.alphaTextureFlag;
     out.clipping = r.clipping;
     out.nestedCanvas = 0;
-    r.meshData->AddRef();
     out.meshData = r.meshData;
     out.valid = 1;
     return true;
