@@ -68,6 +68,8 @@ struct ChannelLayout
     bool floatColor = false;
     // Position, uv0 and byte colours all present: the usual element's loop applies.
     bool plain = false;
+    // Sixteen bytes from any vertex's position stay inside the vertex data.
+    bool widePosition = false;
     uint32_t vertexCount = 0;
     uint32_t indexSize = 2;
     size_t indexBytes = 0;
@@ -102,6 +104,9 @@ struct ChannelLayout
             }
         }
         plain = base[0] != nullptr && base[3] != nullptr && byteColor;
+        widePosition = base[0] != nullptr && vertexCount != 0 &&
+                       size_t(base[0] - vertices.GetData()) + size_t(vertexCount - 1) * stride[0] + 16 <=
+                           vertices.GetDataSize();
     }
 };
 
@@ -251,6 +256,22 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
 // The usual canvas vertex (position, colour and uv0, all three in the mesh, colours as bytes) with
 // nothing asked per vertex but whether the colour changed; the cache lives in registers meanwhile.
 // The position goes out as four floats, its last lane then overwritten by the colour.
+// A point placed; with kWide its three floats come from one load of sixteen bytes, lanes splatted.
+template <bool kWide>
+math::float4 PlacedPoint(const Placement& placed, const uint8_t* position)
+{
+#if defined(__SSE2__)
+    if (kWide)
+    {
+        const __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(position));
+        const math::float4 x{_mm_shuffle_ps(v, v, 0x00)}, y{_mm_shuffle_ps(v, v, 0x55)}, z{_mm_shuffle_ps(v, v, 0xAA)};
+        return math::MulAdd(placed.c2, z, math::MulAdd(placed.c1, y, placed.c0 * x)) + placed.c3;
+    }
+#endif
+    return placed.Turn(Get3(position)) + placed.c3;
+}
+
+template <bool kWide>
 uint8_t* WritePlainOrderVertices(uint8_t* out, const ChannelLayout& layout, uint32_t first, uint32_t n,
                                  const Matrix4x4f& m, TintCache& cache, const float* rgb, const float* alphas)
 {
@@ -274,7 +295,7 @@ uint8_t* WritePlainOrderVertices(uint8_t* out, const ChannelLayout& layout, uint
     uint8_t* const end = out + size_t(n) * 24;
     for (; out != end; position += sPos, color += sColor, uv += sUV, out += 24)
     {
-        math::Store4(reinterpret_cast<float*>(out), placed.Turn(Get3(position)) + placed.c3);
+        math::Store4(reinterpret_cast<float*>(out), PlacedPoint<kWide>(placed, position));
         uint32_t bits;
         std::memcpy(&bits, color, 4);
         if (bits != sourceBits)
@@ -384,7 +405,9 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
         const uint32_t n = first < layout.vertexCount ? std::min(order.vertexCount, layout.vertexCount - first) : 0;
         tints.Use(order.color);
         if (!extraChannels && layout.plain)
-            out = WritePlainOrderVertices(out, layout, first, n, order.matrix, tints, rgb, table.gamma);
+            out = layout.widePosition
+                      ? WritePlainOrderVertices<true>(out, layout, first, n, order.matrix, tints, rgb, table.gamma)
+                      : WritePlainOrderVertices<false>(out, layout, first, n, order.matrix, tints, rgb, table.gamma);
         else
         {
             auto at = [first, &layout](int k) {
