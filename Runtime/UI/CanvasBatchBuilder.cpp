@@ -137,6 +137,19 @@ private:
         {
             m_TouchStart[i] = static_cast<uint32_t>(touch);
             const CellRange& r = m_Ranges[i];
+            // Neighbours in the hierarchy mostly cover the same cells (cells are large): the cells of
+            // the element before, without looking them up again.
+            if (i != 0 && r.x0 == m_Ranges[i - 1].x0 && r.x1 == m_Ranges[i - 1].x1 && r.y0 == m_Ranges[i - 1].y0 &&
+                r.y1 == m_Ranges[i - 1].y1)
+            {
+                for (size_t k = m_TouchStart[i - 1]; k < m_TouchStart[i]; ++k)
+                {
+                    const uint32_t cell = m_Touches[k];
+                    ++m_CellFill[cell];
+                    m_Touches[touch++] = cell;
+                }
+                continue;
+            }
             for (int64_t x = r.x0; x <= r.x1; ++x)
                 for (int64_t y = r.y0; y <= r.y1; ++y)
                 {

@@ -224,6 +224,34 @@ TEST_F(CanvasBatchBuilderTest, DepthsOnAFineGridFollowEveryCellEachElementTouche
     }
 }
 
+// Runs of neighbours a few units apart, as rows of a menu are: many cover the cells of the element
+// before, some of them reaching one cell further.
+TEST_F(CanvasBatchBuilderTest, DepthsOfNeighboursCoveringTheSameCellsFollowTheModel)
+{
+    std::mt19937 random(8);
+    for (int scene = 0; scene < 40; ++scene)
+    {
+        std::vector<CanvasInstruction> elements;
+        const int count = 2 + int(random() % 60);
+        float x = float(random() % 100) - 50, y = float(random() % 100) - 50;
+        for (int i = 0; i < count; ++i)
+        {
+            if (random() % 6 == 0)
+            {
+                x = float(random() % 100) - 50;
+                y = float(random() % 100) - 50;
+            }
+            x += float(random() % 4);
+            elements.push_back(Element(x, y, x + 12, y + 10, int32_t(1 + random() % 2), 10));
+        }
+        ClearCanvasBatchData(data);
+        Build(elements, 25);
+        for (size_t i = 0; i < elements.size(); ++i)
+            elements[i].index = uint32_t(i);
+        ASSERT_EQ(ModelDepths(elements, 25), depths) << "scene " << scene;
+    }
+}
+
 TEST(CanvasSortTest, ManyRecordsComeOutInTheComparisonOrder)
 {
     // Signed keys on both sides of zero, wide values, ties down to the index, records out of index order.
