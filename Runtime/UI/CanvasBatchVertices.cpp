@@ -197,14 +197,16 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
     }
     for (uint32_t j = 0; j < n; ++j)
     {
+        // Three floats go out as four: the next channel (a normal, a tangent or the colour) always
+        // follows and overwrites the fourth.
         const Vector3f p = from.position != nullptr ? Get3(from.position + size_t(j) * sPos) : Vector3f(0, 0, 0);
-        math::Store3(reinterpret_cast<float*>(out), placed.Turn(p) + placed.c3);
+        math::Store4(reinterpret_cast<float*>(out), placed.Turn(p) + placed.c3);
         out += 12;
         if (kExtraChannels && normals)
         {
             if (from.normal != nullptr)
             {
-                math::Store3(reinterpret_cast<float*>(out), placed.Turn(Get3(from.normal + size_t(j) * sNormal)));
+                math::Store4(reinterpret_cast<float*>(out), placed.Turn(Get3(from.normal + size_t(j) * sNormal)));
                 out += 12;
             }
             else
@@ -216,7 +218,7 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
             {
                 float t[4];
                 std::memcpy(t, from.tangent + size_t(j) * sTangent, sizeof(t));
-                math::Store3(reinterpret_cast<float*>(out), placed.Turn(Vector3f(t[0], t[1], t[2])));
+                math::Store4(reinterpret_cast<float*>(out), placed.Turn(Vector3f(t[0], t[1], t[2])));
                 out += 12;
                 Put(out, &t[3], 1);
             }
