@@ -108,13 +108,6 @@ MinMaxAABB EmptyMinMaxAABB()
     return box;
 }
 
-bool IsEmptyMinMaxAABB(const MinMaxAABB& box)
-{
-    const float inf = std::numeric_limits<float>::infinity();
-    return (box.minimum.x == inf && box.minimum.y == inf && box.minimum.z == inf) ||
-           (box.maximum.x == -inf && box.maximum.y == -inf && box.maximum.z == -inf);
-}
-
 void EncapsulateMinMaxAABB(MinMaxAABB& box, const AABB& add)
 {
     const Vector3f lo = add.center - add.extent;
@@ -123,12 +116,3 @@ void EncapsulateMinMaxAABB(MinMaxAABB& box, const AABB& add)
     box.maximum = Vector3f(std::max(box.maximum.x, hi.x), std::max(box.maximum.y, hi.y), std::max(box.maximum.z, hi.z));
 }
 
-void EncapsulateMinMaxAABB(MinMaxAABB& box, const MinMaxAABB& add)
-{
-    if (IsEmptyMinMaxAABB(add))
-        return;
-    box.minimum = Vector3f(std::min(box.minimum.x, add.minimum.x), std::min(box.minimum.y, add.minimum.y),
-                           std::min(box.minimum.z, add.minimum.z));
-    box.maximum = Vector3f(std::max(box.maximum.x, add.maximum.x), std::max(box.maximum.y, add.maximum.y),
-                           std::max(box.maximum.z, add.maximum.z));
-}

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <limits>
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
@@ -12,9 +14,23 @@ struct MinMaxAABB
 
 // The empty box: minimum +infinity, maximum -infinity.
 MinMaxAABB EmptyMinMaxAABB();
-bool IsEmptyMinMaxAABB(const MinMaxAABB& box);
+// Inline: per-element loops (canvas batches) take in one box per element.
+inline bool IsEmptyMinMaxAABB(const MinMaxAABB& box)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    return (box.minimum.x == inf && box.minimum.y == inf && box.minimum.z == inf) ||
+           (box.maximum.x == -inf && box.maximum.y == -inf && box.maximum.z == -inf);
+}
 void EncapsulateMinMaxAABB(MinMaxAABB& box, const AABB& add);
-void EncapsulateMinMaxAABB(MinMaxAABB& box, const MinMaxAABB& add);
+inline void EncapsulateMinMaxAABB(MinMaxAABB& box, const MinMaxAABB& add)
+{
+    if (IsEmptyMinMaxAABB(add))
+        return;
+    box.minimum = Vector3f(std::min(box.minimum.x, add.minimum.x), std::min(box.minimum.y, add.minimum.y),
+                           std::min(box.minimum.z, add.minimum.z));
+    box.maximum = Vector3f(std::max(box.maximum.x, add.maximum.x), std::max(box.maximum.y, add.maximum.y),
+                           std::max(box.maximum.z, add.maximum.z));
+}
 
 // Squared distance from the point to the nearest point of the box; 0 inside or on it.
 float CalculateSqrDistancePointAABB(const Vector3f& point, const AABB& box);

@@ -3,7 +3,12 @@
 
 void ThreadSharedObject::Release()
 {
-    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    Release(1);
+}
+
+void ThreadSharedObject::Release(int32_t count)
+{
+    if (m_RefCount.fetch_sub(count, std::memory_order_acq_rel) != count)
         return;
     const MemLabelId label = m_Label;
     // The block starts at the most derived object, which need not be this base.

@@ -15,6 +15,9 @@ public:
 
     void AddRef() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
     void Release();
+    // Several references at once, as many single calls would take or drop them.
+    void AddRef(int32_t count) { m_RefCount.fetch_add(count, std::memory_order_relaxed); }
+    void Release(int32_t count);
 
     // Acquire: an owner that reads 1 sees everything the other holders did before they let go.
     int32_t GetRefCount() const { return m_RefCount.load(std::memory_order_acquire); }

@@ -137,6 +137,19 @@ private:
         {
             m_TouchStart[i] = static_cast<uint32_t>(touch);
             const CellRange& r = m_Ranges[i];
+            // Neighbours in the hierarchy mostly cover the same cells (cells are large): the cells of
+            // the element before, without looking them up again.
+            if (i != 0 && r.x0 == m_Ranges[i - 1].x0 && r.x1 == m_Ranges[i - 1].x1 && r.y0 == m_Ranges[i - 1].y0 &&
+                r.y1 == m_Ranges[i - 1].y1)
+            {
+                for (size_t k = m_TouchStart[i - 1]; k < m_TouchStart[i]; ++k)
+                {
+                    const uint32_t cell = m_Touches[k];
+                    ++m_CellFill[cell];
+                    m_Touches[touch++] = cell;
+                }
+                continue;
+            }
             for (int64_t x = r.x0; x <= r.x1; ++x)
                 for (int64_t y = r.y0; y <= r.y1; ++y)
                 {
@@ -326,6 +339,16 @@ void CopyPlacement(const CanvasRenderRecord& r, CanvasInstruction& out)
 bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace, CanvasInstruction& out,
                            CanvasLoadedMaterial* lookup)
 {
+    if (!FillCanvasInstructionUncounted(r, k, notWorldSpace, out, lookup))
+        return false;
+    if (!out.nestedCanvas)
+        out.meshData->AddRef();
+    return true;
+}
+
+bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace,
+                                    CanvasInstruction& out, CanvasLoadedMaterial* lookup)
+{
     out.valid = 0;
     if (r.nestedCanvas)
     {
@@ -333,7 +356,7 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
         out.materialID = out.textureID = out.alphaTextureID = 0;
         out.texelSize = Vector4f(0, 0, 0, 0);
         out.meshData = r.meshData;
-        out.subMesh = SubMesh();
+        out.subMesh = CanvasSubMeshRange();
         out.clipRect = Vector4f(0, 0, 0, 0);
         out.alphaTextureFlag = out.clipping = 0;
         out.nestedCanvas = 1;
@@ -374,12 +397,11 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
     out.textureID = r.textureID;
     out.alphaTextureID = r.alphaTextureID;
     out.texelSize = r.texelSize;
-    out.subMesh = subMesh;
+    out.subMesh = CanvasSubMeshRange{subMesh.firstVertex, subMesh.vertexCount, subMesh.firstByte, subMesh.indexCount};
     out.clipRect = r.clipRect;
     out.alphaTextureFlag = r.alphaTextureFlag;
     out.clipping = r.clipping;
     out.nestedCanvas = 0;
-    r.meshData->AddRef();
     out.meshData = r.meshData;
     out.valid = 1;
     return true;

@@ -27,28 +27,39 @@ struct UIShaderProperties
 void InitializeUIShaderProperties();
 const UIShaderProperties& GetUIShaderProperties();
 
-// One renderable of a canvas (a record times one of its submeshes) as the batch jobs see it.
+// The part of a submesh an instruction draws.
+struct CanvasSubMeshRange
+{
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint32_t firstByte = 0;
+    uint32_t indexCount = 0;
+};
+
+// One renderable of a canvas (a record times one of its submeshes) as the batch jobs see it. What the
+// depth pass and the sort read comes first, within 64 bytes, so that their passes touch one line or
+// two of each instruction.
 struct CanvasInstruction
 {
     int32_t materialID;
     int32_t textureID;
-    int32_t alphaTextureID;
-    Vector4f texelSize;
-    SharedMeshData* meshData;
-    SubMesh subMesh;
     uint32_t index;
-    Matrix4x4f matrix;
-    Vector4f rectA;
-    Vector4f rectB;
-    MinMaxAABB canvasBounds;
-    ColorRGBAf color;
-    float inheritedAlpha;
-    Vector4f clipRect;
     uint8_t alphaTextureFlag;
     uint8_t clipping;
     uint8_t nestedCanvas;
     uint8_t flat;
+    Vector4f rectA;
+    Vector4f rectB;
+    Vector4f clipRect;
     uint8_t valid;
+    int32_t alphaTextureID;
+    Vector4f texelSize;
+    SharedMeshData* meshData;
+    CanvasSubMeshRange subMesh;
+    Matrix4x4f matrix;
+    MinMaxAABB canvasBounds;
+    ColorRGBAf color;
+    float inheritedAlpha;
 };
 
 struct CanvasSortRecord
@@ -74,6 +85,10 @@ struct CanvasLoadedMaterial
 };
 bool FillCanvasInstruction(const CanvasRenderRecord& record, int32_t k, bool notWorldSpace, CanvasInstruction& out,
                            CanvasLoadedMaterial* lookup = nullptr);
+// The same with the reference of an accepted drawn instruction left for the caller to take, so that a run
+// of instructions of one mesh takes its count at once; the record keeps the mesh alive meanwhile.
+bool FillCanvasInstructionUncounted(const CanvasRenderRecord& record, int32_t k, bool notWorldSpace,
+                                    CanvasInstruction& out, CanvasLoadedMaterial* lookup = nullptr);
 bool IsMeshFullyTransparent(const SharedMeshData& mesh);
 
 // Why p cannot join the draw call of the earlier e (0: it can).

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Math/ColorUtility.h"
@@ -14,6 +15,58 @@ namespace
 constexpr int32_t kRecordsPerGatherJob = 1024;
 const CanvasGeometryHooks* s_Hooks = nullptr;
 
+// Counted references of one mesh in a row (a record's submeshes, shared meshes), taken or let go of
+// at once when the mesh changes and at the end.
+class MeshReferenceRun
+{
+public:
+    explicit MeshReferenceRun(bool take) : m_Take(take) {}
+    ~MeshReferenceRun() { Flush(); }
+    MeshReferenceRun(const MeshReferenceRun&) = delete;
+    MeshReferenceRun& operator=(const MeshReferenceRun&) = delete;
+
+    void Count(SharedMeshData* mesh)
+    {
+        if (mesh != m_Mesh)
+        {
+            Flush();
+            m_Mesh = mesh;
+        }
+        ++m_Length;
+    }
+
+private:
+    void Flush()
+    {
+        if (m_Mesh != nullptr && m_Length != 0)
+        {
+            if (m_Take)
+                m_Mesh->AddRef(m_Length);
+            else
+                m_Mesh->Release(m_Length);
+        }
+        m_Length = 0;
+    }
+
+    bool m_Take;
+    SharedMeshData* m_Mesh = nullptr;
+    int32_t m_Length = 0;
+};
+
+constexpr uint64_t kRecordPrefetchDistance = 4;
+
+// The lines of a record an instruction is filled from: the first material and submesh, and the
+// placement, colour and flags at its end.
+void PrefetchRecordLines(const CanvasRenderRecord& record)
+{
+    const char* base = reinterpret_cast<const char*>(&record);
+    __builtin_prefetch(base);
+    __builtin_prefetch(base + 64);
+    for (size_t at = offsetof(CanvasRenderRecord, instructionCount); at < sizeof(CanvasRenderRecord); at += 64)
+        __builtin_prefetch(base + at);
+    __builtin_prefetch(base + sizeof(CanvasRenderRecord) - 1);
+}
+
 template <typename T> T* AllocateJobArray(uint32_t count)
 {
     return static_cast<T*>(VZ_MALLOC(kMemTempJobAlloc, sizeof(T) * std::max<uint32_t>(count, 1)));
@@ -27,16 +80,25 @@ void GatherCanvasInstructionsJob(void* userData, unsigned rangeIndex)
     uint32_t kept = 0, vertices = 0, indices = 0;
     MinMaxAABB bounds = EmptyMinMaxAABB();
     CanvasLoadedMaterial material;
-    for (uint64_t r = range.startIndex; r < range.startIndex + range.rangeSize; ++r)
+    MeshReferenceRun references(true);
+    const uint64_t end = range.startIndex + range.rangeSize;
+    for (uint64_t r = range.startIndex; r < end; ++r)
     {
+        // Records are some 700 bytes apart and read in a few lines each: ask for those lines of a
+        // record a few ahead, so they arrive while this one is filled.
+        if (r + kRecordPrefetchDistance < end)
+            PrefetchRecordLines(state.records[r + kRecordPrefetchDistance]);
         const CanvasRenderRecord& record = state.records[r];
         const int32_t count = std::max(record.instructionCount, 1);
         for (int32_t k = 0; k < count; ++k)
         {
             CanvasInstruction& slot = region[kept];
-            if (!FillCanvasInstruction(record, k, state.notWorldSpace != 0, slot, &material))
+            if (!FillCanvasInstructionUncounted(record, k, state.notWorldSpace != 0, slot, &material))
                 continue;
-            ++kept;
+            if (!slot.nestedCanvas)
+                references.Count(slot.meshData);
+            // The position in the range; the combine adds where the range lands.
+            slot.index = kept++;
             vertices += slot.subMesh.vertexCount;
             indices += slot.subMesh.indexCount;
             EncapsulateMinMaxAABB(bounds, slot.canvasBounds);
@@ -58,6 +120,9 @@ void CombineCanvasInstructionsJob(void* userData)
         const CanvasInstruction* region = state.gathered + state.ranges[r].startIndex * CanvasRenderRecord::kMaxInstructions;
         if (region != state.gathered + total)
             std::copy(region, region + state.rangeInstructions[r], state.gathered + total);
+        if (total != 0)
+            for (uint32_t i = total; i < total + state.rangeInstructions[r]; ++i)
+                state.gathered[i].index += total;
         total += state.rangeInstructions[r];
         state.vertexCount += state.rangeVertices[r];
         state.indexCount += state.rangeIndices[r];
@@ -65,8 +130,6 @@ void CombineCanvasInstructionsJob(void* userData)
             EncapsulateMinMaxAABB(state.bounds, state.rangeBounds[r]);
     }
     state.instructionCount = total;
-    for (uint32_t i = 0; i < total; ++i)
-        state.gathered[i].index = i;
 }
 
 void SortCanvasInstructionsJob(void* userData)
@@ -130,9 +193,12 @@ void ReleaseCanvasBatchJobState(CanvasBatchJobState* state)
     if (state == nullptr)
         return;
     if (state->copies != nullptr)
+    {
+        MeshReferenceRun references(false);
         for (uint32_t i = 0; i < state->instructionCount; ++i)
             if (state->copies[i].valid && state->copies[i].meshData != nullptr)
-                state->copies[i].meshData->Release();
+                references.Count(state->copies[i].meshData);
+    }
     VZ_FREE(kMemTempJobAlloc, state->copies);
     VZ_FREE(kMemTempJobAlloc, state->order);
     VZ_FREE(kMemTempJobAlloc, state->gathered);

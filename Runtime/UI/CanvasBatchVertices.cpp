@@ -1,6 +1,9 @@
 #include "Runtime/UI/CanvasBatchVertices.h"
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/Float4.h"
@@ -63,9 +66,19 @@ struct ChannelLayout
     uint32_t stride[8] = {};
     bool byteColor = false;
     bool floatColor = false;
+    // Position, uv0 and byte colours all present: the usual element's loop applies.
+    bool plain = false;
+    // Sixteen bytes from any vertex's position stay inside the vertex data.
+    bool widePosition = false;
+    uint32_t vertexCount = 0;
+    uint32_t indexSize = 2;
+    size_t indexBytes = 0;
+    const uint8_t* indices = nullptr;
 
     ChannelLayout() = default;
-    ChannelLayout(const SharedMeshData& source, bool normals, bool tangents, const bool* extraUV) : mesh(&source)
+    ChannelLayout(const SharedMeshData& source, bool normals, bool tangents, const bool* extraUV)
+        : mesh(&source), vertexCount(source.vertexData.GetVertexCount()), indexSize(source.GetIndexSize()),
+          indexBytes(source.indexBuffer.size()), indices(source.indexBuffer.data())
     {
         const VertexData& vertices = source.vertexData;
         base[0] = FloatChannel(vertices, kShaderChannelVertex, 3, 0, stride[0]);
@@ -90,6 +103,10 @@ struct ChannelLayout
                 floatColor = floatColor && it.pointer != nullptr;
             }
         }
+        plain = base[0] != nullptr && base[3] != nullptr && byteColor;
+        widePosition = base[0] != nullptr && vertexCount != 0 &&
+                       size_t(base[0] - vertices.GetData()) + size_t(vertexCount - 1) * stride[0] + 16 <=
+                           vertices.GetDataSize();
     }
 };
 
@@ -147,6 +164,12 @@ struct TintCache
     }
 };
 
+ColorRGBA32 Tinted(ColorRGBA32 source, const ColorRGBAf& tint, const float* rgb, const float* alphas)
+{
+    return ColorRGBA32(ColorRGBAf(rgb[source.r] * tint.r, rgb[source.g] * tint.g, rgb[source.b] * tint.b,
+                                  alphas[source.a] * tint.a));
+}
+
 // The vertices of one order. Without extra channels (the usual canvas) the loop is position, colour
 // and uv0 and nothing is asked per vertex.
 template <bool kExtraChannels>
@@ -174,14 +197,16 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
     }
     for (uint32_t j = 0; j < n; ++j)
     {
+        // Three floats go out as four: the next channel (a normal, a tangent or the colour) always
+        // follows and overwrites the fourth.
         const Vector3f p = from.position != nullptr ? Get3(from.position + size_t(j) * sPos) : Vector3f(0, 0, 0);
-        math::Store3(reinterpret_cast<float*>(out), placed.Turn(p) + placed.c3);
+        math::Store4(reinterpret_cast<float*>(out), placed.Turn(p) + placed.c3);
         out += 12;
         if (kExtraChannels && normals)
         {
             if (from.normal != nullptr)
             {
-                math::Store3(reinterpret_cast<float*>(out), placed.Turn(Get3(from.normal + size_t(j) * sNormal)));
+                math::Store4(reinterpret_cast<float*>(out), placed.Turn(Get3(from.normal + size_t(j) * sNormal)));
                 out += 12;
             }
             else
@@ -193,7 +218,7 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
             {
                 float t[4];
                 std::memcpy(t, from.tangent + size_t(j) * sTangent, sizeof(t));
-                math::Store3(reinterpret_cast<float*>(out), placed.Turn(Vector3f(t[0], t[1], t[2])));
+                math::Store4(reinterpret_cast<float*>(out), placed.Turn(Vector3f(t[0], t[1], t[2])));
                 out += 12;
                 Put(out, &t[3], 1);
             }
@@ -213,8 +238,7 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
         {
             cache.valid = true;
             cache.source = source;
-            cache.tinted = ColorRGBA32(ColorRGBAf(rgb[source.r] * tint.r, rgb[source.g] * tint.g,
-                                                  rgb[source.b] * tint.b, alphas[source.a] * tint.a));
+            cache.tinted = Tinted(source, tint, rgb, alphas);
         }
         std::memcpy(out, &cache.tinted, 4);
         out += 4;
@@ -232,33 +256,63 @@ uint8_t* WriteOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, 
 }
 
 // The usual canvas vertex (position, colour and uv0, all three in the mesh, colours as bytes) with
-// nothing asked per vertex. The position goes out as four floats, its last lane then overwritten by
-// the colour.
-uint8_t* WritePlainOrderVertices(uint8_t* out, const OrderSources& from, uint32_t n, const Matrix4x4f& m,
-                                 TintCache& cache, const float* rgb, const float* alphas)
+// nothing asked per vertex but whether the colour changed; the cache lives in registers meanwhile.
+// The position goes out as four floats, its last lane then overwritten by the colour.
+// A point placed; with kWide its three floats come from one load of sixteen bytes, lanes splatted.
+template <bool kWide>
+math::float4 PlacedPoint(const Placement& placed, const uint8_t* position)
 {
-    const ChannelLayout& layout = *from.layout;
-    const size_t sPos = layout.stride[0], sColor = layout.stride[7], sUV = layout.stride[3];
-    const uint8_t* position = from.position;
-    const uint8_t* color = from.color;
-    const uint8_t* uv = from.uv[0];
-    const Placement placed(m);
-    const ColorRGBAf& tint = cache.tint;
-    for (uint32_t j = 0; j < n; ++j, position += sPos, color += sColor, uv += sUV, out += 24)
+#if defined(__SSE2__)
+    if (kWide)
     {
-        math::Store4(reinterpret_cast<float*>(out), placed.Turn(Get3(position)) + placed.c3);
-        ColorRGBA32 source;
+        const __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(position));
+        const math::float4 x{_mm_shuffle_ps(v, v, 0x00)}, y{_mm_shuffle_ps(v, v, 0x55)}, z{_mm_shuffle_ps(v, v, 0xAA)};
+        return math::MulAdd(placed.c2, z, math::MulAdd(placed.c1, y, placed.c0 * x)) + placed.c3;
+    }
+#endif
+    return placed.Turn(Get3(position)) + placed.c3;
+}
+
+template <bool kWide>
+uint8_t* WritePlainOrderVertices(uint8_t* out, const ChannelLayout& layout, uint32_t first, uint32_t n,
+                                 const Matrix4x4f& m, TintCache& cache, const float* rgb, const float* alphas)
+{
+    if (n == 0)
+        return out;
+    const size_t sPos = layout.stride[0], sColor = layout.stride[7], sUV = layout.stride[3];
+    const uint8_t* position = layout.base[0] + first * sPos;
+    const uint8_t* color = layout.base[7] + first * sColor;
+    const uint8_t* uv = layout.base[3] + first * sUV;
+    const Placement placed(m);
+    const ColorRGBAf tint = cache.tint;
+    ColorRGBA32 source = cache.source, tinted = cache.tinted;
+    if (!cache.valid)
+    {
         std::memcpy(&source, color, 4);
-        if (!cache.valid || source != cache.source)
+        tinted = Tinted(source, tint, rgb, alphas);
+    }
+    uint32_t sourceBits, tintedBits;
+    std::memcpy(&sourceBits, &source, 4);
+    std::memcpy(&tintedBits, &tinted, 4);
+    uint8_t* const end = out + size_t(n) * 24;
+    for (; out != end; position += sPos, color += sColor, uv += sUV, out += 24)
+    {
+        math::Store4(reinterpret_cast<float*>(out), PlacedPoint<kWide>(placed, position));
+        uint32_t bits;
+        std::memcpy(&bits, color, 4);
+        if (bits != sourceBits)
         {
-            cache.valid = true;
-            cache.source = source;
-            cache.tinted = ColorRGBA32(ColorRGBAf(rgb[source.r] * tint.r, rgb[source.g] * tint.g,
-                                                  rgb[source.b] * tint.b, alphas[source.a] * tint.a));
+            sourceBits = bits;
+            std::memcpy(&source, &bits, 4);
+            tinted = Tinted(source, tint, rgb, alphas);
+            std::memcpy(&tintedBits, &tinted, 4);
         }
-        std::memcpy(out + 12, &cache.tinted, 4);
+        std::memcpy(out + 12, &tintedBits, 4);
         std::memcpy(out + 16, uv, 8);
     }
+    cache.valid = true;
+    std::memcpy(&cache.source, &sourceBits, 4);
+    std::memcpy(&cache.tinted, &tintedBits, 4);
     return out;
 }
 
@@ -278,16 +332,49 @@ inline uint16_t RelativeIndex(const uint8_t* source, uint32_t j, uint32_t first,
 template <typename Index>
 void WriteOrderIndices(uint16_t* out, const uint8_t* source, uint32_t count, uint32_t first, uint32_t n, int32_t shift)
 {
-    // Most orders are one quad: its six indices in straight code rather than through the vector
-    // loop's set-up and tails.
-    if (count == 6)
-    {
-        for (uint32_t j = 0; j < 6; ++j)
-            out[j] = RelativeIndex<Index>(source, j, first, n, shift);
-        return;
-    }
     for (uint32_t j = 0; j < count; ++j)
         out[j] = RelativeIndex<Index>(source, j, first, n, shift);
+}
+
+// Sixteen-bit sources eight lanes at a time, in 16-bit arithmetic: while the order's vertices end at or
+// below 65536, an index wraps below the first vertex to at least n, so one unsigned compare of
+// (index - first) against n tells the inside ones, and the sums modulo 2^16 are the scalar ones.
+void WriteShortOrderIndices(uint16_t* out, const uint8_t* source, uint32_t count, uint32_t first, uint32_t n,
+                            int32_t shift)
+{
+    uint32_t j = 0;
+#if defined(__SSE2__)
+    if (n < 65536u && uint64_t(first) + n <= 65536u)
+    {
+        const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+        const __m128i firstLanes = _mm_set1_epi16(static_cast<int16_t>(first));
+        const __m128i limit = _mm_xor_si128(_mm_set1_epi16(static_cast<int16_t>(n)), bias);
+        const __m128i shiftLanes = _mm_set1_epi16(static_cast<int16_t>(shift));
+        auto relative = [&](__m128i v) {
+            const __m128i offset = _mm_sub_epi16(v, firstLanes);
+            const __m128i inside = _mm_cmpgt_epi16(limit, _mm_xor_si128(offset, bias));
+            return _mm_add_epi16(_mm_and_si128(offset, inside), shiftLanes);
+        };
+        // Most orders are one quad: its six indices as one load and two stores.
+        if (count == 6)
+        {
+            int32_t tail;
+            std::memcpy(&tail, source + 8, 4);
+            const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)),
+                                                 _mm_cvtsi32_si128(tail));
+            const __m128i r = relative(v);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), r);
+            tail = _mm_cvtsi128_si32(_mm_srli_si128(r, 8));
+            std::memcpy(out + 4, &tail, 4);
+            return;
+        }
+        for (; j + 8 <= count; j += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j),
+                             relative(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + size_t(j) * 2))));
+    }
+#endif
+    for (; j < count; ++j)
+        out[j] = RelativeIndex<uint16_t>(source, j, first, n, shift);
 }
 } // namespace
 
@@ -313,27 +400,29 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
         if (!order.valid || order.meshData == nullptr)
             continue;
         const SharedMeshData& mesh = *order.meshData;
-        const VertexData& vertices = mesh.vertexData;
-        const uint32_t first = order.firstVertex;
-        const uint32_t n = first < vertices.GetVertexCount()
-                               ? std::min(order.vertexCount, vertices.GetVertexCount() - first)
-                               : 0;
         // Consecutive elements mostly share a mesh (text, sliced images): look its channels up once.
         if (&mesh != layout.mesh)
             layout = ChannelLayout(mesh, normals, tangents, extraUV);
-        auto at = [first, &layout](int k) {
-            return layout.base[k] != nullptr ? layout.base[k] + size_t(first) * layout.stride[k] : nullptr;
-        };
-        const OrderSources from{at(0), at(1), at(2), {at(3), at(4), at(5), at(6)}, at(7), &layout};
+        const uint32_t first = order.firstVertex;
+        const uint32_t n = first < layout.vertexCount ? std::min(order.vertexCount, layout.vertexCount - first) : 0;
         tints.Use(order.color);
-        if (extraChannels)
-            out = WriteOrderVertices<true>(out, from, n, order.matrix, tints, rgb, table.gamma, normals, tangents,
-                                           extraUV);
-        else if (from.position != nullptr && from.uv[0] != nullptr && layout.byteColor)
-            out = WritePlainOrderVertices(out, from, n, order.matrix, tints, rgb, table.gamma);
+        if (!extraChannels && layout.plain)
+            out = layout.widePosition
+                      ? WritePlainOrderVertices<true>(out, layout, first, n, order.matrix, tints, rgb, table.gamma)
+                      : WritePlainOrderVertices<false>(out, layout, first, n, order.matrix, tints, rgb, table.gamma);
         else
-            out = WriteOrderVertices<false>(out, from, n, order.matrix, tints, rgb, table.gamma, false, false,
-                                            extraUV);
+        {
+            auto at = [first, &layout](int k) {
+                return layout.base[k] != nullptr ? layout.base[k] + size_t(first) * layout.stride[k] : nullptr;
+            };
+            const OrderSources from{at(0), at(1), at(2), {at(3), at(4), at(5), at(6)}, at(7), &layout};
+            if (extraChannels)
+                out = WriteOrderVertices<true>(out, from, n, order.matrix, tints, rgb, table.gamma, normals,
+                                               tangents, extraUV);
+            else
+                out = WriteOrderVertices<false>(out, from, n, order.matrix, tints, rgb, table.gamma, false, false,
+                                                extraUV);
+        }
 
         // A mesh shorter than its submesh claims: the rest stays zero so later orders keep their place.
         const size_t missing = size_t(order.vertexCount - n) * stride;
@@ -343,8 +432,8 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
             out += missing;
         }
 
-        const uint32_t indexSize = mesh.GetIndexSize();
-        const size_t available = mesh.indexBuffer.size();
+        const uint32_t indexSize = layout.indexSize;
+        const size_t available = layout.indexBytes;
         const int32_t shift = static_cast<int32_t>(written) - order.drawBaseVertex;
         const size_t start = order.firstIndexByte;
         uint16_t* indices = indexOut + indexWritten;
@@ -354,9 +443,9 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
             start < available ? static_cast<uint32_t>(std::min<size_t>(order.indexCount, (available - start) >> indexShift))
                               : 0;
         if (indexSize == 4)
-            WriteOrderIndices<uint32_t>(indices, mesh.indexBuffer.data() + start, inside, first, n, shift);
+            WriteOrderIndices<uint32_t>(indices, layout.indices + start, inside, first, n, shift);
         else
-            WriteOrderIndices<uint16_t>(indices, mesh.indexBuffer.data() + start, inside, first, n, shift);
+            WriteShortOrderIndices(indices, layout.indices + start, inside, first, n, shift);
         std::fill(indices + inside, indices + order.indexCount, static_cast<uint16_t>(shift));
         indexWritten += order.indexCount;
         written += order.vertexCount;

@@ -366,6 +366,22 @@ TEST(GfxDeviceTest, SharedDataIsFreedByTheLastRelease)
     device.ReleaseSharedTextureData(nullptr);
 }
 
+// References taken and dropped several at once count as single ones: the object goes with the last.
+TEST(GfxDeviceTest, SharedDataCountedInBulkIsFreedWhenTheCountReachesZero)
+{
+    int destroyed = 0;
+    CountedObject* object = VZ_NEW(CountedObject, kMemGfxDevice)(&destroyed);
+    object->AddRef(5);
+    EXPECT_EQ(6, object->GetRefCount());
+    object->Release(4);
+    object->Release();
+    EXPECT_EQ(0, destroyed);
+    EXPECT_EQ(1, object->GetRefCount());
+    object->AddRef(2);
+    object->Release(3);
+    EXPECT_EQ(1, destroyed);
+}
+
 TEST(GfxDeviceTest, InstanceDataBlocksAreUploadedAndFreed)
 {
     RecordingGfxDevice device;

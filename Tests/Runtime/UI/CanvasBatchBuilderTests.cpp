@@ -224,6 +224,34 @@ TEST_F(CanvasBatchBuilderTest, DepthsOnAFineGridFollowEveryCellEachElementTouche
     }
 }
 
+// Runs of neighbours a few units apart, as rows of a menu are: many cover the cells of the element
+// before, some of them reaching one cell further.
+TEST_F(CanvasBatchBuilderTest, DepthsOfNeighboursCoveringTheSameCellsFollowTheModel)
+{
+    std::mt19937 random(8);
+    for (int scene = 0; scene < 40; ++scene)
+    {
+        std::vector<CanvasInstruction> elements;
+        const int count = 2 + int(random() % 60);
+        float x = float(random() % 100) - 50, y = float(random() % 100) - 50;
+        for (int i = 0; i < count; ++i)
+        {
+            if (random() % 6 == 0)
+            {
+                x = float(random() % 100) - 50;
+                y = float(random() % 100) - 50;
+            }
+            x += float(random() % 4);
+            elements.push_back(Element(x, y, x + 12, y + 10, int32_t(1 + random() % 2), 10));
+        }
+        ClearCanvasBatchData(data);
+        Build(elements, 25);
+        for (size_t i = 0; i < elements.size(); ++i)
+            elements[i].index = uint32_t(i);
+        ASSERT_EQ(ModelDepths(elements, 25), depths) << "scene " << scene;
+    }
+}
+
 TEST(CanvasSortTest, ManyRecordsComeOutInTheComparisonOrder)
 {
     // Signed keys on both sides of zero, wide values, ties down to the index, records out of index order.
@@ -559,5 +587,116 @@ TEST_F(CanvasBatchBuilderTest, VertexJobTintsEachElementWithItsOwnColour)
             std::memcpy(&c, vertices.data() + size_t(4 * k + v) * stride + 12, 4);
             EXPECT_EQ(ColorRGBA32(tints[k]), c) << "element " << k << " vertex " << v;
         }
+    shared->Release();
+}
+
+// Index runs of every length the writer takes apart (one quad, whole blocks of eight and a tail),
+// with indices below, inside and past the element's vertices: the inside ones become relative to the
+// draw call, the others its first vertex, all modulo 2^16.
+TEST_F(CanvasBatchBuilderTest, VertexJobPinsIndicesOutsideTheElementInRunsOfAnyLength)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    std::vector<Vector3f> positions(12, Vector3f(0, 0, 0));
+    mesh.SetVertices(positions.data(), 12);
+    const uint16_t indices[19] = {4, 5, 6, 3, 8, 11, 7, 0, 4, 9, 6, 5, 65535, 2, 7, 4, 1, 6, 5};
+    mesh.SetIndexBuffer(indices, sizeof(indices));
+    SharedMeshData* shared = mesh.AcquireSharedMeshData();
+
+    const uint32_t counts[] = {6, 8, 13, 19};
+    // Shifts past 16 bits both ways wrap as the scalar sum does.
+    const int32_t bases[] = {0, -3, 70000};
+    for (const uint32_t count : counts)
+        for (const int32_t base : bases)
+        {
+            CanvasVertexCopy order = {};
+            order.meshData = shared;
+            order.firstVertex = 4;
+            order.vertexCount = 4;
+            order.indexCount = count;
+            order.matrix = Matrix4x4f::identity;
+            order.color = ColorRGBAf(1, 1, 1, 1);
+            order.drawBaseVertex = base;
+            order.valid = 1;
+            std::vector<uint8_t> vertices(4 * GetCanvasVertexStride(0));
+            std::vector<uint16_t> out(count);
+            WriteCanvasBatchVertices(&order, 1, vertices.data(), out.data(), 0, false);
+            std::vector<uint16_t> expected(count);
+            for (uint32_t j = 0; j < count; ++j)
+            {
+                const int32_t relative = indices[j] >= 4 && indices[j] < 8 ? indices[j] - 4 : 0;
+                expected[j] = static_cast<uint16_t>(relative - base);
+            }
+            EXPECT_EQ(expected, out) << count << " indices, base vertex " << base;
+        }
+    shared->Release();
+}
+
+// Every extra channel asked for: position, normal and tangent placed, the tangent's w kept, colour,
+// uv0 and uv1 from the mesh and the absent uv2 and uv3 as zeros, each in its place of the vertex.
+TEST_F(CanvasBatchBuilderTest, VertexJobWritesEveryExtraChannelInItsPlace)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    Vector3f positions[4], normals[4];
+    Vector4f tangents[4];
+    ColorRGBA32 colors[4];
+    Vector2f uv0[4], uv1[4];
+    for (int v = 0; v < 4; ++v)
+    {
+        const float f = static_cast<float>(v);
+        positions[v] = Vector3f(f, 2 * f, 3 + f);
+        normals[v] = Vector3f(0, f, 1);
+        tangents[v] = Vector4f(1, 0, f, v % 2 == 0 ? 1.0f : -1.0f);
+        colors[v] = ColorRGBA32(static_cast<uint8_t>(60 * v), 255, 9, 255);
+        uv0[v] = Vector2f(0.25f * f, 1);
+        uv1[v] = Vector2f(7, -f);
+    }
+    mesh.SetVertices(positions, 4);
+    mesh.SetNormals(normals, 4);
+    mesh.SetTangents(tangents, 4);
+    mesh.SetColors32(colors, 4);
+    mesh.SetUVs(0, uv0, 2, 4);
+    mesh.SetUVs(1, uv1, 2, 4);
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh.SetIndexBuffer(indices, sizeof(indices));
+    SharedMeshData* shared = mesh.AcquireSharedMeshData();
+
+    CanvasVertexCopy order = {};
+    order.meshData = shared;
+    order.vertexCount = 4;
+    order.indexCount = 6;
+    order.matrix.SetTRS(Vector3f(5, -1, 2), Quaternionf::identity(), Vector3f(2, 3, 1));
+    order.color = ColorRGBAf(1, 1, 1, 1);
+    order.valid = 1;
+    const int32_t channels = kCanvasChannelNormal | kCanvasChannelTangent | kCanvasChannelTexCoord1 |
+                             kCanvasChannelTexCoord2 | kCanvasChannelTexCoord3;
+    const uint32_t stride = GetCanvasVertexStride(channels);
+    ASSERT_EQ(76u, stride);
+    std::vector<uint8_t> vertices(4 * stride, 0xCD);
+    std::vector<uint16_t> out(6);
+    WriteCanvasBatchVertices(&order, 1, vertices.data(), out.data(), channels, false);
+    for (int v = 0; v < 4; ++v)
+    {
+        float got[19];
+        std::memcpy(got, vertices.data() + size_t(v) * stride, sizeof(got));
+        const Vector3f p = order.matrix.MultiplyPoint3(positions[v]);
+        const Vector3f n = order.matrix.MultiplyVector3(normals[v]);
+        const Vector3f t = order.matrix.MultiplyVector3(Vector3f(tangents[v].x, tangents[v].y, tangents[v].z));
+        const float expected[19] = {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, t.z, tangents[v].w, 0,
+                                    uv0[v].x, uv0[v].y, uv1[v].x, uv1[v].y, 0, 0, 0, 0};
+        // Float 10 holds the colour's bytes.
+        for (int k = 0; k < 19; ++k)
+        {
+            if (k == 10)
+                continue;
+            EXPECT_EQ(expected[k], got[k]) << "vertex " << v << " float " << k;
+        }
+        ColorRGBA32 c;
+        std::memcpy(&c, vertices.data() + size_t(v) * stride + 40, 4);
+        const ColorRGBA32 tinted(ColorRGBAf(CanvasVertexColorComponent(colors[v].r, false),
+                                            CanvasVertexColorComponent(colors[v].g, false),
+                                            CanvasVertexColorComponent(colors[v].b, false),
+                                            CanvasVertexColorComponent(colors[v].a, false)));
+        EXPECT_EQ(tinted, c) << "vertex " << v;
+    }
     shared->Release();
 }
