@@ -328,20 +328,28 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const size_t entryCount = loop.entries.size();
     uint32_t varying[kFieldCount] = {};
     const ForwardPassItem& firstItem = loop.items[0];
-    uint32_t passIndices = 0;
+    // Gathered in locals: in the array, each item would wait on the last item's store.
+    uint32_t flagChanges = 0;
+    uint32_t passIndices = firstItem.flags;
     // The loop makes its items by entry and pass: then they are ranked already.
-    bool inRankOrder = true;
-    uint64_t previousSlot = 0;
-    for (size_t i = 0; i < count; ++i)
+    size_t descents = 0;
+    const auto slotOf = [](const ForwardPassItem& item) {
+        return static_cast<uint64_t>(item.entryIndex) << 8 | (item.flags & ForwardPassItem::kPassIndexMask);
+    };
+    uint64_t previousSlot = slotOf(firstItem);
+    for (size_t i = 1; i < count; ++i)
     {
         const ForwardPassItem& item = loop.items[i];
-        varying[kFieldLaterPass] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kFirstPass;
-        varying[kFieldPassIndex] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kPassIndexMask;
-        passIndices |= item.flags & ForwardPassItem::kPassIndexMask;
-        const uint64_t slot = static_cast<uint64_t>(item.entryIndex) << 8 | (item.flags & ForwardPassItem::kPassIndexMask);
-        inRankOrder = inRankOrder && (i == 0 || slot > previousSlot);
+        flagChanges |= item.flags ^ firstItem.flags;
+        passIndices |= item.flags;
+        const uint64_t slot = slotOf(item);
+        descents += slot <= previousSlot ? 1u : 0u;
         previousSlot = slot;
     }
+    const bool inRankOrder = descents == 0;
+    passIndices &= ForwardPassItem::kPassIndexMask;
+    varying[kFieldLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
+    varying[kFieldPassIndex] = flagChanges & ForwardPassItem::kPassIndexMask;
     const uint32_t passBits = BitLength(passIndices);
     varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
 
