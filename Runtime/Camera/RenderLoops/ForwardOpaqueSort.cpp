@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Math/Lanes4.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
@@ -327,20 +328,28 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const size_t entryCount = loop.entries.size();
     uint32_t varying[kFieldCount] = {};
     const ForwardPassItem& firstItem = loop.items[0];
-    uint32_t passIndices = 0;
+    // Gathered in locals: in the array, each item would wait on the last item's store.
+    uint32_t flagChanges = 0;
+    uint32_t passIndices = firstItem.flags;
     // The loop makes its items by entry and pass: then they are ranked already.
-    bool inRankOrder = true;
-    uint64_t previousSlot = 0;
-    for (size_t i = 0; i < count; ++i)
+    size_t descents = 0;
+    const auto slotOf = [](const ForwardPassItem& item) {
+        return static_cast<uint64_t>(item.entryIndex) << 8 | (item.flags & ForwardPassItem::kPassIndexMask);
+    };
+    uint64_t previousSlot = slotOf(firstItem);
+    for (size_t i = 1; i < count; ++i)
     {
         const ForwardPassItem& item = loop.items[i];
-        varying[kFieldLaterPass] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kFirstPass;
-        varying[kFieldPassIndex] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kPassIndexMask;
-        passIndices |= item.flags & ForwardPassItem::kPassIndexMask;
-        const uint64_t slot = static_cast<uint64_t>(item.entryIndex) << 8 | (item.flags & ForwardPassItem::kPassIndexMask);
-        inRankOrder = inRankOrder && (i == 0 || slot > previousSlot);
+        flagChanges |= item.flags ^ firstItem.flags;
+        passIndices |= item.flags;
+        const uint64_t slot = slotOf(item);
+        descents += slot <= previousSlot ? 1u : 0u;
         previousSlot = slot;
     }
+    const bool inRankOrder = descents == 0;
+    passIndices &= ForwardPassItem::kPassIndexMask;
+    varying[kFieldLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
+    varying[kFieldPassIndex] = flagChanges & ForwardPassItem::kPassIndexMask;
     const uint32_t passBits = BitLength(passIndices);
     varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
 
@@ -356,10 +365,12 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         kPieceRanked,
         kPieceSlots,
         kPieceRows,
+        kPieceEntryKeys,
         kPieceCount
     };
     const size_t words[kPieceCount] = {count, count >= kRadixSortMinimum ? count : 0, count * kWordsPerItem,
-                                       bySlot ? slotCount * kWordsPerItem : 0, (entryCount * kFieldCount + 1) / 2};
+                                       bySlot ? slotCount * kWordsPerItem : 0, (entryCount * kFieldCount + 1) / 2,
+                                       entryCount};
     uint64_t* pieces[kPieceCount];
     size_t totalWords = 0;
     for (size_t p = 0; p < kPieceCount; ++p)
@@ -372,6 +383,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
     ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
     uint32_t* const rows = reinterpret_cast<uint32_t*>(pieces[kPieceRows]);
+    uint64_t* const entryKeys = pieces[kPieceEntryKeys];
 
     // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
     // Ask for a node's sort fields (its first line) a few entries ahead: past a few hundred nodes
@@ -387,12 +399,22 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     }
     // A pass of its own over the rows, in whole vectors: interleaved with the fill it would read
     // back fields still in flight to memory.
-    const uint32_t* firstRow = rows;
+    // The sums stay in registers: kept in the array, each row would wait on the last row's store.
+    static_assert(kFieldCount == 12, "a row is three vectors");
+    const Lane4u first0 = Lane4Load(rows), first1 = Lane4Load(rows + 4), first2 = Lane4Load(rows + 8);
+    Lane4u varying0 = {}, varying1 = {}, varying2 = {};
     for (size_t e = 1; e < entryCount; ++e)
     {
         const uint32_t* row = rows + e * kFieldCount;
-        for (int32_t f = 0; f < kFieldCount; ++f)
-            varying[f] |= row[f] ^ firstRow[f];
+        varying0 |= Lane4Load(row) ^ first0;
+        varying1 |= Lane4Load(row + 4) ^ first1;
+        varying2 |= Lane4Load(row + 8) ^ first2;
+    }
+    for (int32_t f = 0; f < 4; ++f)
+    {
+        varying[f] |= varying0[f];
+        varying[f + 4] |= varying1[f];
+        varying[f + 8] |= varying2[f];
     }
     // Bits that every item shares do not order anything: only the span of varying ones takes room.
     const uint32_t placeBits = BitLength(count - 1);
@@ -432,16 +454,32 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         std::memcpy(static_cast<void*>(ranked), loop.items.data(), count * sizeof(ForwardPassItem));
     else if (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked))
         RankItemsByCounting(loop.items, entryCount, ranked);
-    for (size_t rank = 0; rank < count; ++rank)
+    // Each entry's share of the key, a field at a time so that the field's place stays in registers.
+    std::memset(entryKeys, 0, entryCount * sizeof(uint64_t));
+    for (int32_t p = 0; p < entryFieldCount; ++p)
     {
-        const ForwardPassItem& item = ranked[rank];
-        const uint32_t* row = rows + static_cast<size_t>(item.entryIndex) * kFieldCount;
-        uint64_t entryKey = 0;
-        for (int32_t p = 0; p < entryFieldCount; ++p)
-            entryKey |= pack(entryFields[p], row[entryFields[p]]);
-        keys[rank] = entryKey |
-                     pack(kFieldLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
-                     pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
+        const KeyFieldPlace& place = places[entryFields[p]];
+        const uint32_t mask = place.mask;
+        const uint32_t drop = place.drop;
+        const uint32_t shift = place.shift;
+        const uint32_t* column = rows + entryFields[p];
+        for (size_t e = 0; e < entryCount; ++e)
+            entryKeys[e] |= static_cast<uint64_t>((column[e * kFieldCount] & mask) >> drop) << shift;
+    }
+    if (varying[kFieldLaterPass] == 0 && varying[kFieldPassIndex] == 0)
+    {
+        for (size_t rank = 0; rank < count; ++rank)
+            keys[rank] = entryKeys[ranked[rank].entryIndex] | rank;
+    }
+    else
+    {
+        for (size_t rank = 0; rank < count; ++rank)
+        {
+            const ForwardPassItem& item = ranked[rank];
+            keys[rank] = entryKeys[item.entryIndex] |
+                         pack(kFieldLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
+                         pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
+        }
     }
     // Keys were made in rank order: a stable sort by the fields above the rank is the full sort.
     if (count >= kRadixSortMinimum)
