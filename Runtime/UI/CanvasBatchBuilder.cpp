@@ -341,7 +341,7 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
 {
     if (!FillCanvasInstructionUncounted(r, k, notWorldSpace, out, lookup))
         return false;
-    if (!out.nestedCanvas)
+    if (HoldsMeshReference(out))
         out.meshData->AddRef();
     return true;
 }

@@ -83,6 +83,11 @@ struct CanvasLoadedMaterial
     int32_t instanceID = 0;
     bool found = false;
 };
+// A drawn instruction holds a counted reference of its mesh; a nested canvas's holds none.
+inline bool HoldsMeshReference(const CanvasInstruction& instruction)
+{
+    return !instruction.nestedCanvas;
+}
 bool FillCanvasInstruction(const CanvasRenderRecord& record, int32_t k, bool notWorldSpace, CanvasInstruction& out,
                            CanvasLoadedMaterial* lookup = nullptr);
 // The same with the reference of an accepted drawn instruction left for the caller to take, so that a run

@@ -95,7 +95,7 @@ void GatherCanvasInstructionsJob(void* userData, unsigned rangeIndex)
             CanvasInstruction& slot = region[kept];
             if (!FillCanvasInstructionUncounted(record, k, state.notWorldSpace != 0, slot, &material))
                 continue;
-            if (!slot.nestedCanvas)
+            if (HoldsMeshReference(slot))
                 references.Count(slot.meshData);
             // The position in the range; the combine adds where the range lands.
             slot.index = kept++;

@@ -88,14 +88,14 @@ template <int N> struct Lanes
     LANES_INLINE F ReciprocalSqrt(F a) { return LanesReciprocalSqrt<F, U, I>(a); }
     LANES_INLINE F RandomFromSeed(U seeds, uint32_t offset) { return RandomFromSeedLanes<F, U, I>(seeds, offset); }
     LANES_INLINE F RandomUnit(U words) { return RandomUnitFromWordLanes<F, U, I>(words); }
-    // The lanes of four-lane quarters, and back: shuffles keep them in registers, where a
-    // quarter stored and a whole loaded would wait on the stores.
-    template <class Q, class W> LANES_INLINE Q Quarter(W v, int quarter)
+    // The four-lane halves of the lanes, and back: shuffles keep them in registers, where a
+    // half stored and a whole loaded would wait on the stores.
+    template <class Q, class W> LANES_INLINE Q Half(W v, int half)
     {
         if constexpr (N == 4)
             return v;
         else
-            return quarter == 0 ? __builtin_shufflevector(v, v, 0, 1, 2, 3) : __builtin_shufflevector(v, v, 4, 5, 6, 7);
+            return half == 0 ? __builtin_shufflevector(v, v, 0, 1, 2, 3) : __builtin_shufflevector(v, v, 4, 5, 6, 7);
     }
     LANES_INLINE F Whole(Lane4f low, Lane4f high)
     {
@@ -106,9 +106,9 @@ template <int N> struct Lanes
     }
     LANES_INLINE bool AllLanes(I mask)
     {
-        Lane4i all = Quarter<Lane4i>(mask, 0);
+        Lane4i all = Half<Lane4i>(mask, 0);
         if constexpr (N == 8)
-            all &= Quarter<Lane4i>(mask, 1);
+            all &= Half<Lane4i>(mask, 1);
 #if defined(__SSE2__)
         return _mm_movemask_ps(_mm_castsi128_ps((__m128i)all)) == 15;
 #else
@@ -118,11 +118,11 @@ template <int N> struct Lanes
     // A curve of the general forms, four lanes at a time.
     LANES_INLINE F Curve(const MinMaxCurve& curve, F t, F random)
     {
-        const Lane4f low = curve.EvaluateWithRandom4(Quarter<Lane4f>(t, 0), Quarter<Lane4f>(random, 0));
+        const Lane4f low = curve.EvaluateWithRandom4(Half<Lane4f>(t, 0), Half<Lane4f>(random, 0));
         if constexpr (N == 4)
             return low;
         else
-            return Whole(low, curve.EvaluateWithRandom4(Quarter<Lane4f>(t, 1), Quarter<Lane4f>(random, 1)));
+            return Whole(low, curve.EvaluateWithRandom4(Half<Lane4f>(t, 1), Half<Lane4f>(random, 1)));
     }
     // The steps of the particles from offset on; a stride of 0 repeats the four given.
     LANES_INLINE F StepsAt(const float* steps, size_t stepStride, size_t offset)
