@@ -33,6 +33,7 @@
 #include "Platform/UIKit/RunLoopClock.h"
 #include "PlatformDependent/iPhonePlayer/IOSInputDevices.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/File/FileLoadFailure.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Math/ScriptingRandom.h"
@@ -41,7 +42,6 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/SceneManager/RuntimeScene.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
@@ -645,7 +645,7 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     InstallFoundationStandIns(folders);
     ResetLinuxPlayerOutcome(ShellBundlePath().c_str());
     ReportUnusableBundleFolder(ShellBundlePath().c_str());
-    SetSerializedFileLoadFailedFunction(&RecordFailedBundleFile);
+    SetFileLoadFailedFunction(&RecordFailedBundleFile);
 
     // A framework the build cannot drive is one the device does not have; Metal runs on the stand-in.
     RegisterGfxDeviceMetal();

@@ -56,10 +56,20 @@ void AllPictureData_Load(AllPictureData* self)
     // In place before the parse: a damaged text throws out of it, and the instance stays in use.
     ManagedList<PictureRow>* rows = List_New<PictureRow>(0);
     self->rows = rows;
-    ScriptingString* json = LoadTableResourceText(kPictureTableResourcePath, "AllPictureData");
+    VuruzEngine_Object* asset = nullptr;
+    ScriptingString* json = LoadTableResourceText(kPictureTableResourcePath, "AllPictureData", &asset);
     if (json != nullptr)
     {
-        const PictureTableJson table = JsonUtility_FromJson<PictureTableJson>(json);
+        PictureTableJson table = {};
+        try
+        {
+            table = JsonUtility_FromJson<PictureTableJson>(json);
+        }
+        catch (...)
+        {
+            ReportDamagedTableText(asset);
+            throw;
+        }
         const int32_t count = table.data != nullptr ? scripting_array_length32(table.data) : 0;
         for (int32_t i = 0; i < count; ++i)
             List_Add(rows,

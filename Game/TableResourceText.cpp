@@ -6,15 +6,33 @@
 #include "VuruzEngine/CoreModule/Resources.h"
 #include "VuruzEngine/CoreModule/TextAsset.h"
 
-ScriptingString* LoadTableResourceText(const char* resourcePath, const char* tableName)
+namespace
 {
-    VuruzEngine_Object* asset = Resources_Load(scripting_string_new(resourcePath),
-                                               scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_TextAsset)));
-    if (asset == nullptr)
+DamagedTableTextFunction s_DamagedTableText = nullptr;
+} // namespace
+
+void SetDamagedTableTextFunction(DamagedTableTextFunction function)
+{
+    s_DamagedTableText = function;
+}
+
+void ReportDamagedTableText(VuruzEngine_Object* asset)
+{
+    if (s_DamagedTableText != nullptr && asset != nullptr)
+        s_DamagedTableText(asset);
+}
+
+ScriptingString* LoadTableResourceText(const char* resourcePath, const char* tableName, VuruzEngine_Object** asset)
+{
+    VuruzEngine_Object* loaded = Resources_Load(scripting_string_new(resourcePath),
+                                                scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_TextAsset)));
+    if (loaded == nullptr)
     {
         LogErrorLine(std::string(tableName) + ": no table resource at '" + resourcePath + "'");
         return nullptr;
     }
-    ScriptingString* text = TextAsset_get_text(reinterpret_cast<VuruzEngine_TextAsset*>(asset));
+    if (asset != nullptr)
+        *asset = loaded;
+    ScriptingString* text = TextAsset_get_text(reinterpret_cast<VuruzEngine_TextAsset*>(loaded));
     return String_Concat3(scripting_string_new("{\"data\":"), text, scripting_string_new("}"));
 }

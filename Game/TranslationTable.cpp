@@ -157,9 +157,19 @@ void TranslationTable_Load(TranslationTable* self)
     // Empty before the parse: a damaged text throws out of it, and the instance stays in use with
     // whatever rows it has.
     self->rows = List_New<TranslationRow>(0);
-    ScriptingString* json = LoadTableResourceText(kTranslationTableResourcePath, "AllTranslation");
-    if (json != nullptr)
+    VuruzEngine_Object* asset = nullptr;
+    ScriptingString* json = LoadTableResourceText(kTranslationTableResourcePath, "AllTranslation", &asset);
+    if (json == nullptr)
+        return;
+    try
+    {
         self->rows = TranslationTable_ParseRows(json);
+    }
+    catch (...)
+    {
+        ReportDamagedTableText(asset);
+        throw;
+    }
 }
 
 ManagedList<TranslationRow>* TranslationTable_ParseRows(ScriptingString* json)

@@ -1,5 +1,6 @@
 #include "Runtime/File/CachedReader.h"
 #include <algorithm>
+#include "Runtime/File/FileLoadFailure.h"
 #include "Runtime/Logging/LogAssert.h"
 
 CachedReader::CachedReader()
@@ -53,6 +54,7 @@ void CachedReader::RaiseOutOfBounds()
                        "' is corrupted! Remove it and launch vuruz again!\n[Position out of bounds!]")
                           .c_str(),
                       "", 0, kLogModeError);
+    ReportFileLoadFailed(m_Cacher->GetPathName().c_str());
     m_OutOfBounds = 1;
     // An empty window sends every later read, ReadAt included, to the slow path, which yields zeros;
     // current is kept so that the position stays what it was.

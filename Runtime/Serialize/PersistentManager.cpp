@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include <algorithm>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/File/FileLoadFailure.h"
 #include "Runtime/File/ResourceImage.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/BasicTypeConversions.h"
@@ -606,4 +607,19 @@ void DestroyPersistentManager()
     s_PersistentManager = nullptr;
     // RegisterBasicTypeConversions remembers that it ran, so the table stays empty from now on.
     ClearTypeConversions();
+}
+
+void ReportObjectFileLoadFailed(int32_t instanceID)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    if (manager == nullptr)
+        return;
+    SerializedObjectIdentifier identifier = {-1, 0};
+    manager->Lock(kMutexLock);
+    const bool stored = manager->GetRemapper().IDToFileAndLocalID(instanceID, identifier);
+    manager->Unlock(kMutexLock);
+    if (!stored)
+        return;
+    const core::string path = manager->StreamIDToPath(identifier.serializedFileIndex);
+    ReportFileLoadFailed(manager->RemapToAbsolutePath(path).c_str());
 }

@@ -209,6 +209,9 @@ private:
 // engine start-up and shutdown (static initialisers of static libraries may be dropped).
 PersistentManager& GetPersistentManager();
 PersistentManager* GetPersistentManagerPtr();
+// An object whose content proved damaged after it loaded (a text that no longer parses): tells the
+// failed-file seam (Runtime/File/FileLoadFailure.h) of the file it was read from, if any.
+void ReportObjectFileLoadFailed(int32_t instanceID);
 void CreatePersistentManager();
 void DestroyPersistentManager();
 // The manager the object model's reference hooks reach: the one constructed last (tests make their

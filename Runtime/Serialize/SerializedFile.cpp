@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/File/FileCacherRead.h"
+#include "Runtime/File/FileLoadFailure.h"
 #include "Runtime/File/ResourceImage.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/ClassIDRemap.h"
@@ -34,12 +35,10 @@ constexpr uint32_t kReadFromPersistentManager = 0x800000;
 constexpr int32_t kBuiltinHideFlags = 63;
 
 LoadedScriptClassNameFunction s_LoadedScriptClassName = nullptr;
-std::atomic<SerializedFileLoadFailedFunction> s_LoadFailed{nullptr};
 
 void TellLoadFailed(const core::string& path)
 {
-    if (SerializedFileLoadFailedFunction function = s_LoadFailed.load(std::memory_order_acquire))
-        function(path.c_str());
+    ReportFileLoadFailed(path.c_str());
 }
 
 // A moving read position inside the metadata block. Every read is checked against the block end,
@@ -1000,9 +999,4 @@ void ReportScriptLayoutMismatch(const Vuruz::Type* type, int64_t expectedSize, i
 void SetLoadedScriptClassNameFunction(LoadedScriptClassNameFunction function)
 {
     s_LoadedScriptClassName = function;
-}
-
-void SetSerializedFileLoadFailedFunction(SerializedFileLoadFailedFunction function)
-{
-    s_LoadFailed.store(function, std::memory_order_release);
 }

@@ -176,12 +176,8 @@ private:
 void ReportSerializedFileLoadError(core::string_ref path, uint64_t length, int32_t status);
 // Logs that a file whose objects are wanted is not there; path is the file's absolute path.
 void ReportMissingSerializedFile(core::string_ref path);
+// Both reports tell the player's failed-file seam (Runtime/File/FileLoadFailure.h) of the file.
 
-// The player fills this in: told of every file that one of the two reports above logged (damaged or
-// missing), from the thread that found it, so that a run can tell it did not load whole. Null by
-// default.
-typedef void (*SerializedFileLoadFailedFunction)(const char* path);
-void SetSerializedFileLoadFailedFunction(SerializedFileLoadFailedFunction function);
 // An object read that did not consume its stored size.
 void ReportScriptLayoutMismatch(const Vuruz::Type* type, int64_t expectedSize, int64_t readSize, Object& object);
 

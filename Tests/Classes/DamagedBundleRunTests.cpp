@@ -172,7 +172,8 @@ private:
 
 // Random bytes over the start of one of the game's tables in their text resource: the table's parse
 // fails with the engine's exception, the game goes on with that table empty (labels show their
-// fall-back) and the level loads and runs to the end of the bound.
+// fall-back) and the level loads and runs to the end of the bound, which then ends with status 1 and
+// names the file that holds the text.
 TEST_F(DamagedBundleRunTest, ADamagedTableTextIsReportedAndTheLevelStillRuns)
 {
     WriteGameBundle();
@@ -189,8 +190,11 @@ TEST_F(DamagedBundleRunTest, ADamagedTableTextIsReportedAndTheLevelStillRuns)
         ASSERT_TRUE(WriteTestFile(DataFile("resources.assets"), resources));
 
         const PlayerRunResult run = Run("'" + Bundle() + "' -frames 60");
-        EXPECT_EQ(0, run.exitCode) << run.output;
+        EXPECT_EQ(1, run.exitCode) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "ArgumentException: JSON parse error")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "player: the bundle's file " + DataFile("resources.assets") +
+                                             " failed to load\n"))
+            << run.output;
         EXPECT_EQ(1, CountOf(run.output, "Analytics: scene Level1\n")) << run.output;
         EXPECT_EQ(1, CountOf(run.output, "ran 60 frames;")) << run.output;
     }

@@ -3,7 +3,9 @@
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tests/Modules/Audio/AudioTestSupport.h"
+#include "Tests/Runtime/File/FailedFileRecorder.h"
 
 namespace
 {
@@ -135,11 +137,15 @@ TEST_F(AudioPlayback, UnsupportedFormatIsRetriedOnceWithoutTheSuggestedType)
 
     kit.ClearCallLog();
     kit.faults.failingCalls["System::createSound"] = kAudioErrFormat;
+    FailedFileRecorder failedFiles;
     const SoundHandle failed = Sounds().GetHandle(resource, -1, kSampleMode | kModeLoopNormal, 0, nullptr, false);
     EXPECT_EQ(nullptr, failed.GetInstance());
     EXPECT_EQ(2u, CountCalls(kit.CallLog(), "System::createSound"));
     EXPECT_EQ(1u, m_Log.Count("Error: Cannot create FMOD::Sound instance for resource " + std::string(resource.m_Source.c_str()) +
                               ", (" + AudioKitErrorString(kAudioErrFormat) + ")"));
+    // The resource file is named to the player, so that a bounded run ends with status 1.
+    EXPECT_EQ(std::vector<std::string>{GetFileSystem().ToAbsolutePath(resource.m_Source.c_str()).c_str()},
+              failedFiles.Reported());
 }
 
 TEST_F(AudioPlayback, LastHandleOfALoadedSoundDisposesItAtTheNextUpdate)

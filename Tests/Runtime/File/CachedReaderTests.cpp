@@ -5,6 +5,7 @@
 #include "Runtime/File/MemoryCacherReadBlocks.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
+#include "Tests/Runtime/File/FailedFileRecorder.h"
 #include "Tests/Runtime/File/FileTestSupport.h"
 
 namespace
@@ -59,6 +60,7 @@ TEST_P(CachedReaderOverBothCachers, ReadsBeyondTheRangeEndPostOneMessageAndYield
     {
         SCOPED_TRACE(c.name);
         LogRecorder log;
+        FailedFileRecorder failed;
         CachedReader reader;
         reader.Reset();
         reader.Init(&cacher, 100, 100);
@@ -87,6 +89,8 @@ TEST_P(CachedReaderOverBothCachers, ReadsBeyondTheRangeEndPostOneMessageAndYield
         EXPECT_EQ(std::string(20, '\0'), range);
         reader.End();
         EXPECT_EQ(1u, log.entries.size());
+        // The player hears of the file once, so that a bounded run ends with status 1.
+        EXPECT_EQ(std::vector<std::string>{cacher.GetPathName().c_str()}, failed.Reported());
     }
 }
 

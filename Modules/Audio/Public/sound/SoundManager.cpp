@@ -8,12 +8,14 @@
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/File/FileLoadFailure.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/StreamedResource.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/AbsoluteTime.h"
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 namespace
 {
@@ -166,6 +168,10 @@ FMOD_RESULT SoundManager::CreateFMODSound(SoundHandle::Instance** instance, cons
         ErrorString(FormatString("Error: Cannot create FMOD::Sound instance for resource %s, (%s)",
                                  nameOrData != nullptr ? nameOrData : "", FMODErrorString(result))
                         .c_str());
+        // A named resource is a file of the data; one opened from memory is the caller's.
+        FileSystem* fileSystem = GetFileSystemPointer();
+        if (nameOrData != nullptr && (mode & (kModeOpenMemory | kModeOpenUser)) == 0 && fileSystem != nullptr)
+            ReportFileLoadFailed(fileSystem->ToAbsolutePath(nameOrData).c_str());
         VZ_DELETE(created, kMemAudio);
         return result;
     }
