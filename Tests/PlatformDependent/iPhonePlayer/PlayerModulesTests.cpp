@@ -17,6 +17,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/CameraAnimationBindings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerFrame.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
@@ -195,4 +196,18 @@ TEST_F(PlayerModulesTest, ModulesLoadOnceAndBindTheirSteps)
             return PlayerCleanup(true);
         });
     EXPECT_EQ("bound\nbound\nbound\nbound\nbound\nsecond load changed nothing\n", ReadChildEvents(OutputFile()));
+}
+
+// The player's own module install lets the camera and light classes register their animation
+// bindings as they start, so that a clip can animate a camera's field of view or a light's colour.
+TEST_F(PlayerModulesTest, TheCameraAndLightClassesRegisterTheirAnimationBindingsAtTheStart)
+{
+    RunChild(
+        [&]
+        {
+            Event(GetCameraAnimationBinding() != nullptr ? "camera bound" : "camera unbound");
+            Event(GetLightAnimationBinding() != nullptr ? "light bound" : "light unbound");
+            return PlayerCleanup(true);
+        });
+    EXPECT_EQ("camera bound\nlight bound\n", ReadChildEvents(OutputFile()));
 }
