@@ -56,13 +56,13 @@ void DelayedCallManager::CallDelayed(Callback callback, int32_t instanceID, void
                                      uint32_t mode, float delaySeconds, float repeatRate)
 {
     const TimeManager& time = GetTimeManager();
-    double base = std::numeric_limits<double>::max();
-    if (mode & FixedPass)
+    // A call either pass may run counts from the caller's own clock: the fixed clock trails the frame
+    // clock by up to a step, and counting from the smaller of the two ran such calls a frame early.
+    double base = time.GetCurTime();
+    if ((mode & (FixedPass | DynamicPass)) == FixedPass)
         base = time.GetFixedTime().m_CurFrameTime;
-    if (mode & DynamicPass)
-        base = std::min(base, time.GetDynamicTime().m_CurFrameTime);
-    if ((mode & (FixedPass | DynamicPass)) == 0)
-        base = time.GetCurTime();
+    else if ((mode & (FixedPass | DynamicPass)) == DynamicPass)
+        base = time.GetDynamicTime().m_CurFrameTime;
 
     DelayedCallRecord record;
     record.time = base + static_cast<double>(delaySeconds);

@@ -281,6 +281,27 @@ TEST_F(DelayedCallManagerTest, DestroyObjectDelayedByZeroSecondsDestroysInTheNex
     EXPECT_EQ(nullptr, InstanceIDToObject(clearedID));
 }
 
+// The fixed clock trails the frame clock until the fixed steps catch up: a destroy asked for in a
+// frame counts its delay from that frame's time, never from the fixed clock's, so it never runs early.
+TEST_F(DelayedCallManagerTest, DestroyObjectDelayedCountsFromTheCallersClock)
+{
+    for (int i = 0; i < 10; ++i)
+        Frame(0.05);
+    Object* doomed = NewManager();
+    const int32_t doomedID = doomed->GetInstanceID();
+    ASSERT_LT(m_Time->GetFixedTime().m_CurFrameTime + 0.25, m_Time->GetCurTime());
+    const double asked = m_Time->GetCurTime();
+    DestroyObjectDelayed(doomed, 0.25f);
+    while (m_Time->GetCurTime() < asked + 0.25)
+    {
+        m_Calls->Update(FixedPass | DynamicPass);
+        ASSERT_EQ(doomed, InstanceIDToObject(doomedID)) << "at " << m_Time->GetCurTime() - asked << " s";
+        Frame(0.05);
+    }
+    m_Calls->Update(DynamicPass);
+    EXPECT_EQ(nullptr, InstanceIDToObject(doomedID));
+}
+
 TEST_F(DelayedCallManagerTest, ARepeatRateOfNaNRunsOnceAndLeavesTheOtherCallsInOrder)
 {
     Call("n", DynamicPass, 0.0f, std::numeric_limits<float>::quiet_NaN());
