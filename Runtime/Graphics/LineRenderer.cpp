@@ -214,7 +214,7 @@ void LineRenderer::BuildStrip(const LineGeometryJobData& job, uint8_t* out)
         closed.push_back(block.points[0]);
         positions = &closed[0].x;
     }
-    BuildStripGeometry(out, *job.parameters, job.alignmentMatrix, job.outputMatrix, positions, nullptr, job.pointCount,
+    BuildLineStripGeometry(out, *job.parameters, job.alignmentMatrix, job.outputMatrix, positions, nullptr, job.pointCount,
                        job.loop != 0, job.shadowOffsetFactor);
 }
 

@@ -75,6 +75,13 @@ void EmitStripCapLit(int32_t index, bool end, const Vector2f& normal, uint8_t*& 
 // The gradient at t, each channel clamped to [0, 1] and rounded to a byte.
 ColorRGBA32 EvaluateGradientRGBA8(const Gradient& gradient, float t);
 
+// The line and trail renderers' names for the same steps.
+inline constexpr auto& BuildLineStripGeometry = BuildStripGeometry;
+inline constexpr auto& PrepareLinePoints = PrepareStripPoints;
+inline constexpr auto& WriteLineVertex = EmitStripPair;
+inline constexpr auto& WriteLineVertexLit = EmitStripPairLit;
+inline constexpr auto& EvaluateGradientColor32 = EvaluateGradientRGBA8;
+
 // The draw functions of line and trail nodes, whose custom data is a LineRenderNodeData; the
 // argument is the pass's channel mask (an int32_t, negative or null for the strip's own channels).
 void DrawStripNode(const RenderNodeQueue& queue, uint32_t nodeIndex, int32_t subsetIndex, void* argument);

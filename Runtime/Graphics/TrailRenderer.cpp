@@ -380,7 +380,7 @@ void TrailRenderer::BuildStrip(const LineGeometryJobData& job, uint8_t* out)
     positions.resize_uninitialized(size_t(job.pointCount));
     scales.resize_uninitialized(size_t(job.pointCount));
     AssembleTrailPoints(job, positions.data(), scales.data());
-    BuildStripGeometry(out, *job.parameters, job.alignmentMatrix, job.outputMatrix, &positions[0].x, scales.data(),
+    BuildLineStripGeometry(out, *job.parameters, job.alignmentMatrix, job.outputMatrix, &positions[0].x, scales.data(),
                        job.pointCount, false, job.shadowOffsetFactor);
 }
 

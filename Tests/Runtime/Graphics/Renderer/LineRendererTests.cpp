@@ -81,8 +81,8 @@ std::vector<uint8_t> ExpectedStrip(const LineRenderer& line)
         positions.push_back(positions[0]);
     std::vector<uint8_t> out(1 << 16);
     uint8_t* cursor = out.data();
-    BuildStripGeometry(cursor, line.GetParameters(), Matrix4x4f::identity, Matrix4x4f::identity, &positions[0].x,
-                       nullptr, int32_t(positions.size()), line.GetLoop(), 0.0f);
+    BuildLineStripGeometry(cursor, line.GetParameters(), Matrix4x4f::identity, Matrix4x4f::identity,
+                           &positions[0].x, nullptr, int32_t(positions.size()), line.GetLoop(), 0.0f);
     out.resize(size_t(cursor - out.data()));
     return out;
 }
