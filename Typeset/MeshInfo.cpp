@@ -229,6 +229,37 @@ void TYP_MeshInfo_ClearUnusedVertices(Typeset_TYP_MeshInfo* self, int32_t startI
         UploadPositions(self);
 }
 
+void TYP_MeshInfo_SetDrawnBounds(const Typeset_TYP_MeshInfo* self, VuruzEngine_Mesh* mesh)
+{
+    const VuruzEngine_Vector3* positions =
+        self->vertices != nullptr ? At<VuruzEngine_Vector3>(self->vertices) : nullptr;
+    const int32_t count =
+        self->vertices != nullptr ? std::min(self->vertexCount, scripting_array_length32(self->vertices)) : 0;
+    VuruzEngine_Vector3 lo{0.0f, 0.0f, 0.0f};
+    VuruzEngine_Vector3 hi{0.0f, 0.0f, 0.0f};
+    bool any = false;
+    for (int32_t q = 0; q + 4 <= count; q += 4)
+    {
+        const VuruzEngine_Vector3* quad = positions + q;
+        bool drawn = false;
+        for (int32_t k = 0; k < 4 && !drawn; ++k)
+            drawn = quad[k].x != 0.0f || quad[k].y != 0.0f || quad[k].z != 0.0f;
+        if (!drawn)
+            continue;
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            if (!any)
+                lo = hi = quad[k];
+            any = true;
+            lo = {std::min(lo.x, quad[k].x), std::min(lo.y, quad[k].y), std::min(lo.z, quad[k].z)};
+            hi = {std::max(hi.x, quad[k].x), std::max(hi.y, quad[k].y), std::max(hi.z, quad[k].z)};
+        }
+    }
+    const VuruzEngine_Bounds bounds{{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f},
+                                    {(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f}};
+    Mesh_set_bounds(mesh, bounds);
+}
+
 void TYP_MeshInfo_SortGeometry(Typeset_TYP_MeshInfo* self, int32_t order)
 {
     if (order != kVertexSortingReverse)

@@ -47,6 +47,10 @@ void TYP_MeshInfo_Clear(Typeset_TYP_MeshInfo* self, bool uploadChanges);
 void TYP_MeshInfo_ClearUnusedVertices(Typeset_TYP_MeshInfo* self);
 void TYP_MeshInfo_ClearUnusedVertices(Typeset_TYP_MeshInfo* self, int32_t startIndex);
 void TYP_MeshInfo_ClearUnusedVertices(Typeset_TYP_MeshInfo* self, int32_t startIndex, bool updateMesh);
+// Sets the mesh's bounds over the quads that draw: hidden characters keep degenerate quads and the
+// room past the vertex count is cleared, all at the origin, which bounds over every position take in.
+// Empty bounds at the origin when nothing draws.
+void TYP_MeshInfo_SetDrawnBounds(const Typeset_TYP_MeshInfo* self, VuruzEngine_Mesh* mesh);
 void TYP_MeshInfo_SortGeometry(Typeset_TYP_MeshInfo* self, int32_t order);
 // Entry d names the quad that ends at position d.
 void TYP_MeshInfo_SortGeometry(Typeset_TYP_MeshInfo* self, ManagedList<int32_t>* sortingOrder);

@@ -143,7 +143,7 @@ void TYP_Text_WriteMeshChannels(VuruzEngine_Mesh* mesh, Typeset_TYP_MeshInfo* in
         Mesh_set_uv2(mesh, info->uvs2);
     if (flags & 0x10)
         Mesh_set_colors32(mesh, info->colors);
-    Mesh_RecalculateBounds(mesh);
+    TYP_MeshInfo_SetDrawnBounds(info, mesh);
 }
 
 VuruzEngine_Bounds TYP_Text_CompoundBounds(VuruzEngine_Bounds primary,

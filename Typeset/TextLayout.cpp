@@ -54,7 +54,7 @@ void Upload(Typeset_TYP_MeshInfo* info, VuruzEngine_Mesh* mesh)
     Mesh_set_uv(mesh, info->uvs);
     Mesh_set_uv2(mesh, info->uvs2);
     Mesh_set_colors32(mesh, info->colors);
-    Mesh_RecalculateBounds(mesh);
+    TYP_MeshInfo_SetDrawnBounds(info, mesh);
 }
 
 // The base bodies of the pass's slots.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -106,21 +107,21 @@ protected:
 TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
 {
     const DigestCase cases[] = {
-        {"wrapped pair", u"aaa bbb", 50.0f, 100.0f, 0, 0x39042b97a2d0a6dbull},
+        {"wrapped pair", u"aaa bbb", 50.0f, 100.0f, 0, 0x1ed7c78b93ba02ebull},
         {"styles",
          u"<b>Hello</b> <i>world</i> <u>under</u> <s>struck</s> <mark=#00ff0080>marked</mark> "
          u"<color=#ff0000>re</color>d",
-         200.0f, 100.0f, 0, 0xd59e33d83b63a4e0ull},
+         200.0f, 100.0f, 0, 0x73ebbe8972fe304aull},
         {"justified", u"<align=justified>aa bb cc dd ee ff gg hh ii jj kk</align>", 70.0f, 100.0f, 0,
-         0x33ecbc315dcd7b91ull},
-        {"ellipsis", u"aaa bbb ccc ddd eee fff", 50.0f, 25.0f, kOverflowEllipsis, 0xbd898d38ec8e3b15ull},
-        {"long words", Words(1000), 400.0f, 100000.0f, 0, 0xe57f82ca9445516full},
+         0x774d3634e321f105ull},
+        {"ellipsis", u"aaa bbb ccc ddd eee fff", 50.0f, 25.0f, kOverflowEllipsis, 0x01d00edcd9db5a2dull},
+        {"long words", Words(1000), 400.0f, 100000.0f, 0, 0x03cae6e57b005f84ull},
         // Lines of unequal width: each line's own offset, not the line before's.
-        {"centred lines", u"<align=center>aaa bb c dddd eeeee f gg hhhhhh</align>", 60.0f, 100.0f, 0, 0x547f6b4154ae3652ull},
-        {"right lines", u"<align=right>aaa bb c dddd eeeee f gg hhhhhh</align>", 60.0f, 100.0f, 0, 0x76eda89514eba566ull},
+        {"centred lines", u"<align=center>aaa bb c dddd eeeee f gg hhhhhh</align>", 60.0f, 100.0f, 0, 0x52cd564ae621e7c0ull},
+        {"right lines", u"<align=right>aaa bb c dddd eeeee f gg hhhhhh</align>", 60.0f, 100.0f, 0, 0x8203dc2a3fc6223aull},
         {"mixed lines", u"<align=center>aaa bb c dddd</align>\n<align=justified>eeeee f gg hhhhhh ii j</align>\n"
                         u"<align=right>kk lll m</align>",
-         60.0f, 100.0f, 0, 0xaeb3494e1f1f7bd9ull},
+         60.0f, 100.0f, 0, 0x1eb91b305134a279ull},
     };
     for (const DigestCase& c : cases)
     {
@@ -133,6 +134,51 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
         char wanted[32];
         std::snprintf(wanted, sizeof(wanted), "0x%016llx", static_cast<unsigned long long>(c.digest));
         EXPECT_STREQ(wanted, shown);
+    }
+}
+// The uploaded bounds hold the drawn quads only: spaces and characters past the visible limit keep
+// degenerate quads at the origin, and the room past the vertex count is cleared to it, while these
+// texts lie away from it.
+TEST_F(TextLayoutDigestTest, UploadedBoundsHoldTheDrawnQuadsOnly)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string content;
+        int32_t maxVisible;
+    };
+    const Case cases[] = {
+        {"a space", u"aaa bbb", 99999},
+        {"right aligned", u"<align=right>aa b</align>", 99999},
+        {"two of five shown", u"aaaaa", 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Typeset_TYP_Text* text = NewLayoutText(50.0f, 100.0f);
+        text->m_maxVisibleCharacters = c.maxVisible;
+        Layout(text, c.content);
+        float lo[2] = {1e30f, 1e30f};
+        float hi[2] = {-1e30f, -1e30f};
+        bool originDrawn = false;
+        for (int32_t i = 0; i < text->m_textInfo->characterCount; ++i)
+        {
+            const Typeset_TYP_CharacterInfo& r = Record(text, i);
+            if (!r.isVisible)
+                continue;
+            for (const Typeset_TYP_Vertex* v : {&r.vertex_BL, &r.vertex_TR})
+            {
+                lo[0] = std::min(lo[0], v->position.x), lo[1] = std::min(lo[1], v->position.y);
+                hi[0] = std::max(hi[0], v->position.x), hi[1] = std::max(hi[1], v->position.y);
+            }
+        }
+        originDrawn = lo[0] <= 0.0f && hi[0] >= 0.0f && lo[1] <= 0.0f && hi[1] >= 0.0f;
+        ASSERT_FALSE(originDrawn) << "the case must lie away from the origin";
+        const VuruzEngine_Bounds bounds = Mesh_get_bounds(text->m_mesh);
+        EXPECT_FLOAT_EQ(lo[0], bounds.m_Center.x - bounds.m_Extent.x);
+        EXPECT_FLOAT_EQ(hi[0], bounds.m_Center.x + bounds.m_Extent.x);
+        EXPECT_FLOAT_EQ(lo[1], bounds.m_Center.y - bounds.m_Extent.y);
+        EXPECT_FLOAT_EQ(hi[1], bounds.m_Center.y + bounds.m_Extent.y);
     }
 }
 } // namespace
