@@ -230,6 +230,7 @@ void RendererUpdateManager::MarkRendererChanged(Renderer& renderer)
     TransformHierarchy& hierarchy = *access.hierarchy;
     const uint64_t bits = m_SharedMask & hierarchy.systemInterested[access.index];
     hierarchy.systemChanged[access.index] |= bits;
+    ++hierarchy.changeEpoch;
     hierarchy.combinedSystemChanged |= bits;
     dispatch->QueueChangedHierarchy(hierarchy);
 }

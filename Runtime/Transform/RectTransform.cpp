@@ -144,7 +144,7 @@ bool RectTransformValuesEqual(const Vector2f& a, const Vector2f& b)
 RectTransform::RectTransform(MemLabelId label, ObjectCreationMode mode)
     : Transform(label, mode), m_Rect{0.0f, 0.0f, 0.0f, 0.0f}, m_AnchorMin(kCenter), m_AnchorMax(kCenter),
       m_AnchoredPosition(0.0f, 0.0f), m_SizeDelta(kDefaultSize), m_Pivot(kCenter), m_DrivingFromAnchors(0),
-      m_RectDirty(1)
+      m_RectDirty(1), m_PulledHierarchy(nullptr), m_PulledEpoch(0)
 {
     (void)s_RectTransformHooksSet;
 }
@@ -366,8 +366,12 @@ void RectTransform::PullTransformChanges(bool sendMessage)
     TransformHierarchy& hierarchy = *access.hierarchy;
     // The combined mask covers every node's changed bits: without the own bit no node has a move to
     // read, and most reads find nothing waiting.
-    if ((hierarchy.combinedSystemChanged & bit) != 0)
+    if ((hierarchy.combinedSystemChanged & bit) != 0 &&
+        (m_PulledHierarchy != &hierarchy || m_PulledEpoch != hierarchy.changeEpoch))
     {
+        // Taken before the walk: a move made by a message handler during it counts as a new mark.
+        m_PulledHierarchy = &hierarchy;
+        m_PulledEpoch = hierarchy.changeEpoch;
         int32_t top = static_cast<int32_t>(access.index);
         while (hierarchy.parentIndices[top] >= 0 && (hierarchy.systemChanged[hierarchy.parentIndices[top]] & bit) != 0)
             top = hierarchy.parentIndices[top];

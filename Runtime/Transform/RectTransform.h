@@ -106,6 +106,10 @@ private:
     Vector2f m_Pivot;
     uint8_t m_DrivingFromAnchors;
     uint8_t m_RectDirty;
+    // The hierarchy and its change count when this node last walked its subtree for moves: while
+    // nothing was marked since, there is nothing to read.
+    const TransformHierarchy* m_PulledHierarchy;
+    uint64_t m_PulledEpoch;
 };
 
 // What the sprite subsystem tells RectTransform::Reset about a game object's sprite renderer.

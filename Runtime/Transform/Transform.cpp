@@ -223,6 +223,7 @@ uint32_t Transform::AssignSlots(TransformHierarchy& hierarchy, int32_t parentSlo
     }
     hierarchy.combinedSystemChanged |= hierarchy.systemChanged[slot];
     hierarchy.combinedSystemInterested |= hierarchy.systemInterested[slot];
+    ++hierarchy.changeEpoch;
 
     uint32_t counter = slot + 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
@@ -503,6 +504,7 @@ void Transform::SetHasChanged(bool changed)
     {
         m_Hierarchy->systemChanged[m_Index] |= bit;
         m_Hierarchy->combinedSystemChanged |= bit;
+        ++m_Hierarchy->changeEpoch;
     }
     else
     {

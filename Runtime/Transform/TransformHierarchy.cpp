@@ -1,4 +1,5 @@
 #include "Runtime/Transform/TransformHierarchy.h"
+#include <atomic>
 #include <cstddef>
 #include "Runtime/Allocator/BatchAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -39,6 +40,7 @@ void CopyNode(const TransformHierarchy& source, int32_t from, TransformHierarchy
     }
     destination.combinedSystemChanged |= destination.systemChanged[to];
     destination.combinedSystemInterested |= destination.systemInterested[to];
+    ++destination.changeEpoch;
 }
 } // namespace
 
@@ -78,6 +80,8 @@ TransformHierarchy* CreateTransformHierarchy(uint32_t capacity, MemLabelId label
     hierarchy->dispatchIndex = -1;
     hierarchy->combinedSystemChanged = 0;
     hierarchy->combinedSystemInterested = 0;
+    static std::atomic<uint64_t> s_EpochBase{0};
+    hierarchy->changeEpoch = s_EpochBase.fetch_add(uint64_t(1) << 32, std::memory_order_relaxed);
     hierarchy->memoryLabel = label;
     hierarchy->selfLocalSystems = 0;
     hierarchy->globalTSystems = 0;
@@ -245,6 +249,7 @@ void MarkNodeAndDescendantsChanged(TransformHierarchy& hierarchy, uint32_t node,
         i = hierarchy.nextIndices[i];
     }
     hierarchy.combinedSystemChanged |= combined;
+    ++hierarchy.changeEpoch;
 }
 
 void ReleaseSubtreeHandles(TransformHierarchy& hierarchy, int32_t node)

@@ -50,6 +50,10 @@ struct alignas(64) TransformHierarchy
     uint32_t* hierarchySystemInterested;
     int32_t* prevIndices;
     MemLabelId memoryLabel;
+    // Moves on every marking of a node's changed bits, so that a reader that walked a subtree clean
+    // can tell that nothing was marked since. Each hierarchy starts from its own base, so that an
+    // address freed and reused does not give back an old count.
+    uint64_t changeEpoch;
 };
 
 // The unit in which transforms are handed to other systems.

@@ -276,6 +276,37 @@ TEST_F(RectTransformTest, ReadsLookAtTheNodesOnlyWhileAMoveIsWaiting)
     EXPECT_EQ(children[7]->GetAnchoredPosition(), Vector2f(53.0f, 54.0f));
 }
 
+// A move waiting outside a node's subtree keeps the hierarchy's waiting mark, which only a read from
+// the root clears: a subtree walked clean is not walked again until something is moved anew.
+TEST_F(RectTransformTest, ASubtreeWalkedCleanIsNotWalkedAgainUntilAMove)
+{
+    RectTransform& root = NewRect("root");
+    RectTransform& panel = NewRect("panel", &root);
+    std::vector<RectTransform*> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(&NewRect("item", &panel));
+    RectTransform& elsewhere = NewRect("elsewhere", &root);
+    RectTransform::UpdateAllChangedRectTransforms();
+    auto readPanel = [&]() {
+        const uint64_t before = RectTransform::GetPulledNodeCount();
+        panel.GetRect();
+        return RectTransform::GetPulledNodeCount() - before;
+    };
+
+    elsewhere.SetLocalPosition(Vector3f(1.0f, 2.0f, 0.0f));
+    EXPECT_EQ(41u, readPanel());
+    EXPECT_EQ(0u, readPanel());
+    EXPECT_EQ(0u, readPanel());
+
+    // A move inside the subtree is read by the next walk.
+    items[3]->SetLocalPosition(Vector3f(5.0f, 6.0f, 0.0f));
+    EXPECT_EQ(41u, readPanel());
+    EXPECT_EQ(items[3]->GetAnchoredPosition(), Vector2f(5.0f, 6.0f));
+    EXPECT_EQ(0u, readPanel());
+    // The moves elsewhere still wait for their own reads.
+    EXPECT_EQ(elsewhere.GetAnchoredPosition(), Vector2f(1.0f, 2.0f));
+}
+
 TEST_F(RectTransformTest, SettersCompareWithinTenUnitsInTheLastPlace)
 {
     RectTransform& rect = NewRect("rect");
