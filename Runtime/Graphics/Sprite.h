@@ -134,6 +134,8 @@ public:
     const std::vector<core::string>& GetAtlasTags() const { return m_AtlasTags; }
     void SetAtlasTags(const std::vector<core::string>& tags) { m_AtlasTags = tags; }
     PPtr<SpriteAtlas> GetSpriteAtlas() const { return m_SpriteAtlas; }
+    // The stored reference alone, without binding: for writers of sprites packed in an atlas.
+    void SetSpriteAtlasReference(PPtr<SpriteAtlas> atlas) { m_SpriteAtlas = atlas; }
     const SpritePaths& GetPhysicsShape() const { return m_PhysicsShape; }
     const std::vector<SpriteBone>& GetBones() const { return m_Bones; }
     // The batching key of the sprite's render nodes; 0 until the first awake.

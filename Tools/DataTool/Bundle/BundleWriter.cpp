@@ -340,6 +340,8 @@ struct SceneSprite
     int32_t placeholderID;
     // Its texture's local ID is known once the scene's scripts are.
     size_t textureIndex;
+    // The first master atlas that packs it, which it binds through when it loads; -1 for none.
+    int32_t atlasIndex = -1;
 };
 
 // One scene's files: the level's objects, and what its shared-assets file holds: the scripts (one
@@ -913,6 +915,8 @@ void MakeDescribedAssets(const BundleScene& scene, const BundleDescription& desc
             packed.renderDataKey.guid[0] = static_cast<uint32_t>(a + 1);
             packed.renderDataKey.guid[1] = static_cast<uint32_t>(sprite + 1);
             packed.atlasTags.push_back(atlas.tag);
+            if (files.sprites[sprite].atlasIndex < 0 && !atlas.variant)
+                files.sprites[sprite].atlasIndex = static_cast<int32_t>(a);
         }
         files.atlasIDs.push_back(StandIn<SpriteAtlas>(made));
     }
@@ -1956,6 +1960,9 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
     {
         SpriteDescription sprite = files.sprites[i].description;
         sprite.texture = LocalSerializedObjectIdentifier{0, files.TextureLocalID(files.sprites[i].textureIndex)};
+        // Bound through its reference when it loads, as a built atlas is; the tags stay for late binding.
+        if (files.sprites[i].atlasIndex >= 0)
+            sprite.atlas = LocalSerializedObjectIdentifier{0, files.AtlasLocalID(size_t(files.sprites[i].atlasIndex))};
         if (!AddSpriteObject(sharedFile, files.SpriteLocalID(i), sprite, &error))
             throw BundleError(error);
     }

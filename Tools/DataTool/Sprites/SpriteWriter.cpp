@@ -69,6 +69,7 @@ bool MakeSpriteBody(const SpriteDescription& d, ObjectBody& body, std::string& e
         Placeholders placeholders;
         SpriteRenderData& rd = sprite->GetRenderDataForWrite();
         rd.texture = PPtr<Texture2D>(placeholders.For(d.texture));
+        sprite->SetSpriteAtlasReference(PPtr<SpriteAtlas>(placeholders.For(d.atlas)));
         if (d.textureWidth > 0 && d.textureHeight > 0)
         {
             // The coordinates as the engine generates them for a texture of that size.

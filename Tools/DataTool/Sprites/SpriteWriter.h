@@ -19,6 +19,8 @@ struct SpriteDescription
     float pixelsPerUnit = 100;
     Vector4f border = Vector4f(0, 0, 0, 0);
     std::vector<std::string> atlasTags;
+    // The atlas that packs it, which it binds through when it loads.
+    LocalSerializedObjectIdentifier atlas = {0, 0};
     SpriteRenderDataKey renderDataKey;
     // The texture's size, for the stored texture coordinates (0: none stored).
     int32_t textureWidth = 0;

@@ -207,7 +207,8 @@ void PrintAtlas()
     if (atlas == nullptr || corner == nullptr)
         return (void)std::printf("atlas: missing\n");
     const auto entry = atlas->GetRenderDataMap().find(corner->GetRenderDataKey());
-    std::printf("atlas: tag %s, packed %zu (%s), corner entry %s over %s, rect %g %g %g %g, finds a copy of %s\n",
+    std::printf("atlas: tag %s, packed %zu (%s), corner entry %s over %s, rect %g %g %g %g, finds a copy of %s, "
+                "corner bound to %s\n",
                 atlas->GetTag().c_str(), atlas->GetPackedSprites().size(),
                 atlas->GetPackedSpriteNames().size() == 2 ? (atlas->GetPackedSpriteNames()[0] + " " +
                                                              atlas->GetPackedSpriteNames()[1]).c_str()
@@ -218,7 +219,7 @@ void PrintAtlas()
                 entry != atlas->GetRenderDataMap().end() ? entry->second.textureRect.y : -1.0f,
                 entry != atlas->GetRenderDataMap().end() ? entry->second.textureRect.width : -1.0f,
                 entry != atlas->GetRenderDataMap().end() ? entry->second.textureRect.height : -1.0f,
-                NameOf(atlas->GetSprite("Corner")));
+                NameOf(atlas->GetSprite("Corner")), NameOf(static_cast<SpriteAtlas*>(corner->GetSpriteAtlas())));
 }
 
 void PrintMixer()
@@ -327,7 +328,8 @@ TEST(SceneAssetFormsBundleTest, EachDescribedAssetLoadsWithItsFieldsAsDescribed)
         "submeshes 2, second 0 2 1, bounds 0.5 0.5 0 / 2 2 1\n",
         "compute shader: renderer 11 level 1, kernel CSMain code 'compute-program' groups 8 4 1, texture Result at 2, "
         "buffer Params at 0, constants Params of 16, Size at 4 1x3\n",
-        "atlas: tag PiecesTag, packed 2 (Box Corner), corner entry found over Box, rect 0 0 8 8, finds a copy of Corner(Clone)\n",
+        "atlas: tag PiecesTag, packed 2 (Box Corner), corner entry found over Box, rect 0 0 8 8, finds a copy of Corner(Clone), "
+        "corner bound to Pieces\n",
         "mixer: groups 2, master Master with 1 child Drums, drums of Music, snapshot Loud values 4 third -6\n",
         "clip: keys Glow, Plain\n",
         "AssetHolder: instantiated Spark(Clone)\n",
@@ -340,6 +342,8 @@ TEST(SceneAssetFormsBundleTest, EachDescribedAssetLoadsWithItsFieldsAsDescribed)
     };
     for (const char* line : expected)
         EXPECT_NE(std::string::npos, output.find(line)) << line << "\n" << output;
+    // The packed sprites bound through their atlas: nothing was asked of managed code.
+    EXPECT_EQ(std::string::npos, output.find("wasn't listened to")) << output;
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
