@@ -30,7 +30,7 @@ bool ValidSizes(int32_t width, int32_t height, int32_t downsampleCount, int32_t 
 struct AlbedoTexels
 {
     typedef uint8_t Channel;
-    // One dilation pass then a downsample in one walk; false when this kind has no such walk.
+    // One dilation pass then a downsample in one walk; false when its scratch cannot be had.
     static bool DilateAndDownsample(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height,
                                     const int32_t* charts)
     {
@@ -50,7 +50,11 @@ struct AlbedoTexels
 struct EmissionTexels
 {
     typedef uint16_t Channel;
-    static bool DilateAndDownsample(const uint16_t*, uint16_t*, int32_t, int32_t, const int32_t*) { return false; }
+    static bool DilateAndDownsample(const uint16_t* source, uint16_t* destination, int32_t width, int32_t height,
+                                    const int32_t* charts)
+    {
+        return DilateAndDownsampleEmission(source, destination, width, height, charts);
+    }
     static void Dilate(const uint16_t* source, uint16_t* destination, int32_t width, int32_t height,
                        const int32_t* charts, bool heldZero)
     {
@@ -467,53 +471,93 @@ bool DilateAndDownsampleAlbedo(const uint8_t* source, uint8_t* destination, int3
     return true;
 }
 
+namespace
+{
+// One row of an emission dilation pass into out (the row's texels).
+void DilateEmissionRow(const uint16_t* source, int32_t width, int32_t height, int32_t y, const int32_t* charts,
+                       bool heldZero, uint16_t* out)
+{
+    const int32_t y0 = ClampedStart(y);
+    const int32_t y1 = ClampedEnd(y, height);
+    for (int32_t x = 0; x < width; ++x, out += 4)
+    {
+        const size_t index = size_t(y) * size_t(width) + size_t(x);
+        const uint16_t* texel = source + index * 4;
+        // Either zero is an uncovered texel.
+        if ((texel[3] & 0x7FFF) != 0)
+        {
+            std::memcpy(out, texel, 8);
+            continue;
+        }
+        const int32_t chart = charts != nullptr ? charts[index] : 0;
+        int32_t n = 0;
+        float weight = 0.0f;
+        float sum[3] = {0.0f, 0.0f, 0.0f};
+        for (int32_t ny = y0; ny <= y1; ++ny)
+        {
+            for (int32_t nx = ClampedStart(x); nx <= ClampedEnd(x, width); ++nx)
+            {
+                const size_t neighbour = size_t(ny) * size_t(width) + size_t(nx);
+                const uint16_t* other = source + neighbour * 4;
+                if ((other[3] & 0x7FFF) == 0 || (charts != nullptr && charts[neighbour] != chart))
+                    continue;
+                const float a = HalfToFloat(other[3]);
+                ++n;
+                weight += a;
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += a * HalfToFloat(other[c]);
+            }
+        }
+        if (n != 0)
+        {
+            for (int c = 0; c < 3; ++c)
+                out[c] = FloatToHalf(sum[c] / weight);
+            out[3] = FloatToHalf(weight / float(n));
+        }
+        else if (heldZero)
+            std::memset(out, 0, 8);
+    }
+}
+
+void DownsampleEmissionRowPair(const uint16_t* top, const uint16_t* bottom, int32_t halfWidth, uint16_t* out)
+{
+    for (int32_t x = 0; x < halfWidth * 4; x += 4)
+    {
+        for (int c = 0; c < 4; ++c)
+        {
+            const int32_t i = 2 * x + c;
+            const float sum =
+                HalfToFloat(top[i]) + HalfToFloat(top[i + 4]) + HalfToFloat(bottom[i]) + HalfToFloat(bottom[i + 4]);
+            out[x + c] = FloatToHalf(sum * 0.25f);
+        }
+    }
+}
+} // namespace
+
 void DilateEmission(const uint16_t* source, uint16_t* destination, int32_t width, int32_t height,
                     const int32_t* charts, bool heldZero)
 {
     for (int32_t y = 0; y < height; ++y)
+        DilateEmissionRow(source, width, height, y, charts, heldZero, destination + size_t(y) * size_t(width) * 4);
+}
+
+bool DilateAndDownsampleEmission(const uint16_t* source, uint16_t* destination, int32_t width, int32_t height,
+                                 const int32_t* charts)
+{
+    // As for albedo: each row pair is dilated into a small buffer and shrunk from there.
+    const size_t pitch = size_t(width) * 4;
+    uint16_t* rows = static_cast<uint16_t*>(VZ_MALLOC_ALIGNED(kMemTempAlloc, pitch * 2 * sizeof(uint16_t), 16));
+    if (rows == nullptr)
+        return false;
+    const int32_t halfWidth = width / 2;
+    for (int32_t y = 0; y < height / 2; ++y)
     {
-        const int32_t y0 = ClampedStart(y);
-        const int32_t y1 = ClampedEnd(y, height);
-        for (int32_t x = 0; x < width; ++x)
-        {
-            const size_t index = size_t(y) * size_t(width) + size_t(x);
-            const uint16_t* texel = source + index * 4;
-            uint16_t* out = destination + index * 4;
-            // Either zero is an uncovered texel.
-            if ((texel[3] & 0x7FFF) != 0)
-            {
-                std::memcpy(out, texel, 8);
-                continue;
-            }
-            const int32_t chart = charts != nullptr ? charts[index] : 0;
-            int32_t n = 0;
-            float weight = 0.0f;
-            float sum[3] = {0.0f, 0.0f, 0.0f};
-            for (int32_t ny = y0; ny <= y1; ++ny)
-            {
-                for (int32_t nx = ClampedStart(x); nx <= ClampedEnd(x, width); ++nx)
-                {
-                    const size_t neighbour = size_t(ny) * size_t(width) + size_t(nx);
-                    const uint16_t* other = source + neighbour * 4;
-                    if ((other[3] & 0x7FFF) == 0 || (charts != nullptr && charts[neighbour] != chart))
-                        continue;
-                    const float a = HalfToFloat(other[3]);
-                    ++n;
-                    weight += a;
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += a * HalfToFloat(other[c]);
-                }
-            }
-            if (n != 0)
-            {
-                for (int c = 0; c < 3; ++c)
-                    out[c] = FloatToHalf(sum[c] / weight);
-                out[3] = FloatToHalf(weight / float(n));
-            }
-            else if (heldZero)
-                std::memset(out, 0, 8);
-        }
+        DilateEmissionRow(source, width, height, 2 * y, charts, true, rows);
+        DilateEmissionRow(source, width, height, 2 * y + 1, charts, true, rows + pitch);
+        DownsampleEmissionRowPair(rows, rows + pitch, halfWidth, destination + size_t(y) * size_t(halfWidth) * 4);
     }
+    VZ_FREE(kMemTempAlloc, rows);
+    return true;
 }
 
 void DownsampleAlbedo(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height)
@@ -535,18 +579,7 @@ void DownsampleEmission(const uint16_t* source, uint16_t* destination, int32_t w
     for (int32_t y = 0; y < height / 2; ++y)
     {
         const uint16_t* top = source + size_t(2 * y) * pitch;
-        const uint16_t* bottom = top + pitch;
-        uint16_t* out = destination + size_t(y) * size_t(halfWidth) * 4;
-        for (int32_t x = 0; x < halfWidth * 4; x += 4)
-        {
-            for (int c = 0; c < 4; ++c)
-            {
-                const int32_t i = 2 * x + c;
-                const float sum =
-                    HalfToFloat(top[i]) + HalfToFloat(top[i + 4]) + HalfToFloat(bottom[i]) + HalfToFloat(bottom[i + 4]);
-                out[x + c] = FloatToHalf(sum * 0.25f);
-            }
-        }
+        DownsampleEmissionRowPair(top, top + pitch, halfWidth, destination + size_t(y) * size_t(halfWidth) * 4);
     }
 }
 

@@ -24,6 +24,9 @@ void DilateEmission(const uint16_t* source, uint16_t* destination, int32_t width
 // not be source. False when its row buffer cannot be had.
 bool DilateAndDownsampleAlbedo(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height,
                                const int32_t* charts);
+// The same walk for emission.
+bool DilateAndDownsampleEmission(const uint16_t* source, uint16_t* destination, int32_t width, int32_t height,
+                                 const int32_t* charts);
 // Writes the half-size image packed from the start of destination, which may be source.
 void DownsampleAlbedo(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height);
 void DownsampleEmission(const uint16_t* source, uint16_t* destination, int32_t width, int32_t height);

@@ -264,4 +264,44 @@ TEST_F(GIMetaEmissionTest, PostProcessAveragesBlocksAsFloats)
     ASSERT_TRUE(PostProcessEmission(image.data(), 2, 2, 1, 1, output.data(), nullptr));
     EXPECT_EQ(Halves({{1.25f, 3, 2, 1}}), output);
 }
+// One pass and a downsample, the runtime's case, take the fused walk; it gives what a dilation pass
+// followed by a downsample gives, bit for bit, with and without a chart map.
+TEST_F(GIMetaEmissionTest, TheFusedWalkEqualsADilationPassThenADownsample)
+{
+    const int32_t width = 24, height = 16;
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<std::array<float, 4>> texels;
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < width * height; ++i)
+    {
+        const bool covered = next() % 3 == 0;
+        texels.push_back({float(next() % 1000) / 100.0f, float(next() % 1000) / 250.0f, float(next() % 7),
+                          covered ? float(1 + next() % 255) / 255.0f : 0.0f});
+        ids.push_back((i % width) / 6 + (next() % 9 == 0 ? 1 : 0));
+    }
+    const std::vector<uint16_t> image = Halves(texels);
+    GIChartMap charts;
+    charts.data = ids.data();
+    charts.width = width;
+    charts.height = height;
+    for (const GIChartMap* map : {static_cast<const GIChartMap*>(nullptr), static_cast<const GIChartMap*>(&charts)})
+    {
+        SCOPED_TRACE(map != nullptr ? "charts" : "no charts");
+        std::vector<uint16_t> dilated(image.size(), 0);
+        DilateEmission(image.data(), dilated.data(), width, height, map != nullptr ? ids.data() : nullptr, true);
+        std::vector<uint16_t> separate(image.size() / 4, 0);
+        DownsampleEmission(dilated.data(), separate.data(), width, height);
+        std::vector<uint16_t> fused(image.size() / 4, 0xA5A5);
+        ASSERT_TRUE(PostProcessEmission(image.data(), width, height, 1, 1, fused.data(), map));
+        EXPECT_EQ(separate, fused);
+        std::vector<uint16_t> direct(image.size() / 4, 0xA5A5);
+        ASSERT_TRUE(DilateAndDownsampleEmission(image.data(), direct.data(), width, height,
+                                                map != nullptr ? ids.data() : nullptr));
+        EXPECT_EQ(separate, direct);
+    }
+}
 } // namespace
