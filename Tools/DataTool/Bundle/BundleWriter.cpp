@@ -105,6 +105,7 @@
 #include "Tools/DataTool/Lighting/SceneLightingWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
 #include "Tools/DataTool/Meshes/LightVolumeMeshes.h"
+#include "Tools/DataTool/Meshes/PrimitiveMeshes.h"
 #include "Tools/DataTool/Physics/PhysicsManagerWriter.h"
 #include "Tools/DataTool/Physics2D/Physics2DSettingsWriter.h"
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
@@ -124,6 +125,7 @@
 #include "Tools/DataTool/Shaders/TypesetShaderSources.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
 #include "Tools/DataTool/TextAssets/TextAssetWriter.h"
+#include "Tools/DataTool/Textures/SoftTexture.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 namespace fs = std::filesystem;
@@ -2650,8 +2652,10 @@ void WriteBuiltinResources(const BundleDescription& description, const fs::path&
     const BundleBuiltinResources& resources = *description.builtinResources;
     SerializedFileWriter writer;
     std::string error;
-    // The deferred light pass asks for its volumes whatever else the bundle's engine draws.
-    if (!AddBuiltinLightVolumeMeshes(writer, &error))
+    // The deferred light pass asks for its volumes, spot lights for the soft cookie and scripts for the
+    // primitives, whatever else the bundle's engine draws.
+    if (!AddBuiltinLightVolumeMeshes(writer, &error) || !AddBuiltinPrimitiveMeshes(writer, &error) ||
+        !AddBuiltinSoftTexture(writer, &error))
         throw BundleError(error);
     if (resources.shaderProgramType.has_value())
     {

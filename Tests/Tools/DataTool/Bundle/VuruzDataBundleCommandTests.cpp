@@ -225,6 +225,17 @@ void PrintBuiltinResources()
     if (shader != nullptr)
         std::printf("error shader %s\n", shader->GetShaderName());
     std::printf("found %d of 3\n", int(texture != nullptr) + int(sprite != nullptr) + int(shader != nullptr));
+    // The rows scripts and lights reach by name: the primitives and the spot lights' soft cookie.
+    int primitives = 0;
+    for (const char* name : {"Sphere.fbx", "Cube.fbx", "Cylinder.fbx", "Plane.fbx", "Capsule.fbx", "New-Cylinder.fbx",
+                             "New-Sphere.fbx", "New-Capsule.fbx", "New-Plane.fbx", "Quad.fbx"})
+    {
+        const Mesh* mesh = static_cast<Mesh*>(table.GetResource(&TypeRecords::Mesh, core::string(name)));
+        primitives += mesh != nullptr && mesh->GetVertexCount() > 0 ? 1 : 0;
+    }
+    const Texture2D* soft = static_cast<Texture2D*>(table.GetResource(&TypeRecords::Texture2D, core::string("Soft.psd")));
+    std::printf("primitives %d of 10, soft %dx%d\n", primitives, soft != nullptr ? soft->GetDataWidth() : 0,
+                soft != nullptr ? soft->GetDataHeight() : 0);
     std::fflush(stdout);
     if (!PlayerCleanup(true))
         return;
@@ -642,6 +653,7 @@ TEST_F(VuruzDataBundleCommandTest, ThePlayersBuiltInResourcesComeFromTheBundlesF
           {"logo sprite VuruzSplash-cube 64x32 over the logo texture\n", 1},
           {"error shader Hidden/InternalErrorShader\n", 1},
           {"found 3 of 3\n", 1},
+          {"primitives 10 of 10, soft 64x64\n", 1},
           {logoMissing, 0},
           {shaderMissing, 0},
           {"after shutdown: 0 rows, sprite id 0\n", 1}}},
