@@ -1,16 +1,23 @@
-# vuruz_layering_manifest(<output> [TESTS <folder>])
+# vuruz_layering_manifest(<output> [TESTS <folder>] [BELOW <folders>...] [CORE <folders>...]
+#                         [MANAGED_API <folders>...])
 # Writes what the layering check (Tools/LayeringCheck) holds every include to: for each target of the
 # project, its folder, the file names it claims there, its sources and every project target it links,
 # directly or through the interfaces of what it links, and apart from those the ones it names itself.
 # TESTS names the folder that mirrors the tree with the tests of each library. The members of the
 # core link group, the one cycle of links the check accepts, are the global property
-# VURUZ_CORE_LINK_GROUP. Call once, after every subdirectory is added, so the check reads the same
-# link graph the build uses.
+# VURUZ_CORE_LINK_GROUP. The targets of the BELOW folders include no file of another project folder
+# but those of the CORE folders; the managed images among them (the global property
+# VURUZ_MANAGED_IMAGES) also those of the MANAGED_API folders. Call once, after every subdirectory is
+# added, so the check reads the same link graph the build uses.
 #
 # Manifest lines; those after a target line belong to it:
 #   root <source folder>
 #   tests <folder>
 #   group <target>            a member of the core link group
+#   below <folder>            a folder standing below the engine
+#   core <folder>             a folder every file may include
+#   api <folder>              a folder of the managed API, which managed images below may include
+#   managed <target>          a managed image
 #   target <name> <type> <folder>
 #   own <stem pattern>        file names (without extension) the target claims in its folder
 #   exclude <stem pattern>
@@ -60,7 +67,7 @@ function(_vuruz_layering_stem_patterns patterns out)
 endfunction()
 
 function(vuruz_layering_manifest output)
-  cmake_parse_arguments(ARG "" "TESTS" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "TESTS" "BELOW;CORE;MANAGED_API" ${ARGN})
   _vuruz_layering_targets(${PROJECT_SOURCE_DIR} all)
   set(known)
   foreach(target ${all})
@@ -95,6 +102,20 @@ function(vuruz_layering_manifest output)
   list(SORT group)
   foreach(member ${group})
     string(APPEND content "group ${member}\n")
+  endforeach()
+  foreach(folder ${ARG_BELOW})
+    string(APPEND content "below ${folder}\n")
+  endforeach()
+  foreach(folder ${ARG_CORE})
+    string(APPEND content "core ${folder}\n")
+  endforeach()
+  foreach(folder ${ARG_MANAGED_API})
+    string(APPEND content "api ${folder}\n")
+  endforeach()
+  get_property(managed GLOBAL PROPERTY VURUZ_MANAGED_IMAGES)
+  list(SORT managed)
+  foreach(member ${managed})
+    string(APPEND content "managed ${member}\n")
   endforeach()
   foreach(target ${known})
     get_target_property(type ${target} TYPE)

@@ -5,9 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include "Platform/Device/UUIDText.h"
+#include "Platform/Foundation/ShellFolders.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Runtime/VirtualFileSystem/ShellPaths.h"
 
 namespace
 {
@@ -157,7 +157,7 @@ core::string GetVendorIdentifier()
     Mutex::AutoLock lock(VendorMutex());
     if (!s_Available)
         return core::string();
-    const core::string library = ShellLibraryPath();
+    const core::string library = ShellFolderLibraryPath();
     core::string identifier;
     if (!library.empty() && StoredIdentifier(AppendPathName(library, kVendorIdentifierFileName), identifier))
         return identifier;

@@ -5,9 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "Platform/Foundation/ShellFolders.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Runtime/VirtualFileSystem/ShellPaths.h"
 
 namespace
 {
@@ -67,6 +67,16 @@ bool ReadWholeFile(const core::string& path, dynamic_array<uint8_t>& bytes)
     return ok;
 }
 
+// Constant-initialised, so that the file system may set it while the program's statics start.
+std::atomic<void (*)(DataAssetClass* (*)())> s_SetClassLookup(nullptr);
+
+void SetClassLookup(DataAssetClass* (*lookup)())
+{
+    void (*const set)(DataAssetClass* (*)()) = s_SetClassLookup.load();
+    if (set != nullptr)
+        set(lookup);
+}
+
 DataAssetClass* LookUpCatalog()
 {
     DataAssetCatalog& catalog = GetDataAssetCatalog();
@@ -124,7 +134,7 @@ bool DataAssetCatalog::IsAvailable() const
 
 core::string DataAssetCatalog::GetBundleAssetFolder()
 {
-    const core::string bundle = ShellBundlePath();
+    const core::string bundle = ShellFolderBundlePath();
     if (bundle.empty())
         return core::string();
     return AppendPathName(bundle, kBundleFolderName);
@@ -160,12 +170,17 @@ DataAssetCatalog& GetDataAssetCatalog()
     return *s_Catalog;
 }
 
+void SetDataAssetCatalogHooks(const DataAssetCatalogHooks& hooks)
+{
+    s_SetClassLookup.store(hooks.setClassLookup);
+}
+
 void InstallDataAssetCatalog()
 {
-    SetDataAssetClassLookup(&LookUpCatalog);
+    SetClassLookup(&LookUpCatalog);
 }
 
 void UninstallDataAssetCatalog()
 {
-    SetDataAssetClassLookup(nullptr);
+    SetClassLookup(nullptr);
 }

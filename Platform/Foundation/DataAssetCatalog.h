@@ -1,10 +1,11 @@
 #pragma once
 #include <map>
+#include "Platform/Foundation/DataAsset.h"
+#include "Platform/Foundation/DataAssetClass.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
 #include "Runtime/Utilities/STLAllocator.h"
-#include "Runtime/VirtualFileSystem/AssetCatalogFileSystemDataAsset.h"
 
 // The application's data assets: assets registered at run time (tests fill these) and the files of
 // the bundle's "DataAssets" folder, registered ones first. A name is one file name: names holding
@@ -31,7 +32,7 @@ public:
     void SetAvailable(bool available);
     bool IsAvailable() const;
 
-    // The bundle folder at the time of the look-up (ShellBundlePath) joined with kBundleFolderName.
+    // The bundle folder at the time of the look-up (ShellFolderBundlePath) joined with kBundleFolderName.
     static core::string GetBundleAssetFolder();
 
     DataAsset* CreateWithName(const char* name) override;
@@ -45,6 +46,16 @@ private:
     mutable Mutex m_Mutex;
     bool m_Available;
 };
+
+// What the catalog asks of the engine's asset-catalog file system, which sits above it: the file
+// system sets this as soon as it is linked in. Without it an installation tells no one.
+struct DataAssetCatalogHooks
+{
+    // Makes the look-up the one behind "res:"; null: the platform has no data-asset class.
+    void (*setClassLookup)(DataAssetClass* (*lookup)());
+};
+
+void SetDataAssetCatalogHooks(const DataAssetCatalogHooks& hooks);
 
 // The process-wide catalog behind "res:".
 DataAssetCatalog& GetDataAssetCatalog();

@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "Platform/Foundation/ShellFolders.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Runtime/VirtualFileSystem/ShellPaths.h"
 
 namespace
 {
@@ -536,7 +536,7 @@ template <typename Getter> bool ReadMainBundle(Getter get)
     Mutex::AutoLock lock(MainBundleMutex());
     if (!s_MainBundleRead)
     {
-        const core::string bundle = ShellBundlePath();
+        const core::string bundle = ShellFolderBundlePath();
         if (!bundle.empty())
         {
             MainBundleValues().ReadFromBundle(bundle);

@@ -36,7 +36,7 @@ public:
     void SetStringArray(const core::string& key, const std::vector<core::string>& value);
     bool IsEmpty() const { return m_Entries.empty() && m_Numbers.empty() && m_Arrays.empty(); }
 
-    // The main bundle's values: read from ShellBundlePath() on first use and kept, as the system
+    // The main bundle's values: read from ShellFolderBundlePath() on first use and kept, as the system
     // keeps its bundle's dictionary. Until there is a bundle folder there are no values, and the
     // file is looked for again. Any thread.
     static bool GetMainBundleString(const char* key, core::string& value);

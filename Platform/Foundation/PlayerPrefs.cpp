@@ -4,7 +4,6 @@
 #include "Platform/Foundation/ShellFolders.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/UTF8.h"
-#include "Runtime/VirtualFileSystem/ShellPaths.h"
 
 namespace
 {
@@ -50,7 +49,7 @@ core::string PlayerPrefsKeyToNSString(const core::string& key)
 
 core::string GetDefaultPreferencesFilePath()
 {
-    core::string library = ShellLibraryPath();
+    core::string library = ShellFolderLibraryPath();
     if (library.empty())
         library = ResolveShellFolders(ShellFolderSettings()).libraryPath;
     return AppendPathName(AppendPathName(library, kPreferencesFolderName), kPreferencesFileName);

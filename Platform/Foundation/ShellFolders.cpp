@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Runtime/VirtualFileSystem/ShellPaths.h"
 
 namespace
 {
@@ -17,8 +16,8 @@ Mutex& FoldersMutex()
 }
 
 ShellFolderSettings s_Installed;
-bool s_HasPrevious = false;
-ShellPathFunctions s_Previous;
+// Constant-initialised, so that the file system may set it while the program's statics start.
+ShellFolderHooks s_Hooks = {};
 
 core::string FromEnvironment(const char* variable)
 {
@@ -70,28 +69,18 @@ void CreateFolders(const core::string& path)
     }
 }
 
-core::string InstalledBundlePath()
+// The file system's answer when it is linked in, else the installed folder; the answer is asked
+// outside the lock, since it may come back here for the installed folders.
+core::string Answer(core::string (*ShellFolderHooks::*hook)(), core::string ShellFolderSettings::*installed)
 {
-    Mutex::AutoLock lock(FoldersMutex());
-    return s_Installed.bundlePath;
-}
-
-core::string InstalledLibraryPath()
-{
-    Mutex::AutoLock lock(FoldersMutex());
-    return s_Installed.libraryPath;
-}
-
-core::string InstalledCachesPath()
-{
-    Mutex::AutoLock lock(FoldersMutex());
-    return s_Installed.cachesPath;
-}
-
-core::string InstalledDocumentsPath()
-{
-    Mutex::AutoLock lock(FoldersMutex());
-    return s_Installed.documentsPath;
+    core::string (*answer)() = nullptr;
+    {
+        Mutex::AutoLock lock(FoldersMutex());
+        answer = s_Hooks.*hook;
+        if (answer == nullptr)
+            return s_Installed.*installed;
+    }
+    return answer();
 }
 } // namespace
 
@@ -132,40 +121,46 @@ void InstallShellFolders(const ShellFolderSettings& settings)
     CreateFolders(resolved.libraryPath);
     CreateFolders(resolved.cachesPath);
     CreateFolders(resolved.documentsPath);
+    ShellFolderHooks hooks;
     {
         Mutex::AutoLock lock(FoldersMutex());
         s_Installed = resolved;
+        hooks = s_Hooks;
     }
-    ShellPathFunctions functions = {};
-    functions.bundlePath = &InstalledBundlePath;
-    functions.libraryPath = &InstalledLibraryPath;
-    functions.cachesPath = &InstalledCachesPath;
-    functions.documentsPath = &InstalledDocumentsPath;
-    functions.setNoBackupFlag = nullptr;
-    const ShellPathFunctions previous = SetShellPathFunctions(functions);
-    // Null members fall back to the defaults; the marker installed before must stay.
-    functions.setNoBackupFlag = previous.setNoBackupFlag;
-    SetShellPathFunctions(functions);
-    Mutex::AutoLock lock(FoldersMutex());
-    if (!s_HasPrevious)
-    {
-        s_Previous = previous;
-        s_HasPrevious = true;
-    }
+    if (hooks.installed != nullptr)
+        hooks.installed();
 }
 
 void UninstallShellFolders()
 {
-    Mutex::AutoLock lock(FoldersMutex());
-    if (!s_HasPrevious)
-        return;
-    SetShellPathFunctions(s_Previous);
-    s_HasPrevious = false;
-    s_Installed = ShellFolderSettings();
+    ShellFolderHooks hooks;
+    {
+        Mutex::AutoLock lock(FoldersMutex());
+        s_Installed = ShellFolderSettings();
+        hooks = s_Hooks;
+    }
+    if (hooks.uninstalled != nullptr)
+        hooks.uninstalled();
 }
 
 ShellFolderSettings GetInstalledShellFolders()
 {
     Mutex::AutoLock lock(FoldersMutex());
     return s_Installed;
+}
+
+void SetShellFolderHooks(const ShellFolderHooks& hooks)
+{
+    Mutex::AutoLock lock(FoldersMutex());
+    s_Hooks = hooks;
+}
+
+core::string ShellFolderBundlePath()
+{
+    return Answer(&ShellFolderHooks::bundlePath, &ShellFolderSettings::bundlePath);
+}
+
+core::string ShellFolderLibraryPath()
+{
+    return Answer(&ShellFolderHooks::libraryPath, &ShellFolderSettings::libraryPath);
 }

@@ -25,12 +25,33 @@ constexpr const char* kDefaultApplicationName = "VuruzPlayer";
 // stays empty: the library folder is then reported as absent, as on a platform without one.
 ShellFolderSettings ResolveShellFolders(const ShellFolderSettings& settings);
 
+// What the folders ask of the engine's file system, which sits above them and reports the folders
+// to the rest of the engine (where a shell or a test may point them elsewhere). The file system sets
+// these as soon as it is linked in; without it the entries are null, the installed folders are the
+// answers and an installation tells no one.
+struct ShellFolderHooks
+{
+    // The bundle and library folders as the file system answers them now.
+    core::string (*bundlePath)();
+    core::string (*libraryPath)();
+    // After an installation: from now on the file system answers with the installed folders.
+    void (*installed)();
+    // After an uninstallation: the file system answers as before the first installation.
+    void (*uninstalled)();
+};
+
+void SetShellFolderHooks(const ShellFolderHooks& hooks);
+
 // Resolves the folders, creates the library, caches and documents folders (a device always has
-// them) and makes them the answers of ShellBundlePath, ShellLibraryPath, ShellCachesPath and
-// ShellDocumentsPath.
+// them) and makes them the file system's answers (ShellFolderHooks::installed).
 // The exclude-from-backup marker keeps the file system's own default.
 void InstallShellFolders(const ShellFolderSettings& settings);
 // Restores the answers that were in place before the first installation.
 void UninstallShellFolders();
 // What is installed now (empty fields when nothing is).
 ShellFolderSettings GetInstalledShellFolders();
+
+// The bundle and library folders the stand-ins read their files from: the file system's answers,
+// else the installed ones.
+core::string ShellFolderBundlePath();
+core::string ShellFolderLibraryPath();

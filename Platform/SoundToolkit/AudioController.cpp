@@ -1,7 +1,6 @@
 #include "Platform/SoundToolkit/AudioController.h"
 #include "Platform/SoundToolkit/SoundRecording.h"
 #include "Platform/SoundToolkit/SoundToolkitImage.h"
-#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/AudioModule/AudioListener.h"
 #include "VuruzEngine/AudioModule/AudioSource.h"
 #include "VuruzEngine/CoreModule/Component.h"
@@ -113,7 +112,7 @@ SoundToolkit_AudioObject* Start(SoundRecord::Kind kind, const std::string& id, f
     AudioSource_set_clip(source, item->clip);
     AudioSource_set_volume(source, instance->volume);
     if (startTime > 0.0f)
-        Binding::AudioSource_set_time::Call(reinterpret_cast<ScriptingObject*>(source), startTime);
+        AudioSource_set_time(source, startTime);
     if (delay > 0.0f)
         AudioSource_PlayDelayed(source, delay);
     else

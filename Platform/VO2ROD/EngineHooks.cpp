@@ -1,6 +1,5 @@
 #include "Platform/VO2ROD/EngineHooks.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Platform/VO2ROD/VO2RODRuntime.h"
 
 namespace
 {
@@ -14,42 +13,25 @@ bool ToRuntimeHandle(int64_t handle, uint32_t& runtimeHandle)
     runtimeHandle = static_cast<uint32_t>(handle);
     return true;
 }
+} // namespace
 
-int64_t NewHandle(ScriptingObjectPtr object, ScriptingGCHandleWeakness weakness)
+int64_t vo2rod_engine_handle_new(ScriptingObjectPtr object, bool weak)
 {
     if (object == nullptr)
         return kNoEngineHandle;
-    // Weak records do not track resurrection; every other weakness holds the object pinned.
-    const uint32_t handle =
-        weakness == kGCHandleWeak ? scripting_gchandle_new_weakref(object, false) : scripting_gchandle_new(object, true);
+    const uint32_t handle = weak ? scripting_gchandle_new_weakref(object, false) : scripting_gchandle_new(object, true);
     return handle != 0 ? static_cast<int64_t>(handle) : kNoEngineHandle;
 }
 
-void FreeHandle(int64_t handle)
+void vo2rod_engine_handle_free(int64_t handle)
 {
     uint32_t runtimeHandle;
     if (ToRuntimeHandle(handle, runtimeHandle))
         scripting_gchandle_free(runtimeHandle);
 }
 
-ScriptingObjectPtr GetHandleTarget(int64_t handle)
+ScriptingObjectPtr vo2rod_engine_handle_get_target(int64_t handle)
 {
     uint32_t runtimeHandle;
     return ToRuntimeHandle(handle, runtimeHandle) ? scripting_gchandle_get_target(runtimeHandle) : nullptr;
-}
-} // namespace
-
-ScriptingRuntimeHooks vo2rod_get_engine_hooks(bool (*isScriptingManagerPresent)())
-{
-    ScriptingRuntimeHooks hooks = {};
-    hooks.newHandle = &NewHandle;
-    hooks.freeHandle = &FreeHandle;
-    hooks.getHandleTarget = &GetHandleTarget;
-    hooks.isScriptingManagerPresent = isScriptingManagerPresent != nullptr ? isScriptingManagerPresent : &vo2rod_is_initialized;
-    return hooks;
-}
-
-void vo2rod_install_engine_hooks(bool (*isScriptingManagerPresent)())
-{
-    SetScriptingRuntimeHooks(vo2rod_get_engine_hooks(isScriptingManagerPresent));
 }

@@ -1,5 +1,4 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Platform/VO2ROD/EngineHooks.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/Coroutine.h"
@@ -8,6 +7,7 @@
 #include "Runtime/Scripting/EngineManagedCalls.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/InternalCallRegistration.h"
+#include "Runtime/ScriptingBackend/ManagedRuntimeHooks.h"
 #include "Runtime/Transform/RectTransform.h"
 
 namespace
@@ -47,7 +47,7 @@ bool StartScriptingRuntime(const char* configurationFolder, const char* dataFold
         return false;
     vo2rod_set_config(kApplicationConfiguration);
     // Wrappers of engine objects take their GC handles through these from now on.
-    vo2rod_install_engine_hooks(&IsMonoManagerPresent);
+    InstallManagedRuntimeHooks(&IsMonoManagerPresent);
     // From now on adding a script component runs the script checks.
     InstallScriptComponentChecks();
     SetReapplyDrivenPropertiesHook(&SendReapplyDrivenProperties);

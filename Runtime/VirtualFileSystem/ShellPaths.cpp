@@ -1,6 +1,8 @@
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include <cerrno>
 #include <sys/xattr.h>
+#include "Platform/Foundation/ShellFolders.h"
+#include "Runtime/Threads/Mutex.h"
 
 namespace
 {
@@ -10,6 +12,81 @@ core::string NoPath()
 }
 
 ShellPathFunctions s_Functions = GetDefaultShellPathFunctions();
+
+// The folder stand-in's installations: the answers in place before the first one come back when
+// it is uninstalled.
+Mutex& InstalledFoldersMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
+bool s_HasPrevious = false;
+ShellPathFunctions s_Previous;
+
+core::string InstalledBundlePath()
+{
+    return GetInstalledShellFolders().bundlePath;
+}
+
+core::string InstalledLibraryPath()
+{
+    return GetInstalledShellFolders().libraryPath;
+}
+
+core::string InstalledCachesPath()
+{
+    return GetInstalledShellFolders().cachesPath;
+}
+
+core::string InstalledDocumentsPath()
+{
+    return GetInstalledShellFolders().documentsPath;
+}
+
+void AnswerWithInstalledFolders()
+{
+    ShellPathFunctions functions = {};
+    functions.bundlePath = &InstalledBundlePath;
+    functions.libraryPath = &InstalledLibraryPath;
+    functions.cachesPath = &InstalledCachesPath;
+    functions.documentsPath = &InstalledDocumentsPath;
+    functions.setNoBackupFlag = nullptr;
+    const ShellPathFunctions previous = SetShellPathFunctions(functions);
+    // Null members fall back to the defaults; the marker installed before must stay.
+    functions.setNoBackupFlag = previous.setNoBackupFlag;
+    SetShellPathFunctions(functions);
+    Mutex::AutoLock lock(InstalledFoldersMutex());
+    if (!s_HasPrevious)
+    {
+        s_Previous = previous;
+        s_HasPrevious = true;
+    }
+}
+
+void AnswerAsBeforeInstallation()
+{
+    Mutex::AutoLock lock(InstalledFoldersMutex());
+    if (!s_HasPrevious)
+        return;
+    SetShellPathFunctions(s_Previous);
+    s_HasPrevious = false;
+}
+
+// The stand-in sits below the file system and cannot call it: it reads and reports its folders
+// through these, set whenever this file is part of the program.
+struct ShellFolderHooksInstaller
+{
+    ShellFolderHooksInstaller()
+    {
+        ShellFolderHooks hooks;
+        hooks.bundlePath = &ShellBundlePath;
+        hooks.libraryPath = &ShellLibraryPath;
+        hooks.installed = &AnswerWithInstalledFolders;
+        hooks.uninstalled = &AnswerAsBeforeInstallation;
+        SetShellFolderHooks(hooks);
+    }
+} s_ShellFolderHooksInstaller;
 } // namespace
 
 bool ShellSetExcludedFromBackup(const char* path, bool on)

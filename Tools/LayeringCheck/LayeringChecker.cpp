@@ -168,6 +168,17 @@ LayeringChecker::LayeringChecker(const LayeringManifest& manifest) : m_Manifest(
                 m_SourceStems[Stem(path)].insert(i);
         }
     }
+    m_BelowOf.resize(targets.size());
+    m_IsManaged.assign(targets.size(), false);
+    for (size_t i = 0; i < targets.size(); ++i)
+    {
+        const std::string folder = Normal(targets[i].folder);
+        for (const std::string& below : manifest.Below())
+            if (folder == Normal(below) || Inside(folder, Normal(below)))
+                m_BelowOf[i] = Normal(below);
+        const std::vector<std::string>& managed = manifest.Managed();
+        m_IsManaged[i] = std::find(managed.begin(), managed.end(), targets[i].name) != managed.end();
+    }
     const std::string tests = manifest.Tests().empty() ? std::string() : Normal(manifest.Tests());
     m_IsTest.assign(targets.size(), false);
     m_Subjects.resize(targets.size());
@@ -384,6 +395,16 @@ void LayeringChecker::CheckAs(size_t target, const std::string& path, std::vecto
         const auto owners = m_Owners.find(resolved);
         if (resolved.empty() || owners == m_Owners.end())
             continue;
+        const std::string quoted = include.angled ? "<" + include.name + ">" : "\"" + include.name + "\"";
+        const std::string below = BelowFault(target, resolved);
+        if (!below.empty())
+        {
+            std::string owner;
+            for (size_t o : owners->second)
+                owner += (owner.empty() ? "" : " or ") + m_Manifest.Targets()[o].name;
+            out.push_back(Shown(path) + ":" + std::to_string(include.line) + ": " + self.name + " includes " + quoted + " of " + owner +
+                          ", above the stand-ins, which include nothing of the engine but " + below);
+        }
         std::string names;
         bool reached = false;
         for (size_t owner : owners->second)
@@ -393,10 +414,28 @@ void LayeringChecker::CheckAs(size_t target, const std::string& path, std::vecto
         }
         if (reached)
             continue;
-        const std::string quoted = include.angled ? "<" + include.name + ">" : "\"" + include.name + "\"";
         out.push_back(Shown(path) + ":" + std::to_string(include.line) + ": " + self.name + " includes " + quoted + " of " + names +
                       ", which it does not link");
     }
+}
+
+std::string LayeringChecker::BelowFault(size_t target, const std::string& resolved) const
+{
+    const std::string& below = m_BelowOf[target];
+    if (below.empty() || Inside(resolved, below))
+        return std::string();
+    std::vector<std::string> allowed = m_Manifest.Core();
+    if (m_IsManaged[target])
+        allowed.insert(allowed.end(), m_Manifest.ManagedApi().begin(), m_Manifest.ManagedApi().end());
+    std::string text;
+    for (const std::string& folder : allowed)
+    {
+        const std::string normal = Normal(folder);
+        if (Inside(resolved, normal))
+            return std::string();
+        text += (text.empty() ? "" : ", ") + Shown(normal) + "/";
+    }
+    return text.empty() ? std::string("nothing") : text;
 }
 
 bool LayeringChecker::Reaches(size_t target, size_t owner) const

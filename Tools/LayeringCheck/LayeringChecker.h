@@ -14,6 +14,9 @@
 // of those it links.
 // The direct links form no cycle outside the core link group, and no library of the runtime, the
 // modules, the platform stand-ins or the managed API links the shell (PlatformDependent/, Classes/).
+// A target of a folder the manifest puts below the engine (the platform stand-ins) includes no file
+// of another project folder but those of the core folders, and a managed image among them those of
+// the managed API too, whatever it links.
 class LayeringChecker
 {
 public:
@@ -41,6 +44,9 @@ private:
     std::string Shown(const std::string& path) const;
     bool Reaches(size_t target, size_t owner) const;
     std::string Describe(size_t owner) const;
+    // For a target below the engine, the allowed folders that do not hold the included file, as the
+    // fault's text; empty when the include keeps to them.
+    std::string BelowFault(size_t target, const std::string& resolved) const;
     std::vector<std::vector<size_t>> DirectEdges() const;
     std::string CycleThrough(const std::vector<size_t>& members, const std::vector<std::vector<size_t>>& edges) const;
 
@@ -49,6 +55,8 @@ private:
     std::map<std::string, size_t> m_TargetIndex;
     std::vector<std::set<std::string>> m_Reach;      // the target itself and all it links
     std::vector<bool> m_IsTest;
+    std::vector<std::string> m_BelowOf;              // of a target below the engine: its below folder
+    std::vector<bool> m_IsManaged;
     std::vector<std::vector<size_t>> m_Subjects;     // of a test program: the libraries of its mirrored folder
     std::map<std::string, std::vector<size_t>> m_FolderTargets;
     std::map<std::string, std::set<size_t>> m_Owners;

@@ -7,6 +7,10 @@ bool LayeringManifest::Parse(const std::string& text, std::string& error)
     m_Root.clear();
     m_Tests.clear();
     m_Group.clear();
+    m_Below.clear();
+    m_Core.clear();
+    m_ManagedApi.clear();
+    m_Managed.clear();
     m_Targets.clear();
     std::istringstream lines(text);
     std::string line;
@@ -37,9 +41,15 @@ bool LayeringManifest::Parse(const std::string& text, std::string& error)
             m_Tests = value;
             continue;
         }
-        if (key == "group")
+        std::vector<std::string>* const list = key == "group"     ? &m_Group
+                                               : key == "below"   ? &m_Below
+                                               : key == "core"    ? &m_Core
+                                               : key == "api"     ? &m_ManagedApi
+                                               : key == "managed" ? &m_Managed
+                                                                  : nullptr;
+        if (list != nullptr)
         {
-            m_Group.push_back(value);
+            list->push_back(value);
             continue;
         }
         if (key == "target")

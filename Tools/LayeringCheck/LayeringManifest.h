@@ -32,6 +32,13 @@ public:
     const std::string& Tests() const { return m_Tests; }
     // The core link group: libraries that link each other on purpose.
     const std::vector<std::string>& Group() const { return m_Group; }
+    // Folders whose targets stand below the engine: their files include nothing of another folder of
+    // the project but the core folders (and, for a managed image, the managed API's folders).
+    const std::vector<std::string>& Below() const { return m_Below; }
+    const std::vector<std::string>& Core() const { return m_Core; }
+    const std::vector<std::string>& ManagedApi() const { return m_ManagedApi; }
+    // Targets that are managed images: code of the managed side, written against the managed API.
+    const std::vector<std::string>& Managed() const { return m_Managed; }
     const std::vector<LayeringTarget>& Targets() const { return m_Targets; }
     const LayeringTarget* Find(const std::string& name) const;
 
@@ -39,5 +46,9 @@ private:
     std::string m_Root;
     std::string m_Tests;
     std::vector<std::string> m_Group;
+    std::vector<std::string> m_Below;
+    std::vector<std::string> m_Core;
+    std::vector<std::string> m_ManagedApi;
+    std::vector<std::string> m_Managed;
     std::vector<LayeringTarget> m_Targets;
 };

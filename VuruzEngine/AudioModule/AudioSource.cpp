@@ -57,7 +57,6 @@ VuruzEngine_SourceAudioExtension* AddExtension(VuruzEngine_SourceAudioExtension*
         Binding::AudioSource_set_##name::Call(Self(self), value);                                                 \
     }
 
-AUDIO_SOURCE_FLOAT(time)
 AUDIO_SOURCE_FLOAT(panStereo)
 AUDIO_SOURCE_FLOAT(spatialBlend)
 AUDIO_SOURCE_FLOAT(reverbZoneMix)
@@ -123,6 +122,8 @@ void AudioSource_PlayOneShotHelper(VuruzEngine_AudioSource* self, VuruzEngine_Au
 
 // Scripts scale the pitch.
 AUDIO_SOURCE_FLOAT(pitch)
+// The sound kit starts its clips part-way through.
+AUDIO_SOURCE_FLOAT(time)
 
 float AudioSource_get_volume(VuruzEngine_AudioSource* self)
 {

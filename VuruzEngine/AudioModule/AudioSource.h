@@ -36,6 +36,9 @@ float AudioSource_get_pitch(VuruzEngine_AudioSource* self);
 void AudioSource_set_pitch(VuruzEngine_AudioSource* self, float value);
 bool AudioSource_get_loop(VuruzEngine_AudioSource* self);
 void AudioSource_set_loop(VuruzEngine_AudioSource* self, bool value);
+// The play position in the clip, in seconds.
+float AudioSource_get_time(VuruzEngine_AudioSource* self);
+void AudioSource_set_time(VuruzEngine_AudioSource* self, float value);
 // An ambisonic clip first gets the source's decoder extension, started when one is attached; a null
 // clip goes to the engine as it is.
 void AudioSource_PlayOneShot(VuruzEngine_AudioSource* self, VuruzEngine_AudioClip* clip, float volumeScale);

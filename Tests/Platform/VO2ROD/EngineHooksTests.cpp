@@ -5,6 +5,7 @@
 #include "Platform/VO2ROD/GCHandleTable.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ScriptingGCHandle.h"
+#include "Runtime/ScriptingBackend/ManagedRuntimeHooks.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
 
 namespace
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         EnsureRuntimeStarted();
-        vo2rod_install_engine_hooks();
+        InstallManagedRuntimeHooks();
         ClearStackBelowCaller();
     }
     void TearDown() override { SetScriptingRuntimeHooks(ScriptingRuntimeHooks()); }
@@ -135,6 +136,6 @@ TEST_F(EngineHooks, TheRuntimesNoHandleIsTheObjectModelsMinusOne)
     EXPECT_EQ(object, hooks.getHandleTarget(handle));
     hooks.freeHandle(handle);
 
-    vo2rod_install_engine_hooks(&ManagerPresent);
+    InstallManagedRuntimeHooks(&ManagerPresent);
     EXPECT_FALSE(GetScriptingRuntimeHooks().isScriptingManagerPresent());
 }

@@ -50,6 +50,19 @@ TEST_F(LayeringCheckProgramTest, AnIncludeOfAHigherLibraryFromUtilitiesFailsNami
         << m_Printed;
 }
 
+TEST_F(LayeringCheckProgramTest, AStandInsIncludeOfTheEngineFailsThoughItLinksIt)
+{
+    EXPECT_EQ(RunAs("PlatformTweens", "Runtime/Export/InternalCalls/InternalCallWrappers.h"), 1) << m_Printed;
+    EXPECT_NE(m_Printed.find(m_Source + ":2: PlatformTweens includes \"Runtime/Export/InternalCalls/InternalCallWrappers.h\" "
+                                        "of RuntimeExportInternalCalls, above the "
+                                        "stand-ins, which include nothing of the engine but Runtime/Allocator/, Runtime/Logging/, "
+                                        "Runtime/Threads/, Runtime/Utilities/, VuruzEngine/"),
+              std::string::npos)
+        << m_Printed;
+    // Linked, so that is the only fault.
+    EXPECT_EQ(m_Printed.find("which it does not link"), std::string::npos) << m_Printed;
+}
+
 TEST_F(LayeringCheckProgramTest, TheBuildsLinksDecide)
 {
     const struct
@@ -70,6 +83,15 @@ TEST_F(LayeringCheckProgramTest, TheBuildsLinksDecide)
         // Nothing in Runtime/ reaches the platform stand-ins or the tools.
         {"RuntimeBaseClasses", "Platform/VO2ROD/ClassRegistry.h", 1},
         {"RuntimeSerialize", "Tools/DataTool/SerializedFileWriter.h", 1},
+        // A stand-in includes nothing of the engine but its core, whatever it links; a managed kit
+        // among them also the managed API.
+        {"PlatformFoundation", "Runtime/Utilities/CoreString.h", 0},
+        {"PlatformFoundation", "Runtime/Threads/Mutex.h", 0},
+        {"PlatformTweens", "VuruzEngine/CoreModule/Transform.h", 0},
+        {"PlatformTweens", "Runtime/Export/InternalCalls/InternalCallWrappers.h", 1},
+        {"PlatformFoundation", "Runtime/VirtualFileSystem/ShellPaths.h", 1},
+        {"PlatformTweens", "Runtime/Utilities/CoreString.h", 0},
+        {"PlatformDevice", "Platform/UIKit/Application.h", 0},
         // Test support follows the libraries it tests.
         {"RuntimeFileTests", "Tests/Runtime/Allocator/AllocatorTestSupport.h", 0},
         {"RuntimeUtilitiesTests", "Tests/Runtime/Serialize/ObjectRoundTripSupport.h", 1},
@@ -98,7 +120,7 @@ TEST(LayeringManifestOfTheBuild, CarriesTheTransitiveLinksAndTheSharedFolders)
         const LayeringTarget* target = manifest.Find(from);
         return target != nullptr && std::find(target->links.begin(), target->links.end(), to) != target->links.end();
     };
-    // Linked through PlatformVO2ROD's interface, never named by the test program itself.
+    // Linked through the interfaces of what it links (the scripting bridge's), never named by the test program itself.
     EXPECT_TRUE(links("PlatformVO2RODTests", "PlatformVO2ROD"));
     EXPECT_TRUE(links("PlatformVO2RODTests", "RuntimeBaseClasses"));
     EXPECT_TRUE(links("PlatformVO2RODTests", "RuntimeUtilities"));
@@ -111,7 +133,7 @@ TEST(LayeringManifestOfTheBuild, CarriesTheTransitiveLinksAndTheSharedFolders)
         return target != nullptr ? target->directLinks : std::vector<std::string>{"no such target"};
     };
     // Every test folder names the build's paths (Tests/Fixtures/BuildPaths) through vuruz_tests.
-    EXPECT_EQ(direct("PlatformVO2RODTests"), (std::vector<std::string>{"PlatformVO2ROD", "TestBuildPaths"}));
+    EXPECT_EQ(direct("PlatformVO2RODTests"), (std::vector<std::string>{"PlatformVO2ROD", "RuntimeScriptingBackend", "TestBuildPaths"}));
     EXPECT_EQ(direct("RuntimeUtilities"), (std::vector<std::string>{"RuntimeAllocator", "RuntimeLogging", "RuntimeThreads"}));
     for (const LayeringTarget& target : manifest.Targets())
         EXPECT_EQ(std::count(target.directLinks.begin(), target.directLinks.end(), target.name), 0) << target.name;
@@ -125,5 +147,14 @@ TEST(LayeringManifestOfTheBuild, CarriesTheTransitiveLinksAndTheSharedFolders)
     EXPECT_EQ(common->ownPatterns, (std::vector<std::string>{"CommonTypeTreeStrings*", "ConstantStringTable*"}));
     EXPECT_EQ(base->ownPatterns, std::vector<std::string>{"*"});
     EXPECT_EQ(base->excludePatterns, common->ownPatterns);
+    // The stand-ins stand below the engine, on its core; the managed kits among them also on the managed API.
+    const std::string root = VURUZ_SOURCE_ROOT;
+    EXPECT_EQ(manifest.Below(), std::vector<std::string>{root + "/Platform"});
+    EXPECT_EQ(manifest.Core(), (std::vector<std::string>{root + "/Runtime/Allocator", root + "/Runtime/Logging", root + "/Runtime/Threads",
+                                                         root + "/Runtime/Utilities"}));
+    EXPECT_EQ(manifest.ManagedApi(), std::vector<std::string>{root + "/VuruzEngine"});
+    const std::vector<std::string>& managed = manifest.Managed();
+    EXPECT_NE(std::find(managed.begin(), managed.end(), "PlatformTweens"), managed.end());
+    EXPECT_EQ(std::find(managed.begin(), managed.end(), "PlatformFoundation"), managed.end());
 }
 }

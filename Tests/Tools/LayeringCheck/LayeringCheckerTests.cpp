@@ -195,6 +195,56 @@ TEST_F(LayeringCheckerTest, AFileBelongsToTheTargetsThatCompileItOrClaimItsName)
     EXPECT_TRUE(checker.CheckAll().empty());
 }
 
+// Stand-ins below the engine: a plain one and a managed kit, both linking everything, over the
+// core, the managed API and an engine library.
+TEST(LayeringBelow, AStandInIncludesOnlyStandInsAndTheCoreAndAManagedKitAlsoTheManagedApi)
+{
+    ScratchTree tree;
+    ASSERT_TRUE(tree.IsValid());
+    for (const char* file : {"Platform/Std/Std.cpp", "Platform/Std/Std.h", "Platform/Kit/Kit.cpp", "Platform/Kit/Kit.h", "Core/Core.h",
+                             "Api/Api.h", "Engine/Engine.h", "External/Lib/lib.h"})
+        tree.Write(file, "");
+    const std::string root = tree.Path();
+    std::string text = "root " + root + "\nbelow " + root + "/Platform\ncore " + root + "/Core\napi " + root + "/Api\nmanaged Kit\nmanaged Api\n";
+    for (const char* name : {"Std", "Kit", "Core", "Api", "Engine"})
+    {
+        const std::string folder = std::string(name == std::string("Std") || name == std::string("Kit") ? "Platform/" : "") + name;
+        text += std::string("target ") + name + " STATIC_LIBRARY " + root + "/" + folder + "\nown *\n";
+        for (const char* linked : {"Std", "Kit", "Core", "Api", "Engine"})
+            if (std::string(linked) != name)
+                text += std::string("link ") + linked + "\n";
+    }
+    LayeringManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse(text, error)) << error;
+    const FileCase cases[] = {
+        {"Std", "Platform/Std/Scratch.cpp", "#include \"Core/Core.h\"\n#include \"Platform/Kit/Kit.h\"\n#include \"External/Lib/lib.h\"\n", {}},
+        {"Std", "Platform/Std/Scratch.cpp", "#include \"Engine/Engine.h\"\n#include <Api/Api.h>\n",
+         {"Platform/Std/Scratch.cpp:1: Std includes \"Engine/Engine.h\" of Engine, above the stand-ins, which include nothing of the "
+          "engine but Core/",
+          "Platform/Std/Scratch.cpp:2: Std includes <Api/Api.h> of Api, above the stand-ins, which include nothing of the engine but Core/"}},
+        {"Kit", "Platform/Kit/Scratch.cpp", "#include \"Api/Api.h\"\n#include \"Core/Core.h\"\n", {}},
+        {"Kit", "Platform/Kit/Scratch.cpp", "#include \"../../Engine/Engine.h\"\n",
+         {"Platform/Kit/Scratch.cpp:1: Kit includes \"../../Engine/Engine.h\" of Engine, above the stand-ins, which include nothing of "
+          "the engine but Core/, Api/"}},
+        // Above the stand-ins the rule does not hold, a managed image or not.
+        {"Engine", "Engine/Scratch.cpp", "#include \"Platform/Std/Std.h\"\n#include \"Api/Api.h\"\n", {}},
+        {"Api", "Api/Scratch.cpp", "#include \"Engine/Engine.h\"\n", {}},
+    };
+    for (const FileCase& c : cases)
+    {
+        const std::string path = tree.Write(c.file, c.text);
+        const LayeringChecker checker(manifest);
+        EXPECT_EQ(checker.CheckFile(c.target, path), c.expected) << c.target << " " << c.text;
+        std::filesystem::remove(path);
+    }
+    // The whole check finds a stand-in's own file that reaches up.
+    tree.Write("Platform/Std/Std.h", "#pragma once\n#include \"Engine/Engine.h\"\n");
+    const LayeringChecker checker(manifest);
+    EXPECT_EQ(checker.CheckAll(), std::vector<std::string>{"Platform/Std/Std.h:2: Std includes \"Engine/Engine.h\" of Engine, above the "
+                                                           "stand-ins, which include nothing of the engine but Core/"});
+}
+
 struct LinkedTarget
 {
     const char* name;

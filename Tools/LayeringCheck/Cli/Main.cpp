@@ -6,7 +6,8 @@
 
 // vuruzlayering <manifest> [--as <target> <file>]...
 // Without --as, checks every file of every target in the manifest; with it, only the files given,
-// each as if that target compiled it; the whole check also holds the link graph to the layers. Exit 0
+// each as if that target compiled it; the whole check also holds the link graph to the layers. The
+// stand-ins below the engine include nothing of it but the core folders the manifest names. Exit 0
 // when every include stays inside the links and the links keep to the layers, 1 when not, 2 for a bad
 // command line or manifest.
 int main(int argc, char** argv)
@@ -48,7 +49,8 @@ int main(int argc, char** argv)
     if (!faults.empty())
     {
         std::printf("%zu layering fault%s: a library includes only its own headers and those of the libraries it links, "
-                    "links no cycle outside the core link group, and from below the shell never links the shell\n",
+                    "links no cycle outside the core link group, and from below the shell never links the shell; "
+                    "a platform stand-in includes nothing of the engine but its core\n",
                     faults.size(), faults.size() == 1 ? "" : "s");
         return 1;
     }
