@@ -49,7 +49,8 @@ public:
                     it.disable_recursion_pending();
                 continue;
             }
-            if (!it->is_regular_file(error))
+            // Hidden files too: a work tree's ".git" file names its repository.
+            if (!it->is_regular_file(error) || name.empty() || name[0] == '.')
                 continue;
             m_FileNames.insert(name);
             if (path.extension() == ".md" || it->file_size(error) > (8u << 20))
