@@ -120,9 +120,7 @@ AwakeQueue::AwakeQueue(MemLabelId label)
 
 void AwakeQueue::Reserve(size_t count)
 {
-    // Queue 0 holds the few managers; every other queue may take a whole batch.
-    for (int i = 1; i < kQueueCount; ++i)
-        m_Buckets[i].reserve(count);
+    m_Reserved = count;
 }
 
 int AwakeQueue::GetBucketOfType(const Vuruz::Type* type)
@@ -168,7 +166,12 @@ void AwakeQueue::Add(Object& object)
     const Vuruz::Type* type = object.GetType();
     Item item = {&object, object.GetInstanceID(),
                  type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount};
-    m_Buckets[GetBucketOfType(type)].push_back(item);
+    const int queue = GetBucketOfType(type);
+    dynamic_array<Item>& items = m_Buckets[queue];
+    // Queue 0 holds the few managers; every other queue may take a whole batch.
+    if (items.capacity() == 0 && queue != kManagerQueue && m_Reserved != 0)
+        items.reserve(m_Reserved);
+    items.push_back(item);
     m_AllRegistered = false;
 }
 
@@ -232,6 +235,14 @@ void AwakeQueue::Clear()
     for (int i = 0; i < kQueueCount; ++i)
         m_Buckets[i].clear_dealloc();
     m_AllRegistered = false;
+}
+
+size_t AwakeQueue::GetCapacity() const
+{
+    size_t capacity = 0;
+    for (int i = 0; i < kQueueCount; ++i)
+        capacity += m_Buckets[i].capacity();
+    return capacity;
 }
 
 size_t AwakeQueue::GetCount() const

@@ -46,6 +46,8 @@ public:
     AwakeQueue(const AwakeQueue&) = delete;
     AwakeQueue& operator=(const AwakeQueue&) = delete;
 
+    // Room for count items in each queue from 1 to 18 that an item goes to, taken as its first item
+    // comes: a load fills few of the queues, and room in all of them was 18 times the batch.
     void Reserve(size_t count);
     void Add(Object& object);
     // Puts each queue in ascending instance IDs, the order AwakeAll wakes them in. A load makes its
@@ -72,6 +74,8 @@ public:
     // Forgets every queued object (they are not touched).
     void Clear();
     size_t GetCount() const;
+    // The room the queues hold, in items.
+    size_t GetCapacity() const;
     // The instance IDs of one queue in its current order.
     void GetInstanceIDs(int queue, dynamic_array<int32_t>& result) const;
     // The objects of one queue in its current order; a loading thread's are not yet in the ID map.
@@ -98,5 +102,6 @@ private:
     dynamic_array<Item> m_Buckets[kQueueCount];
     // Set by RegisterAll with the map's change count before it started; cleared by Add and Clear.
     bool m_AllRegistered = false;
+    size_t m_Reserved = 0;
     uint32_t m_RegisteredChangeCount = 0;
 };

@@ -68,6 +68,19 @@ TEST_F(AwakeQueueTest, BatchWakesManagersFirstAndScriptsLastWithWarningsOnlyForG
     EXPECT_TRUE(log.entries.empty());
 }
 
+// A batch's room goes to the queues its items go to, not to all eighteen.
+TEST_F(AwakeQueueTest, ReservedRoomIsTakenByTheQueuesThatAreUsed)
+{
+    AwakeQueue queue(kMemTempAlloc);
+    queue.Reserve(1000);
+    EXPECT_EQ(0u, queue.GetCapacity());
+    queue.Add(Make(TypeRecords::GameObject));
+    queue.Add(Make(TypeRecords::Transform));
+    queue.Add(Make(TypeRecords::GameObject));
+    EXPECT_EQ(2000u, queue.GetCapacity());
+    EXPECT_EQ(3u, queue.GetCount());
+}
+
 TEST_F(AwakeQueueTest, ClassesGoToTheQueueOfTheirFirstMatchingRule)
 {
     const struct
