@@ -2,6 +2,7 @@
 #include <atomic>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Threads/AtomicQueue.h"
+#include "Runtime/Threads/Mutex.h"
 
 namespace
 {
@@ -9,6 +10,9 @@ struct EndOfFrameQueues
 {
     AtomicQueue* queues[2];
     std::atomic<int> current{0};
+    // Held while a queue is chosen and the node linked into it, and by the swap: a producer that read
+    // the index before a swap and enqueued after it would put its entry a frame off.
+    Mutex swap;
 };
 
 // Made on first use and kept for the process: other threads may queue at any time, even late.
@@ -33,8 +37,22 @@ void Enqueue(void* callback, void* function, void* userData, bool nextFrame)
     node->data[0] = callback;
     node->data[1] = function;
     node->data[2] = userData;
+    Mutex::AutoLock lock(queues.swap);
     const int current = queues.current.load(std::memory_order_acquire);
     queues.queues[nextFrame ? 1 - current : current]->Enqueue(node);
+}
+
+// A dequeued node is the old dummy carrying the payload of the node after it.
+void Run(AtomicNode* node)
+{
+    EndOfFrameCallback* callback = static_cast<EndOfFrameCallback*>(node->data[0]);
+    void (*function)(void*) = reinterpret_cast<void (*)(void*)>(node->data[1]);
+    void* userData = node->data[2];
+    VZ_FREE(kMemThread, node);
+    if (callback != nullptr)
+        callback->OnEndOfFrame();
+    else
+        function(userData);
 }
 } // namespace
 
@@ -53,17 +71,22 @@ void TriggerEndOfFrameCallbacks()
     EndOfFrameQueues& queues = GetQueues();
     const int current = queues.current.load(std::memory_order_acquire);
     AtomicQueue* queue = queues.queues[current];
-    // A dequeued node is the old dummy carrying the payload of the node after it.
-    while (AtomicNode* node = queue->Dequeue())
+    for (;;)
     {
-        EndOfFrameCallback* callback = static_cast<EndOfFrameCallback*>(node->data[0]);
-        void (*function)(void*) = reinterpret_cast<void (*)(void*)>(node->data[1]);
-        void* userData = node->data[2];
-        VZ_FREE(kMemThread, node);
-        if (callback != nullptr)
-            callback->OnEndOfFrame();
-        else
-            function(userData);
+        while (AtomicNode* node = queue->Dequeue())
+            Run(node);
+        // Callbacks run unlocked, since they may queue more; the last look and the swap are one step,
+        // so nothing queued for this trigger is left behind in the queue it stops running.
+        AtomicNode* node;
+        {
+            Mutex::AutoLock lock(queues.swap);
+            node = queue->Dequeue();
+            if (node == nullptr)
+            {
+                queues.current.store(1 - current, std::memory_order_release);
+                return;
+            }
+        }
+        Run(node);
     }
-    queues.current.store(1 - current, std::memory_order_release);
 }

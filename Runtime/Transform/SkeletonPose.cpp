@@ -139,15 +139,12 @@ bool SkeletonPoseSetGlobalTR(TransformHierarchy& hierarchy, int32_t node, const 
     // What the new local rotation leaves of the local rotation-scale is the scale, on the diagonal.
     Matrix3x3f rotationMatrix;
     QuaternionToMatrix(normalized, rotationMatrix);
-    Vector3f scale;
+    float diagonal[3];
     for (int axis = 0; axis < 3; ++axis)
-    {
-        const float value = rotationMatrix.Get(0, axis) * localRotationScale.Get(0, axis) +
-                            rotationMatrix.Get(1, axis) * localRotationScale.Get(1, axis) +
-                            rotationMatrix.Get(2, axis) * localRotationScale.Get(2, axis);
-        (axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z) = value;
-    }
-    const bool scaleChanged = WriteVector(trs.scale, scale);
+        diagonal[axis] = rotationMatrix.Get(0, axis) * localRotationScale.Get(0, axis) +
+                         rotationMatrix.Get(1, axis) * localRotationScale.Get(1, axis) +
+                         rotationMatrix.Get(2, axis) * localRotationScale.Get(2, axis);
+    const bool scaleChanged = WriteVector(trs.scale, Vector3f(diagonal[0], diagonal[1], diagonal[2]));
     UpdateTransformType(hierarchy, node);
 
     if (!positionChanged && !rotationChanged && !scaleChanged)

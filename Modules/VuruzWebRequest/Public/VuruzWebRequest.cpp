@@ -382,7 +382,23 @@ void VuruzWebRequest::StartRedirectResolution()
     if (m_Domain != nullptr)
         GetBackgroundJobQueue()->ScheduleJob(&ResolveRedirect, this, JobFence(), 0);
     else
-        GetBackgroundJobQueue()->ScheduleMainThreadJob(&ResolveRedirect, this);
+        ContinueOnMainThread(&ResolveRedirect);
+}
+
+void VuruzWebRequest::ContinueOnMainThread(void (*function)(void*))
+{
+    VuruzWebRequestManager& manager = GetVuruzWebRequestManager();
+    manager.ScheduleMainThreadWork(function, &ResumeAborted, this, this);
+    // An abort that came before the work was queued found nothing to take back: the chain takes it.
+    if (HasFailed() && manager.TakeMainThreadWork(this))
+        ScheduleContinuations();
+}
+
+void VuruzWebRequest::ResumeAborted(void* data)
+{
+    VuruzWebRequest& request = *static_cast<VuruzWebRequest*>(data);
+    request.RecordError(kWebErrorAborted);
+    request.ScheduleContinuations();
 }
 
 void VuruzWebRequest::ResolveRedirect(void* data)
@@ -439,7 +455,7 @@ void VuruzWebRequest::FinishTransfer(VuruzWebRequest& request)
             {
                 request.Push(&CompleteRequest);
                 request.PushPause();
-                GetBackgroundJobQueue()->ScheduleMainThreadJob(&CompleteContentOnMainThread, &request);
+                request.ContinueOnMainThread(&CompleteContentOnMainThread);
                 return;
             }
             download->CompleteContent();
@@ -465,7 +481,8 @@ void VuruzWebRequest::CompleteRequest(VuruzWebRequest& request)
     if (VuruzWebRequestAsyncOperation* operation = request.m_AsyncOperation)
     {
         request.m_AsyncOperation = nullptr;
-        GetBackgroundJobQueue()->ScheduleMainThreadJob(&InvokeCompletionOnMainThread, operation);
+        GetVuruzWebRequestManager().ScheduleMainThreadWork(&InvokeCompletionOnMainThread, &DropCompletion, operation,
+                                                           operation);
     }
 }
 
@@ -474,6 +491,14 @@ void VuruzWebRequest::InvokeCompletionOnMainThread(void* data)
     VuruzWebRequestAsyncOperation* operation = static_cast<VuruzWebRequestAsyncOperation*>(data);
     operation->InvokeCompletionEvent();
     // The reference the request held.
+    operation->Release();
+}
+
+void VuruzWebRequest::DropCompletion(void* data)
+{
+    // Never invoked: the operation lets the request go, and the request's reference to it goes too.
+    VuruzWebRequestAsyncOperation* operation = static_cast<VuruzWebRequestAsyncOperation*>(data);
+    operation->ReleaseRequest();
     operation->Release();
 }
 
@@ -486,6 +511,9 @@ void VuruzWebRequest::Abort()
     {
         if (VuruzWebRequestTransport* transport = m_Transport.load(std::memory_order_acquire))
             transport->Abort();
+        // A chain paused for main-thread work goes on now, to its end, instead of waiting for it.
+        if (GetVuruzWebRequestManager().TakeMainThreadWork(this))
+            ScheduleContinuations();
     }
     else if (state != kStateNew)
         return;

@@ -111,6 +111,8 @@ private:
     void StoreStatusOfLastResponse();
     uint32_t ProcessResponse();
     void StartRedirectResolution();
+    // The paused chain waits for this main-thread function, which schedules the chain again.
+    void ContinueOnMainThread(void (*function)(void*));
 
     static void RunContinuations(void* request);
     static void CompleteExchange(void* request);
@@ -122,6 +124,8 @@ private:
     static void ResolveRedirect(void* request);
     static void CompleteContentOnMainThread(void* request);
     static void InvokeCompletionOnMainThread(void* operation);
+    static void ResumeAborted(void* request);
+    static void DropCompletion(void* operation);
 
     std::atomic<int32_t> m_RefCount{1};
     std::atomic<VuruzWebRequestTransport*> m_Transport{nullptr};

@@ -34,6 +34,11 @@ float VuruzWebRequestAsyncOperation::GetProgress() const
 void VuruzWebRequestAsyncOperation::InvokeCompletionEvent()
 {
     AsyncOperation::InvokeCompletionEvent();
+    ReleaseRequest();
+}
+
+void VuruzWebRequestAsyncOperation::ReleaseRequest()
+{
     if (VuruzWebRequest* request = m_Request)
     {
         m_Request = nullptr;

@@ -14,6 +14,8 @@ public:
     float GetProgress() const override;
     void InvokeCompletionEvent() override;
     VuruzWebRequest* GetRequest() const { return m_Request; }
+    // Lets the request go (the completion event does so too).
+    void ReleaseRequest();
 
 protected:
     ~VuruzWebRequestAsyncOperation() override;

@@ -35,12 +35,36 @@ public:
     void AddPendingItem(PendingItem* item);
     void Update();
 
+    // Main-thread work of the requests (a step a paused chain waits for, a completion event), each
+    // run by a main-thread job of its own. The manager keeps what is queued, so that work that will
+    // never run does not keep its references: shutdown, and work queued after it, calls `drop` in
+    // its place, which lets go of them.
+    typedef void (*WorkFunction)(void* data);
+    void ScheduleMainThreadWork(WorkFunction run, WorkFunction drop, void* data, const void* owner);
+    // Takes the owner's queued work back, so that it runs neither it nor its drop; true when there
+    // was some. Whoever gets it back (before the main thread runs it) continues in its place.
+    bool TakeMainThreadWork(const void* owner);
+
 private:
+    struct MainThreadWork
+    {
+        uint64_t id;
+        WorkFunction run;
+        WorkFunction drop;
+        void* data;
+        const void* owner;
+    };
+    static void RunMainThreadWork(void* id);
+
     dynamic_array<PendingItem*> m_PendingItems;
     Mutex m_PendingLock;
     uint8_t m_Initialized = 0;
     dynamic_array<VuruzWebRequest*> m_LiveRequests;
     Mutex m_LiveLock;
+    dynamic_array<MainThreadWork> m_MainThreadWork;
+    uint64_t m_NextWorkId = 1;
+    bool m_AcceptsWork = false;
+    Mutex m_WorkLock;
 };
 
 VuruzWebRequestManager& GetVuruzWebRequestManager();

@@ -356,6 +356,26 @@ TEST_F(VuruzDataProgramTest, JsonSyntaxErrorsGiveTheirLineAndColumn)
         EXPECT_EQ("error: " + c.message + "\n", m_Errors) << c.arguments;
     }
 }
+// validate reads a description by the bundle command's rules even where the game's checks find
+// problems (this description is no game): the field the script lacks is refused with that command's
+// message, after the problems.
+TEST_F(VuruzDataProgramTest, ValidateRefusesWhatBundleRefusesWhateverTheGameChecksFind)
+{
+    const std::string description = m_Folder.File("bundle.json");
+    std::ofstream(description, std::ios::binary)
+        << R"({"graphicsAPIs": [11], "managedImages": ["PlayerSample.dll"], "scenes": [{"path": )"
+           R"("Assets/Scenes/Main.vuruz", "gameObjects": [{"name": "Counter", "components": [{"script": )"
+           R"("PlayerSample.FrameCounter", "fields": {"quitAfterFrames": 0, "scale": 2}}]}]}]})";
+    const std::string refusal = "error: $.scenes[0].gameObjects[0].components[0].fields.scale: no serialized field "
+                                "of that name in PlayerSample.FrameCounter\n";
+    EXPECT_EQ(1, RunTool("bundle " + m_Folder.File("out") + " " + description));
+    EXPECT_EQ(refusal, m_Errors);
+    EXPECT_EQ(1, RunTool("validate " + description));
+    ASSERT_GE(m_Errors.size(), refusal.size());
+    EXPECT_NE(m_Errors, refusal) << "the game's checks found nothing";
+    EXPECT_EQ(refusal, m_Errors.substr(m_Errors.size() - refusal.size())) << m_Errors;
+}
+
 // The help names what a command takes and what its exit status tells, where that is more than
 // whether it wrote.
 TEST_F(VuruzDataProgramTest, HelpNamesEveryOptionAndWhatTheExitStatusTells)

@@ -506,9 +506,8 @@ int WriteBundleFolder(int argc, char** argv)
 }
 
 // vuruzdata validate <bundle.json>: the game's content checked against the scripts compiled in here,
-// every problem on its own line on standard error; once the content is sound, the bundle is built
-// as "bundle --generated" builds it, nowhere kept, and its first fault ends the check as it ends
-// that command.
+// every problem on its own line on standard error; then the bundle is built as "bundle --generated"
+// builds it, nowhere kept, and its first fault ends the check as it ends that command.
 int ValidateContent(int, char** argv)
 {
     const std::string path = argv[2];
@@ -530,14 +529,12 @@ int ValidateContent(int, char** argv)
     const std::vector<std::string> problems = ValidateGameContent(bundle, literals);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
-    if (problems.empty())
-    {
-        // A description the bundle command refuses is no sound content either.
-        bool built = false;
-        WithEngineLogQuiet([&] { built = CheckBundle(bundle, error); });
-        if (!built)
-            return Finish(false, error);
-    }
+    // The description is read by the bundle command's rules whatever the game's checks found: what
+    // that command refuses, a script field it lacks among them, is refused here with its message.
+    bool built = false;
+    WithEngineLogQuiet([&] { built = CheckBundle(bundle, error); });
+    if (!built)
+        return Finish(false, error);
     std::printf("%zu problems\n", problems.size());
     return problems.empty() ? 0 : 1;
 }
@@ -672,8 +669,9 @@ const Command kCommands[] = {
      "Every literal of every level script is in its scene, every scene reference of a level's scripts is set,\n"
      "every piece of a level lies inside its camera's view on the game's 1125 x 2436 screen,\n"
      "the level table has one scene per row and nothing after level 53, and the translation rows 1 to 53\n"
-     "hold \"title#clear text\" in all ten languages. Content that passes is then built as \"bundle --generated\"\n"
-     "builds it, in a scratch folder under TMPDIR that is removed; a fault there is told as that command tells it.\n"
+     "hold \"title#clear text\" in all ten languages. Whatever those checks find, the content is then built as\n"
+     "\"bundle --generated\" builds it, in a scratch folder under TMPDIR that is removed; a fault there is told as\n"
+     "that command tells it.\n"
      "Prints the number of problems.",
      nullptr, 1, 1, &ValidateContent, "0 when sound, 1 when not (each problem on standard error)"},
     {"frame-hash", "<frame.png>", "nothing: prints the hash of a frame's decoded pixels",

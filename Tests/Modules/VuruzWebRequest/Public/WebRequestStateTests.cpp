@@ -1,9 +1,34 @@
 #include "Tests/Modules/VuruzWebRequest/Public/WebRequestTestSupport.h"
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 
 namespace
 {
+// Waits for the live requests to come back to a count, running no main-thread work meanwhile.
+bool LiveRequestsReturnTo(size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (GetVuruzWebRequestManager().GetLiveRequestCount() != count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return GetVuruzWebRequestManager().GetLiveRequestCount() == count;
+}
+
+// A buffer that finishes its content on the main thread, which the tests never let run.
+class MainThreadCompletingBuffer : public DownloadHandlerBuffer
+{
+public:
+    void BeforeComplete() override { m_Finishing.store(true, std::memory_order_release); }
+    bool CompletesOnMainThread() const override { return true; }
+    bool IsFinishing() const { return m_Finishing.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> m_Finishing{false};
+};
+
 TEST_F(WebRequestTest, AbortedBeforeSendingEndsAtOnceAndBeginGivesNull)
 {
     BufferedRequest aborted("http://127.0.0.1:9/");
@@ -67,6 +92,56 @@ TEST_F(WebRequestTest, ARequestRunsOnWhileItsChainHoldsIt)
     EXPECT_EQ(live, GetVuruzWebRequestManager().GetLiveRequestCount());
     EXPECT_EQ(1, buffer->GetRefCount());
     buffer->Release();
+}
+
+// A chain paused for main-thread work that never runs ends when the request is aborted, or when the
+// system shuts down, and the request goes.
+TEST_F(WebRequestTest, AChainPausedForTheMainThreadEndsOnAbortAndAtShutdown)
+{
+    const char* folder = std::getenv("TMPDIR");
+    const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/paused-chain.txt";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    std::fputs("body", file);
+    std::fclose(file);
+    for (const bool shutdown : {false, true})
+    {
+        SCOPED_TRACE(shutdown ? "shutdown" : "abort");
+        const size_t live = GetVuruzWebRequestManager().GetLiveRequestCount();
+        MainThreadCompletingBuffer* buffer = VZ_NEW(MainThreadCompletingBuffer, kMemWebRequest)();
+        VuruzWebRequest* request = VuruzWebRequest::Create();
+        request->SetDownloadHandler(buffer);
+        request->SetUrl(("file://" + path).c_str());
+        ASSERT_EQ(0u, request->Send());
+        // Only the chain holds it now.
+        request->Release();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!buffer->IsFinishing() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(buffer->IsFinishing());
+        if (shutdown)
+            GetVuruzWebRequestManager().Shutdown();
+        else
+            request->Abort();
+        EXPECT_TRUE(LiveRequestsReturnTo(live));
+        GetVuruzWebRequestManager().Initialize();
+        EXPECT_EQ(1, buffer->GetRefCount());
+        buffer->Release();
+    }
+}
+
+// The completion event of a finished request never runs before shutdown: shutdown drops it, and the
+// request the operation held goes.
+TEST_F(WebRequestTest, ACompletionThatNeverRunsIsDroppedAtShutdown)
+{
+    const size_t live = GetVuruzWebRequestManager().GetLiveRequestCount();
+    {
+        BufferedRequest sent("file:///nonexistent-web-request-file");
+        ASSERT_NE(nullptr, sent.request->Begin());
+    }
+    GetVuruzWebRequestManager().Shutdown();
+    EXPECT_TRUE(LiveRequestsReturnTo(live));
+    GetVuruzWebRequestManager().Initialize();
 }
 
 TEST_F(WebRequestTest, CreatingWithoutTheSystemIsAnError)

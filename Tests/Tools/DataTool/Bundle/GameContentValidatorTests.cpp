@@ -221,7 +221,13 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
         row.make(content);
         std::string errors;
         EXPECT_EQ(1, Validate(content + "/Game.json", folder, errors)) << row.fault << "\n" << errors;
-        EXPECT_EQ(std::string(row.message) + "\n", errors) << row.fault;
+        // The bundle is checked whatever the game's checks found: a fault it cannot build (a
+        // reference to a missing object) is told once more after the problem, as that command tells it.
+        const std::string problem = std::string(row.message) + "\n";
+        const std::string after = errors.size() > problem.size() ? errors.substr(problem.size()) : std::string();
+        EXPECT_EQ(problem, errors.substr(0, problem.size())) << row.fault;
+        EXPECT_TRUE(after.empty() || (after.compare(0, 7, "error: ") == 0 && after.find('\n') == after.size() - 1))
+            << row.fault << "\n" << errors;
     }
 }
 
