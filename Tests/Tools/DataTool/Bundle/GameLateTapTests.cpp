@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,11 +69,8 @@ TEST_P(GameLateTapSlow, TapsAfterTheFinishLogNothingAndTheLevelClears)
     std::string errors;
     const std::string scene = "Level" + std::to_string(c.level);
     ASSERT_TRUE(run.WriteBundle(scene, {scene}, errors)) << errors;
-    const std::string touches = m_Folder / "late.touches";
-    FILE* file = std::fopen(touches.c_str(), "w");
-    ASSERT_NE(nullptr, file);
-    std::fputs(script.c_str(), file);
-    std::fclose(file);
+    const std::string touches = run.WriteTouches("late.touches", script);
+    ASSERT_FALSE(touches.empty());
     const PlaythroughRun::Result result = run.Play(touches, frames);
     ASSERT_EQ(0, result.exitCode) << result.output;
     EXPECT_EQ("", EndStateFault(c.level, frames, result.output)) << script;
