@@ -388,7 +388,7 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
         CheckKeys(json, path, {"spriteRenderer"});
         const std::string at = Key(path, "spriteRenderer");
         const Value& renderer = JsonObject(*Find(json, "spriteRenderer"), at);
-        CheckKeys(renderer, at, {"sprite", "color", "sortingOrder", "flipX", "flipY", "maskInteraction"});
+        CheckKeys(renderer, at, {"sprite", "color", "sortingOrder", "flipX", "flipY", "maskInteraction", "enabled"});
         component.kind = BundleComponent::kSpriteRenderer;
         component.path = at;
         if (const Value* sprite = Find(renderer, "sprite"))
@@ -400,6 +400,7 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
         component.flipY = JsonReading::OptionalBool(renderer, "flipY", at, false);
         if (const Value* interaction = Find(renderer, "maskInteraction"))
             component.maskInteraction = IntegerIn(*interaction, Key(at, "maskInteraction"), 0, 2);
+        component.rendererEnabled = JsonReading::OptionalBool(renderer, "enabled", at, true);
     }
     else if (Find(json, "spriteMask") != nullptr)
     {

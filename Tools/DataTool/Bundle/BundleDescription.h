@@ -48,8 +48,8 @@ struct BundleFieldValue
 //   {"script": "PlayerSample.FrameCounter", "fields": {"quitAfterFrames": 0}}   the managed class by its full name
 //   {"animator": {"controller": "Hero", "cullingMode": 0, "updateMode": 0}}    a controller of the scene by name
 //   {"spriteRenderer": {"sprite": "Box", "color": [1, 1, 1, 1], "sortingOrder": 0, "flipX": false,
-//                       "flipY": false, "maskInteraction": 0}}                 a sprite of the scene by name;
-//       masks: 0 none, 1 visible inside, 2 visible outside
+//                       "flipY": false, "maskInteraction": 0, "enabled": true}} a sprite of the scene by name;
+//       masks: 0 none, 1 visible inside, 2 visible outside; "enabled": false stores the renderer switched off
 //   {"spriteMask": {"sprite": "Box", "alphaCutoff": 0.2, "customRange": false, "frontSortingOrder": 0,
 //                   "backSortingOrder": 0, "spriteSortPoint": 0}}             a sprite of the scene by name
 //   {"light": {"type": 1, "color": [1, 1, 1, 1], "intensity": 1, "range": 10, "spotAngle": 30, "shadows": 0,
@@ -125,6 +125,7 @@ struct BundleComponent
     bool flipX = false;
     bool flipY = false;
     int32_t maskInteraction = 0;
+    bool rendererEnabled = true;
     // SpriteMask (its sprite in sprite).
     float maskAlphaCutoff = 0.2f;
     bool customRange = false;

@@ -535,6 +535,8 @@ void AddSpriteRenderer(const BundleComponent& component, GameObject& gameObject,
     renderer.SetFlipX(component.flipX);
     renderer.SetFlipY(component.flipY);
     renderer.SetMaskInteraction(component.maskInteraction);
+    // Not in a scene yet: this only stores the flag.
+    renderer.SetEnabled(component.rendererEnabled);
     if (sprite != nullptr)
         renderer.SetStoredSpriteID(sprite->placeholderID);
     gameObject.AppendComponentPair(renderer);

@@ -162,11 +162,8 @@ protected:
         std::string errors;
         const std::string scene = "Level" + std::to_string(c.level);
         ASSERT_TRUE(run.WriteBundle(scene, {scene}, errors)) << errors;
-        const std::string touches = m_Folder / "wrong.touches";
-        FILE* file = std::fopen(touches.c_str(), "w");
-        ASSERT_NE(nullptr, file);
-        std::fputs(wrong.c_str(), file);
-        std::fclose(file);
+        const std::string touches = run.WriteTouches("wrong.touches", wrong);
+        ASSERT_FALSE(touches.empty());
         const PlaythroughRun::Result result = run.Play(touches, frames);
         ASSERT_EQ(0, result.exitCode) << result.output;
         EXPECT_EQ("level " + std::to_string(c.level) + " not cleared by frame " + std::to_string(frames) +

@@ -142,6 +142,14 @@ std::string PlaythroughRun::Shot(const std::string& name) const
     return m_Folder + "/" + name;
 }
 
+std::string PlaythroughRun::WriteTouches(const std::string& name, const std::string& script) const
+{
+    const std::string path = m_Folder + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out << script;
+    return out.good() ? path : std::string();
+}
+
 std::vector<LevelEndReport> LevelEndReports(const std::string& output)
 {
     static const std::regex line(

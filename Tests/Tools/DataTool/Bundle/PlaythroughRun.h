@@ -29,6 +29,8 @@ public:
     Result Play(const std::string& touches, int64_t frames, int64_t screenshotFrame = 0,
                 const std::string& screenshotName = "", const std::string& playerOptions = "") const;
 
+    // A touch script written into the folder under `name`: its path, empty when it could not be written.
+    std::string WriteTouches(const std::string& name, const std::string& script) const;
     std::string PreferencesFile() const;
     std::string Shot(const std::string& name) const;
     const std::string& Folder() const { return m_Folder; }

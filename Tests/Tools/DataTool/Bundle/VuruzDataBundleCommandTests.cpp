@@ -626,6 +626,20 @@ TEST_F(VuruzDataBundleCommandTest, ASceneSpriteDrawsThroughItsRenderersNode)
         EXPECT_EQ(1, CountOf(console, vertex)) << vertex << console;
 }
 
+// A renderer stored switched off loads with its sprite but builds no render node until it is enabled.
+TEST_F(VuruzDataBundleCommandTest, ASpriteRendererStoredDisabledDrawsNothing)
+{
+    const std::string scene = Replace(ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/SpriteScene.json"),
+                                      "\"Box.png\"", "\"" + std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png\"");
+    const std::string disabled = Replace(scene, "\"flipX\": true", "\"flipX\": true, \"enabled\": false");
+    ASSERT_NE(disabled, scene);
+    ASSERT_EQ(0, WriteBundle(disabled)) << m_Errors;
+    RunBundle(1, -1, &PrintSpriteScene);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_NE(std::string::npos, console.find("sprite Box 64x32, texture BoxImage 64x32\n")) << console;
+    EXPECT_NE(std::string::npos, console.find("nodes: 0\n")) << console;
+}
+
 // The bundle's "vuruz default resources" is the player's built-in resource file: the table is ready
 // after graphics start-up and loads the logo and the error shader from it; without the file the
 // player still starts and each look-up gives null. Shutdown empties the table.
