@@ -112,7 +112,7 @@ bool IsCollider(BundleComponent::Kind kind)
            kind == BundleComponent::kCapsuleCollider2D || kind == BundleComponent::kPolygonCollider2D;
 }
 
-// A touch component, or a game script (no placeholder) on an object the player touches.
+// A touch component, a collider, or a game script (no placeholder) on an object the player touches.
 bool IsPieceInput(const BundleGameObject& object, const std::string& script)
 {
     bool has = false;
@@ -122,6 +122,10 @@ bool IsPieceInput(const BundleGameObject& object, const std::string& script)
         has = has || (component.kind == BundleComponent::kScript && component.script == script);
         touched = touched || IsCollider(component.kind) || IsTouchComponent(component.script);
     }
+    // A piece's collider is its input too: a disabled one takes no touch.
+    const bool collider = script.size() >= 10 && script.compare(script.size() - 10, 10, "Collider2D") == 0;
+    if (collider)
+        return touched;
     if (!has)
         return false;
     if (IsTouchComponent(script))
@@ -179,6 +183,7 @@ void WiredPlays(const BundleFieldValue& value, std::vector<std::string>& played)
         played.push_back(ObjectPart(target->text));
 }
 
+// An array or a list of behaviours.
 bool IsBehaviourArray(ScriptingClassPtr owner, const char* fieldName)
 {
     static ScriptingClassPtr const s_Behaviour = scripting_class_from_full_name("VuruzEngine.Behaviour");
@@ -191,7 +196,9 @@ bool IsBehaviourArray(ScriptingClassPtr owner, const char* fieldName)
             {
                 ScriptingClassPtr type = scripting_class_from_type(scripting_field_get_type(field));
                 return type != nullptr && s_Behaviour != nullptr &&
-                       scripting_class_get_element_class(type) == s_Behaviour;
+                       (scripting_class_get_element_class(type) == s_Behaviour ||
+                        std::strcmp(scripting_class_get_full_name(type),
+                                    "System.Collections.Generic.List`1<VuruzEngine.Behaviour>") == 0);
             }
     }
     return false;
