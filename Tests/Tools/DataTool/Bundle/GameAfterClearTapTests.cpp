@@ -196,6 +196,7 @@ TEST_P(GameAfterClearTapSlow, TapsOnThePiecesAfterTheFinishLogNoException)
     CheckTaps(GetParam());
 }
 
-// The default run's short form: one tap target, drag pieces on slots, and a grid of many cells.
-INSTANTIATE_TEST_SUITE_P(ShortForm, GameAfterClearTapTest, ::testing::Values(1, 20, 33));
+// The default run's short form: a tap target over the whole view, items the controller disables one by
+// one, and a level whose clear comes with its last touch, tapped on the clear screen.
+INSTANTIATE_TEST_SUITE_P(ShortForm, GameAfterClearTapTest, ::testing::Values(1, 20, 51));
 INSTANTIATE_TEST_SUITE_P(EveryLevel, GameAfterClearTapSlow, ::testing::ValuesIn(EveryLevel()));

@@ -139,6 +139,7 @@ TEST(GameContentValidatorTest, AFinishOrColliderStoredAgainstTheLevelFailsItName
         {"a disable list holds no piece's input", "Level20", "\"Item0:TouchTarget\"", "\"Flow:LevelManager\"",
          "Level20: Puzzle (LvlPointedItem) 'itemButtons' holds 'Flow:LevelManager', which is no touch component or "
          "piece script of the level\n"},
+        {"a behaviour list of the pieces' colliders", "Level33", "\"Pot0:TouchTarget\"", "\"Pot0:Collider2D\"", ""},
         {"a collider off its sprite", "Level20", "\"boxCollider2D\": {\n      \"size\"",
          "\"boxCollider2D\": {\"offset\": [1.2, 0],\n      \"size\"",
          "Level20: Item0's collider does not cover the centre of its sprite Circle90 (0, 0)\n"},
