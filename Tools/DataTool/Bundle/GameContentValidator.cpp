@@ -10,6 +10,7 @@
 #include "Platform/VO2ROD/ScriptingField.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
 #include "Tools/DataTool/Bundle/GameLabelFit.h"
+#include "Tools/DataTool/Bundle/LevelFinishCheck.h"
 #include "Tools/DataTool/Bundle/LevelPieceCheck.h"
 #include "Tools/DataTool/Bundle/LevelViewCheck.h"
 
@@ -377,8 +378,11 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
     for (size_t i = 0; i < description.scenes.size(); ++i)
     {
         CheckLevelPieces(description.scenes[i], scenes[i].scene, problems);
-        if (scenes[i].level)
-            CheckLevelPiecesInView(description.scenes[i], scenes[i].scene, problems);
+        if (!scenes[i].level)
+            continue;
+        CheckLevelPiecesInView(description.scenes[i], scenes[i].scene, problems);
+        CheckLevelCollidersCoverSprites(description.scenes[i], scenes[i].scene, problems);
+        CheckLevelFinish(description.scenes[i], scenes[i].scene, problems);
     }
     CheckLevelTable(description, sceneNames, problems);
     CheckTranslations(description, problems);

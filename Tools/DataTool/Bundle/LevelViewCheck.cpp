@@ -1,4 +1,5 @@
 #include "Tools/DataTool/Bundle/LevelViewCheck.h"
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include "Tools/DataTool/Bundle/BundleDescription.h"
@@ -132,7 +133,93 @@ void CheckObject(const BundleGameObject& object, const std::string& parentPath, 
     for (const BundleGameObject& child : object.children)
         CheckObject(child, path, at, parentDegrees + object.rotation[2], camera, sceneName, problems);
 }
+// The sprite's centre in its object's space: its pivot is the object's origin.
+Point SpriteCentre(const BundleScene& scene, const std::string& name)
+{
+    for (const BundleSprite& sprite : scene.sprites)
+        if (sprite.name == name && sprite.hasRect && sprite.pixelsPerUnit > 0)
+            return {(0.5f - sprite.pivot[0]) * sprite.rect[2] / sprite.pixelsPerUnit,
+                    (0.5f - sprite.pivot[1]) * sprite.rect[3] / sprite.pixelsPerUnit};
+    // A sprite over its whole texture, pivot at its centre by default.
+    return {};
+}
+
+bool PolygonHolds(const std::vector<std::array<float, 2>>& points, const Point& offset, const Point& at)
+{
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+    {
+        const float xi = points[i][0] + offset.x, yi = points[i][1] + offset.y;
+        const float xj = points[j][0] + offset.x, yj = points[j][1] + offset.y;
+        if ((yi > at.y) != (yj > at.y) && at.x < (xj - xi) * (at.y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Whether the collider, in its object's space, holds the point; its reset sizes where the scene sets none.
+bool ColliderHolds(const BundleComponent& component, BundleSettingTable table, const Point& at)
+{
+    const BundleSetting* offsetSetting = SettingOf(component, table, "offset");
+    const Point offset = offsetSetting != nullptr ? Point{offsetSetting->numbers[0], offsetSetting->numbers[1]} : Point{};
+    const float dx = std::fabs(at.x - offset.x);
+    const float dy = std::fabs(at.y - offset.y);
+    const BundleSetting* size = SettingOf(component, table, "size");
+    switch (component.kind)
+    {
+    case BundleComponent::kCircleCollider2D:
+    {
+        const BundleSetting* radius = SettingOf(component, table, "radius");
+        const float r = radius != nullptr ? radius->numbers[0] : 0.5f;
+        return dx * dx + dy * dy <= r * r;
+    }
+    case BundleComponent::kBoxCollider2D:
+    {
+        const BundleSetting* edge = SettingOf(component, table, "edgeRadius");
+        const float grow = edge != nullptr ? edge->numbers[0] : 0.0f;
+        return dx <= (size != nullptr ? size->numbers[0] : 1.0f) / 2 + grow &&
+               dy <= (size != nullptr ? size->numbers[1] : 1.0f) / 2 + grow;
+    }
+    case BundleComponent::kCapsuleCollider2D:
+        return dx <= (size != nullptr ? size->numbers[0] : 0.5f) / 2 &&
+               dy <= (size != nullptr ? size->numbers[1] : 1.0f) / 2;
+    default:
+        return component.points.size() < 3 || PolygonHolds(component.points, offset, at);
+    }
+}
+
+void CheckCover(const BundleScene& scene, const BundleGameObject& object, const std::string& parentPath,
+                const std::string& sceneName, std::vector<std::string>& problems)
+{
+    if (!object.active || object.rectTransform)
+        return;
+    const std::string path = parentPath.empty() ? object.name : parentPath + "/" + object.name;
+    const BundleComponent* sprite = nullptr;
+    for (const BundleComponent& component : object.components)
+        if (component.kind == BundleComponent::kSpriteRenderer && !component.sprite.empty())
+            sprite = &component;
+    BundleSettingTable table = BundleSettingTable::kCollider2D;
+    for (const BundleComponent& component : object.components)
+    {
+        if (sprite == nullptr || !ColliderTable(component.kind, table))
+            continue;
+        const Point centre = SpriteCentre(scene, sprite->sprite);
+        if (!ColliderHolds(component, table, centre))
+            problems.push_back(sceneName + ": " + path + "'s collider does not cover the centre of its sprite " +
+                               sprite->sprite + " (" + Number(centre.x) + ", " + Number(centre.y) + ")");
+        break;
+    }
+    for (const BundleGameObject& child : object.children)
+        CheckCover(scene, child, path, sceneName, problems);
+}
 } // namespace
+
+void CheckLevelCollidersCoverSprites(const BundleScene& scene, const std::string& sceneName,
+                                     std::vector<std::string>& problems)
+{
+    for (const BundleGameObject& object : scene.gameObjects)
+        CheckCover(scene, object, "", sceneName, problems);
+}
 
 void CheckLevelPiecesInView(const BundleScene& scene, const std::string& sceneName, std::vector<std::string>& problems)
 {

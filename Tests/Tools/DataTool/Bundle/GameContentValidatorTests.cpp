@@ -72,6 +72,15 @@ void RemoveObject(const std::string& path, const std::string& name)
     scene.Accept(writer);
     WriteText(path, buffer.GetString());
 }
+// One text of a scene file replaced, and what the validator then says.
+struct SceneChange
+{
+    const char* fault;
+    const char* scene;
+    const char* from;
+    const char* to;
+    const char* message;
+};
 } // namespace
 
 TEST(GameContentValidatorTest, TheGameContentHasNoProblems)
@@ -94,18 +103,18 @@ TEST(GameContentValidatorTest, APieceOutsideTheCameraViewFailsItNamedWithItsPlac
         const char* to;
         std::string message;
     } kCases[] = {
-        {"a sprite off the right edge", "\"name\": \"End\",\n   \"position\": [\n    0,",
-         "\"name\": \"End\",\n   \"position\": [\n    2.5,", std::string("Level1: End at (2.5, 2)") + kView},
-        {"a sprite just inside the edge", "\"name\": \"End\",\n   \"position\": [\n    0,",
-         "\"name\": \"End\",\n   \"position\": [\n    2.3,", ""},
+        {"a sprite off the right edge", "\"name\": \"Mover\",\n   \"position\": [\n    0,",
+         "\"name\": \"Mover\",\n   \"position\": [\n    2.5,", std::string("Level1: Mover at (2.5, -2)") + kView},
+        {"a sprite just inside the edge", "\"name\": \"Mover\",\n   \"position\": [\n    0,",
+         "\"name\": \"Mover\",\n   \"position\": [\n    2.3,", ""},
         {"a collider whose offset takes it off the top", "\"boxCollider2D\": {",
          "\"boxCollider2D\": {\"offset\": [0, 5.5], ", std::string("Level1: Target at (0, 5.5)") + kView},
         {"a child placed off the bottom through its parent", "\"name\": \"Stages\",",
          "\"name\": \"Stages\", \"position\": [0, -6, 0],", std::string("Level1: Stages/One at (0, -6)") + kView},
         {"a hidden child off the screen", "\"name\": \"Stages\",",
          "\"name\": \"Stages\", \"position\": [1, -6, 0], \"active\": false,", ""},
-        {"a piece parked far below", "\"name\": \"End\",\n   \"position\": [\n    0,\n    2,",
-         "\"name\": \"End\",\n   \"position\": [\n    0,\n    -5000,", ""},
+        {"a piece parked far below", "\"name\": \"Mover\",\n   \"position\": [\n    0,\n    -2,",
+         "\"name\": \"Mover\",\n   \"position\": [\n    0,\n    -5000,", ""},
     };
     for (const auto& row : kCases)
     {
@@ -117,6 +126,46 @@ TEST(GameContentValidatorTest, APieceOutsideTheCameraViewFailsItNamedWithItsPlac
         std::string errors;
         EXPECT_EQ(row.message.empty() ? 0 : 1, Validate(content + "/Game.json", folder, errors));
         EXPECT_EQ(row.message, errors);
+    }
+}
+
+// What a level's finish touches is stored as the finish expects it: its behaviour lists hold the pieces'
+// input, what it shows is hidden and what it plays waits; and a piece is touched where it is drawn.
+// Only the changed scene's lines count, so that another level's fault does not hide this one.
+TEST(GameContentValidatorTest, AFinishOrColliderStoredAgainstTheLevelFailsItNamedWithItsSceneAndObject)
+{
+    const SceneChange kCases[] = {
+        {"the scene as it is", "Level20", "", "", ""},
+        {"a disable list holds no piece's input", "Level20", "\"Item0:TouchTarget\"", "\"Flow:LevelManager\"",
+         "Level20: Puzzle (LvlPointedItem) 'itemButtons' holds 'Flow:LevelManager', which is no touch component or "
+         "piece script of the level\n"},
+        {"a behaviour list of the pieces' colliders", "Level33", "\"Pot0:TouchTarget\"", "\"Pot0:Collider2D\"", ""},
+        {"a collider off its sprite", "Level20", "\"boxCollider2D\": {\n      \"size\"",
+         "\"boxCollider2D\": {\"offset\": [1.2, 0],\n      \"size\"",
+         "Level20: Item0's collider does not cover the centre of its sprite Circle90 (0, 0)\n"},
+        {"a finish object shown from the start", "Level33", "   ],\n   \"active\": false\n  },\n  {\n   \"name\": \"TargetAnimators1\"",
+         "   ]\n  },\n  {\n   \"name\": \"TargetAnimators1\"",
+         "Level33: Puzzle (RandomOrderLevel) shows 'DoneObject' at its finish, which is active and drawn from the "
+         "start\n"},
+        {"a played splash that plays on awake", "Level37", "\"playOnAwake\": false", "\"playOnAwake\": true",
+         "Level37: Puzzle (SumToTargetLevel) plays 'PourOne', whose particle system plays on awake, before that\n"},
+    };
+    for (const auto& row : kCases)
+    {
+        SCOPED_TRACE(row.fault);
+        TemporaryFolder folder;
+        const std::string content = folder / "Content";
+        fs::copy(fs::path(VURUZ_GAME_CONTENT).parent_path(), content, fs::copy_options::recursive);
+        if (*row.from != '\0')
+            Replace(content + "/Scenes/" + row.scene + ".json", row.from, row.to);
+        std::string errors;
+        Validate(content + "/Game.json", folder, errors);
+        std::string own;
+        std::istringstream lines(errors);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(std::string(row.scene) + ":", 0) == 0)
+                own += line + "\n";
+        EXPECT_EQ(row.message, own);
     }
 }
 
@@ -235,14 +284,7 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
 // built into for the check is gone.
 TEST(GameContentValidatorTest, WhatTheBundleCommandRefusesFailsItWithTheSameMessage)
 {
-    const struct
-    {
-        const char* fault;
-        const char* scene;
-        const char* from;
-        const char* to;
-        const char* message;
-    } kCases[] = {
+    const SceneChange kCases[] = {
         {"a field of the wrong type", "Level1", "\"levelId\": 1,", "\"levelId\": \"1\",",
          "error: Scenes/Level1.json:$.gameObjects[3].components[0].fields.levelId: expected an integer from "
          "-2147483648 to 2147483647\n"},
