@@ -72,6 +72,9 @@ void LvlSortSides_EnableAll(Game_LvlSortSides* self)
 
 void LvlSortSides_OnReleased(Game_LvlSortSides* self)
 {
+    // Until the items' entry hands over the first one there is no item to judge.
+    if (self->index < 0)
+        return;
     const float x = Transform_get_position(ItemAt(self, self->index)).x;
     if (x <= kSortSideEdge && x >= -kSortSideEdge)
     {

@@ -86,6 +86,21 @@ TEST_F(LvlSortSidesTest, TheRightSideMovesOnAndAWrongSideUnwindsTheSortedItems)
     EXPECT_TRUE(Behaviour_get_enabled(m_Drags[0]));
     EXPECT_FALSE(Behaviour_get_enabled(m_Drags[1]));
 }
+// A release before the first item is handed over (the items' entry still playing) judges nothing and
+// leaves every drag as it was.
+TEST_F(LvlSortSidesTest, AReleaseBeforeTheFirstItemIsHandedOverIsNotJudged)
+{
+    m_Level->index = -1;
+    Behaviour_set_enabled(m_Drags[0], false);
+    Transform_set_position(static_cast<VuruzEngine_Transform*>(m_Items[0]), VuruzEngine_Vector3{3.0f, 0.0f, 0.0f});
+    EXPECT_NO_THROW(LvlSortSides_OnReleased(m_Level));
+    EXPECT_EQ(-1, m_Level->index);
+    EXPECT_FALSE(Playing(m_Tweens[0]));
+    EXPECT_EQ(0, List_get_Count(m_Level->sorted));
+    for (VuruzEngine_Behaviour* drag : m_Drags)
+        EXPECT_FALSE(Behaviour_get_enabled(drag));
+}
+
 // The finale's scale step grows the finale object, a game object rather than a component, to full size.
 TEST_F(LvlSortSidesTest, TheFinaleScaleStepGrowsTheFinaleObjectToFullSize)
 {
