@@ -16,6 +16,24 @@ Game_ChainStepItem* StepItem(Game_StepChainLevel* self, int32_t index)
 {
     return Need(ArrayItem<Game_ChainStepItem*>(self->stepItems, index));
 }
+// The level's start opens the first step as a wrong step's restart does: without it the first
+// step's picture never shows on a run without a wrong step.
+void StepChainLevel_OpenFirstStep(Game_StepChainLevel* self)
+{
+    StepChainLevel_Next(self);
+}
+
+const char kStartHandler[] = "OpenFirstStep";
+
+void StepChainLevel_OnEnable(Game_StepChainLevel* self)
+{
+    AddStartHandler(&self->base, kStartHandler);
+}
+
+void StepChainLevel_OnDisable(Game_StepChainLevel* self)
+{
+    RemoveStartHandler(&self->base, kStartHandler);
+}
 } // namespace
 
 LevelLiteralTable g_StepChainLiterals("StepChainLevel", kRows);
@@ -65,6 +83,9 @@ VO2ROD_CLASS_BEGIN(Game_StepChainLevel, VUZ_GAME_IMAGE, "", "StepChainLevel", VO
     VO2ROD_FIELD(finishItems, "System.Collections.Generic.List`1<ChainFinishItem>", field);
     VO2ROD_FIELD(stepItems, "ChainStepItem[]", field);
     VO2ROD_FIELD(stepBehaviours, "VuruzEngine.Behaviour[]", field);
+    VO2ROD_METHOD("OnEnable", StepChainLevel_OnEnable, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("OnDisable", StepChainLevel_OnDisable, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("OpenFirstStep", StepChainLevel_OpenFirstStep, "System.Void", "", kMethodAttrPrivate);
     const uint32_t api = kMethodAttrPublic;
     VO2ROD_METHOD("CorrectStep", StepChainLevel_CorrectStep, "System.Void", "", api);
     VO2ROD_METHOD("WrongStep", StepChainLevel_WrongStep, "System.Void", "", api);

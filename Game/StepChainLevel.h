@@ -7,7 +7,8 @@
 #include "Platform/VO2ROD/CorlibList.h"
 
 // StepChainLevel: six right steps in a row, each showing the next step's picture and enabling its
-// control; the sixth finishes. A wrong step puts every picture back and starts again at the first.
+// control; the sixth finishes. The level's start shows the first; a wrong step puts every picture
+// back and starts again at the first.
 struct Game_StepChainLevel
 {
     Game_LevelSceneController base;

@@ -75,8 +75,9 @@ void StrokeOrderController_Update(Game_StrokeOrderController* self)
 {
     // A stroke is a swipe across the dots, so the swipe block would hide its end.
     Game_PointerInput* pointer = PointerInput_get_Instance();
-    if (TouchQuery_BeganIgnoringBlock(pointer))
+    if (TouchQuery_BeganIgnoringBlock(pointer) && !self->strokeBegunByDot)
         StrokeOrderController_BeginStroke(self);
+    self->strokeBegunByDot = false;
     if (TouchQuery_EndedIgnoringBlock(pointer))
         StrokeOrderController_EndStroke(self);
 }
@@ -98,6 +99,13 @@ void StrokeOrderController_EndStroke(Game_StrokeOrderController* self)
 
 void StrokeOrderController_OnDotTouched(Game_StrokeOrderController* self, Game_SequenceItem* dot)
 {
+    // A touch that begins on a dot reaches it before this frame's update sees the touch begin: the
+    // stroke begins here, once, or its first dot would never count.
+    if (!self->strokeActive && !self->strokeBegunByDot && TouchQuery_BeganIgnoringBlock(PointerInput_get_Instance()))
+    {
+        StrokeOrderController_BeginStroke(self);
+        self->strokeBegunByDot = true;
+    }
     if (!self->strokeActive)
         return;
     Need(dot);
@@ -198,6 +206,7 @@ VO2ROD_CLASS_BEGIN(Game_StrokeOrderController, VUZ_GAME_IMAGE, "", "StrokeOrderC
     VO2ROD_FIELD(stage, "System.Int32", kFieldAttrPrivate);
     VO2ROD_FIELD(lastDot, "System.Int32", kFieldAttrPrivate);
     VO2ROD_FIELD(boardsSolved, "System.Int32", kFieldAttrPrivate);
+    VO2ROD_FIELD(strokeBegunByDot, "System.Boolean", kFieldAttrPrivate);
     VO2ROD_STATIC_FIELD(Statics, s_Instance, "StrokeOrderController", kFieldAttrPrivate | kFieldAttrStatic);
     const uint32_t api = kMethodAttrPublic;
     VO2ROD_METHOD("get_Instance", StrokeOrderController_get_Instance, "StrokeOrderController", "",

@@ -32,6 +32,7 @@ struct Game_StrokeOrderController
     int32_t stage;
     int32_t lastDot;
     int32_t boardsSolved;
+    bool strokeBegunByDot; // this frame's touch began was taken by a dot's report before the frame's update
 };
 struct Game_StrokeOrderController_StaticFields
 {

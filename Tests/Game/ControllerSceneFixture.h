@@ -45,7 +45,6 @@ protected:
     // Steps until the clear screen opens; the frames that took, or -1 past the limit.
     int FramesUntilCleared(int limit);
     static std::string PlayLine(const char* state);
-
-private:
+    // Starts the scene BuildScene made: for a level whose start reads references set before it.
     void StartScene();
 };

@@ -30,7 +30,9 @@ protected:
         ControllerSceneFixture::SetUp();
         if (HasFatalFailure())
             return;
-        level = BuildController<Game_StepChainLevel>(VO2ROD_CLASS(Game_StepChainLevel));
+        // Its start opens the first step: the lists are set before it.
+        BuildScene("Level20", false, VO2ROD_CLASS(Game_StepChainLevel));
+        level = reinterpret_cast<Game_StepChainLevel*>(m_Level);
         std::vector<void*> items, behaviours;
         for (int i = 0; i < kSteps; ++i)
         {
@@ -56,7 +58,7 @@ protected:
             finish->behaviour = AddScript<VuruzEngine_Behaviour>(finishObject, VO2ROD_CLASS(BehaviourTests_Runner));
             List_Add(level->finishItems, finish);
         }
-        Step();
+        StartScene();
         for (int i = 0; i < 2; ++i)
             List_get_Item(level->finishItems, i)->animator = RecordingAnimator();
         TakeRecord();
@@ -87,9 +89,18 @@ protected:
 
 // Five right steps show five more pictures; a wrong one then puts everything back and starts at the
 // first picture again; six right steps finish (not five), and the clear follows 4 s later.
+// The start shows the first step's picture and enables its control; each right step the next one's.
+TEST_F(StepChainTest, TheStartOpensTheFirstStepSoACleanRunShowsEveryPicture)
+{
+    EXPECT_EQ("p+h-h-h-h-h-", State());
+    Correct(1);
+    EXPECT_EQ("p+p+h-h-h-h-", State());
+    Correct(4);
+    EXPECT_EQ("p+p+p+p+p+p+", State());
+}
+
 TEST_F(StepChainTest, AWrongFifthStepRestartsAndTheSixthRightStepFinishes)
 {
-    StepChainLevel_Next(level); // the scene's opening step
     Correct(5);
     EXPECT_EQ("p+p+p+p+p+p+", State());
     EXPECT_EQ(Lines(5, g_StepChainLiterals.Text(kStepChainStepSound)), Sounds());

@@ -3,8 +3,11 @@
 #include <vector>
 #include "Game/SequenceItem.h"
 #include "Game/StrokeOrderController.h"
+#include "Game/TouchQuery.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Tests/Game/ControllerSceneFixture.h"
+#include "Tests/Game/TouchSceneFixture.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Transform.h"
@@ -127,6 +130,35 @@ TEST_F(StrokeOrderTest, ADescendingStrokeCompletesTheLineLikeAnAscendingOne)
         EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 4, 5}), Lit(1));
         VuruzEvent_Invoke(m_Controller->LineOneReset);
         VuruzEvent_Invoke(m_Controller->LineTwoReset);
+    }
+}
+
+// A swipe that begins on a dot: the dot reports in the touch's first frame, before the update sees the
+// touch begin. That dot starts the stroke, and the update does not start it again.
+TEST_F(StrokeOrderTest, ATouchThatBeginsOnAnEndDotCountsThatDot)
+{
+    static const int finger = 0;
+    const struct
+    {
+        int32_t first;
+        std::vector<int32_t> rest;
+        std::vector<int32_t> lit;
+    } cases[] = {{1, {2, 3, 4, 5}, {1, 2, 3, 4, 5}}, {5, {4, 3, 2, 1}, {1, 2, 3, 4, 5}}, {3, {4, 5}, {}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        VuruzEvent_Invoke(m_Controller->LineOneReset);
+        StrokeOrderController_ResetBoard(m_Controller);
+        AddTouch(&finger, kGameTouchBegan, Vector3f(200.0f, 300.0f, 0.0f));
+        GetTouchTable().Commit();
+        Draw(1, {c.first});
+        StrokeOrderController_Update(m_Controller);
+        Draw(1, c.rest);
+        EXPECT_EQ(c.lit, Lit(1));
+        EXPECT_EQ(!c.lit.empty(), m_Controller->lineOneComplete);
+        AddTouch(&finger, kGameTouchEnded, Vector3f(200.0f, 300.0f, 0.0f));
+        GetTouchTable().Commit();
+        StrokeOrderController_Update(m_Controller);
     }
 }
 
