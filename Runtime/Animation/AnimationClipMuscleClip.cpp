@@ -162,8 +162,8 @@ void AnimationClip::ApplyClipSettings(const AnimationClipSettings& settings, boo
     constant.m_KeepOriginalPositionXZ = settings.m_KeepOriginalPositionXZ;
     constant.m_HeightFromFeet = settings.m_HeightFromFeet;
     constant.m_Mirror = settings.m_Mirror;
-    animcore::ComputeClipDeltaPose(constant, humanoid);
-    animcore::ComputeClipAverageSpeeds(constant, 20);
+    animcore::InitClipMuscleDeltaValues(constant, humanoid);
+    animcore::InitClipMuscleAverageSpeed(constant, 20);
 }
 
 void AnimationClip::GenerateMuscleClip()

@@ -141,7 +141,7 @@ xform GetStopX(const ClipMuscleConstant& constant, int32_t base)
     return ReadX(constant, base, [deltas](int32_t index) { return deltas[index].m_Stop; });
 }
 
-void ComputeClipDeltaPose(ClipMuscleConstant& constant, bool humanoid)
+void InitClipMuscleDeltaValues(ClipMuscleConstant& constant, bool humanoid)
 {
     const Clip* clip = constant.m_Clip.Get();
     if (clip == nullptr)
@@ -177,7 +177,7 @@ void ComputeClipDeltaPose(ClipMuscleConstant& constant, bool humanoid)
     }
 }
 
-void ComputeClipAverageSpeeds(ClipMuscleConstant& constant, int32_t samples)
+void InitClipMuscleAverageSpeed(ClipMuscleConstant& constant, int32_t samples)
 {
     const Clip* clip = constant.m_Clip.Get();
     if (clip == nullptr || samples <= 0)

@@ -34,6 +34,6 @@ xform GetStartX(const ClipMuscleConstant& constant, int32_t base);
 xform GetStopX(const ClipMuscleConstant& constant, int32_t base);
 
 // After the clip settings are copied in: start/stop values and transforms, and the delta pose.
-void ComputeClipDeltaPose(ClipMuscleConstant& constant, bool humanoid);
-void ComputeClipAverageSpeeds(ClipMuscleConstant& constant, int32_t samples = 20);
+void InitClipMuscleDeltaValues(ClipMuscleConstant& constant, bool humanoid);
+void InitClipMuscleAverageSpeed(ClipMuscleConstant& constant, int32_t samples = 20);
 } // namespace animcore

@@ -85,8 +85,8 @@ struct TestClip
 
     void Precompute(bool humanoid)
     {
-        ComputeClipDeltaPose(*constant, humanoid);
-        ComputeClipAverageSpeeds(*constant, 20);
+        InitClipMuscleDeltaValues(*constant, humanoid);
+        InitClipMuscleAverageSpeed(*constant, 20);
     }
 };
 } // namespace animcore_test
