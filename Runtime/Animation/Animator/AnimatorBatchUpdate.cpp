@@ -668,8 +668,9 @@ void Animator::ApplyRootMotion()
             transform->SetRotation(q * Quaternionf(r.x, r.y, r.z, r.w));
         }
     }
-    else if (transform != nullptr && m_SceneBindings != nullptr && m_AvatarMemory != nullptr)
-        animcore::WriteRootTransform(*m_SceneBindings, *m_AvatarMemory->values, *transform, false, 0);
+    else if (transform != nullptr && m_SceneBindings != nullptr && m_AvatarMemory != nullptr &&
+             animcore::WriteRootTransform(*m_SceneBindings, *m_AvatarMemory->values, *transform, false, 0))
+        transform->QueueChanges();
     SetRunningCallback(kCallbackOnAnimatorMove, false);
 }
 
@@ -765,6 +766,10 @@ void Animator::FinishUpdate(float batchDeltaTime)
         animcore::WriteBoundDiscreteValues(*m_SceneBindings, values);
         animcore::WriteBoundIntegers(*m_SceneBindings, values);
         m_StreamBindings.WriteStreamProperties();
+        // The pose was written straight into the hierarchy, which marks but does not list it: listed,
+        // the systems that collect changes (2D physics before its next step) find what moved.
+        if (Transform* transform = gameObject->QueryComponent<Transform>())
+            transform->QueueChanges();
         ClearFirstUpdate(batchDeltaTime);
     }
     SetRunningCallback(kCallbackWriteBack, false);
