@@ -37,6 +37,8 @@
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/PhysicsQuery2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
+#include "Modules/Physics2D/Public/Rigidbody2D.h"
+#include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Tests/Fixtures/Objects/DestroyRootGameObjects.h"
@@ -1441,4 +1443,39 @@ TEST_F(AnimatedColliders2DTest, ACollidersAnimatedMoveReachesTheQueriesAtTheNext
         EXPECT_FALSE(Holds(box, Vector2f(0.0f, 0.0f)));
         DestroyObjectChecked(animator.GetGameObjectPtr(), false);
     }
+}
+
+// An animator that animates physics marks its writes as the animation's: the body follows the
+// clip and keeps interpolating, where a script's move would end the interpolation.
+TEST_F(AnimatedColliders2DTest, AnAnimatePhysicsClipDrivesItsBodyWithoutEndingTheInterpolation)
+{
+    AnimationClipDescription walk;
+    walk.positionCurves = {{"Box", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 0, 0)}}}};
+    walk.loopTime = true;
+    walk.bakeMuscleClip = true;
+    AnimationClip& clip = ClipOf(walk);
+    Animator& animator = NewAnimator(nullptr);
+    animator.SetUpdateMode(1);
+    AddComponent(m_Box->GetGameObject(), &TypeRecords::Rigidbody2D, nullptr, nullptr);
+    Rigidbody2D& body = *m_Box->GetGameObject().QueryComponent<Rigidbody2D>();
+    body.SetBodyType(kBodyKinematic, true);
+    body.SetInterpolation(kInterpolate);
+    animator.SetRuntimeAnimatorController(&NewController(TwoStateController(), {&clip, &clip}));
+    DirectorManager& director = GetDirectorManager();
+    // The fixed update's order: the animation, 2D physics, the animation's after-physics phase.
+    for (int step = 0; step < 3; ++step)
+    {
+        director.FixedSampleTime();
+        director.ExecutePhase(0);
+        FixedStep();
+        director.ExecutePhase(1);
+    }
+    ASSERT_TRUE(body.GetInterpolationRecord().poseValid);
+    director.FixedSampleTime();
+    director.ExecutePhase(0);
+    const float x = m_Box->GetPosition().x;
+    ASSERT_GT(x, body.GetBody()->GetPosition().x + 1e-4f) << "the clip moved the box since the last step";
+    GetPhysicsManager2D()->SyncTransforms();
+    EXPECT_FLOAT_EQ(x, body.GetBody()->GetPosition().x);
+    EXPECT_TRUE(body.GetInterpolationRecord().poseValid);
 }
