@@ -218,11 +218,12 @@ public:
     // The IK passes a humanoid asks for: one per controller layer, else one when a playable wants IK.
     int32_t GetIKPassCount() const;
     void SendAnimatorIK(int32_t layer);
-    void WriteToTransforms();
+    // The extra change bits go with every transform written (the physics' own for animate-physics).
+    void WriteToTransforms(uint64_t physicsChangeMask);
     // Flattened hierarchy: the skeleton pose from the values, its global pose, the exposed transforms.
     void WriteExposedTransforms();
     void FinishUpdate(float batchDeltaTime);
-    void ApplyRootMotion();
+    void ApplyRootMotion(uint64_t physicsChangeMask);
     void FireAnimationEvents(std::vector<ClipEventSpan>& spans);
     bool SendStateMachineBehaviourMessages(uint32_t mask, int32_t layer);
     void SetRunningCallback(uint32_t bit, bool on) { m_RunningCallbacks = on ? (m_RunningCallbacks | bit) : (m_RunningCallbacks & ~bit); }

@@ -25,6 +25,7 @@
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Transform/SkeletonPose.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Input/TimeManager.h"
 
@@ -33,6 +34,9 @@ namespace
 struct AnimatorJobEntry
 {
     TransformHierarchy* hierarchy = nullptr;
+    // Raised with every write of an animator that animates physics, so that 2D bodies tell the
+    // animation's moves from a script's.
+    uint64_t physicsChangeMask = 0;
     Animator* animator = nullptr;
     std::vector<AnimatorOutputInput> playables;
     std::vector<ClipEventSpan> spans;
@@ -163,7 +167,7 @@ void RunIKPasses(std::vector<AnimatorJobEntry>& entries)
     // The skeletons the scripts see are the animated ones.
     for (AnimatorJobEntry& entry : entries)
         if (entry.animator->IsHumanoid())
-            entry.animator->WriteToTransforms();
+            entry.animator->WriteToTransforms(entry.physicsChangeMask);
     for (int32_t pass = 0; pass < passes; ++pass)
         for (AnimatorJobEntry& entry : entries)
         {
@@ -171,7 +175,7 @@ void RunIKPasses(std::vector<AnimatorJobEntry>& entries)
             if (!animator.IsHumanoid() || !animator.IsBound() || !animator.RunIKPass(pass))
                 continue;
             animator.SolveIKAndCopyToAvatar();
-            animator.WriteToTransforms();
+            animator.WriteToTransforms(entry.physicsChangeMask);
         }
 }
 
@@ -215,7 +219,8 @@ void RunWriteGroup(void* userData, unsigned group)
             entries[order[i + 2]].animator->PrefetchFrameState(0);
         if (i + 1 < order.size())
             entries[order[i + 1]].animator->PrefetchFrameState(1);
-        entries[order[i]].animator->WriteToTransforms();
+        const AnimatorJobEntry& entry = entries[order[i]];
+        entry.animator->WriteToTransforms(entry.physicsChangeMask);
     }
 }
 
@@ -325,6 +330,10 @@ void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
         entry.spansCollected = false;
         Transform* transform = animator->GetBoundTransform();
         entry.hierarchy = transform != nullptr ? transform->GetTransformAccess().hierarchy : nullptr;
+        const TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+        entry.physicsChangeMask = animator->GetUpdateMode() == 1 && dispatch != nullptr
+                                      ? dispatch->GetSystemsOfKinds(kTransformChangeAnimation)
+                                      : 0;
         animator->GetStreamBindings().RefreshTransformAccess();
         entry.playables.push_back(input);
     }
@@ -375,7 +384,7 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
             Animator& animator = *entry.animator;
             if (!animator.IsBound())
                 continue;
-            animator.ApplyRootMotion();
+            animator.ApplyRootMotion(entry.physicsChangeMask);
             if (!animator.IsVisible())
                 animator.ClearFirstUpdate(batchDelta);
         }
@@ -568,7 +577,7 @@ void Animator::SendAnimatorIK(int32_t layer)
     SetRunningCallback(kCallbackOnAnimatorIK, false);
 }
 
-void Animator::WriteToTransforms()
+void Animator::WriteToTransforms(uint64_t physicsChangeMask)
 {
     if (!m_WritePending || !m_Written || m_SceneBindings == nullptr || m_AvatarMemory == nullptr)
         return;
@@ -580,10 +589,11 @@ void Animator::WriteToTransforms()
     }
     // Node 0 is the animator's own transform: root motion moves it, not the skeleton.
     if (m_Humanoid && m_SkeletonBinding != nullptr && m_AvatarState->skeletonPoseReady != 0)
-        animcore::WriteSkeletonPoseToTransforms(*m_SkeletonBinding, *m_AvatarOutput->avatarPose, 1, 0);
+        animcore::WriteSkeletonPoseToTransforms(*m_SkeletonBinding, *m_AvatarOutput->avatarPose, 1,
+                                                physicsChangeMask);
 
     // The root's own values belong to the root-motion step.
-    animcore::WriteBoundTransforms(*m_SceneBindings, *m_AvatarMemory->values, m_BoundTransform, 0);
+    animcore::WriteBoundTransforms(*m_SceneBindings, *m_AvatarMemory->values, m_BoundTransform, physicsChangeMask);
 }
 
 void Animator::WriteExposedTransforms()
@@ -622,7 +632,7 @@ void Animator::WriteExposedTransforms()
     m_Written = true;
 }
 
-void Animator::ApplyRootMotion()
+void Animator::ApplyRootMotion(uint64_t physicsChangeMask)
 {
     SetRunningCallback(kCallbackOnAnimatorMove, true);
     // A script's OnAnimatorMove or a behaviour's OnStateMove takes the root motion over.
@@ -668,8 +678,10 @@ void Animator::ApplyRootMotion()
             transform->SetRotation(q * Quaternionf(r.x, r.y, r.z, r.w));
         }
     }
-    else if (transform != nullptr && m_SceneBindings != nullptr && m_AvatarMemory != nullptr)
-        animcore::WriteRootTransform(*m_SceneBindings, *m_AvatarMemory->values, *transform, false, 0);
+    else if (transform != nullptr && m_SceneBindings != nullptr && m_AvatarMemory != nullptr &&
+             animcore::WriteRootTransform(*m_SceneBindings, *m_AvatarMemory->values, *transform, false,
+                                          physicsChangeMask))
+        transform->QueueChanges();
     SetRunningCallback(kCallbackOnAnimatorMove, false);
 }
 
@@ -765,6 +777,10 @@ void Animator::FinishUpdate(float batchDeltaTime)
         animcore::WriteBoundDiscreteValues(*m_SceneBindings, values);
         animcore::WriteBoundIntegers(*m_SceneBindings, values);
         m_StreamBindings.WriteStreamProperties();
+        // The pose was written straight into the hierarchy, which marks but does not list it: listed,
+        // the systems that collect changes (2D physics before its next step) find what moved.
+        if (Transform* transform = gameObject->QueryComponent<Transform>())
+            transform->QueueChanges();
         ClearFirstUpdate(batchDeltaTime);
     }
     SetRunningCallback(kCallbackWriteBack, false);

@@ -33,6 +33,15 @@
 #include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Animation/animcore/AvatarEvalSteps.h"
+#include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/Physics2D/PhysicsManager2D.h"
+#include "Modules/Physics2D/PhysicsQuery2D.h"
+#include "Modules/Physics2D/Public/BoxCollider2D.h"
+#include "Modules/Physics2D/Public/Rigidbody2D.h"
+#include "Modules/Physics2D/Solver/p2Body.h"
+#include "Modules/Physics2D/Solver/p2Settings.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Tests/Fixtures/Objects/DestroyRootGameObjects.h"
 #include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
 #include "Tests/Fixtures/Animation/HumanoidTestSupport.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
@@ -1337,4 +1346,136 @@ TEST_F(AnimatorTest, TheAnimatorSpeedScalesTheStateTimeAndTheSampledPose)
             EXPECT_NEAR(expected, BoxX(), 1e-5f);
             DestroyObjectChecked(animator.GetGameObjectPtr(), false);
         }
+}
+
+namespace
+{
+// The animators over 2D physics without gravity: a fixed step pushes what moved into the world.
+class AnimatedColliders2DTest : public AnimatorTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorTest::SetUp();
+        p2ResetGlobals();
+        m_Settings = static_cast<Physics2DSettings*>(Produce(&TypeRecords::Physics2DSettings,
+                                                             &TypeRecords::Physics2DSettings, 0, kMemManager,
+                                                             kCreateObjectDefault));
+        ASSERT_NE(nullptr, m_Settings);
+        m_Settings->ResetFields();
+        m_Settings->m_Gravity = Vector2f(0.0f, 0.0f);
+        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, m_Settings);
+        Physics2DModuleLoad();
+        Physics2DSettings::InitializeClass();
+    }
+    void TearDown() override
+    {
+        // The colliders leave the worlds before the manager goes.
+        DestroyRootGameObjects();
+        Physics2DModuleUnload();
+        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, nullptr);
+        DeleteObject(m_Settings);
+        p2ResetGlobals();
+        AnimatorTest::TearDown();
+    }
+
+    static BoxCollider2D& AddBox(GameObject& gameObject)
+    {
+        AddComponent(gameObject, &TypeRecords::BoxCollider2D, nullptr, nullptr);
+        return *gameObject.QueryComponent<BoxCollider2D>();
+    }
+    static void FixedStep()
+    {
+        PhysicsManager2D& manager = *GetPhysicsManager2D();
+        ASSERT_TRUE(manager.Simulate(manager.GetDefaultPhysicsScene(), 0.02f));
+    }
+    static bool Holds(const Collider2D& collider, const Vector2f& point)
+    {
+        dynamic_array<Collider2D*> found(kMemTempAlloc);
+        PhysicsQuery2D::OverlapPoint(GetPhysicsManager2D()->GetDefaultPhysicsScene(), point,
+                                     ContactFilter::Everything(), nullptr, found);
+        return std::find(found.begin(), found.end(), &collider) != found.end();
+    }
+
+    Physics2DSettings* m_Settings = nullptr;
+};
+} // namespace
+
+// A tap's query after the animation finds the collider where the clip put it, whether the clip
+// moves the collider's own game object, a parent of it, or the animator's game object itself.
+TEST_F(AnimatedColliders2DTest, ACollidersAnimatedMoveReachesTheQueriesAtTheNextFixedStep)
+{
+    AnimationClipDescription rootAtThree;
+    rootAtThree.positionCurves = {{"", {{0, Vector3f(3, 0, 0)}, {1, Vector3f(3, 0, 0)}}}};
+    rootAtThree.loopTime = true;
+    rootAtThree.bakeMuscleClip = true;
+    AnimationClip& boxAtThree = BoxAt(3);
+    AnimationClip& heroAtThree = ClipOf(rootAtThree);
+    enum Holder
+    {
+        kTheAnimatedObject,
+        kAChildOfTheAnimatedObject,
+        kTheAnimatorsObject
+    };
+    for (Holder holder : {kTheAnimatedObject, kAChildOfTheAnimatedObject, kTheAnimatorsObject})
+    {
+        SCOPED_TRACE(testing::Message() << "holder " << holder);
+        AnimationClip& clip = holder == kTheAnimatorsObject ? heroAtThree : boxAtThree;
+        Animator& animator = NewAnimator(nullptr);
+        GameObject* owner = &m_Box->GetGameObject();
+        if (holder == kAChildOfTheAnimatedObject)
+        {
+            owner = &CreateGameObject("Handle", "Transform", nullptr);
+            owner->QueryComponent<Transform>()->SetParent(m_Box, false);
+        }
+        else if (holder == kTheAnimatorsObject)
+            owner = &animator.GetGameObject();
+        const BoxCollider2D& box = AddBox(*owner);
+        FixedStep();
+        ASSERT_TRUE(Holds(box, Vector2f(0.0f, 0.0f)));
+
+        animator.SetRuntimeAnimatorController(&NewController(TwoStateController(), {&clip, &clip}));
+        Frame();
+        Frame();
+        ASSERT_NEAR(3.0f, owner->QueryComponent<Transform>()->GetPosition().x, 1e-5f);
+        FixedStep();
+        EXPECT_TRUE(Holds(box, Vector2f(3.0f, 0.0f)));
+        EXPECT_FALSE(Holds(box, Vector2f(0.0f, 0.0f)));
+        DestroyObjectChecked(animator.GetGameObjectPtr(), false);
+    }
+}
+
+// An animator that animates physics marks its writes as the animation's: the body follows the
+// clip and keeps interpolating, where a script's move would end the interpolation.
+TEST_F(AnimatedColliders2DTest, AnAnimatePhysicsClipDrivesItsBodyWithoutEndingTheInterpolation)
+{
+    AnimationClipDescription walk;
+    walk.positionCurves = {{"Box", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 0, 0)}}}};
+    walk.loopTime = true;
+    walk.bakeMuscleClip = true;
+    AnimationClip& clip = ClipOf(walk);
+    Animator& animator = NewAnimator(nullptr);
+    animator.SetUpdateMode(1);
+    AddComponent(m_Box->GetGameObject(), &TypeRecords::Rigidbody2D, nullptr, nullptr);
+    Rigidbody2D& body = *m_Box->GetGameObject().QueryComponent<Rigidbody2D>();
+    body.SetBodyType(kBodyKinematic, true);
+    body.SetInterpolation(kInterpolate);
+    animator.SetRuntimeAnimatorController(&NewController(TwoStateController(), {&clip, &clip}));
+    DirectorManager& director = GetDirectorManager();
+    // The fixed update's order: the animation, 2D physics, the animation's after-physics phase.
+    for (int step = 0; step < 3; ++step)
+    {
+        director.FixedSampleTime();
+        director.ExecutePhase(0);
+        FixedStep();
+        director.ExecutePhase(1);
+    }
+    ASSERT_TRUE(body.GetInterpolationRecord().poseValid);
+    director.FixedSampleTime();
+    director.ExecutePhase(0);
+    const float x = m_Box->GetPosition().x;
+    ASSERT_GT(x, body.GetBody()->GetPosition().x + 1e-4f) << "the clip moved the box since the last step";
+    GetPhysicsManager2D()->SyncTransforms();
+    EXPECT_FLOAT_EQ(x, body.GetBody()->GetPosition().x);
+    EXPECT_TRUE(body.GetInterpolationRecord().poseValid);
 }
