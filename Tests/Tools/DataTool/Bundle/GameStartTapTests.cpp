@@ -143,7 +143,8 @@ struct StartTapCase
 {
     int32_t level;
     // False where a tap in the first frames is already a move (a pick, a dial's step, a wrong
-    // answer that deals again), after which the stored solution no longer fits.
+    // answer that deals again, a card turned, a tile moved, an option chosen), after which the
+    // stored solution no longer fits.
     bool solutionClearsAfter;
 };
 
@@ -185,9 +186,9 @@ class GameStartTapSlow : public GameStartTapTest
 
 const StartTapCase kStartTaps[] = {
     {1, true},   {2, true},   {3, true},   {4, true},   {5, true},   {6, true},   {7, true},   {8, true},
-    {9, false},  {10, true},  {11, true},  {12, false}, {13, true},  {14, true},  {15, true},  {16, true},
-    {17, true},  {18, true},  {19, true},  {20, false}, {21, false}, {22, true},  {23, true},  {24, true},
-    {25, true},  {26, false}, {27, true},  {28, true},  {29, true},  {30, true},  {31, true},  {32, true},
+    {9, false},  {10, true},  {11, true},  {12, false}, {13, true},  {14, false},  {15, true},  {16, true},
+    {17, true},  {18, true},  {19, false},  {20, false}, {21, false}, {22, true},  {23, true},  {24, true},
+    {25, true},  {26, false}, {27, false},  {28, true},  {29, true},  {30, true},  {31, true},  {32, true},
     {33, false}, {34, false}, {35, true},  {36, true},  {37, true},  {38, true},  {39, true},  {40, true},
     {41, true},  {42, true},  {43, true},  {44, true},  {45, false}, {46, true},  {47, true},  {48, true},
     {49, true},  {50, true},  {51, false}, {52, true},  {53, true},
