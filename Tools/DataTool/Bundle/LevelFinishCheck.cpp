@@ -11,6 +11,7 @@ enum FinishRole
 {
     kShownAtFinish, // an object set active when the level (or one of its stages) is done
     kPlayed,        // a particle system the script plays
+    kInputGate,     // a behaviour the script disables or enables as the player's input
 };
 
 // Fields of the game's scripts by what the script does with them; a field names an object ("Path") or
@@ -41,6 +42,7 @@ const struct
     {"LvlPointedItem", "successObject", kShownAtFinish},
     {"LvlRubReveal", "successObject", kShownAtFinish},
     {"LvlSlotFit4", "successObject", kShownAtFinish},
+    {"LvlSlotFit6", "shownObject", kShownAtFinish},
     {"LvlSlotFit6", "successObject", kShownAtFinish},
     {"LvlSortSides", "finaleObject", kShownAtFinish},
     {"LvlTileFace", "successObject", kShownAtFinish},
@@ -50,6 +52,7 @@ const struct
     {"RandomOrderLevel", "doneObject", kShownAtFinish},
     {"SimpleWinLevel", "winObject", kShownAtFinish},
     {"StateCheckLevel", "winObject", kShownAtFinish},
+    {"StrokeOrderController", "secondAlternate", kShownAtFinish},
     {"StrokeOrderController", "successObject", kShownAtFinish},
     {"SumToTargetLevel", "winObject", kShownAtFinish},
     {"TapCountLevel", "endObject", kShownAtFinish},
@@ -65,11 +68,26 @@ const struct
     {"SumToTargetLevel", "pourOne", kPlayed},
     {"SumToTargetLevel", "pourTwo", kPlayed},
     {"SumToTargetLevel", "opening", kPlayed},
+    {"DropAndSoundLevel", "blocker", kInputGate},
+    {"LvlColourMix", "inputGate", kInputGate},
+    {"LvlMeterBalance", "buttonA", kInputGate},
+    {"LvlMeterBalance", "buttonB", kInputGate},
+    {"LvlMeterBalance", "buttonC", kInputGate},
+    {"LvlMeterBalance", "retryButton", kInputGate},
+    {"LvlSlotFit6", "inputGate", kInputGate},
+    {"LvlTwoChoiceSequence", "buttonA", kInputGate},
+    {"LvlTwoChoiceSequence", "buttonB", kInputGate},
+    {"QueueJumpLevel", "blocker", kInputGate},
+    {"ShellGameLevel", "blocker", kInputGate},
+    {"TimingBarLevel", "blocker", kInputGate},
 };
 
 // The components a touch reaches; a script beside one of them (or beside a collider) is a piece script.
 const char* const kTouchComponents[] = {"TouchTarget", "DragToTarget", "GrabDragPiece", "ClockHandDrag",
                                         "VuruzEngine.UI.Button"};
+
+// The one behaviour that hands a scene's touches to its pieces: disabled, no piece takes a touch.
+const char kSceneTouchInput[] = "TouchDispatcher";
 
 struct SceneObject
 {
@@ -112,7 +130,8 @@ bool IsCollider(BundleComponent::Kind kind)
            kind == BundleComponent::kCapsuleCollider2D || kind == BundleComponent::kPolygonCollider2D;
 }
 
-// A touch component, a collider, or a game script (no placeholder) on an object the player touches.
+// A touch component, a collider, the scene's touch dispatcher, or a game script (no placeholder) on an
+// object the player touches.
 bool IsPieceInput(const BundleGameObject& object, const std::string& script)
 {
     bool has = false;
@@ -128,7 +147,7 @@ bool IsPieceInput(const BundleGameObject& object, const std::string& script)
         return touched;
     if (!has)
         return false;
-    if (IsTouchComponent(script))
+    if (IsTouchComponent(script) || script == kSceneTouchInput)
         return true;
     return touched && script != "EmptyComponent" && script.compare(0, 12, "VuruzEngine.") != 0;
 }
@@ -217,20 +236,32 @@ struct Reported
     }
 };
 
+bool IsInputGate(const std::string& script, const std::string& field)
+{
+    for (const auto& row : kFinishFields)
+        if (row.role == kInputGate && script == row.script && field == row.field)
+            return true;
+    return false;
+}
+
 void CheckBehaviourLists(const std::map<std::string, SceneObject>& objects, const Reported& at)
 {
     ScriptingClassPtr klass = scripting_class_from_full_name(at.component.script.c_str());
     for (const auto& field : at.component.fields)
     {
-        if (!IsBehaviourArray(klass, field.first.c_str()))
-            continue;
-        for (const BundleFieldValue& item : field.second.fields)
+        std::vector<const BundleFieldValue*> items;
+        if (IsBehaviourArray(klass, field.first.c_str()))
+            for (const BundleFieldValue& item : field.second.fields)
+                items.push_back(&item);
+        else if (field.second.kind == BundleFieldValue::kText && IsInputGate(at.component.script, field.first))
+            items.push_back(&field.second);
+        for (const BundleFieldValue* item : items)
         {
-            const auto target = objects.find(ObjectPart(item.text));
-            if (target != objects.end() && IsPieceInput(*target->second.object, ClassPart(item.text)))
+            const auto target = objects.find(ObjectPart(item->text));
+            if (target != objects.end() && IsPieceInput(*target->second.object, ClassPart(item->text)))
                 continue;
             at.Add("'" + field.first + "'",
-                   "holds '" + item.text + "', which is no touch component or piece script of the level");
+                   "holds '" + item->text + "', which is no touch component or piece script of the level");
         }
     }
 }

@@ -140,6 +140,10 @@ TEST(GameContentValidatorTest, AFinishOrColliderStoredAgainstTheLevelFailsItName
          "Level20: Puzzle (LvlPointedItem) 'itemButtons' holds 'Flow:LevelManager', which is no touch component or "
          "piece script of the level\n"},
         {"a behaviour list of the pieces' colliders", "Level33", "\"Pot0:TouchTarget\"", "\"Pot0:Collider2D\"", ""},
+        {"an input gate left on a placeholder", "Level52", "\"Lever:Collider2D\"", "\"Blocker:EmptyComponent\"",
+         "Level52: Puzzle (TimingBarLevel) 'blocker' holds 'Blocker:EmptyComponent', which is no touch component or "
+         "piece script of the level\n"},
+        {"an input gate on a piece's touch component", "Level52", "\"Lever:Collider2D\"", "\"Lever:TouchTarget\"", ""},
         {"a collider off its sprite", "Level20", "\"boxCollider2D\": {\n      \"size\"",
          "\"boxCollider2D\": {\"offset\": [1.2, 0],\n      \"size\"",
          "Level20: Item0's collider does not cover the centre of its sprite Circle90 (0, 0)\n"},
