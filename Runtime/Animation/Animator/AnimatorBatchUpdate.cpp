@@ -25,6 +25,7 @@
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Transform/SkeletonPose.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Input/TimeManager.h"
 
@@ -196,6 +197,14 @@ void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float 
             RunBlock(&job, static_cast<unsigned>(b));
 }
 
+// The writes only mark what they moved: renderers and the other listeners hear of a hierarchy once
+// it is queued, which the write jobs cannot do (the queue is the main thread's).
+void QueueWrittenHierarchy(TransformHierarchy* hierarchy)
+{
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch(); dispatch != nullptr && hierarchy != nullptr)
+        dispatch->QueueChangedHierarchy(*hierarchy);
+}
+
 struct WriteJob
 {
     std::vector<AnimatorJobEntry>* entries;
@@ -261,6 +270,8 @@ void WriteByHierarchy(BatchBuffers& buffers)
     else
         for (size_t g = 0; g < groups.size(); ++g)
             RunWriteGroup(&job, static_cast<unsigned>(g));
+    for (const std::pair<size_t, size_t>& group : groups)
+        QueueWrittenHierarchy(entries[order[group.first]].hierarchy);
 }
 
 float BatchDeltaTime(PlayableOutput* const* outputs, int32_t count)
@@ -668,8 +679,9 @@ void Animator::ApplyRootMotion()
             transform->SetRotation(q * Quaternionf(r.x, r.y, r.z, r.w));
         }
     }
-    else if (transform != nullptr && m_SceneBindings != nullptr && m_AvatarMemory != nullptr)
-        animcore::WriteRootTransform(*m_SceneBindings, *m_AvatarMemory->values, *transform, false, 0);
+    else if (transform != nullptr && m_SceneBindings != nullptr && m_AvatarMemory != nullptr &&
+             animcore::WriteRootTransform(*m_SceneBindings, *m_AvatarMemory->values, *transform, false, 0))
+        QueueWrittenHierarchy(transform->GetTransformAccess().hierarchy);
     SetRunningCallback(kCallbackOnAnimatorMove, false);
 }
 
