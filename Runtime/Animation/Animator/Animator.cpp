@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 
@@ -838,6 +839,10 @@ void Animator::WriteDefaultValues()
     if (m_HasTransformHierarchy && m_SkeletonBinding != nullptr && m_SkeletonBinding->pose != nullptr)
         animcore::WriteSkeletonPoseToTransforms(*m_SkeletonBinding, *m_SkeletonBinding->pose, 1, 0);
     animcore::WriteBoundTransforms(*m_SceneBindings, *m_DefaultValues, nullptr, 0);
+    // Marked, the moved transforms still wait for their hierarchy to be queued.
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    if (dispatch != nullptr && m_BoundTransform != nullptr)
+        dispatch->QueueChangedHierarchy(*m_BoundTransform->GetTransformAccess().hierarchy);
     animcore::WriteBoundFloats(*m_SceneBindings, *m_DefaultValues);
     animcore::WriteBoundDiscreteValues(*m_SceneBindings, *m_DefaultValues);
     animcore::WriteBoundIntegers(*m_SceneBindings, *m_DefaultValues);

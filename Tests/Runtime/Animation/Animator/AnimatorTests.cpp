@@ -25,6 +25,7 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Animation/AvatarSkeletonBinding.h"
 #include "Runtime/Animation/Animator/AnimatorSkinMatrixJob.h"
@@ -1478,4 +1479,29 @@ TEST_F(AnimatedColliders2DTest, AnAnimatePhysicsClipDrivesItsBodyWithoutEndingTh
     GetPhysicsManager2D()->SyncTransforms();
     EXPECT_FLOAT_EQ(x, body.GetBody()->GetPosition().x);
     EXPECT_TRUE(body.GetInterpolationRecord().poseValid);
+}
+
+// Renderers hear of moved transforms through the change dispatch: a cross-fade's moves of a child
+// are reported there, frame after frame.
+TEST_F(AnimatorTest, TheTransformsAClipMovesReachTheChangeListeners)
+{
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    ASSERT_NE(nullptr, dispatch);
+    int32_t system = dispatch->RegisterSystem("Listener", kTransformChangeWorldT);
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    const TransformAccess box = m_Box->GetTransformAccess();
+    dispatch->SetSystemInterested(*box.hierarchy, box.index, system, true);
+    Frame();
+    Frame();
+    dynamic_array<TransformAccess> changed(kMemTempAlloc);
+    ExpandBitsToArray(system, changed);
+    Frame([&] { animator.SetTrigger(Hash("Go")); });
+    for (int i = 0; i < 2; ++i)
+    {
+        Frame();
+        changed.clear();
+        ASSERT_EQ(1u, ExpandBitsToArray(system, changed)) << "frame " << i << ", x " << BoxX();
+        EXPECT_EQ(box.index, changed[0].index);
+    }
+    dispatch->UnregisterSystem(system);
 }

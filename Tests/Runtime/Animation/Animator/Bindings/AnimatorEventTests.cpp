@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/CorlibList.h"
@@ -348,5 +349,70 @@ TEST_F(AnimatorEventTest, EachAnimatorCallsItsOwnCopiesOfTheControllersBehaviour
         DestroyObjectChecked(animators[1]->GetGameObjectPtr(), false);
         EXPECT_EQ(shared, InstanceIDToObjectMap::find(ids[1]) != nullptr);
         cache->SetSharedBetweenAnimators(false);
+    }
+}
+
+// The meter level's order: a state played by name, then, in a later frame, the value its transition
+// reads, set by name through the scripts' setter.
+TEST_F(AnimatorEventTest, TransitionsOnParametersSetByScriptsFireFromAStatePlayedByName)
+{
+    const struct
+    {
+        const char* parameter;
+        uint32_t type;
+        uint32_t mode;
+        std::function<void(ScriptingObjectPtr, float)> set;
+    } cases[] = {
+        {"Meter", 1, 3, [](ScriptingObjectPtr self, float v)
+         { InternalCalls::Animator_SetFloatString(self, scripting_string_new("Meter"), v); }},
+        {"Count", 3, 3, [](ScriptingObjectPtr self, float v)
+         { InternalCalls::Animator_SetIntegerString(self, scripting_string_new("Count"), static_cast<int32_t>(v)); }},
+        {"Open", 4, 1, [](ScriptingObjectPtr self, float v)
+         { InternalCalls::Animator_SetBoolString(self, scripting_string_new("Open"), v > 50.0f); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.parameter);
+        AnimatorController& controller = HitController();
+        AnimatorControllerDescription description;
+        description.parameters = {{c.parameter, c.type}};
+        AnimatorControllerDescription::Layer layer;
+        AnimatorControllerDescription::State idle, raise, full;
+        idle.name = "Idle";
+        raise.name = "Raise";
+        full.name = "Full";
+        for (AnimatorControllerDescription::State* state : {&idle, &raise, &full})
+        {
+            state->clip = 0;
+            state->loop = true;
+        }
+        AnimatorControllerDescription::Transition fill;
+        fill.destination = "Full";
+        fill.conditions = {{c.parameter, c.mode, 50.0f}};
+        raise.transitions = {fill};
+        layer.states = {idle, raise, full};
+        description.layers = {layer};
+        std::string error;
+        ASSERT_TRUE(FillAnimatorController(description, controller, error)) << error;
+        controller.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        Animator& animator = NewAnimator(controller);
+        ScriptingObjectPtr self = GetOrCreateScriptingWrapper(&animator);
+        auto current = [&]
+        {
+            AnimatorStateInfo info;
+            EXPECT_TRUE(animator.GetAnimatorStateInfo(0, 0, info));
+            return static_cast<uint32_t>(info.fullPathHash);
+        };
+        DirectorFrames(1);
+        InternalCalls::Animator_Play(self, InternalCalls::Animator_StringToHash(scripting_string_new("Raise")), -1,
+                                     0.0f);
+        DirectorFrames(2);
+        c.set(self, 40.0f);
+        DirectorFrames(2);
+        EXPECT_EQ(AnimatorControllerNameHash("Base Layer.Raise"), current()) << "40 is not past 50";
+        c.set(self, 60.0f);
+        DirectorFrames(1);
+        EXPECT_EQ(AnimatorControllerNameHash("Base Layer.Full"), current());
+        DestroyObjectChecked(animator.GetGameObjectPtr(), false);
     }
 }
