@@ -1,6 +1,7 @@
+// The BC6H and BC7 halves of BCDecompression.h: the two formats share partitions, anchors and weights.
+#include "Runtime/Graphics/TextureDecompression/BCDecompression.h"
 #include <cstring>
 #include "Runtime/Graphics/TextureDecompression/BlockWalk.h"
-#include "Runtime/Graphics/TextureDecompression/BCDecompression.h"
 #include "Runtime/Math/HalfConversion.h"
 
 namespace

@@ -209,6 +209,32 @@ TEST(BCDecompressionTest, BC7Mode1Partitioned)
     }
 }
 
+TEST(BCDecompressionTest, BC7Mode2ThreeSubsets)
+{
+    // Partition 1 of three: subset 0 is texels 0, 1, 2, 4, 5; subset 1 (anchor 3) is 3, 6, 7, 10, 11, 15;
+    // subset 2 (anchor 8) the rest. Each subset runs one channel from 0 to 31 (255); the anchors store the
+    // 1-bit index 1 (weight 21: 84), all other texels index 3.
+    BlockBits bits(16);
+    bits.Put(1u << 2, 3).Put(1, 6);
+    for (uint32_t v : {0u, 31u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 31u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 31u})
+        bits.Put(v, 5);
+    for (int i = 0; i < 16; ++i)
+    {
+        const bool anchor = i == 0 || i == 3 || i == 8;
+        bits.Put(anchor ? 1 : 3, anchor ? 1 : 2);
+    }
+    ASSERT_EQ(bits.Position(), 128);
+    const std::vector<uint8_t> out = Decode(kTexFormatBC7, kTexFormatRGBA32, 4, 4, bits.Bytes(), 4);
+    const int subsets[16] = {0, 0, 0, 1, 0, 0, 1, 1, 2, 2, 1, 1, 2, 2, 2, 1};
+    for (int i = 0; i < 16; ++i)
+    {
+        SCOPED_TRACE(i);
+        std::vector<uint8_t> expected = {0, 0, 0, 255};
+        expected[subsets[i]] = i == 0 || i == 3 || i == 8 ? 84 : 255;
+        EXPECT_EQ(Texel(out, i), expected);
+    }
+}
+
 TEST(BCDecompressionTest, BC7Mode5SeparateAlphaIndicesAndRotation)
 {
     // Colour (0, 0, 0) to (255, 129, 0) by 2-bit indices 3 (texel 0: 1, weight 21), alpha 17 to 200 by
