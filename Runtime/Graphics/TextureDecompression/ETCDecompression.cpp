@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/TextureDecompression/ETCDecompression.h"
 #include <cstring>
+#include "Runtime/Graphics/TextureDecompression/BlockWalk.h"
 
 namespace
 {
@@ -210,55 +211,39 @@ enum class Layout
     RedThenGreen,     // EAC RG
 };
 
-// The block walk: decode into a 4 x 4 scratch block, write its top-left part that lies inside the destination.
-// One instance per source layout and output, so the per-texel work has no branches on either.
+// One walk per source layout and output, so the per-texel work has no branches on either.
 template <Layout layout, Output output>
 void WalkBlocks(const uint8_t* src, int width, int height, int dstWidth, int dstHeight, uint8_t* dst)
 {
-    if (width <= 0 || height <= 0 || dstWidth <= 0 || dstHeight <= 0)
-        return;
     constexpr int blockBytes = layout == Layout::AlphaThenColor || layout == Layout::RedThenGreen ? 16 : 8;
-    const int blocksX = (width + 3) / 4;
-    const int blocksY = (height + 3) / 4;
     constexpr int bytes = BytesOf(output);
-    const size_t pitch = static_cast<size_t>(dstWidth) * bytes;
-    for (int by = 0; by < blocksY; ++by)
-    {
-        for (int bx = 0; bx < blocksX; ++bx, src += blockBytes)
-        {
-            const int w = dstWidth - 4 * bx < 4 ? dstWidth - 4 * bx : 4;
-            const int h = dstHeight - 4 * by < 4 ? dstHeight - 4 * by : 4;
-            if (w <= 0 || h <= 0)
-                continue;
-            uint8_t texels[16][4];
+    WalkBlocks4x4<uint8_t[4], blockBytes, bytes>(
+        src, width, height, dstWidth, dstHeight, dst,
+        [](const uint8_t* block, uint8_t texels[16][4]) {
             if constexpr (layout == Layout::ColorOnly)
-                DecodeETCColorBlock(ReadETCHalfBlock(src), false, texels);
+                DecodeETCColorBlock(ReadETCHalfBlock(block), false, texels);
             else if constexpr (layout == Layout::PunchThrough)
-                DecodeETCColorBlock(ReadETCHalfBlock(src), true, texels);
+                DecodeETCColorBlock(ReadETCHalfBlock(block), true, texels);
             else if constexpr (layout == Layout::AlphaThenColor)
             {
                 // The colour half keeps the alpha the alpha half wrote.
-                DecodeETCColorBlock(ReadETCHalfBlock(src + 8), false, texels);
-                DecodeEACBlock(ReadETCHalfBlock(src), texels, 3);
+                DecodeETCColorBlock(ReadETCHalfBlock(block + 8), false, texels);
+                DecodeEACBlock(ReadETCHalfBlock(block), texels, 3);
             }
             else
             {
                 // Filled with (0, 0, 0, 255) first; red, then green, written over it.
-                for (auto& t : texels)
+                for (int i = 0; i < 16; ++i)
                 {
-                    t[0] = t[1] = t[2] = 0;
-                    t[3] = 255;
+                    texels[i][0] = texels[i][1] = texels[i][2] = 0;
+                    texels[i][3] = 255;
                 }
-                DecodeEACBlock(ReadETCHalfBlock(src), texels, 0);
+                DecodeEACBlock(ReadETCHalfBlock(block), texels, 0);
                 if constexpr (layout == Layout::RedThenGreen)
-                    DecodeEACBlock(ReadETCHalfBlock(src + 8), texels, 1);
+                    DecodeEACBlock(ReadETCHalfBlock(block + 8), texels, 1);
             }
-            uint8_t* out = dst + static_cast<size_t>(4 * by) * pitch + static_cast<size_t>(4 * bx) * bytes;
-            for (int y = 0; y < h; ++y, out += pitch)
-                for (int x = 0; x < w; ++x)
-                    StoreTexel<output>(out + x * bytes, texels[y * 4 + x]);
-        }
-    }
+        },
+        [](uint8_t* p, const uint8_t* t) { StoreTexel<output>(p, t); });
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include <atomic>
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/TextureDecompression/ASTCDecompression.h"
+#include "Runtime/Graphics/TextureDecompression/BCDecompression.h"
 #include "Runtime/Graphics/TextureDecompression/ETCDecompression.h"
 #include "Runtime/Graphics/TextureDecompression/PVRTCDecompression.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -113,6 +114,49 @@ bool DecompressNativeTextureFormat(TextureFormat srcFormat, TextureFormat dstFor
     }
     switch (srcFormat)
     {
+    case kTexFormatDXT1:
+    case kTexFormatDXT3:
+    case kTexFormatDXT5:
+    case kTexFormatBC7:
+        if (dstFormat != kTexFormatRGBA32)
+            return false;
+        if (srcFormat == kTexFormatDXT1)
+            DecompressDXT1ToRGBA32(src, width, height, dstWidth, dstHeight, dst);
+        else if (srcFormat == kTexFormatDXT3)
+            DecompressDXT3ToRGBA32(src, width, height, dstWidth, dstHeight, dst);
+        else if (srcFormat == kTexFormatDXT5)
+            DecompressDXT5ToRGBA32(src, width, height, dstWidth, dstHeight, dst);
+        else
+            DecompressBC7ToRGBA32(src, width, height, dstWidth, dstHeight, dst);
+        return true;
+    case kTexFormatBC4:
+        if (dstFormat == kTexFormatR8)
+            DecompressBC4ToR8(src, width, height, dstWidth, dstHeight, dst);
+        else if (dstFormat == kTexFormatRGBA32)
+            DecompressBC4ToRGBA32(src, width, height, dstWidth, dstHeight, dst);
+        else
+            return false;
+        return true;
+    case kTexFormatBC5:
+        if (dstFormat == kTexFormatRG16)
+            DecompressBC5ToRG16(src, width, height, dstWidth, dstHeight, dst);
+        else if (dstFormat == kTexFormatRGBA32)
+            DecompressBC5ToRGBA32(src, width, height, dstWidth, dstHeight, dst);
+        else
+            return false;
+        return true;
+    case kTexFormatBC6H:
+        // RGBA half is what the upload asks for where the device samples it; RGBA float keeps the range for
+        // pixel reads; RGBA32 clamps.
+        if (dstFormat == kTexFormatRGBAHalf)
+            DecompressBC6HToRGBAHalf(src, width, height, dstWidth, dstHeight, dst);
+        else if (dstFormat == kTexFormatRGBAFloat)
+            DecompressBC6HToRGBAFloat(src, width, height, dstWidth, dstHeight, dst);
+        else if (dstFormat == kTexFormatRGBA32)
+            DecompressBC6HToRGBA32(src, width, height, dstWidth, dstHeight, dst);
+        else
+            return false;
+        return true;
     case kTexFormatETC_RGB4:
     case kTexFormatETC2_RGB:
         if (dstFormat == kTexFormatRGB565)

@@ -24,9 +24,10 @@ void WarnFormatNotSupportedDecompressing(GraphicsFormat format);
 // dstWidth x dstHeight destination of dstFormat, rows dstWidth pixels apart. Destinations are the source
 // size or enlarged to whole blocks. Returns whether the level was decoded: false, with the destination
 // untouched, for a format without decoder and for a destination format its decoder does not write.
-//   PVRTC (30-33), ASTC (48-59): RGBA32.   ETC, ETC2 RGB (34, 45): RGB565 or RGBA32.
+//   PVRTC (30-33), ASTC (48-59), DXT (10-12), BC7 (25): RGBA32.   ETC, ETC2 RGB (34, 45): RGB565 or RGBA32.
 //   ETC2 punch-through and RGBA8 (46, 47): RGBA4444 or RGBA32.
-//   EAC R (41): R8 or RGBA32 (r, 0, 0, 255).   EAC RG (43): RG16 or RGBA32 (r, g, 0, 255).
+//   EAC R (41), BC4 (26): R8 or RGBA32 (r, 0, 0, 255).   EAC RG (43), BC5 (27): RG16 or RGBA32 (r, g, 0, 255).
+//   BC6H (24): RGBA half, RGBA float or RGBA32 (clamped to 0..1).   Crunch formats go through the Crunch loader.
 bool DecompressNativeTextureFormat(TextureFormat srcFormat, TextureFormat dstFormat, int width, int height,
                                    const void* srcData, int dstWidth, int dstHeight, void* dstData);
 // The same, with the arguments in the order of the texture code's image extraction (the level is unused).

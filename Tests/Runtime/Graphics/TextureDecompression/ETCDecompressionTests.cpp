@@ -205,7 +205,7 @@ TEST(ETCDecompressionTest, UnwrittenDestinationFormatsReturnFalse)
     }
     // Formats without a decoder.
     std::vector<uint8_t> out(64, 0xEE);
-    for (TextureFormat source : {kTexFormatDXT5, kTexFormatBC7, kTexFormatEAC_R_SIGNED, kTexFormatDXT1Crunched, kTexFormatRGBA32})
+    for (TextureFormat source : {kTexFormatEAC_R_SIGNED, kTexFormatEAC_RG_SIGNED, kTexFormatDXT1Crunched, kTexFormatRGBA32})
         EXPECT_FALSE(DecompressNativeTextureFormat(source, kTexFormatRGBA32, 4, 4, block.data(), 4, 4, out.data())) << source;
     EXPECT_EQ(out, std::vector<uint8_t>(64, 0xEE));
 }

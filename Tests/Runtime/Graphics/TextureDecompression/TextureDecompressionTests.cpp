@@ -118,21 +118,6 @@ TEST(ConvertGraphicsFormatImagesTest, LevelsAreMeasuredInTheBlocksTheDecoderRead
     munmap(base, 2 * page);
 }
 
-// The DXT and BC families have no software decoder: a block of theirs is left as it is, nothing is
-// written and the call says so, so that the caller keeps its own fallback.
-TEST(DecompressNativeTextureFormatTest, DXTAndBCBlocksHaveNoDecoder)
-{
-    std::vector<uint8_t> block(16, 0x5A);
-    for (TextureFormat format : {kTexFormatDXT1, kTexFormatDXT3, kTexFormatDXT5, kTexFormatBC4, kTexFormatBC5,
-                                 kTexFormatBC6H, kTexFormatBC7})
-    {
-        SCOPED_TRACE(int(format));
-        std::vector<uint8_t> out(4 * 4 * 4, 0xEE);
-        EXPECT_FALSE(DecompressNativeTextureFormat(format, kTexFormatRGBA32, 4, 4, block.data(), 4, 4, out.data()));
-        EXPECT_EQ(out, std::vector<uint8_t>(4 * 4 * 4, 0xEE));
-    }
-}
-
 TEST(ConvertGraphicsFormatImagesTest, CompressedSourceIsDecoded)
 {
     // An EAC R block of base 200, multiplier 0: every texel 200.
