@@ -146,7 +146,8 @@ endfunction()
 # their own, and those whose every test is threaded (TSAN "*"), make their own program with the
 # others of their area that have the same, so that ctest's environment and labels stay those of
 # each test. ALONE: a program of its own, for tests that depend on what their program links and
-# registers (a class absent, a stand-in image in place of the real one). LIBS are linked publicly, so that they reach the program; so must links added later.
+# registers (a class absent, a stand-in image in place of the real one), or that start in their
+# process what lasts for it and would sit under the other tests' forked children. LIBS are linked publicly, so that they reach the program; so must links added later.
 # Labels are given to single tests by name, each group through its own filtered discovery of the
 # program: a suite whose name ends in "Slow" is labelled slow and left out of the default run (keep a
 # short form of the same check in a suite without the suffix); tests matching a TSAN pattern (gtest

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <rapidjson/document.h>
 #include <string>
@@ -25,6 +26,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
+#include "Tests/Fixtures/TestRun/SpawnTestChild.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
@@ -54,6 +56,46 @@ bool Exists(const std::string& path)
     return access(path.c_str(), F_OK) == 0;
 }
 
+const char* const kCachesVariable = "VURUZ_CRASH_UPLOAD_CACHES";
+const char* const kUrlVariable = "VURUZ_CRASH_UPLOAD_URL";
+const char* const kWaitVariable = "VURUZ_CRASH_UPLOAD_WAIT_MS";
+
+std::string PendingCopy()
+{
+    return std::string(GetCrashReportsDirectory().c_str()) + "/" + PlatformCrashReporter::PendingCopyName();
+}
+
+// A start as the parent's child, in a process of its own: crash capture, then crash reporting
+// configured to send to the base URL, which imports the last run's crash. Exits 0 once the pending
+// copy is gone, 1 when it is still there after the wait. Only runs as the parent's child.
+TEST(CrashReportUploadChild, Start)
+{
+    const char* caches = std::getenv(kCachesVariable);
+    if (caches == nullptr)
+        GTEST_SKIP() << "runs only as the child of the upload test";
+    s_Caches = caches;
+    ShellPathFunctions functions = {};
+    functions.cachesPath = &TestCaches;
+    SetShellPathFunctions(functions);
+    SetSystemLogStream(std::fopen("/dev/null", "w"));
+    InitCrashHandling();
+    CreateJobSystems();
+    if (GetFileSystemPointer() == nullptr)
+        CreateFileSystem(kMemFile);
+    InstallWWWConnectionServices();
+    WebChannel::SetLoopbackOnly(true);
+    GetVuruzWebRequestManager().Initialize();
+    CrashReportingSettings settings;
+    settings.m_Enabled = true;
+    settings.m_EventUrl = std::getenv(kUrlVariable);
+    GetCrashReporter().ApplySettings(settings);
+    const std::string pending = PendingCopy();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(std::getenv(kWaitVariable)));
+    while (Exists(pending) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    _exit(Exists(pending) ? 1 : 0);
+}
+
 class CrashReportUploadTest : public ::testing::Test
 {
 protected:
@@ -67,41 +109,19 @@ protected:
     }
     void TearDown() override { SetShellPathFunctions(m_Previous); }
 
-    // A start in a child: crash capture, then crash reporting configured to send to the base URL,
-    // which imports the last run's crash. Exits 0 once the pending copy is gone, 1 when it is still
-    // there after the wait.
+    // A start in a child (CrashReportUploadChild.Start), a fresh process: a fork would carry the web
+    // threads' state of whatever ran before in this process without the threads. Its exit status.
     int StartAndReport(const std::string& baseUrl, int waitMilliseconds)
     {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            SetSystemLogStream(std::fopen("/dev/null", "w"));
-            std::freopen("/dev/null", "w", stdout);
-            InitCrashHandling();
-            CreateJobSystems();
-            if (GetFileSystemPointer() == nullptr)
-                CreateFileSystem(kMemFile);
-            InstallWWWConnectionServices();
-            WebChannel::SetLoopbackOnly(true);
-            GetVuruzWebRequestManager().Initialize();
-            CrashReportingSettings settings;
-            settings.m_Enabled = true;
-            settings.m_EventUrl = baseUrl.c_str();
-            GetCrashReporter().ApplySettings(settings);
-            const std::string pending = PendingCopy();
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-            while (Exists(pending) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            _exit(Exists(pending) ? 1 : 0);
-        }
+        const pid_t child = SpawnTestChild("CrashReportUploadChild.Start",
+                                           {std::string(kCachesVariable) + "=" + s_Caches,
+                                            std::string(kUrlVariable) + "=" + baseUrl,
+                                            std::string(kWaitVariable) + "=" + std::to_string(waitMilliseconds)});
+        if (child < 0)
+            return -1;
         int status = 0;
         waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    static std::string PendingCopy()
-    {
-        return std::string(GetCrashReportsDirectory().c_str()) + "/" + PlatformCrashReporter::PendingCopyName();
     }
 
     ShellPathFunctions m_Previous = {};

@@ -187,6 +187,9 @@ TEST_F(ShellLifecycleTest, QuitWithAHandlerRunsItAndKeepsTheProcess)
 
 TEST_F(ShellLifecycleTest, QuitWithoutAHandlerExitsWithStatusZero)
 {
+    // The exit runs the static destructors: in a fork they would meet the web queue an earlier case
+    // of the program started, without its threads, and wait for them for ever. A fresh child has none.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ShellQuit(), ::testing::ExitedWithCode(0), "");
 }
 

@@ -75,6 +75,11 @@ TEST_F(PhysicsManagerSettingsTest, SolverIterationsAreClampedToOneTo255)
 
 TEST_F(PhysicsManagerSettingsTest, TheContactOffsetMustBePositiveOnceTheKitIsLoaded)
 {
+    // The class start-ups of another fixture of the program may have loaded the kit: the case starts
+    // without it and leaves it as it found it.
+    const bool wasLoaded = IsPhysicsKitLoaded();
+    if (wasLoaded)
+        CleanupPhysicsKit();
     PhysicsManager& manager = GetPhysicsManager();
     manager.SetDefaultContactOffset(0.5f);
     EXPECT_EQ(0.01f, manager.GetSettings().m_DefaultContactOffset);
@@ -88,5 +93,7 @@ TEST_F(PhysicsManagerSettingsTest, TheContactOffsetMustBePositiveOnceTheKitIsLoa
     manager.SetDefaultContactOffset(0.5f);
     EXPECT_EQ(0.5f, manager.GetSettings().m_DefaultContactOffset);
     CleanupPhysicsKit();
+    if (wasLoaded)
+        InitializePhysicsKit();
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/ApplicationInfoCache.h"
 #include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
+#include "Tests/Fixtures/TestRun/FreshProcess.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
@@ -21,17 +22,7 @@ const char kFirstIdentifier[] = "6D92078A-8246-4BA4-AE5B-76104861E7DC";
 const char kSecondIdentifier[] = "0C1A2B3C-4D5E-4F60-8172-839405A6B7C8";
 
 // Most texts are kept for the life of the process once they are known: a case that watches one
-// being filled runs in a process of its own, started afresh.
-template <typename Body> void ExpectInFreshProcess(Body body)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            body();
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
+// being filled runs in a process of its own, started afresh (ExpectInFreshProcess).
 
 std::string Text(const char* text)
 {

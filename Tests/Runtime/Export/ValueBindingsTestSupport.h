@@ -5,7 +5,7 @@
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
-#include "Runtime/Export/InternalCallTable.h"
+#include "Tests/Runtime/Export/InternalCallTestRuntime.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
@@ -26,7 +26,6 @@ class ValueBindingsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        InstallInternalCallTable();
-        ASSERT_TRUE(EnsureScriptingTestRuntime());
+        ASSERT_TRUE(EnsureInternalCallTestRuntime());
     }
 };

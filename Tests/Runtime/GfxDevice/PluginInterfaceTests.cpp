@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/RenderingExtPluginList.h"
 #include "Runtime/GfxDevice/VuruzShaderCompilerExtPluginConfigure.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/TestRun/FreshProcess.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
@@ -48,17 +49,22 @@ TEST(GraphicsPluginInterfaceTest, IsFoundByItsIdentifierAndKeepsItsFirstTable)
 
 TEST(GraphicsPluginInterfaceTest, RendererAndEventIDsStartAtTheirValues)
 {
-    // Each test runs in its own process, so these are the values before any device or plug-in.
-    GraphicsPluginInterface& graphics = GetGraphicsPluginInterface();
-    EXPECT_EQ(4, graphics.GetRenderer());
-    EXPECT_EQ(12, graphics.ReserveEventIDRange(1));
-    EXPECT_EQ(13, graphics.ReserveEventIDRange(1));
-    EXPECT_EQ(18, graphics.ReserveEventIDRange(5));
+    // The values before any device or plug-in: the renderer and the id counter last for the process,
+    // and other cases of the program raise device events and reserve ids.
+    ExpectInFreshProcess(
+        []
+        {
+            GraphicsPluginInterface& graphics = GetGraphicsPluginInterface();
+            EXPECT_EQ(4, graphics.GetRenderer());
+            EXPECT_EQ(12, graphics.ReserveEventIDRange(1));
+            EXPECT_EQ(13, graphics.ReserveEventIDRange(1));
+            EXPECT_EQ(18, graphics.ReserveEventIDRange(5));
 
-    SendGfxDeviceEventToPlugins(16, kGfxDeviceEventInitialize);
-    EXPECT_EQ(16, graphics.GetRenderer());
-    SendGfxDeviceEventToPlugins(11, kGfxDeviceEventShutdown);
-    EXPECT_EQ(16, graphics.GetRenderer());
+            SendGfxDeviceEventToPlugins(16, kGfxDeviceEventInitialize);
+            EXPECT_EQ(16, graphics.GetRenderer());
+            SendGfxDeviceEventToPlugins(11, kGfxDeviceEventShutdown);
+            EXPECT_EQ(16, graphics.GetRenderer());
+        });
 }
 
 std::vector<std::string> s_Events;

@@ -18,17 +18,20 @@
 namespace
 {
 std::string s_DataFolder;
-bool s_ObjectModelReady = false;
+const TypeManager* s_ObjectModelTypes = nullptr;
 int s_ObjectModelBuilds = 0;
 
 void PrepareObjectModel()
 {
-    // Another fixture of the program may have taken the object unit down since.
-    if (s_ObjectModelReady && IsObjectUnitInitialized())
+    // Another fixture of the program may have taken the object unit down since, and the static
+    // initialisers of a later one may have brought up a bare unit in its place (a new manager can
+    // lie where the old one was): the unit is this one's only while it still knows the engine's types.
+    if (IsObjectUnitInitialized() && TypeManager::GetIfCreated() == s_ObjectModelTypes &&
+        Vuruz::Type::FindTypeByName("int") == &TypeRecords::PseudoType_int)
         return;
     RestartTestEngine(EngineStart::kTypes);
     InitializeManagerContext();
-    s_ObjectModelReady = true;
+    s_ObjectModelTypes = TypeManager::GetIfCreated();
     ++s_ObjectModelBuilds;
 }
 

@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
 #include <random>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -17,10 +15,9 @@
 #include "Runtime/Utilities/AtomicFileReplace.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Classes/Vuruz/LoopbackWebServer.h"
+#include "Tests/Fixtures/TestRun/SpawnTestChild.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Modules/VuruzWebRequest/Public/WebRequestTestSupport.h"
-
-extern char** environ;
 
 namespace
 {
@@ -81,24 +78,7 @@ pid_t SpawnWriter(const std::string& folder, int signalFd)
     std::vector<std::string> variables = {std::string(kFolderVariable) + "=" + folder};
     if (signalFd >= 0)
         variables.push_back(std::string(kSignalVariable) + "=" + std::to_string(signalFd));
-    std::vector<char*> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable)
-        environment.push_back(*variable);
-    for (std::string& variable : variables)
-        environment.push_back(&variable[0]);
-    environment.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::string filter = "--gtest_filter=ArchiveKillChild.Writer";
-    char* arguments[] = {&program[0], &filter[0], nullptr};
-    // The child's own test output would only bury the parent's.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int result = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return result == 0 ? child : -1;
+    return SpawnTestChild("ArchiveKillChild.Writer", variables);
 }
 
 void Kill(pid_t child)

@@ -28,10 +28,11 @@ protected:
         ASSERT_TRUE(EnsureCoreModuleTestRuntime());
         ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_WEB_REQUEST_MODULE_IMAGE},
                                                  {0, 2, 2}));
+        // The job systems are this case's own: other fixtures of the program make their own queue.
+        CreateJobSystems();
         static bool s_Started = false;
         if (!s_Started)
         {
-            CreateJobSystems();
             if (GetFileSystemPointer() == nullptr)
                 CreateFileSystem(kMemFile);
             InstallWWWConnectionServices();
@@ -43,7 +44,12 @@ protected:
         }
         GetVuruzWebRequestManager().Initialize();
     }
-    void TearDown() override { DestroyTestMonoManager(); }
+    void TearDown() override
+    {
+        DestroyTestMonoManager();
+        StopJobWorkers();
+        DestroyJobSystems();
+    }
 
     // Runs the main thread's share until the request is done; false after 20 s.
     static bool WaitUntilDone(const VuruzWebRequest& request)

@@ -90,12 +90,13 @@ protected:
         // Links the transform class, which every game object starts with.
         ASSERT_EQ(&TypeRecords::Transform, Transform::GetStaticType());
         ASSERT_TRUE(EnsureScriptingTestRuntime());
-        static const bool s_Initialized = []
+        // Once per object model: another fixture of the program may have built a new one since.
+        static int s_ClassesInitializedFor = 0;
+        if (s_ClassesInitializedFor != ScriptingTestObjectModelBuilds())
         {
+            s_ClassesInitializedFor = ScriptingTestObjectModelBuilds();
             TypeManager::Get().CallInitializeClass();
-            return true;
-        }();
-        (void)s_Initialized;
+        }
         ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_EVENT_TEST_IMAGE,
                                                   VUZ_ANIMATION_MODULE_IMAGE},
                                                  {0, 2, 0, 0}));

@@ -1,15 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 #include "Modules/Physics/PhysicsSDKContext.h"
-#include "Runtime/Export/InternalCallTable.h"
-#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+#include "Tests/Runtime/Export/InternalCallTestRuntime.h"
 #include "VuruzEngine/PhysicsModule/PhysicsModuleImage.h"
 
 // The test runtime with the managed physics module over a started kit.
 inline void StartManagedPhysics()
 {
-    InstallInternalCallTable();
-    ASSERT_TRUE(EnsureScriptingTestRuntime());
+    ASSERT_TRUE(EnsureInternalCallTestRuntime());
     ASSERT_NE(nullptr, CreateTestMonoManager(
                            {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_PHYSICS_MODULE_IMAGE}, {0, 2, 2}));
     InitializePhysicsKit();

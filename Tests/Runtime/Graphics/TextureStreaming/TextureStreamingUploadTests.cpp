@@ -15,10 +15,29 @@ namespace
 // The full chain of a 64 x 64 RGBA32 texture.
 constexpr uint32_t kChainBytes = 21844;
 
-// Uploads again read the streamed pixels from a real file, on the read manager's thread.
+// Uploads again read the streamed pixels from a real file, on the read manager's thread. The upload
+// manager lasts for the process and keeps what earlier cases left in it (the staging settings of its
+// last time slice, its read slots and ring), which changes when reads start: each case begins on a
+// fresh one, as a start does, and leaves a fresh one.
 class TextureStreamingUploadTest : public TextureStreamingManagerTest
 {
 protected:
+    void SetUp() override
+    {
+        RenewAsyncUploadManager();
+        TextureStreamingManagerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TextureStreamingManagerTest::TearDown();
+        RenewAsyncUploadManager();
+    }
+    static void RenewAsyncUploadManager()
+    {
+        DestroyAsyncUploadManager();
+        CreateAsyncUploadManager();
+    }
+
     std::vector<Texture2D*> StreamedTextures(int32_t count)
     {
         const std::string path = m_Folder / "textures.resS";
