@@ -48,6 +48,10 @@ protected:
     {
         DestroyTestMonoManager();
         StopJobWorkers();
+        // What the case left for the main thread runs before its queue goes: the queue drops its
+        // jobs, and their data (a watcher's posted call) with them.
+        if (BackgroundJobQueue* queue = GetBackgroundJobQueue())
+            queue->ExecuteMainThreadJobs();
         DestroyJobSystems();
     }
 
