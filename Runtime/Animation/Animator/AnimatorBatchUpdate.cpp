@@ -200,14 +200,6 @@ void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float 
             RunBlock(&job, static_cast<unsigned>(b));
 }
 
-// The writes only mark what they moved: renderers and the other listeners hear of a hierarchy once
-// it is queued, which the write jobs cannot do (the queue is the main thread's).
-void QueueWrittenHierarchy(TransformHierarchy* hierarchy)
-{
-    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch(); dispatch != nullptr && hierarchy != nullptr)
-        dispatch->QueueChangedHierarchy(*hierarchy);
-}
-
 struct WriteJob
 {
     std::vector<AnimatorJobEntry>* entries;
@@ -274,8 +266,6 @@ void WriteByHierarchy(BatchBuffers& buffers)
     else
         for (size_t g = 0; g < groups.size(); ++g)
             RunWriteGroup(&job, static_cast<unsigned>(g));
-    for (const std::pair<size_t, size_t>& group : groups)
-        QueueWrittenHierarchy(entries[order[group.first]].hierarchy);
 }
 
 float BatchDeltaTime(PlayableOutput* const* outputs, int32_t count)
