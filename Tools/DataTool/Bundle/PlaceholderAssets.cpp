@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Image/ImageEncoding.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Tools/DataTool/Bundle/PictureDrawing.h"
 
 const char* const kGeneratedPrefix = "Generated/";
 
@@ -166,18 +167,52 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
     return written;
 }
 
-bool WriteOne(const std::string& name, float lead, const std::string& folder, std::string& error)
+// A picture of the game's own, "Pictures/<stem>.json" in the source folder, stored bottom row first.
+std::unique_ptr<Canvas> DrawDescribed(const std::string& name, const std::string& sourceFolder, std::string& error)
 {
+    const std::string stem = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 ? name.substr(0, name.size() - 4) : "";
+    if (stem.empty() || stem.find('/') != std::string::npos)
+        return nullptr;
+    const std::string relative = "Pictures/" + stem + ".json";
+    FILE* file = std::fopen((sourceFolder + relative).c_str(), "rb");
+    if (file == nullptr)
+        return nullptr;
+    std::string text;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, got);
+    std::fclose(file);
+    Picture picture;
+    if (!DrawPicture(text, picture, error))
+    {
+        error = relative + ":" + error;
+        return nullptr;
+    }
+    std::unique_ptr<Canvas> made(new Canvas(picture.width, picture.height));
+    const size_t row = size_t(picture.width) * 4;
+    for (int y = 0; y < picture.height; ++y)
+        std::copy_n(&picture.pixels[size_t(y) * row], row, &made->pixels[size_t(picture.height - 1 - y) * row]);
+    return made;
+}
+
+bool WriteOne(const std::string& name, float lead, const BundleDescription& description, std::string& error)
+{
+    const std::string& folder = description.generatedFolder;
     const std::string relative = name.substr(std::string(kGeneratedPrefix).size());
     const std::string path = folder + relative;
     std::error_code code;
     fs::create_directories(fs::path(path).parent_path(), code);
     if (relative.compare(0, std::string(kImagesFolder).size(), kImagesFolder) == 0)
     {
-        const std::unique_ptr<Canvas> canvas = Draw(relative.substr(std::string(kImagesFolder).size()));
+        const std::string file = relative.substr(std::string(kImagesFolder).size());
+        std::unique_ptr<Canvas> canvas = Draw(file);
+        if (!canvas)
+            canvas = DrawDescribed(file, description.sourceFolder, error);
         if (!canvas)
         {
-            error = name + ": the tool draws no image of that name";
+            if (error.empty())
+                error = name + ": the tool draws no image of that name, and there is no Pictures/" +
+                        file.substr(0, file.size() > 4 ? file.size() - 4 : 0) + ".json";
             return false;
         }
         const ImageReference image(canvas->width, canvas->height, canvas->width * 4, kTexFormatRGBA32,
@@ -213,7 +248,7 @@ bool WritePlaceholderAssets(const BundleDescription& description, std::string& e
             }
     }
     for (const auto& [name, lead] : names)
-        if (!WriteOne(name, lead, description.generatedFolder, error))
+        if (!WriteOne(name, lead, description, error))
             return false;
     return true;
 }

@@ -33,6 +33,8 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Tests/Fixtures/Graphics/PngFileDecoding.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
@@ -2844,4 +2846,46 @@ TEST_F(VuruzDataBundleCommandTest, BadParticleReferencesNameTheJsonPath)
         EXPECT_EQ(1, WriteBundle(Replace(kRainOnFloorScene, c.from, c.to)));
         EXPECT_EQ(c.message, m_Errors);
     }
+}
+
+namespace
+{
+const char kPictureScene[] = R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "scenes": [
+    { "path": "Assets/Scenes/Pictures.vuruz",
+      "textures": [ { "name": "Key", "image": "Generated/Images/key.png" } ],
+      "sprites": [ { "name": "Key", "texture": "Key" } ],
+      "gameObjects": [ { "name": "Key", "components": [ { "spriteRenderer": { "sprite": "Key" } } ] } ] }
+  ]
+})";
+} // namespace
+
+// A generated image the tool has no drawing of comes from the picture of that name beside the
+// description, stored bottom row first like every image; a bad picture fails the bundle by its path.
+TEST_F(VuruzDataBundleCommandTest, AGeneratedImageIsDrawnFromItsPicture)
+{
+    fs::create_directories(m_Folder / "Pictures");
+    const std::string picture = m_Folder / "Pictures/key.json";
+    std::ofstream(picture) << R"({"size": [8, 4], "shapes": [{"rect": [0, 0, 8, 1], "color": [1, 0, 0]}]})";
+    const std::string generated = m_Folder / "generated";
+    ASSERT_EQ(0, WriteBundle(kPictureScene, "--generated '" + generated + "'")) << m_Errors;
+    ImageBuffer image;
+    ASSERT_TRUE(DecodePngFile(generated + "/Images/key.png", image));
+    ASSERT_EQ(8, image.GetWidth());
+    ASSERT_EQ(4, image.GetHeight());
+    const uint8_t* top = image.GetImageData() + 3 * image.GetRowBytes();
+    EXPECT_EQ(255, top[0]);
+    EXPECT_EQ(255, top[3]);
+    EXPECT_EQ(0, image.GetImageData()[3]) << "the bottom row is clear";
+
+    std::ofstream(picture) << R"({"size": [8, 4], "shapes": [{"circle": [1, 1], "color": [1, 0, 0]}]})";
+    EXPECT_EQ(1, WriteBundle(kPictureScene, "--generated '" + generated + "'"));
+    EXPECT_EQ("error: Pictures/key.json:$.shapes[0].circle: expected 3 numbers\n", m_Errors);
+    fs::remove(picture);
+    EXPECT_EQ(1, WriteBundle(kPictureScene, "--generated '" + generated + "'"));
+    EXPECT_EQ("error: Generated/Images/key.png: the tool draws no image of that name, and there is no "
+              "Pictures/key.json\n",
+              m_Errors);
 }
