@@ -27,9 +27,11 @@ const char* Variable(const char* name)
 
 core::string LanguageCodeFromLocaleName(const char* locale)
 {
-    if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 ||
-        std::strncmp(locale, "C.", 2) == 0)
+    if (locale == nullptr)
         return core::string();
+    // Programs under the C locale speak English, as a Linux desktop does there.
+    if (std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 || std::strncmp(locale, "C.", 2) == 0)
+        return core::string("en");
     core::string code;
     for (const char* c = locale; *c != 0 && *c != '.' && *c != '@'; ++c)
         code.push_back(*c == '_' ? '-' : *c);

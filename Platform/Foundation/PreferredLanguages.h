@@ -11,6 +11,6 @@ std::vector<core::string> GetPreferredLanguages();
 void SetPreferredLanguages(const std::vector<core::string>& languages);
 void ClearPreferredLanguages();
 
-// A POSIX locale name ("pt_BR.UTF-8", "sr_RS@latin") as a language code ("pt-BR", "sr-RS"); empty
-// for the "C" and "POSIX" locales, which name no language.
+// A POSIX locale name ("pt_BR.UTF-8", "sr_RS@latin") as a language code ("pt-BR", "sr-RS"); "en" for
+// the "C" and "POSIX" locales ("C.UTF-8" too), whose programs speak English.
 core::string LanguageCodeFromLocaleName(const char* locale);

@@ -55,7 +55,7 @@ TEST(SystemLanguageTest, NoPreferredLanguageGivesUnknownOnceAndForAll)
 TEST(SystemLanguageTest, LocaleNamesGiveLanguageCodes)
 {
     const char* const cases[][2] = {
-        {"pt_BR.UTF-8", "pt-BR"}, {"sr_RS@latin", "sr-RS"}, {"de", "de"}, {"C", ""}, {"C.UTF-8", ""}, {"POSIX", ""},
+        {"pt_BR.UTF-8", "pt-BR"}, {"sr_RS@latin", "sr-RS"}, {"de", "de"}, {"C", "en"}, {"C.UTF-8", "en"}, {"POSIX", "en"},
     };
     for (const auto& row : cases)
         EXPECT_EQ(core::string(row[1]), LanguageCodeFromLocaleName(row[0])) << row[0];
@@ -71,13 +71,13 @@ TEST(SystemLanguageTest, PreferredLanguagesComeFromTheLocaleVariables)
     environment.Set("LC_ALL", nullptr);
     environment.Set("LC_MESSAGES", nullptr);
     environment.Set("LANG", "ja_JP.UTF-8");
-    EXPECT_EQ((std::vector<core::string>{"de-CH", "fr"}), GetPreferredLanguages());
+    EXPECT_EQ((std::vector<core::string>{"de-CH", "en", "fr"}), GetPreferredLanguages());
     environment.Set("LANGUAGE", "");
     EXPECT_EQ((std::vector<core::string>{"ja-JP"}), GetPreferredLanguages());
     environment.Set("LC_MESSAGES", "ko_KR.UTF-8");
     EXPECT_EQ((std::vector<core::string>{"ko-KR"}), GetPreferredLanguages());
     environment.Set("LC_MESSAGES", nullptr);
-    environment.Set("LANG", "C");
-    EXPECT_TRUE(GetPreferredLanguages().empty());
+    environment.Set("LANG", "C.UTF-8");
+    EXPECT_EQ((std::vector<core::string>{"en"}), GetPreferredLanguages());
 }
 } // namespace
