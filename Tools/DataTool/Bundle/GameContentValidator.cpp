@@ -382,6 +382,7 @@ std::vector<std::string> ValidateGameContent(const BundleDescription& descriptio
             continue;
         CheckLevelPiecesInView(description.scenes[i], scenes[i].scene, problems);
         CheckLevelCollidersCoverSprites(description.scenes[i], scenes[i].scene, problems);
+        CheckLevelPiecesStandOut(description.scenes[i], description.sourceFolder, scenes[i].scene, problems);
         CheckLevelFinish(description.scenes[i], scenes[i].scene, problems);
     }
     CheckLevelTable(description, sceneNames, problems);

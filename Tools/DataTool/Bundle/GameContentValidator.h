@@ -22,8 +22,8 @@ struct ScriptLiteralTable
 //   scene object (game object or component) is set: level scripts assume so, while the menus' skip
 //   the panels a scene leaves out;
 // - every wired call names a method its target's class has;
-// - a level is played on its pieces (LevelPieceCheck.h), which lie inside its camera's view
-//   (LevelViewCheck.h);
+// - a level is played on its pieces (LevelPieceCheck.h), which lie inside its camera's view, are
+//   touched where they are drawn and stand out from what is drawn behind them (LevelViewCheck.h);
 // - the level table's rows have one scene each, a scene of the build, and no row comes after level 53;
 // - the translation rows "1" to "53" hold "title#clear text" in every language column;
 // - every label fits its texts in every language (GameLabelFit.h).

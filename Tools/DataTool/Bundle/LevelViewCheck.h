@@ -16,3 +16,12 @@ void CheckLevelPiecesInView(const BundleScene& scene, const std::string& sceneNa
 // covers the centre of its sprite. One line per piece that it does not.
 void CheckLevelCollidersCoverSprites(const BundleScene& scene, const std::string& sceneName,
                                      std::vector<std::string>& problems);
+
+// Checks that every touchable piece of a level (as above) stands out from what is drawn behind its sprite's
+// centre: the topmost sprite drawn before it that covers that point (by sorting order, then depth), else the
+// black a level clears to. A piece's colour is its sprite's pixels averaged by their alpha, the one behind
+// is the pixel there, each times its renderer's colour; a piece fails when the two are within 1.5:1 in
+// luminance contrast and within 0.25 in every channel. Sprites over images that are no generated images
+// are left out. One line per piece that fails.
+void CheckLevelPiecesStandOut(const BundleScene& scene, const std::string& sourceFolder, const std::string& sceneName,
+                              std::vector<std::string>& problems);

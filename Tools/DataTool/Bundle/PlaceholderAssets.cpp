@@ -195,6 +195,19 @@ std::unique_ptr<Canvas> DrawDescribed(const std::string& name, const std::string
     return made;
 }
 
+// The image by its file name under the images folder: the tool's own drawings, then the pictures.
+std::unique_ptr<Canvas> DrawImage(const std::string& file, const std::string& sourceFolder, std::string& error)
+{
+    std::unique_ptr<Canvas> canvas = Draw(file);
+    if (!canvas)
+        canvas = DrawDescribed(file, sourceFolder, error);
+    if (!canvas && error.empty())
+        error = kGeneratedPrefix + std::string(kImagesFolder) + file +
+                ": the tool draws no image of that name, and there is no Pictures/" +
+                file.substr(0, file.size() > 4 ? file.size() - 4 : 0) + ".json";
+    return canvas;
+}
+
 bool WriteOne(const std::string& name, float lead, const BundleDescription& description, std::string& error)
 {
     const std::string& folder = description.generatedFolder;
@@ -204,17 +217,10 @@ bool WriteOne(const std::string& name, float lead, const BundleDescription& desc
     fs::create_directories(fs::path(path).parent_path(), code);
     if (relative.compare(0, std::string(kImagesFolder).size(), kImagesFolder) == 0)
     {
-        const std::string file = relative.substr(std::string(kImagesFolder).size());
-        std::unique_ptr<Canvas> canvas = Draw(file);
+        const std::unique_ptr<Canvas> canvas =
+            DrawImage(relative.substr(std::string(kImagesFolder).size()), description.sourceFolder, error);
         if (!canvas)
-            canvas = DrawDescribed(file, description.sourceFolder, error);
-        if (!canvas)
-        {
-            if (error.empty())
-                error = name + ": the tool draws no image of that name, and there is no Pictures/" +
-                        file.substr(0, file.size() > 4 ? file.size() - 4 : 0) + ".json";
             return false;
-        }
         const ImageReference image(canvas->width, canvas->height, canvas->width * 4, kTexFormatRGBA32,
                                    canvas->pixels.data());
         const bool written = EncodeImageToPNGFile(image, path.c_str());
@@ -250,5 +256,23 @@ bool WritePlaceholderAssets(const BundleDescription& description, std::string& e
     for (const auto& [name, lead] : names)
         if (!WriteOne(name, lead, description, error))
             return false;
+    return true;
+}
+
+bool DrawGeneratedImage(const std::string& name, const std::string& sourceFolder, int& width, int& height,
+                        std::vector<uint8_t>& pixels, std::string& error)
+{
+    const std::string prefix = kGeneratedPrefix + std::string(kImagesFolder);
+    if (name.compare(0, prefix.size(), prefix) != 0)
+    {
+        error = name + ": not a generated image";
+        return false;
+    }
+    const std::unique_ptr<Canvas> canvas = DrawImage(name.substr(prefix.size()), sourceFolder, error);
+    if (!canvas)
+        return false;
+    width = canvas->width;
+    height = canvas->height;
+    pixels = canvas->pixels;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct BundleDescription;
 
@@ -13,3 +15,9 @@ extern const char* const kGeneratedPrefix;
 // after the longest lead its clips name, as 16-bit mono WAV. The same description always gives the
 // same bytes. False with a message naming an image it cannot draw or a file it cannot write.
 bool WritePlaceholderAssets(const BundleDescription& description, std::string& error);
+
+// The pixels of one generated image ("Generated/Images/lock.png") as the bundle stores them: RGBA,
+// bottom row first, drawn in memory. False with a message when the name is no generated image or
+// cannot be drawn.
+bool DrawGeneratedImage(const std::string& name, const std::string& sourceFolder, int& width, int& height,
+                        std::vector<uint8_t>& pixels, std::string& error);

@@ -129,6 +129,90 @@ TEST(GameContentValidatorTest, APieceOutsideTheCameraViewFailsItNamedWithItsPlac
     }
 }
 
+// The validator's lines on a copy of the game's content that the change made, those that hold the text
+// (so that another level's fault does not hide the one looked for).
+std::string LinesOnACopy(const std::function<void(const std::string& content)>& change, const std::string& holding)
+{
+    TemporaryFolder folder;
+    const std::string content = folder / "Content";
+    fs::copy(fs::path(VURUZ_GAME_CONTENT).parent_path(), content, fs::copy_options::recursive);
+    change(content);
+    std::string errors;
+    Validate(content + "/Game.json", folder, errors);
+    std::string own;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(holding) != std::string::npos)
+            own += line + "\n";
+    return own;
+}
+
+// Adds to level 1 a touchable square, "Probe", of that colour at (1.5, 3), and behind or in front of it
+// (sorting order -1 or 1) a square "Backdrop" of its own colour at its own place, unless that is null.
+void AddProbe(const std::string& path, const char* probeColour, const char* backdrop)
+{
+    rapidjson::Document scene;
+    scene.Parse(ReadText(path).c_str());
+    ASSERT_FALSE(scene.HasParseError()) << path;
+    auto& allocator = scene.GetAllocator();
+    auto add = [&](const char* member, const std::string& json) {
+        rapidjson::Document value(&allocator);
+        value.Parse(json.c_str());
+        ASSERT_FALSE(value.HasParseError()) << json;
+        scene[member].PushBack(rapidjson::Value(value, allocator), allocator);
+    };
+    add("textures", R"({"name": "ProbeImage", "image": "Generated/Images/square.png"})");
+    add("sprites", R"({"name": "Probe", "texture": "ProbeImage"})");
+    add("gameObjects", std::string(R"({"name": "Probe", "position": [1.5, 3, 0], "components": [)") +
+                           R"({"spriteRenderer": {"sprite": "Probe", "color": )" + probeColour + "}}," +
+                           R"({"boxCollider2D": {"size": [0.64, 0.64]}}]})");
+    if (backdrop != nullptr)
+        add("gameObjects", std::string(R"({"name": "Backdrop", )") + backdrop + "}");
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    scene.Accept(writer);
+    WriteText(path, buffer.GetString());
+}
+
+// A touchable piece is drawn apart from what is behind its centre: the sprite drawn before it there, else
+// the black a level clears to; colours apart in hue pass though their luminance is alike.
+TEST(GameContentValidatorTest, APieceThatHardlyStandsOutFromWhatIsBehindItFailsIt)
+{
+    const char kWhiteBehind[] = R"("position": [1.5, 3, 0], "components": [{"spriteRenderer": {"sprite": "Probe", )"
+                                R"("color": [0.9, 0.9, 0.9, 1], "sortingOrder": -1}}])";
+    const struct
+    {
+        const char* fault;
+        const char* probe;
+        const char* backdrop;
+        const char* message;
+    } kCases[] = {
+        {"dark grey on the black", "[0.12, 0.12, 0.14, 1]", nullptr,
+         "Level1: Probe (0.12, 0.12, 0.14) hardly stands out from the black behind it (0, 0, 0): contrast 1.27:1\n"},
+        {"white on the black", "[1, 1, 1, 1]", nullptr, ""},
+        {"white on a light backdrop", "[1, 1, 1, 1]", kWhiteBehind,
+         "Level1: Probe (1, 1, 1) hardly stands out from Backdrop behind it (0.9, 0.9, 0.9): contrast 1.25:1\n"},
+        {"white under a light sprite drawn over it", "[1, 1, 1, 1]",
+         R"("position": [1.5, 3, 0], "components": [{"spriteRenderer": {"sprite": "Probe", "color": [0.9, 0.9, 0.9, 1], )"
+         R"("sortingOrder": 1}}])",
+         ""},
+        {"white beside a light backdrop", "[1, 1, 1, 1]",
+         R"("position": [0.5, 3, 0], "components": [{"spriteRenderer": {"sprite": "Probe", "color": [0.9, 0.9, 0.9, 1], )"
+         R"("sortingOrder": -1}}])",
+         ""},
+        {"red on a green of like luminance", "[1, 0, 0, 1]",
+         R"("position": [1.5, 3, 0], "components": [{"spriteRenderer": {"sprite": "Probe", "color": [0, 0.6, 0, 1], )"
+         R"("sortingOrder": -1}}])",
+         ""},
+    };
+    for (const auto& row : kCases)
+    {
+        SCOPED_TRACE(row.fault);
+        const auto add = [&](const std::string& content) { AddProbe(content + "/Scenes/Level1.json", row.probe, row.backdrop); };
+        EXPECT_EQ(row.message, LinesOnACopy(add, "Probe"));
+    }
+}
+
 // What a level's finish touches is stored as the finish expects it: its behaviour lists hold the pieces'
 // input, what it shows is hidden and what it plays waits; and a piece is touched where it is drawn.
 // Only the changed scene's lines count, so that another level's fault does not hide this one.
@@ -157,19 +241,11 @@ TEST(GameContentValidatorTest, AFinishOrColliderStoredAgainstTheLevelFailsItName
     for (const auto& row : kCases)
     {
         SCOPED_TRACE(row.fault);
-        TemporaryFolder folder;
-        const std::string content = folder / "Content";
-        fs::copy(fs::path(VURUZ_GAME_CONTENT).parent_path(), content, fs::copy_options::recursive);
-        if (*row.from != '\0')
-            Replace(content + "/Scenes/" + row.scene + ".json", row.from, row.to);
-        std::string errors;
-        Validate(content + "/Game.json", folder, errors);
-        std::string own;
-        std::istringstream lines(errors);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind(std::string(row.scene) + ":", 0) == 0)
-                own += line + "\n";
-        EXPECT_EQ(row.message, own);
+        const auto change = [&](const std::string& content) {
+            if (*row.from != '\0')
+                Replace(content + "/Scenes/" + row.scene + ".json", row.from, row.to);
+        };
+        EXPECT_EQ(row.message, LinesOnACopy(change, std::string(row.scene) + ":"));
     }
 }
 
@@ -296,7 +372,8 @@ TEST(GameContentValidatorTest, WhatTheBundleCommandRefusesFailsItWithTheSameMess
          "error: Scenes/Level1.json:$.gameObjects[3].components[0].fields.levelNumber: no serialized field of that "
          "name in TapCountLevel\n"},
         {"an image the tool cannot draw", "Level7", "Generated/Images/square.png", "Generated/Images/nosuch.png",
-         "error: Generated/Images/nosuch.png: the tool draws no image of that name\n"},
+         "error: Generated/Images/nosuch.png: the tool draws no image of that name, and there is no "
+         "Pictures/nosuch.json\n"},
         {"a material over a texture the scene lacks", "Level21", "\"texture\": \"SplashDot\"",
          "\"texture\": \"SplashDots\"",
          "error: Scenes/Level21.json:$.materials[0].textures._MainTex.texture: no texture 'SplashDots' in the scene\n"},
