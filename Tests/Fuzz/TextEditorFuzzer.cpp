@@ -13,6 +13,10 @@
 
 namespace
 {
+// Copy and paste double the text each time: past this many units a paste is skipped, as a field with
+// a length limit refuses it, so that an input of a few hundred bytes cannot ask for gigabytes.
+const size_t kMostUnits = 1 << 14;
+
 // Past the operations: typing a character, placing the cursor, selecting words and paragraphs, and
 // dragging to a point.
 enum ExtraStep
@@ -74,6 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TextEditor_SetWholeWordDragging(editor, (argument & 2) != 0);
             TextEditor_SelectToPoint(editor, point);
             ++data;
+            break;
+        case kPaste:
+            if (StringToUTF16(TextEditor_get_text(editor)).size() + StringToUTF16(GUIUtility_get_systemCopyBuffer()).size() >
+                kMostUnits)
+                break;
+            TextEditor_PerformOperation(editor, step);
             break;
         default: TextEditor_PerformOperation(editor, step); break;
         }
