@@ -1,6 +1,8 @@
 #version 300 es
-// A directional light over the G-buffer: Lambert on the stored albedo and normal, attenuated by the
-// screen-space shadow mask (white where the light casts no shadow).
+// One light over the G-buffer: Lambert on the stored albedo and normal. A directional light is drawn as a
+// screen quad and attenuated by the screen-space shadow mask (white where the light casts no shadow). A point
+// or spot light (POINT, SPOT) is drawn as its volume and lights the pixel where the depth puts it in the
+// world: its distance falls off through the attenuation texture, and a spot's cone through its cookie.
 #ifdef VERTEX
 in highp vec4 in_POSITION0;
 uniform highp mat4 vuruz_ObjectToWorld;
@@ -17,18 +19,52 @@ precision highp float;
 in highp vec4 screenPosition;
 uniform lowp sampler2D _CameraGBufferTexture0;
 uniform lowp sampler2D _CameraGBufferTexture2;
-uniform lowp sampler2D _ShadowMapTexture;
-uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp float _SrcBlend;
+#if defined(POINT) || defined(SPOT)
+uniform highp sampler2D _CameraDepthTexture;
+uniform lowp sampler2D _LightTextureB0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 vuruz_CameraInvProjection;
+uniform highp mat4 vuruz_CameraToWorld;
+#else
+uniform lowp sampler2D _ShadowMapTexture;
+uniform highp vec4 _LightDir;
+#endif
+#ifdef SPOT
+uniform lowp sampler2D _LightTexture0;
+uniform highp mat4 vuruz_WorldToLight;
+#endif
 out vec4 SV_Target0;
 void main()
 {
-    vec2 uv = screenPosition.xy / screenPosition.w * 0.5 + 0.5;
+    vec2 screen = screenPosition.xy / screenPosition.w;
+    vec2 uv = screen * 0.5 + 0.5;
     vec3 albedo = texture(_CameraGBufferTexture0, uv).rgb;
     vec3 normal = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+#if defined(POINT) || defined(SPOT)
+    // The device may flip the projection into a texture; the camera's inverse is of the unflipped one, whose
+    // view space looks down -z where camera space looks down +z.
+    float depth = texture(_CameraDepthTexture, uv).r;
+    vec4 view = vuruz_CameraInvProjection * vec4(screen.x, screen.y, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    vec3 world = (vuruz_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+    vec3 toLight = _LightPos.xyz - world;
+    float distanceSquared = dot(toLight, toLight);
+    // The attenuation texture spans the range once; beyond it the light does not reach.
+    float reach = distanceSquared * _LightPos.w;
+    float attenuation = reach < 1.0 ? texture(_LightTextureB0, vec2(reach)).r : 0.0;
+    float lambert = max(dot(normal, toLight * inversesqrt(max(distanceSquared, 1e-8))), 0.0);
+#ifdef SPOT
+    // The light's projection looks down its +z, so what lies in front has a negative w.
+    vec4 cookie = vuruz_WorldToLight * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? texture(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+#else
     float lambert = max(dot(normal, -_LightDir.xyz), 0.0);
     float attenuation = texture(_ShadowMapTexture, uv).r;
+#endif
     vec3 light = albedo * _LightColor.rgb * lambert * attenuation;
     // One-one blending adds light (HDR); destination-colour blending multiplies the encoded LDR buffer.
     SV_Target0 = _SrcBlend == 1.0 ? vec4(light, 1.0) : vec4(exp2(-light), 1.0);

@@ -5,8 +5,8 @@
 
 // The player on a bundle whose deferred camera, 12 units up, looks straight down at a white floor lit by
 // one point or spot light alone: no sun, black ambient. The light pass draws such a light as a volume
-// mesh of the built-in resources, so the floor is lit only where the volume reaches it. The lights face
-// down, the way the content's light shader takes its Lambert term.
+// mesh of the built-in resources; the content's light shader puts each pixel back where the depth says and
+// lights it by its distance (falling to nothing at the range) and, for a spot, through its cone.
 namespace
 {
 struct LightVolumeCase
@@ -14,9 +14,10 @@ struct LightVolumeCase
     const char* name;
     // The light's game object: position, rotation and light component.
     const char* light;
-    // Rows of the presented frame (from the top) inside and outside the light's reach, at the centre
-    // column; the floor's z is 6.93 x (1218 - row) / 1218.
+    // Rows of the presented frame (from the top) at the light's foot, farther inside its reach and outside
+    // it, at the centre column; the floor's z is 6.93 x (1218 - row) / 1218.
     int litRow;
+    int fartherRow;
     int darkRow;
 };
 
@@ -24,24 +25,24 @@ const LightVolumeCase kCases[] = {
     // Short on screen (under a quarter of its height): the coarse sphere.
     {"SmallPointLight",
      R"("position": [0, 0.5, 0], "rotation": [90, 0, 0],
-        "components": [{"light": {"type": 2, "color": [1, 1, 1, 1], "intensity": 1, "range": 1.2}}])",
-     1218, 1218 - 400},
+        "components": [{"light": {"type": 2, "color": [1, 1, 1, 1], "intensity": 2, "range": 1.2}}])",
+     1218, 1218 + 90, 1218 - 400},
     // Over a quarter of the screen's height: the finer sphere.
     {"LargePointLight",
      R"("position": [0, 2, 0], "rotation": [90, 0, 0],
-        "components": [{"light": {"type": 2, "color": [1, 1, 1, 1], "intensity": 1, "range": 3}}])",
-     1218 + 300, 150},
+        "components": [{"light": {"type": 2, "color": [1, 1, 1, 1], "intensity": 2, "range": 3}}])",
+     1218, 1218 + 300, 150},
     // The cone reaches the floor 1.73 units around its foot.
     {"SpotLight",
      R"("position": [0, 3, 0], "rotation": [90, 0, 0],
-        "components": [{"light": {"type": 0, "color": [1, 1, 1, 1], "intensity": 1, "range": 5,
+        "components": [{"light": {"type": 0, "color": [1, 1, 1, 1], "intensity": 2, "range": 5,
                                   "spotAngle": 60}}])",
-     1218 - 200, 1218 - 500},
+     1218, 1218 - 200, 1218 - 500},
     // The camera inside the sphere: its far side is drawn where the floor lies in front of it.
     {"PointLightAroundTheCamera",
      R"("position": [0, 9, 0], "rotation": [90, 0, 0],
-        "components": [{"light": {"type": 2, "color": [1, 1, 1, 1], "intensity": 1, "range": 10}}])",
-     1218, 100},
+        "components": [{"light": {"type": 2, "color": [1, 1, 1, 1], "intensity": 4, "range": 10}}])",
+     1218, 1218 + 600, 100},
 };
 
 void PrintTo(const LightVolumeCase& c, std::ostream* os)
@@ -82,12 +83,14 @@ TEST_P(DeferredLightVolumeRunTest, TheFloorIsLitUnderTheLightAndDarkBeyondIt)
     EXPECT_EQ(0, CountOf(m_Run.output, "could not be loaded from the resource file")) << m_Run.output;
     // Rows are stored bottom first.
     const uint8_t* lit = image.GetRowPtr(image.GetHeight() - 1 - c.litRow) + 562 * 4;
+    const uint8_t* farther = image.GetRowPtr(image.GetHeight() - 1 - c.fartherRow) + 562 * 4;
     const uint8_t* dark = image.GetRowPtr(image.GetHeight() - 1 - c.darkRow) + 562 * 4;
-    // The light faces the floor head-on: full white where it reaches, nothing where it does not.
+    // Brightest at the foot, dimmer away from it, nothing past the range or outside the cone.
     for (int channel = 0; channel < 3; ++channel)
     {
-        EXPECT_GT(lit[channel], 240) << "channel " << channel;
-        EXPECT_LT(dark[channel], 16) << "channel " << channel;
+        EXPECT_GT(lit[channel], farther[channel] + 16) << "channel " << channel;
+        EXPECT_GT(farther[channel], 16) << "channel " << channel;
+        EXPECT_LT(dark[channel], 4) << "channel " << channel;
     }
     EXPECT_EQ(255, lit[3]);
 }

@@ -1,4 +1,6 @@
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <stdexcept>
 #include <rapidjson/document.h>
@@ -151,6 +153,34 @@ uint32_t DefaultProgramType(uint32_t platform, int stage)
     }
 }
 
+// "defines": ["POINT"] makes one program file serve several variants: each name is defined, as
+// "#define POINT 1", after the file's "#version" line (or at its start when it has none).
+void Define(const Value& names, const std::string& path, std::vector<uint8_t>& code)
+{
+    std::string lines;
+    for (rapidjson::SizeType i = 0; i < names.Size(); ++i)
+    {
+        const Value& name = names[i];
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        if (!name.IsString() || name.GetStringLength() == 0)
+            throw JsonError(at, "expected a name");
+        for (const char* c = name.GetString(); *c != '\0'; ++c)
+            if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_')
+                throw JsonError(at, "expected a name of letters, digits and _");
+        lines += std::string("#define ") + name.GetString() + " 1\n";
+    }
+    const char kVersion[] = "#version";
+    size_t at = 0;
+    if (code.size() >= sizeof(kVersion) - 1 && std::equal(kVersion, kVersion + sizeof(kVersion) - 1, code.begin()))
+    {
+        const auto end = std::find(code.begin(), code.end(), uint8_t('\n'));
+        at = end == code.end() ? code.size() : size_t(end - code.begin()) + 1;
+        if (end == code.end())
+            lines.insert(0, "\n");
+    }
+    code.insert(code.begin() + long(at), lines.begin(), lines.end());
+}
+
 struct Builder
 {
     const ShaderProgramFileLoader& loader;
@@ -174,6 +204,8 @@ struct Builder
             throw JsonError(Key(path, "file"), "missing");
         if (!loader(file, entry.code))
             throw JsonError(Key(path, "file"), "cannot read '" + file + "'");
+        if (const Value* defines = Array(json, "defines", path))
+            Define(*defines, Key(path, "defines"), entry.code);
         program.m_ShaderHardwareTier = static_cast<int32_t>(Integer(json, "tier", path, 3, 0, 127));
         program.m_ShaderRequirements = static_cast<int32_t>(Integer(json, "requirements", path, 0, 0, 0x7FFFFFFF));
         // Position, normal and the first texture coordinates feed the program's first inputs.

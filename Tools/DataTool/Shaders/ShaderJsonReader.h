@@ -10,7 +10,8 @@ typedef std::function<bool(const std::string& file, std::vector<uint8_t>& bytes)
 
 // Fills a stored shader from its JSON description: properties, subshaders, passes with tags, render
 // state and program variants, and per platform (5, 9, 14, 15 unless "platforms" says otherwise) one
-// compressed blob whose entries carry each variant's program file. False with a message that starts
+// compressed blob whose entries carry each variant's program file (after the names its "defines" list
+// defines, so that one file serves several variants). False with a message that starts
 // with the JSON path of the bad value.
 bool ReadShaderJson(const std::string& text, const ShaderProgramFileLoader& loader, SerializedShaderObject& shader,
                     std::string& error);

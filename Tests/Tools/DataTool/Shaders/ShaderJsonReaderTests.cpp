@@ -33,8 +33,10 @@ const char kShaderJson[] = R"({
   }]
 })";
 
-std::map<std::string, std::string> s_Files = {
-    {"a.vert", "void main() { /* A */ }"}, {"ab.vert", "void main() { /* AB */ }"}, {"main.frag", "void main() {}"}};
+std::map<std::string, std::string> s_Files = {{"a.vert", "void main() { /* A */ }"},
+                                              {"ab.vert", "void main() { /* AB */ }"},
+                                              {"main.frag", "void main() {}"},
+                                              {"light.glsl", "#version 300 es\nvoid main() {}"}};
 
 bool LoadFile(const std::string& file, std::vector<uint8_t>& bytes)
 {
@@ -108,6 +110,32 @@ TEST(ShaderJsonReaderTest, DescribedShaderRunsThroughTheStream)
               vertex->GetMatchingSubProgram(Keywords({"JSON_A", "JSON_B", "JSON_C"}), nullptr, status));
 }
 
+// One program file serves several variants: each variant's defines go after the file's version line.
+TEST(ShaderJsonReaderTest, AVariantsDefinesGoAfterTheVersionLine)
+{
+    const char json[] = R"({"name": "Tool/Light", "subShaders": [{"passes": [{"name": "Light", "programs": {
+        "vertex": [{"file": "main.frag", "defines": ["SPOT"]}],
+        "fragment": [{"file": "light.glsl"}, {"file": "light.glsl", "keywords": ["POINT"], "defines": ["POINT", "ONE_2"]}]}}]}]})";
+    SerializedShaderObject written;
+    std::string error;
+    ASSERT_TRUE(ReadShaderJson(json, &LoadFile, written, error)) << error;
+    ObjectBody body = MakeObjectBody(written, "Shader");
+    SerializedShaderObject read;
+    read.m_BlobRenderer = 16;
+    ASSERT_TRUE(ReadStream(body.bytes, read));
+    const char* const expected[] = {"#define SPOT 1\nvoid main() {}", "#version 300 es\nvoid main() {}",
+                                    "#version 300 es\n#define POINT 1\n#define ONE_2 1\nvoid main() {}"};
+    for (uint32_t index = 0; index < 3; ++index)
+    {
+        const uint8_t* entry = nullptr;
+        uint32_t length = 0;
+        ASSERT_TRUE(read.GetSubProgramBlob(index, entry, length));
+        const SubProgramBlobContents contents = ReadSubProgramFromBlob(entry, entry + length);
+        EXPECT_EQ(expected[index],
+                  std::string(reinterpret_cast<const char*>(entry) + contents.codeOffset, contents.codeLength));
+    }
+}
+
 TEST(ShaderJsonReaderTest, BadDescriptionsNameThePath)
 {
     struct Case
@@ -125,6 +153,8 @@ TEST(ShaderJsonReaderTest, BadDescriptionsNameThePath)
          "$.subShaders[0].passes[0].programs.vertex[0].file: cannot read 'missing.vert'"},
         {R"({"subShaders": [{"passes": [{"type": "other"}]}]})",
          "$.subShaders[0].passes[0].type: expected normal, use or grab"},
+        {R"({"subShaders": [{"passes": [{"programs": {"vertex": [{"file": "a.vert", "defines": ["A B"]}]}}]}]})",
+         "$.subShaders[0].passes[0].programs.vertex[0].defines[0]: expected a name of letters, digits and _"},
     };
     for (const Case& c : cases)
     {
