@@ -320,12 +320,12 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
         {"a word is wider than its label",
          [](const std::string& content)
          { Replace(content + "/Tables/AllTranslation.json", "\"de\": \"Zur\u00fcck\"", "\"de\": \"Zur\u00fcckzurvorherigenseite\""); },
-         "LevelSelect: Canvas/BackLabel: 'Zur\u00fcckzurvorherigenseite' (de) does not fit: a word is cut, 3 line(s), 124 px "
+         "LevelSelect: Canvas/BackButton/Label: 'Zur\u00fcckzurvorherigenseite' (de) does not fit: a word is cut, 3 line(s), 124 px "
          "high, in 160 x 60 px"},
         {"a label shows a row of parts whole",
          [](const std::string& content)
          { Replace(content + "/Tables/AllTranslation.json", "\"en\": \"Back\"", "\"en\": \"Back#Home\""); },
-         "LevelSelect: Canvas/BackLabel: shows row \"menu_back\" whole, part mark and all: 'Back#Home' (en)"},
+         "LevelSelect: Canvas/BackButton/Label: shows row \"menu_back\" whole, part mark and all: 'Back#Home' (en)"},
         {"a label its script fills keeps the placeholder until then",
          [](const std::string& content) { Replace(content + "/Scenes/LevelCard.json", "\"m_Text\": \"\"", "\"m_Text\": \"-\""); },
          "LevelCard: Canvas/ChapterTitle: keeps the placeholder \"-\" until its script fills it"},
