@@ -368,6 +368,15 @@ TEST_F(GameContentTest, EveryMenuLabelSaysWhatItIs)
         StepFrame();
         for (const char* path : {"Canvas/ChapterTitle", "Canvas/ChapterNumber", "Canvas/BackButton/Label"})
             show(path);
+        // Back in the menu after the last level: the ending's pop-up.
+        GameBootstrap_Require()->endingPending = true;
+        SceneManager_LoadSceneByIndex(1);
+        for (int frame = 0; frame < 60 && ActiveSceneName() != "ChapterMenu"; ++frame)
+            StepFrame();
+        for (int more = 0; more < 10; ++more)
+            StepFrame();
+        for (const char* path : {"EndingPopup(Clone)/Panel/Text", "EndingPopup(Clone)/Panel/Close/Label"})
+            show(path);
     });
     const std::string console = ReadText(Console());
     const char* const expected[] = {
@@ -391,6 +400,8 @@ TEST_F(GameContentTest, EveryMenuLabelSaysWhatItIs)
         "Canvas/ChapterTitle: Noon",
         "Canvas/ChapterNumber: Chapter 2",
         "Canvas/BackButton/Label: Back",
+        "EndingPopup(Clone)/Panel/Text: All done, thank you!",
+        "EndingPopup(Clone)/Panel/Close/Label: Close",
     };
     for (const char* line : expected)
         EXPECT_NE(std::string::npos, console.find(std::string("\n") + line + "\n")) << line << "\n" << console;
