@@ -21,6 +21,8 @@ enum RowSet
 {
     kLevelRows,
     kChapterRows,
+    kSettingsToggleRows,  // the two-finger state's "120" and "121"
+    kSettingsDialogRows,  // the settings dialog's "122" to "125"
 };
 struct ScriptLabel
 {
@@ -38,7 +40,34 @@ const ScriptLabel kScriptLabels[] = {
     {"LevelTile", "descriptionLabel", kLevelRows, 1},
     {"LevelThumbnail", "titleLabel", kLevelRows, 0},
     {"LevelThumbnail", "subtitleLabel", kLevelRows, 1},
+    {"ChapterTitleLabels", "titleLabel", kChapterRows, 0},
+    {"ChapterTitleLabels", "subtitleLabel", kChapterRows, 1},
+    {"SettingsPanel", "toggleLabel", kSettingsToggleRows, 0},
+    {"SettingsPanel", "dialogLabel", kSettingsDialogRows, 0},
 };
+
+std::vector<std::string> RowKeys(RowSet rows)
+{
+    std::vector<std::string> keys;
+    switch (rows)
+    {
+    case kLevelRows:
+        for (int level = 1; level <= kLevelCount; ++level)
+            keys.push_back(std::to_string(level));
+        break;
+    case kChapterRows:
+        for (int chapter = 1; chapter <= kChapterCount; ++chapter)
+            keys.push_back("chapter" + std::to_string(chapter));
+        break;
+    case kSettingsToggleRows:
+        keys = {"120", "121"};
+        break;
+    case kSettingsDialogRows:
+        keys = {"122", "123", "124", "125"};
+        break;
+    }
+    return keys;
+}
 
 std::u32string Utf32(const std::string& text)
 {
@@ -233,14 +262,7 @@ void CheckLabel(LabelCheck& check, const std::string& where, const BundleGameObj
         // Filled only when its script's case comes: until then its own text shows.
         if (ownText == kPlaceholder)
             check.problems->push_back(where + ": keeps the placeholder \"-\" until its script fills it");
-        std::vector<std::string> keys;
-        if (filled->rows == kLevelRows)
-            for (int level = 1; level <= kLevelCount; ++level)
-                keys.push_back(std::to_string(level));
-        else
-            for (int chapter = 1; chapter <= kChapterCount; ++chapter)
-                keys.push_back("chapter" + std::to_string(chapter));
-        for (const std::string& key : keys)
+        for (const std::string& key : RowKeys(filled->rows))
         {
             const auto row = check.rows.find(key);
             if (row == check.rows.end())

@@ -44,6 +44,12 @@ bool ClearScreenOpen(Game_LevelManager* manager)
     return AnimatorStateInfo_get_fullPathHash(&state) == Animator_StringToHash(scripting_string_new(kClearShownState));
 }
 
+// What the level's clear panel shows.
+std::string ClearText(Game_LevelManager* manager)
+{
+    return Label(reinterpret_cast<VuruzEngine_UI_Text*>(manager->clearLabel));
+}
+
 std::string FrameText()
 {
     return " frame " + std::to_string(Time_get_frameCount());
@@ -144,7 +150,7 @@ void PlaythroughReport_LateUpdate(GameSample_PlaythroughReport* self)
     self->reported = true;
     LogInfoLine("PlaythroughReport: level " + std::to_string(manager->levelId) + " cleared " + Flag(cleared) +
                 " next-unlocked " + Flag(ProgressStore_IsLevelUnlocked(progress, manager->levelId + 1)) +
-                " clear-screen " + Flag(open) + FrameText());
+                " clear-screen " + Flag(open) + FrameText() + " clear-text '" + ClearText(manager) + "'");
 }
 
 VO2ROD_CLASS_BEGIN(GameSample_PlaythroughReport, VUZ_GAME_SAMPLE_IMAGE, "GameSample", "PlaythroughReport",

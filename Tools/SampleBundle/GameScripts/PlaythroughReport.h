@@ -5,9 +5,9 @@
 
 // GameSample.PlaythroughReport: what the playthrough tests read from the player's output, one line
 // each. In a level scene, at the frame the level's record turns cleared:
-//   "PlaythroughReport: level N cleared C next-unlocked U clear-screen S frame F"
+//   "PlaythroughReport: level N cleared C next-unlocked U clear-screen S frame F clear-text 'T'"
 // (N the scene's level, C and U 0 or 1 from the progress store, S 1 when the clear screen's animator
-// is in its shown state, F the engine's frame count). In the level card scene, once the card is set:
+// is in its shown state, F the engine's frame count, T the clear panel's text). In the level card scene, once the card is set:
 //   "PlaythroughReport: card level N frame F title 'T' subtitle 'S' level 'L'" (the card's three labels)
 // In the intro: "PlaythroughReport: intro page P frame F" whenever the shown page changes, "... intro
 // revealed R frame F" (R the wipe's percent) when the wipe's step is done, and "... intro finished frame F"

@@ -13,6 +13,7 @@
 #include <vector>
 #include <rapidjson/document.h>
 #include "Game/DeveloperTestPanel.h"
+#include "Game/GameBootstrap.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Game/LanguageSettingsPanel.h"
 #include "Game/LocalizedText.h"
@@ -326,6 +327,84 @@ TEST_F(GameContentTest, TheMenuPanelsRunFromTheirControlsAndTheLanguageReachesTh
     };
     for (const std::string& line : expected)
         EXPECT_NE(std::string::npos, console.find(line)) << line << "\n" << console;
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(console));
+}
+
+// What the player reads on each menu's controls and headings, in English: every button names what
+// it does, each dialog shows its own text, and the level selection names the chapter it shows.
+TEST_F(GameContentTest, EveryMenuLabelSaysWhatItIs)
+{
+    RunGameInChild([] {
+        for (int frame = 1; frame <= 600 && ActiveSceneName() != "ChapterMenu"; ++frame)
+            StepFrame();
+        for (int more = 0; more < 10; ++more)
+            StepFrame();
+        TranslationTable_SetLanguage(TranslationTable_get_Instance(), 2);
+        LanguageSettingsPanel_RaiseLanguageChanged();
+        Submit("Canvas/Popup/SettingsOpen");
+        auto show = [](const char* path) {
+            auto* text = ComponentAt<VuruzEngine_UI_Text>(path, VO2ROD_CLASS(VuruzEngine_UI_Text));
+            std::printf("\n%s: %s\n", path, text != nullptr ? Utf8(Text_get_text(text)).c_str() : "(none)");
+        };
+        for (const char* path :
+             {"Canvas/Settings/Title", "Canvas/Settings/Replay/Label", "Canvas/Settings/ActionB/Label",
+              "Canvas/Settings/ActionC/Label", "Canvas/Settings/DialogD/Label", "Canvas/Settings/Language/Label",
+              "Canvas/Settings/TwoFingers/Label", "Canvas/Settings/Options/Heading",
+              "Canvas/Settings/Options/Option3/Label", "Canvas/Settings/Developer/Label", "Canvas/Language/Title",
+              "Canvas/Developer/Title", "Canvas/Developer/Entry/Code/Hint", "Canvas/Developer/Entry/Submit/Label"})
+            show(path);
+        // The replay's dialog comes last: its close replays the unlock.
+        for (const char* action : {"ActionB", "DialogD", "Replay"})
+        {
+            Submit((std::string("Canvas/Settings/") + action).c_str());
+            std::printf("\ndialog of %s: %s\n", action,
+                        Utf8(Text_get_text(SettingsPanel_get_Instance()->dialogLabel)).c_str());
+            Submit("Canvas/Settings/Dialog/Close");
+        }
+        GameBootstrap_Require()->currentChapter = 2;
+        SceneManager_LoadSceneByIndex(2);
+        for (int frame = 0; frame < 60 && ActiveSceneName() != "LevelSelect"; ++frame)
+            StepFrame();
+        StepFrame();
+        for (const char* path : {"Canvas/ChapterTitle", "Canvas/ChapterNumber", "Canvas/BackButton/Label"})
+            show(path);
+        // Back in the menu after the last level: the ending's pop-up.
+        GameBootstrap_Require()->endingPending = true;
+        SceneManager_LoadSceneByIndex(1);
+        for (int frame = 0; frame < 60 && ActiveSceneName() != "ChapterMenu"; ++frame)
+            StepFrame();
+        for (int more = 0; more < 10; ++more)
+            StepFrame();
+        for (const char* path : {"EndingPopup(Clone)/Panel/Text", "EndingPopup(Clone)/Panel/Close/Label"})
+            show(path);
+    });
+    const std::string console = ReadText(Console());
+    const char* const expected[] = {
+        "Canvas/Settings/Title: Settings",
+        "Canvas/Settings/Replay/Label: Replay unlock",
+        "Canvas/Settings/ActionB/Label: Tidy up",
+        "Canvas/Settings/ActionC/Label: Like this game",
+        "Canvas/Settings/DialogD/Label: Thanks",
+        "Canvas/Settings/Language/Label: Language",
+        "Canvas/Settings/TwoFingers/Label: Two fingers off",
+        "Canvas/Settings/Options/Heading: More options",
+        "Canvas/Settings/Options/Option3/Label: Not available now",
+        "Canvas/Settings/Developer/Label: Developer",
+        "Canvas/Language/Title: Language",
+        "Canvas/Developer/Title: Developer",
+        "Canvas/Developer/Entry/Code/Hint: Access code",
+        "Canvas/Developer/Entry/Submit/Label: OK",
+        "dialog of ActionB: All tidied up.",
+        "dialog of DialogD: Thank you for playing!",
+        "dialog of Replay: The new chapter opens once more.",
+        "Canvas/ChapterTitle: Noon",
+        "Canvas/ChapterNumber: Chapter 2",
+        "Canvas/BackButton/Label: Back",
+        "EndingPopup(Clone)/Panel/Text: All done, thank you!",
+        "EndingPopup(Clone)/Panel/Close/Label: Close",
+    };
+    for (const char* line : expected)
+        EXPECT_NE(std::string::npos, console.find(std::string("\n") + line + "\n")) << line << "\n" << console;
     EXPECT_EQ(std::vector<std::string>(), FaultLines(console));
 }
 

@@ -320,12 +320,22 @@ TEST(GameContentValidatorTest, OneFaultFailsItAndIsNamedWithItsSceneAndObject)
         {"a word is wider than its label",
          [](const std::string& content)
          { Replace(content + "/Tables/AllTranslation.json", "\"de\": \"Zur\u00fcck\"", "\"de\": \"Zur\u00fcckzurvorherigenseite\""); },
-         "LevelSelect: Canvas/BackLabel: 'Zur\u00fcckzurvorherigenseite' (de) does not fit: a word is cut, 3 line(s), 124 px "
+         "LevelSelect: Canvas/BackButton/Label: 'Zur\u00fcckzurvorherigenseite' (de) does not fit: a word is cut, 3 line(s), 124 px "
          "high, in 160 x 60 px"},
         {"a label shows a row of parts whole",
          [](const std::string& content)
          { Replace(content + "/Tables/AllTranslation.json", "\"en\": \"Back\"", "\"en\": \"Back#Home\""); },
-         "LevelSelect: Canvas/BackLabel: shows row \"menu_back\" whole, part mark and all: 'Back#Home' (en)"},
+         "LevelSelect: Canvas/BackButton/Label: shows row \"menu_back\" whole, part mark and all: 'Back#Home' (en)"},
+        {"a text a script puts on its label takes more lines than the label holds",
+         [](const std::string& content)
+         {
+             Replace(content + "/Tables/AllTranslation.json", "\"en\": \"The new chapter opens once more.\"",
+                     "\"en\": \"The new chapter opens once more, and once more, and once more, and once more, "
+                     "and once more, and once more.\"");
+         },
+         "ChapterMenu: Canvas/Settings/Dialog/Label (row \"122\"): 'The new chapter opens once more, and once more, "
+         "and once more, and once more, and once more, and once more.' (en) does not fit: 4 line(s), 186 px high, "
+         "in 540 x 160 px"},
         {"a label its script fills keeps the placeholder until then",
          [](const std::string& content) { Replace(content + "/Scenes/LevelCard.json", "\"m_Text\": \"\"", "\"m_Text\": \"-\""); },
          "LevelCard: Canvas/ChapterTitle: keeps the placeholder \"-\" until its script fills it"},

@@ -267,6 +267,18 @@ TEST_F(GamePlaythroughTest, LevelOnesCardShowsTheChosenLanguagesTitle)
     EXPECT_NE(HashText(FramePixelHash(english.Shot("card.png"))), HashText(shown));
 }
 
+// A machine under the C locale plays in English on a fresh install: level 1's clear panel shows its
+// English clear text.
+TEST_F(GamePlaythroughTest, UnderTheCLocaleLevelOnesClearPanelIsInEnglish)
+{
+    PlaythroughRun run(m_Folder.Path());
+    run.SetLocale("C.UTF-8");
+    const std::string output = PlaySolution(run, 1);
+    const std::vector<LevelEndReport> reports = LevelEndReports(output);
+    ASSERT_EQ(1u, reports.size()) << output;
+    EXPECT_EQ("Solved!", reports.front().clearText);
+}
+
 // Level 1 needs its fortieth tap: one tap fewer and the finish never arms.
 TEST_F(GamePlaythroughTest, ASolutionMissingOneTapLeavesItsLevelUnclearedAndSaysWhere)
 {

@@ -120,6 +120,8 @@ PlaythroughRun::Result PlaythroughRun::Play(const std::string& touches, int64_t 
                           " VURUZ_DOCUMENTS_PATH=" + Quoted(m_Folder + "/Documents") + " " +
                           Quoted(VURUZ_PLAYER_PROGRAM) + " " + Quoted(m_Folder + "/bundle") + " -frames " +
                           std::to_string(frames) + " -random-seed " + kSolutionSeed + " -nosound --touches " + Quoted(touches);
+    if (!m_Locale.empty())
+        command = "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=" + Quoted(m_Locale) + " " + command;
     if (screenshotFrame > 0)
         command += " --screenshot " + std::to_string(screenshotFrame) + " " + Quoted(Shot(screenshotName));
     if (!playerOptions.empty())
@@ -153,12 +155,13 @@ std::string PlaythroughRun::WriteTouches(const std::string& name, const std::str
 std::vector<LevelEndReport> LevelEndReports(const std::string& output)
 {
     static const std::regex line(
-        "PlaythroughReport: level (\\d+) cleared ([01]) next-unlocked ([01]) clear-screen ([01]) frame (\\d+)");
+        "PlaythroughReport: level (\\d+) cleared ([01]) next-unlocked ([01]) clear-screen ([01]) frame (\\d+) "
+        "clear-text '([^'\\n]*)'");
     std::vector<LevelEndReport> reports;
     for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
     {
         const std::smatch& m = *it;
-        reports.push_back({std::stoi(m[1]), m[2] == "1", m[3] == "1", m[4] == "1", std::stoll(m[5])});
+        reports.push_back({std::stoi(m[1]), m[2] == "1", m[3] == "1", m[4] == "1", std::stoll(m[5]), m[6]});
     }
     return reports;
 }

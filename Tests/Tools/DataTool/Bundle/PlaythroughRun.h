@@ -31,6 +31,9 @@ public:
 
     // A touch script written into the folder under `name`: its path, empty when it could not be written.
     std::string WriteTouches(const std::string& name, const std::string& script) const;
+    // The player's later runs see the locale as their only locale variable, LANG (empty: as the
+    // tests' own environment has it).
+    void SetLocale(const std::string& locale) { m_Locale = locale; }
     std::string PreferencesFile() const;
     std::string Shot(const std::string& name) const;
     const std::string& Folder() const { return m_Folder; }
@@ -39,6 +42,7 @@ private:
     bool RunDataTool(const std::string& description, std::string& errors) const;
 
     std::string m_Folder;
+    std::string m_Locale;
 };
 
 // The report's lines from the player's output (see Tools/SampleBundle/GameScripts/PlaythroughReport.h).
@@ -49,6 +53,7 @@ struct LevelEndReport
     bool nextUnlocked = false;
     bool clearScreen = false;
     int64_t frame = 0;
+    std::string clearText;  // what the clear panel shows
 };
 struct CardReport
 {
