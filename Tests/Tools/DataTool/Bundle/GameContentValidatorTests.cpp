@@ -230,7 +230,7 @@ TEST(GameContentValidatorTest, AFinishOrColliderStoredAgainstTheLevelFailsItName
         {"an input gate on a piece's touch component", "Level52", "\"Lever:Collider2D\"", "\"Lever:TouchTarget\"", ""},
         {"a collider off its sprite", "Level20", "\"boxCollider2D\": {\n      \"size\"",
          "\"boxCollider2D\": {\"offset\": [1.2, 0],\n      \"size\"",
-         "Level20: Item0's collider does not cover the centre of its sprite Circle90 (0, 0)\n"},
+         "Level20: Item0's collider does not cover the centre of its sprite Level20Ball (0, 0)\n"},
         {"a finish object shown from the start", "Level33", "   ],\n   \"active\": false\n  },\n  {\n   \"name\": \"TargetAnimators1\"",
          "   ]\n  },\n  {\n   \"name\": \"TargetAnimators1\"",
          "Level33: Puzzle (RandomOrderLevel) shows 'DoneObject' at its finish, which is active and drawn from the "
