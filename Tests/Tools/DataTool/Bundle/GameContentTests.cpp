@@ -23,6 +23,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
@@ -456,8 +457,10 @@ TEST_F(GameContentTest, TheLevelStripDrawsNumberedTilesInViewWithLocksOnLockedLe
         }
     });
     const std::string console = ReadText(Console());
-    const char* const expected[] = {"tile 01 lock none seen", "tile 02 lock Lock seen", "tile 03 lock Lock off screen",
-                                    "tile 04 lock Lock off screen", "tile 05 lock Lock off screen"};
+    // The atlas hands out copies of its sprites.
+    const char* const expected[] = {"tile 01(Clone) lock none seen", "tile 02(Clone) lock Lock seen",
+                                    "tile 03(Clone) lock Lock off screen", "tile 04(Clone) lock Lock off screen",
+                                    "tile 05(Clone) lock Lock off screen"};
     for (const char* line : expected)
         EXPECT_NE(std::string::npos, console.find(std::string("\n") + line + "\n")) << line << "\n" << console;
     EXPECT_EQ(std::vector<std::string>(), FaultLines(console));
