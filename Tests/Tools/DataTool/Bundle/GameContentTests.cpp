@@ -16,11 +16,14 @@
 #include "Game/GameBootstrap.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Game/LanguageSettingsPanel.h"
+#include "Game/LevelLockSprite.h"
 #include "Game/LocalizedText.h"
 #include "Game/SettingsPanel.h"
 #include "Game/TranslationTable.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
@@ -30,9 +33,12 @@
 #include "UI/InputFields/InputField.h"
 #include "UI/Selectables/Button.h"
 #include "UI/Text/Text.h"
+#include "VuruzEngine/CoreModule/Camera.h"
+#include "VuruzEngine/CoreModule/ComponentGeneric.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/SceneManager.h"
+#include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/TextRenderingModule/Font.h"
 #include "Tests/Tools/DataTool/Bundle/ReadManagerStoppedForChild.h"
 
@@ -403,6 +409,58 @@ TEST_F(GameContentTest, EveryMenuLabelSaysWhatItIs)
         "EndingPopup(Clone)/Panel/Text: All done, thank you!",
         "EndingPopup(Clone)/Panel/Close/Label: Close",
     };
+    for (const char* line : expected)
+        EXPECT_NE(std::string::npos, console.find(std::string("\n") + line + "\n")) << line << "\n" << console;
+    EXPECT_EQ(std::vector<std::string>(), FaultLines(console));
+}
+
+namespace
+{
+// The name of the sprite a renderer draws, or "none".
+std::string ShownSprite(VuruzEngine_SpriteRenderer* view)
+{
+    auto* renderer = view != nullptr ? static_cast<SpriteRenderer*>(
+                                           GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObject*>(view)))
+                                     : nullptr;
+    Object* sprite = renderer != nullptr ? InstanceIDToObjectMap::find(renderer->GetSpriteID()) : nullptr;
+    return sprite != nullptr ? sprite->GetName() : "none";
+}
+} // namespace
+
+// On a fresh install chapter 1's strip shows its page tiles where the camera sees them: level 1's
+// tile centred and open, the next one beside it with its lock, the rest waiting off screen to the right.
+TEST_F(GameContentTest, TheLevelStripDrawsNumberedTilesInViewWithLocksOnLockedLevels)
+{
+    RunGameInChild([] {
+        for (int frame = 1; frame <= 600 && ActiveSceneName() != "ChapterMenu"; ++frame)
+            StepFrame();
+        GameBootstrap_Require()->currentChapter = 1;
+        SceneManager_LoadSceneByIndex(2);
+        for (int frame = 0; frame < 60 && ActiveSceneName() != "LevelSelect"; ++frame)
+            StepFrame();
+        for (int more = 0; more < 5; ++more)
+            StepFrame();
+        VuruzEngine_Camera* camera = Camera_get_main();
+        auto* strip = reinterpret_cast<VuruzEngine_Transform*>(GameObject_get_transform(
+            reinterpret_cast<VuruzEngine_GameObject*>(GameObject_Find(scripting_string_new("Scroller")))));
+        for (int32_t i = 0; i < Transform_get_childCount(strip); ++i)
+        {
+            VuruzEngine_Transform* tile = Transform_GetChild(strip, i);
+            auto* lock = Component_GetComponent<Game_LevelLockSprite>(reinterpret_cast<VuruzEngine_Component*>(tile));
+            if (lock == nullptr)
+                continue;
+            const VuruzEngine_Vector3 at = Camera_WorldToScreenPoint(camera, Transform_get_position(tile));
+            const bool seen = at.x >= 0 && at.x < Camera_get_pixelWidth(camera) && at.y >= 0 &&
+                              at.y < Camera_get_pixelHeight(camera);
+            std::printf("\ntile %s lock %s %s\n", ShownSprite(lock->numberRenderer).c_str(),
+                        ShownSprite(lock->lockRenderer).c_str(), seen ? "seen" : "off screen");
+        }
+    });
+    const std::string console = ReadText(Console());
+    // The atlas hands out copies of its sprites.
+    const char* const expected[] = {"tile 01(Clone) lock none seen", "tile 02(Clone) lock Lock seen",
+                                    "tile 03(Clone) lock Lock off screen", "tile 04(Clone) lock Lock off screen",
+                                    "tile 05(Clone) lock Lock off screen"};
     for (const char* line : expected)
         EXPECT_NE(std::string::npos, console.find(std::string("\n") + line + "\n")) << line << "\n" << console;
     EXPECT_EQ(std::vector<std::string>(), FaultLines(console));
