@@ -10,6 +10,8 @@ namespace
 using namespace JsonReading;
 
 const int kSamples = 4;
+// A little over half a pixel's diagonal: every sample lies nearer its pixel's centre than this.
+const float kHalfDiagonal = 0.75f;
 const int kMaxSide = 2048;
 
 // Block letters five columns by seven rows, top row first.
@@ -90,10 +92,14 @@ struct Colour
 
 // Whether a point (in pixels, y down) is inside the shape.
 using Inside = std::function<bool(float, float)>;
+// How far a point lies from the shape's edge, at least; a pixel whose centre is farther than half its
+// diagonal is wholly in or out, so only pixels on an edge are sampled. Null for shapes that always are.
+using EdgeDistance = std::function<float(float, float)>;
 
 struct Shape
 {
     Inside inside;
+    EdgeDistance edgeDistance;
     Colour colour;
     // The pixels the shape may touch, so that a small shape on a big canvas stays cheap.
     float left, top, right, bottom;
@@ -191,6 +197,14 @@ Shape ReadShape(const rapidjson::Value& value, const std::string& path)
             const float cx = std::clamp(x, x0 + radius, x1 - radius), cy = std::clamp(y, y0 + radius, y1 - radius);
             return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
         };
+        // The nearest side, or nearer still a rounded corner's circle.
+        shape.edgeDistance = [=](float x, float y) {
+            const float cx = std::clamp(x, x0 + radius, x1 - radius), cy = std::clamp(y, y0 + radius, y1 - radius);
+            const float sides = std::min(std::min(std::fabs(x - x0), std::fabs(x1 - x)), std::min(std::fabs(y - y0), std::fabs(y1 - y)));
+            if (radius <= 0 || (x == cx || y == cy))
+                return sides;
+            return std::min(sides, std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - radius));
+        };
         Bounds({x0, y0, x1, y1}, 0, shape);
     }
     else if (const rapidjson::Value* circle = Find(value, "circle"))
@@ -198,6 +212,9 @@ Shape ReadShape(const rapidjson::Value& value, const std::string& path)
         CheckKeys(value, path, {"circle", "color"});
         const std::vector<float> c = Exactly(*circle, Key(path, "circle"), 3);
         shape.inside = [=](float x, float y) { return (x - c[0]) * (x - c[0]) + (y - c[1]) * (y - c[1]) <= c[2] * c[2]; };
+        shape.edgeDistance = [=](float x, float y) {
+            return std::fabs(std::sqrt((x - c[0]) * (x - c[0]) + (y - c[1]) * (y - c[1])) - c[2]);
+        };
         Bounds({c[0], c[1]}, c[2], shape);
     }
     else if (const rapidjson::Value* ring = Find(value, "ring"))
@@ -209,6 +226,10 @@ Shape ReadShape(const rapidjson::Value& value, const std::string& path)
             const float d = std::sqrt((x - c[0]) * (x - c[0]) + (y - c[1]) * (y - c[1]));
             return std::fabs(d - c[2]) <= half;
         };
+        shape.edgeDistance = [=](float x, float y) {
+            const float d = std::sqrt((x - c[0]) * (x - c[0]) + (y - c[1]) * (y - c[1]));
+            return std::fabs(std::fabs(d - c[2]) - half);
+        };
         Bounds({c[0], c[1]}, c[2] + half, shape);
     }
     else if (const rapidjson::Value* polygon = Find(value, "polygon"))
@@ -216,6 +237,13 @@ Shape ReadShape(const rapidjson::Value& value, const std::string& path)
         CheckKeys(value, path, {"polygon", "color"});
         const std::vector<float> p = Points(*polygon, Key(path, "polygon"), 3);
         shape.inside = [p](float x, float y) { return InsidePolygon(p, x, y); };
+        shape.edgeDistance = [p](float x, float y) {
+            float nearest = 1e30f;
+            const size_t count = p.size() / 2;
+            for (size_t i = 0, j = count - 1; i < count; j = i++)
+                nearest = std::min(nearest, DistanceToSegment(x, y, p[j * 2], p[j * 2 + 1], p[i * 2], p[i * 2 + 1]));
+            return nearest;
+        };
         Bounds(p, 0, shape);
     }
     else if (const rapidjson::Value* line = Find(value, "line"))
@@ -228,6 +256,12 @@ Shape ReadShape(const rapidjson::Value& value, const std::string& path)
                 if (DistanceToSegment(x, y, p[i], p[i + 1], p[i + 2], p[i + 3]) <= half)
                     return true;
             return false;
+        };
+        shape.edgeDistance = [p, half](float x, float y) {
+            float nearest = 1e30f;
+            for (size_t i = 0; i + 3 < p.size(); i += 2)
+                nearest = std::min(nearest, DistanceToSegment(x, y, p[i], p[i + 1], p[i + 2], p[i + 3]));
+            return std::fabs(nearest - half);
         };
         Bounds(p, half, shape);
     }
@@ -266,19 +300,30 @@ Shape ReadShape(const rapidjson::Value& value, const std::string& path)
 
 void Paint(const Shape& shape, Picture& picture)
 {
+    // What an opaque shape leaves where it covers a whole pixel, whatever was there.
+    const uint8_t opaque[4] = {uint8_t(std::lround(shape.colour.r * 255)), uint8_t(std::lround(shape.colour.g * 255)),
+                               uint8_t(std::lround(shape.colour.b * 255)), 255};
     const int x0 = std::max(0, int(std::floor(shape.left))), x1 = std::min(picture.width, int(std::ceil(shape.right)) + 1);
     const int y0 = std::max(0, int(std::floor(shape.top))), y1 = std::min(picture.height, int(std::ceil(shape.bottom)) + 1);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
         {
             int covered = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx)
-                    covered += shape.inside(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples) ? 1 : 0;
+            if (shape.edgeDistance && shape.edgeDistance(x + 0.5f, y + 0.5f) > kHalfDiagonal)
+                covered = shape.inside(x + 0.5f, y + 0.5f) ? kSamples * kSamples : 0;
+            else
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx)
+                        covered += shape.inside(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples) ? 1 : 0;
+            uint8_t* at = &picture.pixels[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
+            if (covered == kSamples * kSamples && shape.colour.a >= 1)
+            {
+                std::copy_n(opaque, 4, at);
+                continue;
+            }
             const float a = shape.colour.a * float(covered) / (kSamples * kSamples);
             if (a <= 0)
                 continue;
-            uint8_t* at = &picture.pixels[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
             const float below = at[3] / 255.0f;
             const float out = a + below * (1 - a);
             const float source[3] = {shape.colour.r, shape.colour.g, shape.colour.b};
