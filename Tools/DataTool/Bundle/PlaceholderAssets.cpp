@@ -7,6 +7,7 @@
 #include <memory>
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <vector>
 #include "Runtime/Graphics/Image/ImageEncoding.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
@@ -182,12 +183,29 @@ std::unique_ptr<Canvas> DrawDescribed(const std::string& name, const std::string
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
         text.append(chunk, got);
     std::fclose(file);
-    Picture picture;
-    if (!DrawPicture(text, picture, error))
+    // Validation draws a level's pictures for its checks and again for the bundle it builds: the same
+    // text gives the same picture, so it is drawn once a run.
+    static std::mutex drawnLock;
+    static std::map<std::string, std::shared_ptr<const Picture>> drawn;
+    std::shared_ptr<const Picture> found;
     {
-        error = relative + ":" + error;
-        return nullptr;
+        std::lock_guard<std::mutex> lock(drawnLock);
+        const auto at = drawn.find(text);
+        if (at != drawn.end())
+            found = at->second;
     }
+    if (!found)
+    {
+        std::shared_ptr<Picture> picture(new Picture);
+        if (!DrawPicture(text, *picture, error))
+        {
+            error = relative + ":" + error;
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> lock(drawnLock);
+        found = drawn.emplace(text, picture).first->second;
+    }
+    const Picture& picture = *found;
     std::unique_ptr<Canvas> made(new Canvas(picture.width, picture.height));
     const size_t row = size_t(picture.width) * 4;
     for (int y = 0; y < picture.height; ++y)
