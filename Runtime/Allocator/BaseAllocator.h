@@ -34,6 +34,9 @@ public:
     virtual void ThreadInitialize(BaseAllocator* allocator);
     virtual void ThreadCleanup() {}
     virtual void FrameMaintenance(bool cleanup);
+    // After an unload: memory kept for reuse goes back to the system heap where it can. Callable from
+    // any thread; what only other threads can reach stays.
+    virtual void ReleaseFreeMemory() {}
 
     const char* GetName() const { return m_Name; }
 

@@ -459,6 +459,12 @@ void MemoryManager::FrameMaintenance(bool cleanup)
         m_Allocators[i]->FrameMaintenance(cleanup);
 }
 
+void MemoryManager::ReleaseFreeMemory()
+{
+    for (int i = 0; i < m_AllocatorCount; ++i)
+        m_Allocators[i]->ReleaseFreeMemory();
+}
+
 void MemoryManager::ThreadTemporaryFrameMaintenance(bool cleanup)
 {
     if (m_ThreadTemporaryAllocator != nullptr)

@@ -97,6 +97,8 @@ public:
     void ThreadInitialize(size_t stackSize);
     void ThreadCleanup();
     void FrameMaintenance(bool cleanup);
+    // Every allocator's ReleaseFreeMemory, for after an unload.
+    void ReleaseFreeMemory();
     // Frame maintenance of the calling thread's temporary allocator only (loops off the main thread).
     void ThreadTemporaryFrameMaintenance(bool cleanup);
 

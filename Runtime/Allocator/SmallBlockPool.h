@@ -11,8 +11,8 @@
 // read-modify-write; a freed slot joins the freeing thread's list. A thread's list that outgrows its
 // limit goes whole to the shared lists as one batch, and a thread whose list is empty takes a batch
 // before it carves: moving a batch touches one slot, not each. Threads without an index use the
-// shared lists under a lock. The large blocks go back only with the pool, and only when none of its
-// slots is held.
+// shared lists under a lock. A large block goes back when `ReleaseFreeChunks` finds every slot carved
+// from it on the lists it may read, or with the pool when none of its slots is held.
 class SmallBlockPool
 {
 public:
@@ -35,6 +35,11 @@ public:
         return c < 16 ? size_t(c + 1) * 16 : size_t(5 + (c - 16) % 4) << (6 + (c - 16) / 4);
     }
     static constexpr size_t SlotSize(int sizeClass) { return Capacity(sizeClass) + kSlotExtra; }
+    // Gives back each large block whose carved slots are all free on the shared lists, the batches or
+    // the lists of `thread` (the caller's own index, or -1). Slots on other threads' lists keep their
+    // block. Walks every such free slot: meant for after an unload, not for a frame. Returns the
+    // number of blocks given back.
+    size_t ReleaseFreeChunks(int thread);
     // A 16-aligned slot of the class; null when the system heap has no block to carve. `thread` is
     // the caller's thread index, or -1.
     void* Allocate(int thread, int sizeClass)
@@ -108,6 +113,11 @@ private:
     void FreeShared(void* slot, int sizeClass);
     // Under m_SharedLock.
     void* Carve(FreeList& list, int sizeClass);
+    // A chunk starts with its link and its class; slots follow, 16-aligned.
+    static char* FirstSlot(char* chunk)
+    {
+        return chunk + 16 + ((0 - (reinterpret_cast<uintptr_t>(chunk) + 16)) & 15);
+    }
 
     ChunkMalloc m_ChunkMalloc;
     ChunkFree m_ChunkFree;

@@ -49,6 +49,8 @@ public:
     uint64_t GetPeakAllocatedBytes() const override;
     uint64_t GetOverheadBytes() const override;
     int32_t GetAllocationCount() const override;
+    // The caller's cached blocks go back, then every pool chunk whose slots are all free.
+    void ReleaseFreeMemory() override;
 
 private:
     struct RootNode;

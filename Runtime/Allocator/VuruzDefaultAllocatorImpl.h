@@ -1060,3 +1060,9 @@ template <class LowLevel> int32_t VuruzDefaultAllocator<LowLevel>::GetAllocation
 {
     return m_Statistics.GetAllocationCount();
 }
+
+template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::ReleaseFreeMemory()
+{
+    FlushCallerCache();
+    m_Pool.ReleaseFreeChunks(AllocatorThreadIndex::Peek());
+}

@@ -1,6 +1,23 @@
 #include "Runtime/Misc/BatchDeleteThread.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/PhysicalMemory.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+
+namespace
+{
+// Set by the thread when it freed objects since it last gave memory back.
+thread_local bool t_FreedSinceRelease = false;
+
+// The thread is about to sleep: the objects of an unload are freed, and the memory they left in
+// the heap's pools can go back while nothing waits for it.
+void ReleaseWhenIdle(bool waiting)
+{
+    if (!waiting || !t_FreedSinceRelease)
+        return;
+    t_FreedSinceRelease = false;
+    GetMemoryManager().ReleaseFreeMemory();
+}
+} // namespace
 
 int32_t BatchDeleteThread::GetStreamSizeForThisDevice()
 {
@@ -11,6 +28,7 @@ BatchDeleteThread::BatchDeleteThread(int32_t streamSize)
     : m_Stream(ThreadedStreamBuffer::kModeThreaded, streamSize, kMemGarbageCollector)
 {
     m_Thread.SetName("BatchDeleteObjects");
+    m_Stream.SetReaderWaitHook(&ReleaseWhenIdle);
 }
 
 BatchDeleteThread::~BatchDeleteThread()
@@ -86,6 +104,7 @@ void BatchDeleteThread::Run()
             DeleteObjectMemoryOnly(objects[i]);
             ++freed;
         }
+        t_FreedSinceRelease |= freed != 0;
         m_Stream.ReadReleaseData();
         if (m_BatchFreed != nullptr)
             m_BatchFreed(header.count, freed, m_BatchFreedUserData);

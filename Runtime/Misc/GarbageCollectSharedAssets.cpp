@@ -1,6 +1,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include <algorithm>
 #include "Platform/VO2ROD/GarbageCollector.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/Component.h"
@@ -227,6 +228,9 @@ void UnloadUnusedAssetsImmediate(bool collectRuntime, bool includeNonPersistent)
         if ((entries[i].bits & GenericSlowGarbageCollector::kMarkedBit) == 0)
             unused.push_back(entries[i].object->GetInstanceID());
     DeleteObjectsInBatches(unused.data(), unused.size());
+    // Freed here when no thread frees them; that thread gives memory back itself once idle.
+    if (s_BatchDeleteThread == nullptr || !s_BatchDeleteThread->IsStarted())
+        GetMemoryManager().ReleaseFreeMemory();
     const uint64_t deleted = GetMonotonicAbsoluteTime();
 
     const size_t objectsAfter = InstanceIDToObjectMap::size();

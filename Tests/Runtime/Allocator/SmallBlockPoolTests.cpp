@@ -142,3 +142,56 @@ TEST(SmallBlockPool, SlotsFreedOnOneThreadServeAnotherWithoutSharingALiveSlot)
         for (void* slot : handed[t])
             pool.Free(t, slot, sizeClass);
 }
+
+TEST(SmallBlockPool, FreeChunksGoBackAfterAnUnloadAndHeldOrUnreadableSlotsKeepTheirs)
+{
+    ChunkHeap::live = 0;
+    SmallBlockPool pool(&ChunkHeap::Malloc, &ChunkHeap::Free);
+    // Classes below and above 256 bytes; three chunks' worth each, freed by their own thread (so that
+    // most go to the batches), by a thread without an index, and one slot by an unreadable thread.
+    for (int sizeClass : {3, 16, SmallBlockPool::kClassCount - 1})
+    {
+        SCOPED_TRACE(testing::Message() << "class " << sizeClass);
+        ChunkHeap::live = 0;
+        const size_t slotSize = SmallBlockPool::SlotSize(sizeClass);
+        const size_t count = 3 * SmallBlockPool::kChunkSize / slotSize;
+        std::vector<char*> slots;
+        for (size_t i = 0; i < count; ++i)
+            slots.push_back(static_cast<char*>(pool.Allocate(i % 2 == 0 ? 0 : -1, sizeClass)));
+        const int chunks = ChunkHeap::live;
+        ASSERT_GE(chunks, 3);
+
+        // The first slot is held: its chunk stays, every other chunk goes.
+        for (size_t i = 1; i < count; ++i)
+            pool.Free(i % 2 == 0 ? 0 : -1, slots[i], sizeClass);
+        EXPECT_EQ(pool.ReleaseFreeChunks(0), static_cast<size_t>(chunks - 1));
+        EXPECT_EQ(ChunkHeap::live, 1);
+
+        // Freed by a thread whose lists only that thread may touch: the chunk still stays.
+        pool.Free(5, slots[0], sizeClass);
+        EXPECT_EQ(pool.ReleaseFreeChunks(0), 0u);
+        EXPECT_EQ(ChunkHeap::live, 1);
+        // Back on a list the caller can read, it goes.
+        ASSERT_EQ(pool.Allocate(5, sizeClass), slots[0]);
+        pool.Free(0, slots[0], sizeClass);
+        EXPECT_EQ(pool.ReleaseFreeChunks(0), 1u);
+        EXPECT_EQ(ChunkHeap::live, 0);
+
+        // The pool serves on from new chunks and never hands out memory it gave back (the system heap's
+        // checker would see it).
+        std::vector<char*> again;
+        for (size_t i = 0; i < count; ++i)
+        {
+            char* slot = static_cast<char*>(pool.Allocate(i % 3 == 0 ? -1 : 0, sizeClass));
+            ASSERT_NE(slot, nullptr);
+            std::memset(slot, 7, slotSize);
+            again.push_back(slot);
+        }
+        std::set<char*> distinct(again.begin(), again.end());
+        EXPECT_EQ(distinct.size(), count);
+        for (size_t i = 0; i < count; ++i)
+            pool.Free(i % 3 == 0 ? -1 : 0, again[i], sizeClass);
+        pool.ReleaseFreeChunks(0);
+        EXPECT_EQ(ChunkHeap::live, 0);
+    }
+}

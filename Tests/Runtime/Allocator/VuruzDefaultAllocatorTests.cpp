@@ -443,11 +443,13 @@ namespace
 struct CountingHeap
 {
     static std::set<void*> live;
+    static int liveChunks; // blocks of the pool's chunk size
     static void* Malloc(size_t size)
     {
         void* p = std::malloc(size);
         if (p != nullptr)
             live.insert(p);
+        liveChunks += p != nullptr && size == SmallBlockPool::kChunkSize;
         return p;
     }
     static void* Realloc(void* ptr, size_t newSize, size_t)
@@ -460,8 +462,9 @@ struct CountingHeap
         }
         return p;
     }
-    static void Free(void* ptr, size_t)
+    static void Free(void* ptr, size_t size)
     {
+        liveChunks -= size == SmallBlockPool::kChunkSize;
         EXPECT_EQ(live.erase(ptr), 1u) << "not a block of the low-level heap";
         std::free(ptr);
     }
@@ -474,6 +477,7 @@ struct CountingHeap
     }
 };
 std::set<void*> CountingHeap::live;
+int CountingHeap::liveChunks = 0;
 } // namespace
 
 // Small blocks come from the pool, others (and aligned ones) from the low-level heap; whichever way a
@@ -530,6 +534,35 @@ TEST(VuruzDefaultAllocator, PooledAndHeapBlocksAnswerAlikeAndAllMemoryGoesBack)
         }
     }
     EXPECT_TRUE(CountingHeap::live.empty()) << CountingHeap::live.size() << " low-level blocks left";
+}
+
+// What an unload frees is kept for reuse, in the thread's cache and the pool's chunks, until the
+// allocator is asked to give free memory back.
+TEST(VuruzDefaultAllocator, MemoryFreedByAnUnloadGoesBackWhenAskedFor)
+{
+    CountingHeap::live.clear();
+    VuruzDefaultAllocator<CountingHeap> allocator("ALLOC_COUNTED");
+    for (size_t size : {48, 300, 500})
+    {
+        SCOPED_TRACE(size);
+        void* warm = allocator.Allocate(size, 16);
+        allocator.Deallocate(warm);
+        allocator.ReleaseFreeMemory();
+        EXPECT_EQ(CountingHeap::liveChunks, 0);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 3000; ++i)
+            blocks.push_back(allocator.Allocate(size, 16));
+        for (void* p : blocks)
+            allocator.Deallocate(p);
+        // (Without the pool, as under the leak checker, the blocks went straight back.)
+        allocator.ReleaseFreeMemory();
+        EXPECT_EQ(CountingHeap::liveChunks, 0);
+        // And serves on.
+        void* p = allocator.Allocate(size, 16);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 1, size);
+        allocator.Deallocate(p);
+    }
 }
 
 TEST(LowLevelAllocator, CallocCheckedRefusesOverflowingProducts)
