@@ -3,6 +3,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
@@ -129,6 +130,18 @@ bool LightmapDecodeMode(int32_t instanceID, int32_t& usageMode, int32_t& colorSp
     return true;
 }
 
+bool ResolveLightCookie(int32_t instanceID, LightCookieBinding& out)
+{
+    const Texture* texture = Find<Texture>(instanceID);
+    if (texture == nullptr)
+        return false;
+    out.textureID = texture->GetTextureID();
+    out.dimension = texture->GetDimension();
+    out.width = texture->GetDataWidth();
+    out.height = texture->GetDataHeight();
+    return true;
+}
+
 void InstallOnStart(void*)
 {
     InstallLightRenderingHooks();
@@ -139,6 +152,7 @@ void UninstallOnExit(void*)
     SetGraphicsSettingsHooks(GraphicsSettingsHooks{});
     SetRenderSettingsHooks(RenderSettingsHooks{});
     SetLightmapSettingsHooks(LightmapSettingsHooks{});
+    SetSharedLightStateHooks(SharedLightStateHooks{});
 }
 
 StaticInitRegistration s_Install(&InstallOnStart, &UninstallOnExit);
@@ -164,4 +178,7 @@ void InstallLightRenderingHooks()
     lightmaps.getBlackTextureID = &BlackTextureID;
     lightmaps.getTextureDecodeMode = &LightmapDecodeMode;
     SetLightmapSettingsHooks(lightmaps);
+    SharedLightStateHooks light = {};
+    light.resolveCookie = &ResolveLightCookie;
+    SetSharedLightStateHooks(light);
 }

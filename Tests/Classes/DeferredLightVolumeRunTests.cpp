@@ -54,16 +54,16 @@ class DeferredLightVolumeRunTest : public DeferredFrameRunFixture, public ::test
 {
 };
 
-TEST_P(DeferredLightVolumeRunTest, TheFloorIsLitUnderTheLightAndDarkBeyondIt)
+// The lit floor's scene; `sceneTextures` is put among the scene's keys as it stands.
+std::string LitFloorDescription(const std::string& sceneTextures)
 {
-    const LightVolumeCase& c = GetParam();
     const std::string shaders = std::string(VURUZ_SOURCE_DIR) + "/Content/Shaders/";
     const std::string floor = R"({"position": [[-10, 0, -10], [10, 0, -10], [10, 0, 10], [-10, 0, 10]],
                                   "normal": [[0, 1, 0], [0, 1, 0], [0, 1, 0], [0, 1, 0]]})";
     const std::string description = R"({
   "graphicsAPIs": [11], "playerSettings": {"splashScreen": false}, "builtinResources": {"shaderProgramType": 4},
   "graphicsSettings": {"deferredShader": "Hidden/Internal-DeferredShading"},
-  "scenes": [{"path": "Assets/Scenes/Lit.vuruz", "lighting": {"ambientLight": [0, 0, 0, 1]},
+  "scenes": [{"path": "Assets/Scenes/Lit.vuruz", "lighting": {"ambientLight": [0, 0, 0, 1]}, )" + sceneTextures + R"(
     "shaders": [{"name": "Vuruz/Deferred Diffuse", "shader": ")" + shaders + R"(DeferredDiffuse.json"},
                 {"name": "Hidden/Internal-DeferredShading", "shader": ")" + shaders + R"(DeferredShading.json"}],
     "materials": [{"name": "Matte", "shader": "Vuruz/Deferred Diffuse", "colors": {"_Color": [1, 1, 1, 1]}}],
@@ -76,6 +76,13 @@ TEST_P(DeferredLightVolumeRunTest, TheFloorIsLitUnderTheLightAndDarkBeyondIt)
       {"name": "Floor", "components": [{"meshFilter": {"mesh": "Floor"}}, {"meshRenderer": {"material": "Matte"}}]}
     ]}]
 })";
+    return description;
+}
+
+TEST_P(DeferredLightVolumeRunTest, TheFloorIsLitUnderTheLightAndDarkBeyondIt)
+{
+    const LightVolumeCase& c = GetParam();
+    const std::string description = LitFloorDescription("");
     ImageBuffer image;
     RenderFrame(description, "\"name\": \"Lamp\"", "\"name\": \"Lamp\", " + std::string(c.light), image);
     if (HasFatalFailure())
@@ -97,4 +104,32 @@ TEST_P(DeferredLightVolumeRunTest, TheFloorIsLitUnderTheLightAndDarkBeyondIt)
 
 INSTANTIATE_TEST_SUITE_P(Lights, DeferredLightVolumeRunTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LightVolumeCase>& info) { return info.param.name; });
+
+class DeferredLightCookieRunTest : public DeferredFrameRunFixture
+{
+};
+
+// A directional light straight down through a cookie whose left half is clear (alpha 0), tiled every 16
+// units over the light's plane: the floor left of the light's axis stays dark, the right is lit.
+TEST_F(DeferredLightCookieRunTest, ADirectionalLightsCookieShadesTheFloorWhereItsAlphaIsZero)
+{
+    const std::string textures = R"("textures": [{"name": "HalfCookie", "image": ")" + std::string(VURUZ_FIXTURES_DIR) +
+                                 R"(/Bundles/HalfCookie.png"}],)";
+    ImageBuffer image;
+    RenderFrame(LitFloorDescription(textures), "\"name\": \"Lamp\"",
+                R"("name": "Lamp", "position": [0, 5, 0], "rotation": [90, 0, 0],
+                   "components": [{"light": {"type": 1, "color": [1, 1, 1, 1], "intensity": 1,
+                                             "cookie": "HalfCookie", "cookieSize": 16}}])",
+                image);
+    if (HasFatalFailure())
+        return;
+    // Two units either side of the axis: the screen is 6.4 units wide at the floor.
+    const uint8_t* left = image.GetRowPtr(1218) + (562 - 351) * 4;
+    const uint8_t* right = image.GetRowPtr(1218) + (562 + 351) * 4;
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        EXPECT_LT(left[channel], 4) << "channel " << channel;
+        EXPECT_GT(right[channel], 64) << "channel " << channel;
+    }
+}
 } // namespace

@@ -429,7 +429,7 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
         const Value& light = JsonObject(*Find(json, "light"), at);
         CheckKeys(light, at,
                   {"type", "color", "intensity", "range", "spotAngle", "shadows", "shadowResolution", "shadowStrength",
-                   "shadowBias", "shadowNormalBias", "shadowNearPlane"});
+                   "shadowBias", "shadowNormalBias", "shadowNearPlane", "cookie", "cookieSize"});
         component.kind = BundleComponent::kLight;
         component.path = at;
         // Spot, directional, point, and the two area shapes.
@@ -437,14 +437,16 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
             component.lightType = IntegerIn(*type, Key(at, "type"), 0, 4);
         component.hasColor = Find(light, "color") != nullptr;
         ReadNumbers(light, "color", at, component.color, 4);
-        const char* const numbers[] = {"intensity",  "range",            "spotAngle",      "shadowStrength",
-                                       "shadowBias", "shadowNormalBias", "shadowNearPlane"};
-        std::optional<float>* targets[] = {&component.intensity,      &component.range,      &component.spotAngle,
-                                           &component.shadowStrength, &component.shadowBias, &component.shadowNormalBias,
-                                           &component.shadowNearPlane};
+        const char* const numbers[] = {"intensity",  "range",            "spotAngle",       "shadowStrength",
+                                       "shadowBias", "shadowNormalBias", "shadowNearPlane", "cookieSize"};
+        std::optional<float>* targets[] = {&component.intensity,        &component.range,      &component.spotAngle,
+                                           &component.shadowStrength,   &component.shadowBias, &component.shadowNormalBias,
+                                           &component.shadowNearPlane, &component.cookieSize};
         for (size_t i = 0; i < sizeof(numbers) / sizeof(numbers[0]); ++i)
             if (const Value* number = Find(light, numbers[i]))
                 *targets[i] = JsonReading::Number(*number, Key(at, numbers[i]));
+        if (const Value* cookie = Find(light, "cookie"))
+            component.cookie = Text(*cookie, Key(at, "cookie"));
         // None, hard, soft.
         if (const Value* shadows = Find(light, "shadows"))
             component.shadows = IntegerIn(*shadows, Key(at, "shadows"), 0, 2);

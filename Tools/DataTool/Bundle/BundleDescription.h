@@ -54,7 +54,7 @@ struct BundleFieldValue
 //                   "backSortingOrder": 0, "spriteSortPoint": 0}}             a sprite of the scene by name
 //   {"light": {"type": 1, "color": [1, 1, 1, 1], "intensity": 1, "range": 10, "spotAngle": 30, "shadows": 0,
 //              "shadowResolution": -1, "shadowStrength": 1, "shadowBias": 0.05, "shadowNormalBias": 0.4,
-//              "shadowNearPlane": 0.2}}
+//              "shadowNearPlane": 0.2, "cookie": "Stripes", "cookieSize": 10}}   cookie: a texture of the scene by name
 //   {"camera": {"orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1], "renderingPath": 3}}
 //   {"rigidbody2D": {"bodyType": 2, "mass": 1, "gravityScale": 1}}                 0 dynamic, 1 kinematic, 2 static
 //   {"boxCollider2D": {"size": [1, 1], "offset": [0, 0]}}                          also circleCollider2D ("radius"),
@@ -144,6 +144,9 @@ struct BundleComponent
     std::optional<float> shadowBias;
     std::optional<float> shadowNormalBias;
     std::optional<float> shadowNearPlane;
+    // The light's cookie, a texture of the scene by name; its size in world units for a directional light.
+    std::string cookie;
+    std::optional<float> cookieSize;
     // The components with settings tables: their values, in the JSON's order.
     std::vector<BundleSetting> settings;
     // PolygonCollider2D: its one path.

@@ -619,6 +619,9 @@ void MakeTexturesAndSprites(const BundleScene& scene, const BundleDescription& d
     }
 }
 
+int32_t TextureIndex(const SceneFiles& files, const std::string& name);
+int32_t TextureStandIn(SceneFiles& files, MadeObjects& made, size_t index);
+
 void AddLight(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
               int64_t& nextLocalID)
 {
@@ -644,6 +647,19 @@ void AddLight(const BundleComponent& component, GameObject& gameObject, SceneFil
         shadows.m_Bias = component.shadowBias.value_or(shadows.m_Bias);
         shadows.m_NormalBias = component.shadowNormalBias.value_or(shadows.m_NormalBias);
         shadows.m_NearPlane = component.shadowNearPlane.value_or(shadows.m_NearPlane);
+    }
+    if (!component.cookie.empty() || component.cookieSize)
+    {
+        light.UnshareLightData();
+        SharedLightState& data = light.GetLightData();
+        data.m_CookieSize = component.cookieSize.value_or(data.m_CookieSize);
+        if (!component.cookie.empty())
+        {
+            const int32_t index = TextureIndex(files, component.cookie);
+            if (index < 0)
+                throw BundleError(component.path + ".cookie", "no texture '" + component.cookie + "' in the scene");
+            data.m_Cookie = TextureStandIn(files, made, static_cast<size_t>(index));
+        }
     }
     gameObject.AppendComponentPair(light);
     files.levelObjects.push_back(LevelObject{&light, nextLocalID++, -1});

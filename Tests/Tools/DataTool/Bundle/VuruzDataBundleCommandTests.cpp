@@ -892,6 +892,8 @@ TEST_F(VuruzDataBundleCommandTest, BadTexturesSpritesAndSpriteReferencesNameTheJ
          "error: $.scenes[0].gameObjects[0].components[0].spriteRenderer.flipX: expected true or false\n"},
         {"\"texture\": \"BoxImage\"", "\"texture\": \"Crate\"",
          "error: $.scenes[0].sprites[0].texture: no texture 'Crate' in the scene\n"},
+        {"{ \"spriteRenderer\"", "{ \"light\": { \"type\": 1, \"cookie\": \"Crate\" } }, { \"spriteRenderer\"",
+         "error: $.scenes[0].gameObjects[0].components[0].light.cookie: no texture 'Crate' in the scene\n"},
         {"[0, 0, 64, 32]", "[8, 0, 64, 32]",
          "error: $.scenes[0].sprites[0].rect: expected a rectangle inside the texture's 64 x 32 pixels\n"},
         {"\"pixelsPerUnit\": 100", "\"pixelsPerUnit\": 0",
