@@ -68,9 +68,8 @@ public:
             m_ValidFrom = m_ScopeFirst;
             m_Stale = true;
         }
-        // A rect's size queries come one after the other.
-        if (m_Last >= m_ValidFrom && Matches(m_Entries[m_Last], component, klass))
-            return Answer(m_Last);
+        // A walk asks its rects in the order it asked them before; a rect's size queries come one
+        // after the other.
         ClassTrack* track = Track(klass);
         if (track != nullptr && track->used >= 0)
         {
@@ -78,6 +77,23 @@ public:
             if (next >= m_ValidFrom && m_Entries[next].component == component)
                 return Use(track, next);
         }
+        if (m_Last >= m_ValidFrom && Matches(m_Entries[m_Last], component, klass))
+            return Answer(m_Last);
+        return Look(component, klass, track);
+    }
+
+    ScriptingObject* Item(int32_t index) { return List_get_Item(m_Store, index); }
+    ScriptingClass* ItemClass(int32_t index) const { return m_StoreClasses[static_cast<size_t>(index)]; }
+    bool Open() const { return m_Depth > 0; }
+    uint32_t Generation() const { return m_Depth > 0 ? m_Generation : 0; }
+
+private:
+    struct ClassTrack;
+
+    // Out of line, so that the answers above need no frame for it.
+    __attribute__((noinline)) UIComponentGathering Look(VuruzEngine_Component* component, ScriptingClass* klass,
+                                                        ClassTrack* track)
+    {
         if (m_Store == nullptr)
             MakeLists();
         if (2 * (m_Entries.size() + 1) > m_Table.size())
@@ -129,12 +145,6 @@ public:
         return Use(track, made);
     }
 
-    ScriptingObject* Item(int32_t index) { return List_get_Item(m_Store, index); }
-    ScriptingClass* ItemClass(int32_t index) const { return m_StoreClasses[static_cast<size_t>(index)]; }
-    bool Open() const { return m_Depth > 0; }
-    uint32_t Generation() const { return m_Depth > 0 ? m_Generation : 0; }
-
-private:
     // Past this many the next scope starts afresh, so that objects no longer asked about are let go.
     static constexpr size_t kMostEntries = 1 << 18;
 
@@ -211,15 +221,16 @@ private:
     // Null once more classes are asked than are tracked: those are found by hashing alone.
     ClassTrack* Track(const ScriptingClass* klass)
     {
+        // The track a class was last found at, by its address: most look-ups need no scan.
+        ClassTrack*& hint = m_TrackHints[(reinterpret_cast<uintptr_t>(klass) >> 4) & (kTrackHints - 1)];
+        if (hint != nullptr && hint->klass == klass)
+            return hint;
         for (ClassTrack& track : m_Classes)
         {
-            if (track.klass == klass)
-                return &track;
             if (track.klass == nullptr)
-            {
                 track.klass = klass;
-                return &track;
-            }
+            if (track.klass == klass)
+                return hint = &track;
         }
         return nullptr;
     }
@@ -263,6 +274,8 @@ private:
     std::vector<Entry> m_Entries;
     int32_t m_Last = -1;
     ClassTrack m_Classes[8];
+    static constexpr size_t kTrackHints = 8;
+    ClassTrack* m_TrackHints[kTrackHints] = {};
     ManagedList<ScriptingObject*>* m_Store = nullptr;
     std::vector<ScriptingClass*> m_StoreClasses;
     ManagedList<ScriptingObject*>* m_Scratch = nullptr;
@@ -357,11 +370,6 @@ void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* r
     }
     while (List_get_Count(results) > kept)
         List_RemoveAt(results, List_get_Count(results) - 1);
-}
-
-bool UIComponentLookup_IsNull(const void* engineObject)
-{
-    return EngineObject_op_Equality(static_cast<VuruzEngine_Object*>(const_cast<void*>(engineObject)), nullptr);
 }
 
 bool UIComponentLookup_IsRectTransform(ScriptingObject* transform)
