@@ -29,8 +29,8 @@ void LookUpOnSameObject(VuruzEngine_Component* component, ScriptingClass* klass,
 // per gathering the asking component (so that its address cannot be reused while it is a key) and
 // then the components found. The gatherings are kept in the order they were made, and an
 // open-addressing table maps (component, class) to them. A layout pass asks its rects in the same
-// order again and again, so each gathering also links the next one made for its class: most
-// look-ups are the successor of the class's previous one and need no hashing. An interface's
+// order again and again, so each class also keeps its gatherings in the order made, side by side:
+// most look-ups are the successor of the class's previous one and need no hashing. An interface's
 // gathering is taken from the object's gathering of all its components.
 // The answers outlive their scope for as long as no object's components change: a layout rebuild
 // asks the same rects the same questions frame after frame. The first scope that opens after a
@@ -73,9 +73,14 @@ public:
         ClassTrack* track = Track(klass);
         if (track != nullptr && track->used >= 0)
         {
-            const int32_t next = m_Entries[track->used].next;
-            if (next >= m_ValidFrom && m_Entries[next].component == component)
-                return Use(track, next);
+            const Link* next = track->chain.data() + track->used + 1;
+            if (next < track->chain.data() + track->chain.size() && next->entry >= m_ValidFrom &&
+                next->component == component)
+            {
+                ++track->used;
+                m_Last = next->entry;
+                return UIComponentGathering{next->first, next->count};
+            }
         }
         if (m_Last >= m_ValidFrom && Matches(m_Entries[m_Last], component, klass))
             return Answer(m_Last);
@@ -134,14 +139,14 @@ private:
             List_Clear(m_Scratch);
         }
         const int32_t made = static_cast<int32_t>(m_Entries.size());
-        m_Entries.push_back(Entry{component, klass, first, count, -1});
-        Find(m_Table, component, klass) = Slot{m_TableAge, made};
+        int32_t link = -1;
         if (track != nullptr)
         {
-            if (track->made >= 0)
-                m_Entries[track->made].next = made;
-            track->made = made;
+            link = static_cast<int32_t>(track->chain.size());
+            track->chain.push_back(Link{component, made, first, count});
         }
+        m_Entries.push_back(Entry{component, klass, first, count, link});
+        Find(m_Table, component, klass) = Slot{m_TableAge, made};
         return Use(track, made);
     }
 
@@ -154,8 +159,17 @@ private:
         const ScriptingClass* klass;
         int32_t first;
         int32_t count;
-        // The next gathering made for the same class, or -1.
-        int32_t next;
+        // Its place in its class's chain, or -1.
+        int32_t link;
+    };
+
+    // A gathering as its class's chain keeps it: a walk reads the chain in order.
+    struct Link
+    {
+        const void* component;
+        int32_t entry;
+        int32_t first;
+        int32_t count;
     };
 
     struct Slot
@@ -164,11 +178,11 @@ private:
         int32_t entry;
     };
 
-    // Per class asked, its last gathering made and last one answered.
+    // Per class asked, its gatherings in the order made, and the place of the last one answered.
     struct ClassTrack
     {
         const ScriptingClass* klass = nullptr;
-        int32_t made = -1;
+        std::vector<Link> chain;
         int32_t used = -1;
     };
 
@@ -180,7 +194,12 @@ private:
         m_Entries.clear();
         m_Last = -1;
         for (ClassTrack& track : m_Classes)
-            track = ClassTrack{};
+        {
+            // Cleared, not replaced: the chains keep their room for the next scope's walks.
+            track.klass = nullptr;
+            track.chain.clear();
+            track.used = -1;
+        }
         if (++m_TableAge == 0)
         {
             // Wrapped: the free mark comes round again, so start from a clean table.
@@ -213,7 +232,7 @@ private:
     UIComponentGathering Use(ClassTrack* track, int32_t entry)
     {
         if (track != nullptr)
-            track->used = entry;
+            track->used = m_Entries[entry].link;
         m_Last = entry;
         return Answer(entry);
     }
