@@ -30,8 +30,7 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
 // The same, and when the answer is stored the other axis's sizes too (into *otherAxis): stored
 // answers come from plain getters, which may be asked early, so one pass over the rect's elements
 // serves both axes.
-LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored,
-                                   LayoutSizes* otherAxis);
+LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* otherAxis);
 float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect);
 // Never below the minimum.
 float LayoutUtility_GetPreferredWidth(VuruzEngine_RectTransform* rect);

@@ -46,7 +46,8 @@ LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool c
     }
     bool stored = false;
     LayoutSizes otherSizes{0.0f, 0.0f, 0.0f};
-    const LayoutSizes sizes = LayoutUtility_GetSizes(child, axis, &stored, otherRecord != nullptr ? &otherSizes : nullptr);
+    const LayoutSizes sizes =
+        LayoutUtility_GetSizes(child, axis, &stored, otherRecord != nullptr ? &otherSizes : nullptr);
     if (record != nullptr)
         LayoutSizeRecords_Add(record, child, sizes, stored);
     if (otherRecord != nullptr)
@@ -191,8 +192,8 @@ void HorizontalOrVerticalLayoutGroup_CalcAlongAxis(Group* self, int32_t axis, bo
     const bool across = isVertical != (axis == 1);
     ManagedList<VuruzEngine_RectTransform*>* children = self->base.m_RectChildren;
     const int32_t count = List_get_Count(children);
-    if (!controlSize || !AddRecordedChildren(totals, axis == 1 ? LayoutSizeRecords_Find(self, axis) : nullptr,
-                                             children, count, forceExpand, across, combinedPadding, self->m_Spacing))
+    if (!controlSize || !AddRecordedChildren(totals, axis == 1 ? LayoutSizeRecords_Find(self, axis) : nullptr, children,
+                                             count, forceExpand, across, combinedPadding, self->m_Spacing))
     {
         LayoutSizeRecord* record = controlSize ? LayoutSizeRecords_Begin(self, axis) : nullptr;
         LayoutSizeRecord* otherRecord =
