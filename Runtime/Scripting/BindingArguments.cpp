@@ -2,12 +2,9 @@
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingObjectWithIntPtrField.h"
 
-Object& GetRequiredEngineObject(ScriptingObjectPtr wrapper)
+void RaiseMissingRequiredEngineObject()
 {
-    Object* object = GetCachedPtrFromScriptingWrapper(wrapper);
-    if (object == nullptr)
-        scripting_raise_exception(CreateNullReferenceException());
-    return *object;
+    scripting_raise_exception(CreateNullReferenceException());
 }
 
 void* GetRequiredNativePointer(ScriptingObjectPtr wrapper)

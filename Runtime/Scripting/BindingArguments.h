@@ -8,7 +8,15 @@ class Object;
 // objects. Null and destroyed wrappers are one case: "m_CachedPtr" is cleared on destruction.
 
 // Receiver or required argument: System.NullReferenceException (empty message) when null or destroyed.
-Object& GetRequiredEngineObject(ScriptingObjectPtr wrapper);
+// Inline: every internal call on an engine object starts with it.
+[[noreturn]] void RaiseMissingRequiredEngineObject();
+inline Object& GetRequiredEngineObject(ScriptingObjectPtr wrapper)
+{
+    Object* object = GetCachedPtrFromScriptingWrapper(wrapper);
+    if (object == nullptr)
+        RaiseMissingRequiredEngineObject();
+    return *object;
+}
 template <typename T>
 T& GetRequiredEngineObject(ScriptingObjectPtr wrapper)
 {

@@ -38,13 +38,11 @@ int32_t GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper)
     return object != nullptr ? object->GetInstanceID() : 0;
 }
 
-ScriptingObjectPtr GetOrCreateScriptingWrapper(Object* object)
+namespace
 {
-    if (object == nullptr)
-        return nullptr;
-    // Without the lock: a strong handle caches its target, so an existing wrapper costs no call.
-    if (ScriptingObjectPtr existing = LiveWrapperOf(object))
-        return existing;
+// Out of line, so that finding an existing wrapper needs no frame for making one.
+__attribute__((noinline)) ScriptingObjectPtr CreateScriptingWrapper(Object* object)
+{
     if (object->RefusesScriptingWrapper())
         return nullptr;
 
@@ -61,6 +59,17 @@ ScriptingObjectPtr GetOrCreateScriptingWrapper(Object* object)
     if (klass == nullptr || klass == ClassRegisteredForNativeType(Object::GetStaticType()))
         return nullptr;
     return scripting_object_new_bound(klass, object);
+}
+} // namespace
+
+ScriptingObjectPtr GetOrCreateScriptingWrapper(Object* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    // Without the lock: a strong handle caches its target, so an existing wrapper costs no call.
+    if (ScriptingObjectPtr existing = LiveWrapperOf(object))
+        return existing;
+    return CreateScriptingWrapper(object);
 }
 
 ScriptingObjectPtr BindScriptingWrapper(ScriptingObjectPtr wrapper, Object* object)

@@ -366,31 +366,37 @@ void RectTransform::PullTransformChanges(bool sendMessage)
     TransformHierarchy& hierarchy = *access.hierarchy;
     // The combined mask covers every node's changed bits: without the own bit no node has a move to
     // read, and most reads find nothing waiting.
-    if ((hierarchy.combinedSystemChanged & bit) != 0 &&
-        (m_PulledHierarchy != &hierarchy || m_PulledEpoch != hierarchy.changeEpoch))
+    if ((hierarchy.combinedSystemChanged & bit) == 0 ||
+        (m_PulledHierarchy == &hierarchy && m_PulledEpoch == hierarchy.changeEpoch))
     {
-        // Taken before the walk: a move made by a message handler during it counts as a new mark.
-        m_PulledHierarchy = &hierarchy;
-        m_PulledEpoch = hierarchy.changeEpoch;
-        int32_t top = static_cast<int32_t>(access.index);
-        while (hierarchy.parentIndices[top] >= 0 && (hierarchy.systemChanged[hierarchy.parentIndices[top]] & bit) != 0)
-            top = hierarchy.parentIndices[top];
-        // From the root the walk clears every node, so the reads after it need not walk again. Cleared
-        // first: a move made by a message handler during the walk sets it back.
-        if (top == 0)
-            hierarchy.combinedSystemChanged &= ~bit;
-        const uint32_t count = hierarchy.deepChildCount[top];
-        int32_t node = top;
-        for (uint32_t n = 0; n < count && node >= 0; ++n)
-        {
-            ++s_PulledNodes;
-            const bool changed = (hierarchy.systemChanged[node] & bit) != 0;
-            hierarchy.systemChanged[node] &= ~bit;
-            Transform* transform = hierarchy.transforms[node];
-            if (changed && IsExactlyRectTransform(transform))
-                static_cast<RectTransform*>(transform)->UpdateAnchoredPositionFromTransform(sendMessage);
-            node = hierarchy.nextIndices[node];
-        }
+        // Nothing ran since the fence was synced, so the hierarchy is queued as QueueChanges would,
+        // without syncing again; one without a changed system has nothing to queue.
+        if (hierarchy.combinedSystemChanged != 0)
+            if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+                dispatch->QueueChangedHierarchy(hierarchy);
+        return;
+    }
+    // Taken before the walk: a move made by a message handler during it counts as a new mark.
+    m_PulledHierarchy = &hierarchy;
+    m_PulledEpoch = hierarchy.changeEpoch;
+    int32_t top = static_cast<int32_t>(access.index);
+    while (hierarchy.parentIndices[top] >= 0 && (hierarchy.systemChanged[hierarchy.parentIndices[top]] & bit) != 0)
+        top = hierarchy.parentIndices[top];
+    // From the root the walk clears every node, so the reads after it need not walk again. Cleared
+    // first: a move made by a message handler during the walk sets it back.
+    if (top == 0)
+        hierarchy.combinedSystemChanged &= ~bit;
+    const uint32_t count = hierarchy.deepChildCount[top];
+    int32_t node = top;
+    for (uint32_t n = 0; n < count && node >= 0; ++n)
+    {
+        ++s_PulledNodes;
+        const bool changed = (hierarchy.systemChanged[node] & bit) != 0;
+        hierarchy.systemChanged[node] &= ~bit;
+        Transform* transform = hierarchy.transforms[node];
+        if (changed && IsExactlyRectTransform(transform))
+            static_cast<RectTransform*>(transform)->UpdateAnchoredPositionFromTransform(sendMessage);
+        node = hierarchy.nextIndices[node];
     }
     QueueChanges();
 }

@@ -25,7 +25,10 @@ struct ElementSlotMemo
         int8_t behaviour;
         int8_t stored;
         int8_t inert;
+        // Whether axis[0] and axis[1] hold the class's calls of each axis.
+        bool axisReady[2];
         void* slots[kElementSlots];
+        LayoutElementAxisCalls axis[2];
     };
     Line lines[8];
 };
@@ -39,7 +42,7 @@ ElementSlotMemo::Line* MemoLine(ScriptingObject* element, ScriptingClass* klass)
     static ElementSlotMemo s_Memo{};
     ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
     if (line.klass != klass || line.generation != generation)
-        line = ElementSlotMemo::Line{klass, generation, -1, -1, -1, {}};
+        line = ElementSlotMemo::Line{klass, generation, -1, -1, -1, {false, false}, {}, {}};
     return &line;
 }
 
@@ -83,6 +86,9 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, Script
     const uint32_t first = axis == 0 ? kLayoutMinWidth : kLayoutMinHeight;
     typedef float (*Size)(ScriptingObject*);
     ElementSlotMemo::Line* line = MemoLine(element, klass);
+    const int32_t axisIndex = axis == 0 ? 0 : 1;
+    if (line != nullptr && line->axisReady[axisIndex])
+        return line->axis[axisIndex];
     bool behaviour = false;
     if (line == nullptr || line->behaviour < 0)
     {
@@ -104,13 +110,32 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, Script
         }
         stored = line->stored != 0;
     }
-    return LayoutElementAxisCalls{
+    const LayoutElementAxisCalls calls{
         behaviour,
         stored,
         reinterpret_cast<int32_t (*)(ScriptingObject*)>(ResolvedSlot(element, line, kLayoutPriority)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 1)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 2))};
+    if (line != nullptr)
+    {
+        line->axis[axisIndex] = calls;
+        line->axisReady[axisIndex] = true;
+    }
+    return calls;
+}
+
+void ILayoutElement_BothAxisCalls(ScriptingObject* element, ScriptingClass* klass, LayoutElementAxisCalls axes[2])
+{
+    const ElementSlotMemo::Line* line = MemoLine(element, klass);
+    if (line != nullptr && line->axisReady[0] && line->axisReady[1])
+    {
+        axes[0] = line->axis[0];
+        axes[1] = line->axis[1];
+        return;
+    }
+    axes[0] = ILayoutElement_AxisCalls(element, klass, 0);
+    axes[1] = ILayoutElement_AxisCalls(element, klass, 1);
 }
 
 bool ILayoutElement_CalculatesNothing(ScriptingObject* element, ScriptingClass* klass)

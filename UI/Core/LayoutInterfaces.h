@@ -45,6 +45,8 @@ struct LayoutElementAxisCalls
     float (*flexible)(ScriptingObject* element);
 };
 LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, ScriptingClass* klass, int32_t axis);
+// Both axes' calls at once (axes[0] horizontal, axes[1] vertical).
+void ILayoutElement_BothAxisCalls(ScriptingObject* element, ScriptingClass* klass, LayoutElementAxisCalls axes[2]);
 // Whether both of the element's calculations (klass is its class) are plain methods, so that
 // calling them does nothing.
 bool ILayoutElement_CalculatesNothing(ScriptingObject* element, ScriptingClass* klass);

@@ -137,28 +137,46 @@ private:
     std::vector<int32_t> m_Spill;
 };
 
-// Whether every gathered element's calculation does nothing.
+// Whether every gathered element's calculation does nothing. A walk asks it of sibling after sibling
+// with elements of one class, whose answer holds within a gathering scope (classes go only when
+// images unload), so the last class's answer is kept.
 bool CalculatesNothing(const UIComponentGathering& elements)
 {
+    static ScriptingClass* s_Class = nullptr;
+    static uint32_t s_Generation = 0;
+    static bool s_Inert = false;
+    const uint32_t generation = UIComponentLookup_GatheringGeneration();
     for (int32_t i = 0; i < elements.count; ++i)
-        if (!ILayoutElement_CalculatesNothing(UIComponentLookup_GatheredItem(elements.first + i),
-                                              UIComponentLookup_GatheredClass(elements.first + i)))
+    {
+        ScriptingClass* klass = UIComponentLookup_GatheredClass(elements.first + i);
+        if (klass != nullptr && klass == s_Class && generation != 0 && generation == s_Generation)
+        {
+            if (!s_Inert)
+                return false;
+            continue;
+        }
+        ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
+        const bool inert = ILayoutElement_CalculatesNothing(element, klass);
+        if (klass != nullptr && element != nullptr && generation != 0)
+        {
+            s_Class = klass;
+            s_Generation = generation;
+            s_Inert = inert;
+        }
+        if (!inert)
             return false;
+    }
     return true;
 }
 
-// Both passes answer whether they may have run code; a walk over children reads their count again
-// only then, since only code can change the child list.
-bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
+bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate);
+bool PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(ScriptingObject*));
+
+// The calculation pass of a rect that is not an inert leaf. Out of line, like the control pass's
+// below: a walk visits mostly leaves, whose test then needs no frame for this.
+__attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
 {
-    if (UIComponentLookup_IsNull(rect))
-        return false;
     VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
-    // A leaf whose elements calculate nothing has nothing to do, whichever of them are active.
-    const UIComponentGathering elements =
-        UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
-    if (elements.count > 0 && CalculatesNothing(elements) && Transform_get_childCount(transform) == 0)
-        return false;
     const ActiveGathered components(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
     // A child that neither sizes itself nor lays out others has nothing below it worth asking.
     if (components.Count() == 0 &&
@@ -173,16 +191,29 @@ bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot
     return true;
 }
 
+// Both passes answer whether they may have run code; a walk over children reads their count again
+// only then, since only code can change the child list.
+bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
+{
+    if (UIComponentLookup_IsNull(rect))
+        return false;
+    // A leaf whose elements calculate nothing has nothing to do, whichever of them are active.
+    const UIComponentGathering elements =
+        UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    if (elements.count > 0 && CalculatesNothing(elements) &&
+        Transform_get_childCount(reinterpret_cast<VuruzEngine_Transform*>(rect)) == 0)
+        return false;
+    return CalculateRect(rect, calculate);
+}
+
 bool IsSelfController(ScriptingObject* controller)
 {
     return scripting_class_is_subclass_of(scripting_object_get_class(controller),
                                           VO2ROD_CLASS(VuruzEngine_UI_ILayoutSelfController));
 }
 
-bool PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(ScriptingObject*))
+__attribute__((noinline)) bool ControlRect(VuruzEngine_RectTransform* rect, void (*set)(ScriptingObject*))
 {
-    if (UIComponentLookup_IsNull(rect))
-        return false;
     const ActiveGathered controllers(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutController));
     if (controllers.Count() == 0)
         return false;
@@ -199,6 +230,16 @@ bool PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(Scripting
         if (PerformLayoutControl(ChildRect(rect, i), set))
             count = Transform_get_childCount(transform);
     return true;
+}
+
+bool PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(ScriptingObject*))
+{
+    if (UIComponentLookup_IsNull(rect))
+        return false;
+    // Most rects a walk visits control nothing.
+    if (UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutController)).count == 0)
+        return false;
+    return ControlRect(rect, set);
 }
 
 void MarkLayoutRootForRebuild(VuruzEngine_RectTransform* root)

@@ -175,6 +175,18 @@ bool LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const
         return false;
     if (index < 0 || static_cast<size_t>(index) >= record->entries.size())
         return false;
+    return LayoutSizeRecords_TakeHeld(record, index, child, sizes);
+}
+
+bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count)
+{
+    return record->changes == s_Changes && record->componentChanges == GetComponentListChangeCount() &&
+           record->generation == UIComponentLookup_GatheringGeneration() && count >= 0 &&
+           static_cast<size_t>(count) == record->entries.size();
+}
+
+bool LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes)
+{
     const LayoutSizeRecord::Entry& entry = record->entries[static_cast<size_t>(index)];
     if (!entry.stored || entry.child != child)
         return false;

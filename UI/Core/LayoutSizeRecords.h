@@ -25,3 +25,7 @@ void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, LayoutSi
 LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis);
 // The sizes recorded for the index-th child when it is still that child and they still hold.
 bool LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes);
+// For a pass that runs no code between its takes: whether the record still holds as a whole and has
+// count entries; then LayoutSizeRecords_TakeHeld answers the index-th as Take would.
+bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count);
+bool LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes);

@@ -76,33 +76,96 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
 
 LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored)
 {
+    return LayoutUtility_GetSizes(rect, axis, stored, nullptr);
+}
+
+namespace
+{
+struct AxisWinners
+{
+    PropertyWinner min;
+    PropertyWinner preferred;
+    PropertyWinner flexible;
+
+    explicit AxisWinners(int32_t axis)
+        : min{axis == 0 ? kLayoutMinWidth : kLayoutMinHeight, 0.0f, std::numeric_limits<int32_t>::min(), nullptr},
+          preferred{axis == 0 ? kLayoutPreferredWidth : kLayoutPreferredHeight, 0.0f,
+                    std::numeric_limits<int32_t>::min(), nullptr},
+          flexible{axis == 0 ? kLayoutFlexibleWidth : kLayoutFlexibleHeight, 0.0f, std::numeric_limits<int32_t>::min(),
+                   nullptr}
+    {
+    }
+
+    void Offer(ScriptingObject* element, int32_t priority, const LayoutElementAxisCalls& calls)
+    {
+        min.Offer(element, priority, calls.min);
+        preferred.Offer(element, priority, calls.preferred);
+        flexible.Offer(element, priority, calls.flexible);
+    }
+
+    LayoutSizes Sizes() const { return LayoutSizes{min.value, std::max(min.value, preferred.value), flexible.value}; }
+};
+
+// A rect's elements whose answers count: the active ones, each with its calls for both axes.
+constexpr int32_t kMostCountedElements = 8;
+} // namespace
+
+LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* otherAxis)
+{
     *stored = false;
     if (UIComponentLookup_IsNull(rect))
         return LayoutSizes{0.0f, 0.0f, 0.0f};
-    const int32_t lowest = std::numeric_limits<int32_t>::min();
-    PropertyWinner min{axis == 0 ? kLayoutMinWidth : kLayoutMinHeight, 0.0f, lowest, nullptr};
-    PropertyWinner preferred{axis == 0 ? kLayoutPreferredWidth : kLayoutPreferredHeight, 0.0f, lowest, nullptr};
-    PropertyWinner flexible{axis == 0 ? kLayoutFlexibleWidth : kLayoutFlexibleHeight, 0.0f, lowest, nullptr};
     const UIComponentGatheringScope scope;
     const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
                                                                    VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    const int32_t other = axis == 0 ? 1 : 0;
+    // Resolving the calls has no effect of its own, so it may come before the activity test; the
+    // other axis is asked only once every element is known to answer from stored fields.
+    if (otherAxis != nullptr && elements.count <= kMostCountedElements)
+    {
+        LayoutElementAxisCalls calls[kMostCountedElements][2];
+        ScriptingObject* items[kMostCountedElements];
+        const int32_t own = axis == 0 ? 0 : 1;
+        bool allStored = true;
+        for (int32_t i = 0; i < elements.count && allStored; ++i)
+        {
+            items[i] = UIComponentLookup_GatheredItem(elements.first + i);
+            ILayoutElement_BothAxisCalls(items[i], UIComponentLookup_GatheredClass(elements.first + i), calls[i]);
+            allStored = calls[i][own].stored;
+        }
+        if (allStored)
+        {
+            AxisWinners winners(axis);
+            AxisWinners otherWinners(other);
+            for (int32_t i = 0; i < elements.count; ++i)
+            {
+                ScriptingObject* element = items[i];
+                if (calls[i][own].behaviour &&
+                    !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+                    continue;
+                const int32_t priority = calls[i][own].priority(element);
+                winners.Offer(element, priority, calls[i][own]);
+                otherWinners.Offer(element, priority, calls[i][1 - own]);
+            }
+            *stored = true;
+            *otherAxis = otherWinners.Sizes();
+            return winners.Sizes();
+        }
+    }
+    AxisWinners winners(axis);
     bool allStored = true;
     for (int32_t i = 0; i < elements.count; ++i)
     {
         ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
-        // Resolving the calls has no effect of its own, so it may come before the activity test.
         const LayoutElementAxisCalls calls =
             ILayoutElement_AxisCalls(element, UIComponentLookup_GatheredClass(elements.first + i), axis);
         allStored = allStored && calls.stored;
         if (calls.behaviour && !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
             continue;
-        const int32_t priority = calls.priority(element);
-        min.Offer(element, priority, calls.min);
-        preferred.Offer(element, priority, calls.preferred);
-        flexible.Offer(element, priority, calls.flexible);
+        winners.Offer(element, calls.priority(element), calls);
     }
     *stored = allStored;
-    return LayoutSizes{min.value, std::max(min.value, preferred.value), flexible.value};
+    return winners.Sizes();
 }
 
 namespace

@@ -27,6 +27,10 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
 // The same, telling whether every layout element on the rect, active or not, answers from stored
 // fields alone (LayoutSizeRecords), so that the answer holds until such a change is noted.
 LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored);
+// The same, and when the answer is stored the other axis's sizes too (into *otherAxis): stored
+// answers come from plain getters, which may be asked early, so one pass over the rect's elements
+// serves both axes.
+LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* otherAxis);
 float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect);
 // Never below the minimum.
 float LayoutUtility_GetPreferredWidth(VuruzEngine_RectTransform* rect);

@@ -29,8 +29,8 @@ void LookUpOnSameObject(VuruzEngine_Component* component, ScriptingClass* klass,
 // per gathering the asking component (so that its address cannot be reused while it is a key) and
 // then the components found. The gatherings are kept in the order they were made, and an
 // open-addressing table maps (component, class) to them. A layout pass asks its rects in the same
-// order again and again, so each gathering also links the next one made for its class: most
-// look-ups are the successor of the class's previous one and need no hashing. An interface's
+// order again and again, so each class also keeps its gatherings in the order made, side by side:
+// most look-ups are the successor of the class's previous one and need no hashing. An interface's
 // gathering is taken from the object's gathering of all its components.
 // The answers outlive their scope for as long as no object's components change: a layout rebuild
 // asks the same rects the same questions frame after frame. The first scope that opens after a
@@ -68,16 +68,37 @@ public:
             m_ValidFrom = m_ScopeFirst;
             m_Stale = true;
         }
-        // A rect's size queries come one after the other.
-        if (m_Last >= m_ValidFrom && Matches(m_Entries[m_Last], component, klass))
-            return Answer(m_Last);
+        // A walk asks its rects in the order it asked them before; a rect's size queries come one
+        // after the other.
         ClassTrack* track = Track(klass);
         if (track != nullptr && track->used >= 0)
         {
-            const int32_t next = m_Entries[track->used].next;
-            if (next >= m_ValidFrom && m_Entries[next].component == component)
-                return Use(track, next);
+            const Link* next = track->chain.data() + track->used + 1;
+            if (next < track->chain.data() + track->chain.size() && next->entry >= m_ValidFrom &&
+                next->component == component)
+            {
+                ++track->used;
+                m_Last = next->entry;
+                return UIComponentGathering{next->first, next->count};
+            }
         }
+        if (m_Last >= m_ValidFrom && Matches(m_Entries[m_Last], component, klass))
+            return Answer(m_Last);
+        return Look(component, klass, track);
+    }
+
+    ScriptingObject* Item(int32_t index) { return List_get_Item(m_Store, index); }
+    ScriptingClass* ItemClass(int32_t index) const { return m_StoreClasses[static_cast<size_t>(index)]; }
+    bool Open() const { return m_Depth > 0; }
+    uint32_t Generation() const { return m_Depth > 0 ? m_Generation : 0; }
+
+private:
+    struct ClassTrack;
+
+    // Out of line, so that the answers above need no frame for it.
+    __attribute__((noinline)) UIComponentGathering Look(VuruzEngine_Component* component, ScriptingClass* klass,
+                                                        ClassTrack* track)
+    {
         if (m_Store == nullptr)
             MakeLists();
         if (2 * (m_Entries.size() + 1) > m_Table.size())
@@ -118,23 +139,17 @@ public:
             List_Clear(m_Scratch);
         }
         const int32_t made = static_cast<int32_t>(m_Entries.size());
-        m_Entries.push_back(Entry{component, klass, first, count, -1});
-        Find(m_Table, component, klass) = Slot{m_TableAge, made};
+        int32_t link = -1;
         if (track != nullptr)
         {
-            if (track->made >= 0)
-                m_Entries[track->made].next = made;
-            track->made = made;
+            link = static_cast<int32_t>(track->chain.size());
+            track->chain.push_back(Link{component, made, first, count});
         }
+        m_Entries.push_back(Entry{component, klass, first, count, link});
+        Find(m_Table, component, klass) = Slot{m_TableAge, made};
         return Use(track, made);
     }
 
-    ScriptingObject* Item(int32_t index) { return List_get_Item(m_Store, index); }
-    ScriptingClass* ItemClass(int32_t index) const { return m_StoreClasses[static_cast<size_t>(index)]; }
-    bool Open() const { return m_Depth > 0; }
-    uint32_t Generation() const { return m_Depth > 0 ? m_Generation : 0; }
-
-private:
     // Past this many the next scope starts afresh, so that objects no longer asked about are let go.
     static constexpr size_t kMostEntries = 1 << 18;
 
@@ -144,8 +159,17 @@ private:
         const ScriptingClass* klass;
         int32_t first;
         int32_t count;
-        // The next gathering made for the same class, or -1.
-        int32_t next;
+        // Its place in its class's chain, or -1.
+        int32_t link;
+    };
+
+    // A gathering as its class's chain keeps it: a walk reads the chain in order.
+    struct Link
+    {
+        const void* component;
+        int32_t entry;
+        int32_t first;
+        int32_t count;
     };
 
     struct Slot
@@ -154,11 +178,11 @@ private:
         int32_t entry;
     };
 
-    // Per class asked, its last gathering made and last one answered.
+    // Per class asked, its gatherings in the order made, and the place of the last one answered.
     struct ClassTrack
     {
         const ScriptingClass* klass = nullptr;
-        int32_t made = -1;
+        std::vector<Link> chain;
         int32_t used = -1;
     };
 
@@ -170,7 +194,12 @@ private:
         m_Entries.clear();
         m_Last = -1;
         for (ClassTrack& track : m_Classes)
-            track = ClassTrack{};
+        {
+            // Cleared, not replaced: the chains keep their room for the next scope's walks.
+            track.klass = nullptr;
+            track.chain.clear();
+            track.used = -1;
+        }
         if (++m_TableAge == 0)
         {
             // Wrapped: the free mark comes round again, so start from a clean table.
@@ -203,7 +232,7 @@ private:
     UIComponentGathering Use(ClassTrack* track, int32_t entry)
     {
         if (track != nullptr)
-            track->used = entry;
+            track->used = m_Entries[entry].link;
         m_Last = entry;
         return Answer(entry);
     }
@@ -211,15 +240,16 @@ private:
     // Null once more classes are asked than are tracked: those are found by hashing alone.
     ClassTrack* Track(const ScriptingClass* klass)
     {
+        // The track a class was last found at, by its address: most look-ups need no scan.
+        ClassTrack*& hint = m_TrackHints[(reinterpret_cast<uintptr_t>(klass) >> 4) & (kTrackHints - 1)];
+        if (hint != nullptr && hint->klass == klass)
+            return hint;
         for (ClassTrack& track : m_Classes)
         {
-            if (track.klass == klass)
-                return &track;
             if (track.klass == nullptr)
-            {
                 track.klass = klass;
-                return &track;
-            }
+            if (track.klass == klass)
+                return hint = &track;
         }
         return nullptr;
     }
@@ -263,6 +293,8 @@ private:
     std::vector<Entry> m_Entries;
     int32_t m_Last = -1;
     ClassTrack m_Classes[8];
+    static constexpr size_t kTrackHints = 8;
+    ClassTrack* m_TrackHints[kTrackHints] = {};
     ManagedList<ScriptingObject*>* m_Store = nullptr;
     std::vector<ScriptingClass*> m_StoreClasses;
     ManagedList<ScriptingObject*>* m_Scratch = nullptr;
@@ -357,11 +389,6 @@ void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* r
     }
     while (List_get_Count(results) > kept)
         List_RemoveAt(results, List_get_Count(results) - 1);
-}
-
-bool UIComponentLookup_IsNull(const void* engineObject)
-{
-    return EngineObject_op_Equality(static_cast<VuruzEngine_Object*>(const_cast<void*>(engineObject)), nullptr);
 }
 
 bool UIComponentLookup_IsRectTransform(ScriptingObject* transform)

@@ -41,7 +41,11 @@ uint32_t UIComponentLookup_GatheringGeneration();
 void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* results);
 // False only for a behaviour that is disabled or on an inactive object.
 bool UIComponentLookup_IsActiveOrNotBehaviour(ScriptingObject* component);
-// The engine's equality with null: a destroyed object counts as null.
-bool UIComponentLookup_IsNull(const void* engineObject);
+// The engine's equality with null: a destroyed object counts as null. Inline, as the equality
+// operator's null case is: layout walks ask it of every rect several times.
+inline bool UIComponentLookup_IsNull(const void* engineObject)
+{
+    return engineObject == nullptr || static_cast<const VuruzEngine_Object*>(engineObject)->m_CachedPtr == 0;
+}
 // Whether a transform (or null) is a rect transform; layout walks ask it of every child.
 bool UIComponentLookup_IsRectTransform(ScriptingObject* transform);

@@ -33,9 +33,11 @@ LayoutSizes Expanded(LayoutSizes sizes, bool forceExpand)
     return sizes;
 }
 
-// The size pass records what it learns of sizes the children control, for the placing pass.
+// The size pass records what it learns of sizes the children control, for the placing pass; the
+// horizontal one also records the vertical sizes of children whose answers are stored, for the
+// vertical size pass.
 LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand,
-                          LayoutSizeRecord* record)
+                          LayoutSizeRecord* record, LayoutSizeRecord* otherRecord = nullptr)
 {
     if (!controlSize)
     {
@@ -43,9 +45,13 @@ LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool c
         return Expanded(LayoutSizes{size, size, 0.0f}, forceExpand);
     }
     bool stored = false;
-    const LayoutSizes sizes = LayoutUtility_GetSizes(child, axis, &stored);
+    LayoutSizes otherSizes{0.0f, 0.0f, 0.0f};
+    const LayoutSizes sizes =
+        LayoutUtility_GetSizes(child, axis, &stored, otherRecord != nullptr ? &otherSizes : nullptr);
     if (record != nullptr)
         LayoutSizeRecords_Add(record, child, sizes, stored);
+    if (otherRecord != nullptr)
+        LayoutSizeRecords_Add(otherRecord, child, otherSizes, stored);
     return Expanded(sizes, forceExpand);
 }
 
@@ -130,42 +136,82 @@ void HorizontalOrVerticalLayoutGroup_ctor(Group* self)
     LayoutGroup_ctor(&self->base);
 }
 
+namespace
+{
+struct AxisTotals
+{
+    float min;
+    float preferred;
+    float flexible;
+};
+
+void AddChild(AxisTotals& totals, const LayoutSizes& sizes, bool across, float combinedPadding, float spacing)
+{
+    if (across)
+    {
+        totals.min = std::max(sizes.min + combinedPadding, totals.min);
+        totals.preferred = std::max(sizes.preferred + combinedPadding, totals.preferred);
+        totals.flexible = std::max(sizes.flexible, totals.flexible);
+    }
+    else
+    {
+        totals.min += sizes.min + spacing;
+        totals.preferred += sizes.preferred + spacing;
+        totals.flexible += sizes.flexible;
+    }
+}
+
+// The totals from the sizes the other axis's size pass recorded, when they hold for every child;
+// no code runs in between, so the record is checked once.
+bool AddRecordedChildren(AxisTotals& totals, const LayoutSizeRecord* record,
+                         ManagedList<VuruzEngine_RectTransform*>* children, int32_t count, bool forceExpand,
+                         bool across, float combinedPadding, float spacing)
+{
+    if (record == nullptr || count == 0 || !LayoutSizeRecords_Holds(record, count))
+        return false;
+    AxisTotals sum = totals;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        LayoutSizes sizes;
+        if (!LayoutSizeRecords_TakeHeld(record, i, List_get_Item(children, i), &sizes))
+            return false;
+        AddChild(sum, Expanded(sizes, forceExpand), across, combinedPadding, spacing);
+    }
+    totals = sum;
+    return true;
+}
+} // namespace
+
 void HorizontalOrVerticalLayoutGroup_CalcAlongAxis(Group* self, int32_t axis, bool isVertical)
 {
     const float combinedPadding = axis == 0 ? static_cast<float>(RectOffset_get_horizontal(self->base.m_Padding))
                                             : static_cast<float>(RectOffset_get_vertical(self->base.m_Padding));
     const bool controlSize = ControlSize(self, axis);
     const bool forceExpand = ForceExpand(self, axis);
-    float totalMin = combinedPadding;
-    float totalPreferred = combinedPadding;
-    float totalFlexible = 0.0f;
+    AxisTotals totals{combinedPadding, combinedPadding, 0.0f};
     const bool across = isVertical != (axis == 1);
     ManagedList<VuruzEngine_RectTransform*>* children = self->base.m_RectChildren;
-    LayoutSizeRecord* record = controlSize ? LayoutSizeRecords_Begin(self, axis) : nullptr;
     const int32_t count = List_get_Count(children);
-    for (int32_t i = 0; i < count; ++i)
+    if (!controlSize || !AddRecordedChildren(totals, axis == 1 ? LayoutSizeRecords_Find(self, axis) : nullptr, children,
+                                             count, forceExpand, across, combinedPadding, self->m_Spacing))
     {
-        const LayoutSizes sizes = GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand, record);
-        if (across)
+        LayoutSizeRecord* record = controlSize ? LayoutSizeRecords_Begin(self, axis) : nullptr;
+        LayoutSizeRecord* otherRecord =
+            record != nullptr && axis == 0 && ControlSize(self, 1) ? LayoutSizeRecords_Begin(self, 1) : nullptr;
+        for (int32_t i = 0; i < count; ++i)
         {
-            totalMin = std::max(sizes.min + combinedPadding, totalMin);
-            totalPreferred = std::max(sizes.preferred + combinedPadding, totalPreferred);
-            totalFlexible = std::max(sizes.flexible, totalFlexible);
-        }
-        else
-        {
-            totalMin += sizes.min + self->m_Spacing;
-            totalPreferred += sizes.preferred + self->m_Spacing;
-            totalFlexible += sizes.flexible;
+            const LayoutSizes sizes =
+                GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand, record, otherRecord);
+            AddChild(totals, sizes, across, combinedPadding, self->m_Spacing);
         }
     }
     if (!across && count > 0)
     {
-        totalMin -= self->m_Spacing;
-        totalPreferred -= self->m_Spacing;
+        totals.min -= self->m_Spacing;
+        totals.preferred -= self->m_Spacing;
     }
-    totalPreferred = std::max(totalMin, totalPreferred);
-    LayoutGroup_SetLayoutInputForAxis(&self->base, totalMin, totalPreferred, totalFlexible, axis);
+    totals.preferred = std::max(totals.min, totals.preferred);
+    LayoutGroup_SetLayoutInputForAxis(&self->base, totals.min, totals.preferred, totals.flexible, axis);
 }
 
 void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t axis, bool isVertical)

@@ -11,7 +11,7 @@ void Change(Changer* self, int32_t pass)
         return;
     if (self->change == kChangeDisable)
         Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(self->target), false);
-    else if (pass == 0)
+    else if (pass == 0 && self->change == kChangePreferredSize)
         LayoutElement_set_preferredWidth(self->target, self->size);
     else
         LayoutElement_set_preferredHeight(self->target, self->size);

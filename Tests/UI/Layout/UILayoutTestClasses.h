@@ -9,8 +9,10 @@
 // What an ElementChanger does to its target when its layout pass comes.
 enum ElementChange : int32_t
 {
+    // The preferred size of the pass's own axis.
     kChangePreferredSize = 0,
     kChangeDisable = 1,
+    kChangePreferredHeight = 2,
 };
 
 // A self controller that changes a layout element elsewhere from inside one control pass (0

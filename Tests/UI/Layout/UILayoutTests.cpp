@@ -184,7 +184,8 @@ TEST_F(UILayoutTest, ARebuildLaysOutTheChildrenAndElementsAddedOrDestroyedSinceT
 }
 
 // A group's placing pass may take again the sizes its size pass asked of children whose elements
-// answer stored fields; an element changed in between is still placed by its new answer.
+// answer stored fields, and its vertical size pass those its horizontal one asked; an element
+// changed in between is still sized and placed by its new answer.
 TEST_F(UILayoutTest, AnElementChangedBetweenTheSizeAndPlacingPassesIsPlacedByItsNewAnswer)
 {
     struct Case
@@ -198,6 +199,8 @@ TEST_F(UILayoutTest, AnElementChangedBetweenTheSizeAndPlacingPassesIsPlacedByIts
     const Case cases[] = {
         {"preferred width set", 0, kChangePreferredSize, 60.0f, Vector2f(60.0f, 10.0f)},
         {"preferred height set", 1, kChangePreferredSize, 25.0f, Vector2f(20.0f, 25.0f)},
+        {"preferred height set before the horizontal placing", 0, kChangePreferredHeight, 25.0f,
+         Vector2f(20.0f, 25.0f)},
         {"disabled before the horizontal placing", 0, kChangeDisable, 0.0f, Vector2f(0.0f, 0.0f)},
         {"disabled before the vertical placing", 1, kChangeDisable, 0.0f, Vector2f(20.0f, 0.0f)},
     };
