@@ -656,7 +656,8 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
     if (flow != LayoutFlow::Proceed)
         return flow;
 
-    TextLayout_AdjustInlineAscender(run);
+    if (TextLayout_InlineAscenderDelta(self) != 0.0f)
+        TextLayout_AdjustInlineAscender(run);
     Typeset_TYP_CharacterInfo& placed = RecordAt(run, self->m_characterCount);
     placed.lineNumber = self->m_lineNumber;
     placed.pageNumber = self->m_pageNumber;
@@ -664,15 +665,23 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
     if ((run.code != 10 && run.code != 13 && run.code != 0x2026) || line.characterCount == 1)
         line.alignment = self->m_lineJustificationCurrent;
 
-    flow = TextLayout_VerticalOverflow(run);
-    if (flow != LayoutFlow::Proceed)
-        return flow;
+    // The steps below return at once for most elements; the tests before them are theirs.
+    if (self->m_maxAscender - run.elementDescender > run.height)
+    {
+        flow = TextLayout_VerticalOverflow(run);
+        if (flow != LayoutFlow::Proceed)
+            return flow;
+    }
     Advance(run);
-    flow = TextLayout_EndOfLine(run);
-    if (flow != LayoutFlow::Proceed)
-        return flow;
+    if (run.code == 10 || self->m_characterCount == self->m_totalCharacterCount - 1)
+    {
+        flow = TextLayout_EndOfLine(run);
+        if (flow != LayoutFlow::Proceed)
+            return flow;
+    }
     WidenMeshExtents(run);
-    TextLayout_PageRecord(run);
+    if (self->m_overflowMode == kOverflowPages && run.code != 13)
+        TextLayout_PageRecord(run);
     TextLayout_BreakOpportunity(run);
     self->m_characterCount += 1;
     return LayoutFlow::Proceed;

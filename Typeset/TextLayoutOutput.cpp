@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include "Platform/VO2ROD/CorlibArray.h"
 #include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -195,13 +197,21 @@ void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& 
     br.uv2 = Vector2{TYP_Text_PackUnits(px1, py0), loop.xScale};
 }
 
+// The four corners lie side by side: one run of twelve floats, which the compiler adds in vectors.
+static_assert(offsetof(CharacterInfo, bottomLeft) == offsetof(CharacterInfo, topLeft) + sizeof(Vector3) &&
+                  offsetof(CharacterInfo, topRight) == offsetof(CharacterInfo, topLeft) + 2 * sizeof(Vector3) &&
+                  offsetof(CharacterInfo, bottomRight) == offsetof(CharacterInfo, topLeft) + 3 * sizeof(Vector3),
+              "corners side by side");
+
 void MoveRecord(CharacterInfo& r, Vector3 offset)
 {
-    auto add = [&](Vector3& v) { v = Vector3{v.x + offset.x, v.y + offset.y, v.z + offset.z}; };
-    add(r.topLeft);
-    add(r.bottomLeft);
-    add(r.topRight);
-    add(r.bottomRight);
+    float corners[12];
+    std::memcpy(corners, &r.topLeft, sizeof(corners));
+    const float step[12] = {offset.x, offset.y, offset.z, offset.x, offset.y, offset.z,
+                            offset.x, offset.y, offset.z, offset.x, offset.y, offset.z};
+    for (int32_t k = 0; k < 12; ++k)
+        corners[k] += step[k];
+    std::memcpy(&r.topLeft, corners, sizeof(corners));
     r.origin += offset.x;
     r.xAdvance += offset.x;
     r.ascender += offset.y;
@@ -221,7 +231,7 @@ void PlaceLineRecord(TextLayoutRun& run, int32_t lineNumber, float offsetY)
 
 bool IsWordCharacter(uint16_t c)
 {
-    return Char_IsLetterOrDigit(c) || c == 0x2D || c == 0xAD || c == 0x2010 || c == 0x2011;
+    return LayoutIsLetterOrDigit(c) || c == 0x2D || c == 0xAD || c == 0x2010 || c == 0x2011;
 }
 
 void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineNumber)
@@ -517,10 +527,12 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 for (Typeset_TYP_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
                     v->position = Vector3{v->position.x + offset.x, v->position.y + offset.y, v->position.z + offset.z};
             }
-            if (r.elementType == kTextElementCharacter)
-                TYP_Text_FillCharacterVertexBuffers(self, i, 0, self->m_isVolumetricText);
-            else
+            if (r.elementType != kTextElementCharacter)
                 TYP_Text_FillSpriteVertexBuffers(self, i, 0);
+            else if (self->m_isVolumetricText)
+                TYP_Text_FillCharacterVertexBuffers(self, i, 0, true);
+            else
+                TYP_Text_PutQuad(vo2rod_collections::Elements<Typeset_TYP_MeshInfo>(info->meshInfo)[r.materialReferenceIndex], r);
         }
         MoveRecord(r, offset);
         if (lineNumber != loop.lastLine || i == count - 1)

@@ -215,21 +215,13 @@ void TYP_Text_SaveSpriteVertexInfo(Typeset_TYP_Text* self, Color32 vertexColor)
 
 namespace
 {
-// The buffers were sized by the array-sizing pass; the quad goes at the mesh's vertex count.
 int32_t WriteQuad(Typeset_TYP_Text* self, int32_t i, MeshInfo** meshOut)
 {
     CharacterInfo& info = Record(self, i);
     MeshInfo& mesh = Mesh(self, info.materialReferenceIndex);
-    const int32_t k = mesh.vertexCount;
-    info.vertexIndex = k;
-    const Typeset_TYP_Vertex* corners[4] = {&info.vertex_BL, &info.vertex_TL, &info.vertex_TR,
-                                            &info.vertex_BR};
-    const Streams streams(mesh);
-    for (int32_t n = 0; n < 4; ++n)
-        streams.Put(k + n, corners[n]->position, corners[n]->uv, corners[n]->uv2, corners[n]->color);
-    mesh.vertexCount = k + 4;
+    TYP_Text_PutQuad(mesh, info);
     *meshOut = &mesh;
-    return k;
+    return info.vertexIndex;
 }
 } // namespace
 

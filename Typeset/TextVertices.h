@@ -1,6 +1,9 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include "Platform/VO2ROD/CorlibCollections.h"
+#include "Typeset/CharacterInfo.h"
+#include "Typeset/MeshInfo.h"
 #include "VuruzEngine/CoreModule/Color32.h"
 #include "VuruzEngine/CoreModule/Vector2.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
@@ -19,6 +22,27 @@ void TYP_Text_FillCharacterVertexBuffers(Typeset_TYP_Text* self, int32_t i, int3
 // The world text's form: a volumetric glyph also writes its back face.
 void TYP_Text_FillCharacterVertexBuffers(Typeset_TYP_Text* self, int32_t i, int32_t index, bool isVolumetric);
 void TYP_Text_FillSpriteVertexBuffers(Typeset_TYP_Text* self, int32_t i, int32_t index);
+// What the fills do: the record's quad into the mesh's four streams at its vertex count, which moves
+// past it. The buffers were sized by the array-sizing pass. Inline: the output loop writes one per
+// element.
+inline void TYP_Text_PutQuad(Typeset_TYP_MeshInfo& mesh, Typeset_TYP_CharacterInfo& info)
+{
+    const int32_t k = mesh.vertexCount;
+    info.vertexIndex = k;
+    VuruzEngine_Vector3* vertices = vo2rod_collections::Elements<VuruzEngine_Vector3>(mesh.vertices) + k;
+    VuruzEngine_Vector2* uvs = vo2rod_collections::Elements<VuruzEngine_Vector2>(mesh.uvs) + k;
+    VuruzEngine_Vector2* uvs2 = vo2rod_collections::Elements<VuruzEngine_Vector2>(mesh.uvs2) + k;
+    VuruzEngine_Color32* colors = vo2rod_collections::Elements<VuruzEngine_Color32>(mesh.colors) + k;
+    const Typeset_TYP_Vertex* corners[4] = {&info.vertex_BL, &info.vertex_TL, &info.vertex_TR, &info.vertex_BR};
+    for (int32_t n = 0; n < 4; ++n)
+    {
+        vertices[n] = corners[n]->position;
+        uvs[n] = corners[n]->uv;
+        uvs2[n] = corners[n]->uv2;
+        colors[n] = corners[n]->color;
+    }
+    mesh.vertexCount = k + 4;
+}
 // Twelve vertices into mesh 0 at index, which moves past them; the mesh's vertex count stays. Without
 // an underline glyph in the font nothing is written.
 void TYP_Text_DrawUnderlineMesh(Typeset_TYP_Text* self, VuruzEngine_Vector3 start, VuruzEngine_Vector3 end,
