@@ -139,6 +139,12 @@ LayoutFlow Wrap(TextLayoutRun& run)
     return LayoutFlow::NextCode;
 }
 
+// Spaces and joiners that hold their neighbours together.
+bool NeverBreaks(int32_t c)
+{
+    return c == 0xA0 || c == 0x2007 || c == 0x2011 || c == 0x202F || c == 0x2060;
+}
+
 bool InEastAsianRanges(int32_t c)
 {
     return c > 0x1100 && ((c > 0x1100 && c < 0x11FF) || (c > 0x2E80 && c < 0x9FFF) || (c > 0xA960 && c < 0xA97F) ||
@@ -268,8 +274,7 @@ void TextLayout_BreakOpportunity(TextLayoutRun& run)
         return;
     const int32_t c = run.code;
     const bool breaking = IsWhiteSpace(c) || c == 0x200B || c == 0x2D || c == 0xAD;
-    const bool neverBreaks = c == 0xA0 || c == 0x2007 || c == 0x2011 || c == 0x202F || c == 0x2060;
-    if (breaking && (!self->m_isNonBreakingSpace || run.ignoreNonBreaking) && !neverBreaks)
+    if (breaking && (!self->m_isNonBreakingSpace || run.ignoreNonBreaking) && !NeverBreaks(c))
     {
         SaveBreakAndClear(run);
     }

@@ -64,6 +64,9 @@ struct OutputLoop
     float uvLineOffset = 0.0f;
     // The line whose per-line justification offset is in justification.
     int32_t justifiedLine = -1;
+    // Both mappings stretched over each quad (0): every glyph's packed corners are the same.
+    bool stretched = false;
+    float stretchedPacks[4] = {};
 
     bool underlineBegun = false;
     Vector3 underlineStart{}, underlineEnd{};
@@ -93,13 +96,28 @@ float LineUvOffset(const Text* self, OutputLoop& loop, int32_t line)
     return loop.uvLineOffset;
 }
 
-void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& r, const Typeset_TYP_LineInfo& line)
+// The packed second coordinates of a quad's corners (bottom left, top left, top right, bottom right)
+// from those of its bottom left and top right: only their fractions are kept.
+void PackCorners(Vector2 BL, Vector2 TR, float packed[4])
+{
+    const float dx = std::trunc(BL.x), dy = std::trunc(BL.y);
+    const float x0 = BL.x - dx, x1 = TR.x - dx, y0 = BL.y - dy, y1 = TR.y - dy;
+    const double px0 = TYP_Text_PackUnit(x0), px1 = TYP_Text_PackUnit(x1);
+    const double py0 = TYP_Text_PackUnit(y0), py1 = TYP_Text_PackUnit(y1);
+    packed[0] = TYP_Text_PackUnits(px0, py0);
+    packed[1] = TYP_Text_PackUnits(px0, py1);
+    packed[2] = TYP_Text_PackUnits(px1, py1);
+    packed[3] = TYP_Text_PackUnits(px1, py0);
+}
+
+void MapSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& r, const Typeset_TYP_LineInfo& line,
+                          float packed[4])
 {
     Text* self = run.self;
-    Typeset_TYP_Vertex& bl = r.vertex_BL;
-    Typeset_TYP_Vertex& tl = r.vertex_TL;
-    Typeset_TYP_Vertex& tr = r.vertex_TR;
-    Typeset_TYP_Vertex& br = r.vertex_BR;
+    const Typeset_TYP_Vertex& bl = r.vertex_BL;
+    const Typeset_TYP_Vertex& tl = r.vertex_TL;
+    const Typeset_TYP_Vertex& tr = r.vertex_TR;
+    const Typeset_TYP_Vertex& br = r.vertex_BR;
     const float u = LineUvOffset(self, loop, r.lineNumber);
     const Typeset_Extents& mesh = self->m_meshExtents;
     const Typeset_Extents& ext = line.lineExtents;
@@ -184,17 +202,26 @@ void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& 
     default:
         break;
     }
+    PackCorners(BL, TR, packed);
+}
+
+void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& r, const Typeset_TYP_LineInfo& line)
+{
+    Text* self = run.self;
+    float mapped[4];
+    const float* packed = loop.stretchedPacks;
+    if (!loop.stretched)
+    {
+        MapSecondCoordinates(run, loop, r, line, mapped);
+        packed = mapped;
+    }
     loop.xScale = r.scale * loop.verticalScale * (1.0f - self->m_charWidthAdjDelta);
     if (IsBoldGlyph(r))
         loop.xScale = -loop.xScale;
-    const float dx = std::trunc(BL.x), dy = std::trunc(BL.y);
-    const float x0 = BL.x - dx, x1 = TR.x - dx, y0 = BL.y - dy, y1 = TR.y - dy;
-    const double px0 = TYP_Text_PackUnit(x0), px1 = TYP_Text_PackUnit(x1);
-    const double py0 = TYP_Text_PackUnit(y0), py1 = TYP_Text_PackUnit(y1);
-    bl.uv2 = Vector2{TYP_Text_PackUnits(px0, py0), loop.xScale};
-    tl.uv2 = Vector2{TYP_Text_PackUnits(px0, py1), loop.xScale};
-    tr.uv2 = Vector2{TYP_Text_PackUnits(px1, py1), loop.xScale};
-    br.uv2 = Vector2{TYP_Text_PackUnits(px1, py0), loop.xScale};
+    r.vertex_BL.uv2 = Vector2{packed[0], loop.xScale};
+    r.vertex_TL.uv2 = Vector2{packed[1], loop.xScale};
+    r.vertex_TR.uv2 = Vector2{packed[2], loop.xScale};
+    r.vertex_BR.uv2 = Vector2{packed[3], loop.xScale};
 }
 
 // The four corners lie side by side: one run of twelve floats, which the compiler adds in vectors.
@@ -498,6 +525,9 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
     TYP_MeshInfo_Clear(&meshes[0], false);
     loop.anchor = TextLayout_Anchor(run);
     loop.verticalScale = VerticalScale(self);
+    loop.stretched = self->m_horizontalMapping == 0 && self->m_verticalMapping == 0;
+    if (loop.stretched)
+        PackCorners(Vector2{0.0f, 0.0f}, Vector2{1.0f, 1.0f}, loop.stretchedPacks);
 
     const int32_t count = self->m_characterCount;
     for (int32_t i = 0; i < count; ++i)
