@@ -40,6 +40,12 @@ bool SameColor(Color32 a, Color32 b)
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// The mesh records stay where they are; their buffers move when a decoration grows them.
+Typeset_TYP_MeshInfo* Meshes(TextLayoutRun& run)
+{
+    return vo2rod_collections::Elements<Typeset_TYP_MeshInfo>(run.info->meshInfo);
+}
+
 bool IsBoldGlyph(const CharacterInfo& r)
 {
     return (r.style & kFontStyleBold) != 0 && !r.isUsingAlternateTypeface;
@@ -562,7 +568,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             else if (self->m_isVolumetricText)
                 TYP_Text_FillCharacterVertexBuffers(self, i, 0, true);
             else
-                TYP_Text_PutQuad(vo2rod_collections::Elements<Typeset_TYP_MeshInfo>(info->meshInfo)[r.materialReferenceIndex], r);
+                TYP_Text_PutQuad(Meshes(run)[r.materialReferenceIndex], r);
         }
         MoveRecord(r, offset);
         if (lineNumber != loop.lastLine || i == count - 1)
