@@ -266,7 +266,7 @@ LayoutFlow TextLayout_EndOfLine(TextLayoutRun& run)
     return LayoutFlow::NextCode;
 }
 
-void TextLayout_BreakOpportunity(TextLayoutRun& run)
+void TextLayout_BreakAfter(TextLayoutRun& run)
 {
     Text* self = run.self;
     if (!self->m_enableWordWrapping && self->m_overflowMode != kOverflowCut &&

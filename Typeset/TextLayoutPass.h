@@ -127,7 +127,18 @@ inline float TextLayout_InlineAscenderDelta(const Typeset_TYP_Text* self)
 void TextLayout_AdjustInlineAscender(TextLayoutRun& run);
 LayoutFlow TextLayout_VerticalOverflow(TextLayoutRun& run);
 LayoutFlow TextLayout_EndOfLine(TextLayoutRun& run);
-void TextLayout_BreakOpportunity(TextLayoutRun& run);
+// Saves the state where a line may break after the element.
+void TextLayout_BreakAfter(TextLayoutRun& run);
+inline void TextLayout_BreakOpportunity(TextLayoutRun& run)
+{
+    // A printable ASCII character other than the hyphen past a line's first word, without character
+    // wrapping, offers no break: most elements.
+    const int32_t c = run.code;
+    if (c > 0x20 && c < 0x7F && c != 0x2D && !run.firstWord && !run.lastBreakingCharacter &&
+        !run.self->m_isCharacterWrappingEnabled)
+        return;
+    TextLayout_BreakAfter(run);
+}
 LayoutFlow TextLayout_Shrink(TextLayoutRun& run, bool compressFirst);
 LayoutFlow TextLayout_Grow(TextLayoutRun& run);
 void TextLayout_GrowLines(TextLayoutRun& run);

@@ -113,15 +113,8 @@ bool EnsureRoom(MeshInfo& mesh, int32_t needed)
 }
 } // namespace
 
-void TYP_Text_SaveGlyphVertexInfo(Typeset_TYP_Text* self, float padding, float stylePadding, Color32 vertexColor)
+void TYP_Text_ShadeGlyphVertices(Typeset_TYP_Text* self, CharacterInfo& info, Color32 c)
 {
-    CharacterInfo& info = Record(self, self->m_characterCount);
-    info.vertex_BL.position = info.bottomLeft;
-    info.vertex_TL.position = info.topLeft;
-    info.vertex_TR.position = info.topRight;
-    info.vertex_BR.position = info.bottomRight;
-
-    const Color32 c = CappedAlpha(self, vertexColor);
     // An open colour tag beats the gradient unless the component overrides colour tags.
     if (!self->m_enableVertexGradient || (!self->m_overrideColorTags && self->m_markupColorStack.index > 1))
     {
@@ -146,20 +139,6 @@ void TYP_Text_SaveGlyphVertexInfo(Typeset_TYP_Text* self, float padding, float s
         info.vertex_TR.color = Times(tag->topRight, info.vertex_TR.color);
         info.vertex_BR.color = Times(tag->bottomRight, info.vertex_BR.color);
     }
-
-    // A bitmap material has no room around the glyph for the style's extra reach.
-    const float q = padding + (self->m_isSDFShader ? stylePadding : 0.0f);
-    const Typeset_TYP_TextElement* glyph = self->m_cached_TextElement;
-    const Typeset_TYP_FaceMetrics* face = self->m_currentFontAsset->faceInfo;
-    const float w = face->atlasWidth, h = face->atlasHeight;
-    const float left = (glyph->x - q) / w;
-    const float right = (glyph->x + q + glyph->width) / w;
-    const float bottom = 1.0f - (glyph->y + q + glyph->height) / h;
-    const float top = 1.0f - (glyph->y - q) / h;
-    info.vertex_BL.uv = Vector2{left, bottom};
-    info.vertex_TL.uv = Vector2{left, top};
-    info.vertex_TR.uv = Vector2{right, top};
-    info.vertex_BR.uv = Vector2{right, bottom};
 }
 
 void TYP_Text_SaveSpriteVertexInfo(Typeset_TYP_Text* self, Color32 vertexColor)
