@@ -258,10 +258,9 @@ void ApplyCase(TextLayoutRun& run)
 }
 
 // The sprite or glyph of the element and its scale; false skips an element without one.
-bool ResolveElement(TextLayoutRun& run, int32_t previousMaterialIndex)
+bool ResolveElement(TextLayoutRun& run, Typeset_TYP_CharacterInfo& record, int32_t previousMaterialIndex)
 {
     Text* self = run.self;
-    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
     if (self->m_textElementType == kTextElementSprite)
     {
         self->m_currentSpriteAsset = record.spriteAsset;
@@ -612,13 +611,14 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
     if (self->m_characterCount >= self->m_totalCharacterCount)
         return LayoutFlow::EndText;
     const int32_t previousMaterialIndex = self->m_currentMaterialIndex;
-    run.alternateTypeface = RecordAt(run, self->m_characterCount).isUsingAlternateTypeface;
+    // The element's record from here on: the steps that go on leave the character count.
+    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
+    run.alternateTypeface = record.isUsingAlternateTypeface;
 
     if (self->m_characterCount < self->m_firstVisibleCharacter)
     {
-        Typeset_TYP_CharacterInfo& hidden = RecordAt(run, self->m_characterCount);
-        hidden.isVisible = false;
-        hidden.character = 0x200B;
+        record.isVisible = false;
+        record.character = 0x200B;
         self->m_characterCount += 1;
         return LayoutFlow::NextCode;
     }
@@ -627,10 +627,9 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
         ApplyCase(run);
     else
         run.smallCaps = 1.0f;
-    if (!ResolveElement(run, previousMaterialIndex))
+    if (!ResolveElement(run, record, previousMaterialIndex))
         return LayoutFlow::NextCode;
 
-    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
     record.character = static_cast<uint16_t>(run.code);
     record.pointSize = self->m_currentFontSize;
     record.color = self->m_markupColor;
@@ -655,7 +654,6 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
 
     if (TextLayout_InlineAscenderDelta(self) != 0.0f)
         TextLayout_AdjustInlineAscender(run);
-    // The steps that return Proceed leave the character count, so the record stays the element's.
     record.lineNumber = self->m_lineNumber;
     record.pageNumber = self->m_pageNumber;
     Typeset_TYP_LineInfo& line = LineAt(run, self->m_lineNumber);

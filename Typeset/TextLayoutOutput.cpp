@@ -70,6 +70,9 @@ struct OutputLoop
     float uvLineOffset = 0.0f;
     // The line whose per-line justification offset is in justification.
     int32_t justifiedLine = -1;
+    // The anchor plus the justification: what moves the elements, and it spread over four corners.
+    Vector3 offset{};
+    float cornerStep[12] = {};
     // Both mappings stretched over each quad (0): every glyph's packed corners are the same.
     bool stretched = false;
     float stretchedPacks[4] = {};
@@ -236,14 +239,25 @@ static_assert(offsetof(CharacterInfo, bottomLeft) == offsetof(CharacterInfo, top
                   offsetof(CharacterInfo, bottomRight) == offsetof(CharacterInfo, topLeft) + 3 * sizeof(Vector3),
               "corners side by side");
 
-void MoveRecord(CharacterInfo& r, Vector3 offset)
+// The justification changes once a line, at most once an element.
+void SetOffset(OutputLoop& loop)
 {
+    loop.offset = Vector3{loop.anchor.x + loop.justification, loop.anchor.y, loop.anchor.z};
+    for (int32_t k = 0; k < 12; k += 3)
+    {
+        loop.cornerStep[k] = loop.offset.x;
+        loop.cornerStep[k + 1] = loop.offset.y;
+        loop.cornerStep[k + 2] = loop.offset.z;
+    }
+}
+
+void MoveRecord(CharacterInfo& r, const OutputLoop& loop)
+{
+    const Vector3 offset = loop.offset;
     float corners[12];
     std::memcpy(corners, &r.topLeft, sizeof(corners));
-    const float step[12] = {offset.x, offset.y, offset.z, offset.x, offset.y, offset.z,
-                            offset.x, offset.y, offset.z, offset.x, offset.y, offset.z};
     for (int32_t k = 0; k < 12; ++k)
-        corners[k] += step[k];
+        corners[k] += loop.cornerStep[k];
     std::memcpy(&r.topLeft, corners, sizeof(corners));
     r.origin += offset.x;
     r.xAdvance += offset.x;
@@ -534,6 +548,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
     loop.stretched = self->m_horizontalMapping == 0 && self->m_verticalMapping == 0;
     if (loop.stretched)
         PackCorners(Vector2{0.0f, 0.0f}, Vector2{1.0f, 1.0f}, loop.stretchedPacks);
+    SetOffset(loop);
 
     const int32_t count = self->m_characterCount;
     for (int32_t i = 0; i < count; ++i)
@@ -546,8 +561,9 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
         {
             TextLayout_JustificationOffset(run, i, line, loop.lastLine, loop.justification, loop.firstSeparator);
             loop.justifiedLine = lineNumber;
+            SetOffset(loop);
         }
-        const Vector3 offset{loop.anchor.x + loop.justification, loop.anchor.y, loop.anchor.z};
+        const Vector3 offset = loop.offset;
 
         if (r.isVisible)
         {
@@ -570,7 +586,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             else
                 TYP_Text_PutQuad(Meshes(run)[r.materialReferenceIndex], r);
         }
-        MoveRecord(r, offset);
+        MoveRecord(r, loop);
         if (lineNumber != loop.lastLine || i == count - 1)
         {
             if (lineNumber != loop.lastLine)
