@@ -595,9 +595,14 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 PlaceLineRecord(run, lineNumber, offset.y);
         }
         CountWords(run, loop, i, r.character, lineNumber);
-        Underline(run, loop, i, line);
-        Strikethrough(run, loop, i, line);
-        Highlight(run, loop, i, line);
+        // Most elements are in no decoration and end none.
+        if ((r.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0 ||
+            loop.underlineBegun || loop.strikeBegun || loop.highlightBegun)
+        {
+            Underline(run, loop, i, line);
+            Strikethrough(run, loop, i, line);
+            Highlight(run, loop, i, line);
+        }
         loop.lastLine = lineNumber;
     }
 
