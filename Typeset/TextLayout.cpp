@@ -258,10 +258,9 @@ void ApplyCase(TextLayoutRun& run)
 }
 
 // The sprite or glyph of the element and its scale; false skips an element without one.
-bool ResolveElement(TextLayoutRun& run, int32_t previousMaterialIndex)
+bool ResolveElement(TextLayoutRun& run, Typeset_TYP_CharacterInfo& record, int32_t previousMaterialIndex)
 {
     Text* self = run.self;
-    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
     if (self->m_textElementType == kTextElementSprite)
     {
         self->m_currentSpriteAsset = record.spriteAsset;
@@ -387,10 +386,9 @@ void StylePadding(TextLayoutRun& run)
     run.boldAdvance = bold ? 1.0f + font->boldSpacing * 0.01f : 1.0f;
 }
 
-void PlaceCorners(TextLayoutRun& run)
+void PlaceCorners(TextLayoutRun& run, Typeset_TYP_CharacterInfo& record)
 {
     Text* self = run.self;
-    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
     const Typeset_TYP_TextElement* e = self->m_cached_TextElement;
     const Typeset_TYP_FaceMetrics* face = CurrentFace(run);
     const float s = run.elementScale, c = Compression(self);
@@ -438,10 +436,9 @@ void PlaceCorners(TextLayoutRun& run)
     record.aspectRatio = (tr.x - bl.x) / (tl.y - bl.y);
 }
 
-void Metrics(TextLayoutRun& run)
+void Metrics(TextLayoutRun& run, Typeset_TYP_CharacterInfo& record)
 {
     Text* self = run.self;
-    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
     const Typeset_TYP_FaceMetrics* face = CurrentFace(run);
     const bool glyph = self->m_textElementType == kTextElementCharacter;
     const float scale = glyph ? run.elementScale / run.smallCaps : record.scale;
@@ -475,18 +472,18 @@ void Metrics(TextLayoutRun& run)
 
 bool LaidOutButNotDrawn(int32_t code)
 {
-    return code == 9 || code == 0xA0 || code == 0x2007;
+    return code == 9 || (code >= 0xA0 && (code == 0xA0 || code == 0x2007));
 }
 
 // Measures a visible element against the line, then saves its quad.
-LayoutFlow Visibility(TextLayoutRun& run)
+LayoutFlow Visibility(TextLayoutRun& run, Typeset_TYP_CharacterInfo& placed)
 {
     Text* self = run.self;
     const int32_t code = run.code;
     if (LaidOutButNotDrawn(code) || (!IsWhiteSpace(code) && code != 0x200B) ||
         self->m_textElementType == kTextElementSprite)
     {
-        RecordAt(run, self->m_characterCount).isVisible = true;
+        placed.isVisible = true;
         const float available = self->m_marginWidth + 0.0001f - self->m_marginLeft - self->m_marginRight;
         run.width = self->m_width != -1.0f ? std::min(available, self->m_width) : available;
         LineAt(run, self->m_lineNumber).marginLeft = self->m_marginLeft;
@@ -531,7 +528,7 @@ LayoutFlow Visibility(TextLayoutRun& run)
     return LayoutFlow::Proceed;
 }
 
-void Advance(TextLayoutRun& run)
+void Advance(TextLayoutRun& run, Typeset_TYP_CharacterInfo& record)
 {
     Text* self = run.self;
     const Typeset_TYP_TextElement* e = self->m_cached_TextElement;
@@ -566,15 +563,14 @@ void Advance(TextLayoutRun& run)
     {
         self->m_penPosition -= run.adjustment.xAdvance * s;
     }
-    RecordAt(run, self->m_characterCount).xAdvance = self->m_penPosition;
+    record.xAdvance = self->m_penPosition;
     if (code == 13)
         self->m_penPosition = self->m_tagIndent;
 }
 
-void WidenMeshExtents(TextLayoutRun& run)
+void WidenMeshExtents(TextLayoutRun& run, const Typeset_TYP_CharacterInfo& record)
 {
     Text* self = run.self;
-    const Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
     if (!record.isVisible)
         return;
     Typeset_Extents& extents = self->m_meshExtents;
@@ -615,13 +611,14 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
     if (self->m_characterCount >= self->m_totalCharacterCount)
         return LayoutFlow::EndText;
     const int32_t previousMaterialIndex = self->m_currentMaterialIndex;
-    run.alternateTypeface = RecordAt(run, self->m_characterCount).isUsingAlternateTypeface;
+    // The element's record from here on: the steps that go on leave the character count.
+    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
+    run.alternateTypeface = record.isUsingAlternateTypeface;
 
     if (self->m_characterCount < self->m_firstVisibleCharacter)
     {
-        Typeset_TYP_CharacterInfo& hidden = RecordAt(run, self->m_characterCount);
-        hidden.isVisible = false;
-        hidden.character = 0x200B;
+        record.isVisible = false;
+        record.character = 0x200B;
         self->m_characterCount += 1;
         return LayoutFlow::NextCode;
     }
@@ -630,10 +627,9 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
         ApplyCase(run);
     else
         run.smallCaps = 1.0f;
-    if (!ResolveElement(run, previousMaterialIndex))
+    if (!ResolveElement(run, record, previousMaterialIndex))
         return LayoutFlow::NextCode;
 
-    Typeset_TYP_CharacterInfo& record = RecordAt(run, self->m_characterCount);
     record.character = static_cast<uint16_t>(run.code);
     record.pointSize = self->m_currentFontSize;
     record.color = self->m_markupColor;
@@ -649,30 +645,38 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
     Kerning(run);
     PreAdvance(run);
     StylePadding(run);
-    PlaceCorners(run);
-    Metrics(run);
+    PlaceCorners(run, record);
+    Metrics(run, record);
 
-    LayoutFlow flow = Visibility(run);
+    LayoutFlow flow = Visibility(run, record);
     if (flow != LayoutFlow::Proceed)
         return flow;
 
-    TextLayout_AdjustInlineAscender(run);
-    Typeset_TYP_CharacterInfo& placed = RecordAt(run, self->m_characterCount);
-    placed.lineNumber = self->m_lineNumber;
-    placed.pageNumber = self->m_pageNumber;
+    if (TextLayout_InlineAscenderDelta(self) != 0.0f)
+        TextLayout_AdjustInlineAscender(run);
+    record.lineNumber = self->m_lineNumber;
+    record.pageNumber = self->m_pageNumber;
     Typeset_TYP_LineInfo& line = LineAt(run, self->m_lineNumber);
     if ((run.code != 10 && run.code != 13 && run.code != 0x2026) || line.characterCount == 1)
         line.alignment = self->m_lineJustificationCurrent;
 
-    flow = TextLayout_VerticalOverflow(run);
-    if (flow != LayoutFlow::Proceed)
-        return flow;
-    Advance(run);
-    flow = TextLayout_EndOfLine(run);
-    if (flow != LayoutFlow::Proceed)
-        return flow;
-    WidenMeshExtents(run);
-    TextLayout_PageRecord(run);
+    // The steps below return at once for most elements; the tests before them are theirs.
+    if (self->m_maxAscender - run.elementDescender > run.height)
+    {
+        flow = TextLayout_VerticalOverflow(run);
+        if (flow != LayoutFlow::Proceed)
+            return flow;
+    }
+    Advance(run, record);
+    if (run.code == 10 || self->m_characterCount == self->m_totalCharacterCount - 1)
+    {
+        flow = TextLayout_EndOfLine(run);
+        if (flow != LayoutFlow::Proceed)
+            return flow;
+    }
+    WidenMeshExtents(run, record);
+    if (self->m_overflowMode == kOverflowPages && run.code != 13)
+        TextLayout_PageRecord(run);
     TextLayout_BreakOpportunity(run);
     self->m_characterCount += 1;
     return LayoutFlow::Proceed;

@@ -15,7 +15,6 @@ namespace
 typedef Typeset_TYP_Text Text;
 
 constexpr float kUnset = -32767.0f;
-constexpr int32_t kJustifiedOrFlush = 0x8 | 0x10;
 
 bool IsWhiteSpace(int32_t code)
 {
@@ -28,15 +27,6 @@ void ShiftLinesDown(Text* self, int32_t first, int32_t last, float offset)
         self, first, last, offset);
 }
 
-// How far the tallest element placed so far rises above the ascender the line was placed with;
-// 0 when the line keeps its baseline.
-float InlineAscenderDelta(Text* self)
-{
-    if (self->m_lineNumber > 0 && !TYP_Math_Approximately(self->m_maxLineAscender, self->m_startOfLineAscender) &&
-        self->m_lineHeight == kUnset && !self->m_isNewPage)
-        return self->m_maxLineAscender - self->m_startOfLineAscender;
-    return 0.0f;
-}
 
 void RoundToTwentieths(Text* self)
 {
@@ -111,7 +101,7 @@ LayoutFlow Wrap(TextLayoutRun& run)
         run.codes[run.i] = 0x2D;
         return LayoutFlow::Rerun;
     }
-    const float delta = InlineAscenderDelta(self);
+    const float delta = TextLayout_InlineAscenderDelta(self);
     if (delta != 0.0f)
     {
         ShiftLinesDown(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
@@ -149,11 +139,17 @@ LayoutFlow Wrap(TextLayoutRun& run)
     return LayoutFlow::NextCode;
 }
 
+// Spaces and joiners that hold their neighbours together.
+bool NeverBreaks(int32_t c)
+{
+    return c == 0xA0 || c == 0x2007 || c == 0x2011 || c == 0x202F || c == 0x2060;
+}
+
 bool InEastAsianRanges(int32_t c)
 {
-    return (c > 0x1100 && c < 0x11FF) || (c > 0x2E80 && c < 0x9FFF) || (c > 0xA960 && c < 0xA97F) ||
+    return c > 0x1100 && ((c > 0x1100 && c < 0x11FF) || (c > 0x2E80 && c < 0x9FFF) || (c > 0xA960 && c < 0xA97F) ||
            (c > 0xAC00 && c < 0xD7FF) || (c > 0xF900 && c < 0xFAFF) || (c > 0xFE30 && c < 0xFE4F) ||
-           (c > 0xFF00 && c < 0xFFEF);
+           (c > 0xFF00 && c < 0xFFEF));
 }
 
 bool InSet(ManagedDictionary<int32_t, System_Char>* set, int32_t code)
@@ -181,15 +177,9 @@ void TextLayout_GrowLines(TextLayoutRun& run)
         TYP_Text_ResizeLineExtents(self, self->m_lineNumber);
 }
 
-LayoutFlow TextLayout_HorizontalOverflow(TextLayoutRun& run)
+LayoutFlow TextLayout_LineOverflowed(TextLayoutRun& run)
 {
     Text* self = run.self;
-    const float advance = self->m_isRightToLeftText ? 0.0f : self->m_cached_TextElement->xAdvance;
-    const float lineWidth =
-        std::fabs(self->m_penPosition) + advance * (1.0f - self->m_charWidthAdjDelta) * run.unzeroedScale;
-    const float allowed = run.width * ((self->m_lineJustificationCurrent & kJustifiedOrFlush) != 0 ? 1.05f : 1.0f);
-    if (!(lineWidth > allowed))
-        return LayoutFlow::Proceed;
     run.ellipsisIndex = self->m_characterCount - 1;
     if (self->m_enableWordWrapping && self->m_characterCount != self->m_firstCharacterOfLine)
         return Wrap(run);
@@ -201,7 +191,7 @@ LayoutFlow TextLayout_HorizontalOverflow(TextLayoutRun& run)
 void TextLayout_AdjustInlineAscender(TextLayoutRun& run)
 {
     Text* self = run.self;
-    const float delta = InlineAscenderDelta(self);
+    const float delta = TextLayout_InlineAscenderDelta(self);
     if (delta == 0.0f)
         return;
     ShiftLinesDown(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
@@ -236,7 +226,7 @@ LayoutFlow TextLayout_EndOfLine(TextLayoutRun& run)
     const bool lineFeed = run.code == 10;
     if (!lineFeed && self->m_characterCount != self->m_totalCharacterCount - 1)
         return LayoutFlow::Proceed;
-    const float delta = InlineAscenderDelta(self);
+    const float delta = TextLayout_InlineAscenderDelta(self);
     if (delta != 0.0f)
     {
         ShiftLinesDown(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
@@ -276,7 +266,7 @@ LayoutFlow TextLayout_EndOfLine(TextLayoutRun& run)
     return LayoutFlow::NextCode;
 }
 
-void TextLayout_BreakOpportunity(TextLayoutRun& run)
+void TextLayout_BreakAfter(TextLayoutRun& run)
 {
     Text* self = run.self;
     if (!self->m_enableWordWrapping && self->m_overflowMode != kOverflowCut &&
@@ -284,8 +274,7 @@ void TextLayout_BreakOpportunity(TextLayoutRun& run)
         return;
     const int32_t c = run.code;
     const bool breaking = IsWhiteSpace(c) || c == 0x200B || c == 0x2D || c == 0xAD;
-    const bool neverBreaks = c == 0xA0 || c == 0x2007 || c == 0x2011 || c == 0x202F || c == 0x2060;
-    if (breaking && (!self->m_isNonBreakingSpace || run.ignoreNonBreaking) && !neverBreaks)
+    if (breaking && (!self->m_isNonBreakingSpace || run.ignoreNonBreaking) && !NeverBreaks(c))
     {
         SaveBreakAndClear(run);
     }

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include "Platform/VO2ROD/CorlibArray.h"
 #include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -38,6 +40,12 @@ bool SameColor(Color32 a, Color32 b)
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// The mesh records stay where they are; their buffers move when a decoration grows them.
+Typeset_TYP_MeshInfo* Meshes(TextLayoutRun& run)
+{
+    return vo2rod_collections::Elements<Typeset_TYP_MeshInfo>(run.info->meshInfo);
+}
+
 bool IsBoldGlyph(const CharacterInfo& r)
 {
     return (r.style & kFontStyleBold) != 0 && !r.isUsingAlternateTypeface;
@@ -62,6 +70,12 @@ struct OutputLoop
     float uvLineOffset = 0.0f;
     // The line whose per-line justification offset is in justification.
     int32_t justifiedLine = -1;
+    // The anchor plus the justification: what moves the elements, and it spread over four corners.
+    Vector3 offset{};
+    float cornerStep[12] = {};
+    // Both mappings stretched over each quad (0): every glyph's packed corners are the same.
+    bool stretched = false;
+    float stretchedPacks[4] = {};
 
     bool underlineBegun = false;
     Vector3 underlineStart{}, underlineEnd{};
@@ -91,13 +105,28 @@ float LineUvOffset(const Text* self, OutputLoop& loop, int32_t line)
     return loop.uvLineOffset;
 }
 
-void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& r, const Typeset_TYP_LineInfo& line)
+// The packed second coordinates of a quad's corners (bottom left, top left, top right, bottom right)
+// from those of its bottom left and top right: only their fractions are kept.
+void PackCorners(Vector2 BL, Vector2 TR, float packed[4])
+{
+    const float dx = std::trunc(BL.x), dy = std::trunc(BL.y);
+    const float x0 = BL.x - dx, x1 = TR.x - dx, y0 = BL.y - dy, y1 = TR.y - dy;
+    const double px0 = TYP_Text_PackUnit(x0), px1 = TYP_Text_PackUnit(x1);
+    const double py0 = TYP_Text_PackUnit(y0), py1 = TYP_Text_PackUnit(y1);
+    packed[0] = TYP_Text_PackUnits(px0, py0);
+    packed[1] = TYP_Text_PackUnits(px0, py1);
+    packed[2] = TYP_Text_PackUnits(px1, py1);
+    packed[3] = TYP_Text_PackUnits(px1, py0);
+}
+
+void MapSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& r, const Typeset_TYP_LineInfo& line,
+                          float packed[4])
 {
     Text* self = run.self;
-    Typeset_TYP_Vertex& bl = r.vertex_BL;
-    Typeset_TYP_Vertex& tl = r.vertex_TL;
-    Typeset_TYP_Vertex& tr = r.vertex_TR;
-    Typeset_TYP_Vertex& br = r.vertex_BR;
+    const Typeset_TYP_Vertex& bl = r.vertex_BL;
+    const Typeset_TYP_Vertex& tl = r.vertex_TL;
+    const Typeset_TYP_Vertex& tr = r.vertex_TR;
+    const Typeset_TYP_Vertex& br = r.vertex_BR;
     const float u = LineUvOffset(self, loop, r.lineNumber);
     const Typeset_Extents& mesh = self->m_meshExtents;
     const Typeset_Extents& ext = line.lineExtents;
@@ -182,26 +211,54 @@ void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& 
     default:
         break;
     }
+    PackCorners(BL, TR, packed);
+}
+
+void PackSecondCoordinates(TextLayoutRun& run, OutputLoop& loop, CharacterInfo& r, const Typeset_TYP_LineInfo& line)
+{
+    Text* self = run.self;
+    float mapped[4];
+    const float* packed = loop.stretchedPacks;
+    if (!loop.stretched)
+    {
+        MapSecondCoordinates(run, loop, r, line, mapped);
+        packed = mapped;
+    }
     loop.xScale = r.scale * loop.verticalScale * (1.0f - self->m_charWidthAdjDelta);
     if (IsBoldGlyph(r))
         loop.xScale = -loop.xScale;
-    const float dx = std::trunc(BL.x), dy = std::trunc(BL.y);
-    const float x0 = BL.x - dx, x1 = TR.x - dx, y0 = BL.y - dy, y1 = TR.y - dy;
-    const double px0 = TYP_Text_PackUnit(x0), px1 = TYP_Text_PackUnit(x1);
-    const double py0 = TYP_Text_PackUnit(y0), py1 = TYP_Text_PackUnit(y1);
-    bl.uv2 = Vector2{TYP_Text_PackUnits(px0, py0), loop.xScale};
-    tl.uv2 = Vector2{TYP_Text_PackUnits(px0, py1), loop.xScale};
-    tr.uv2 = Vector2{TYP_Text_PackUnits(px1, py1), loop.xScale};
-    br.uv2 = Vector2{TYP_Text_PackUnits(px1, py0), loop.xScale};
+    r.vertex_BL.uv2 = Vector2{packed[0], loop.xScale};
+    r.vertex_TL.uv2 = Vector2{packed[1], loop.xScale};
+    r.vertex_TR.uv2 = Vector2{packed[2], loop.xScale};
+    r.vertex_BR.uv2 = Vector2{packed[3], loop.xScale};
 }
 
-void MoveRecord(CharacterInfo& r, Vector3 offset)
+// The four corners lie side by side: one run of twelve floats, which the compiler adds in vectors.
+static_assert(offsetof(CharacterInfo, bottomLeft) == offsetof(CharacterInfo, topLeft) + sizeof(Vector3) &&
+                  offsetof(CharacterInfo, topRight) == offsetof(CharacterInfo, topLeft) + 2 * sizeof(Vector3) &&
+                  offsetof(CharacterInfo, bottomRight) == offsetof(CharacterInfo, topLeft) + 3 * sizeof(Vector3),
+              "corners side by side");
+
+// The justification changes once a line, at most once an element.
+void SetOffset(OutputLoop& loop)
 {
-    auto add = [&](Vector3& v) { v = Vector3{v.x + offset.x, v.y + offset.y, v.z + offset.z}; };
-    add(r.topLeft);
-    add(r.bottomLeft);
-    add(r.topRight);
-    add(r.bottomRight);
+    loop.offset = Vector3{loop.anchor.x + loop.justification, loop.anchor.y, loop.anchor.z};
+    for (int32_t k = 0; k < 12; k += 3)
+    {
+        loop.cornerStep[k] = loop.offset.x;
+        loop.cornerStep[k + 1] = loop.offset.y;
+        loop.cornerStep[k + 2] = loop.offset.z;
+    }
+}
+
+void MoveRecord(CharacterInfo& r, const OutputLoop& loop)
+{
+    const Vector3 offset = loop.offset;
+    float corners[12];
+    std::memcpy(corners, &r.topLeft, sizeof(corners));
+    for (int32_t k = 0; k < 12; ++k)
+        corners[k] += loop.cornerStep[k];
+    std::memcpy(&r.topLeft, corners, sizeof(corners));
     r.origin += offset.x;
     r.xAdvance += offset.x;
     r.ascender += offset.y;
@@ -221,7 +278,7 @@ void PlaceLineRecord(TextLayoutRun& run, int32_t lineNumber, float offsetY)
 
 bool IsWordCharacter(uint16_t c)
 {
-    return Char_IsLetterOrDigit(c) || c == 0x2D || c == 0xAD || c == 0x2010 || c == 0x2011;
+    return LayoutIsLetterOrDigit(c) || c == 0x2D || c == 0xAD || c == 0x2010 || c == 0x2011;
 }
 
 void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineNumber)
@@ -488,6 +545,10 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
     TYP_MeshInfo_Clear(&meshes[0], false);
     loop.anchor = TextLayout_Anchor(run);
     loop.verticalScale = VerticalScale(self);
+    loop.stretched = self->m_horizontalMapping == 0 && self->m_verticalMapping == 0;
+    if (loop.stretched)
+        PackCorners(Vector2{0.0f, 0.0f}, Vector2{1.0f, 1.0f}, loop.stretchedPacks);
+    SetOffset(loop);
 
     const int32_t count = self->m_characterCount;
     for (int32_t i = 0; i < count; ++i)
@@ -500,8 +561,9 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
         {
             TextLayout_JustificationOffset(run, i, line, loop.lastLine, loop.justification, loop.firstSeparator);
             loop.justifiedLine = lineNumber;
+            SetOffset(loop);
         }
-        const Vector3 offset{loop.anchor.x + loop.justification, loop.anchor.y, loop.anchor.z};
+        const Vector3 offset = loop.offset;
 
         if (r.isVisible)
         {
@@ -517,12 +579,14 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 for (Typeset_TYP_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
                     v->position = Vector3{v->position.x + offset.x, v->position.y + offset.y, v->position.z + offset.z};
             }
-            if (r.elementType == kTextElementCharacter)
-                TYP_Text_FillCharacterVertexBuffers(self, i, 0, self->m_isVolumetricText);
-            else
+            if (r.elementType != kTextElementCharacter)
                 TYP_Text_FillSpriteVertexBuffers(self, i, 0);
+            else if (self->m_isVolumetricText)
+                TYP_Text_FillCharacterVertexBuffers(self, i, 0, true);
+            else
+                TYP_Text_PutQuad(Meshes(run)[r.materialReferenceIndex], r);
         }
-        MoveRecord(r, offset);
+        MoveRecord(r, loop);
         if (lineNumber != loop.lastLine || i == count - 1)
         {
             if (lineNumber != loop.lastLine)
@@ -531,9 +595,14 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 PlaceLineRecord(run, lineNumber, offset.y);
         }
         CountWords(run, loop, i, r.character, lineNumber);
-        Underline(run, loop, i, line);
-        Strikethrough(run, loop, i, line);
-        Highlight(run, loop, i, line);
+        // Most elements are in no decoration and end none.
+        if ((r.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0 ||
+            loop.underlineBegun || loop.strikeBegun || loop.highlightBegun)
+        {
+            Underline(run, loop, i, line);
+            Strikethrough(run, loop, i, line);
+            Highlight(run, loop, i, line);
+        }
         loop.lastLine = lineNumber;
     }
 

@@ -340,20 +340,3 @@ void TextLayout_JustificationOffset(TextLayoutRun& run, int32_t i, const Typeset
         step = gap * ratio / static_cast<float>(visible);
     offset += rtl ? -step : step;
 }
-
-bool TextLayout_JustificationIsPerLine(const Typeset_TYP_LineInfo& line)
-{
-    const int32_t column = line.alignment & 0xFF;
-    return column != kJustified && column != kFlush;
-}
-
-bool TextLayout_PassesVisibilityLimits(TextLayoutRun& run, int32_t i, int32_t words)
-{
-    Text* self = run.self;
-    const Typeset_TYP_CharacterInfo& record = RecordAt(run, i);
-    const bool within = i < self->m_maxVisibleCharacters && words < self->m_maxVisibleWords &&
-                        record.lineNumber < self->m_maxVisibleLines;
-    if (self->m_overflowMode != kOverflowPages)
-        return within;
-    return within && record.pageNumber == run.pageToDisplay;
-}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
@@ -8,6 +9,7 @@
 #include "Typeset/LineInfo.h"
 #include "Typeset/Text.h"
 #include "Typeset/TextInfo.h"
+#include "Typeset/TextMath.h"
 
 // What one run of the layout pass keeps besides the text object's own layout state, and the steps
 // the pass's files share. A run either finishes, asks for a fresh run from the top (auto-size steps,
@@ -79,6 +81,14 @@ inline bool LayoutIsWhiteSpace(int32_t code)
     return Char_IsWhiteSpace(unit);
 }
 
+// Char.IsLetterOrDigit, ASCII inline.
+inline bool LayoutIsLetterOrDigit(uint16_t unit)
+{
+    if (unit < 0x80)
+        return (unit >= '0' && unit <= '9') || ((unit | 0x20) >= 'a' && (unit | 0x20) <= 'z');
+    return Char_IsLetterOrDigit(unit);
+}
+
 // Line records move when they grow.
 inline Typeset_TYP_LineInfo& LineAt(TextLayoutRun& run, int32_t line)
 {
@@ -90,12 +100,45 @@ inline const Typeset_TYP_FaceMetrics* CurrentFace(const TextLayoutRun& run)
     return run.self->m_currentFontAsset->faceInfo;
 }
 
-// Line making (breaking, line records, baselines, auto-size).
-LayoutFlow TextLayout_HorizontalOverflow(TextLayoutRun& run);
+// Line making (breaking, line records, baselines, auto-size). The per-element tests are inline: most
+// elements fit their line, keep its baseline and end no line.
+LayoutFlow TextLayout_LineOverflowed(TextLayoutRun& run);
+inline LayoutFlow TextLayout_HorizontalOverflow(TextLayoutRun& run)
+{
+    const Typeset_TYP_Text* self = run.self;
+    const float advance = self->m_isRightToLeftText ? 0.0f : self->m_cached_TextElement->xAdvance;
+    const float lineWidth =
+        std::fabs(self->m_penPosition) + advance * (1.0f - self->m_charWidthAdjDelta) * run.unzeroedScale;
+    // Justified (0x8) and flush (0x10) lines may run 5% over.
+    const float allowed = run.width * ((self->m_lineJustificationCurrent & (0x8 | 0x10)) != 0 ? 1.05f : 1.0f);
+    if (!(lineWidth > allowed))
+        return LayoutFlow::Proceed;
+    return TextLayout_LineOverflowed(run);
+}
+// How far the tallest element placed so far rises above the ascender the line was placed with; 0
+// when the line keeps its baseline (the first line, a set line height (unset is -32767), a new page).
+inline float TextLayout_InlineAscenderDelta(const Typeset_TYP_Text* self)
+{
+    if (self->m_lineNumber > 0 && self->m_lineHeight == -32767.0f && !self->m_isNewPage &&
+        !TYP_Math_Approximately(self->m_maxLineAscender, self->m_startOfLineAscender))
+        return self->m_maxLineAscender - self->m_startOfLineAscender;
+    return 0.0f;
+}
 void TextLayout_AdjustInlineAscender(TextLayoutRun& run);
 LayoutFlow TextLayout_VerticalOverflow(TextLayoutRun& run);
 LayoutFlow TextLayout_EndOfLine(TextLayoutRun& run);
-void TextLayout_BreakOpportunity(TextLayoutRun& run);
+// Saves the state where a line may break after the element.
+void TextLayout_BreakAfter(TextLayoutRun& run);
+inline void TextLayout_BreakOpportunity(TextLayoutRun& run)
+{
+    // A printable ASCII character other than the hyphen past a line's first word, without character
+    // wrapping, offers no break: most elements.
+    const int32_t c = run.code;
+    if (c > 0x20 && c < 0x7F && c != 0x2D && !run.firstWord && !run.lastBreakingCharacter &&
+        !run.self->m_isCharacterWrappingEnabled)
+        return;
+    TextLayout_BreakAfter(run);
+}
 LayoutFlow TextLayout_Shrink(TextLayoutRun& run, bool compressFirst);
 LayoutFlow TextLayout_Grow(TextLayoutRun& run);
 void TextLayout_GrowLines(TextLayoutRun& run);
@@ -108,10 +151,23 @@ VuruzEngine_Vector3 TextLayout_Anchor(TextLayoutRun& run);
 // The running justification offset for element i of line L; firstSeparator carries across elements.
 void TextLayout_JustificationOffset(TextLayoutRun& run, int32_t i, const Typeset_TYP_LineInfo& line,
                                     int32_t lastLine, float& offset, bool& firstSeparator);
-// True when the offset is the line's alone (every alignment but justified and flush): it is then the
-// same for each of the line's elements.
-bool TextLayout_JustificationIsPerLine(const Typeset_TYP_LineInfo& line);
-bool TextLayout_PassesVisibilityLimits(TextLayoutRun& run, int32_t i, int32_t words);
+// True when the offset is the line's alone (every alignment but justified (0x8) and flush (0x10)): it
+// is then the same for each of the line's elements. Inline, as the output loop asks per element.
+inline bool TextLayout_JustificationIsPerLine(const Typeset_TYP_LineInfo& line)
+{
+    const int32_t column = line.alignment & 0xFF;
+    return column != 0x8 && column != 0x10;
+}
+inline bool TextLayout_PassesVisibilityLimits(TextLayoutRun& run, int32_t i, int32_t words)
+{
+    const Typeset_TYP_Text* self = run.self;
+    const Typeset_TYP_CharacterInfo& record = RecordAt(run, i);
+    const bool within = i < self->m_maxVisibleCharacters && words < self->m_maxVisibleWords &&
+                        record.lineNumber < self->m_maxVisibleLines;
+    if (self->m_overflowMode != kOverflowPages)
+        return within;
+    return within && record.pageNumber == run.pageToDisplay;
+}
 
 // The second loop: offsets, uv2, quads, words, decorations, totals and upload.
 void TextLayout_WriteOutput(TextLayoutRun& run);

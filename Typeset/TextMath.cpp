@@ -1,12 +1,6 @@
 #include "Typeset/TextMath.h"
 #include "Typeset/TypesetImage.h"
 
-bool TYP_Math_Approximately(float a, float b)
-{
-    const float tolerance = 0.0001f;
-    return b - tolerance < a && a < b + tolerance;
-}
-
 namespace
 {
 void Cctor()

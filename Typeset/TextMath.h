@@ -15,5 +15,9 @@ struct Typeset_TYP_Math_StaticFields
 };
 VO2ROD_DECLARE_CLASS(Typeset_TYP_Math);
 
-// Both bounds strict, the tolerance added to b in single precision.
-bool TYP_Math_Approximately(float a, float b);
+// Both bounds strict, the tolerance added to b in single precision. Inline: the layout asks per element.
+inline bool TYP_Math_Approximately(float a, float b)
+{
+    const float tolerance = 0.0001f;
+    return b - tolerance < a && a < b + tolerance;
+}

@@ -113,15 +113,8 @@ bool EnsureRoom(MeshInfo& mesh, int32_t needed)
 }
 } // namespace
 
-void TYP_Text_SaveGlyphVertexInfo(Typeset_TYP_Text* self, float padding, float stylePadding, Color32 vertexColor)
+void TYP_Text_ShadeGlyphVertices(Typeset_TYP_Text* self, CharacterInfo& info, Color32 c)
 {
-    CharacterInfo& info = Record(self, self->m_characterCount);
-    info.vertex_BL.position = info.bottomLeft;
-    info.vertex_TL.position = info.topLeft;
-    info.vertex_TR.position = info.topRight;
-    info.vertex_BR.position = info.bottomRight;
-
-    const Color32 c = CappedAlpha(self, vertexColor);
     // An open colour tag beats the gradient unless the component overrides colour tags.
     if (!self->m_enableVertexGradient || (!self->m_overrideColorTags && self->m_markupColorStack.index > 1))
     {
@@ -146,20 +139,6 @@ void TYP_Text_SaveGlyphVertexInfo(Typeset_TYP_Text* self, float padding, float s
         info.vertex_TR.color = Times(tag->topRight, info.vertex_TR.color);
         info.vertex_BR.color = Times(tag->bottomRight, info.vertex_BR.color);
     }
-
-    // A bitmap material has no room around the glyph for the style's extra reach.
-    const float q = padding + (self->m_isSDFShader ? stylePadding : 0.0f);
-    const Typeset_TYP_TextElement* glyph = self->m_cached_TextElement;
-    const Typeset_TYP_FaceMetrics* face = self->m_currentFontAsset->faceInfo;
-    const float w = face->atlasWidth, h = face->atlasHeight;
-    const float left = (glyph->x - q) / w;
-    const float right = (glyph->x + q + glyph->width) / w;
-    const float bottom = 1.0f - (glyph->y + q + glyph->height) / h;
-    const float top = 1.0f - (glyph->y - q) / h;
-    info.vertex_BL.uv = Vector2{left, bottom};
-    info.vertex_TL.uv = Vector2{left, top};
-    info.vertex_TR.uv = Vector2{right, top};
-    info.vertex_BR.uv = Vector2{right, bottom};
 }
 
 void TYP_Text_SaveSpriteVertexInfo(Typeset_TYP_Text* self, Color32 vertexColor)
@@ -215,21 +194,13 @@ void TYP_Text_SaveSpriteVertexInfo(Typeset_TYP_Text* self, Color32 vertexColor)
 
 namespace
 {
-// The buffers were sized by the array-sizing pass; the quad goes at the mesh's vertex count.
 int32_t WriteQuad(Typeset_TYP_Text* self, int32_t i, MeshInfo** meshOut)
 {
     CharacterInfo& info = Record(self, i);
     MeshInfo& mesh = Mesh(self, info.materialReferenceIndex);
-    const int32_t k = mesh.vertexCount;
-    info.vertexIndex = k;
-    const Typeset_TYP_Vertex* corners[4] = {&info.vertex_BL, &info.vertex_TL, &info.vertex_TR,
-                                            &info.vertex_BR};
-    const Streams streams(mesh);
-    for (int32_t n = 0; n < 4; ++n)
-        streams.Put(k + n, corners[n]->position, corners[n]->uv, corners[n]->uv2, corners[n]->color);
-    mesh.vertexCount = k + 4;
+    TYP_Text_PutQuad(mesh, info);
     *meshOut = &mesh;
-    return k;
+    return info.vertexIndex;
 }
 } // namespace
 

@@ -78,6 +78,10 @@ struct DigestCase
     float height;
     int32_t overflowMode;
     uint64_t digest;
+    // How the second coordinates spread over each quad, line, paragraph (0 to 3, 3 the aspect).
+    int32_t horizontalMapping = 0;
+    int32_t verticalMapping = 0;
+    float mappingUvLineOffset = 0.0f;
 };
 
 class TextLayoutDigestTest : public TextLayoutTest
@@ -122,12 +126,20 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
         {"mixed lines", u"<align=center>aaa bb c dddd</align>\n<align=justified>eeeee f gg hhhhhh ii j</align>\n"
                         u"<align=right>kk lll m</align>",
          60.0f, 100.0f, 0, 0x1eb91b305134a279ull},
+        {"line mapping", u"aaa bb c dddd\neeeee f gg", 60.0f, 100.0f, 0, 0x20dea7ca5157d152ull, 1, 1, 0.25f},
+        {"paragraph mapping", u"<align=center>aaa bb c dddd eeeee f gg</align>", 60.0f, 100.0f, 0,
+         0x9e35dd3adc414facull, 2, 2, 0.0f},
+        {"aspect mapping", u"aaa bb <b>c</b> dddd eeeee f gg", 60.0f, 100.0f, 0, 0xea6328894511fb5bull, 3, 1, 0.5f},
+        {"mapped by aspect", u"aaa bb c dddd eeeee f gg", 60.0f, 100.0f, 0, 0xbd1984339069270aull, 2, 3, 0.0f},
     };
     for (const DigestCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         Typeset_TYP_Text* text = NewLayoutText(c.width, c.height);
         text->m_overflowMode = c.overflowMode;
+        text->m_horizontalMapping = c.horizontalMapping;
+        text->m_verticalMapping = c.verticalMapping;
+        text->m_mappingUvLineOffset = c.mappingUvLineOffset;
         Layout(text, c.content);
         char shown[32];
         std::snprintf(shown, sizeof(shown), "0x%016llx", static_cast<unsigned long long>(Fingerprint(text)));
