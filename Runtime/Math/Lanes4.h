@@ -65,10 +65,12 @@ inline Lane4f Lane4Reciprocal(Lane4f a)
 template <class F, class U, class I> __attribute__((always_inline)) inline F LanesReciprocalSqrt(F a)
 {
     const U bits = (U)a;
-    const I exponent = (I)((bits >> 23) & 0xFFu) - 127;
-    const I odd = exponent & 1;
-    const F mantissa = (F)((bits & 0x7FFFFFu) | (U)((odd + 127) << 23));
-    const F scale = (F)((U)((127 - ((exponent - odd) >> 1)) << 23));
+    // With the biased exponent E and e = E - 127: the mantissa goes to [1, 2) for an even e (E odd,
+    // its low bit set) and to [2, 4) for an odd one, which flipping that bit and adding 127 << 23
+    // makes in one step; the scale is 2^-(e - (e & 1)) / 2, whose biased exponent is
+    // 127 - (e - (e & 1)) / 2 = 190 - ((E - 1) >> 1), E = 0 included.
+    const F mantissa = (F)(((bits & 0xFFFFFFu) ^ 0x800000u) + 0x3F800000u);
+    const F scale = (F)((U)((190 - (((I)((bits >> 23) & 0xFFu) - 1) >> 1)) << 23));
     F r = 1.5371656f + mantissa * (-0.71163493f + mantissa * (0.18317262f + mantissa * -0.017561693f));
     r = r * scale;
     const F halfA = a * 0.5f;

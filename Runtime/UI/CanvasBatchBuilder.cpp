@@ -6,6 +6,9 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Lanes4.h"
@@ -58,13 +61,8 @@ public:
         size_t touchCount = 0;
         for (uint32_t i = 0; i < runLength; ++i)
         {
-            const CanvasInstruction& p = instructions[begin + i];
             CellRange& r = m_Ranges[i];
-            const float minX = p.rectA.x, minY = p.rectA.y, maxX = -p.rectA.z, maxY = -p.rectA.w;
-            r.x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
-            r.x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
-            r.y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
-            r.y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
+            FindCellRange(instructions[begin + i].rectA, r);
             if (r.x1 >= r.x0 && r.y1 >= r.y0)
                 touchCount += static_cast<size_t>(static_cast<uint64_t>(r.x1) - static_cast<uint64_t>(r.x0) + 1) *
                               static_cast<size_t>(static_cast<uint64_t>(r.y1) - static_cast<uint64_t>(r.y0) + 1);
@@ -110,6 +108,35 @@ private:
         uint32_t index;
     };
     static constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+
+    // The cells rect A covers: from the floor of its near corner over the cell size to the ceiling of
+    // its far one, less one. The far corner is -z, -w, and (-z) / size is -(z / size), so all four
+    // quotients are one division and one floor: ceil(-a) is -floor(a).
+    void FindCellRange(const Vector4f& rectA, CellRange& r) const
+    {
+#if defined(__SSE2__)
+        const __m128 q = _mm_div_ps(_mm_loadu_ps(&rectA.x), _mm_set1_ps(m_CellSize));
+        // Below 2^23 a quotient converts exactly in lanes: truncated, less one where that rounded up.
+        const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), q);
+        if (_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(8388608.0f))) == 15)
+        {
+            const __m128i truncated = _mm_cvttps_epi32(q);
+            const __m128i rounded = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), q));
+            int32_t floors[4];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(floors), _mm_add_epi32(truncated, rounded));
+            r.x0 = floors[0];
+            r.y0 = floors[1];
+            r.x1 = -static_cast<int64_t>(floors[2]) - 1;
+            r.y1 = -static_cast<int64_t>(floors[3]) - 1;
+            return;
+        }
+#endif
+        const float minX = rectA.x, minY = rectA.y, maxX = -rectA.z, maxY = -rectA.w;
+        r.x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
+        r.x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
+        r.y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
+        r.y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
+    }
 
     static uint64_t Key(int64_t x, int64_t y)
     {

@@ -112,10 +112,28 @@ Vector3f ParticleVelocity(const ParticleStorage& particles, size_t i, bool withM
 }
 
 // A mesh's channels as the copy reads them; null where the mesh lacks one in the format read here.
+// For the default layout the positions, normals and first UV pair of whole groups of four vertices
+// may also be laid out in columns (MeshColumn), the same for every particle of the call.
 struct MeshChannels
 {
     const uint8_t* data[kShaderChannelTexCoord0 + 4];
     uint32_t stride[kShaderChannelTexCoord0 + 4];
+    const float* columns = nullptr;
+    uint32_t columnGroups = 0;
+};
+
+// Columns of x, y, z of the positions, of the normals, then u and v, each of groups * 4 values.
+enum MeshColumn
+{
+    kColumnPositionX,
+    kColumnPositionY,
+    kColumnPositionZ,
+    kColumnNormalX,
+    kColumnNormalY,
+    kColumnNormalZ,
+    kColumnU,
+    kColumnV,
+    kMeshColumnCount
 };
 
 MeshChannels ReadChannels(const SharedMeshData& mesh)
@@ -201,6 +219,142 @@ bool IsDefaultMeshLayout(const uint8_t* streams)
            streams[4] == ParticleSystemVertexStream::kEnd;
 }
 
+#if defined(__SSE2__)
+// The vertices of the column groups, four in each step: the columns transform as the lanes of the
+// one-vertex form do (the same multiplies and adds per component, in its order) and two 4x4
+// transposes give each vertex's first 32 bytes.
+__attribute__((always_inline)) inline uint8_t* CopyColumnGroupsOf(const MeshChannels& channels,
+                                                                   const MeshParticleTransform& transform,
+                                                                   uint32_t color, uint8_t* out)
+{
+    const uint32_t groups = channels.columnGroups;
+    const size_t columnSize = size_t(groups) * 4;
+    const float* column[kMeshColumnCount];
+    for (int k = 0; k < kMeshColumnCount; ++k)
+        column[k] = channels.columns + k * columnSize;
+    const bool normals = channels.data[kShaderChannelNormal] != nullptr;
+    const uint8_t* colors = channels.data[kShaderChannelColor];
+    const size_t colorStride = channels.stride[kShaderChannelColor];
+    const Vector3f* axes[4] = {&transform.x, &transform.y, &transform.z, &transform.t};
+    __m128 position[4][3], normal[3][3];
+    for (int a = 0; a < 4; ++a)
+        for (int c = 0; c < 3; ++c)
+            position[a][c] = _mm_set1_ps((*axes[a])[c]);
+    for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < 3; ++c)
+            normal[a][c] = _mm_set1_ps(transform.normal[a][c]);
+    const __m128 particleColor = _mm_castsi128_ps(_mm_set1_epi32(int32_t(color)));
+    for (uint32_t g = 0; g < groups; ++g)
+    {
+        const size_t v = size_t(g) * 4;
+        const __m128 p0 = _mm_loadu_ps(column[kColumnPositionX] + v), p1 = _mm_loadu_ps(column[kColumnPositionY] + v),
+                     p2 = _mm_loadu_ps(column[kColumnPositionZ] + v);
+        __m128 world[3], n[3];
+        for (int c = 0; c < 3; ++c)
+            world[c] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(position[0][c], p0), _mm_mul_ps(position[1][c], p1)),
+                                             _mm_mul_ps(position[2][c], p2)),
+                                  position[3][c]);
+        if (normals)
+        {
+            const __m128 m0 = _mm_loadu_ps(column[kColumnNormalX] + v), m1 = _mm_loadu_ps(column[kColumnNormalY] + v),
+                         m2 = _mm_loadu_ps(column[kColumnNormalZ] + v);
+            for (int c = 0; c < 3; ++c)
+                n[c] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(normal[0][c], m0), _mm_mul_ps(normal[1][c], m1)),
+                                  _mm_mul_ps(normal[2][c], m2));
+        }
+        else
+            n[0] = n[1] = n[2] = _mm_setzero_ps();
+        __m128 c = particleColor;
+        if (colors != nullptr)
+        {
+            uint32_t modulated[4];
+            for (int k = 0; k < 4; ++k)
+                modulated[k] = ModulateColor(color, colors + (v + k) * colorStride);
+            c = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(modulated)));
+        }
+        __m128 a0 = world[0], a1 = world[1], a2 = world[2], a3 = n[0];
+        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+        __m128 b0 = n[1], b1 = n[2], b2 = c, b3 = _mm_loadu_ps(column[kColumnU] + v);
+        _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+        const __m128 rows[4][2] = {{a0, b0}, {a1, b1}, {a2, b2}, {a3, b3}};
+        for (int k = 0; k < 4; ++k)
+        {
+            _mm_storeu_ps(reinterpret_cast<float*>(out), rows[k][0]);
+            _mm_storeu_ps(reinterpret_cast<float*>(out + 16), rows[k][1]);
+            std::memcpy(out + 32, column[kColumnV] + v + k, 4);
+            out += 36;
+        }
+    }
+    return out;
+}
+
+uint8_t* CopyColumnGroupsPlain(const MeshChannels& channels, const MeshParticleTransform& transform, uint32_t color,
+                               uint8_t* out)
+{
+    return CopyColumnGroupsOf(channels, transform, color, out);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same instructions where the processor has AVX-512: thirty-two registers hold the particle's
+// splats, and three-operand forms need no copies.
+__attribute__((target("avx512f,avx512vl"))) uint8_t* CopyColumnGroupsWide(const MeshChannels& channels,
+                                                                           const MeshParticleTransform& transform,
+                                                                           uint32_t color, uint8_t* out)
+{
+    return CopyColumnGroupsOf(channels, transform, color, out);
+}
+#endif
+
+uint8_t* CopyColumnGroups(const MeshChannels& channels, const MeshParticleTransform& transform, uint32_t color,
+                          uint8_t* out)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    if (wide)
+        return CopyColumnGroupsWide(channels, transform, color, out);
+#endif
+    return CopyColumnGroupsPlain(channels, transform, color, out);
+}
+
+// The floats the columns of a mesh of vertexCount vertices take.
+size_t ColumnFloats(const MeshChannels& channels, uint32_t vertexCount)
+{
+    return channels.data[kShaderChannelVertex] != nullptr ? size_t(vertexCount / 4) * 4 * kMeshColumnCount : 0;
+}
+
+// The columns of the mesh's whole groups of four vertices into column (ColumnFloats of them), and the
+// channels pointed at them.
+void LayOutColumns(uint32_t vertexCount, float* column, MeshChannels& channels)
+{
+    const MeshChannels source = channels;
+    const uint32_t groups = vertexCount / 4;
+    if (groups == 0 || source.data[kShaderChannelVertex] == nullptr)
+        return;
+    const size_t columnSize = size_t(groups) * 4;
+    const bool normals = source.data[kShaderChannelNormal] != nullptr;
+    const bool uvs = source.data[kShaderChannelTexCoord0] != nullptr;
+    for (size_t v = 0; v < columnSize; ++v)
+        for (int c = 0; c < 3; ++c)
+        {
+            column[(kColumnPositionX + c) * columnSize + v] = ReadAt<float>(source, kShaderChannelVertex, uint32_t(v), c);
+            column[(kColumnNormalX + c) * columnSize + v] =
+                normals ? ReadAt<float>(source, kShaderChannelNormal, uint32_t(v), c) : 0.0f;
+        }
+    // The UV pair's bits as they are, or zeros.
+    for (size_t v = 0; v < columnSize; ++v)
+        for (int c = 0; c < 2; ++c)
+        {
+            uint32_t bits = 0;
+            if (uvs)
+                std::memcpy(&bits, source.data[kShaderChannelTexCoord0] + v * source.stride[kShaderChannelTexCoord0] + c * 4,
+                            4);
+            std::memcpy(&column[(kColumnU + c) * columnSize + v], &bits, 4);
+        }
+    channels.columns = column;
+    channels.columnGroups = groups;
+}
+#endif
+
 // The default layout without sheet animation (position, normal, colour, first UV pair), the common
 // case, in one pass without the stream walk; the same values as the general copy.
 uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const MeshChannels& channels,
@@ -216,11 +370,17 @@ uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const Mesh
     const size_t uvStride = channels.stride[kShaderChannelTexCoord0];
     const uint32_t vertexCount = mesh.vertexCount;
 #if defined(__SSE2__)
+    uint32_t first = 0;
+    if (channels.columns != nullptr)
+    {
+        out = CopyColumnGroups(channels, transform, color, out);
+        first = channels.columnGroups * 4;
+    }
     // x, y and z in lanes: per lane the multiplies and adds of the Vector3f form, in its order.
     const auto column = [](const Vector3f& c) { return _mm_setr_ps(c.x, c.y, c.z, 0.0f); };
     const __m128 x = column(transform.x), y = column(transform.y), z = column(transform.z), t = column(transform.t);
     const __m128 n0 = column(transform.normal[0]), n1 = column(transform.normal[1]), n2 = column(transform.normal[2]);
-    for (uint32_t v = 0; v < vertexCount; ++v)
+    for (uint32_t v = first; v < vertexCount; ++v)
     {
         const float* p = reinterpret_cast<const float*>(positions + v * positionStride);
         const __m128 world =
@@ -645,17 +805,18 @@ public:
         : m_Job(job), m_Buffers(buffers), m_Roll(roll), m_Basis(basis), m_Scale(scale)
     {
     }
-    // n counts up from 0 in steps of 1; i is the particle drawn at n.
-    void Get(size_t n, size_t i, MeshParticleTransform& out)
+    // n counts up from 0 in steps of 1; i is the particle drawn at n. The transform stays until the
+    // next call.
+    const MeshParticleTransform& Get(size_t n, size_t i)
     {
         if (Alignment == kMeshAlignFacing || Alignment == kMeshAlignVelocity)
         {
-            BuildAlignedMeshMatrix<Alignment>(m_Job, i, m_Roll, m_Basis, m_Scale, out);
-            return;
+            BuildAlignedMeshMatrix<Alignment>(m_Job, i, m_Roll, m_Basis, m_Scale, m_Batch[0]);
+            return m_Batch[0];
         }
         if (n % 4 == 0)
             BuildDrawnTransforms4(m_Job, m_Buffers, n, m_Job.particles->count(), m_Roll, m_Basis, m_Scale, m_Batch);
-        out = m_Batch[n % 4];
+        return m_Batch[n % 4];
     }
 
 private:
@@ -695,8 +856,7 @@ void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const Particle
         for (size_t n = 0; n < count; ++n)
         {
             const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
-            MeshParticleTransform transform;
-            transforms.Get(n, i, transform);
+            const MeshParticleTransform& transform = transforms.Get(n, i);
             const int32_t mesh = Multi ? RandomMeshIndex(block.meshCount, particles.randomSeed[i]) : 0;
             const float frame =
                 buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
@@ -710,6 +870,26 @@ void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const Particle
     MeshChannels channels[kParticleRendererMaxMeshes];
     for (int32_t k = 0; k < block.meshCount; ++k)
         channels[k] = ReadChannels(*block.meshes[k].renderingData.sharedData);
+    // What CopyMeshVerticesOf takes its own copy for.
+    const bool defaultCopy =
+        !context.sheet && !job.settings.fields.useCustomVertexStreams && IsDefaultMeshLayout(job.settings.vertexStreams);
+#if defined(__SSE2__)
+    // The default layout copies every particle's vertices from the same mesh: its columns once.
+    dynamic_array<float> columns(kMemTempJobAlloc);
+    if (defaultCopy)
+    {
+        size_t floats = 0;
+        for (int32_t k = 0; k < block.meshCount; ++k)
+            floats += ColumnFloats(channels[k], block.meshes[k].vertexCount);
+        columns.resize_uninitialized(floats);
+        float* at = columns.data();
+        for (int32_t k = 0; k < block.meshCount; ++k)
+        {
+            LayOutColumns(block.meshes[k].vertexCount, at, channels[k]);
+            at += ColumnFloats(channels[k], block.meshes[k].vertexCount);
+        }
+    }
+#endif
     const uint64_t limit = block.batchIndexFormat == kIndexFormat32 ? 4294967295ull : 65535ull;
     uint64_t baseVertex = 0, indexTotal = 0;
     uint8_t* cursor = vertices;
@@ -724,8 +904,17 @@ void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const Particle
         if (baseVertex + mesh.vertexCount >= limit || baseVertex + mesh.vertexCount > block.vertexCount ||
             indexTotal + mesh.indexCount > block.indexCount || channels[k].data[kShaderChannelVertex] == nullptr)
             break;
-        MeshParticleTransform transform;
-        transforms.Get(n, i, transform);
+        const MeshParticleTransform& transform = transforms.Get(n, i);
+        if (defaultCopy)
+        {
+            // The velocity and the sheet frame only feed the other layouts.
+            cursor = CopyDefaultLayoutVertices(mesh, channels[k], transform, buffers.colors[i].GetUInt32(), cursor);
+            if (indices != nullptr)
+                indices = CopyMeshIndices(indices, mesh, block.batchIndexFormat, uint32_t(baseVertex));
+            baseVertex += mesh.vertexCount;
+            indexTotal += mesh.indexCount;
+            continue;
+        }
         const float frame = buffers.sheetFrames != nullptr ? buffers.sheetFrames[i] * job.params.sheetFrameCount : 0;
         const auto copy = context.sheet ? &CopyMeshParticleVerticesSheet : &CopyMeshParticleVertices;
         copy(context, mesh, channels[k], transform, buffers.colors[i].GetUInt32(), frame,

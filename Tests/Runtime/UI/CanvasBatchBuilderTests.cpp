@@ -202,26 +202,34 @@ std::vector<int32_t> ModelDepths(const std::vector<CanvasInstruction>& elements,
 
 TEST_F(CanvasBatchBuilderTest, DepthsOnAFineGridFollowEveryCellEachElementTouches)
 {
-    // Elements span several cells, overlap in some and only share others, with barriers between runs.
-    std::mt19937 random(5);
-    for (int scene = 0; scene < 40; ++scene)
+    // Elements span several cells, overlap in some and only share others, with barriers between runs;
+    // on whole units, on eighths of one, and far out, where a corner over the cell size passes 2^23.
+    const struct
     {
-        std::vector<CanvasInstruction> elements;
-        const int count = 1 + int(random() % 60);
-        for (int i = 0; i < count; ++i)
+        float origin, unit;
+    } placements[] = {{0.0f, 1.0f}, {0.0f, 0.125f}, {3e8f, 1.0f}, {-3e8f, 1.0f}};
+    std::mt19937 random(5);
+    for (const auto& placement : placements)
+        for (int scene = 0; scene < 40; ++scene)
         {
-            const float x = float(random() % 200) - 50, y = float(random() % 200) - 50;
-            CanvasInstruction e = Element(x, y, x + float(1 + random() % 90), y + float(1 + random() % 90),
-                                          int32_t(1 + random() % 3), int32_t(10 + random() % 2));
-            e.flat = random() % 13 != 0;
-            elements.push_back(e);
+            std::vector<CanvasInstruction> elements;
+            const int count = 1 + int(random() % 60);
+            for (int i = 0; i < count; ++i)
+            {
+                const float x = placement.origin + (float(random() % 200) - 50) * placement.unit,
+                            y = placement.origin + (float(random() % 200) - 50) * placement.unit;
+                CanvasInstruction e = Element(x, y, x + float(1 + random() % 90) * placement.unit,
+                                              y + float(1 + random() % 90) * placement.unit, int32_t(1 + random() % 3),
+                                              int32_t(10 + random() % 2));
+                e.flat = random() % 13 != 0;
+                elements.push_back(e);
+            }
+            ClearCanvasBatchData(data);
+            Build(elements, 25);
+            for (size_t i = 0; i < elements.size(); ++i)
+                elements[i].index = uint32_t(i);
+            ASSERT_EQ(ModelDepths(elements, 25), depths) << "origin " << placement.origin << ", scene " << scene;
         }
-        ClearCanvasBatchData(data);
-        Build(elements, 25);
-        for (size_t i = 0; i < elements.size(); ++i)
-            elements[i].index = uint32_t(i);
-        ASSERT_EQ(ModelDepths(elements, 25), depths) << "scene " << scene;
-    }
 }
 
 // Runs of neighbours a few units apart, as rows of a menu are: many cover the cells of the element
