@@ -1,6 +1,6 @@
 // 1,000 animators of a 20-bone rig cross-fading two clips, a whole Director frame (controller
 // update, both batch passes, writing 20 local positions each), against a plain loop that samples the
-// same number of cubic segments, blends the two value sets and writes the same 20 local positions.
+// same 60 curves per clip, blends the two poses as a mixer does and writes the same 20 local positions.
 // The argument is the worker count (0: no job queue); "heap_blocks_per_frame" counts the blocks the
 // timed frames took outside the temporary and job allocators. ANIMATOR_BENCH_COUNT sets another
 // animator count, to see how the cost per animator grows.
@@ -196,7 +196,10 @@ void BM_AnimatorCrossFade(benchmark::State& state)
 }
 BENCHMARK(BM_AnimatorCrossFade)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Hermite segments of both clips per bone, blended and written: the least the animators must do.
+// What the animators do per frame, by hand: each clip's 60 curves (x, y and z of 20 bones) sampled
+// from their cubic segments, the two poses weighted into an accumulator with the weights' sum (topped
+// up from the default pose where it falls short of one, as a mixer does), and 20 local positions
+// written. The least the animators must do.
 void BM_PlainLoopCrossFade(benchmark::State& state)
 {
     Scene& scene = GetScene();
@@ -204,38 +207,57 @@ void BM_PlainLoopCrossFade(benchmark::State& state)
     {
         float a, b, c, d;
     };
-    std::vector<Segment> segments(2 * kBones * (kKeys - 1));
+    constexpr int kCurves = 3 * kBones;
+    std::vector<Segment> segments(2 * kCurves * (kKeys - 1));
     for (int c = 0; c < 2; ++c)
-        for (int bone = 0; bone < kBones; ++bone)
+        for (int curve = 0; curve < kCurves; ++curve)
             for (int k = 0; k + 1 < kKeys; ++k)
             {
-                const float p0 = KeyValue(c, bone, k), p1 = KeyValue(c, bone, k + 1);
+                // Only x moves; y and z are flat at zero, and sampled all the same.
+                const int bone = curve / 3;
+                const bool moves = curve % 3 == 0;
+                const float p0 = moves ? KeyValue(c, bone, k) : 0.0f, p1 = moves ? KeyValue(c, bone, k + 1) : 0.0f;
                 const float m0 = p1 - p0, m1 = m0;
-                segments[(c * kBones + bone) * (kKeys - 1) + k] = {2 * p0 - 2 * p1 + m0 + m1, -3 * p0 + 3 * p1 - 2 * m0 - m1,
-                                                                    m0, p0};
+                segments[(c * kCurves + curve) * (kKeys - 1) + k] = {2 * p0 - 2 * p1 + m0 + m1,
+                                                                     -3 * p0 + 3 * p1 - 2 * m0 - m1, m0, p0};
             }
+    const float defaults[kCurves] = {};
     float time = 0.0f;
-    float values[2][kBones];
+    float values[kCurves];
+    float blended[kCurves];
     for (auto _ : state)
     {
         time = std::fmod(time + 1.0f / 60.0f, 1.0f);
         const float scaled = time * (kKeys - 1);
         const int k = static_cast<int>(scaled);
         const float u = scaled - static_cast<float>(k);
+        const float w = 0.5f;
+        const float weights[2] = {1 - w, w};
         for (size_t i = 0; i < scene.animators.size(); ++i)
         {
+            for (int curve = 0; curve < kCurves; ++curve)
+                blended[curve] = 0.0f;
+            float weightSum = 0.0f;
             for (int c = 0; c < 2; ++c)
-                for (int bone = 0; bone < kBones; ++bone)
+            {
+                for (int curve = 0; curve < kCurves; ++curve)
                 {
-                    const Segment& s = segments[(c * kBones + bone) * (kKeys - 1) + k];
-                    values[c][bone] = ((s.a * u + s.b) * u + s.c) * u + s.d;
+                    const Segment& s = segments[(c * kCurves + curve) * (kKeys - 1) + k];
+                    values[curve] = ((s.a * u + s.b) * u + s.c) * u + s.d;
                 }
-            const float w = 0.5f;
+                for (int curve = 0; curve < kCurves; ++curve)
+                    blended[curve] += weights[c] * values[curve];
+                weightSum += weights[c];
+            }
+            if (weightSum < 1.0f)
+                for (int curve = 0; curve < kCurves; ++curve)
+                    blended[curve] += (1.0f - weightSum) * defaults[curve];
             for (int bone = 0; bone < kBones; ++bone)
                 scene.bones[i][bone]->SetLocalPosition(
-                    Vector3f(values[0][bone] * (1 - w) + values[1][bone] * w, 0, 0));
+                    Vector3f(blended[3 * bone], blended[3 * bone + 1], blended[3 * bone + 2]));
         }
     }
+    benchmark::DoNotOptimize(blended);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.animators.size()));
 }
 BENCHMARK(BM_PlainLoopCrossFade)->Unit(benchmark::kMillisecond)->UseRealTime();

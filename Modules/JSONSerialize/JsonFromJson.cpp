@@ -1,4 +1,5 @@
 #include "Modules/JSONSerialize/JsonFromJson.h"
+#include <cstring>
 #include "Modules/JSONSerialize/JSONSerializeModule.h"
 #include "Modules/JSONSerialize/JsonParseObjectText.h"
 #include "Modules/JSONSerialize/JsonRead.h"
@@ -6,6 +7,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Utilities/DynamicArray.h"
 
 namespace
 {
@@ -23,9 +25,9 @@ void ReadObjectFields(JSONRead& reader, ScriptingObjectPtr object, ScriptingClas
 }
 } // namespace
 
-ScriptingObjectPtr FromJsonNewObject(char* text, ScriptingClassPtr klass, core::string& error)
+ScriptingObjectPtr FromJsonNewObject(char* text, ScriptingClassPtr klass, core::string& error, bool textPadded)
 {
-    JSONRead* reader = ParseJsonObjectText(text, error, 0);
+    JSONRead* reader = ParseJsonObjectText(text, error, 0, textPadded);
     if (reader == nullptr)
         return nullptr;
     ScriptingObjectPtr object = CreateConstructedScriptingObject(klass);
@@ -34,10 +36,10 @@ ScriptingObjectPtr FromJsonNewObject(char* text, ScriptingClassPtr klass, core::
     return object;
 }
 
-bool FromJsonOverwrite(char* text, ScriptingObjectPtr object, core::string& error)
+bool FromJsonOverwrite(char* text, ScriptingObjectPtr object, core::string& error, bool textPadded)
 {
     ScriptingClassPtr klass = object != nullptr ? scripting_object_get_class(object) : nullptr;
-    JSONRead* reader = ParseJsonObjectText(text, error, 0);
+    JSONRead* reader = ParseJsonObjectText(text, error, 0, textPadded);
     if (reader == nullptr)
         return false;
     ReadObjectFields(*reader, object, klass);
@@ -48,17 +50,20 @@ bool FromJsonOverwrite(char* text, ScriptingObjectPtr object, core::string& erro
 ScriptingObjectPtr JsonFromJson(const core::string& text, ScriptingObjectPtr overwrite, ScriptingClassPtr klass,
                                 ScriptingExceptionPtr* exception)
 {
-    // The parse rewrites the text it decodes; the caller's string stays as it was.
-    core::string copy(text.c_str(), text.size(), kMemTempAlloc);
+    // The parse rewrites the text it decodes; the caller's string stays as it was. The copy ends in
+    // zeros, so that the parse may scan it a block at a time.
+    dynamic_array<char> copy(text.size() + 1 + kJsonTextPadding, kMemTempAlloc);
+    std::memcpy(copy.data(), text.c_str(), text.size());
+    std::memset(copy.data() + text.size(), 0, 1 + kJsonTextPadding);
     core::string error(kMemTempAlloc);
     ScriptingObjectPtr result = nullptr;
     if (overwrite != nullptr)
     {
-        FromJsonOverwrite(copy.data(), overwrite, error);
+        FromJsonOverwrite(copy.data(), overwrite, error, true);
         result = overwrite;
     }
     else
-        result = FromJsonNewObject(copy.data(), klass, error);
+        result = FromJsonNewObject(copy.data(), klass, error, true);
     if (error.empty())
         return result;
     if (exception != nullptr)

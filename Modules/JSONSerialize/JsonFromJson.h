@@ -8,6 +8,8 @@
 ScriptingObjectPtr JsonFromJson(const core::string& text, ScriptingObjectPtr overwrite, ScriptingClassPtr klass,
                                 ScriptingExceptionPtr* exception);
 
-// Both parse the writable text in place; on failure error holds the message.
-ScriptingObjectPtr FromJsonNewObject(char* text, ScriptingClassPtr klass, core::string& error);
-bool FromJsonOverwrite(char* text, ScriptingObjectPtr object, core::string& error);
+// Both parse the writable text in place; on failure error holds the message. textPadded: the text
+// is followed by kJsonTextPadding readable bytes.
+ScriptingObjectPtr FromJsonNewObject(char* text, ScriptingClassPtr klass, core::string& error,
+                                     bool textPadded = false);
+bool FromJsonOverwrite(char* text, ScriptingObjectPtr object, core::string& error, bool textPadded = false);

@@ -3,9 +3,10 @@
 #include "Modules/JSONSerialize/JsonRead.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 
-JSONRead* ParseJsonObjectText(char* text, core::string& error, uint32_t extraFlags)
+JSONRead* ParseJsonObjectText(char* text, core::string& error, uint32_t extraFlags, bool textPadded)
 {
-    JSONRead* reader = VZ_NEW_ALIGNED(JSONRead, kMemTempAlloc, 8)(text, extraFlags | kJsonUtilityTransferFlags, true);
+    JSONRead* reader =
+        VZ_NEW_ALIGNED(JSONRead, kMemTempAlloc, 8)(text, extraFlags | kJsonUtilityTransferFlags, true, textPadded);
     const int code = reader->ParseErrorCode();
     if (code != 0)
     {

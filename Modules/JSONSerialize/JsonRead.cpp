@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Utilities/StringUtilities.h"
@@ -100,6 +103,45 @@ bool ReadHex64(const JsonValue* node, uint64_t& value)
     return true;
 }
 
+// An in-situ text that may be read a block past its zero. Distinct from the library's stream so
+// that its string scan below applies to padded texts only.
+struct PaddedInsituText : rapidjson::InsituStringStream
+{
+    explicit PaddedInsituText(char* text) : rapidjson::InsituStringStream(text) {}
+};
+
+inline bool EndsPlainRun(char c)
+{
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
+
+// The first quote, backslash or control byte from p on; the zero ending the text is one. Aligned
+// blocks never cross a page, and the padding keeps the last one inside the text's memory.
+char* EndOfPlainRun(char* p)
+{
+#if defined(__SSE2__)
+    for (; (reinterpret_cast<uintptr_t>(p) & 15) != 0; ++p)
+        if (EndsPlainRun(*p))
+            return p;
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    for (;; p += 16)
+    {
+        const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+                                          _mm_cmpeq_epi8(_mm_min_epu8(block, control), block));
+        const int mask = _mm_movemask_epi8(ends);
+        if (mask != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#else
+    while (!EndsPlainRun(*p))
+        ++p;
+    return p;
+#endif
+}
+
 template <class T> void AssignFormatted(core::string& value, const char* format, T number)
 {
     char buffer[512];
@@ -108,15 +150,53 @@ template <class T> void AssignFormatted(core::string& value, const char* format,
 }
 } // namespace
 
-JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu)
+namespace rapidjson
+{
+template <> struct StreamTraits<PaddedInsituText>
+{
+    enum
+    {
+        copyOptimization = 1
+    };
+};
+
+// The library scans strings byte by byte unless built for SIMD everywhere; the reader's own
+// padded texts skip (or, after an escape, move down) each plain run at once.
+template <>
+template <>
+inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ScanCopyUnescapedString<PaddedInsituText,
+                                                                                      PaddedInsituText>(
+    PaddedInsituText& is, PaddedInsituText& os)
+{
+    (void)os;
+    char* end = EndOfPlainRun(is.src_);
+    if (is.dst_ != is.src_)
+    {
+        const size_t length = static_cast<size_t>(end - is.src_);
+        std::memmove(is.dst_, is.src_, length);
+        is.dst_ += length;
+    }
+    else
+        is.dst_ = end;
+    is.src_ = end;
+}
+} // namespace rapidjson
+
+JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded)
     : m_Flags(flags), m_Version(0), m_TypeName(nullptr), m_FieldFound(false), m_Node(nullptr),
-      m_Levels(kMemDynamicArray), m_OwnRenames(nullptr), m_Document(nullptr, kParseStackBytes),
+      m_Levels(kMemDynamicArray), m_OwnRenames(nullptr),
+      m_NoEscapes(text != nullptr && std::strchr(text, '\\') == nullptr), m_Document(nullptr, kParseStackBytes),
       m_ReadPosition(kMemDynamicArray)
 {
     m_Levels.reserve(64);
     m_Levels.push_back(Level{-1, 0});
     m_ReadPosition.push_back(0);
-    if (inSitu)
+    if (inSitu && textPadded)
+    {
+        PaddedInsituText stream(text);
+        m_Document.ParseStream<kInSituParse, rapidjson::UTF8<>>(stream);
+    }
+    else if (inSitu)
         m_Document.ParseInsitu<kInSituParse>(text);
     else
         m_Document.Parse<kCopyingParse>(text);
@@ -391,21 +471,29 @@ void JSONRead::ReadValue(core::string& value)
         value.clear();
 }
 
+// A string's read asks nothing of the levels: the found member is read without opening one.
 bool JSONRead::TransferText(core::string_ref& text, core::string& scratch, const char* name, uint32_t metaFlags)
 {
-    const OpenRead open = BeginTransfer(name, JsonReadTypeName<core::string>::Get(), metaFlags, false);
-    if (open.found)
+    m_FieldFound = false;
+    if ((metaFlags & kJsonReadSkipWhenNoEditorFields) != 0 && (m_Flags & 0x2) != 0)
+        return false;
+    if (name != nullptr && (m_Node == nullptr || !m_Node->IsObject()))
+        return false;
+    const JsonValue* node = LookupNode(m_TypeName, m_Node, name);
+    if (node == nullptr)
+        return false;
+    m_FieldFound = true;
+    if (node->IsString())
+        text = m_NoEscapes ? core::string_ref(node->GetString(), node->GetStringLength()) : NodeText(*node);
+    else
     {
-        if (m_Node->IsString())
-            text = NodeText(*m_Node);
-        else
-        {
-            ReadValue(scratch);
-            text = scratch;
-        }
+        const JsonValue* saved = m_Node;
+        m_Node = node;
+        ReadValue(scratch);
+        m_Node = saved;
+        text = scratch;
     }
-    EndTransfer(open);
-    return open.found;
+    return true;
 }
 
 #define JSON_NAMED_READ(T)                                                                                             \

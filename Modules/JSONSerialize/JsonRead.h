@@ -42,13 +42,18 @@ enum : uint32_t
     kJsonReadHex64 = 0x1000000,
 };
 
+// Readable bytes a padded text has past its closing zero: an in-situ parse of such a text scans
+// strings a whole aligned block at a time.
+constexpr size_t kJsonTextPadding = 16;
+
 // Transfer reader over a parsed JSON document: each named read finds one member of the current
 // node, converts it to the asked type and never fails the whole read.
 class JSONRead
 {
 public:
     // Parses the text (rewritten in place when inSitu); the parse result is ParseErrorCode().
-    JSONRead(char* text, uint32_t flags, bool inSitu);
+    // textPadded: kJsonTextPadding bytes past the text's zero may be read.
+    JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded = false);
     ~JSONRead();
     JSONRead(const JSONRead&) = delete;
     JSONRead& operator=(const JSONRead&) = delete;
@@ -169,6 +174,8 @@ private:
     const JsonValue* m_Node;
     dynamic_array<Level> m_Levels;
     const FieldRenameTable* m_OwnRenames;
+    // Without a backslash in the text no string holds a decoded zero: its length is its text's.
+    bool m_NoEscapes;
     JsonDocument m_Document;
     dynamic_array<int32_t> m_ReadPosition;
 };

@@ -11,14 +11,16 @@
 
 namespace
 {
-// A parse of its own writable copy of the text; the reader's current node is the root object.
+// A parse of its own writable copy of the text (padded: with the padding the block scan may read);
+// the reader's current node is the root object.
 class ParsedJson
 {
 public:
-    explicit ParsedJson(const std::string& text, uint32_t extraFlags = 0) : m_Text(text.begin(), text.end())
+    explicit ParsedJson(const std::string& text, uint32_t extraFlags = 0, bool padded = false)
+        : m_Text(text.begin(), text.end())
     {
-        m_Text.push_back('\0');
-        m_Reader = ParseJsonObjectText(m_Text.data(), m_Error, extraFlags);
+        m_Text.resize(text.size() + 1 + (padded ? kJsonTextPadding : 0), '\0');
+        m_Reader = ParseJsonObjectText(m_Text.data(), m_Error, extraFlags, padded);
     }
     ~ParsedJson() { DestroyJsonRead(m_Reader); }
     ParsedJson(const ParsedJson&) = delete;
@@ -122,6 +124,42 @@ TEST(JsonParseObjectText, DeepNestingParsesWithoutExhaustingTheStack)
     int32_t b = 0;
     json.Reader().Transfer(b, "b");
     EXPECT_EQ(7, b);
+}
+
+// The block scan of padded texts against the byte scan: strings that start at every offset of a
+// block and cross blocks, escapes before, inside and after a run, a decoded zero, and bad strings.
+TEST(JsonParseObjectText, PaddedTextsReadAsUnpaddedOnes)
+{
+    const std::string run = "Spiel starten \xe9\x96\x8b\xe5\xa7\x8b row_07@#";
+    const std::string values[] = {"\"\"",
+                                  "\"" + run + "\"",
+                                  "\"\\n" + run + "\\t" + run + "\\\"\"",
+                                  "\"" + run + "\\u00e9\\/" + run + "\"",
+                                  "\"ab\\u0000" + run + "\"",
+                                  "\"" + run + "\x01\"",
+                                  "\"" + run,
+                                  "\"" + run + "\\x\""};
+    for (size_t shift = 0; shift < 16; ++shift)
+        for (const std::string& value : values)
+        {
+            const std::string text = "{" + std::string(shift, ' ') + "\"v\":" + value + ",\"w\":\"" + run + "\"}";
+            ParsedJson plain(text);
+            ParsedJson padded(text, 0, true);
+            ASSERT_EQ(plain.Parsed(), padded.Parsed()) << text;
+            EXPECT_EQ(plain.Error(), padded.Error()) << text;
+            if (!plain.Parsed())
+                continue;
+            for (const char* name : {"v", "w"})
+            {
+                core::string_ref plainText, paddedText;
+                core::string plainScratch, paddedScratch;
+                ASSERT_TRUE(plain.Reader().TransferText(plainText, plainScratch, name));
+                ASSERT_TRUE(padded.Reader().TransferText(paddedText, paddedScratch, name));
+                EXPECT_EQ(std::string(plainText.data(), plainText.size()),
+                          std::string(paddedText.data(), paddedText.size()))
+                    << text;
+            }
+        }
 }
 
 TEST(JsonRead, SInt32Conversions)
