@@ -353,7 +353,7 @@ void DrawBatcher::AppendDraw(uint32_t nodeIndex, uint32_t subMesh)
     }
 }
 
-int32_t DrawBatcher::CanContinueRun(const RenderNode& node, uint32_t subMesh)
+int32_t DrawBatcher::CanContinueRunChecked(const RenderNode& node, uint32_t subMesh)
 {
     if ((m_StateBits & (kStateInstancing | kStateProceduralInstancing)) != 0 &&
         ((node.typeFlags & kTypeFlagInstancingRequestMask) >> 1) != ((m_StateBits >> kStateRequestShift) & 3u))

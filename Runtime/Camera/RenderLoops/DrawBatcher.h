@@ -77,7 +77,15 @@ public:
                           GrabPassMap* grabs);
     // 0 when the node's draw may join the current run without applying the pass again. Under an
     // instancing layout it remembers the node's second sheet word and whether that sheet fits.
-    int32_t CanContinueRun(const RenderNode& node, uint32_t subMesh);
+    // Inline for the loops' common case, asked for every draw: no instancing, and a node with one
+    // sheet that hashes as the run's.
+    int32_t CanContinueRun(const RenderNode& node, uint32_t subMesh)
+    {
+        if ((m_StateBits & (kStateInstancing | kStateProceduralInstancing)) == 0 && !node.HasPropertySheetArray() &&
+            (node.propertySheetsInfo >> 1) == m_SheetHash)
+            return kContinue;
+        return CanContinueRunChecked(node, subMesh);
+    }
     void Flush();
     void End() { Flush(); }
 
@@ -122,6 +130,7 @@ private:
         return EnsurePassWithValues();
     }
     bool EnsurePassWithValues();
+    int32_t CanContinueRunChecked(const RenderNode& node, uint32_t subMesh);
     void DrawRun();
     // The draw of a run of one node without an instancing layout.
     void DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh);

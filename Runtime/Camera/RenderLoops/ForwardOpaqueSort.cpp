@@ -92,27 +92,6 @@ bool OpaqueRecordLess(const OpaqueSortRecord& a, const OpaqueSortRecord& b, bool
     return a.entryIndex < b.entryIndex;
 }
 
-// The comparator's fields, most significant first, each as an unsigned word that ascends in the
-// comparator's order; its last one, the entry index, is the item's rank in the key's low bits. Static and non-static items differ in the field before the three group words,
-// so those words are only ever compared between items of one kind.
-enum OpaqueKeyField
-{
-    kFieldSortingKey,
-    kFieldQueue,
-    kFieldLaterPass,
-    kFieldDistanceByte,
-    kFieldNotStatic,
-    kFieldGroup0,
-    kFieldGroup1,
-    kFieldGroup2,
-    kFieldPassIndex,
-    kFieldInstancing,
-    kFieldDistance,
-    kFieldCanvasOrder,
-    kFieldCount
-};
-
-const uint32_t kSignBit = 0x80000000u;
 // Below this many items std::sort of the keys is faster than the digit passes.
 const size_t kRadixSortMinimum = 256;
 
@@ -120,7 +99,7 @@ const size_t kRadixSortMinimum = 256;
 // pays when it saves a pass and its bucket sums stay small next to the keys it moves.
 uint32_t ChooseDigitBits(size_t count, uint32_t usedBits)
 {
-    const uint32_t kWidths[] = {8, 10, 11};
+    const uint32_t kWidths[] = {8, 9, 10, 11};
     uint32_t best = 8;
     size_t bestCost = ~size_t(0);
     for (uint32_t width : kWidths)
@@ -135,37 +114,6 @@ uint32_t ChooseDigitBits(size_t count, uint32_t usedBits)
         }
     }
     return best;
-}
-
-// Ascends with the float; both zeros give one word, as they compare equal.
-uint32_t AscendingFloatBits(float value)
-{
-    if (value == 0.0f)
-        value = 0.0f;
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
-}
-
-// The fields an entry gives all of its items (the item's own are left at 0).
-void FillEntryKeyFields(const ForwardShaderRenderLoop& loop, const DrawListEntry& entry, bool distanceSort,
-                        uint32_t* fields)
-{
-    const RenderNode& node = loop.context.nodeQueue->GetNode(entry.nodeIndex);
-    const bool staticBatched = node.staticBatchSubMeshCount != 0;
-    const int32_t shaderID = entry.shader != nullptr ? entry.shader->GetInstanceID() : 0;
-    fields[kFieldSortingKey] = static_cast<uint32_t>(entry.sortingValue);
-    fields[kFieldQueue] = static_cast<uint16_t>(entry.renderQueue) ^ 0x8000u;
-    fields[kFieldLaterPass] = 0;
-    fields[kFieldDistanceByte] = distanceSort ? DistanceKeyTopByte(entry.distanceKey) : 0u;
-    fields[kFieldNotStatic] = staticBatched ? 0u : 1u;
-    fields[kFieldGroup0] = staticBatched ? entry.materialSortKey : GetRenderNodeLightmapWord(node);
-    fields[kFieldGroup1] = (staticBatched ? node.batchKey : static_cast<uint32_t>(shaderID)) ^ kSignBit;
-    fields[kFieldGroup2] = staticBatched ? node.staticBatchFirstSubMesh : entry.materialSortKey;
-    fields[kFieldPassIndex] = 0;
-    fields[kFieldInstancing] = ~entry.instancingKey;
-    fields[kFieldDistance] = ~AscendingFloatBits(entry.distanceKey);
-    fields[kFieldCanvasOrder] = 0xFFFFu - node.canvasBatchOrder;
 }
 
 uint32_t BitLength(uint64_t value)
@@ -252,7 +200,8 @@ void SortKeysByHighBits(uint64_t* keys, uint64_t* scratch, size_t count, uint32_
 }
 
 // Each item into the slot of its entry and pass index, then the slots read in order. False (ranked
-// left unwritten) when the slots would be sparse or two items claim one slot.
+// left unwritten) when two items claim one slot. Without ranked, the slots are the ranking: there are
+// as many as items.
 bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, ForwardPassItem* slots, size_t slotCount,
                      uint32_t passBits, ForwardPassItem* ranked)
 {
@@ -267,6 +216,8 @@ bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, ForwardPassIte
             return false;
         slot = item;
     }
+    if (ranked == nullptr)
+        return true;
     size_t rank = 0;
     for (size_t i = 0; i < slotCount; ++i)
     {
@@ -320,13 +271,13 @@ bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& 
     return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
 }
 
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const uint32_t* preparedRows)
 {
     const size_t count = loop.items.size();
     if (count < 2)
         return;
     const size_t entryCount = loop.entries.size();
-    uint32_t varying[kFieldCount] = {};
+    uint32_t varying[kOpaqueSortRowWords] = {};
     const ForwardPassItem& firstItem = loop.items[0];
     // Gathered in locals: in the array, each item would wait on the last item's store.
     uint32_t flagChanges = 0;
@@ -348,10 +299,10 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     }
     const bool inRankOrder = descents == 0;
     passIndices &= ForwardPassItem::kPassIndexMask;
-    varying[kFieldLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
-    varying[kFieldPassIndex] = flagChanges & ForwardPassItem::kPassIndexMask;
+    varying[kOpaqueRowLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
+    varying[kOpaqueRowPassIndex] = flagChanges & ForwardPassItem::kPassIndexMask;
     const uint32_t passBits = BitLength(passIndices);
-    varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
+    varying[kOpaqueRowLaterPass] = varying[kOpaqueRowLaterPass] != 0 ? 1u : 0u;
 
     // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
     // sparse) and the rows, in one block of the loop's sort memory, which outlives the loop.
@@ -368,8 +319,11 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         kPieceEntryKeys,
         kPieceCount
     };
-    const size_t words[kPieceCount] = {count, count >= kRadixSortMinimum ? count : 0, count * kWordsPerItem,
-                                       bySlot ? slotCount * kWordsPerItem : 0, (entryCount * kFieldCount + 1) / 2,
+    const size_t words[kPieceCount] = {count,
+                                       count >= kRadixSortMinimum ? count : 0,
+                                       count * kWordsPerItem,
+                                       bySlot ? slotCount * kWordsPerItem : 0,
+                                       preparedRows != nullptr ? 0 : (entryCount * kOpaqueSortRowWords + 1) / 2,
                                        entryCount};
     uint64_t* pieces[kPieceCount];
     size_t totalWords = 0;
@@ -382,7 +336,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     uint64_t* const scratch = pieces[kPieceScratch];
     ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
     ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
-    uint32_t* const rows = reinterpret_cast<uint32_t*>(pieces[kPieceRows]);
+    uint32_t* const filledRows = reinterpret_cast<uint32_t*>(pieces[kPieceRows]);
     uint64_t* const entryKeys = pieces[kPieceEntryKeys];
 
     // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
@@ -391,21 +345,23 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = entryCount > 256 ? entryCount - kPrefetchDistance : 0;
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
-    for (size_t e = 0; e < entryCount; ++e)
+    for (size_t e = 0; e < entryCount && preparedRows == nullptr; ++e)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
-        FillEntryKeyFields(loop, loop.entries[e], distanceSort, rows + e * kFieldCount);
+        const DrawListEntry& entry = loop.entries[e];
+        FillOpaqueSortRow(entry, nodes.GetNode(entry.nodeIndex), distanceSort, filledRows + e * kOpaqueSortRowWords);
     }
+    const uint32_t* const rows = preparedRows != nullptr ? preparedRows : filledRows;
     // A pass of its own over the rows, in whole vectors: interleaved with the fill it would read
     // back fields still in flight to memory.
     // The sums stay in registers: kept in the array, each row would wait on the last row's store.
-    static_assert(kFieldCount == 12, "a row is three vectors");
+    static_assert(kOpaqueSortRowWords == 12, "a row is three vectors");
     const Lane4u first0 = Lane4Load(rows), first1 = Lane4Load(rows + 4), first2 = Lane4Load(rows + 8);
     Lane4u varying0 = {}, varying1 = {}, varying2 = {};
     for (size_t e = 1; e < entryCount; ++e)
     {
-        const uint32_t* row = rows + e * kFieldCount;
+        const uint32_t* row = rows + e * kOpaqueSortRowWords;
         varying0 |= Lane4Load(row) ^ first0;
         varying1 |= Lane4Load(row + 4) ^ first1;
         varying2 |= Lane4Load(row + 8) ^ first2;
@@ -416,14 +372,24 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         varying[f + 4] |= varying1[f];
         varying[f + 8] |= varying2[f];
     }
+    // Negative distance keys (the perspective sort's) make the distance byte the top of the distance
+    // word, which ascends with it: ordered by the distance, such items are ordered by the byte too. With
+    // no field between the two varying, the byte then takes no room in the key.
+    const bool negativeDistances =
+        (rows[kOpaqueRowDistanceByte] & 0x80u) != 0 && (varying[kOpaqueRowDistanceByte] & 0x80u) == 0;
+    uint32_t between = 0;
+    for (int32_t f = kOpaqueRowDistanceByte + 1; f < kOpaqueRowDistance; ++f)
+        between |= varying[f];
+    if (negativeDistances && between == 0)
+        varying[kOpaqueRowDistanceByte] = 0;
     // Bits that every item shares do not order anything: only the span of varying ones takes room.
     const uint32_t placeBits = BitLength(count - 1);
     uint32_t room = 64 - placeBits;
     bool exact = true;
-    KeyFieldPlace places[kFieldCount] = {};
-    int32_t entryFields[kFieldCount];
+    KeyFieldPlace places[kOpaqueSortRowWords] = {};
+    int32_t entryFields[kOpaqueSortRowWords];
     int32_t entryFieldCount = 0;
-    for (int32_t f = 0; f < kFieldCount; ++f)
+    for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
     {
         if (varying[f] == 0)
             continue;
@@ -440,7 +406,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         exact = exact && taken == width;
         places[f] = KeyFieldPlace{top == 32 ? ~0u : (1u << top) - 1u, static_cast<uint8_t>(low + width - taken),
                                   static_cast<uint8_t>(room + placeBits)};
-        if (f != kFieldLaterPass && f != kFieldPassIndex)
+        if (f != kOpaqueRowLaterPass && f != kOpaqueRowPassIndex)
             entryFields[entryFieldCount++] = f;
     }
     const auto pack = [&places](int32_t field, uint32_t value) {
@@ -450,9 +416,12 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
 
     // The items ranked by entry, and by pass within an entry: equal keys then keep the comparator's
     // last order, the entry index, through the rank in their low bits.
+    // With one item per entry, all of pass 0, the slots are the ranking.
+    const bool onePerEntry = count == entryCount && passIndices == 0;
     if (inRankOrder)
         std::memcpy(static_cast<void*>(ranked), loop.items.data(), count * sizeof(ForwardPassItem));
-    else if (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked))
+    else if (!(onePerEntry && RankItemsBySlot(loop.items, ranked, count, 0, nullptr)) &&
+             (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked)))
         RankItemsByCounting(loop.items, entryCount, ranked);
     // Each entry's share of the key, a field at a time so that the field's place stays in registers.
     std::memset(entryKeys, 0, entryCount * sizeof(uint64_t));
@@ -464,9 +433,9 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         const uint32_t shift = place.shift;
         const uint32_t* column = rows + entryFields[p];
         for (size_t e = 0; e < entryCount; ++e)
-            entryKeys[e] |= static_cast<uint64_t>((column[e * kFieldCount] & mask) >> drop) << shift;
+            entryKeys[e] |= static_cast<uint64_t>((column[e * kOpaqueSortRowWords] & mask) >> drop) << shift;
     }
-    if (varying[kFieldLaterPass] == 0 && varying[kFieldPassIndex] == 0)
+    if (varying[kOpaqueRowLaterPass] == 0 && varying[kOpaqueRowPassIndex] == 0)
     {
         for (size_t rank = 0; rank < count; ++rank)
             keys[rank] = entryKeys[ranked[rank].entryIndex] | rank;
@@ -477,8 +446,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         {
             const ForwardPassItem& item = ranked[rank];
             keys[rank] = entryKeys[item.entryIndex] |
-                         pack(kFieldLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
-                         pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
+                         pack(kOpaqueRowLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
+                         pack(kOpaqueRowPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
         }
     }
     // Keys were made in rank order: a stable sort by the fields above the rank is the full sort.
@@ -491,6 +460,9 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
             break;
         case 10:
             SortKeysByHighBits<10>(keys, scratch, count, placeBits + room);
+            break;
+        case 9:
+            SortKeysByHighBits<9>(keys, scratch, count, placeBits + room);
             break;
         default:
             SortKeysByHighBits<8>(keys, scratch, count, placeBits + room);

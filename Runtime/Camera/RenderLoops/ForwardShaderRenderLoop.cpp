@@ -311,13 +311,14 @@ void SwapForwardLoopBuffers(ForwardShaderRenderLoop& loop, ForwardLoopBuffers& b
     loop.lightData.swap(buffers.lightData);
     loop.items.swap(buffers.items);
     loop.sortWords.swap(buffers.sortWords);
+    loop.sortRows.swap(buffers.sortRows);
 }
 } // namespace
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
     : Arg(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
-      lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc),
-      sortWords(kMemTempJobAlloc), spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
+      lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), sortWords(kMemTempJobAlloc),
+      sortRows(kMemTempJobAlloc), spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
       shadowDistance(0.0f), proxyVolumes(false), mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc),
       m_Buffers(TakeForwardLoopBuffers())
 {
@@ -466,6 +467,15 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // follows ahead: ask for the lines read here a few entries early on lists past the first cache.
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = loop->entries.size() > 256 ? loop->entries.size() - kPrefetchDistance : 0;
+    // The opaque sort's rows are filled here, where each entry and the first line of its node are read
+    // anyway, rather than by a second walk over the entries and nodes.
+    const bool distanceSort = opaque && UseOpaqueDistanceSort(context);
+    uint32_t* sortRows = nullptr;
+    if (opaque)
+    {
+        loop->sortRows.resize_uninitialized(loop->entries.size() * kOpaqueSortRowWords);
+        sortRows = loop->sortRows.data();
+    }
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
         if (e < prefetchEnd)
@@ -479,6 +489,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         }
         DrawListEntry& entry = loop->entries[e];
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
+        if (sortRows != nullptr)
+            FillOpaqueSortRow(entry, node, distanceSort, sortRows + e * kOpaqueSortRowWords);
         ShaderFormShader* form = FormOf(entry.shader);
         if (form == nullptr)
             continue;
@@ -615,7 +627,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        SortOpaqueItemsByKey(*loop, UseOpaqueDistanceSort(context));
+        SortOpaqueItemsByKey(*loop, distanceSort, sortRows);
     }
     else
     {

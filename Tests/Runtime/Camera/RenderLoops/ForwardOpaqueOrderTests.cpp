@@ -28,7 +28,9 @@ uint32_t Pick(std::mt19937& random, bool wide, uint32_t few)
 
 // The key sort against the comparator on random lists of 300 to 20,000 nodes (longer lists sort by
 // fewer, wider digits): few distinct values make long runs of ties down to the entry index; spread
-// over the fields' whole ranges they need more bits than one key.
+// over the fields' whole ranges they need more bits than one key. Lists of one item per entry (the
+// first passes only) and lists where only the distances vary, all negative (as the perspective sort
+// makes them) or all positive, take the sort's shorter ways.
 TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
 {
     std::mt19937 random(11);
@@ -54,26 +56,56 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
 
         enum Spread
         {
-            kSmallValues, // ties on every field
-            kFewFields,   // only some fields vary, within one key
-            kWholeRanges, // more varying bits than one key holds
+            kSmallValues,       // ties on every field
+            kFewFields,         // only some fields vary, within one key
+            kWholeRanges,       // more varying bits than one key holds
+            kNegativeDistances, // only the distances vary
+            kPositiveDistances,
         };
         struct Case
         {
             bool distanceSort;
             Spread spread;
+            bool firstPassesOnly;
         };
-        const Case cases[] = {{true, kSmallValues}, {false, kSmallValues}, {true, kFewFields},
-                              {false, kFewFields},  {true, kWholeRanges},  {false, kWholeRanges}};
+        const Case cases[] = {
+            {true, kSmallValues, false},       {false, kSmallValues, false},     {true, kFewFields, false},
+            {false, kFewFields, false},        {true, kWholeRanges, false},      {false, kWholeRanges, false},
+            {true, kSmallValues, true},        {true, kNegativeDistances, true}, {true, kNegativeDistances, false},
+            {false, kNegativeDistances, true}, {true, kPositiveDistances, true}};
         for (const Case& c : cases)
         {
             ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
             ASSERT_GT(loop->items.size(), kNodes);
+            if (c.firstPassesOnly)
+            {
+                loop->items.erase(std::remove_if(loop->items.begin(), loop->items.end(),
+                                                 [](const ForwardPassItem& item)
+                                                 { return (item.flags & ForwardPassItem::kFirstPass) == 0; }),
+                                  loop->items.end());
+                ASSERT_EQ(loop->entries.size(), loop->items.size());
+            }
             const bool wide = c.spread == kWholeRanges;
-            const bool all = c.spread != kFewFields;
+            const bool all = c.spread == kSmallValues || c.spread == kWholeRanges;
+            const bool distancesOnly = c.spread == kNegativeDistances || c.spread == kPositiveDistances;
             for (DrawListEntry& entry : loop->entries)
             {
                 RenderNode& node = m_Queue.GetNodes()[entry.nodeIndex];
+                if (distancesOnly)
+                {
+                    // One shader and material key for all; distances with ties, the two zeros among them.
+                    const float distances[] = {0.0f, 1e-30f, 1.5f, 2.0f, 3.0f, 7e20f};
+                    const float distance = distances[random() % 6];
+                    entry.distanceKey = c.spread == kNegativeDistances ? -distance : distance;
+                    entry.shader = loop->entries[0].shader;
+                    entry.materialSortKey = 1;
+                    entry.sortingValue = 0;
+                    entry.instancingKey = 0;
+                    node.canvasBatchOrder = 0;
+                    node.lightmapIndex = 0xFFFF;
+                    node.staticBatchSubMeshCount = 0;
+                    continue;
+                }
                 // Instancing key, canvas order, sorting layer and order.
                 entry.sortingValue =
                     all ? static_cast<int32_t>(Pick(random, wide, 3) << 16 | Pick(random, wide, 2)) : 0;
