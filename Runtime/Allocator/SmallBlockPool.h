@@ -52,8 +52,12 @@ public:
             {
                 list.head = *static_cast<void**>(slot);
                 --list.count;
-                // The next slot is likely cold; its line is wanted by the next allocation of the class.
-                __builtin_prefetch(list.head, 1);
+                // The next slot is likely cold and its holder will likely write all of it (a block
+                // is filled once it is allocated): ask for each of its lines now, so that the writes
+                // find them in the cache and a locked instruction after them need not wait for memory.
+                if (char* next = static_cast<char*>(list.head))
+                    for (size_t offset = 0; offset < SlotSize(sizeClass); offset += 64)
+                        __builtin_prefetch(next + offset, 1);
                 ++lists.held;
                 return slot;
             }

@@ -407,6 +407,9 @@ constexpr int32_t kPollsPerIdleTurn = 64;
 constexpr int32_t kMaxSpinningWorkers = 2;
 constexpr int32_t kShortSpinTurns = 2;
 constexpr int32_t kPausesBeforeLookingAgain = 16;
+// A spinner's pauses between two looks at the queues: the first, and the most they grow to.
+constexpr int32_t kFirstPollPauses = 8;
+constexpr int32_t kLongestPollPauses = 64;
 // How long a thread waiting for a fence looks for work and for the fence before it blocks: pauses
 // first, then yields to the OS.
 constexpr int32_t kWaitPausePolls = 256;
@@ -802,12 +805,16 @@ bool JobQueue::SpinForWork(int32_t turns)
         // threads than cores, a spinner must not keep the thread that makes its work off the core.
         if (turn > 0)
             sched_yield();
-        for (int32_t i = 0; i < kPollsPerIdleTurn && !found; ++i)
+        // The pauses between looks grow while nothing is found, the turn's length staying the
+        // same: every look takes the lines of the deques it reads from their owners, so a
+        // spinner next to a thread that runs its own jobs one after another costs that thread a
+        // miss on each of its pushes and pops when it looks often.
+        int32_t pauses = kFirstPollPauses;
+        for (int32_t spent = 0; spent < kPollsPerIdleTurn * kFirstPollPauses && !found; spent += pauses)
         {
-            // A few pauses between looks: spinners re-reading the queue heads all the time would
-            // slow down every thread that pushes or pops there.
-            for (int k = 0; k < 8; ++k)
+            for (int k = 0; k < pauses; ++k)
                 CpuYield();
+            pauses = std::min(pauses * 2, kLongestPollPauses);
             if (m_QuitMode.load(std::memory_order_relaxed) != kQuitModeRunning || DequeWorkWaited())
                 found = true;
             const bool any = AnyOutsideDeques();

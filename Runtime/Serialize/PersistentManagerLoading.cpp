@@ -501,9 +501,10 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
     else
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        // The tables grow once for the whole list, and every entry is asked for a few objects ahead
-        // so that its cache miss overlaps the work on the ones before.
-        constexpr int32_t kPrefetchDistance = 8;
+        // The tables grow once for the whole list, and every entry is asked for some objects ahead
+        // so that its cache miss overlaps the work on the ones before: these loops do little per
+        // entry, so a memory round trip spans a couple of dozen of them.
+        constexpr int32_t kPrefetchDistance = 24;
         m_Remapper->Reserve(static_cast<size_t>(count));
         m_ThreadedObjectQueue.reserve(static_cast<size_t>(count));
         int32_t given = 0;
