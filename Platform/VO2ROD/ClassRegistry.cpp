@@ -114,10 +114,12 @@ bool ClassRegistry::LinkAll(std::string& error)
         definitions.push_back(d);
     std::reverse(definitions.begin(), definitions.end());
     m_Classes.reserve(definitions.size());
+    // One block holds every compiled-in record: they live as long as the process and never move.
+    ScriptingClass* records = new ScriptingClass[definitions.size()];
 
     for (ScriptingClassDefinition* definition : definitions)
     {
-        ScriptingClass* klass = new ScriptingClass();
+        ScriptingClass* klass = records++;
         klass->definition = definition;
         klass->image = FindImage(definition->imageName);
         if (klass->image == nullptr)
