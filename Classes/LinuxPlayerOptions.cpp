@@ -587,13 +587,21 @@ bool LinuxPlayerOpensSoundDevice(const LinuxPlayerOptions& options)
     return options.window || (!options.noSound && options.audioWavFile.empty());
 }
 
-void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
+namespace
+{
+SDLSoundDevice& LinuxSoundDevice()
 {
     static SDLSoundDevice s_SoundDevice;
+    return s_SoundDevice;
+}
+} // namespace
+
+void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
+{
     AudioKitEnvironment& kit = GetAudioKitEnvironment();
     {
         std::lock_guard<std::mutex> guard(kit.lock);
-        kit.device = LinuxPlayerOpensSoundDevice(options) ? &s_SoundDevice : nullptr;
+        kit.device = LinuxPlayerOpensSoundDevice(options) ? &LinuxSoundDevice() : nullptr;
         if (!options.audioWavFile.empty())
             kit.wavWriterPath = options.audioWavFile;
     }
@@ -667,6 +675,10 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     SetInputUptimeFunction(options.window ? nullptr : &HeadlessTimeSinceStartup);
 
     SelectLinuxAudioOutput(options);
+    // SDL's audio starts while the engine does; a window's SDL video starts on this thread meanwhile,
+    // so with one the device starts when it opens.
+    if (LinuxPlayerOpensSoundDevice(options) && !options.window)
+        LinuxSoundDevice().StartAudioInBackground();
     if (!options.caBundleFile.empty())
         SecTrustAnchors::SetSystemBundlePath(options.caBundleFile);
     CallbackArray<>& engineReady = GetGlobalCallbacks().afterEngineInitNoGraphics;

@@ -1,6 +1,7 @@
 #include "Platform/SoundDevice/SDLSoundDevice.h"
 #include <SDL.h>
 #include <alsa/asoundlib.h>
+#include <cstdio>
 #include "Platform/Foundation/SystemLog.h"
 
 namespace
@@ -14,16 +15,43 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...)
 
 SDLSoundDevice::~SDLSoundDevice()
 {
+    if (m_Starting.joinable())
+        m_Starting.join();
     Close();
+}
+
+void SDLSoundDevice::StartAudioInBackground()
+{
+    if (m_AudioUp || m_Starting.joinable())
+        return;
+    snd_lib_error_set_handler(&QuietAlsa);
+    m_Starting = std::thread([this] {
+        m_StartedUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!m_StartedUp)
+            std::snprintf(m_StartError, sizeof(m_StartError), "%s", SDL_GetError());
+    });
 }
 
 bool SDLSoundDevice::Open(int rate, int channels)
 {
     Close();
     snd_lib_error_set_handler(&QuietAlsa);
-    if (!m_AudioUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        m_Error = SDL_GetError();
-    else
+    bool started = m_AudioUp;
+    if (m_Starting.joinable())
+    {
+        // A background start stands for this call's own: a failed one is this call's failure.
+        m_Starting.join();
+        started = m_StartedUp;
+        if (!started)
+            m_Error = m_StartError;
+    }
+    else if (!started)
+    {
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!started)
+            m_Error = SDL_GetError();
+    }
+    if (started)
     {
         m_AudioUp = true;
         SDL_AudioSpec wanted = {};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <thread>
 #include "Platform/AudioKit/AudioKitDevice.h"
 
 // The audio kit's mix played on the machine's default SDL audio device (SDL_AUDIODRIVER chooses the
@@ -13,6 +14,11 @@ public:
     ~SDLSoundDevice() override;
     SDLSoundDevice(const SDLSoundDevice&) = delete;
     SDLSoundDevice& operator=(const SDLSoundDevice&) = delete;
+
+    // SDL's audio start (its drivers' probing: the sound server, ALSA's configuration) on a thread of
+    // its own, so that it runs while the engine starts; the first Open waits for it and goes on as
+    // after its own start. Only for a run in which nothing else calls SDL meanwhile.
+    void StartAudioInBackground();
 
     bool Open(int rate, int channels) override;
     void Write(const float* samples, unsigned frames) override;
@@ -31,4 +37,8 @@ private:
     // thread, which sleeps in 100 ms steps, so a start-up without a sound card would wait for it.
     bool m_AudioUp = false;
     std::string m_Error;
+    // The background start: its result, and SDL's reason (kept by SDL per thread) when it failed.
+    std::thread m_Starting;
+    bool m_StartedUp = false;
+    char m_StartError[256] = {};
 };

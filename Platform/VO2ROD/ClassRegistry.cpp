@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <gc/gc.h>
 #include "Platform/VO2ROD/ClassBuilder.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
@@ -37,15 +40,17 @@ static std::string AssemblyNameOf(const std::string& fileName)
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-static std::vector<std::string> SplitList(const char* text)
+// The items of a comma-separated list, as views into the text; start-up splits thousands of them.
+static std::vector<std::string_view> SplitList(const char* text)
 {
-    std::vector<std::string> items;
+    std::vector<std::string_view> items;
     if (text == nullptr)
         return items;
     // Generic arguments keep their own commas: split only at depth 0.
-    std::string current;
+    const char* start = text;
     int depth = 0;
-    for (const char* p = text; *p != '\0'; ++p)
+    const char* p = text;
+    for (; *p != '\0'; ++p)
     {
         if (*p == '<' || *p == '[')
             ++depth;
@@ -53,15 +58,21 @@ static std::vector<std::string> SplitList(const char* text)
             --depth;
         if (*p == ',' && depth == 0)
         {
-            items.push_back(current);
-            current.clear();
+            items.emplace_back(start, static_cast<size_t>(p - start));
+            start = p + 1;
         }
-        else
-            current += *p;
     }
-    if (!current.empty() || !items.empty())
-        items.push_back(current);
+    if (p != start || !items.empty())
+        items.emplace_back(start, static_cast<size_t>(p - start));
     return items;
+}
+
+// "Interface.Full.Name.Method", an explicit implementation's name, compared without building it.
+static bool IsExplicitImplementationName(const char* name, const std::string& interfaceName, const char* methodName)
+{
+    const size_t length = interfaceName.size();
+    return std::strncmp(name, interfaceName.c_str(), length) == 0 && name[length] == '.' &&
+           std::strcmp(name + length + 1, methodName) == 0;
 }
 
 static ScriptingTypeKind ByvalKindOf(const ScriptingClass* klass, uint8_t primitiveKind)
@@ -102,10 +113,13 @@ bool ClassRegistry::LinkAll(std::string& error)
     for (ScriptingClassDefinition* d = s_FirstDefinition; d != nullptr; d = d->next)
         definitions.push_back(d);
     std::reverse(definitions.begin(), definitions.end());
+    m_Classes.reserve(definitions.size());
+    // One block holds every compiled-in record: they live as long as the process and never move.
+    ScriptingClass* records = new ScriptingClass[definitions.size()];
 
     for (ScriptingClassDefinition* definition : definitions)
     {
-        ScriptingClass* klass = new ScriptingClass();
+        ScriptingClass* klass = records++;
         klass->definition = definition;
         klass->image = FindImage(definition->imageName);
         if (klass->image == nullptr)
@@ -186,31 +200,32 @@ bool ClassRegistry::LinkAll(std::string& error)
         // An instance is found by its full name with arguments; its bare name is the definition's.
         if ((klass->kind & kClassKindInflated) != 0)
             continue;
-        std::string key = top->namespaze + '\0' + path;
-        m_ByName.emplace(std::make_pair(klass->image, key), klass);
+        AddNameKey(klass->image, top->namespaze + '\0' + path, klass);
     }
     // A nested class is also found under its own namespace (empty) and simple name, as the runtime's
     // by-name look-up answers. A top-level class of that key, and of nested ones the first, keeps it;
     // the path from the outermost type ("FixedUpdate/ClearLines") names each one.
     for (ScriptingClass* klass : m_Classes)
         if (klass->declaringType != nullptr && (klass->kind & kClassKindInflated) == 0)
-            m_ByName.emplace(std::make_pair(klass->image, klass->namespaze + '\0' + klass->name), klass);
+            AddNameKey(klass->image, klass->namespaze + '\0' + klass->name, klass);
+    // The keys view the records' full names, which never change once set.
+    m_ByFullName.reserve(m_Classes.size());
     for (int pass = 0; pass < 2; ++pass)
         for (ScriptingClass* klass : m_Classes)
             if ((klass->image == m_Corlib) == (pass == 0))
                 m_ByFullName.emplace(klass->fullName, klass);
 
-    auto resolve = [&](const char* text, const ScriptingClass* owner, const char* what,
+    auto resolve = [&](std::string_view text, const ScriptingClass* owner, const char* what,
                        const std::vector<ScriptingClass*>* methodArguments = nullptr) -> const ScriptingType* {
-        const ScriptingType* type = ParseType(text != nullptr ? text : "", owner, methodArguments);
+        const ScriptingType* type = ParseTypeText(text, owner, methodArguments);
         if (type == nullptr && error.empty())
-            error = std::string("unknown type '") + (text != nullptr ? text : "") + "' in " + what + " of " + owner->fullName;
+            error = "unknown type '" + std::string(text) + "' in " + what + " of " + owner->fullName;
         return type;
     };
-    auto resolveClass = [&](const std::string& name, const ScriptingClass* owner) -> ScriptingClass* {
-        ScriptingClass* found = FindClassByFullName(name);
+    auto resolveClass = [&](std::string_view name, const ScriptingClass* owner) -> ScriptingClass* {
+        ScriptingClass* found = FindClassByName(name);
         if (found == nullptr && error.empty())
-            error = "unknown class '" + name + "' named by " + owner->fullName;
+            error = "unknown class '" + std::string(name) + "' named by " + owner->fullName;
         return found;
     };
 
@@ -218,7 +233,7 @@ bool ClassRegistry::LinkAll(std::string& error)
     {
         ScriptingClass* klass = m_Classes[i];
         const ClassBuilder& builder = builders[i];
-        for (const std::string& name : SplitList(builder.m_GenericArgumentNames))
+        for (std::string_view name : SplitList(builder.m_GenericArgumentNames))
             klass->genericArguments.push_back(resolveClass(name, klass));
         if ((klass->kind & kClassKindInflated) != 0)
             klass->genericDefinition = FindClassByFullName(
@@ -231,13 +246,13 @@ bool ClassRegistry::LinkAll(std::string& error)
             const ClassBuilder::FieldEntry& entry = builder.m_Fields[f];
             ScriptingField field;
             field.name = entry.name;
-            field.type = resolve(entry.typeName, klass, entry.name);
+            field.type = resolve(entry.typeName != nullptr ? entry.typeName : "", klass, entry.name);
             field.parent = klass;
             field.offset = entry.offset;
             field.flags = entry.flags;
             for (const char* attribute : builder.m_FieldAttributes[f])
                 field.attributes.push_back(resolveClass(attribute, klass));
-            klass->fields.push_back(field);
+            klass->fields.push_back(std::move(field));
         }
         // Records never move once made: reserve both lists before filling them.
         size_t inflatedCount = 0;
@@ -251,13 +266,16 @@ bool ClassRegistry::LinkAll(std::string& error)
             ScriptingMethod method;
             method.name = entry.name;
             method.klass = klass;
-            for (const std::string& name : SplitList(entry.genericArgumentNames))
+            for (std::string_view name : SplitList(entry.genericArgumentNames))
                 method.genericMethodArguments.push_back(resolveClass(name, klass));
             const std::vector<ScriptingClass*>* methodArguments =
                 entry.genericArgumentNames != nullptr ? &method.genericMethodArguments : nullptr;
-            method.returnType = resolve(entry.returnTypeName, klass, entry.name, methodArguments);
-            for (const std::string& parameter : SplitList(entry.parameterTypeNames))
-                method.parameters.push_back(resolve(parameter.c_str(), klass, entry.name, methodArguments));
+            method.returnType =
+                resolve(entry.returnTypeName != nullptr ? entry.returnTypeName : "", klass, entry.name, methodArguments);
+            const std::vector<std::string_view> parameters = SplitList(entry.parameterTypeNames);
+            method.parameters.reserve(parameters.size());
+            for (std::string_view parameter : parameters)
+                method.parameters.push_back(resolve(parameter, klass, entry.name, methodArguments));
             method.flags = entry.flags;
             method.nativeFunction = entry.nativeFunction;
             method.invoker = entry.invoker;
@@ -269,9 +287,9 @@ bool ClassRegistry::LinkAll(std::string& error)
                 method.attributeArguments.push_back(attribute.arguments);
             }
             if (entry.genericArgumentNames != nullptr)
-                klass->inflatedMethods.push_back(method);
+                klass->inflatedMethods.push_back(std::move(method));
             else
-                klass->methods.push_back(method);
+                klass->methods.push_back(std::move(method));
         }
         for (ScriptingMethod& instance : klass->inflatedMethods)
         {
@@ -299,13 +317,18 @@ bool ClassRegistry::LinkAll(std::string& error)
     if (!error.empty())
         return false;
 
-    std::vector<ScriptingClass*> done;
+    std::unordered_set<const ScriptingClass*> done;
+    done.reserve(m_Classes.size());
     for (ScriptingClass* klass : m_Classes)
         BuildMethodTable(klass, done);
 
+    std::unordered_map<const ScriptingClass*, size_t> indices;
+    indices.reserve(m_Classes.size());
+    for (size_t i = 0; i < m_Classes.size(); ++i)
+        indices.emplace(m_Classes[i], i);
     std::vector<int> state(m_Classes.size(), 0);
     for (size_t i = 0; i < m_Classes.size(); ++i)
-        ComputeHasReferences(m_Classes[i], state, i);
+        ComputeHasReferences(m_Classes[i], state, i, indices);
 
     const ScriptingMethod* objectFinalize = nullptr;
     if (ScriptingClass* object = VO2ROD_CLASS(System_Object))
@@ -347,11 +370,10 @@ static bool SameSignature(const ScriptingMethod* a, const ScriptingMethod* b)
     return std::strcmp(a->name, b->name) == 0 && a->parameters == b->parameters;
 }
 
-void ClassRegistry::BuildMethodTable(ScriptingClass* klass, std::vector<ScriptingClass*>& done)
+void ClassRegistry::BuildMethodTable(ScriptingClass* klass, std::unordered_set<const ScriptingClass*>& done)
 {
-    if (std::find(done.begin(), done.end(), klass) != done.end())
+    if (!done.insert(klass).second)
         return;
-    done.push_back(klass);
     if (klass->parent != nullptr)
     {
         BuildMethodTable(klass->parent, done);
@@ -430,10 +452,10 @@ void ClassRegistry::BuildMethodTable(ScriptingClass* klass, std::vector<Scriptin
         {
             const ScriptingMethod* declared = &interface->methods[i];
             const ScriptingMethod* implementation = declared;
-            std::string explicitName = interface->fullName + "." + declared->name;
             for (const ScriptingMethod& method : klass->methods)
             {
-                if (explicitName == method.name && method.parameters == declared->parameters)
+                if (IsExplicitImplementationName(method.name, interface->fullName, declared->name) &&
+                    method.parameters == declared->parameters)
                     implementation = &method;
             }
             if (implementation == declared)
@@ -457,7 +479,8 @@ void ClassRegistry::BuildMethodTable(ScriptingClass* klass, std::vector<Scriptin
     }
 }
 
-bool ClassRegistry::ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state, size_t index)
+bool ClassRegistry::ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state, size_t index,
+                                         const std::unordered_map<const ScriptingClass*, size_t>& indices)
 {
     if (state[index] != 0)
         return klass->hasReferences;
@@ -465,8 +488,9 @@ bool ClassRegistry::ComputeHasReferences(ScriptingClass* klass, std::vector<int>
     bool references = false;
     if (klass->parent != nullptr)
     {
-        size_t parentIndex = std::find(m_Classes.begin(), m_Classes.end(), klass->parent) - m_Classes.begin();
-        references = ComputeHasReferences(klass->parent, state, parentIndex);
+        auto parent = indices.find(klass->parent);
+        if (parent != indices.end())
+            references = ComputeHasReferences(klass->parent, state, parent->second, indices);
     }
     for (const ScriptingField& field : klass->fields)
     {
@@ -477,8 +501,8 @@ bool ClassRegistry::ComputeHasReferences(ScriptingClass* klass, std::vector<int>
             references = true;
         else if (fieldClass != klass)
         {
-            size_t fieldIndex = std::find(m_Classes.begin(), m_Classes.end(), fieldClass) - m_Classes.begin();
-            if (fieldIndex < m_Classes.size() && ComputeHasReferences(fieldClass, state, fieldIndex))
+            auto fieldIndex = indices.find(fieldClass);
+            if (fieldIndex != indices.end() && ComputeHasReferences(fieldClass, state, fieldIndex->second, indices))
                 references = true;
         }
     }
@@ -487,15 +511,23 @@ bool ClassRegistry::ComputeHasReferences(ScriptingClass* klass, std::vector<int>
     return references;
 }
 
-static void CrcText(uint32_t& crc, const std::string& text)
+// The checksum's bytes are gathered first and summed in one pass: thousands of four-byte calls cost
+// more than the sum itself.
+static void CrcText(std::string& bytes, const std::string& text)
 {
-    crc = Crc32Raw(crc, text.c_str(), text.size() + 1);
+    bytes.append(text.c_str(), text.size() + 1);
 }
 
-static void CrcWord(uint32_t& crc, uint32_t value)
+static void CrcText(std::string& bytes, const char* text)
 {
-    uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    crc = Crc32Raw(crc, bytes, 4);
+    bytes.append(text, std::strlen(text) + 1);
+}
+
+static void CrcWord(std::string& bytes, uint32_t value)
+{
+    const char word[4] = {char(uint8_t(value)), char(uint8_t(value >> 8)), char(uint8_t(value >> 16)),
+                          char(uint8_t(value >> 24))};
+    bytes.append(word, 4);
 }
 
 // Generic instances (and the types nested in them) register when a binary first uses them, so
@@ -512,6 +544,7 @@ static bool IsUseDependent(const ScriptingClass* klass)
 
 void ClassRegistry::ComputeChecksums()
 {
+    std::string crc;
     for (ScriptingImage* image : m_Images)
     {
         std::vector<ScriptingClass*> classes;
@@ -523,7 +556,7 @@ void ClassRegistry::ComputeChecksums()
         image->describedClassCount = static_cast<uint32_t>(classes.size());
         std::sort(classes.begin(), classes.end(),
                   [](const ScriptingClass* a, const ScriptingClass* b) { return a->fullName < b->fullName; });
-        uint32_t crc = Crc32Begin();
+        crc.clear();
         for (const ScriptingClass* klass : classes)
         {
             CrcText(crc, klass->fullName);
@@ -545,7 +578,7 @@ void ClassRegistry::ComputeChecksums()
                     CrcText(crc, parameter->klass->fullName);
             }
         }
-        image->checksum = Crc32End(crc);
+        image->checksum = Crc32End(Crc32Raw(Crc32Begin(), crc.data(), crc.size()));
     }
 }
 
@@ -568,15 +601,45 @@ ScriptingImage* ClassRegistry::FindImage(const char* fileName) const
     return nullptr;
 }
 
+void ClassRegistry::AddNameKey(const ScriptingImage* image, std::string key, ScriptingClass* klass)
+{
+    // The first class of a key keeps it; the key's text is kept only for the entry made.
+    std::string_view view = key;
+    if (m_ByName.find(std::make_pair(image, view)) != m_ByName.end())
+        return;
+    m_NameKeys.push_back(std::move(key));
+    m_ByName.emplace(std::make_pair(image, std::string_view(m_NameKeys.back())), klass);
+}
+
 ScriptingClass* ClassRegistry::FindClass(const ScriptingImage* image, const char* namespaze, const char* name) const
 {
     if (image == nullptr || namespaze == nullptr || name == nullptr)
         return nullptr;
-    auto it = m_ByName.find(std::make_pair(image, std::string(namespaze) + '\0' + name));
+    // Look-ups run by the thousand at start-up: the key is put together without the heap when it fits.
+    const size_t namespaceLength = std::strlen(namespaze);
+    const size_t nameLength = std::strlen(name);
+    const size_t length = namespaceLength + 1 + nameLength;
+    char buffer[256];
+    std::string large;
+    char* key = buffer;
+    if (length > sizeof(buffer))
+    {
+        large.resize(length);
+        key = &large[0];
+    }
+    std::memcpy(key, namespaze, namespaceLength);
+    key[namespaceLength] = '\0';
+    std::memcpy(key + namespaceLength + 1, name, nameLength);
+    auto it = m_ByName.find(std::make_pair(image, std::string_view(key, length)));
     return it != m_ByName.end() ? it->second : nullptr;
 }
 
 ScriptingClass* ClassRegistry::FindClassByFullName(const std::string& fullName) const
+{
+    return FindClassByName(fullName);
+}
+
+ScriptingClass* ClassRegistry::FindClassByName(std::string_view fullName) const
 {
     auto it = m_ByFullName.find(fullName);
     return it != m_ByFullName.end() ? it->second : nullptr;
@@ -585,32 +648,40 @@ ScriptingClass* ClassRegistry::FindClassByFullName(const std::string& fullName) 
 const ScriptingType* ClassRegistry::ParseType(const std::string& text, const ScriptingClass* owner,
                                               const std::vector<ScriptingClass*>* methodArguments) const
 {
-    std::string name = text;
+    return ParseTypeText(text, owner, methodArguments);
+}
+
+const ScriptingType* ClassRegistry::ParseTypeText(std::string_view text, const ScriptingClass* owner,
+                                                  const std::vector<ScriptingClass*>* methodArguments) const
+{
+    std::string_view name = text;
     bool out = false;
-    if (name.compare(0, 4, "out ") == 0)
+    if (name.substr(0, 4) == "out ")
     {
         out = true;
-        name.erase(0, 4);
+        name.remove_prefix(4);
     }
     bool byref = !name.empty() && name.back() == '&';
     if (byref)
-        name.pop_back();
+        name.remove_suffix(1);
     uint32_t rank = 0;
     if (name.size() > 2 && name.back() == ']')
     {
         size_t open = name.rfind('[');
-        if (open == std::string::npos)
+        if (open == std::string_view::npos)
             return nullptr;
         rank = static_cast<uint32_t>(name.size() - open - 1);
         if (name.find_first_not_of(',', open + 1) != name.size() - 1)
             return nullptr;
-        name.erase(open);
+        name = name.substr(0, open);
     }
     ScriptingClass* klass = nullptr;
     if (name.size() > 1 && name[0] == '!')
     {
-        const bool method = name.size() > 2 && name[1] == '!';
-        const char* digits = name.c_str() + (method ? 2 : 1);
+        // The index is read up to the end of the name, which a view does not mark: read it from a copy.
+        const std::string copy(name);
+        const bool method = copy.size() > 2 && copy[1] == '!';
+        const char* digits = copy.c_str() + (method ? 2 : 1);
         char* end = nullptr;
         const unsigned long index = std::strtoul(digits, &end, 10);
         if (end == digits || *end != '\0' || index > 0xFFFF)
@@ -623,7 +694,7 @@ const ScriptingType* ClassRegistry::ParseType(const std::string& text, const Scr
             klass = const_cast<ClassRegistry*>(this)->GetGenericParameterClass(method, static_cast<uint32_t>(index));
     }
     else
-        klass = FindClassByFullName(name);
+        klass = FindClassByName(name);
     if (klass == nullptr)
         return nullptr;
     if (rank != 0)

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -43,10 +47,24 @@ public:
     ScriptingClass* GetGenericParameterClass(bool method, uint32_t position);
 
 private:
+    struct ImageKeyHash
+    {
+        size_t operator()(const std::pair<const ScriptingImage*, std::string_view>& key) const
+        {
+            return std::hash<std::string_view>()(key.second) ^ std::hash<const ScriptingImage*>()(key.first);
+        }
+    };
+
     ClassRegistry() = default;
     bool LinkAll(std::string& error);
-    void BuildMethodTable(ScriptingClass* klass, std::vector<ScriptingClass*>& done);
-    bool ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state, size_t index);
+    void BuildMethodTable(ScriptingClass* klass, std::unordered_set<const ScriptingClass*>& done);
+    bool ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state, size_t index,
+                              const std::unordered_map<const ScriptingClass*, size_t>& indices);
+    ScriptingClass* FindClassByName(std::string_view fullName) const;
+    void AddNameKey(const ScriptingImage* image, std::string key, ScriptingClass* klass);
+    const ScriptingType* ParseTypeText(std::string_view text, const ScriptingClass* owner,
+                                       const std::vector<ScriptingClass*>* methodArguments) const;
+
     void ComputeChecksums();
     void RefreshArrayClasses();
 
@@ -56,10 +74,12 @@ private:
     std::vector<ScriptingImage*> m_Images;
     std::vector<ScriptingClass*> m_Classes;
     ScriptingImage* m_Corlib = nullptr;
-    // Image-local "namespace\0name" keys.
-    std::map<std::pair<const ScriptingImage*, std::string>, ScriptingClass*> m_ByName;
-    // Full names; a core library class wins over a same-named one elsewhere.
-    std::map<std::string, ScriptingClass*> m_ByFullName;
+    // Image-local "namespace\0name" keys, viewing the texts kept in m_NameKeys (a deque never moves them).
+    std::deque<std::string> m_NameKeys;
+    std::unordered_map<std::pair<const ScriptingImage*, std::string_view>, ScriptingClass*, ImageKeyHash> m_ByName;
+    // Full names; a core library class wins over a same-named one elsewhere. The keys view the
+    // records' own full names.
+    std::unordered_map<std::string_view, ScriptingClass*> m_ByFullName;
     std::map<std::pair<ScriptingClass*, uint32_t>, ScriptingClass*> m_ArrayClasses;
     std::mutex m_ArrayClassesMutex;
     std::map<std::pair<bool, uint32_t>, ScriptingClass*> m_GenericParameters;

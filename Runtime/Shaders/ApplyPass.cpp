@@ -1,7 +1,9 @@
 #include "Runtime/Shaders/ApplyPass.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 #include <xxhash.h>
 #include "Runtime/Camera/PixelMatrices.h"
@@ -737,7 +739,46 @@ struct PassChoice
 // Two ways per set, so two passes or keyword sets meeting in one set do not keep pushing each
 // other out.
 const int kPassChoiceSetBits = 6;
-thread_local PassChoice s_PassChoices[2 << kPassChoiceSetBits];
+const size_t kPassChoiceCount = 2 << kPassChoiceSetBits;
+
+// The thread's answers live on the heap, made at its first pass: held in thread-local storage the
+// 32 KB table would be copied into every thread the process starts, most of which never apply one.
+thread_local PassChoice* t_PassChoices = nullptr;
+
+// Frees the thread's table as the thread ends; only touched when the table is made.
+struct PassChoiceTableOwner
+{
+    PassChoice* table = nullptr;
+    ~PassChoiceTableOwner()
+    {
+        t_PassChoices = nullptr;
+        if (table == nullptr)
+            return;
+        for (size_t i = 0; i < kPassChoiceCount; ++i)
+            table[i].~PassChoice();
+        std::free(table);
+    }
+};
+thread_local PassChoiceTableOwner t_PassChoiceOwner;
+
+__attribute__((noinline)) PassChoice* MakeThreadPassChoices()
+{
+    // The system heap: the table may outlive the engine's allocators on a thread that ends late.
+    PassChoice* table = static_cast<PassChoice*>(std::malloc(sizeof(PassChoice) * kPassChoiceCount));
+    if (table == nullptr)
+        std::abort();
+    for (size_t i = 0; i < kPassChoiceCount; ++i)
+        new (&table[i]) PassChoice();
+    t_PassChoiceOwner.table = table;
+    t_PassChoices = table;
+    return table;
+}
+
+inline PassChoice* ThreadPassChoices()
+{
+    PassChoice* table = t_PassChoices;
+    return __builtin_expect(table != nullptr, 1) ? table : MakeThreadPassChoices();
+}
 
 PassChoice* PassChoiceSet(const ShaderFormPass& pass, const ShaderKeywordSet& keywords)
 {
@@ -747,7 +788,7 @@ PassChoice* PassChoiceSet(const ShaderFormPass& pass, const ShaderKeywordSet& ke
                      (words[3] * 0xD6E8FEB86659FD93ull);
     mixed ^= mixed >> 29;
     mixed *= 0x9E3779B97F4A7C15ull;
-    return &s_PassChoices[(mixed >> (64 - kPassChoiceSetBits)) * 2];
+    return &ThreadPassChoices()[(mixed >> (64 - kPassChoiceSetBits)) * 2];
 }
 
 bool Holds(const PassChoice& slot, const ShaderFormPass& pass, uint64_t epoch, const ShaderKeywordSet& keywords)
@@ -773,8 +814,11 @@ PassChoice* FindHeldChoice(const ShaderFormPass& pass, const ShaderKeywordSet& k
 // The hinted answer when it is one of this thread's (a hint may come from another thread's use).
 PassChoice* HintedChoice(const PassApplicationHint& hint)
 {
-    const uintptr_t offset = reinterpret_cast<uintptr_t>(hint.choice) - reinterpret_cast<uintptr_t>(&s_PassChoices[0]);
-    return offset < sizeof(s_PassChoices) ? &s_PassChoices[offset / sizeof(PassChoice)] : nullptr;
+    PassChoice* table = t_PassChoices;
+    if (table == nullptr)
+        return nullptr;
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(hint.choice) - reinterpret_cast<uintptr_t>(table);
+    return offset < sizeof(PassChoice) * kPassChoiceCount ? &table[offset / sizeof(PassChoice)] : nullptr;
 }
 
 // SelectPassVariants through the thread's remembered answer (held, may be null; else one is written
