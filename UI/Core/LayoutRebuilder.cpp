@@ -9,6 +9,7 @@
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
+#include "UI/Core/TransformChildren.h"
 #include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/Object.h"
@@ -65,10 +66,8 @@ VuruzEngine_RectTransform* ParentRect(VuruzEngine_RectTransform* rect)
     return UIComponentLookup_IsRectTransform(parent) ? reinterpret_cast<VuruzEngine_RectTransform*>(parent) : nullptr;
 }
 
-VuruzEngine_RectTransform* ChildRect(VuruzEngine_RectTransform* rect, int32_t index)
+VuruzEngine_RectTransform* AsRect(ScriptingObject* child)
 {
-    ScriptingObject* child =
-        reinterpret_cast<ScriptingObject*>(Transform_GetChild(reinterpret_cast<VuruzEngine_Transform*>(rect), index));
     return UIComponentLookup_IsRectTransform(child) ? reinterpret_cast<VuruzEngine_RectTransform*>(child) : nullptr;
 }
 
@@ -182,17 +181,17 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
     if (components.Count() == 0 &&
         UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutGroup)).count == 0)
         return false;
-    int32_t count = Transform_get_childCount(transform);
-    for (int32_t i = 0; i < count; ++i)
-        if (PerformLayoutCalculation(ChildRect(rect, i), calculate))
-            count = Transform_get_childCount(transform);
+    TransformChildren children(transform);
+    for (int32_t i = 0; i < children.Count(); ++i)
+        if (PerformLayoutCalculation(AsRect(children[i]), calculate))
+            children.Fetch();
     for (int32_t i = 0; i < components.Count(); ++i)
         ILayoutElement_Calculate(components[i], calculate);
     return true;
 }
 
-// Both passes answer whether they may have run code; a walk over children reads their count again
-// only then, since only code can change the child list.
+// Both passes answer whether they may have run code; a walk over children fetches them again only
+// then, since only code can change the child list.
 bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
 {
     if (UIComponentLookup_IsNull(rect))
@@ -224,11 +223,10 @@ __attribute__((noinline)) bool ControlRect(VuruzEngine_RectTransform* rect, void
     for (int32_t i = 0; i < controllers.Count(); ++i)
         if (!IsSelfController(controllers[i]))
             set(controllers[i]);
-    VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
-    int32_t count = Transform_get_childCount(transform);
-    for (int32_t i = 0; i < count; ++i)
-        if (PerformLayoutControl(ChildRect(rect, i), set))
-            count = Transform_get_childCount(transform);
+    TransformChildren children(reinterpret_cast<VuruzEngine_Transform*>(rect));
+    for (int32_t i = 0; i < children.Count(); ++i)
+        if (PerformLayoutControl(AsRect(children[i]), set))
+            children.Fetch();
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
+#include "UI/Core/LayoutSizeRecords.h"
+#include "UI/Core/TransformChildren.h"
 #include "UI/Core/UIComponentLookup.h"
 #include "UI/Layout/DelayedSetDirtyRoutine.h"
 #include "UI/Layout/LayoutRectCache.h"
@@ -33,7 +35,8 @@ VuruzEngine_Transform* AsTransform(VuruzEngine_RectTransform* rect)
     return reinterpret_cast<VuruzEngine_Transform*>(rect);
 }
 
-bool IgnoresLayout(ScriptingObject* ignorer, ScriptingClass* klass)
+// Notes when the answer comes from code other than a stored field's getter.
+bool IgnoresLayout(ScriptingObject* ignorer, ScriptingClass* klass, bool* ranCode)
 {
     typedef bool (*Fn)(ScriptingObject*);
     // A group asks the same class of every child; a resolution holds within a gathering scope only,
@@ -41,19 +44,24 @@ bool IgnoresLayout(ScriptingObject* ignorer, ScriptingClass* klass)
     static ScriptingClass* s_Class = nullptr;
     static uint32_t s_Generation = 0;
     static Fn s_IgnoreLayout = nullptr;
+    static bool s_Plain = false;
     const uint32_t generation = UIComponentLookup_GatheringGeneration();
     if (generation == 0 || klass != s_Class || generation != s_Generation)
     {
         s_IgnoreLayout =
             reinterpret_cast<Fn>(ResolveInterfaceMethod(ignorer, VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer), 0));
+        s_Plain = LayoutSizeRecords_IsPlainMethod(reinterpret_cast<const void*>(s_IgnoreLayout));
         s_Class = klass;
         s_Generation = generation;
     }
+    if (!s_Plain)
+        *ranCode = true;
     return s_IgnoreLayout(ignorer);
 }
 
-// Active in the hierarchy and not left out by every one of its ignorers.
-bool TakesPart(VuruzEngine_RectTransform* child)
+// Active in the hierarchy and not left out by every one of its ignorers; notes when an ignorer's
+// code ran.
+bool TakesPart(VuruzEngine_RectTransform* child, bool* ranCode)
 {
     if (!GameObject_get_activeInHierarchy(UIGameObjectOf(child)))
         return false;
@@ -63,7 +71,7 @@ bool TakesPart(VuruzEngine_RectTransform* child)
         return true;
     for (int32_t i = 0; i < ignorers.count; ++i)
         if (!IgnoresLayout(UIComponentLookup_GatheredItem(ignorers.first + i),
-                           UIComponentLookup_GatheredClass(ignorers.first + i)))
+                           UIComponentLookup_GatheredClass(ignorers.first + i), ranCode))
             return true;
     return false;
 }
@@ -171,14 +179,19 @@ void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
     // The children's ignorers come from the rebuild's gatherings; a call outside one gathers its own.
     const UIComponentGatheringScope scope;
     VuruzEngine_Transform* transform = AsTransform(LayoutGroup_get_rectTransform(self));
-    const int32_t count = Transform_get_childCount(transform);
+    // The children are fetched at once; once an ignorer's code has run they are asked one by one, as
+    // that code may have changed them.
+    const TransformChildren children(transform);
+    const int32_t count = children.Count();
+    bool ranCode = false;
     for (int32_t i = 0; i < count; ++i)
     {
-        ScriptingObject* child = reinterpret_cast<ScriptingObject*>(Transform_GetChild(transform, i));
+        ScriptingObject* child =
+            ranCode ? reinterpret_cast<ScriptingObject*>(Transform_GetChild(transform, i)) : children[i];
         if (!UIComponentLookup_IsRectTransform(child))
             continue;
         auto* rect = reinterpret_cast<VuruzEngine_RectTransform*>(child);
-        if (TakesPart(rect))
+        if (TakesPart(rect, &ranCode))
             List_Add(self->m_RectChildren, rect);
     }
     DrivenRectTracker_Clear(&self->m_Tracker);

@@ -1,5 +1,4 @@
 #include "VuruzEngine/CoreModule/RectTransform.h"
-#include <cstring>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -8,7 +7,6 @@
 #include "VuruzEngine/CoreModule/Debug.h"
 #include "VuruzEngine/CoreModule/Matrix4x4.h"
 #include "VuruzEngine/CoreModule/Object.h"
-#include "VuruzEngine/CoreModule/RectEdge.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
 namespace
@@ -49,18 +47,6 @@ void UpdateDrivenPropertiesEvent(VuruzEngine_RectTransform_ReapplyDrivenProperti
         if (__atomic_compare_exchange_n(field, &current, AsCallback(next), false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
             return;
     }
-}
-
-// The edge placements compute their axis themselves, so it is 0 or 1 and needs no index check.
-float& OnAxis(VuruzEngine_Vector2& vector, int32_t axis)
-{
-    return axis == 0 ? vector.x : vector.y;
-}
-
-bool SameBitsOnAxis(VuruzEngine_Vector2 vector, int32_t axis, float value)
-{
-    const float current = OnAxis(vector, axis);
-    return std::memcmp(&current, &value, sizeof value) == 0;
 }
 
 VuruzEngine_Vector2 Vector2Of(float x, float y)
@@ -254,41 +240,9 @@ void RectTransform_GetWorldCorners(VuruzEngine_RectTransform* self, ScriptingArr
 
 void RectTransform_PlaceAtParentEdge(VuruzEngine_RectTransform* self, int32_t edge, float inset, float size)
 {
-    const int32_t axis = (edge == kRectEdgeTop || edge == kRectEdgeBottom) ? 1 : 0;
-    const bool far = edge == kRectEdgeRight || edge == kRectEdgeTop;
-    const float anchor = far ? 1.0f : 0.0f;
-
-    // A layout pass places every child again and again at the same spot: a value that is already
-    // there bit for bit is one the setter would compare equal and leave, so it is not sent.
-    VuruzEngine_Vector2 anchorMin = RectTransform_get_anchorMin(self);
-    if (!SameBitsOnAxis(anchorMin, axis, anchor))
-    {
-        OnAxis(anchorMin, axis) = anchor;
-        RectTransform_set_anchorMin(self, anchorMin);
-    }
-    VuruzEngine_Vector2 anchorMax = RectTransform_get_anchorMax(self);
-    if (!SameBitsOnAxis(anchorMax, axis, anchor))
-    {
-        OnAxis(anchorMax, axis) = anchor;
-        RectTransform_set_anchorMax(self, anchorMax);
-    }
-
-    VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(self);
-    if (!SameBitsOnAxis(sizeDelta, axis, size))
-    {
-        OnAxis(sizeDelta, axis) = size;
-        RectTransform_set_sizeDelta(self, sizeDelta);
-    }
-
-    VuruzEngine_Vector2 anchored = RectTransform_get_anchoredPosition(self);
-    VuruzEngine_Vector2 pivot = RectTransform_get_pivot(self);
-    const float pivotOnAxis = OnAxis(pivot, axis);
-    const float position = far ? -inset - (1.0f - pivotOnAxis) * size : inset + pivotOnAxis * size;
-    if (!SameBitsOnAxis(anchored, axis, position))
-    {
-        OnAxis(anchored, axis) = position;
-        RectTransform_set_anchoredPosition(self, anchored);
-    }
+    // One call: the five reads and the writes they need, each its own call, were most of a layout
+    // pass's placing.
+    Binding::RectTransform_PlaceAtParentEdge::Call(AsManaged(self), edge, inset, size);
 }
 
 void RectTransform_SetSizeAlongAxis(VuruzEngine_RectTransform* self, int32_t axis, float size)

@@ -279,6 +279,11 @@ VuruzEngine_Transform* Transform_GetChild(VuruzEngine_Transform* self, int32_t i
     return AsTransform(Binding::Transform_GetChild::Call(AsManaged(self), index));
 }
 
+int32_t Transform_GetChildrenNonAlloc(VuruzEngine_Transform* self, ScriptingArray* results)
+{
+    return Binding::Transform_GetChildrenNonAlloc::Call(AsManaged(self), results);
+}
+
 void Transform_SetAsFirstSibling(VuruzEngine_Transform* self)
 {
     Binding::Transform_SetAsFirstSibling::Call(AsManaged(self));
@@ -345,6 +350,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Transform, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", 
                   kMethodAttrPublic);
     VO2ROD_METHOD("get_childCount", Transform_get_childCount, "System.Int32", "", kProperty);
     VO2ROD_METHOD("GetChild", Transform_GetChild, "VuruzEngine.Transform", "System.Int32", kMethodAttrPublic);
+    VO2ROD_METHOD("GetChildrenNonAlloc", Transform_GetChildrenNonAlloc, "System.Int32", "VuruzEngine.Transform[]",
+                  kMethodAttrPrivate);
     VO2ROD_METHOD("SetAsFirstSibling", Transform_SetAsFirstSibling, "System.Void", "", kMethodAttrPublic);
     VO2ROD_METHOD("IsChildOf", Transform_IsChildOf, "System.Boolean", "VuruzEngine.Transform", kMethodAttrPublic);
     VO2ROD_METHOD("get_hasChanged", Transform_get_hasChanged, "System.Boolean", "", kProperty);

@@ -54,6 +54,8 @@ void Transform_SetParent(VuruzEngine_Transform* self, VuruzEngine_Transform* par
 int32_t Transform_get_childCount(VuruzEngine_Transform* self);
 // Outside 0 to childCount - 1: VuruzException "Transform child out of bounds".
 VuruzEngine_Transform* Transform_GetChild(VuruzEngine_Transform* self, int32_t index);
+// The children in order into a Transform array, as many as it takes; answers the child count.
+int32_t Transform_GetChildrenNonAlloc(VuruzEngine_Transform* self, ScriptingArray* results);
 void Transform_SetAsFirstSibling(VuruzEngine_Transform* self);
 // True also for the transform itself; a null or destroyed parent raises ArgumentNullException.
 bool Transform_IsChildOf(VuruzEngine_Transform* self, VuruzEngine_Transform* parent);

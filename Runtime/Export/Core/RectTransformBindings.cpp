@@ -1,3 +1,4 @@
+#include <cstring>
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Scripting/BindingArguments.h"
@@ -22,6 +23,20 @@ const Vector2f& Vector2Argument(const void* address)
 void WriteVector2(void* result, const Vector2f& value)
 {
     *static_cast<Vector2f*>(result) = value;
+}
+
+// The managed RectEdge's values.
+enum Edge : int32_t
+{
+    kEdgeLeft = 0,
+    kEdgeRight = 1,
+    kEdgeTop = 2,
+    kEdgeBottom = 3,
+};
+
+bool SameBits(float current, float value)
+{
+    return std::memcmp(&current, &value, sizeof value) == 0;
 }
 } // namespace
 
@@ -83,4 +98,41 @@ void InternalCalls::RectTransform_get_pivot_Injected(ScriptingObjectPtr self, vo
 void InternalCalls::RectTransform_set_pivot_Injected(ScriptingObjectPtr self, void* value)
 {
     Self(self).SetPivot(Vector2Argument(value));
+}
+
+// A layout pass places every child again and again at the same spot: a value that is already there
+// bit for bit is not sent, so its setter neither compares nor pulls. Each step finds the receiver
+// again, since a setter's messages may destroy it.
+void InternalCalls::RectTransform_PlaceAtParentEdge(ScriptingObjectPtr self, int32_t edge, float inset, float size)
+{
+    const int axis = (edge == kEdgeTop || edge == kEdgeBottom) ? 1 : 0;
+    const bool far = edge == kEdgeRight || edge == kEdgeTop;
+    const float anchor = far ? 1.0f : 0.0f;
+
+    Vector2f anchorMin = Self(self).GetAnchorMin();
+    if (!SameBits(anchorMin[axis], anchor))
+    {
+        anchorMin[axis] = anchor;
+        Self(self).SetAnchorMin(anchorMin);
+    }
+    Vector2f anchorMax = Self(self).GetAnchorMax();
+    if (!SameBits(anchorMax[axis], anchor))
+    {
+        anchorMax[axis] = anchor;
+        Self(self).SetAnchorMax(anchorMax);
+    }
+    Vector2f sizeDelta = Self(self).GetSizeDelta();
+    if (!SameBits(sizeDelta[axis], size))
+    {
+        sizeDelta[axis] = size;
+        Self(self).SetSizeDelta(sizeDelta);
+    }
+    Vector2f anchored = Self(self).GetAnchoredPosition();
+    const float pivot = Self(self).GetPivot()[axis];
+    const float position = far ? -inset - (1.0f - pivot) * size : inset + pivot * size;
+    if (!SameBits(anchored[axis], position))
+    {
+        anchored[axis] = position;
+        Self(self).SetAnchoredPosition(anchored);
+    }
 }

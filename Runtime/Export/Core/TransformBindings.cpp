@@ -150,6 +150,22 @@ ScriptingObjectPtr InternalCalls::Transform_GetChild(ScriptingObjectPtr self, in
     return GetOrCreateScriptingWrapper(child);
 }
 
+// The children's wrappers in order, as many as the array takes; the answer is the child count, so a
+// short array is known and can be grown.
+int32_t InternalCalls::Transform_GetChildrenNonAlloc(ScriptingObjectPtr self, ScriptingArrayPtr results)
+{
+    const Transform& transform = Self(self);
+    const size_t count = transform.GetChildrenCount();
+    const size_t length = results != nullptr ? static_cast<size_t>(scripting_array_length(results)) : 0;
+    if (length == 0)
+        return static_cast<int32_t>(count);
+    ScriptingObjectPtr* items =
+        static_cast<ScriptingObjectPtr*>(scripting_array_element_address(results, sizeof(ScriptingObjectPtr), 0));
+    for (size_t i = 0; i < count && i < length; ++i)
+        items[i] = GetOrCreateScriptingWrapper(&transform.GetChild(i));
+    return static_cast<int32_t>(count);
+}
+
 void InternalCalls::Transform_SetAsFirstSibling(ScriptingObjectPtr self)
 {
     Self(self).SetSiblingIndexInternal(0, true);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
@@ -93,6 +94,26 @@ TEST_F(TransformBindingsTest, AChildIndexOutsideTheChildrenRaisesTheOutOfBoundsV
     // A leaf has no index at all.
     EXPECT_EQ("Transform child out of bounds",
               RaisedBy([&] { InternalCalls::Transform_GetChild(Wrap(last), 0); }).message);
+}
+
+TEST_F(TransformBindingsTest, TheChildrenFillAsMuchOfTheArrayAsTheyNeedOrItTakesAndTheirCountIsAnswered)
+{
+    Transform& parent = NewTransform("Parent");
+    std::vector<ScriptingObjectPtr> children;
+    for (const char* name : {"First", "Second", "Third"})
+        children.push_back(Wrap(NewTransform(name, &parent)));
+    ScriptingObjectPtr self = Wrap(parent);
+    EXPECT_EQ(3, InternalCalls::Transform_GetChildrenNonAlloc(self, nullptr));
+    for (uintptr_t length : {2u, 5u})
+    {
+        SCOPED_TRACE(length);
+        ScriptingArrayPtr array = scripting_array_new(scripting_object_get_class(self), sizeof(ScriptingObjectPtr), length);
+        EXPECT_EQ(3, InternalCalls::Transform_GetChildrenNonAlloc(self, array));
+        for (uintptr_t i = 0; i < length; ++i)
+            EXPECT_EQ(i < 3 ? children[i] : nullptr,
+                      *static_cast<ScriptingObjectPtr*>(scripting_array_element_address(array, sizeof(ScriptingObjectPtr), i)));
+    }
+    EXPECT_EQ(0, InternalCalls::Transform_GetChildrenNonAlloc(children[0], nullptr));
 }
 
 TEST_F(TransformBindingsTest, AParentBelowOrEqualToTheTransformLeavesTheHierarchyAsItWas)
@@ -189,6 +210,7 @@ TEST_F(TransformBindingsTest, EveryCallOnANullOrDestroyedTransformRaisesAnEmptyN
         {"SetParent", [&](ScriptingObjectPtr o) { InternalCalls::Transform_SetParent(o, live, 1); }},
         {"get_childCount", [](ScriptingObjectPtr o) { InternalCalls::Transform_get_childCount(o); }},
         {"GetChild", [](ScriptingObjectPtr o) { InternalCalls::Transform_GetChild(o, 0); }},
+        {"GetChildrenNonAlloc", [](ScriptingObjectPtr o) { InternalCalls::Transform_GetChildrenNonAlloc(o, nullptr); }},
         {"SetAsFirstSibling", [](ScriptingObjectPtr o) { InternalCalls::Transform_SetAsFirstSibling(o); }},
         // The receiver is tested before the parent.
         {"IsChildOf", [](ScriptingObjectPtr o) { InternalCalls::Transform_IsChildOf(o, nullptr); }},
@@ -196,6 +218,8 @@ TEST_F(TransformBindingsTest, EveryCallOnANullOrDestroyedTransformRaisesAnEmptyN
         {"RectTransform get_rect", [&](ScriptingObjectPtr o) { InternalCalls::RectTransform_get_rect_Injected(o, rect); }},
         {"RectTransform set_pivot",
          [&](ScriptingObjectPtr o) { InternalCalls::RectTransform_set_pivot_Injected(o, &vector2); }},
+        {"RectTransform PlaceAtParentEdge",
+         [](ScriptingObjectPtr o) { InternalCalls::RectTransform_PlaceAtParentEdge(o, 0, 1.0f, 2.0f); }},
         {"RectTransform get_anchoredPosition",
          [&](ScriptingObjectPtr o) { InternalCalls::RectTransform_get_anchoredPosition_Injected(o, &vector2); }},
     };
