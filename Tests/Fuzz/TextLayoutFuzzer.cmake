@@ -9,7 +9,3 @@ vuruz_fuzzer(TextLayoutFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayou
   VuruzEngineUISelectables VuruzEngineUIControls VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool
   ShaderTestFixtures
   SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayoutFuzzerSeeds.cpp)
-if(TARGET TextLayoutFuzzer)
-  set_tests_properties(TextLayoutFuzzer TextLayoutFuzzerSeeds PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1")
-endif()
