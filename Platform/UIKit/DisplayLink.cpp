@@ -3,6 +3,7 @@
 #include <memory>
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/UIObjectReference.h"
 #include "Platform/UIKit/UnrecognizedSelector.h"
 
 namespace
@@ -20,17 +21,6 @@ std::function<void(DisplayLink&)>& FireObserver()
     static std::function<void(DisplayLink&)> observer;
     return observer;
 }
-
-// The run loop's reference: dropped with the timer's task, whether the link is invalidated or the
-// loop is reset.
-struct LoopReference
-{
-    explicit LoopReference(UIObject* object) : object(object) { object->Retain(); }
-    ~LoopReference() { object->Release(); }
-    LoopReference(const LoopReference&) = delete;
-    LoopReference& operator=(const LoopReference&) = delete;
-    UIObject* object;
-};
 
 // The panel's rate drives the link even where the OS cannot report it.
 double RefreshRate()
@@ -79,7 +69,9 @@ void DisplayLink::AddToRunLoop(RunLoop& loop, const char* mode)
     }
     m_Loop = &loop;
     m_Period = ComputePeriod();
-    std::shared_ptr<LoopReference> reference = std::make_shared<LoopReference>(this);
+    // The run loop's reference: dropped with the timer's task, whether the link is invalidated or the
+    // loop is reset.
+    std::shared_ptr<UIObjectReference> reference = std::make_shared<UIObjectReference>(this);
     m_TimerId = loop.AddTimer(m_Period, m_Period, true, mode, [this, reference]() { Fire(); });
 }
 

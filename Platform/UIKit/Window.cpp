@@ -1,7 +1,9 @@
 #include "Platform/UIKit/Window.h"
 #include <algorithm>
+#include <memory>
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/UIObjectReference.h"
 #include "Platform/UIKit/ViewController.h"
 
 Window* Window::s_KeyWindow = nullptr;
@@ -47,16 +49,15 @@ void Window::BeginAppearance(ViewController* controller)
     controller->ViewWillAppear(false);
     SetNeedsLayout();
     // Queued after the layout pass, as the device reports it once the first frame is laid out. Skipped
-    // when the controller stopped being the root in between.
-    Retain();
-    controller->Retain();
+    // when the controller stopped being the root in between. The task's references go with it, also
+    // when the run loop is reset before it runs.
+    std::shared_ptr<UIObjectReference> window = std::make_shared<UIObjectReference>(this);
+    std::shared_ptr<UIObjectReference> root = std::make_shared<UIObjectReference>(controller);
     RunLoop::GetMain().EnqueueMainQueue(
-        [this, controller]()
+        [this, controller, window, root]()
         {
             if (m_RootViewController == controller && !IsHidden())
                 controller->ViewDidAppear(false);
-            controller->Release();
-            Release();
         });
 }
 

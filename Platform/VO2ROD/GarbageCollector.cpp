@@ -86,15 +86,42 @@ void NotifyFinalizers()
 #ifdef VURUZ_LEAK_CHECKED
 // The leak checker does not scan the collector's heap, so engine blocks that managed objects own, and
 // that their finalizers free, would look lost at exit. What the heap still holds after a last
-// collection, objects waiting for their finalizers included, becomes a root of the check.
-void ExposeObject(void* object, size_t bytes, void*)
+// collection, objects waiting for their finalizers included, becomes a root of the check. The walk
+// goes through the heap's blocks in address order: neighbouring objects make one region.
+struct ExposedRange
 {
-    __lsan_register_root_region(object, bytes);
+    char* begin = nullptr;
+    char* end = nullptr;
+
+    void Flush()
+    {
+        if (begin != end)
+            __lsan_register_root_region(begin, static_cast<size_t>(end - begin));
+        begin = end = nullptr;
+    }
+};
+
+void ExposeObject(void* object, size_t bytes, void* context)
+{
+    ExposedRange& range = *static_cast<ExposedRange*>(context);
+    char* start = static_cast<char*>(object);
+    if (start != range.end)
+    {
+        range.Flush();
+        range.begin = start;
+    }
+    range.end = start + bytes;
 }
 
-void* ExposeHeap(void*)
+void* ExposeHeapAndCheck(void*)
 {
-    GC_enumerate_reachable_objects_inner(&ExposeObject, nullptr);
+    ExposedRange range;
+    GC_enumerate_reachable_objects_inner(&ExposeObject, &range);
+    range.Flush();
+    // Still under the allocation lock: no thread makes a managed object between the walk and the
+    // check, which therefore sees every native block the heap holds. The check at the end of the
+    // process does not run again.
+    __lsan_do_leak_check();
     return nullptr;
 }
 
@@ -104,7 +131,7 @@ void ExposeManagedHeapAtExit()
     // stays held, as it would at the end of the process.
     s_FinalizerThread.Stop();
     GC_gcollect();
-    GC_call_with_alloc_lock(&ExposeHeap, nullptr);
+    GC_call_with_alloc_lock(&ExposeHeapAndCheck, nullptr);
 }
 #endif
 } // namespace

@@ -73,10 +73,19 @@ void* TextureIdMap::QueryResource(TextureID id) const
 
 void TextureIdMap::Clear()
 {
+    Clear(nullptr, nullptr);
+}
+
+void TextureIdMap::Clear(void (*release)(void* resource, void* context), void* context)
+{
     SimpleLock::AutoLock lock(m_Lock);
     for (std::atomic<Entry*>& slot : m_Pages)
     {
         Entry* page = slot.exchange(nullptr, std::memory_order_acq_rel);
+        if (page != nullptr && release != nullptr)
+            for (int i = 0; i < kPageSize; ++i)
+                if (void* resource = page[i].load(std::memory_order_relaxed))
+                    release(resource, context);
         FreeWithLabel(page, kMemGfxDevice);
     }
 }

@@ -31,6 +31,8 @@ public:
     void* QueryResource(TextureID id) const;
     // Frees every page (the map is empty afterwards).
     void Clear();
+    // The same, first handing each stored resource to release: for the device that owns them.
+    void Clear(void (*release)(void* resource, void* context), void* context);
 
 private:
     typedef std::atomic<void*> Entry;

@@ -8,6 +8,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/PreloadManager/PreloadData.h"
 #include "Runtime/PreloadManager/PreloadManagerOperation.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/AbsoluteTime.h"
 
 namespace
@@ -331,4 +332,7 @@ void ReleasePreloadManager()
         return;
     delete s_PreloadManager;
     s_PreloadManager = nullptr;
+    // The loading thread is gone and no operation is left to integrate what it read.
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+        persistentManager->DestroyThreadedObjects();
 }

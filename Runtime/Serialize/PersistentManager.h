@@ -143,6 +143,9 @@ public:
     // For one completed object; releases the integration lock the caller holds.
     void IntegrateObject(int32_t instanceID);
     void IntegrateAllThreadedObjects();
+    // Destroys what is still queued (read on the loading thread, or produced ahead of a read, and
+    // never integrated): only the queue knows these objects. For the end, once nothing integrates.
+    void DestroyThreadedObjects();
     bool ReloadFromDisk(Object& object);
 
     int32_t GetLoadingStreamIndex() const { return m_ActiveNameSpace; }

@@ -413,6 +413,21 @@ void PersistentManager::IntegrateAllThreadedObjects()
     queue.AwakeAll(kAwakeFromLoadDidLoad);
 }
 
+void PersistentManager::DestroyThreadedObjects()
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Lock(kAllPersistentManagerLocks);
+    objects.reserve(m_ThreadedObjectQueue.size());
+    for (ThreadedObjectQueue::iterator it = m_ThreadedObjectQueue.begin(); it != m_ThreadedObjectQueue.end(); ++it)
+        objects.push_back(it->value.object);
+    m_ThreadedObjectQueue.clear();
+    Unlock(kAllPersistentManagerLocks);
+    // Never registered: the destruction leaves the object map alone but for its own entry, of which
+    // there is none, and runs the object's clean-up and destructor.
+    for (Object* object : objects)
+        DestroyObjectUnderLock(object);
+}
+
 void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t count, LoadProgress* progress,
                                             bool sort)
 {

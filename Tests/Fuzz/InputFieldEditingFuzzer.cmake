@@ -5,7 +5,3 @@ vuruz_fuzzer(InputFieldEditingFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/In
   LIBS RuntimeManagedFieldTransfer RuntimeExport RuntimeMono RuntimeScripting VuruzEngineCoreModule VuruzEngineTextRenderingModule
   VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout
   VuruzEngineUISelectables VuruzEngineUIControls VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool)
-if(TARGET InputFieldEditingFuzzer)
-  # The managed runtime's start-up allocations live until the process ends.
-  set_tests_properties(InputFieldEditingFuzzer PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0")
-endif()

@@ -9,8 +9,3 @@ vuruz_fuzzer(TextLayoutFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayou
   VuruzEngineUISelectables VuruzEngineUIControls VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool
   ShaderTestFixtures
   SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextLayoutFuzzerSeeds.cpp)
-if(TARGET TextLayoutFuzzer)
-  # The managed runtime keeps its start-up allocations until the process ends.
-  set_tests_properties(TextLayoutFuzzer TextLayoutFuzzerSeeds PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0")
-endif()

@@ -7,8 +7,3 @@ vuruz_fuzzer(TextTagFuzzer SOURCES ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzze
   VuruzEngineUIModule VuruzEngineUIEventSystems VuruzEngineUICore VuruzEngineUIWidgets VuruzEngineUILayout
   VuruzEngineUISelectables VuruzEngineUIControls VuruzEngineIMGUIModule VuruzEngineAnimationModule VuruzTypeset DataTool
   SEEDS ${PROJECT_SOURCE_DIR}/Tests/Fuzz/TextTagFuzzerSeeds.cpp)
-if(TARGET TextTagFuzzer)
-  # The managed runtime keeps its start-up allocations until the process ends.
-  set_tests_properties(TextTagFuzzer TextTagFuzzerSeeds PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0")
-endif()

@@ -101,6 +101,24 @@ GfxDeviceGLES::GfxDeviceGLES()
     SetDynamicVBOFactory(&DynamicVBO::Create);
 }
 
+namespace
+{
+// A texture record the device still holds at its end (a texture never destroyed, a render target
+// never released); its GL names go while the context is current.
+void ReleaseTextureRecord(void* resource, void* api)
+{
+    GLESTexture* record = static_cast<GLESTexture*>(resource);
+    if (api != nullptr)
+    {
+        ApiGLES& gl = *static_cast<ApiGLES*>(api);
+        gl.DeleteGLTexture(record->name);
+        if (record->viewName != 0)
+            gl.DeleteGLTexture(record->viewName);
+    }
+    VZ_DELETE(record, kMemGfxDevice);
+}
+} // namespace
+
 GfxDeviceGLES::~GfxDeviceGLES()
 {
     MakeMainGLESContextCurrent();
@@ -127,6 +145,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
                 m_Api.gl.glDeleteVertexArrays(1, &current->state.vertexArray.name);
         }
     }
+    // Every record in the map is this device's, made by its texture and render-target calls.
+    GetTextureIdMap().Clear(&ReleaseTextureRecord, m_Contexts != nullptr ? &m_Api : nullptr);
     m_Contexts.reset();
     if (GetGpuProgramDeviceGLES() == &m_ProgramLink)
         SetGpuProgramDeviceGLES(nullptr);

@@ -125,6 +125,24 @@ TEST_F(ViewTest, RootControllerLoadsAppearsAndLaysOutWhenItsWindowIsShown)
     EXPECT_EQ(Window::GetKeyWindow(), nullptr);
 }
 
+// The appearance a shown window queues holds the window and its root controller until it runs; a
+// reset of the run loop drops it with its references, so neither outlives its last owner.
+TEST_F(ViewTest, AResetRunLoopDropsTheQueuedAppearanceWithItsReferences)
+{
+    Window* window = new Window(Screen::GetMain().GetBounds());
+    RecordingController* controller = new RecordingController();
+    window->SetRootViewController(controller);
+    window->MakeKeyAndVisible();
+    EXPECT_EQ(window->GetRetainCount(), 2);
+    EXPECT_EQ(controller->GetRetainCount(), 3);
+    RunLoop::GetMain().Reset();
+    EXPECT_EQ(window->GetRetainCount(), 1);
+    EXPECT_EQ(controller->GetRetainCount(), 2);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"DidLoad", "WillAppear"}));
+    controller->Release();
+    window->Release();
+}
+
 TEST_F(ViewTest, AutoreleasedObjectsAreReleasedWhenTheirInnermostPoolEnds)
 {
     int destroyed = 0;

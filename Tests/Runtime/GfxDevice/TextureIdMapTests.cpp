@@ -43,6 +43,25 @@ TEST(TextureIdMapTest, NullClearsAnEntryAndClearEmptiesTheMap)
     EXPECT_EQ(&resource, map.GetResource(TextureID(70000)));
 }
 
+// The owner's clear hands it every stored resource once, with its context, and empties the map.
+TEST(TextureIdMapTest, AClearWithAReleaseHandsOverEachStoredResourceOnce)
+{
+    TextureIdMap map;
+    int resources[3] = {};
+    map.UpdateResource(TextureID(1), &resources[0]);
+    map.UpdateResource(TextureID(1023), &resources[1]);
+    map.UpdateResource(TextureID(900000), &resources[2]);
+    map.UpdateResource(TextureID(2), &resources[0]);
+    map.UpdateResource(TextureID(2), nullptr);
+    std::vector<int*> released;
+    map.Clear([](void* resource, void* context)
+              { static_cast<std::vector<int*>*>(context)->push_back(static_cast<int*>(resource)); },
+              &released);
+    EXPECT_EQ((std::vector<int*>{&resources[0], &resources[1], &resources[2]}), released);
+    EXPECT_EQ(nullptr, map.QueryResource(TextureID(1)));
+    EXPECT_EQ(nullptr, map.QueryResource(TextureID(900000)));
+}
+
 TEST(TextureIdMapTest, WritersOnSeveralThreadsLoseNoEntryWhileReadersLook)
 {
     TextureIdMap map;

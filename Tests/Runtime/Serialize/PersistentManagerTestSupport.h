@@ -52,6 +52,7 @@ public:
     static constexpr int32_t kReferenceMarker = -88;
 
     StoredValueObject(MemLabelId label, ObjectCreationMode) : Object(label), value(0) {}
+    ~StoredValueObject() override { ++s_Destroyed; }
     const Vuruz::Type* GetType() const override { return GetStaticType(); }
     static const Vuruz::Type* GetStaticType();
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
@@ -62,6 +63,7 @@ public:
     Object* dereferenced = nullptr;
     int32_t referencedID = 0;
     static inline int32_t s_DereferenceDuringRead = 0;
+    static inline int32_t s_Destroyed = 0;
 };
 
 // Holds three references, stored as the reference transfers store them.

@@ -481,6 +481,24 @@ TEST_F(PersistentManagerTest, EagerLoadProducesReferencedObjectsAndReadsThemInTh
     EXPECT_EQ(1u, m_Manager->GetQueuedObjectCount());
 }
 
+// At the end, what the loading thread read and what was produced ahead of a read, both never
+// integrated, are destroyed with the queue; a later dereference reads the object again.
+TEST_F(PersistentManagerTest, ObjectsQueuedButNeverIntegratedAreDestroyedWithTheQueue)
+{
+    WriteStoredValueFile(File("assets"), {{1, 10}, {2, 20}});
+    const int32_t read = m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 1);
+    const int32_t preallocated = m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 2);
+    m_Manager->LoadObjectsThreaded(&read, 1, nullptr, true);
+    ASSERT_NE(nullptr, m_Manager->PreallocateObject(preallocated));
+    ASSERT_EQ(2u, m_Manager->GetQueuedObjectCount());
+    const int32_t destroyedBefore = StoredValueObject::s_Destroyed;
+    m_Manager->DestroyThreadedObjects();
+    EXPECT_EQ(0u, m_Manager->GetQueuedObjectCount());
+    EXPECT_EQ(destroyedBefore + 2, StoredValueObject::s_Destroyed);
+    EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(read));
+    EXPECT_EQ(10, Deref(read)->value);
+}
+
 TEST_F(PersistentManagerTest, ThreadedLoadsSkipLiveObjectsAndIntegrateThroughALoadOperation)
 {
     WriteStoredValueFile(File("assets"), {{1, 1}, {2, 2}, {3, 3}});
