@@ -239,6 +239,35 @@ static_assert(offsetof(CharacterInfo, bottomLeft) == offsetof(CharacterInfo, top
                   offsetof(CharacterInfo, bottomRight) == offsetof(CharacterInfo, topLeft) + 3 * sizeof(Vector3),
               "corners side by side");
 
+// One vertex of a shown glyph moved by the offset, into its record and the streams.
+inline void PutMovedVertex(Typeset_TYP_Vertex& v, Vector3 offset, Vector3* __restrict vertex, Vector2* __restrict uv,
+                           Vector2* __restrict uv2, Color32* __restrict color)
+{
+    const Vector3 p{v.position.x + offset.x, v.position.y + offset.y, v.position.z + offset.z};
+    v.position = p;
+    *vertex = p;
+    *uv = v.uv;
+    *uv2 = v.uv2;
+    *color = v.color;
+}
+
+// A shown glyph's quad moved by the offset, into its record and its mesh's streams at once. The
+// streams are separate arrays, none of them the record: the compiler may keep the values it read.
+void PutMovedQuad(Typeset_TYP_MeshInfo& mesh, CharacterInfo& r, Vector3 offset)
+{
+    const int32_t k = mesh.vertexCount;
+    r.vertexIndex = k;
+    Vector3* __restrict vertices = vo2rod_collections::Elements<Vector3>(mesh.vertices) + k;
+    Vector2* __restrict uvs = vo2rod_collections::Elements<Vector2>(mesh.uvs) + k;
+    Vector2* __restrict uvs2 = vo2rod_collections::Elements<Vector2>(mesh.uvs2) + k;
+    Color32* __restrict colors = vo2rod_collections::Elements<Color32>(mesh.colors) + k;
+    PutMovedVertex(r.vertex_BL, offset, vertices + 0, uvs + 0, uvs2 + 0, colors + 0);
+    PutMovedVertex(r.vertex_TL, offset, vertices + 1, uvs + 1, uvs2 + 1, colors + 1);
+    PutMovedVertex(r.vertex_TR, offset, vertices + 2, uvs + 2, uvs2 + 2, colors + 2);
+    PutMovedVertex(r.vertex_BR, offset, vertices + 3, uvs + 3, uvs2 + 3, colors + 3);
+    mesh.vertexCount = k + 4;
+}
+
 // The justification changes once a line, at most once an element.
 void SetOffset(OutputLoop& loop)
 {
@@ -251,13 +280,12 @@ void SetOffset(OutputLoop& loop)
     }
 }
 
-void MoveRecord(CharacterInfo& r, const OutputLoop& loop)
+void MoveRecord(CharacterInfo& r, const float cornerStep[12], Vector3 offset)
 {
-    const Vector3 offset = loop.offset;
     float corners[12];
     std::memcpy(corners, &r.topLeft, sizeof(corners));
     for (int32_t k = 0; k < 12; ++k)
-        corners[k] += loop.cornerStep[k];
+        corners[k] += cornerStep[k];
     std::memcpy(&r.topLeft, corners, sizeof(corners));
     r.origin += offset.x;
     r.xAdvance += offset.x;
@@ -549,44 +577,61 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
     if (loop.stretched)
         PackCorners(Vector2{0.0f, 0.0f}, Vector2{1.0f, 1.0f}, loop.stretchedPacks);
     SetOffset(loop);
+    // Kept beside the loop's copy: the calls below take the loop by reference, and the offset would
+    // be read again each element.
+    Vector3 offset = loop.offset;
 
     const int32_t count = self->m_characterCount;
+    // Neither the character nor the line records move in this loop (only the word records and the
+    // mesh buffers grow): their arrays are read once.
+    CharacterInfo* const records = run.records;
+    const Typeset_TYP_LineInfo* const lines = &LineAt(run, 0);
     for (int32_t i = 0; i < count; ++i)
     {
-        CharacterInfo& r = RecordAt(run, i);
+        CharacterInfo& r = records[i];
         const int32_t lineNumber = r.lineNumber;
-        const Typeset_TYP_LineInfo& line = LineAt(run, lineNumber);
+        const Typeset_TYP_LineInfo& line = lines[lineNumber];
         loop.lineCount = lineNumber + 1;
         if (lineNumber != loop.justifiedLine || !TextLayout_JustificationIsPerLine(line))
         {
             TextLayout_JustificationOffset(run, i, line, loop.lastLine, loop.justification, loop.firstSeparator);
             loop.justifiedLine = lineNumber;
             SetOffset(loop);
+            offset = loop.offset;
         }
-        const Vector3 offset = loop.offset;
 
         if (r.isVisible)
         {
             if (r.elementType == kTextElementCharacter)
                 PackSecondCoordinates(run, loop, r, line);
-            if (!TextLayout_PassesVisibilityLimits(run, i, loop.words))
+            const bool shown = TextLayout_PassesVisibilityLimits(run, i, loop.words);
+            if (shown && r.elementType == kTextElementCharacter && !self->m_isVolumetricText)
             {
-                r.vertex_BL.position = r.vertex_TL.position = r.vertex_TR.position = r.vertex_BR.position = Vector3{};
-                r.isVisible = false;
+                // Most elements: a flat glyph, moved and written at once.
+                PutMovedQuad(Meshes(run)[r.materialReferenceIndex], r, offset);
             }
             else
             {
-                for (Typeset_TYP_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
-                    v->position = Vector3{v->position.x + offset.x, v->position.y + offset.y, v->position.z + offset.z};
+                if (!shown)
+                {
+                    r.vertex_BL.position = r.vertex_TL.position = r.vertex_TR.position = r.vertex_BR.position = Vector3{};
+                    r.isVisible = false;
+                }
+                else
+                {
+                    for (Typeset_TYP_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
+                        v->position =
+                            Vector3{v->position.x + offset.x, v->position.y + offset.y, v->position.z + offset.z};
+                }
+                if (r.elementType != kTextElementCharacter)
+                    TYP_Text_FillSpriteVertexBuffers(self, i, 0);
+                else if (self->m_isVolumetricText)
+                    TYP_Text_FillCharacterVertexBuffers(self, i, 0, true);
+                else
+                    TYP_Text_PutQuad(Meshes(run)[r.materialReferenceIndex], r);
             }
-            if (r.elementType != kTextElementCharacter)
-                TYP_Text_FillSpriteVertexBuffers(self, i, 0);
-            else if (self->m_isVolumetricText)
-                TYP_Text_FillCharacterVertexBuffers(self, i, 0, true);
-            else
-                TYP_Text_PutQuad(Meshes(run)[r.materialReferenceIndex], r);
         }
-        MoveRecord(r, loop);
+        MoveRecord(r, loop.cornerStep, offset);
         if (lineNumber != loop.lastLine || i == count - 1)
         {
             if (lineNumber != loop.lastLine)
