@@ -15,21 +15,31 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...)
 
 SDLSoundDevice::~SDLSoundDevice()
 {
-    if (m_Starting.joinable())
-        m_Starting.join();
+    JoinStart();
     Close();
+}
+
+void SDLSoundDevice::JoinStart()
+{
+    if (m_Starting != nullptr)
+        SDL_WaitThread(static_cast<SDL_Thread*>(m_Starting), nullptr);
+    m_Starting = nullptr;
 }
 
 void SDLSoundDevice::StartAudioInBackground()
 {
-    if (m_AudioUp || m_Starting.joinable())
+    if (m_AudioUp || m_Starting != nullptr)
         return;
     snd_lib_error_set_handler(&QuietAlsa);
-    m_Starting = std::thread([this] {
-        m_StartedUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!m_StartedUp)
-            std::snprintf(m_StartError, sizeof(m_StartError), "%s", SDL_GetError());
-    });
+    m_Starting = SDL_CreateThread(
+        [](void* data) {
+            SDLSoundDevice& device = *static_cast<SDLSoundDevice*>(data);
+            device.m_StartedUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (!device.m_StartedUp)
+                std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", SDL_GetError());
+            return 0;
+        },
+        "SDLAudioStart", this);
 }
 
 bool SDLSoundDevice::Open(int rate, int channels)
@@ -37,10 +47,10 @@ bool SDLSoundDevice::Open(int rate, int channels)
     Close();
     snd_lib_error_set_handler(&QuietAlsa);
     bool started = m_AudioUp;
-    if (m_Starting.joinable())
+    if (m_Starting != nullptr)
     {
         // A background start stands for this call's own: a failed one is this call's failure.
-        m_Starting.join();
+        JoinStart();
         started = m_StartedUp;
         if (!started)
             m_Error = m_StartError;

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <thread>
 #include "Platform/AudioKit/AudioKitDevice.h"
 
 // The audio kit's mix played on the machine's default SDL audio device (SDL_AUDIODRIVER chooses the
@@ -29,6 +28,8 @@ public:
     const std::string& GetError() const { return m_Error; }
 
 private:
+    void JoinStart();
+
     uint32_t m_Device = 0;
     unsigned m_BytesPerFrame = 0;
     uint32_t m_QueueLimit = 0;
@@ -37,8 +38,9 @@ private:
     // thread, which sleeps in 100 ms steps, so a start-up without a sound card would wait for it.
     bool m_AudioUp = false;
     std::string m_Error;
-    // The background start: its result, and SDL's reason (kept by SDL per thread) when it failed.
-    std::thread m_Starting;
+    // The background start: SDL's own thread (an SDL_Thread, so that SDL frees what it keeps per
+    // thread when it ends), its result, and SDL's reason (kept per thread) when it failed.
+    void* m_Starting = nullptr;
     bool m_StartedUp = false;
     char m_StartError[256] = {};
 };
