@@ -585,17 +585,99 @@ void ReadBoundDefaultValues(AnimatorGenericBindings& bindings, const AvatarConst
 
 namespace
 {
-bool WriteLocalPositionAt(const TransformAccess& access, const float3& position, uint64_t extra)
+// The change marks of one hierarchy's writes. Marked one by one, each write of a bone walks all
+// of its descendants again: a chain of bones written top down walks its lower bones once per bone
+// above them. A small hierarchy's marks are gathered per node instead and laid down in one walk
+// along its depth-first chain. Marks only OR bits in, so the bits, the combined bits and the change
+// count end as the one-by-one marking leaves them.
+class ChangeMarks
+{
+public:
+    // Marks go straight into hierarchies too large for the per-node records.
+    void Begin(TransformHierarchy* hierarchy)
+    {
+        Flush();
+        m_Hierarchy = hierarchy;
+        m_Gathered = hierarchy != nullptr && hierarchy->capacity <= kNodes;
+    }
+
+    void Add(TransformHierarchy& h, uint32_t node, uint64_t nodeMask, uint64_t descendantMask)
+    {
+        if (&h != m_Hierarchy || !m_Gathered)
+        {
+            MarkNodeAndDescendantsChanged(h, node, nodeMask, descendantMask);
+            return;
+        }
+        if (m_Count == 0)
+            for (uint32_t i = 0; i < kNodes; ++i)
+                m_NodeBits[i] = m_DescendantBits[i] = 0;
+        m_NodeBits[node] |= nodeMask;
+        m_DescendantBits[node] |= descendantMask;
+        ++m_Count;
+    }
+
+    void Flush()
+    {
+        if (m_Count == 0)
+            return;
+        TransformHierarchy& h = *m_Hierarchy;
+        // Open subtrees: where each ends along the chain and the bits its nodes take.
+        uint32_t ends[kNodes];
+        uint64_t inherited[kNodes];
+        uint32_t depth = 0;
+        uint64_t combined = 0;
+        const uint32_t used = h.deepChildCount[0];
+        int32_t node = 0;
+        for (uint32_t place = 0; place < used && node >= 0; ++place)
+        {
+            while (depth > 0 && ends[depth - 1] <= place)
+                --depth;
+            const uint64_t from = depth > 0 ? inherited[depth - 1] : 0;
+            const uint64_t bits = h.systemInterested[node] & (from | m_NodeBits[node]);
+            h.systemChanged[node] |= bits;
+            combined |= bits;
+            if ((m_DescendantBits[node] & ~from) != 0 && depth < kNodes)
+            {
+                ends[depth] = place + h.deepChildCount[node];
+                inherited[depth] = from | m_DescendantBits[node];
+                ++depth;
+            }
+            node = h.nextIndices[node];
+        }
+        h.combinedSystemChanged |= combined;
+        h.changeEpoch += m_Count;
+        m_Count = 0;
+    }
+
+private:
+    static constexpr uint32_t kNodes = 64;
+    TransformHierarchy* m_Hierarchy = nullptr;
+    bool m_Gathered = false;
+    uint32_t m_Count = 0;
+    uint64_t m_NodeBits[kNodes];
+    uint64_t m_DescendantBits[kNodes];
+};
+
+void MarkNow(TransformHierarchy& h, uint32_t node, uint64_t nodeMask, uint64_t descendantMask, ChangeMarks* marks)
+{
+    if (marks != nullptr)
+        marks->Add(h, node, nodeMask, descendantMask);
+    else
+        MarkNodeAndDescendantsChanged(h, node, nodeMask, descendantMask);
+}
+
+bool WriteLocalPositionAt(const TransformAccess& access, const float3& position, uint64_t extra,
+                          ChangeMarks* marks = nullptr)
 {
     TransformHierarchy& h = *access.hierarchy;
     if (!Store3(h.localTransforms[access.index].translation, position))
         return false;
-    MarkNodeAndDescendantsChanged(h, access.index, h.selfLocalSystems | extra | h.globalTSystems,
-                                  extra | h.globalTSystems);
+    MarkNow(h, access.index, h.selfLocalSystems | extra | h.globalTSystems, extra | h.globalTSystems, marks);
     return true;
 }
 
-bool WriteLocalRotationAt(const TransformAccess& access, const float4& rotation, uint64_t extra)
+bool WriteLocalRotationAt(const TransformAccess& access, const float4& rotation, uint64_t extra,
+                          ChangeMarks* marks = nullptr)
 {
     TransformHierarchy& h = *access.hierarchy;
     TransformTRS& trs = h.localTransforms[access.index];
@@ -608,22 +690,22 @@ bool WriteLocalRotationAt(const TransformAccess& access, const float4& rotation,
     trs.rotation[2] = q.z;
     trs.rotation[3] = q.w;
     if (changed)
-        MarkNodeAndDescendantsChanged(h, access.index, h.selfLocalSystems | extra | h.globalRSystems,
-                                      extra | h.globalTSystems | h.globalRSystems);
+        MarkNow(h, access.index, h.selfLocalSystems | extra | h.globalRSystems,
+                extra | h.globalTSystems | h.globalRSystems, marks);
     return changed;
 }
 
-bool WriteLocalScaleAt(const TransformAccess& access, const float3& scale, uint64_t extra)
+bool WriteLocalScaleAt(const TransformAccess& access, const float3& scale, uint64_t extra,
+                       ChangeMarks* marks = nullptr)
 {
     TransformHierarchy& h = *access.hierarchy;
     if (!Store3(h.localTransforms[access.index].scale, scale))
         return false;
     UpdateTransformType(h, access.index);
-    MarkNodeAndDescendantsChanged(h, access.index, h.selfLocalSystems | extra | h.globalSSystems,
-                                  extra | h.globalTSystems | h.globalRSystems | h.globalSSystems);
+    MarkNow(h, access.index, h.selfLocalSystems | extra | h.globalSSystems,
+            extra | h.globalTSystems | h.globalRSystems | h.globalSSystems, marks);
     return true;
 }
-
 } // namespace
 
 bool WriteLocalPosition(Transform& transform, const float3& position, uint64_t extra)
@@ -651,6 +733,7 @@ void WriteBoundTransforms(const AnimatorGenericBindings& bindings, const ValueAr
     uint32_t counters[3] = {0, 0, 0};
     // The bound transforms nearly all share one hierarchy: its jobs are waited for once.
     const TransformHierarchy* synced = nullptr;
+    ChangeMarks marks;
     for (uint32_t first = 0; first < bindings.transformCount; first += kRun)
     {
         const uint32_t end = std::min(bindings.transformCount, first + kRun);
@@ -672,15 +755,17 @@ void WriteBoundTransforms(const AnimatorGenericBindings& bindings, const ValueAr
             {
                 ::SyncFence(access.hierarchy->fence);
                 synced = access.hierarchy;
+                marks.Begin(access.hierarchy);
             }
             if (bound.kind == kBindTransformPosition)
-                WriteLocalPositionAt(access, values.m_PositionValues[slot], extraChangeBits);
+                WriteLocalPositionAt(access, values.m_PositionValues[slot], extraChangeBits, &marks);
             else if (bound.kind == kBindTransformScale)
-                WriteLocalScaleAt(access, values.m_ScaleValues[slot], extraChangeBits);
+                WriteLocalScaleAt(access, values.m_ScaleValues[slot], extraChangeBits, &marks);
             else
-                WriteLocalRotationAt(access, values.m_QuaternionValues[slot], extraChangeBits);
+                WriteLocalRotationAt(access, values.m_QuaternionValues[slot], extraChangeBits, &marks);
         }
     }
+    marks.Flush();
 }
 
 bool WriteRootTransform(const AnimatorGenericBindings& bindings, const ValueArray& values, Transform& root,

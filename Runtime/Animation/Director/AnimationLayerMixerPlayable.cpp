@@ -36,6 +36,25 @@ uint8_t* MaskEntry(ValueArrayMask& mask, uint32_t kind, uint32_t index)
     default: return nullptr;
     }
 }
+
+// A mask that selects every entry of a buffer's mask leaves what it is and-ed into as it was
+// (the flags are read as zero or not): such a layer needs no mask.
+bool SelectsAll(const ValueArrayMask& mask, const ValueArrayMask& buffer)
+{
+    if (mask.m_PositionCount != buffer.m_PositionCount || mask.m_QuaternionCount != buffer.m_QuaternionCount ||
+        mask.m_ScaleCount != buffer.m_ScaleCount || mask.m_FloatCount != buffer.m_FloatCount ||
+        mask.m_IntCount != buffer.m_IntCount)
+        return false;
+    const auto all = [](uint32_t count, const OffsetPtr<uint8_t>& flags) {
+        for (uint32_t i = 0; i < count; ++i)
+            if (flags[i] == 0)
+                return false;
+        return true;
+    };
+    return all(mask.m_PositionCount, mask.m_PositionValues) && all(mask.m_QuaternionCount, mask.m_QuaternionValues) &&
+           all(mask.m_ScaleCount, mask.m_ScaleValues) && all(mask.m_FloatCount, mask.m_FloatValues) &&
+           all(mask.m_IntCount, mask.m_IntValues);
+}
 } // namespace
 
 AnimationLayerMixerPlayable::AnimationLayerMixerPlayable()
@@ -214,6 +233,11 @@ void AnimationLayerMixerPlayable::AllocateMemory(const EvaluationConstant& const
                     if (uint8_t* flag = MaskEntry(*mask, entry.kind, entry.index))
                         *flag = enabled ? 1 : 0;
                 }
+            if (buffer != nullptr && SelectsAll(*mask, *buffer->valueMask))
+            {
+                DestroyValueArrayMask(mask, allocator);
+                m_LayerValueMasks[i] = nullptr;
+            }
         }
         if (m_RootEnabled == nullptr)
             continue;

@@ -222,6 +222,119 @@ TEST_F(AnimatorGenericBindingsTest, LongChainsWriteEveryBoneFromItsOwnSlot)
     animcore::DestroyAnimatorGenericBindings(bindings, m_Allocator);
 }
 
+// The writes of one batch are marked as if each were marked on its own: the same change bits on
+// every node, the same combined bits and the same change count, whatever the order of parents and
+// children, with several kinds on one node, and in a hierarchy too large to gather its marks.
+TEST_F(AnimatorGenericBindingsTest, ABatchOfWritesMarksAsTheWritesOneByOne)
+{
+    struct Write
+    {
+        const char* path;
+        uint32_t kind;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Write> writes;
+        int extraLeaves;
+    };
+    const Case cases[] = {
+        {"parents first", {{"a", 1}, {"a/d", 1}, {"a/d/e", 1}, {"b", 2}}, 0},
+        {"children first", {{"a/d/e", 1}, {"a/d", 2}, {"a", 3}, {"b/f", 1}}, 0},
+        {"every kind on one node", {{"a", 1}, {"a", 2}, {"a", 3}, {"a/c", 2}}, 0},
+        {"large hierarchy", {{"a", 1}, {"a/d", 2}, {"a/d/e", 3}, {"b", 1}}, 70},
+    };
+    const uint64_t kExtra = uint64_t(1) << 6;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Root/{a/{c, d/e}, b/f}, and leaves under b to grow it.
+        struct Tree
+        {
+            Transform* root;
+            std::vector<std::pair<std::string, Transform*>> nodes;
+            Transform* Find(const std::string& path) const
+            {
+                for (const auto& node : nodes)
+                    if (node.first == path)
+                        return node.second;
+                return nullptr;
+            }
+        };
+        const auto build = [&c]() {
+            Tree tree;
+            tree.root = CreateGameObject("Root", "Transform", nullptr).QueryComponent<Transform>();
+            const char* paths[] = {"a", "a/c", "a/d", "a/d/e", "b", "b/f"};
+            for (const char* path : paths)
+            {
+                const std::string full(path);
+                const size_t slash = full.rfind('/');
+                Transform* parent = slash == std::string::npos ? tree.root : tree.Find(full.substr(0, slash));
+                Transform* t = CreateGameObject(full.substr(slash + 1).c_str(), "Transform", nullptr)
+                                   .QueryComponent<Transform>();
+                t->SetParent(parent, false);
+                tree.nodes.emplace_back(full, t);
+            }
+            for (int i = 0; i < c.extraLeaves; ++i)
+                CreateGameObject("leaf", "Transform", nullptr).QueryComponent<Transform>()->SetParent(tree.Find("b"),
+                                                                                                    false);
+            TransformHierarchy& h = *tree.root->GetTransformAccess().hierarchy;
+            h.selfLocalSystems = uint64_t(1) << 1;
+            h.globalTSystems = uint64_t(1) << 2;
+            h.globalRSystems = uint64_t(1) << 3;
+            h.globalSSystems = uint64_t(1) << 4;
+            for (uint32_t i = 0; i < h.capacity; ++i)
+            {
+                h.systemInterested[i] = ~uint64_t(0);
+                h.systemChanged[i] = 0;
+            }
+            h.combinedSystemChanged = 0;
+            return tree;
+        };
+        Tree batched = build();
+        Tree single = build();
+        TransformHierarchy& hb = *batched.root->GetTransformAccess().hierarchy;
+        TransformHierarchy& hs = *single.root->GetTransformAccess().hierarchy;
+        ASSERT_EQ(c.extraLeaves > 0, hb.capacity > 64u);
+
+        std::vector<AnimationSetTransformBinding> list;
+        TestValues values(c.writes.size(), c.writes.size(), c.writes.size());
+        uint32_t counts[3] = {0, 0, 0};
+        const uint64_t batchedEpoch = hb.changeEpoch;
+        const uint64_t singleEpoch = hs.changeEpoch;
+        for (const Write& w : c.writes)
+        {
+            list.push_back({Crc(w.path), w.kind});
+            const float k = static_cast<float>(counts[w.kind - 1]++) + 1.0f;
+            Transform& t = *single.Find(w.path);
+            if (w.kind == 1)
+                animcore::WriteLocalPosition(t, values.positions[counts[0] - 1] = animcore::float3(k, 2, 3), kExtra);
+            else if (w.kind == 2)
+                animcore::WriteLocalRotation(
+                    t, values.rotations[counts[1] - 1] = animcore::float4(std::sin(0.1f * k), 0, 0, std::cos(0.1f * k)),
+                    kExtra);
+            else
+                animcore::WriteLocalScale(t, values.scales[counts[2] - 1] = animcore::float3(k + 1, 1, 1), kExtra);
+        }
+        std::vector<float> constants;
+        AnimationSetBindings set = Set(list, static_cast<int32_t>(list.size()), constants);
+        animcore::AnimatorGenericBindings* bindings =
+            animcore::BindGenericAnimation(set, *batched.root, nullptr, false, m_Allocator);
+        ASSERT_NE(nullptr, bindings);
+        animcore::WriteBoundTransforms(*bindings, values.values, nullptr, kExtra);
+
+        EXPECT_EQ(hs.combinedSystemChanged, hb.combinedSystemChanged);
+        EXPECT_EQ(hs.changeEpoch - singleEpoch, hb.changeEpoch - batchedEpoch);
+        ASSERT_EQ(hs.deepChildCount[0], hb.deepChildCount[0]);
+        for (int32_t i = 0, n = 0; n < static_cast<int32_t>(hs.deepChildCount[0]); ++n, i = hs.nextIndices[i])
+            EXPECT_EQ(hs.systemChanged[i], hb.systemChanged[i]) << "node " << n;
+        EXPECT_NE(0u, hb.systemChanged[batched.Find("a/d/e")->GetTransformAccess().index]);
+        animcore::DestroyAnimatorGenericBindings(bindings, m_Allocator);
+        DestroyObjectInternal(&batched.root->GetGameObject());
+        DestroyObjectInternal(&single.root->GetGameObject());
+    }
+}
+
 TEST_F(AnimatorGenericBindingsTest, TrailingBindingsThatShowTheirConstantAreTrimmed)
 {
     MakeHierarchy();
