@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
+#include "Runtime/Utilities/UTF8.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
 
 namespace
@@ -27,6 +28,39 @@ std::string IconvUTF16ToUTF8(const std::vector<uint16_t>& units)
     EXPECT_NE(static_cast<size_t>(-1), iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft));
     iconv_close(cd);
     return std::string(out.data(), out.size() - outLeft);
+}
+// One sequence at a time, as the conversion is defined: an ill-formed byte gives U+FFFD, a truncated
+// last sequence is dropped, characters past U+FFFF give a surrogate pair.
+std::vector<uint16_t> DecodeOneAtATime(const std::string& text)
+{
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const size_t length = text.size();
+    std::vector<uint16_t> units;
+    for (size_t i = 0; i < length;)
+    {
+        const uint8_t lead = bytes[i];
+        const int extra = lead < 0x80 ? 0 : lead < 0xC0 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : -1;
+        if (extra > 0 && i + extra >= length)
+            break;
+        if (extra < 0 || !IsLegalUTF8Sequence(bytes + i, extra + 1))
+        {
+            units.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        i += extra + 1;
+        if (code >= 0x10000)
+        {
+            units.push_back(static_cast<uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+        else
+            units.push_back(static_cast<uint16_t>(code));
+    }
+    return units;
 }
 } // namespace
 
@@ -156,4 +190,40 @@ TEST_F(ManagedLayout, StringConversionEdges)
     ASSERT_EQ(1001, scripting_string_length(mixed));
     EXPECT_EQ(0x4E2D, scripting_string_chars(mixed)[500]);
     EXPECT_EQ(longMixed, scripting_string_to_utf8(mixed));
+}
+
+// ASCII runs of every length up to past two blocks, before and after other forms and ill-formed
+// bytes, at every alignment of the text, on the short and the long path.
+TEST_F(ManagedLayout, StringConversionMatchesTheOneAtATimeDecoding)
+{
+    const std::string pieces[] = {"", "\xC3\xA9", "\xE4\xB8\xAD\xE6\x96\x87", "\xF0\x9F\x98\x80", "\xFF",
+                                  "\xED\xA0\x80", "\xE0\x80\x80", "\xE2\x82"};
+    std::string ascii;
+    for (int k = 0; k < 33; ++k)
+        ascii += static_cast<char>('!' + k * 3);
+    std::vector<std::string> texts;
+    for (size_t run = 0; run <= 33; ++run)
+        for (const std::string& piece : pieces)
+        {
+            const std::string head = ascii.substr(0, run);
+            texts.push_back(head + piece);
+            texts.push_back(piece + head);
+            texts.push_back(head + piece + ascii.substr(0, run % 17) + piece + head);
+            texts.push_back(std::string(520, 'x') + piece + head + piece);
+            texts.push_back(piece + std::string(520, 'x') + head);
+        }
+    std::vector<char> buffer;
+    for (const std::string& text : texts)
+    {
+        const std::vector<uint16_t> expected = DecodeOneAtATime(text);
+        for (size_t offset = 0; offset < 16; ++offset)
+        {
+            buffer.assign(text.size() + 32, '\x80');
+            std::memcpy(buffer.data() + offset, text.data(), text.size());
+            ScriptingString* string = scripting_string_new_len(buffer.data() + offset, text.size());
+            ASSERT_EQ(static_cast<int32_t>(expected.size()), scripting_string_length(string)) << text;
+            ASSERT_EQ(0, std::memcmp(expected.data(), scripting_string_chars(string), expected.size() * 2)) << text;
+            ASSERT_EQ(0, scripting_string_chars(string)[expected.size()]);
+        }
+    }
 }
