@@ -409,12 +409,12 @@ bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool
     }
     // Only what is loaded already: a job must not start a load.
     const int32_t materialID = r.materialIDs[k];
-    if (lookup == nullptr || !lookup->found || lookup->instanceID != materialID)
+    if (lookup == nullptr || !lookup->Remembers(materialID))
     {
         if (InstanceIDToObjectThreaded(materialID, true) == nullptr)
             return false;
         if (lookup != nullptr)
-            *lookup = CanvasLoadedMaterial{materialID, true};
+            lookup->Remember(materialID);
     }
     if (r.cull[1] != 0 && IsMeshFullyTransparent(*r.meshData))
         return false;
@@ -493,6 +493,7 @@ struct SortDigit
     int bits = 0;
 };
 constexpr int kSortDigitBits = 11;
+constexpr size_t kCountingSortMinimum = 256;
 
 uint32_t DigitOf(const CanvasSortRecord& r, const SortDigit& digit)
 {
@@ -506,36 +507,11 @@ uint32_t DigitOf(const CanvasSortRecord& r, const SortDigit& digit)
     }
     return value;
 }
-} // namespace
 
-void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last)
+// The digits of the counting sort of count records (at least one); none when the records are all equal
+// in the bits that order them.
+int PlanSortDigits(const CanvasSortRecord* first, size_t count, SortDigit* digits)
 {
-    std::sort(first, last, [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
-        if (a.depth != b.depth)
-            return a.depth < b.depth;
-        if (a.materialID != b.materialID)
-            return a.materialID < b.materialID;
-        if (a.textureID != b.textureID)
-            return a.textureID < b.textureID;
-        return a.index < b.index;
-    });
-}
-
-void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
-{
-    const size_t count = static_cast<size_t>(last - first);
-    // Below a few hundred records the counts cost more than the comparisons.
-    if (count < 256)
-    {
-        SortCanvasInstructionsByComparison(first, last);
-        return;
-    }
-    // A stable counting sort by digits of the key, least significant first, gives the comparison order
-    // exactly, and the records' keys are whole: equal keys are equal records. Only the bits in which the
-    // records differ make digits (between a word's lowest and highest differing bit the rest are common,
-    // so that span orders as the word does); the index makes none when the records already come in
-    // index order, as the batcher makes them. A canvas's few depths, materials and textures mostly fit
-    // one digit, so one pass.
     bool inIndexOrder = true;
     Lane4u anyBits = RecordLanes(first[0]), allBits = anyBits;
     for (size_t i = 1; i < count; ++i)
@@ -546,7 +522,6 @@ void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
         allBits &= v;
     }
     const Lane4u differs = anyBits ^ allBits;
-    SortDigit digits[16];
     int digitCount = 0;
     for (int w = inIndexOrder ? 1 : 0; w < 4; ++w)
     {
@@ -568,6 +543,40 @@ void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
             span -= take;
         }
     }
+    return digitCount;
+}
+} // namespace
+
+void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last)
+{
+    std::sort(first, last, [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        if (a.materialID != b.materialID)
+            return a.materialID < b.materialID;
+        if (a.textureID != b.textureID)
+            return a.textureID < b.textureID;
+        return a.index < b.index;
+    });
+}
+
+void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
+{
+    const size_t count = static_cast<size_t>(last - first);
+    // Below a few hundred records the counts cost more than the comparisons.
+    if (count < kCountingSortMinimum)
+    {
+        SortCanvasInstructionsByComparison(first, last);
+        return;
+    }
+    // A stable counting sort by digits of the key, least significant first, gives the comparison order
+    // exactly, and the records' keys are whole: equal keys are equal records. Only the bits in which the
+    // records differ make digits (between a word's lowest and highest differing bit the rest are common,
+    // so that span orders as the word does); the index makes none when the records already come in
+    // index order, as the batcher makes them. A canvas's few depths, materials and textures mostly fit
+    // one digit, so one pass.
+    SortDigit digits[16];
+    const int digitCount = PlanSortDigits(first, count, digits);
     if (digitCount == 0)
         return;
     dynamic_array<uint32_t> counts(kMemTempJobAlloc);
@@ -602,6 +611,47 @@ void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
     if (from != first)
         std::copy(from, from + count, first);
 }
+
+namespace
+{
+// The records come in index order, so when their keys make at most one digit the sort is a single
+// counting pass, and it can write the order itself rather than move records. False when it takes more.
+bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, uint32_t* order)
+{
+    SortDigit digits[16];
+    const int digitCount = PlanSortDigits(records, count, digits);
+    if (digitCount > 1)
+        return false;
+    if (digitCount == 0)
+    {
+        for (uint32_t k = 0; k < count; ++k)
+            order[k] = k;
+        return true;
+    }
+    const SortDigit& digit = digits[0];
+    dynamic_array<uint32_t> counts(kMemTempJobAlloc);
+    counts.resize_uninitialized(size_t(1) << digit.bits);
+    std::fill(counts.begin(), counts.end(), 0u);
+    dynamic_array<uint16_t> values(kMemTempJobAlloc);
+    values.resize_uninitialized(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t value = DigitOf(records[i], digit);
+        values[i] = static_cast<uint16_t>(value);
+        ++counts[value];
+    }
+    uint32_t start = 0;
+    for (uint32_t& bucket : counts)
+    {
+        const uint32_t n = bucket;
+        bucket = start;
+        start += n;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        order[counts[values[i]]++] = i;
+    return true;
+}
+} // namespace
 
 int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t canvasCellSize)
 {
@@ -651,6 +701,8 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
     }
     if (depthsOut != nullptr)
         std::copy(depths.begin(), depths.end(), depthsOut);
+    if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, order))
+        return;
     SortCanvasInstructions(records.begin(), records.end());
     for (uint32_t k = 0; k < count; ++k)
         order[k] = static_cast<uint32_t>(records[k].index);
