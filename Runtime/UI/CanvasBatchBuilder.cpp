@@ -510,18 +510,9 @@ uint32_t DigitOf(const CanvasSortRecord& r, const SortDigit& digit)
 
 // The digits of the counting sort of count records (at least one); none when the records are all equal
 // in the bits that order them.
-int PlanSortDigits(const CanvasSortRecord* first, size_t count, SortDigit* digits)
+// differs: the bits in which some records differ, per key word.
+int PlanSortDigits(Lane4u differs, bool inIndexOrder, SortDigit* digits)
 {
-    bool inIndexOrder = true;
-    Lane4u anyBits = RecordLanes(first[0]), allBits = anyBits;
-    for (size_t i = 1; i < count; ++i)
-    {
-        inIndexOrder = inIndexOrder && first[i - 1].index <= first[i].index;
-        const Lane4u v = RecordLanes(first[i]);
-        anyBits |= v;
-        allBits &= v;
-    }
-    const Lane4u differs = anyBits ^ allBits;
     int digitCount = 0;
     for (int w = inIndexOrder ? 1 : 0; w < 4; ++w)
     {
@@ -544,6 +535,20 @@ int PlanSortDigits(const CanvasSortRecord* first, size_t count, SortDigit* digit
         }
     }
     return digitCount;
+}
+
+int PlanSortDigits(const CanvasSortRecord* first, size_t count, SortDigit* digits)
+{
+    bool inIndexOrder = true;
+    Lane4u anyBits = RecordLanes(first[0]), allBits = anyBits;
+    for (size_t i = 1; i < count; ++i)
+    {
+        inIndexOrder = inIndexOrder && first[i - 1].index <= first[i].index;
+        const Lane4u v = RecordLanes(first[i]);
+        anyBits |= v;
+        allBits &= v;
+    }
+    return PlanSortDigits(anyBits ^ allBits, inIndexOrder, digits);
 }
 } // namespace
 
@@ -616,10 +621,10 @@ namespace
 {
 // The records come in index order, so when their keys make at most one digit the sort is a single
 // counting pass, and it can write the order itself rather than move records. False when it takes more.
-bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, uint32_t* order)
+bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, Lane4u differs, uint32_t* order)
 {
     SortDigit digits[16];
-    const int digitCount = PlanSortDigits(records, count, digits);
+    const int digitCount = PlanSortDigits(differs, true, digits);
     if (digitCount > 1)
         return false;
     if (digitCount == 0)
@@ -628,7 +633,17 @@ bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, uint32
             order[k] = k;
         return true;
     }
+    // One digit takes at most one run of bits of each word: a fixed expression of the four.
     const SortDigit& digit = digits[0];
+    uint32_t flip[4] = {}, shift[4] = {}, mask[4] = {}, at[4] = {};
+    for (int k = 0; k < digit.partCount; ++k)
+    {
+        const DigitPart& part = digit.parts[k];
+        flip[part.lane] = part.flip;
+        shift[part.lane] = static_cast<uint32_t>(part.shift);
+        mask[part.lane] = part.mask;
+        at[part.lane] = static_cast<uint32_t>(part.at);
+    }
     dynamic_array<uint32_t> counts(kMemTempJobAlloc);
     counts.resize_uninitialized(size_t(1) << digit.bits);
     std::fill(counts.begin(), counts.end(), 0u);
@@ -636,7 +651,10 @@ bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, uint32
     values.resize_uninitialized(count);
     for (uint32_t i = 0; i < count; ++i)
     {
-        const uint32_t value = DigitOf(records[i], digit);
+        const CanvasSortRecord& r = records[i];
+        const uint32_t value = ((((static_cast<uint32_t>(r.depth) ^ flip[1]) >> shift[1]) & mask[1]) << at[1]) |
+                               ((((static_cast<uint32_t>(r.materialID) ^ flip[2]) >> shift[2]) & mask[2]) << at[2]) |
+                               (((r.textureID ^ flip[3]) >> shift[3]) & mask[3]) << at[3];
         values[i] = static_cast<uint16_t>(value);
         ++counts[value];
     }
@@ -694,14 +712,18 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
             break;
         baseDepth = ++maxDepth;
     }
+    Lane4u anyBits = Lane4Splat(0u), allBits = Lane4Splat(0xFFFFFFFFu);
     for (uint32_t at = 0; at < count; ++at)
     {
         const CanvasInstruction& p = instructions[at];
         records[at] = CanvasSortRecord{static_cast<int32_t>(at), depths[at], p.materialID, static_cast<uint32_t>(p.textureID)};
+        const Lane4u v = RecordLanes(records[at]);
+        anyBits |= v;
+        allBits &= v;
     }
     if (depthsOut != nullptr)
         std::copy(depths.begin(), depths.end(), depthsOut);
-    if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, order))
+    if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, anyBits ^ allBits, order))
         return;
     SortCanvasInstructions(records.begin(), records.end());
     for (uint32_t k = 0; k < count; ++k)
