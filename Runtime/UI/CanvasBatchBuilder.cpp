@@ -409,12 +409,12 @@ bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool
     }
     // Only what is loaded already: a job must not start a load.
     const int32_t materialID = r.materialIDs[k];
-    if (lookup == nullptr || !lookup->found || lookup->instanceID != materialID)
+    if (lookup == nullptr || !lookup->Remembers(materialID))
     {
         if (InstanceIDToObjectThreaded(materialID, true) == nullptr)
             return false;
         if (lookup != nullptr)
-            *lookup = CanvasLoadedMaterial{materialID, true};
+            lookup->Remember(materialID);
     }
     if (r.cull[1] != 0 && IsMeshFullyTransparent(*r.meshData))
         return false;
@@ -493,6 +493,7 @@ struct SortDigit
     int bits = 0;
 };
 constexpr int kSortDigitBits = 11;
+constexpr size_t kCountingSortMinimum = 256;
 
 uint32_t DigitOf(const CanvasSortRecord& r, const SortDigit& digit)
 {
@@ -506,47 +507,12 @@ uint32_t DigitOf(const CanvasSortRecord& r, const SortDigit& digit)
     }
     return value;
 }
-} // namespace
 
-void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last)
+// The digits of the counting sort of count records (at least one); none when the records are all equal
+// in the bits that order them.
+// differs: the bits in which some records differ, per key word.
+int PlanSortDigits(Lane4u differs, bool inIndexOrder, SortDigit* digits)
 {
-    std::sort(first, last, [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
-        if (a.depth != b.depth)
-            return a.depth < b.depth;
-        if (a.materialID != b.materialID)
-            return a.materialID < b.materialID;
-        if (a.textureID != b.textureID)
-            return a.textureID < b.textureID;
-        return a.index < b.index;
-    });
-}
-
-void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
-{
-    const size_t count = static_cast<size_t>(last - first);
-    // Below a few hundred records the counts cost more than the comparisons.
-    if (count < 256)
-    {
-        SortCanvasInstructionsByComparison(first, last);
-        return;
-    }
-    // A stable counting sort by digits of the key, least significant first, gives the comparison order
-    // exactly, and the records' keys are whole: equal keys are equal records. Only the bits in which the
-    // records differ make digits (between a word's lowest and highest differing bit the rest are common,
-    // so that span orders as the word does); the index makes none when the records already come in
-    // index order, as the batcher makes them. A canvas's few depths, materials and textures mostly fit
-    // one digit, so one pass.
-    bool inIndexOrder = true;
-    Lane4u anyBits = RecordLanes(first[0]), allBits = anyBits;
-    for (size_t i = 1; i < count; ++i)
-    {
-        inIndexOrder = inIndexOrder && first[i - 1].index <= first[i].index;
-        const Lane4u v = RecordLanes(first[i]);
-        anyBits |= v;
-        allBits &= v;
-    }
-    const Lane4u differs = anyBits ^ allBits;
-    SortDigit digits[16];
     int digitCount = 0;
     for (int w = inIndexOrder ? 1 : 0; w < 4; ++w)
     {
@@ -568,6 +534,54 @@ void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
             span -= take;
         }
     }
+    return digitCount;
+}
+
+int PlanSortDigits(const CanvasSortRecord* first, size_t count, SortDigit* digits)
+{
+    bool inIndexOrder = true;
+    Lane4u anyBits = RecordLanes(first[0]), allBits = anyBits;
+    for (size_t i = 1; i < count; ++i)
+    {
+        inIndexOrder = inIndexOrder && first[i - 1].index <= first[i].index;
+        const Lane4u v = RecordLanes(first[i]);
+        anyBits |= v;
+        allBits &= v;
+    }
+    return PlanSortDigits(anyBits ^ allBits, inIndexOrder, digits);
+}
+} // namespace
+
+void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last)
+{
+    std::sort(first, last, [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        if (a.materialID != b.materialID)
+            return a.materialID < b.materialID;
+        if (a.textureID != b.textureID)
+            return a.textureID < b.textureID;
+        return a.index < b.index;
+    });
+}
+
+void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
+{
+    const size_t count = static_cast<size_t>(last - first);
+    // Below a few hundred records the counts cost more than the comparisons.
+    if (count < kCountingSortMinimum)
+    {
+        SortCanvasInstructionsByComparison(first, last);
+        return;
+    }
+    // A stable counting sort by digits of the key, least significant first, gives the comparison order
+    // exactly, and the records' keys are whole: equal keys are equal records. Only the bits in which the
+    // records differ make digits (between a word's lowest and highest differing bit the rest are common,
+    // so that span orders as the word does); the index makes none when the records already come in
+    // index order, as the batcher makes them. A canvas's few depths, materials and textures mostly fit
+    // one digit, so one pass.
+    SortDigit digits[16];
+    const int digitCount = PlanSortDigits(first, count, digits);
     if (digitCount == 0)
         return;
     dynamic_array<uint32_t> counts(kMemTempJobAlloc);
@@ -602,6 +616,60 @@ void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
     if (from != first)
         std::copy(from, from + count, first);
 }
+
+namespace
+{
+// The records come in index order, so when their keys make at most one digit the sort is a single
+// counting pass, and it can write the order itself rather than move records. False when it takes more.
+bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, Lane4u differs, uint32_t* order)
+{
+    SortDigit digits[16];
+    const int digitCount = PlanSortDigits(differs, true, digits);
+    if (digitCount > 1)
+        return false;
+    if (digitCount == 0)
+    {
+        for (uint32_t k = 0; k < count; ++k)
+            order[k] = k;
+        return true;
+    }
+    // One digit takes at most one run of bits of each word: a fixed expression of the four.
+    const SortDigit& digit = digits[0];
+    uint32_t flip[4] = {}, shift[4] = {}, mask[4] = {}, at[4] = {};
+    for (int k = 0; k < digit.partCount; ++k)
+    {
+        const DigitPart& part = digit.parts[k];
+        flip[part.lane] = part.flip;
+        shift[part.lane] = static_cast<uint32_t>(part.shift);
+        mask[part.lane] = part.mask;
+        at[part.lane] = static_cast<uint32_t>(part.at);
+    }
+    dynamic_array<uint32_t> counts(kMemTempJobAlloc);
+    counts.resize_uninitialized(size_t(1) << digit.bits);
+    std::fill(counts.begin(), counts.end(), 0u);
+    dynamic_array<uint16_t> values(kMemTempJobAlloc);
+    values.resize_uninitialized(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const CanvasSortRecord& r = records[i];
+        const uint32_t value = ((((static_cast<uint32_t>(r.depth) ^ flip[1]) >> shift[1]) & mask[1]) << at[1]) |
+                               ((((static_cast<uint32_t>(r.materialID) ^ flip[2]) >> shift[2]) & mask[2]) << at[2]) |
+                               (((r.textureID ^ flip[3]) >> shift[3]) & mask[3]) << at[3];
+        values[i] = static_cast<uint16_t>(value);
+        ++counts[value];
+    }
+    uint32_t start = 0;
+    for (uint32_t& bucket : counts)
+    {
+        const uint32_t n = bucket;
+        bucket = start;
+        start += n;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        order[counts[values[i]]++] = i;
+    return true;
+}
+} // namespace
 
 int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t canvasCellSize)
 {
@@ -644,13 +712,19 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
             break;
         baseDepth = ++maxDepth;
     }
+    Lane4u anyBits = Lane4Splat(0u), allBits = Lane4Splat(0xFFFFFFFFu);
     for (uint32_t at = 0; at < count; ++at)
     {
         const CanvasInstruction& p = instructions[at];
         records[at] = CanvasSortRecord{static_cast<int32_t>(at), depths[at], p.materialID, static_cast<uint32_t>(p.textureID)};
+        const Lane4u v = RecordLanes(records[at]);
+        anyBits |= v;
+        allBits &= v;
     }
     if (depthsOut != nullptr)
         std::copy(depths.begin(), depths.end(), depthsOut);
+    if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, anyBits ^ allBits, order))
+        return;
     SortCanvasInstructions(records.begin(), records.end());
     for (uint32_t k = 0; k < count; ++k)
         order[k] = static_cast<uint32_t>(records[k].index);

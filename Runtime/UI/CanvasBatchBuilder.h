@@ -76,12 +76,28 @@ constexpr uint32_t kCanvasMaxDrawCallVertices = 65536;
 // Fills out from submesh k of the record; false (out invalid) when it draws nothing. A marker takes
 // the record's mesh pointer uncounted; any other accepted instruction holds a counted reference.
 // An instruction of 65536 vertices or more fits no draw call: it is refused with a warning.
-// The lookup may remember the last material found loaded, so that a run of records sharing one (as most
-// of a canvas does) takes the object lock once; keep one per job.
+// The lookup may remember the last few materials found loaded, so that records sharing them (as most of
+// a canvas does, often taking turns between two or three) take the object lock once each; keep one per job.
 struct CanvasLoadedMaterial
 {
-    int32_t instanceID = 0;
-    bool found = false;
+    static constexpr int kRemembered = 4;
+    int32_t instanceIDs[kRemembered] = {};
+    int32_t count = 0;
+    int32_t next = 0;
+
+    bool Remembers(int32_t instanceID) const
+    {
+        for (int32_t k = 0; k < count; ++k)
+            if (instanceIDs[k] == instanceID)
+                return true;
+        return false;
+    }
+    void Remember(int32_t instanceID)
+    {
+        instanceIDs[next] = instanceID;
+        next = (next + 1) % kRemembered;
+        count = count < kRemembered ? count + 1 : count;
+    }
 };
 // A drawn instruction holds a counted reference of its mesh; a nested canvas's holds none.
 inline bool HoldsMeshReference(const CanvasInstruction& instruction)

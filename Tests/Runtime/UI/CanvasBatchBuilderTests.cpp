@@ -290,6 +290,40 @@ TEST(CanvasSortTest, ManyRecordsComeOutInTheComparisonOrder)
         }
 }
 
+TEST(CanvasSortTest, LongRunsOfInstructionsComeOutInTheComparisonOrderOfTheirDepths)
+{
+    // Keys of a few bits (one counting pass), of many, and all alike; rows of overlapping elements.
+    std::mt19937 random(5);
+    struct Keys
+    {
+        uint32_t materials, textures;
+        bool overlap;
+    };
+    for (const Keys keys : {Keys{2, 4, true}, Keys{0x7FFFFFFFu, 3, true}, Keys{1, 1, false}})
+        for (const uint32_t count : {256u, 2500u})
+        {
+            std::vector<CanvasInstruction> elements;
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const float x = float(i % 40) * (keys.overlap ? 8.0f : 12.0f), y = float(i / 40) * 12.0f;
+                elements.push_back(Element(x, y, x + 10, y + 10, int32_t(random() % keys.materials) - 1,
+                                           int32_t(random() % keys.textures)));
+                elements.back().index = i;
+            }
+            std::vector<uint32_t> order(count);
+            std::vector<int32_t> depths(count);
+            OrderCanvasInstructions(elements.data(), count, order.data(), 100, depths.data());
+            std::vector<uint32_t> expected(count);
+            for (uint32_t i = 0; i < count; ++i)
+                expected[i] = i;
+            std::sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+                return std::make_tuple(depths[a], elements[a].materialID, uint32_t(elements[a].textureID), a) <
+                       std::make_tuple(depths[b], elements[b].materialID, uint32_t(elements[b].textureID), b);
+            });
+            ASSERT_EQ(expected, order) << keys.materials << " " << count;
+        }
+}
+
 TEST_F(CanvasBatchBuilderTest, NestedCanvasMarkerGetsABatchOfItsOwn)
 {
     CanvasInstruction marker = Element(0, 0, 10, 10, 0, 0);

@@ -171,13 +171,15 @@ TEST_F(CanvasDrawingTest, BuffersHeldByLastFramesRenderersAreReplacedOtherwiseKe
     EXPECT_EQ(second, canvas->GetBatchData().geometryBuffers);
     EXPECT_EQ(vertices, canvas->GetBatchData().geometryBuffers->vertexBuffer);
 
-    // Grown past its size: a new pair.
+    // Grown past its size: a new pair. The old buffer is freed before the new one is made, so the new
+    // one may take its address; its size tells them apart.
+    const uint32_t keptSize = vertices->GetDesc().size;
     Element(Quads(30, 0, 8));
     canvas->UpdateBatches(false);
     canvas->WaitForBatchJobs();
     ASSERT_NE(nullptr, canvas->GetBatchData().geometryBuffers);
     EXPECT_GE(canvas->GetBatchData().geometryBuffers->vertexBuffer->GetDesc().size, 16u * 24u);
-    EXPECT_NE(vertices, canvas->GetBatchData().geometryBuffers->vertexBuffer);
+    EXPECT_GT(canvas->GetBatchData().geometryBuffers->vertexBuffer->GetDesc().size, keptSize);
 }
 
 TEST_F(CanvasDrawingTest, ACanvasGoneFirstLeavesItsListedRenderersWithoutItsBuffers)
