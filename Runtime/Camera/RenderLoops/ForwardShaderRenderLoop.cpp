@@ -865,20 +865,26 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         if (passType == kPassForwardBase)
         {
             // The state would find the same constants again.
-            if (lightOffset != shWritten)
+            const bool newSet = lightOffset != shWritten;
+            if (newSet)
             {
                 Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
                 set.sh.GetShaderConstants(constants);
                 lightProbeSH.Update(constants, set.lightProbeMode != 0);
                 shWritten = lightOffset;
             }
-            Vector4f mainColor(0.0f, 0.0f, 0.0f, 0.0f);
-            if (set.mainLight >= 0)
+            // Since the last new set every item drew this pass type with this set, so the colour state
+            // already holds its values; per-instance SH rewrites the multiplier into its block each draw.
+            if (newSet || batcher.HasPerInstanceSH())
             {
-                const ColorRGBAf& color = lights.records[set.mainLight].light->m_FinalColor;
-                mainColor = Vector4f(color.r, color.g, color.b, color.a);
+                Vector4f mainColor(0.0f, 0.0f, 0.0f, 0.0f);
+                if (set.mainLight >= 0)
+                {
+                    const ColorRGBAf& color = lights.records[set.mainLight].light->m_FinalColor;
+                    mainColor = Vector4f(color.r, color.g, color.b, color.a);
+                }
+                mainLightColor.Set(set.mainLight >= 0 ? &mainColor : nullptr, set.mainLightOcclusion);
             }
-            mainLightColor.Set(set.mainLight >= 0 ? &mainColor : nullptr, set.mainLightOcclusion);
             if (snapshot != nullptr)
             {
                 RendererProbeBlendData probes;
