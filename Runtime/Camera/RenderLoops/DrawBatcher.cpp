@@ -86,7 +86,7 @@ DrawBatcher::DrawBatcher(GfxDevice& device, const RenderNodeQueue& queue, bool d
       m_InstancingAllowed(instancingRequested && Instancing::IsSupported()), m_SingleDraw(singleDraw), m_PassResult(-1),
       m_PassFlags(0), m_SheetHash(0), m_LayoutPrograms(), m_LayoutBuilt(false), m_HasLayout(false),
       m_LayoutSheet(nullptr), m_CarriedBuiltins(0), m_VectorsPerDraw(0), m_InstanceVectors(kMemTempJobAlloc),
-      m_SheetInfo2(0), m_StateBits(0)
+      m_SheetInfo2(0), m_StateBits(0), m_DrawsAlone(true), m_AloneWithLODFade(false)
 {
     m_Pending.reserve(kInitialPendingCapacity);
     // A job's first draws write the SH, lightmap and light values: room for them at once rather
@@ -127,6 +127,7 @@ void DrawBatcher::ApplyPass(ShaderPassContext& context, const SharedMaterialData
     if (noMerging)
         m_PassFlags |= kPassNoMergeRequest;
     m_PassFlags |= static_cast<uint8_t>((BatchingModeOf(shader) & 3) << kPassBatchingModeShift);
+    const int32_t batchingMode = (m_PassFlags >> kPassBatchingModeShift) & 3;
 
     if (m_PassResult != -1 && context.keywords.IsEnabled(kKeywordInstancingOn))
         UpdateLayout(material, programs, perInstanceSH);
@@ -137,6 +138,10 @@ void DrawBatcher::ApplyPass(ShaderPassContext& context, const SharedMaterialData
         m_CarriedBuiltins = 0;
         m_VectorsPerDraw = 0;
     }
+    // What of Add's choice to draw alone follows from the pass: decided once here, not per draw.
+    m_DrawsAlone = m_SingleDraw || (!m_HasLayout && ((m_PassFlags & kPassMergingAllowed) == 0 ||
+                                                     batchingMode == kBatchingNever || batchingMode == 3));
+    m_AloneWithLODFade = !m_HasLayout && batchingMode == kBatchingWithoutLODFade;
 }
 
 void DrawBatcher::UpdateLayout(const SharedMaterialData& material, ShaderFormSubProgram* const* programs,
@@ -278,14 +283,10 @@ void DrawBatcher::Add(uint32_t nodeIndex, uint32_t subMesh)
         m_CurrentTypeFlags = node.typeFlags;
         m_HasCurrentCallbacks = true;
     }
-    const int32_t batchingMode = (m_PassFlags >> kPassBatchingModeShift) & 3;
     // Under an instancing layout every draw of the run is one instance, whatever the pass allows
     // for merging geometry.
-    const bool alone =
-        m_SingleDraw ||
-        (!m_HasLayout && ((m_PassFlags & kPassMergingAllowed) == 0 || (node.typeFlags & kTypeFlagMergeable) == 0 ||
-                          batchingMode == kBatchingNever || batchingMode == 3 ||
-                          (batchingMode == kBatchingWithoutLODFade && node.lodFade != 0.0f)));
+    const bool alone = m_DrawsAlone || (!m_HasLayout && (node.typeFlags & kTypeFlagMergeable) == 0) ||
+                       (m_AloneWithLODFade && node.lodFade != 0.0f);
     if (alone)
     {
         Flush();

@@ -166,4 +166,7 @@ private:
     dynamic_array<Vector4f> m_InstanceVectors;
     uint32_t m_SheetInfo2;
     uint8_t m_StateBits;
+    // Set by ApplyPass: every draw of the pass goes alone; or those with a LOD fade do.
+    bool m_DrawsAlone;
+    bool m_AloneWithLODFade;
 };

@@ -249,6 +249,43 @@ bool SameLightSetInputs(const LightSetInputs& a, const LightSetInputs& b)
            std::memcmp(a.candidates, b.candidates, count * sizeof(PerNodeLightEntry)) == 0;
 }
 
+// The subshader an entry draws in the forward loop, from its shader, its replacement subshader (or
+// none), whether its node is lightmapped and the loop's vertex-lit mode; sub null: the entry draws nothing.
+// Neighbouring entries mostly share all of these: the choice is made again only when one changes.
+struct ForwardSubShaderChoice
+{
+    Shader* shader;
+    uint16_t requested;
+    bool lightmapped;
+    bool vertexLitFallback;
+    uint16_t subShader;
+    const ShaderFormSubShader* sub;
+};
+
+ForwardSubShaderChoice ChooseForwardSubShader(Shader* shader, uint16_t requested, bool lightmapped,
+                                              bool vertexLitMode)
+{
+    ForwardSubShaderChoice choice = {shader, requested, lightmapped, false, requested, nullptr};
+    ShaderFormShader* form = FormOf(shader);
+    if (form == nullptr)
+        return choice;
+    int32_t subShader = -1;
+    if (requested != kNoReplacementSubShader)
+        subShader = requested;
+    else if (vertexLitMode || form->m_PathSubShader[kPathForward] < 0)
+    {
+        subShader = form->m_PathSubShader[lightmapped ? kPathVertexLitLightmapped : kPathVertexLit];
+        choice.vertexLitFallback = true;
+    }
+    else
+        subShader = form->m_PathSubShader[kPathForward];
+    if (subShader < 0 || static_cast<size_t>(subShader) >= form->m_SubShaders.size())
+        return choice;
+    choice.subShader = static_cast<uint16_t>(subShader);
+    choice.sub = form->m_SubShaders[subShader];
+    return choice;
+}
+
 // What decides the passes an entry draws besides the loop's settings.
 struct PassChoiceInputs
 {
@@ -476,6 +513,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         loop->sortRows.resize_uninitialized(loop->entries.size() * kOpaqueSortRowWords);
         sortRows = loop->sortRows.data();
     }
+    ForwardSubShaderChoice lastChoice = {};
+    bool lastChoiceValid = false;
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
         if (e < prefetchEnd)
@@ -491,27 +530,18 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
         if (sortRows != nullptr)
             FillOpaqueSortRow(entry, node, distanceSort, sortRows + e * kOpaqueSortRowWords);
-        ShaderFormShader* form = FormOf(entry.shader);
-        if (form == nullptr)
-            continue;
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
-        int32_t subShader = -1;
-        bool vertexLitFallback = false;
-        if (entry.subShaderIndex != kNoReplacementSubShader)
-            subShader = entry.subShaderIndex;
-        else if (loop->vertexLitMode || form->m_PathSubShader[kPathForward] < 0)
+        if (!lastChoiceValid || entry.shader != lastChoice.shader || entry.subShaderIndex != lastChoice.requested ||
+            lightmapped != lastChoice.lightmapped)
         {
-            subShader = form->m_PathSubShader[lightmapped ? kPathVertexLitLightmapped : kPathVertexLit];
-            vertexLitFallback = true;
-            if (subShader < 0)
-                continue;
+            lastChoice = ChooseForwardSubShader(entry.shader, entry.subShaderIndex, lightmapped, loop->vertexLitMode);
+            lastChoiceValid = true;
         }
-        else
-            subShader = form->m_PathSubShader[kPathForward];
-        if (subShader < 0 || static_cast<size_t>(subShader) >= form->m_SubShaders.size())
+        if (lastChoice.sub == nullptr)
             continue;
-        entry.subShaderIndex = static_cast<uint16_t>(subShader);
-        const ShaderFormSubShader& sub = *form->m_SubShaders[subShader];
+        const bool vertexLitFallback = lastChoice.vertexLitFallback;
+        entry.subShaderIndex = lastChoice.subShader;
+        const ShaderFormSubShader& sub = *lastChoice.sub;
         const bool noAdditivePass = !vertexLitFallback && !sub.m_HasForwardAddPass;
 
         // The node's lights as the culling left them.
@@ -865,20 +895,26 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         if (passType == kPassForwardBase)
         {
             // The state would find the same constants again.
-            if (lightOffset != shWritten)
+            const bool newSet = lightOffset != shWritten;
+            if (newSet)
             {
                 Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
                 set.sh.GetShaderConstants(constants);
                 lightProbeSH.Update(constants, set.lightProbeMode != 0);
                 shWritten = lightOffset;
             }
-            Vector4f mainColor(0.0f, 0.0f, 0.0f, 0.0f);
-            if (set.mainLight >= 0)
+            // Since the last new set every item drew this pass type with this set, so the colour state
+            // already holds its values; per-instance SH rewrites the multiplier into its block each draw.
+            if (newSet || batcher.HasPerInstanceSH())
             {
-                const ColorRGBAf& color = lights.records[set.mainLight].light->m_FinalColor;
-                mainColor = Vector4f(color.r, color.g, color.b, color.a);
+                Vector4f mainColor(0.0f, 0.0f, 0.0f, 0.0f);
+                if (set.mainLight >= 0)
+                {
+                    const ColorRGBAf& color = lights.records[set.mainLight].light->m_FinalColor;
+                    mainColor = Vector4f(color.r, color.g, color.b, color.a);
+                }
+                mainLightColor.Set(set.mainLight >= 0 ? &mainColor : nullptr, set.mainLightOcclusion);
             }
-            mainLightColor.Set(set.mainLight >= 0 ? &mainColor : nullptr, set.mainLightOcclusion);
             if (snapshot != nullptr)
             {
                 RendererProbeBlendData probes;
