@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <iconv.h>
 #include <cstring>
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -222,7 +223,7 @@ TEST_F(ManagedLayout, StringConversionMatchesTheOneAtATimeDecoding)
             std::memcpy(buffer.data() + offset, text.data(), text.size());
             ScriptingString* string = scripting_string_new_len(buffer.data() + offset, text.size());
             ASSERT_EQ(static_cast<int32_t>(expected.size()), scripting_string_length(string)) << text;
-            ASSERT_EQ(0, std::memcmp(expected.data(), scripting_string_chars(string), expected.size() * 2)) << text;
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), scripting_string_chars(string))) << text;
             ASSERT_EQ(0, scripting_string_chars(string)[expected.size()]);
         }
     }
