@@ -550,6 +550,18 @@ int PlanSortDigits(const CanvasSortRecord* first, size_t count, SortDigit* digit
     }
     return PlanSortDigits(anyBits ^ allBits, inIndexOrder, digits);
 }
+
+// Each bucket's count becomes the index its first record goes to.
+void CountsToStarts(dynamic_array<uint32_t>& counts)
+{
+    uint32_t start = 0;
+    for (uint32_t& bucket : counts)
+    {
+        const uint32_t n = bucket;
+        bucket = start;
+        start += n;
+    }
+}
 } // namespace
 
 void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last)
@@ -602,13 +614,7 @@ void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
             values[i] = static_cast<uint16_t>(value);
             ++counts[value];
         }
-        uint32_t start = 0;
-        for (uint32_t& bucket : counts)
-        {
-            const uint32_t n = bucket;
-            bucket = start;
-            start += n;
-        }
+        CountsToStarts(counts);
         for (size_t i = 0; i < count; ++i)
             to[counts[values[i]]++] = from[i];
         std::swap(from, to);
@@ -658,13 +664,7 @@ bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, Lane4u
         values[i] = static_cast<uint16_t>(value);
         ++counts[value];
     }
-    uint32_t start = 0;
-    for (uint32_t& bucket : counts)
-    {
-        const uint32_t n = bucket;
-        bucket = start;
-        start += n;
-    }
+    CountsToStarts(counts);
     for (uint32_t i = 0; i < count; ++i)
         order[counts[values[i]]++] = i;
     return true;
