@@ -712,18 +712,28 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
             break;
         baseDepth = ++maxDepth;
     }
-    Lane4u anyBits = Lane4Splat(0u), allBits = Lane4Splat(0xFFFFFFFFu);
+    // The differing bits gathered word by word from registers: a record read back whole right after its
+    // four words were stored stalls on the store.
+    uint32_t anyDepth = 0, allDepth = 0xFFFFFFFFu, anyMaterial = 0, allMaterial = 0xFFFFFFFFu, anyTexture = 0,
+             allTexture = 0xFFFFFFFFu;
     for (uint32_t at = 0; at < count; ++at)
     {
         const CanvasInstruction& p = instructions[at];
-        records[at] = CanvasSortRecord{static_cast<int32_t>(at), depths[at], p.materialID, static_cast<uint32_t>(p.textureID)};
-        const Lane4u v = RecordLanes(records[at]);
-        anyBits |= v;
-        allBits &= v;
+        const uint32_t depth = static_cast<uint32_t>(depths[at]), material = static_cast<uint32_t>(p.materialID),
+                       texture = static_cast<uint32_t>(p.textureID);
+        records[at] = CanvasSortRecord{static_cast<int32_t>(at), depths[at], p.materialID, texture};
+        anyDepth |= depth;
+        allDepth &= depth;
+        anyMaterial |= material;
+        allMaterial &= material;
+        anyTexture |= texture;
+        allTexture &= texture;
     }
+    // The index word is not a digit of records that come in index order.
+    const Lane4u differs{0u, anyDepth ^ allDepth, anyMaterial ^ allMaterial, anyTexture ^ allTexture};
     if (depthsOut != nullptr)
         std::copy(depths.begin(), depths.end(), depthsOut);
-    if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, anyBits ^ allBits, order))
+    if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, differs, order))
         return;
     SortCanvasInstructions(records.begin(), records.end());
     for (uint32_t k = 0; k < count; ++k)
