@@ -52,17 +52,19 @@ public:
     {
     }
 
-    // Depths of instructions [begin, end), all drawn, above baseDepth; written to depths[begin..end).
-    void AssignDepths(const CanvasInstruction* instructions, uint32_t begin, uint32_t end, int32_t baseDepth,
-                      int32_t* depths)
+    // Depths above baseDepth of the run of drawn instructions from begin (drawn itself) up to the next
+    // barrier or count, written to depths and with their sort keys to records; returns where the run ends.
+    uint32_t AssignDepths(const CanvasInstruction* instructions, uint32_t begin, uint32_t count, int32_t baseDepth,
+                          int32_t* depths, CanvasSortRecord* records)
     {
-        const uint32_t runLength = end - begin;
-        m_Ranges.resize_uninitialized(runLength);
+        // The run's end is found in the pass that reads its rects, which reads those lines anyway.
+        m_Ranges.resize_uninitialized(count - begin);
         size_t touchCount = 0;
-        for (uint32_t i = 0; i < runLength; ++i)
+        uint32_t runLength = 0;
+        for (; begin + runLength < count && IsDrawn(instructions[begin + runLength]); ++runLength)
         {
-            CellRange& r = m_Ranges[i];
-            FindCellRange(instructions[begin + i].rectA, r);
+            CellRange& r = m_Ranges[runLength];
+            FindCellRange(instructions[begin + runLength].rectA, r);
             if (r.x1 >= r.x0 && r.y1 >= r.y0)
                 touchCount += static_cast<size_t>(static_cast<uint64_t>(r.x1) - static_cast<uint64_t>(r.x0) + 1) *
                               static_cast<size_t>(static_cast<uint64_t>(r.y1) - static_cast<uint64_t>(r.y0) + 1);
@@ -94,7 +96,10 @@ public:
                 m_Entries[slot] = entry;
             }
             depths[begin + i] = local + baseDepth;
+            records[begin + i] =
+                CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID, static_cast<uint32_t>(p.textureID)};
         }
+        return begin + runLength;
     }
 
 private:
@@ -697,33 +702,34 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
     {
         if (IsDrawn(instructions[i]))
         {
-            uint32_t end = i + 1;
-            while (end < count && IsDrawn(instructions[end]))
-                ++end;
-            grid.AssignDepths(instructions, i, end, baseDepth, depths.data());
+            const uint32_t end = grid.AssignDepths(instructions, i, count, baseDepth, depths.data(), records.data());
             for (; i < end; ++i)
                 maxDepth = std::max(maxDepth, depths[i]);
             continue;
         }
         // A barrier: nothing moves across it, so it sits strictly between what comes before and after.
         for (; i < count && !IsDrawn(instructions[i]); ++i)
+        {
             depths[i] = ++maxDepth;
+            records[i] = CanvasSortRecord{static_cast<int32_t>(i), depths[i], instructions[i].materialID,
+                                          static_cast<uint32_t>(instructions[i].textureID)};
+        }
         if (i == count)
             break;
         baseDepth = ++maxDepth;
     }
+    // The records are written as their depths are taken, each long before it is read back here whole.
     Lane4u anyBits = Lane4Splat(0u), allBits = Lane4Splat(0xFFFFFFFFu);
     for (uint32_t at = 0; at < count; ++at)
     {
-        const CanvasInstruction& p = instructions[at];
-        records[at] = CanvasSortRecord{static_cast<int32_t>(at), depths[at], p.materialID, static_cast<uint32_t>(p.textureID)};
         const Lane4u v = RecordLanes(records[at]);
         anyBits |= v;
         allBits &= v;
     }
+    const Lane4u differs = anyBits ^ allBits;
     if (depthsOut != nullptr)
         std::copy(depths.begin(), depths.end(), depthsOut);
-    if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, anyBits ^ allBits, order))
+    if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, differs, order))
         return;
     SortCanvasInstructions(records.begin(), records.end());
     for (uint32_t k = 0; k < count; ++k)
