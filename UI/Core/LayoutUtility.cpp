@@ -119,6 +119,30 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
     const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
                                                                    VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
     const int32_t other = axis == 0 ? 1 : 0;
+    // Most rects carry one element: its kept calls are used in place. Plain getters resolve nothing,
+    // so the kept calls stay valid while they are asked.
+    if (otherAxis != nullptr && elements.count == 1)
+    {
+        ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first);
+        const LayoutElementAxisCalls* calls =
+            ILayoutElement_KeptBothAxisCalls(element, UIComponentLookup_GatheredClass(elements.first));
+        const int32_t own = axis == 0 ? 0 : 1;
+        if (calls != nullptr && calls[own].stored)
+        {
+            AxisWinners winners(axis);
+            AxisWinners otherWinners(other);
+            if (!calls[own].behaviour ||
+                Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+            {
+                const int32_t priority = calls[own].priority(element);
+                winners.Offer(element, priority, calls[own]);
+                otherWinners.Offer(element, priority, calls[1 - own]);
+            }
+            *stored = true;
+            *otherAxis = otherWinners.Sizes();
+            return winners.Sizes();
+        }
+    }
     // Resolving the calls has no effect of its own, so it may come before the activity test; the
     // other axis is asked only once every element is known to answer from stored fields.
     if (otherAxis != nullptr && elements.count <= kMostCountedElements)
