@@ -17,6 +17,9 @@ void UIComponentLookup_OnObject(VuruzEngine_GameObject* gameObject, ScriptingCla
                                      reinterpret_cast<ScriptingObject*>(results));
 }
 
+// Kept beside the gatherings' own count of scopes: Begin and End set it.
+uint32_t g_UIComponentGatheringGeneration = 0;
+
 namespace
 {
 void LookUpOnSameObject(VuruzEngine_Component* component, ScriptingClass* klass, ManagedList<ScriptingObject*>* results)
@@ -45,6 +48,7 @@ public:
             return;
         if (++m_Generation == 0)
             m_Generation = 1;
+        g_UIComponentGatheringGeneration = m_Generation;
         if (m_Stale || GetComponentListChangeCount() != m_Changes || m_Entries.size() > kMostEntries)
             Reset();
         m_ScopeFirst = static_cast<int32_t>(m_Entries.size());
@@ -53,6 +57,8 @@ public:
     void End()
     {
         assert(m_Depth > 0);
+        if (m_Depth == 1)
+            g_UIComponentGatheringGeneration = 0;
         // After a change the kept components are let go at once, not at the next scope.
         if (--m_Depth == 0 && (m_Stale || GetComponentListChangeCount() != m_Changes))
             Reset();
@@ -87,10 +93,40 @@ public:
         return Look(component, klass, track);
     }
 
+    int32_t GatherKnown(VuruzEngine_Component* const* components, int32_t count, ScriptingClass* klass,
+                        UIComponentGathering* out)
+    {
+        assert(m_Depth > 0);
+        const uint64_t changes = GetComponentListChangeCount();
+        if (changes != m_Changes)
+        {
+            m_Changes = changes;
+            m_ValidFrom = m_ScopeFirst;
+            m_Stale = true;
+        }
+        ClassTrack* track = Track(klass);
+        if (track == nullptr || track->used < 0)
+            return 0;
+        // The successors of the class's last answer, as far as they follow the components asked.
+        const Link* next = track->chain.data() + track->used + 1;
+        const Link* end = track->chain.data() + track->chain.size();
+        int32_t answered = 0;
+        while (answered < count && next < end && next->entry >= m_ValidFrom && next->component == components[answered])
+        {
+            out[answered++] = UIComponentGathering{next->first, next->count};
+            ++next;
+        }
+        if (answered > 0)
+        {
+            track->used += answered;
+            m_Last = (next - 1)->entry;
+        }
+        return answered;
+    }
+
     ScriptingObject* Item(int32_t index) { return List_get_Item(m_Store, index); }
     ScriptingClass* ItemClass(int32_t index) const { return m_StoreClasses[static_cast<size_t>(index)]; }
     bool Open() const { return m_Depth > 0; }
-    uint32_t Generation() const { return m_Depth > 0 ? m_Generation : 0; }
 
 private:
     struct ClassTrack;
@@ -356,6 +392,12 @@ UIComponentGathering UIComponentLookup_Gather(VuruzEngine_Component* component, 
     return TheGatherings().Gather(component, klass);
 }
 
+int32_t UIComponentLookup_GatherKnown(VuruzEngine_Component* const* components, int32_t count, ScriptingClass* klass,
+                                      UIComponentGathering* out)
+{
+    return TheGatherings().GatherKnown(components, count, klass, out);
+}
+
 ScriptingObject* UIComponentLookup_GatheredItem(int32_t index)
 {
     return TheGatherings().Item(index);
@@ -366,10 +408,6 @@ ScriptingClass* UIComponentLookup_GatheredClass(int32_t index)
     return TheGatherings().ItemClass(index);
 }
 
-uint32_t UIComponentLookup_GatheringGeneration()
-{
-    return TheGatherings().Generation();
-}
 
 bool UIComponentLookup_IsActiveOrNotBehaviour(ScriptingObject* component)
 {
