@@ -2,6 +2,7 @@
 #include <cassert>
 #include <cstdint>
 #include <vector>
+#include "Platform/VO2ROD/ManagedObjects.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
@@ -433,8 +434,9 @@ bool UIComponentLookup_IsRectTransform(ScriptingObject* transform)
 {
     if (transform == nullptr)
         return false;
-    // Almost every one is exactly a rect transform, which needs no walk up the class chain.
-    ScriptingClass* klass = scripting_object_get_class(transform);
+    // Almost every one is exactly a rect transform, which needs no walk up the class chain. The class
+    // is read from the object's header: walks ask it of every child.
+    ScriptingClass* klass = transform->klass;
     return klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
            scripting_class_is_subclass_of(klass, VO2ROD_CLASS(VuruzEngine_RectTransform));
 }
