@@ -57,8 +57,8 @@ LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool c
     }
     bool stored = false;
     LayoutSizes otherSizes{0.0f, 0.0f, 0.0f};
-    const LayoutSizes sizes =
-        LayoutUtility_GetSizes(child, axis, &stored, otherRecord != nullptr ? &otherSizes : nullptr);
+    LayoutSizes sizes;
+    LayoutUtility_GetSizesInto(child, axis, &stored, &sizes, otherRecord != nullptr ? &otherSizes : nullptr);
     if (record != nullptr)
         LayoutSizeRecords_Add(record, child, sizes, stored);
     if (otherRecord != nullptr)
