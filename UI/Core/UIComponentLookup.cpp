@@ -20,6 +20,7 @@ void UIComponentLookup_OnObject(VuruzEngine_GameObject* gameObject, ScriptingCla
 
 // Kept beside the gatherings' own count of scopes: Begin and End set it.
 uint32_t g_UIComponentGatheringGeneration = 0;
+const UIGatheredItem* g_UIGatheredItems = nullptr;
 
 namespace
 {
@@ -125,8 +126,6 @@ public:
         return answered;
     }
 
-    ScriptingObject* Item(int32_t index) { return List_get_Item(m_Store, index); }
-    ScriptingClass* ItemClass(int32_t index) const { return m_StoreClasses[static_cast<size_t>(index)]; }
     bool Open() const { return m_Depth > 0; }
 
 private:
@@ -157,8 +156,9 @@ private:
             for (int32_t i = 0; i < components.count; ++i)
             {
                 // A behaviour without its managed instance has no class to implement anything.
-                ScriptingObject* item = List_get_Item(m_Store, components.first + i);
-                if (item != nullptr && scripting_class_is_subclass_of(m_StoreClasses[components.first + i], klass))
+                const UIGatheredItem& gathered = m_StoreItems[static_cast<size_t>(components.first + i)];
+                ScriptingObject* item = gathered.item;
+                if (item != nullptr && scripting_class_is_subclass_of(gathered.klass, klass))
                     Store(item);
             }
             count = List_get_Count(m_Store) - first;
@@ -227,7 +227,7 @@ private:
     {
         if (m_Store != nullptr)
             List_Clear(m_Store);
-        m_StoreClasses.clear();
+        m_StoreItems.clear();
         m_Entries.clear();
         m_Last = -1;
         for (ClassTrack& track : m_Classes)
@@ -253,7 +253,8 @@ private:
     void Store(ScriptingObject* item)
     {
         List_Add(m_Store, item);
-        m_StoreClasses.push_back(item != nullptr ? scripting_object_get_class(item) : nullptr);
+        m_StoreItems.push_back(UIGatheredItem{item, item != nullptr ? scripting_object_get_class(item) : nullptr});
+        g_UIGatheredItems = m_StoreItems.data();
     }
 
     static bool Matches(const Entry& entry, const void* component, const ScriptingClass* klass)
@@ -333,7 +334,9 @@ private:
     static constexpr size_t kTrackHints = 8;
     ClassTrack* m_TrackHints[kTrackHints] = {};
     ManagedList<ScriptingObject*>* m_Store = nullptr;
-    std::vector<ScriptingClass*> m_StoreClasses;
+    // The store's items again with their classes, for the inline readers; the managed list keeps
+    // them from the collector.
+    std::vector<UIGatheredItem> m_StoreItems;
     ManagedList<ScriptingObject*>* m_Scratch = nullptr;
     // The change count the kept gatherings were made under; the gatherings below m_ValidFrom are
     // not answered from, and m_Stale makes the next scope start afresh.
@@ -375,7 +378,7 @@ void UIComponentLookup_OnSameObject(VuruzEngine_Component* component, ScriptingC
     const UIComponentGathering gathered = gatherings.Gather(component, klass);
     List_Clear(results);
     for (int32_t i = 0; i < gathered.count; ++i)
-        List_Add(results, gatherings.Item(gathered.first + i));
+        List_Add(results, UIComponentLookup_GatheredItem(gathered.first + i));
 }
 
 void UIComponentLookup_BeginGathering()
@@ -399,15 +402,6 @@ int32_t UIComponentLookup_GatherKnown(VuruzEngine_Component* const* components, 
     return TheGatherings().GatherKnown(components, count, klass, out);
 }
 
-ScriptingObject* UIComponentLookup_GatheredItem(int32_t index)
-{
-    return TheGatherings().Item(index);
-}
-
-ScriptingClass* UIComponentLookup_GatheredClass(int32_t index)
-{
-    return TheGatherings().ItemClass(index);
-}
 
 
 bool UIComponentLookup_IsActiveOrNotBehaviour(ScriptingObject* component)

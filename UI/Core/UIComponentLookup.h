@@ -38,9 +38,22 @@ UIComponentGathering UIComponentLookup_Gather(VuruzEngine_Component* component, 
 // may change what Gather would answer: a walk drops the rest of the answers then.
 int32_t UIComponentLookup_GatherKnown(VuruzEngine_Component* const* components, int32_t count, ScriptingClass* klass,
                                       UIComponentGathering* out);
-ScriptingObject* UIComponentLookup_GatheredItem(int32_t index);
-// The gathered item's class (null for a null item), kept with it.
-ScriptingClass* UIComponentLookup_GatheredClass(int32_t index);
+// The gathered items with their classes (null for a null item), side by side. Inline: layout walks
+// read them for every child.
+struct UIGatheredItem
+{
+    ScriptingObject* item;
+    ScriptingClass* klass;
+};
+extern const UIGatheredItem* g_UIGatheredItems;
+inline ScriptingObject* UIComponentLookup_GatheredItem(int32_t index)
+{
+    return g_UIGatheredItems[index].item;
+}
+inline ScriptingClass* UIComponentLookup_GatheredClass(int32_t index)
+{
+    return g_UIGatheredItems[index].klass;
+}
 // Names the outermost open scope, never the same for two (short of wrapping); 0 while none is open.
 // Inline: layout queries ask it of every element they meet.
 extern uint32_t g_UIComponentGatheringGeneration;
