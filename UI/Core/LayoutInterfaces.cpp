@@ -138,6 +138,18 @@ void ILayoutElement_BothAxisCalls(ScriptingObject* element, ScriptingClass* klas
     axes[1] = ILayoutElement_AxisCalls(element, klass, 1);
 }
 
+const LayoutElementAxisCalls* ILayoutElement_KeptBothAxisCalls(ScriptingObject* element, ScriptingClass* klass)
+{
+    ElementSlotMemo::Line* line = MemoLine(element, klass);
+    if (line == nullptr)
+        return nullptr;
+    if (!line->axisReady[0])
+        ILayoutElement_AxisCalls(element, klass, 0);
+    if (!line->axisReady[1])
+        ILayoutElement_AxisCalls(element, klass, 1);
+    return line->axis;
+}
+
 bool ILayoutElement_CalculatesNothing(ScriptingObject* element, ScriptingClass* klass)
 {
     ElementSlotMemo::Line* line = MemoLine(element, klass);

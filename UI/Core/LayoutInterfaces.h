@@ -47,6 +47,9 @@ struct LayoutElementAxisCalls
 LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, ScriptingClass* klass, int32_t axis);
 // Both axes' calls at once (axes[0] horizontal, axes[1] vertical).
 void ILayoutElement_BothAxisCalls(ScriptingObject* element, ScriptingClass* klass, LayoutElementAxisCalls axes[2]);
+// The same calls as kept for the class while a gathering scope is open (null while none is): a
+// group asks them of child after child. Valid until calls are resolved for another class.
+const LayoutElementAxisCalls* ILayoutElement_KeptBothAxisCalls(ScriptingObject* element, ScriptingClass* klass);
 // Whether both of the element's calculations (klass is its class) are plain methods, so that
 // calling them does nothing.
 bool ILayoutElement_CalculatesNothing(ScriptingObject* element, ScriptingClass* klass);

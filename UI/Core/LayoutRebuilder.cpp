@@ -9,6 +9,7 @@
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
+#include "UI/Core/SiblingGatherings.h"
 #include "UI/Core/TransformChildren.h"
 #include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/Component.h"
@@ -168,8 +169,10 @@ bool CalculatesNothing(const UIComponentGathering& elements)
     return true;
 }
 
-bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate);
-bool PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(ScriptingObject*));
+bool CalculateWithElements(VuruzEngine_RectTransform* rect, const UIComponentGathering& elements,
+                           LayoutElementSlot calculate);
+bool ControlWithControllers(VuruzEngine_RectTransform* rect, const UIComponentGathering& controllers,
+                            void (*set)(ScriptingObject*));
 
 // The calculation pass of a rect that is not an inert leaf. Out of line, like the control pass's
 // below: a walk visits mostly leaves, whose test then needs no frame for this.
@@ -182,9 +185,18 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
         UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutGroup)).count == 0)
         return false;
     TransformChildren children(transform);
+    SiblingGatherings elements(VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
     for (int32_t i = 0; i < children.Count(); ++i)
-        if (PerformLayoutCalculation(AsRect(children[i]), calculate))
+    {
+        VuruzEngine_RectTransform* child = AsRect(children[i]);
+        if (UIComponentLookup_IsNull(child))
+            continue;
+        if (CalculateWithElements(child, elements.Of(children, i), calculate))
+        {
             children.Fetch();
+            elements.Drop();
+        }
+    }
     for (int32_t i = 0; i < components.Count(); ++i)
         ILayoutElement_Calculate(components[i], calculate);
     return true;
@@ -192,17 +204,22 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
 
 // Both passes answer whether they may have run code; a walk over children fetches them again only
 // then, since only code can change the child list.
-bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
+bool CalculateWithElements(VuruzEngine_RectTransform* rect, const UIComponentGathering& elements,
+                           LayoutElementSlot calculate)
 {
-    if (UIComponentLookup_IsNull(rect))
-        return false;
     // A leaf whose elements calculate nothing has nothing to do, whichever of them are active.
-    const UIComponentGathering elements =
-        UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
     if (elements.count > 0 && CalculatesNothing(elements) &&
         Transform_get_childCount(reinterpret_cast<VuruzEngine_Transform*>(rect)) == 0)
         return false;
     return CalculateRect(rect, calculate);
+}
+
+bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
+{
+    if (UIComponentLookup_IsNull(rect))
+        return false;
+    return CalculateWithElements(
+        rect, UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement)), calculate);
 }
 
 bool IsSelfController(ScriptingObject* controller)
@@ -224,20 +241,36 @@ __attribute__((noinline)) bool ControlRect(VuruzEngine_RectTransform* rect, void
         if (!IsSelfController(controllers[i]))
             set(controllers[i]);
     TransformChildren children(reinterpret_cast<VuruzEngine_Transform*>(rect));
+    SiblingGatherings childControllers(VO2ROD_CLASS(VuruzEngine_UI_ILayoutController));
     for (int32_t i = 0; i < children.Count(); ++i)
-        if (PerformLayoutControl(AsRect(children[i]), set))
+    {
+        VuruzEngine_RectTransform* child = AsRect(children[i]);
+        if (UIComponentLookup_IsNull(child))
+            continue;
+        if (ControlWithControllers(child, childControllers.Of(children, i), set))
+        {
             children.Fetch();
+            childControllers.Drop();
+        }
+    }
     return true;
+}
+
+bool ControlWithControllers(VuruzEngine_RectTransform* rect, const UIComponentGathering& controllers,
+                            void (*set)(ScriptingObject*))
+{
+    // Most rects a walk visits control nothing.
+    if (controllers.count == 0)
+        return false;
+    return ControlRect(rect, set);
 }
 
 bool PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(ScriptingObject*))
 {
     if (UIComponentLookup_IsNull(rect))
         return false;
-    // Most rects a walk visits control nothing.
-    if (UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutController)).count == 0)
-        return false;
-    return ControlRect(rect, set);
+    return ControlWithControllers(
+        rect, UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutController)), set);
 }
 
 void MarkLayoutRootForRebuild(VuruzEngine_RectTransform* root)

@@ -153,12 +153,24 @@ LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis)
     return s_Records.Begin(group, axis);
 }
 
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, LayoutSizes sizes, bool stored)
+namespace
+{
+// Member by member: the sizes pass between calls through memory, and a whole copy read back in
+// pieces of another width waits for the stores to drain.
+void CopySizes(const LayoutSizes& from, LayoutSizes* to)
+{
+    to->min = from.min;
+    to->preferred = from.preferred;
+    to->flexible = from.flexible;
+}
+} // namespace
+
+void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, const LayoutSizes& sizes, bool stored)
 {
     // Filled member by member: a whole entry built on the stack and copied in stalls on the copy.
     LayoutSizeRecord::Entry& entry = record->entries.emplace_back();
     entry.child = child;
-    entry.sizes = sizes;
+    CopySizes(sizes, &entry.sizes);
     entry.stored = stored;
 }
 
@@ -190,6 +202,6 @@ bool LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, c
     const LayoutSizeRecord::Entry& entry = record->entries[static_cast<size_t>(index)];
     if (!entry.stored || entry.child != child)
         return false;
-    *sizes = entry.sizes;
+    CopySizes(entry.sizes, sizes);
     return true;
 }

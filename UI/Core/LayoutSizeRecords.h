@@ -20,7 +20,7 @@ struct LayoutSizeRecord;
 // Starts the group's record for the axis afresh; null while no gathering scope is open.
 LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis);
 // The child's sizes as the size pass found them, and whether they came from stored answers alone.
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, LayoutSizes sizes, bool stored);
+void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, const LayoutSizes& sizes, bool stored);
 // The group's record for the axis from this rebuild, or null.
 LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis);
 // The sizes recorded for the index-th child when it is still that child and they still hold.

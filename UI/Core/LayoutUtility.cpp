@@ -106,18 +106,106 @@ struct AxisWinners
     LayoutSizes Sizes() const { return LayoutSizes{min.value, std::max(min.value, preferred.value), flexible.value}; }
 };
 
+// What AxisWinners answers for one element offered alone: a negative size is passed over, and the
+// lowest priority takes only a size above the default.
+float SoleOffer(int32_t priority, float size)
+{
+    if (size < 0.0f)
+        return 0.0f;
+    if (priority > std::numeric_limits<int32_t>::min())
+        return size;
+    return size > 0.0f ? size : 0.0f;
+}
+
+// Written member by member, as the callers read them: a whole struct stored in one width and read
+// back in another waits for the store to drain.
+inline void SoleElementSizes(ScriptingObject* element, int32_t priority, const LayoutElementAxisCalls& calls,
+                             LayoutSizes* sizes)
+{
+    const float min = SoleOffer(priority, calls.min(element));
+    const float preferred = SoleOffer(priority, calls.preferred(element));
+    const float flexible = SoleOffer(priority, calls.flexible(element));
+    sizes->min = min;
+    sizes->preferred = std::max(min, preferred);
+    sizes->flexible = flexible;
+}
+
+void SetSizes(LayoutSizes* sizes, float min, float preferred, float flexible)
+{
+    sizes->min = min;
+    sizes->preferred = preferred;
+    sizes->flexible = flexible;
+}
+
 // A rect's elements whose answers count: the active ones, each with its calls for both axes.
 constexpr int32_t kMostCountedElements = 8;
 } // namespace
 
-LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* otherAxis)
+namespace
+{
+void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* sizes,
+                  LayoutSizes* otherAxis);
+LayoutSizes ManyElementSizes(const UIComponentGathering& elements, int32_t axis, bool* stored, LayoutSizes* otherAxis);
+} // namespace
+
+void LayoutUtility_GetSizesInto(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* sizes,
+                                LayoutSizes* otherAxis)
 {
     *stored = false;
     if (UIComponentLookup_IsNull(rect))
-        return LayoutSizes{0.0f, 0.0f, 0.0f};
+        return SetSizes(sizes, 0.0f, 0.0f, 0.0f);
+    // A scope opened within an open one changes nothing; a group asks every child.
+    if (UIComponentLookup_GatheringGeneration() != 0)
+        return SizesInScope(rect, axis, stored, sizes, otherAxis);
     const UIComponentGatheringScope scope;
+    SizesInScope(rect, axis, stored, sizes, otherAxis);
+}
+
+LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* otherAxis)
+{
+    LayoutSizes sizes;
+    LayoutUtility_GetSizesInto(rect, axis, stored, &sizes, otherAxis);
+    return sizes;
+}
+
+namespace
+{
+void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* sizes,
+                  LayoutSizes* otherAxis)
+{
     const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
                                                                    VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    // Most rects carry one element: its kept calls are used in place. Plain getters resolve nothing,
+    // so the kept calls stay valid while they are asked.
+    if (otherAxis != nullptr && elements.count == 1)
+    {
+        ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first);
+        const LayoutElementAxisCalls* calls =
+            ILayoutElement_KeptBothAxisCalls(element, UIComponentLookup_GatheredClass(elements.first));
+        const int32_t own = axis == 0 ? 0 : 1;
+        if (calls != nullptr && calls[own].stored)
+        {
+            *stored = true;
+            if (calls[own].behaviour &&
+                !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+            {
+                SetSizes(otherAxis, 0.0f, 0.0f, 0.0f);
+                return SetSizes(sizes, 0.0f, 0.0f, 0.0f);
+            }
+            const int32_t priority = calls[own].priority(element);
+            SoleElementSizes(element, priority, calls[own], sizes);
+            SoleElementSizes(element, priority, calls[1 - own], otherAxis);
+            return;
+        }
+    }
+    const LayoutSizes many = ManyElementSizes(elements, axis, stored, otherAxis);
+    SetSizes(sizes, many.min, many.preferred, many.flexible);
+}
+
+// Out of line, so that the one-element answers above need no frame for it.
+__attribute__((noinline)) LayoutSizes ManyElementSizes(const UIComponentGathering& elements, int32_t axis,
+                                                       bool* stored, LayoutSizes* otherAxis)
+{
     const int32_t other = axis == 0 ? 1 : 0;
     // Resolving the calls has no effect of its own, so it may come before the activity test; the
     // other axis is asked only once every element is known to answer from stored fields.
@@ -167,6 +255,7 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
     *stored = allStored;
     return winners.Sizes();
 }
+} // namespace
 
 namespace
 {

@@ -31,6 +31,10 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
 // answers come from plain getters, which may be asked early, so one pass over the rect's elements
 // serves both axes.
 LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* otherAxis);
+// The same into *sizes, member by member: a group reads them so, and a whole struct passed back
+// through memory in another width stalls its reads.
+void LayoutUtility_GetSizesInto(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* sizes,
+                                LayoutSizes* otherAxis);
 float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect);
 // Never below the minimum.
 float LayoutUtility_GetPreferredWidth(VuruzEngine_RectTransform* rect);

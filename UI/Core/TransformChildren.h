@@ -19,6 +19,7 @@ public:
     void Fetch();
     int32_t Count() const { return m_Count; }
     ScriptingObject* operator[](int32_t index) const { return m_Items[index]; }
+    ScriptingObject* const* Items() const { return m_Items; }
 
 private:
     struct Buffer

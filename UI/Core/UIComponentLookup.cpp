@@ -2,6 +2,7 @@
 #include <cassert>
 #include <cstdint>
 #include <vector>
+#include "Platform/VO2ROD/ManagedObjects.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
@@ -16,6 +17,10 @@ void UIComponentLookup_OnObject(VuruzEngine_GameObject* gameObject, ScriptingCla
     GameObject_GetComponentsInternal(gameObject, scripting_class_get_type_object(klass), false, false, true, false,
                                      reinterpret_cast<ScriptingObject*>(results));
 }
+
+// Kept beside the gatherings' own count of scopes: Begin and End set it.
+uint32_t g_UIComponentGatheringGeneration = 0;
+const UIGatheredItem* g_UIGatheredItems = nullptr;
 
 namespace
 {
@@ -45,6 +50,7 @@ public:
             return;
         if (++m_Generation == 0)
             m_Generation = 1;
+        g_UIComponentGatheringGeneration = m_Generation;
         if (m_Stale || GetComponentListChangeCount() != m_Changes || m_Entries.size() > kMostEntries)
             Reset();
         m_ScopeFirst = static_cast<int32_t>(m_Entries.size());
@@ -53,6 +59,8 @@ public:
     void End()
     {
         assert(m_Depth > 0);
+        if (m_Depth == 1)
+            g_UIComponentGatheringGeneration = 0;
         // After a change the kept components are let go at once, not at the next scope.
         if (--m_Depth == 0 && (m_Stale || GetComponentListChangeCount() != m_Changes))
             Reset();
@@ -87,10 +95,38 @@ public:
         return Look(component, klass, track);
     }
 
-    ScriptingObject* Item(int32_t index) { return List_get_Item(m_Store, index); }
-    ScriptingClass* ItemClass(int32_t index) const { return m_StoreClasses[static_cast<size_t>(index)]; }
+    int32_t GatherKnown(VuruzEngine_Component* const* components, int32_t count, ScriptingClass* klass,
+                        UIComponentGathering* out)
+    {
+        assert(m_Depth > 0);
+        const uint64_t changes = GetComponentListChangeCount();
+        if (changes != m_Changes)
+        {
+            m_Changes = changes;
+            m_ValidFrom = m_ScopeFirst;
+            m_Stale = true;
+        }
+        ClassTrack* track = Track(klass);
+        if (track == nullptr || track->used < 0)
+            return 0;
+        // The successors of the class's last answer, as far as they follow the components asked.
+        const Link* next = track->chain.data() + track->used + 1;
+        const Link* end = track->chain.data() + track->chain.size();
+        int32_t answered = 0;
+        while (answered < count && next < end && next->entry >= m_ValidFrom && next->component == components[answered])
+        {
+            out[answered++] = UIComponentGathering{next->first, next->count};
+            ++next;
+        }
+        if (answered > 0)
+        {
+            track->used += answered;
+            m_Last = (next - 1)->entry;
+        }
+        return answered;
+    }
+
     bool Open() const { return m_Depth > 0; }
-    uint32_t Generation() const { return m_Depth > 0 ? m_Generation : 0; }
 
 private:
     struct ClassTrack;
@@ -120,8 +156,9 @@ private:
             for (int32_t i = 0; i < components.count; ++i)
             {
                 // A behaviour without its managed instance has no class to implement anything.
-                ScriptingObject* item = List_get_Item(m_Store, components.first + i);
-                if (item != nullptr && scripting_class_is_subclass_of(m_StoreClasses[components.first + i], klass))
+                const UIGatheredItem& gathered = m_StoreItems[static_cast<size_t>(components.first + i)];
+                ScriptingObject* item = gathered.item;
+                if (item != nullptr && scripting_class_is_subclass_of(gathered.klass, klass))
                     Store(item);
             }
             count = List_get_Count(m_Store) - first;
@@ -190,7 +227,7 @@ private:
     {
         if (m_Store != nullptr)
             List_Clear(m_Store);
-        m_StoreClasses.clear();
+        m_StoreItems.clear();
         m_Entries.clear();
         m_Last = -1;
         for (ClassTrack& track : m_Classes)
@@ -216,7 +253,8 @@ private:
     void Store(ScriptingObject* item)
     {
         List_Add(m_Store, item);
-        m_StoreClasses.push_back(item != nullptr ? scripting_object_get_class(item) : nullptr);
+        m_StoreItems.push_back(UIGatheredItem{item, item != nullptr ? scripting_object_get_class(item) : nullptr});
+        g_UIGatheredItems = m_StoreItems.data();
     }
 
     static bool Matches(const Entry& entry, const void* component, const ScriptingClass* klass)
@@ -296,7 +334,9 @@ private:
     static constexpr size_t kTrackHints = 8;
     ClassTrack* m_TrackHints[kTrackHints] = {};
     ManagedList<ScriptingObject*>* m_Store = nullptr;
-    std::vector<ScriptingClass*> m_StoreClasses;
+    // The store's items again with their classes, for the inline readers; the managed list keeps
+    // them from the collector.
+    std::vector<UIGatheredItem> m_StoreItems;
     ManagedList<ScriptingObject*>* m_Scratch = nullptr;
     // The change count the kept gatherings were made under; the gatherings below m_ValidFrom are
     // not answered from, and m_Stale makes the next scope start afresh.
@@ -338,7 +378,7 @@ void UIComponentLookup_OnSameObject(VuruzEngine_Component* component, ScriptingC
     const UIComponentGathering gathered = gatherings.Gather(component, klass);
     List_Clear(results);
     for (int32_t i = 0; i < gathered.count; ++i)
-        List_Add(results, gatherings.Item(gathered.first + i));
+        List_Add(results, UIComponentLookup_GatheredItem(gathered.first + i));
 }
 
 void UIComponentLookup_BeginGathering()
@@ -356,20 +396,13 @@ UIComponentGathering UIComponentLookup_Gather(VuruzEngine_Component* component, 
     return TheGatherings().Gather(component, klass);
 }
 
-ScriptingObject* UIComponentLookup_GatheredItem(int32_t index)
+int32_t UIComponentLookup_GatherKnown(VuruzEngine_Component* const* components, int32_t count, ScriptingClass* klass,
+                                      UIComponentGathering* out)
 {
-    return TheGatherings().Item(index);
+    return TheGatherings().GatherKnown(components, count, klass, out);
 }
 
-ScriptingClass* UIComponentLookup_GatheredClass(int32_t index)
-{
-    return TheGatherings().ItemClass(index);
-}
 
-uint32_t UIComponentLookup_GatheringGeneration()
-{
-    return TheGatherings().Generation();
-}
 
 bool UIComponentLookup_IsActiveOrNotBehaviour(ScriptingObject* component)
 {
@@ -395,8 +428,9 @@ bool UIComponentLookup_IsRectTransform(ScriptingObject* transform)
 {
     if (transform == nullptr)
         return false;
-    // Almost every one is exactly a rect transform, which needs no walk up the class chain.
-    ScriptingClass* klass = scripting_object_get_class(transform);
+    // Almost every one is exactly a rect transform, which needs no walk up the class chain. The class
+    // is read from the object's header: walks ask it of every child.
+    ScriptingClass* klass = transform->klass;
     return klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
            scripting_class_is_subclass_of(klass, VO2ROD_CLASS(VuruzEngine_RectTransform));
 }

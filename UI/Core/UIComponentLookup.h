@@ -32,11 +32,35 @@ struct UIComponentGathering
     int32_t count;
 };
 UIComponentGathering UIComponentLookup_Gather(VuruzEngine_Component* component, ScriptingClass* klass);
-ScriptingObject* UIComponentLookup_GatheredItem(int32_t index);
-// The gathered item's class (null for a null item), kept with it.
-ScriptingClass* UIComponentLookup_GatheredClass(int32_t index);
+// For a walk over siblings: the gatherings of components[0..count) by the class, each as Gather
+// would answer it now, written to out for as many leading components as are answered without a
+// new look-up (the number is returned, 0 when the first would need one). Code that runs afterwards
+// may change what Gather would answer: a walk drops the rest of the answers then.
+int32_t UIComponentLookup_GatherKnown(VuruzEngine_Component* const* components, int32_t count, ScriptingClass* klass,
+                                      UIComponentGathering* out);
+// The gathered items with their classes (null for a null item), side by side. Inline: layout walks
+// read them for every child.
+struct UIGatheredItem
+{
+    ScriptingObject* item;
+    ScriptingClass* klass;
+};
+extern const UIGatheredItem* g_UIGatheredItems;
+inline ScriptingObject* UIComponentLookup_GatheredItem(int32_t index)
+{
+    return g_UIGatheredItems[index].item;
+}
+inline ScriptingClass* UIComponentLookup_GatheredClass(int32_t index)
+{
+    return g_UIGatheredItems[index].klass;
+}
 // Names the outermost open scope, never the same for two (short of wrapping); 0 while none is open.
-uint32_t UIComponentLookup_GatheringGeneration();
+// Inline: layout queries ask it of every element they meet.
+extern uint32_t g_UIComponentGatheringGeneration;
+inline uint32_t UIComponentLookup_GatheringGeneration()
+{
+    return g_UIComponentGatheringGeneration;
+}
 // Drops the behaviours that are not active and enabled; other components stay.
 void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* results);
 // False only for a behaviour that is disabled or on an inactive object.

@@ -11,6 +11,17 @@ namespace
 {
 typedef VuruzEngine_UI_HorizontalOrVerticalLayoutGroup Group;
 
+// Mathf's clamps and lerp, operation for operation, without a call per child.
+float ClampBetween(float value, float min, float max)
+{
+    return value < min ? min : (value > max ? max : value);
+}
+
+float LerpClamped(float a, float b, float t)
+{
+    return a + (b - a) * ClampBetween(t, 0.0f, 1.0f);
+}
+
 // Axis 0 or 1 without the indexer's call; any other axis still raises through it.
 float OnAxis(VuruzEngine_Vector2 vector, int32_t axis)
 {
@@ -46,8 +57,8 @@ LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool c
     }
     bool stored = false;
     LayoutSizes otherSizes{0.0f, 0.0f, 0.0f};
-    const LayoutSizes sizes =
-        LayoutUtility_GetSizes(child, axis, &stored, otherRecord != nullptr ? &otherSizes : nullptr);
+    LayoutSizes sizes;
+    LayoutUtility_GetSizesInto(child, axis, &stored, &sizes, otherRecord != nullptr ? &otherSizes : nullptr);
     if (record != nullptr)
         LayoutSizeRecords_Add(record, child, sizes, stored);
     if (otherRecord != nullptr)
@@ -233,7 +244,7 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
             VuruzEngine_RectTransform* child = List_get_Item(children, i);
             const LayoutSizes sizes = GetPlacedChildSizes(child, i, axis, controlSize, forceExpand, record);
             const float requiredSpace =
-                Mathf_Clamp(innerSize, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
+                ClampBetween(innerSize, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
             PlaceChild(self, child, axis, controlSize, StartOffset(padding, alignment, requiredSpace, size),
                        requiredSpace, alignment);
         }
@@ -257,7 +268,7 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
         VuruzEngine_RectTransform* child = List_get_Item(children, i);
         const LayoutSizes sizes = GetPlacedChildSizes(child, i, axis, controlSize, forceExpand, record);
         const float childSize =
-            Mathf_Lerp(sizes.min, sizes.preferred, minMaxLerp) + sizes.flexible * itemFlexibleMultiplier;
+            LerpClamped(sizes.min, sizes.preferred, minMaxLerp) + sizes.flexible * itemFlexibleMultiplier;
         PlaceChild(self, child, axis, controlSize, pos, childSize, alignment);
         pos += childSize + self->m_Spacing;
     }

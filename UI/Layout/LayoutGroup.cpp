@@ -6,6 +6,7 @@
 #include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
 #include "UI/Core/LayoutSizeRecords.h"
+#include "UI/Core/SiblingGatherings.h"
 #include "UI/Core/TransformChildren.h"
 #include "UI/Core/UIComponentLookup.h"
 #include "UI/Layout/DelayedSetDirtyRoutine.h"
@@ -61,12 +62,15 @@ bool IgnoresLayout(ScriptingObject* ignorer, ScriptingClass* klass, bool* ranCod
 
 // Active in the hierarchy and not left out by every one of its ignorers; notes when an ignorer's
 // code ran.
-bool TakesPart(VuruzEngine_RectTransform* child, bool* ranCode)
+// The ignorers come from the walk's run over the children while no ignorer's code has run.
+bool TakesPart(VuruzEngine_RectTransform* child, SiblingGatherings* run, const TransformChildren& children,
+               int32_t index, bool* ranCode)
 {
     if (!GameObject_get_activeInHierarchy(UIGameObjectOf(child)))
         return false;
     const UIComponentGathering ignorers =
-        UIComponentLookup_Gather(AsComponent(child), VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer));
+        *ranCode ? UIComponentLookup_Gather(AsComponent(child), VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer))
+                 : run->Of(children, index);
     if (ignorers.count == 0)
         return true;
     for (int32_t i = 0; i < ignorers.count; ++i)
@@ -184,6 +188,7 @@ void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
     const TransformChildren children(transform);
     const int32_t count = children.Count();
     bool ranCode = false;
+    SiblingGatherings ignorers(VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer));
     for (int32_t i = 0; i < count; ++i)
     {
         ScriptingObject* child =
@@ -191,7 +196,7 @@ void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
         if (!UIComponentLookup_IsRectTransform(child))
             continue;
         auto* rect = reinterpret_cast<VuruzEngine_RectTransform*>(child);
-        if (TakesPart(rect, &ranCode))
+        if (TakesPart(rect, &ignorers, children, i, &ranCode))
             List_Add(self->m_RectChildren, rect);
     }
     DrivenRectTracker_Clear(&self->m_Tracker);

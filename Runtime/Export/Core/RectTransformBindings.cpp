@@ -101,38 +101,44 @@ void InternalCalls::RectTransform_set_pivot_Injected(ScriptingObjectPtr self, vo
 }
 
 // A layout pass places every child again and again at the same spot: a value that is already there
-// bit for bit is not sent, so its setter neither compares nor pulls. Each step finds the receiver
-// again, since a setter's messages may destroy it.
+// bit for bit is not sent, so its setter neither compares nor pulls. Each step after a setter finds
+// the receiver again, since the setter's messages may destroy it; reads alone send nothing.
 void InternalCalls::RectTransform_PlaceAtParentEdge(ScriptingObjectPtr self, int32_t edge, float inset, float size)
 {
     const int axis = (edge == kEdgeTop || edge == kEdgeBottom) ? 1 : 0;
     const bool far = edge == kEdgeRight || edge == kEdgeTop;
     const float anchor = far ? 1.0f : 0.0f;
 
-    Vector2f anchorMin = Self(self).GetAnchorMin();
-    if (!SameBits(anchorMin[axis], anchor))
+    RectTransform* rect = &Self(self);
+    if (!SameBits(rect->GetAnchorMin()[axis], anchor))
     {
+        Vector2f anchorMin = rect->GetAnchorMin();
         anchorMin[axis] = anchor;
-        Self(self).SetAnchorMin(anchorMin);
+        rect->SetAnchorMin(anchorMin);
+        rect = &Self(self);
     }
-    Vector2f anchorMax = Self(self).GetAnchorMax();
-    if (!SameBits(anchorMax[axis], anchor))
+    if (!SameBits(rect->GetAnchorMax()[axis], anchor))
     {
+        Vector2f anchorMax = rect->GetAnchorMax();
         anchorMax[axis] = anchor;
-        Self(self).SetAnchorMax(anchorMax);
+        rect->SetAnchorMax(anchorMax);
+        rect = &Self(self);
     }
-    Vector2f sizeDelta = Self(self).GetSizeDelta();
-    if (!SameBits(sizeDelta[axis], size))
+    if (!SameBits(rect->GetSizeDelta()[axis], size))
     {
+        Vector2f sizeDelta = rect->GetSizeDelta();
         sizeDelta[axis] = size;
-        Self(self).SetSizeDelta(sizeDelta);
+        rect->SetSizeDelta(sizeDelta);
+        rect = &Self(self);
     }
-    Vector2f anchored = Self(self).GetAnchoredPosition();
-    const float pivot = Self(self).GetPivot()[axis];
+    // The read takes in pending moves, whose messages may destroy the receiver too.
+    Vector2f anchored = rect->GetAnchoredPosition();
+    rect = &Self(self);
+    const float pivot = rect->GetPivot()[axis];
     const float position = far ? -inset - (1.0f - pivot) * size : inset + pivot * size;
     if (!SameBits(anchored[axis], position))
     {
         anchored[axis] = position;
-        Self(self).SetAnchoredPosition(anchored);
+        rect->SetAnchoredPosition(anchored);
     }
 }

@@ -1,4 +1,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include <algorithm>
+#include <vector>
+#include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -152,6 +155,32 @@ ScriptingObjectPtr InternalCalls::Transform_GetChild(ScriptingObjectPtr self, in
 
 // The children's wrappers in order, as many as the array takes; the answer is the child count, so a
 // short array is known and can be grown.
+namespace
+{
+// The last children fetched and their wrappers: layout walks fetch the same parent's children several
+// times a rebuild. A child's wrapper changes only through its binding, which counts as a component
+// list change, so while the count stands the same children have the same wrappers and need not be
+// looked up one by one (which reads every child object).
+struct FetchedChildren
+{
+    const Transform* parent = nullptr;
+    uint64_t changes = 0;
+    std::vector<const Transform*> children;
+    std::vector<ScriptingObjectPtr> wrappers;
+};
+
+bool SameChildrenAsFetched(const FetchedChildren& fetched, const Transform& transform, size_t count)
+{
+    if (fetched.parent != &transform || fetched.changes != GetComponentListChangeCount() ||
+        fetched.children.size() != count)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (fetched.children[i] != &transform.GetChild(i))
+            return false;
+    return true;
+}
+} // namespace
+
 int32_t InternalCalls::Transform_GetChildrenNonAlloc(ScriptingObjectPtr self, ScriptingArrayPtr results)
 {
     const Transform& transform = Self(self);
@@ -161,8 +190,31 @@ int32_t InternalCalls::Transform_GetChildrenNonAlloc(ScriptingObjectPtr self, Sc
         return static_cast<int32_t>(count);
     ScriptingObjectPtr* items =
         static_cast<ScriptingObjectPtr*>(scripting_array_element_address(results, sizeof(ScriptingObjectPtr), 0));
-    for (size_t i = 0; i < count && i < length; ++i)
+    const size_t written = count < length ? count : length;
+    thread_local FetchedChildren fetched;
+    if (SameChildrenAsFetched(fetched, transform, written))
+    {
+        std::copy(fetched.wrappers.begin(), fetched.wrappers.end(), items);
+        return static_cast<int32_t>(count);
+    }
+    fetched.parent = nullptr;
+    fetched.children.clear();
+    fetched.wrappers.clear();
+    bool allWrapped = true;
+    for (size_t i = 0; i < written; ++i)
+    {
         items[i] = GetOrCreateScriptingWrapper(&transform.GetChild(i));
+        allWrapped = allWrapped && items[i] != nullptr;
+        fetched.children.push_back(&transform.GetChild(i));
+        fetched.wrappers.push_back(items[i]);
+    }
+    // Read after the loop: a wrapper made on the way counts as a change. A child without one is
+    // asked again next time.
+    if (allWrapped)
+    {
+        fetched.parent = &transform;
+        fetched.changes = GetComponentListChangeCount();
+    }
     return static_cast<int32_t>(count);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -114,6 +115,46 @@ TEST_F(TransformBindingsTest, TheChildrenFillAsMuchOfTheArrayAsTheyNeedOrItTakes
                       *static_cast<ScriptingObjectPtr*>(scripting_array_element_address(array, sizeof(ScriptingObjectPtr), i)));
     }
     EXPECT_EQ(0, InternalCalls::Transform_GetChildrenNonAlloc(children[0], nullptr));
+}
+
+// Fetched again and again, the children come as they are at each fetch: in their new order, with a
+// wrapper made anew, and those of another parent.
+TEST_F(TransformBindingsTest, EachFetchOfTheChildrenFindsThemAndTheirWrappersAsTheyAreThen)
+{
+    Transform& parent = NewTransform("Parent");
+    Transform& other = NewTransform("Other");
+    std::vector<Transform*> children;
+    for (const char* name : {"First", "Second", "Third"})
+        children.push_back(&NewTransform(name, &parent));
+    NewTransform("Elsewhere", &other);
+    ScriptingArrayPtr array = scripting_array_new(scripting_object_get_class(Wrap(parent)), sizeof(ScriptingObjectPtr), 4);
+    auto fetched = [&](Transform& from)
+    {
+        const int32_t count = InternalCalls::Transform_GetChildrenNonAlloc(Wrap(from), array);
+        std::vector<ScriptingObjectPtr> items;
+        for (int32_t i = 0; i < count; ++i)
+            items.push_back(*static_cast<ScriptingObjectPtr*>(
+                scripting_array_element_address(array, sizeof(ScriptingObjectPtr), static_cast<uintptr_t>(i))));
+        return items;
+    };
+    auto wrappers = [&](Transform& of)
+    {
+        std::vector<ScriptingObjectPtr> items;
+        for (Transform* child : Children(of))
+            items.push_back(Wrap(*child));
+        return items;
+    };
+    EXPECT_EQ(wrappers(parent), fetched(parent));
+    EXPECT_EQ(wrappers(parent), fetched(parent));
+    InternalCalls::Transform_SetAsFirstSibling(Wrap(*children[2]));
+    EXPECT_EQ(wrappers(parent), fetched(parent));
+    ScriptingObjectPtr old = Wrap(*children[1]);
+    children[1]->SetCachedScriptingObject(nullptr);
+    const std::vector<ScriptingObjectPtr> renewed = fetched(parent);
+    EXPECT_EQ(wrappers(parent), renewed);
+    EXPECT_EQ(renewed.end(), std::find(renewed.begin(), renewed.end(), old));
+    EXPECT_EQ(wrappers(other), fetched(other));
+    EXPECT_EQ(wrappers(parent), fetched(parent));
 }
 
 TEST_F(TransformBindingsTest, AParentBelowOrEqualToTheTransformLeavesTheHierarchyAsItWas)

@@ -397,6 +397,56 @@ TEST_F(UICoreTest, GatheringsAnswerEachRectInAnyOrderAndClassMix)
         }
 }
 
+// A walk's run of gatherings answers each rect as its own look-up would, and stops at the first rect
+// that needs a look-up: one never gathered, or, once components changed, any gathered before.
+TEST_F(UICoreTest, ARunOfGatheringsAnswersAsEachLookUpUntilOneIsNeeded)
+{
+    constexpr int kRects = 40;
+    constexpr int kGathered = 30;
+    std::vector<VuruzEngine_Component*> rects;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kRects; ++i)
+    {
+        GameObject& go = NewUIObject("Sized");
+        Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement));
+        objects.push_back(&go);
+        rects.push_back(reinterpret_cast<VuruzEngine_Component*>(ManagedOf<VuruzEngine_RectTransform>(RectOf(go))));
+    }
+    ScriptingClass* element = VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement);
+    std::vector<UIComponentGathering> expected;
+    {
+        // The first look-ups make the objects' wrappers, which counts as a change of components.
+        const UIComponentGatheringScope warm;
+        for (int i = 0; i < kRects; ++i)
+            UIComponentLookup_Gather(rects[i], element);
+    }
+    {
+        const UIComponentGatheringScope first;
+        for (int i = 0; i < kGathered; ++i)
+            expected.push_back(UIComponentLookup_Gather(rects[i], element));
+    }
+    std::vector<UIComponentGathering> run(kRects);
+    {
+        const UIComponentGatheringScope second;
+        ASSERT_EQ(expected[0].first, UIComponentLookup_Gather(rects[0], element).first);
+        ASSERT_EQ(kGathered - 1, UIComponentLookup_GatherKnown(rects.data() + 1, kRects - 1, element, run.data()));
+        for (int i = 1; i < kGathered; ++i)
+        {
+            EXPECT_EQ(expected[i].first, run[i - 1].first) << i;
+            EXPECT_EQ(expected[i].count, run[i - 1].count) << i;
+        }
+        const UIComponentGathering next = UIComponentLookup_Gather(rects[kGathered], element);
+        EXPECT_EQ(1, next.count);
+    }
+    // A change of components lets every earlier gathering go.
+    Add<UICoreTests_LayoutElement>(*objects[3], VO2ROD_CLASS(UICoreTests_LayoutElement));
+    const UIComponentGatheringScope third;
+    EXPECT_EQ(0, UIComponentLookup_GatherKnown(rects.data(), kRects, element, run.data()));
+    UIComponentLookup_Gather(rects[2], element);
+    EXPECT_EQ(0, UIComponentLookup_GatherKnown(rects.data() + 3, kRects - 3, element, run.data()));
+    EXPECT_EQ(2, UIComponentLookup_Gather(rects[3], element).count);
+}
+
 // An interface's gathering is taken from one look-up of all the object's components: it must hold
 // what the interface's own look-up finds, in order, beside a native component that implements the
 // interface and a behaviour without a managed instance.

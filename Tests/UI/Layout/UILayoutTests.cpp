@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 #include "Platform/Device/DeviceScreen.h"
@@ -19,6 +21,7 @@
 #include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
 #include "UI/Core/LayoutUtility.h"
+#include "UI/Core/UIComponentLookup.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/DelayedSetDirtyRoutine.h"
@@ -363,3 +366,67 @@ TEST_F(UILayoutTest, AnAxisThreeSizesInOnePassAnswerAsTheirOwnQueries)
     }
 }
 } // namespace
+
+namespace
+{
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
+
+// A rect with one element answers both axes from one pass as each size's own query does, bit for
+// bit: unset and negative sizes, the lowest priority, a negative zero and a disabled element.
+TEST_F(UILayoutTest, OneElementsSizesOfBothAxesAnswerAsTheirOwnQueries)
+{
+    struct Case
+    {
+        int32_t priority;
+        float minWidth, preferredWidth, flexibleWidth, minHeight, preferredHeight, flexibleHeight;
+        bool enabled;
+    };
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {1, 10.0f, 30.0f, 2.0f, 5.0f, 4.0f, -1.0f, true},
+        {1, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, true},
+        {lowest, 10.0f, 0.0f, -0.0f, -0.0f, -3.0f, 1.0f, true},
+        {-7, -0.0f, 20.0f, 0.0f, 8.0f, 2.0f, 0.5f, true},
+        {3, 10.0f, 30.0f, 2.0f, 5.0f, 4.0f, 1.0f, false},
+    };
+    for (size_t c = 0; c < sizeof cases / sizeof cases[0]; ++c)
+    {
+        const Case& row = cases[c];
+        GameObject& go = NewUIObject("Sized");
+        auto* element = Add<VuruzEngine_UI_LayoutElement>(go, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+        LayoutElement_set_layoutPriority(element, row.priority);
+        LayoutElement_set_minWidth(element, row.minWidth);
+        LayoutElement_set_preferredWidth(element, row.preferredWidth);
+        LayoutElement_set_flexibleWidth(element, row.flexibleWidth);
+        LayoutElement_set_minHeight(element, row.minHeight);
+        LayoutElement_set_preferredHeight(element, row.preferredHeight);
+        LayoutElement_set_flexibleHeight(element, row.flexibleHeight);
+        Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(element), row.enabled);
+        VuruzEngine_RectTransform* rect = ManagedRect(go);
+        for (int32_t axis = 0; axis < 2; ++axis)
+        {
+            bool stored = false;
+            LayoutSizes other{-5.0f, -5.0f, -5.0f};
+            LayoutSizes sizes{-5.0f, -5.0f, -5.0f};
+            {
+                // As a group asks, within a rebuild's scope.
+                const UIComponentGatheringScope scope;
+                sizes = LayoutUtility_GetSizes(rect, axis, &stored, &other);
+            }
+            EXPECT_TRUE(stored) << c;
+            for (const int32_t asked : {axis, 1 - axis})
+            {
+                const LayoutSizes& answer = asked == axis ? sizes : other;
+                EXPECT_TRUE(SameBits(LayoutUtility_GetMinSize(rect, asked), answer.min)) << c << " axis " << asked;
+                EXPECT_TRUE(SameBits(LayoutUtility_GetPreferredSize(rect, asked), answer.preferred))
+                    << c << " axis " << asked;
+                EXPECT_TRUE(SameBits(LayoutUtility_GetFlexibleSize(rect, asked), answer.flexible))
+                    << c << " axis " << asked;
+            }
+        }
+    }
+}

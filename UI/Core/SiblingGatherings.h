@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include "Platform/VO2ROD/CorlibTypes.h"
+#include "UI/Core/TransformChildren.h"
+#include "UI/Core/UIComponentLookup.h"
+
+// A walk's gatherings of a transform's children by one class, as UIComponentLookup_Gather answers
+// them, taken a run of siblings at a time while the walk runs no code: the walk drops the run once
+// code may have run. Within an open gathering scope only.
+class SiblingGatherings
+{
+public:
+    explicit SiblingGatherings(ScriptingClass* klass) : m_Class(klass), m_From(0), m_Count(0) {}
+    SiblingGatherings(const SiblingGatherings&) = delete;
+    SiblingGatherings& operator=(const SiblingGatherings&) = delete;
+
+    // The gathering of children[index], which is a component.
+    UIComponentGathering Of(const TransformChildren& children, int32_t index)
+    {
+        if (index >= m_From && index < m_From + m_Count)
+            return m_Run[index - m_From];
+        return Refill(children, index);
+    }
+    void Drop() { m_Count = 0; }
+
+private:
+    UIComponentGathering Refill(const TransformChildren& children, int32_t index);
+
+    static constexpr int32_t kRun = 64;
+    ScriptingClass* m_Class;
+    int32_t m_From;
+    int32_t m_Count;
+    UIComponentGathering m_Run[kRun];
+};
