@@ -591,9 +591,9 @@ bool PlainFeatures(const Text* self)
            self->m_tagMonoSpacing == 0.0f && !self->m_isTransformMatrixSet && self->m_overflowMode != kOverflowPages;
 }
 
-// A printable ASCII glyph other than '<' under plain features, whose material's style properties
-// the run holds: the steps of PlaceElement without the tests that cannot pass. False, before any
-// change, sends the element through the full steps.
+// A printable ASCII glyph other than '<', or a space, under plain features, whose material's style
+// properties the run holds: the steps of PlaceElement without the tests that cannot pass. False,
+// before any change, sends the element through the full steps.
 bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
 {
     Text* self = run.self;
@@ -623,7 +623,7 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     run.elementScale = s;
     record.elementType = kTextElementCharacter;
     record.scale = s;
-    run.padding = PaddingOf(run, self->m_currentMaterialIndex);
+    run.padding = self->m_currentMaterialIndex == 0 ? self->m_padding : PaddingOf(run, self->m_currentMaterialIndex);
 
     record.character = static_cast<uint16_t>(code);
     record.pointSize = self->m_currentFontSize;
@@ -634,7 +634,10 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     record.style = self->m_style;
     record.index = run.i;
     run.unzeroedScale = s;
-    Kerning(run);
+    if (self->m_enableKerning)
+        Kerning(run);
+    else
+        run.adjustment = Typeset_GlyphAdjustment{};
     run.monoAdvance = 0.0f;
 
     // The style padding of a regular glyph with the material's properties at hand.
@@ -686,26 +689,37 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
         run.pageAscender = std::max(run.pageAscender, ascender);
     run.elementAscender = ascender;
 
-    // Visible and drawn: measured against the line, then its quad saved.
-    record.isVisible = true;
-    const float available = self->m_marginWidth + 0.0001f - self->m_marginLeft - self->m_marginRight;
-    run.width = self->m_width != -1.0f ? std::min(available, self->m_width) : available;
-    LineAt(run, self->m_lineNumber).marginLeft = self->m_marginLeft;
-    flow = TextLayout_HorizontalOverflow(run);
-    if (flow != LayoutFlow::Proceed)
-        return true;
-    Typeset_TYP_CharacterInfo& placed = RecordAt(run, self->m_characterCount);
-    const VuruzEngine_Color32 color = self->m_overrideColorTags ? self->m_fontColor32 : self->m_markupColor;
-    TYP_Text_SaveGlyphVertexInfo(self, run.padding, run.stylePadding, color);
-    if (placed.isVisible)
+    const bool space = code == 0x20;
+    if (space)
     {
-        if (run.startOfNewLine)
+        // Not drawn and not measured against the line; a separator the line counts.
+        record.isVisible = false;
+        LineAt(run, self->m_lineNumber).spaceCount += 1;
+        run.info->spaceCount += 1;
+    }
+    else
+    {
+        // Visible and drawn: measured against the line, then its quad saved.
+        record.isVisible = true;
+        const float available = self->m_marginWidth + 0.0001f - self->m_marginLeft - self->m_marginRight;
+        run.width = self->m_width != -1.0f ? std::min(available, self->m_width) : available;
+        LineAt(run, self->m_lineNumber).marginLeft = self->m_marginLeft;
+        flow = TextLayout_HorizontalOverflow(run);
+        if (flow != LayoutFlow::Proceed)
+            return true;
+        Typeset_TYP_CharacterInfo& placed = RecordAt(run, self->m_characterCount);
+        const VuruzEngine_Color32 color = self->m_overrideColorTags ? self->m_fontColor32 : self->m_markupColor;
+        TYP_Text_SaveGlyphVertexInfo(self, run.padding, run.stylePadding, color);
+        if (placed.isVisible)
         {
-            run.startOfNewLine = false;
-            self->m_firstVisibleCharacterOfLine = self->m_characterCount;
+            if (run.startOfNewLine)
+            {
+                run.startOfNewLine = false;
+                self->m_firstVisibleCharacterOfLine = self->m_characterCount;
+            }
+            self->m_lineVisibleCharacterCount += 1;
+            self->m_lastVisibleCharacterOfLine = self->m_characterCount;
         }
-        self->m_lineVisibleCharacterCount += 1;
-        self->m_lastVisibleCharacterOfLine = self->m_characterCount;
     }
 
     if (TextLayout_InlineAscenderDelta(self) != 0.0f)
@@ -725,6 +739,8 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     self->m_penPosition += ((e->xAdvance * 1.0f * run.boldAdvance + spacing + adjustment.xAdvance) * s +
                             self->m_tagCharacterSpacing) *
                            Compression(self);
+    if (space)
+        self->m_penPosition += self->m_wordSpacing * s;
     record.xAdvance = self->m_penPosition;
     if (self->m_characterCount == self->m_totalCharacterCount - 1)
     {
@@ -744,7 +760,7 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
 {
     Text* self = run.self;
     run.code = run.codes[run.i];
-    if (run.plain && run.code > 0x20 && run.code < 0x7F && run.code != '<')
+    if (run.plain && run.code >= 0x20 && run.code < 0x7F && run.code != '<')
     {
         LayoutFlow flow = LayoutFlow::Proceed;
         if (PlacePlainGlyph(run, flow))
