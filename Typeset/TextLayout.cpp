@@ -580,18 +580,201 @@ void WidenMeshExtents(TextLayoutRun& run, const Typeset_TYP_CharacterInfo& recor
     extents.max.y = std::max(extents.max.y, record.topRight.y);
 }
 
+// Whether no feature that changes a glyph's steps is on: case changes, small caps, bold, italic,
+// super- and subscript, right-to-left, monospacing, a transform, pages. Tags and restores change
+// these, so the run asks again after each.
+bool PlainFeatures(const Text* self)
+{
+    const int32_t styles = kFontStyleBold | kFontStyleItalic | kFontStyleLowerCase | kFontStyleUpperCase |
+                           kFontStyleSmallCaps | kFontStyleSuperscript | kFontStyleSubscript;
+    return ((self->m_style | self->m_fontStyle) & styles) == 0 && !self->m_isRightToLeftText &&
+           self->m_tagMonoSpacing == 0.0f && !self->m_isTransformMatrixSet && self->m_overflowMode != kOverflowPages;
+}
+
+// A printable ASCII glyph other than '<', or a space, under plain features, whose material's style
+// properties the run holds: the steps of PlaceElement without the tests that cannot pass. False,
+// before any change, sends the element through the full steps.
+bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
+{
+    Text* self = run.self;
+    const int32_t count = self->m_characterCount;
+    if (count >= self->m_totalCharacterCount || count < self->m_firstVisibleCharacter)
+        return false;
+    Typeset_TYP_CharacterInfo& record = RecordAt(run, count);
+    if (record.elementType != kTextElementCharacter || record.textElement == nullptr || record.fontAsset == nullptr ||
+        record.material != run.styleMaterial || record.material == nullptr)
+        return false;
+    const int32_t code = run.code;
+    self->m_textElementType = kTextElementCharacter;
+    run.alternateTypeface = record.isUsingAlternateTypeface;
+    run.smallCaps = 1.0f;
+
+    Typeset_TYP_TextElement* e = record.textElement;
+    Typeset_TYP_FontAsset* font = record.fontAsset;
+    self->m_cached_TextElement = e;
+    self->m_currentFontAsset = font;
+    self->m_currentMaterial = record.material;
+    self->m_currentMaterialIndex = record.materialReferenceIndex;
+    const Typeset_TYP_FaceMetrics* face = font->faceInfo;
+    const float fontScale = self->m_currentFontSize * run.smallCaps / face->pointSize * face->scale * Projection(self);
+    self->m_fontScale = fontScale;
+    const float multiplier = self->m_fontScaleMultiplier;
+    const float s = fontScale * multiplier * e->scale;
+    run.elementScale = s;
+    record.elementType = kTextElementCharacter;
+    record.scale = s;
+    run.padding = self->m_currentMaterialIndex == 0 ? self->m_padding : PaddingOf(run, self->m_currentMaterialIndex);
+
+    record.character = static_cast<uint16_t>(code);
+    record.pointSize = self->m_currentFontSize;
+    record.color = self->m_markupColor;
+    record.underlineColor = self->m_underlineColor;
+    record.strikethroughColor = self->m_strikethroughColor;
+    record.highlightColor = self->m_highlightColor;
+    record.style = self->m_style;
+    record.index = run.i;
+    run.unzeroedScale = s;
+    if (self->m_enableKerning)
+        Kerning(run);
+    else
+        run.adjustment = Typeset_GlyphAdjustment{};
+    run.monoAdvance = 0.0f;
+
+    // The style padding of a regular glyph with the material's properties at hand.
+    run.stylePadding = 0.0f;
+    if (run.styleHasGradient)
+    {
+        const float gradientScale = run.gradientScale;
+        run.stylePadding = font->normalStyle / 4.0f * gradientScale * run.scaleRatioA;
+        if (gradientScale < run.padding + run.stylePadding)
+            run.padding = gradientScale - run.stylePadding;
+    }
+    run.boldAdvance = 1.0f;
+    const float pad = run.padding, style = run.stylePadding;
+    const Typeset_GlyphAdjustment adjustment = run.adjustment;
+
+    // The corners, as PlaceCorners places them without italic or a transform.
+    const float pen = self->m_penPosition;
+    const float c = Compression(self);
+    const float lineOffset = self->m_lineOffset, baselineOffset = self->m_baselineOffset;
+    const float faceBaseline = face->baseline * fontScale * multiplier * face->scale;
+    const float left = pen + (e->xOffset - pad - style + adjustment.xPlacement) * s * c;
+    const float top =
+        faceBaseline + (e->yOffset + pad + adjustment.yPlacement) * s - lineOffset + baselineOffset;
+    const float bottom = top - (e->height + pad * 2.0f) * s;
+    const float right = left + (e->width + pad * 2.0f + style * 2.0f) * s * c;
+    record.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
+    record.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
+    record.topRight = VuruzEngine_Vector3{right, top, 0.0f};
+    record.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
+    record.origin = pen;
+    record.baseLine = faceBaseline - lineOffset + baselineOffset;
+    record.aspectRatio = (right - left) / (top - bottom);
+
+    // The metrics, as Metrics finds them without super- or subscript.
+    const float metricScale = s / run.smallCaps;
+    const float ascender = face->ascender * metricScale + baselineOffset;
+    record.ascender = ascender - lineOffset;
+    self->m_maxLineAscender = std::max(self->m_maxLineAscender, ascender);
+    const float descender = face->descender * metricScale + baselineOffset;
+    record.descender = descender - lineOffset;
+    run.elementDescender = record.descender;
+    self->m_maxLineDescender = std::min(self->m_maxLineDescender, descender);
+    if (self->m_lineNumber == 0 || self->m_isNewPage)
+    {
+        self->m_maxAscender = std::max(self->m_maxAscender, ascender);
+        self->m_maxCapHeight = std::max(self->m_maxCapHeight, face->capHeight * s / run.smallCaps);
+    }
+    if (lineOffset == 0.0f)
+        run.pageAscender = std::max(run.pageAscender, ascender);
+    run.elementAscender = ascender;
+
+    const bool space = code == 0x20;
+    if (space)
+    {
+        // Not drawn and not measured against the line; a separator the line counts.
+        record.isVisible = false;
+        LineAt(run, self->m_lineNumber).spaceCount += 1;
+        run.info->spaceCount += 1;
+    }
+    else
+    {
+        // Visible and drawn: measured against the line, then its quad saved.
+        record.isVisible = true;
+        const float available = self->m_marginWidth + 0.0001f - self->m_marginLeft - self->m_marginRight;
+        run.width = self->m_width != -1.0f ? std::min(available, self->m_width) : available;
+        LineAt(run, self->m_lineNumber).marginLeft = self->m_marginLeft;
+        flow = TextLayout_HorizontalOverflow(run);
+        if (flow != LayoutFlow::Proceed)
+            return true;
+        Typeset_TYP_CharacterInfo& placed = RecordAt(run, self->m_characterCount);
+        const VuruzEngine_Color32 color = self->m_overrideColorTags ? self->m_fontColor32 : self->m_markupColor;
+        TYP_Text_SaveGlyphVertexInfo(self, run.padding, run.stylePadding, color);
+        if (placed.isVisible)
+        {
+            if (run.startOfNewLine)
+            {
+                run.startOfNewLine = false;
+                self->m_firstVisibleCharacterOfLine = self->m_characterCount;
+            }
+            self->m_lineVisibleCharacterCount += 1;
+            self->m_lastVisibleCharacterOfLine = self->m_characterCount;
+        }
+    }
+
+    if (TextLayout_InlineAscenderDelta(self) != 0.0f)
+        TextLayout_AdjustInlineAscender(run);
+    record.lineNumber = self->m_lineNumber;
+    record.pageNumber = self->m_pageNumber;
+    LineAt(run, self->m_lineNumber).alignment = self->m_lineJustificationCurrent;
+    if (self->m_maxAscender - run.elementDescender > run.height)
+    {
+        flow = TextLayout_VerticalOverflow(run);
+        if (flow != LayoutFlow::Proceed)
+            return true;
+    }
+
+    // The advance, as Advance moves the pen left to right without monospacing or a transform.
+    const float spacing = self->m_characterSpacing + self->m_currentFontAsset->normalSpacingOffset;
+    self->m_penPosition += ((e->xAdvance * 1.0f * run.boldAdvance + spacing + adjustment.xAdvance) * s +
+                            self->m_tagCharacterSpacing) *
+                           Compression(self);
+    if (space)
+        self->m_penPosition += self->m_wordSpacing * s;
+    record.xAdvance = self->m_penPosition;
+    if (self->m_characterCount == self->m_totalCharacterCount - 1)
+    {
+        flow = TextLayout_EndOfLine(run);
+        if (flow != LayoutFlow::Proceed)
+            return true;
+    }
+    WidenMeshExtents(run, record);
+    TextLayout_BreakOpportunity(run);
+    self->m_characterCount += 1;
+    flow = LayoutFlow::Proceed;
+    return true;
+}
+
 // The element at the character count, through all its steps.
 LayoutFlow PlaceElement(TextLayoutRun& run)
 {
     Text* self = run.self;
     run.code = run.codes[run.i];
+    if (run.plain && run.code >= 0x20 && run.code < 0x7F && run.code != '<')
+    {
+        LayoutFlow flow = LayoutFlow::Proceed;
+        if (PlacePlainGlyph(run, flow))
+            return flow;
+    }
     if (self->m_richText && run.code == '<')
     {
+        run.breakStateCurrent = false;
         self->m_isParsingText = true;
         self->m_textElementType = kTextElementCharacter;
         int32_t end = 0;
         const bool tag = TYP_Text_ValidateHtmlTag(self, self->m_charBuffer, run.i + 1, &end);
         self->m_isParsingText = false;
+        run.plain = PlainFeatures(self);
         if (tag)
         {
             run.i = end;
@@ -710,10 +893,17 @@ LayoutFlow RunOnce(Text* self)
     if (self->m_totalCharacterCount > capacity)
         self->m_totalCharacterCount = capacity;
     ResetState(run);
+    run.plain = PlainFeatures(self);
 
     for (run.i = 0; run.i < run.codeCount && run.codes[run.i] != 0; ++run.i)
     {
         const LayoutFlow flow = PlaceElement(run);
+        // Restores, line ends and cuts leave the element early.
+        if (flow != LayoutFlow::Proceed)
+        {
+            run.breakStateCurrent = false;
+            run.plain = PlainFeatures(self);
+        }
         if (flow == LayoutFlow::Rerun || flow == LayoutFlow::Stop)
             return flow;
         if (flow == LayoutFlow::EndText)

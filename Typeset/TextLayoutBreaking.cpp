@@ -159,7 +159,14 @@ bool InSet(ManagedDictionary<int32_t, System_Char>* set, int32_t code)
 
 void SaveBreak(TextLayoutRun& run)
 {
-    TYP_Text_SaveWordWrappingState(run.self, &run.self->m_SavedWordWrapState, run.i, run.self->m_characterCount);
+    Text* self = run.self;
+    if (run.breakStateCurrent)
+    {
+        TYP_Text_SaveWordWrappingPosition(self, &self->m_SavedWordWrapState, run.i, self->m_characterCount);
+        return;
+    }
+    TYP_Text_SaveWordWrappingState(self, &self->m_SavedWordWrapState, run.i, self->m_characterCount);
+    run.breakStateCurrent = true;
 }
 
 void SaveBreakAndClear(TextLayoutRun& run)

@@ -52,6 +52,10 @@ struct TextLayoutRun
     bool ignoreNonBreaking;
     bool lastBreakingCharacter;
     bool startOfNewLine;
+    // The break state's tag-set fields equal the text's: no tag, restore or line end since the
+    // last full save into it.
+    bool breakStateCurrent;
+    bool plain; // no glyph-changing feature on (PlainFeatures)
     int32_t pageToDisplay;
     float width;  // available to a line
     float height; // available to the text

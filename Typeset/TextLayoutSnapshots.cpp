@@ -17,9 +17,10 @@ Typeset_TYP_LineInfo* LineRecord(Text* self, int32_t lineNumber)
     return vo2rod_collections::Elements<Typeset_TYP_LineInfo>(lines) + lineNumber;
 }
 
-// One list of the fields both directions copy, so that save and restore cannot drift apart.
+// The lists of the fields both directions copy, so that save and restore cannot drift apart. The
+// first changes from element to element; the second only through tags and restores.
 template <typename Copy>
-void EachSharedField(Text* text, State* state, Copy copy)
+void EachMovingField(Text* text, State* state, Copy copy)
 {
     copy(text->m_lineVisibleCharacterCount, state->lineVisibleCharacterCount);
     copy(text->m_textInfo->linkCount, state->linkCount);
@@ -36,12 +37,23 @@ void EachSharedField(Text* text, State* state, Copy copy)
     copy(text->m_penPosition, state->penPosition);
     copy(text->m_preferredWidth, state->preferredWidth);
     copy(text->m_preferredHeight, state->preferredHeight);
-    copy(text->m_style, state->style);
     copy(text->m_fontScale, state->fontScale);
+    copy(text->m_lineOffset, state->lineOffset);
+    copy(text->m_currentFontAsset, state->currentFontAsset);
+    copy(text->m_currentSpriteAsset, state->currentSpriteAsset);
+    copy(text->m_currentMaterial, state->currentMaterial);
+    copy(text->m_currentMaterialIndex, state->currentMaterialIndex);
+    copy(text->m_meshExtents, state->meshExtents);
+    copy(text->m_isNonBreakingSpace, state->nonBreaking);
+}
+
+template <typename Copy>
+void EachTagField(Text* text, State* state, Copy copy)
+{
+    copy(text->m_style, state->style);
     copy(text->m_fontScaleMultiplier, state->fontScaleMultiplier);
     copy(text->m_currentFontSize, state->currentFontSize);
     copy(text->m_baselineOffset, state->baselineOffset);
-    copy(text->m_lineOffset, state->lineOffset);
     copy(text->m_markupColor, state->markupColor);
     copy(text->m_underlineColor, state->underlineColor);
     copy(text->m_strikethroughColor, state->strikethroughColor);
@@ -60,13 +72,14 @@ void EachSharedField(Text* text, State* state, Copy copy)
     copy(text->m_actionStack, state->actionStack);
     copy(text->m_materialReferenceStack, state->materialReferenceStack);
     copy(text->m_justificationStack, state->justificationStack);
-    copy(text->m_currentFontAsset, state->currentFontAsset);
-    copy(text->m_currentSpriteAsset, state->currentSpriteAsset);
-    copy(text->m_currentMaterial, state->currentMaterial);
-    copy(text->m_currentMaterialIndex, state->currentMaterialIndex);
-    copy(text->m_meshExtents, state->meshExtents);
     copy(text->m_noParse, state->noParse);
-    copy(text->m_isNonBreakingSpace, state->nonBreaking);
+}
+
+template <typename Copy>
+void EachSharedField(Text* text, State* state, Copy copy)
+{
+    EachMovingField(text, state, copy);
+    EachTagField(text, state, copy);
 }
 
 struct IntoState
@@ -94,6 +107,16 @@ void TYP_Text_SaveWordWrappingState(Typeset_TYP_Text* self, Typeset_WordWrapStat
     state->codeIndex = index;
     state->characterCount = count;
     EachSharedField(self, state, IntoState());
+    if (const Typeset_TYP_LineInfo* line = LineRecord(self, self->m_lineNumber))
+        state->lineInfo = *line;
+}
+
+void TYP_Text_SaveWordWrappingPosition(Typeset_TYP_Text* self, Typeset_WordWrapState* state, int32_t index,
+                                       int32_t count)
+{
+    state->codeIndex = index;
+    state->characterCount = count;
+    EachMovingField(self, state, IntoState());
     if (const Typeset_TYP_LineInfo* line = LineRecord(self, self->m_lineNumber))
         state->lineInfo = *line;
 }

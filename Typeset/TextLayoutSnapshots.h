@@ -10,6 +10,10 @@
 // exists.
 void TYP_Text_SaveWordWrappingState(Typeset_TYP_Text* self, Typeset_WordWrapState* state, int32_t index,
                                     int32_t count);
+// The same for a state whose tag-set fields (style, sizes, colours, stacks) already equal the
+// text's: only what moves from element to element is copied.
+void TYP_Text_SaveWordWrappingPosition(Typeset_TYP_Text* self, Typeset_WordWrapState* state, int32_t index,
+                                       int32_t count);
 // Puts the state back, the character count one past the saved one, and gives the saved code index.
 int32_t TYP_Text_RestoreWordWrappingState(Typeset_TYP_Text* self, Typeset_WordWrapState* state);
 // Grows the line records so that line `size` fits: powers of two up to 1024, then 256 more. New
