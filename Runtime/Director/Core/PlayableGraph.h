@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 #include "Runtime/Director/Core/DirectorHandles.h"
 #include "Runtime/Director/Core/DirectorList.h"
@@ -55,9 +56,9 @@ public:
     // graph frees it when it destroys the node.
     void* AllocatePlayableMemory(size_t size, size_t alignment);
     // Aligned as the heap aligns its blocks.
-    template <class T> T* NewPlayable()
+    template <class T, class... Args> T* NewPlayable(Args&&... args)
     {
-        return new (AllocatePlayableMemory(sizeof(T), alignof(T) > 16 ? alignof(T) : 16)) T();
+        return new (AllocatePlayableMemory(sizeof(T), alignof(T) > 16 ? alignof(T) : 16)) T(std::forward<Args>(args)...);
     }
     PlayableGraphArena& GetArena() { return m_Arena; }
     // Links an output made by its creator (label Director) at the end of the output list.

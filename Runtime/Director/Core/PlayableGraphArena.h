@@ -14,7 +14,7 @@ class PlayableGraphArena
 {
 public:
     // What the arena holds at most, all chunks together.
-    static const size_t kMaxBytes = 64 * 1024;
+    static constexpr size_t kMaxBytes = 64 * 1024;
 
     PlayableGraphArena() = default;
     ~PlayableGraphArena();
