@@ -683,7 +683,7 @@ void Animator::CreateControllerPlayable()
         return;
     if (m_ControllerPlayable == nullptr)
     {
-        AnimatorControllerPlayable* playable = VZ_NEW_ALIGNED(AnimatorControllerPlayable, kMemDirector, 16)();
+        AnimatorControllerPlayable* playable = graph->NewPlayable<AnimatorControllerPlayable>();
         graph->AddPlayable(playable);
         m_ControllerPlayable = playable;
         playable->SetController(controller);

@@ -27,7 +27,7 @@ void CreateBlendTreeClips(AnimationBlendTreePlayable& tree, PlayableGraph& graph
     tree.SetInputCount(n);
     for (int32_t i = 0; i < n; ++i)
     {
-        AnimationClipPlayable* clip = VZ_NEW(AnimationClipPlayable, kMemDirector)();
+        AnimationClipPlayable* clip = graph.NewPlayable<AnimationClipPlayable>();
         graph.AddPlayable(clip);
         clip->SetDerivedFlags(7);
         AnimationPlayable::ConnectQuietly(clip, &tree, 0, i);

@@ -41,7 +41,7 @@ void SetAnimationPlayableNameRelease(AnimationPlayableNameRelease release)
     s_NameRelease = release;
 }
 
-AnimationPlayable::AnimationPlayable(int32_t kind) : Playable(kind), m_Allocator(kMemAnimation)
+AnimationPlayable::AnimationPlayable(int32_t kind) : Playable(kind), m_Allocator(*this, kMemAnimation)
 {
 }
 

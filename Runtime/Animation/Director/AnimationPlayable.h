@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 #include "Runtime/Animation/Director/AnimationEvaluationRecords.h"
+#include "Runtime/Animation/Director/PlayableMemoryAllocator.h"
 #include "Runtime/Animation/animcore/HeapAllocator.h"
 #include "Runtime/Director/Core/Playable.h"
 
@@ -72,7 +73,7 @@ protected:
     void SetMemoryAllocated(bool on) { m_MemoryAllocated = on ? 1 : 0; }
 
 private:
-    animcore::memory::HeapAllocator m_Allocator;
+    PlayableMemoryAllocator m_Allocator;
     uint8_t m_TopologyChanged = 0;
     // The topology generation at which no flag was set below this node; flags are only ever set
     // together with a new generation, so the walk is skipped while it is current.

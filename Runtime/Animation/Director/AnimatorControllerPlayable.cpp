@@ -42,7 +42,7 @@ const StateConstant* StateAt(const StateMachineConstant& machine, uint32_t index
 }
 } // namespace
 
-AnimatorControllerPlayable::AnimatorControllerPlayable() : m_MemoryAllocator(kMemAnimation)
+AnimatorControllerPlayable::AnimatorControllerPlayable() : m_MemoryAllocator(*this, kMemAnimation)
 {
     SetDerivedFlags(3);
 }
@@ -275,7 +275,7 @@ void AnimatorControllerPlayable::BuildSubGraph()
     const AnimationSetBindings* setBindings = m_Controller->GetAnimationSetBindings();
     const AnimationSetClipTable* clipTable = setBindings != nullptr ? setBindings->clipTable : nullptr;
 
-    AnimationLayerMixerPlayable* layerMixer = VZ_NEW(AnimationLayerMixerPlayable, kMemDirector)();
+    AnimationLayerMixerPlayable* layerMixer = graph->NewPlayable<AnimationLayerMixerPlayable>();
     graph->AddPlayable(layerMixer);
     layerMixer->SetDerivedFlags(7);
     ConnectQuietly(layerMixer, this, 0, GetInputCount() > 0 ? 0 : -1);
@@ -299,7 +299,7 @@ void AnimatorControllerPlayable::BuildSubGraph()
     for (uint32_t layer = 0; layer < constant.m_LayerCount; ++layer)
     {
         const LayerConstant& layerConstant = *constant.m_LayerArray[layer];
-        AnimationStateMachineMixerPlayable* mixer = VZ_NEW(AnimationStateMachineMixerPlayable, kMemDirector)();
+        AnimationStateMachineMixerPlayable* mixer = graph->NewPlayable<AnimationStateMachineMixerPlayable>();
         newPlayable(mixer);
         ConnectQuietly(mixer, layerMixer, 0, -1);
         layerMixer->SetInputWeight(static_cast<int32_t>(layer),
@@ -310,16 +310,16 @@ void AnimatorControllerPlayable::BuildSubGraph()
         const int32_t clipCount = machine != nullptr ? static_cast<int32_t>(GetLargestBlendTreeLeafCount(*machine)) : 0;
         for (int32_t port = 0; port < 2; ++port)
         {
-            AnimationBlendTreePlayable* tree = VZ_NEW(AnimationBlendTreePlayable, kMemDirector)();
+            AnimationBlendTreePlayable* tree = graph->NewPlayable<AnimationBlendTreePlayable>();
             newPlayable(tree);
             CreateBlendTreeClips(*tree, *graph, clipCount);
-            AnimationPosePlayable* treePose = VZ_NEW(AnimationPosePlayable, kMemDirector)();
+            AnimationPosePlayable* treePose = graph->NewPlayable<AnimationPosePlayable>();
             newPlayable(treePose);
             ConnectQuietly(treePose, tree, 0, -1);
             tree->SetInputWeight(clipCount, 0.0f);
             ConnectQuietly(tree, mixer, 0, port);
         }
-        AnimationPosePlayable* pose = VZ_NEW(AnimationPosePlayable, kMemDirector)();
+        AnimationPosePlayable* pose = graph->NewPlayable<AnimationPosePlayable>();
         newPlayable(pose);
         ConnectQuietly(pose, mixer, 0, 2);
         mixer->AnimationMixerPlayable::SetInputWeight(0, 1.0f);

@@ -162,7 +162,7 @@ private:
 
     RuntimeAnimatorController* m_Controller = nullptr;
     ChangeListener m_ControllerListener;
-    animcore::memory::HeapAllocator m_MemoryAllocator;
+    PlayableMemoryAllocator m_MemoryAllocator;
     const animcore::ControllerConstant* m_Constant = nullptr;
     animcore::ControllerMemory* m_ControllerMemory = nullptr;
     animcore::ControllerWorkspace* m_Workspace = nullptr;

@@ -33,7 +33,7 @@ AnimatedPropertyEvaluatorDestroyer GetAnimatedPropertyEvaluatorDestroyer()
 }
 
 Playable::Playable(int32_t kind, ScriptingClassPtr klass, ScriptingObjectPtr object)
-    : m_Connections(GetDirectorManager().GetConnectionsPool().Take(0)), m_Kind(kind)
+    : m_Connections(PlayableConnectionsPool::Embed(m_EmbeddedConnections)), m_Kind(kind)
 {
     m_Connections->outputs[0] = nullptr;
     m_Connections->outputCount = 1;

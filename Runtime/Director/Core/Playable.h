@@ -172,6 +172,8 @@ private:
     IAnimatedPropertyEvaluator* m_PropertyEvaluator = nullptr;
     void* m_CreatorContext = nullptr;
     PlayableGraph* m_Graph = nullptr;
+    // The first ports live here, so that a walk finds them in the node itself.
+    alignas(8) unsigned char m_EmbeddedConnections[PlayableConnectionsPool::kEmbeddedBytes];
 };
 
 // The key of the node's behaviour class in the callback cache, looked up lazily while it is 0.

@@ -56,6 +56,15 @@ void PlayableConnectionsPool::Free(PlayableConnections* record)
     VZ_FREE(kMemDirector, record);
 }
 
+PlayableConnections* PlayableConnectionsPool::Embed(void* storage)
+{
+    PlayableConnections* record = static_cast<PlayableConnections*>(storage);
+    std::memset(record, 0, sizeof(PlayableConnections));
+    PointAtInlineArrays(record);
+    record->embedded = 1;
+    return record;
+}
+
 PlayableConnections* PlayableConnectionsPool::Take(int sizeClass)
 {
     SizeClass& pool = m_Classes[sizeClass];
@@ -80,6 +89,8 @@ void PlayableConnectionsPool::Release(PlayableConnections* record)
         return;
     // Records wait on the free stack in their block's own size.
     FreeHeapArrays(record);
+    if (record->embedded != 0)
+        return;
     SizeClass& pool = m_Classes[record->sizeClass];
     pool.inUse.fetch_sub(1);
     pool.free.Push(reinterpret_cast<AtomicNode*>(record));

@@ -26,7 +26,9 @@ struct PlayableConnections
     int32_t inputCapacity;
     int32_t outputCapacity;
     int32_t sizeClass;
-    int32_t ownsHeapArrays;
+    uint8_t ownsHeapArrays;
+    // Lives inside its node (see PlayableConnectionsPool::Embed) and never enters the pool.
+    uint8_t embedded;
 
     PlayableInputPort* InlineInputs() { return reinterpret_cast<PlayableInputPort*>(this + 1); }
 };
@@ -43,8 +45,15 @@ public:
     PlayableConnectionsPool(const PlayableConnectionsPool&) = delete;
     PlayableConnectionsPool& operator=(const PlayableConnectionsPool&) = delete;
 
+    // What a record of the smallest class takes with its arrays.
+    static constexpr size_t kEmbeddedBytes =
+        sizeof(PlayableConnections) + 4 * (sizeof(PlayableInputPort) + sizeof(Playable*));
+
     // An empty record: no input and no output ports.
     PlayableConnections* Take(int sizeClass);
+    // An empty record of the smallest class made in the caller's kEmbeddedBytes of storage, so that
+    // a node's first ports sit inside the node. Growing moves them to a pooled record.
+    static PlayableConnections* Embed(void* storage);
     void Release(PlayableConnections* record);
     // Moves the record to the next class, or doubles its arrays at the last class.
     PlayableConnections* Grow(PlayableConnections* record);

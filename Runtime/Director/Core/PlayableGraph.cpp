@@ -130,6 +130,13 @@ void PlayableGraph::AddPlayable(Playable* node)
     node->SetGraph(this);
 }
 
+void* PlayableGraph::AllocatePlayableMemory(size_t size, size_t alignment)
+{
+    if (void* memory = m_Arena.Allocate(size, alignment))
+        return memory;
+    return VZ_MALLOC_ALIGNED(kMemDirector, size, alignment);
+}
+
 void PlayableGraph::AddOutput(PlayableOutput* output)
 {
     m_Outputs.PushBack(output);
@@ -395,7 +402,8 @@ void PlayableGraph::ProcessPendingDestroys()
         // A node of several bases may not start its block: the block's own start is freed.
         void* block = dynamic_cast<void*>(node);
         node->~Playable();
-        VZ_FREE(kMemDirector, block);
+        if (!m_Arena.Release(block))
+            VZ_FREE(kMemDirector, block);
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 #include "Runtime/Director/Core/DirectorHandles.h"
 #include "Runtime/Director/Core/DirectorList.h"
+#include "Runtime/Director/Core/PlayableGraphArena.h"
 #include "Runtime/Director/Core/PlayableFrameContext.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -46,8 +50,17 @@ public:
     void SetPhase(int32_t phase);
     int32_t GetPhase() const { return m_Phase; }
 
-    // Adopts a node made by its creator (label Director).
+    // Adopts a node made by its creator (label Director, or the graph's own node memory).
     void AddPlayable(Playable* node);
+    // Memory for a node of this graph, next to the graph's other nodes when there is room; the
+    // graph frees it when it destroys the node.
+    void* AllocatePlayableMemory(size_t size, size_t alignment);
+    // Aligned as the heap aligns its blocks.
+    template <class T, class... Args> T* NewPlayable(Args&&... args)
+    {
+        return new (AllocatePlayableMemory(sizeof(T), alignof(T) > 16 ? alignof(T) : 16)) T(std::forward<Args>(args)...);
+    }
+    PlayableGraphArena& GetArena() { return m_Arena; }
     // Links an output made by its creator (label Director) at the end of the output list.
     void AddOutput(PlayableOutput* output);
     void MarkNotThreadSafe();
@@ -104,6 +117,7 @@ private:
     uint32_t m_Resolver = 0;
     uint8_t m_InPreparation = 0;
     core::string m_Name;
+    PlayableGraphArena m_Arena;
 };
 
 // Effective play state of a node reached from a parent in `parentState`.
