@@ -174,7 +174,8 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWrites)
 }
 
 // The same comparison over random meshes and particles, awkward floats included (NaN, signed zeros,
-// huge values), with and without the optional channels; any NaN matches any NaN.
+// huge values), with and without the optional channels, on a small mesh and on one of more than
+// sixteen vertices; any NaN matches any NaN.
 TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyValues)
 {
     const uint32_t optional[] = {
@@ -182,10 +183,10 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyVa
         (1u << kShaderChannelNormal) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0)};
     const float awkward[] = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e-30f};
     std::mt19937 random(116u);
+    for (const uint32_t meshVertices : {7u, 37u})
     for (const uint32_t extra : optional)
     {
         const uint32_t channels = (1u << kShaderChannelVertex) | extra;
-        const uint32_t meshVertices = 7;
         const size_t particles = 9;
         const uint32_t seed = uint32_t(random());
         std::vector<uint8_t> written[2];
@@ -244,7 +245,8 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyVa
             GenerateMeshParticles(scene.job, *scene.buffers, written[custom].data(),
                                   reinterpret_cast<uint8_t*>(indices.data()));
         }
-        EXPECT_EQ(written[0].size(), FindVertexMismatch(written[0], written[1])) << "channels " << channels;
+        EXPECT_EQ(written[0].size(), FindVertexMismatch(written[0], written[1]))
+            << "channels " << channels << " vertices " << meshVertices;
     }
 }
 
