@@ -119,8 +119,25 @@ template <int N> struct TransformLanes
             out[lane].*member = Vector3f(v.x[lane], v.y[lane], v.z[lane]);
     }
 
+    // The transforms in lanes: the columns x, y, z, t and the normal matrix.
+    struct Transforms
+    {
+        Vec3 x, y, z, t, normal[3];
+    };
+
     static VZ_LANES_INLINE void Build(const ParticleSystemGeometryJob& job, const size_t index[N], float roll,
-                                      const Vector3f basis[3], const Vector3f& scale, MeshParticleTransform out[N]);
+                                      const Vector3f basis[3], const Vector3f& scale, Transforms& out);
+
+    static VZ_LANES_INLINE void Put(const Transforms& lanes, MeshParticleTransform out[N])
+    {
+        PutLanes(lanes.x, &MeshParticleTransform::x, out);
+        PutLanes(lanes.y, &MeshParticleTransform::y, out);
+        PutLanes(lanes.z, &MeshParticleTransform::z, out);
+        PutLanes(lanes.t, &MeshParticleTransform::t, out);
+        for (int k = 0; k < 3; ++k)
+            for (int lane = 0; lane < N; ++lane)
+                out[lane].normal[k] = Vector3f(lanes.normal[k].x[lane], lanes.normal[k].y[lane], lanes.normal[k].z[lane]);
+    }
 };
 
 // v / |v| for a long enough v, else the fallback.
@@ -132,8 +149,7 @@ Vector3f NormalizedOr(const Vector3f& v, const Vector3f& fallback)
 
 template <int N>
 VZ_LANES_INLINE void TransformLanes<N>::Build(const ParticleSystemGeometryJob& job, const size_t index[N], float roll,
-                                              const Vector3f basis[3], const Vector3f& scale,
-                                              MeshParticleTransform out[N])
+                                              const Vector3f basis[3], const Vector3f& scale, Transforms& out)
 {
     const ParticleStorage& particles = *job.particles;
     const ParticleRendererFields& fields = job.settings.fields;
@@ -201,9 +217,7 @@ VZ_LANES_INLINE void TransformLanes<N>::Build(const ParticleSystemGeometryJob& j
         const Vec3 scaled = Apply(columns, Vec3{a.x * scales.x, a.y * scales.y, a.z * scales.z});
         const F s = Load(size[k]);
         instance[k] = Vec3{scaled.x * s, scaled.y * s, scaled.z * s};
-        const Vec3 n = Apply(columns, a);
-        for (int lane = 0; lane < N; ++lane)
-            out[lane].normal[k] = Vector3f(n.x[lane], n.y[lane], n.z[lane]);
+        out.normal[k] = Apply(columns, a);
     }
     const float* m = job.params.systemMatrix.m_Data;
     const Vec3 p{Gather(particles.position[0].data(), index), Gather(particles.position[1].data(), index),
@@ -216,17 +230,19 @@ VZ_LANES_INLINE void TransformLanes<N>::Build(const ParticleSystemGeometryJob& j
     const Vec3 t{center.x + instance[0].x * pivot.x + instance[1].x * pivot.y + instance[2].x * pivot.z,
                  center.y + instance[0].y * pivot.x + instance[1].y * pivot.y + instance[2].y * pivot.z,
                  center.z + instance[0].z * pivot.x + instance[1].z * pivot.y + instance[2].z * pivot.z};
-    PutLanes(instance[0], &MeshParticleTransform::x, out);
-    PutLanes(instance[1], &MeshParticleTransform::y, out);
-    PutLanes(instance[2], &MeshParticleTransform::z, out);
-    PutLanes(t, &MeshParticleTransform::t, out);
+    out.x = instance[0];
+    out.y = instance[1];
+    out.z = instance[2];
+    out.t = t;
 }
 } // namespace
 
 void BuildMeshParticleTransforms4(const ParticleSystemGeometryJob& job, const size_t index[4], float roll,
                                   const Vector3f basis[3], const Vector3f& scale, MeshParticleTransform out[4])
 {
-    TransformLanes<4>::Build(job, index, roll, basis, scale, out);
+    TransformLanes<4>::Transforms lanes;
+    TransformLanes<4>::Build(job, index, roll, basis, scale, lanes);
+    TransformLanes<4>::Put(lanes, out);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -234,7 +250,25 @@ __attribute__((target("avx512f,avx512dq,avx512vl"))) void
 BuildMeshParticleTransforms16(const ParticleSystemGeometryJob& job, const size_t index[16], float roll,
                               const Vector3f basis[3], const Vector3f& scale, MeshParticleTransform out[16])
 {
-    TransformLanes<16>::Build(job, index, roll, basis, scale, out);
+    TransformLanes<16>::Transforms lanes;
+    TransformLanes<16>::Build(job, index, roll, basis, scale, lanes);
+    TransformLanes<16>::Put(lanes, out);
+}
+
+__attribute__((target("avx512f,avx512dq,avx512vl"))) void
+BuildMeshParticleTransformLanes16(const ParticleSystemGeometryJob& job, const size_t index[16], float roll,
+                                  const Vector3f basis[3], const Vector3f& scale, float out[21][16])
+{
+    TransformLanes<16>::Transforms lanes;
+    TransformLanes<16>::Build(job, index, roll, basis, scale, lanes);
+    const TransformLanes<16>::Vec3* rows[7] = {&lanes.x, &lanes.y, &lanes.z, &lanes.t,
+                                               &lanes.normal[0], &lanes.normal[1], &lanes.normal[2]};
+    for (int r = 0; r < 7; ++r)
+    {
+        std::memcpy(out[3 * r], &rows[r]->x, sizeof(Lane16f));
+        std::memcpy(out[3 * r + 1], &rows[r]->y, sizeof(Lane16f));
+        std::memcpy(out[3 * r + 2], &rows[r]->z, sizeof(Lane16f));
+    }
 }
 
 bool HasMeshParticleTransforms16()
