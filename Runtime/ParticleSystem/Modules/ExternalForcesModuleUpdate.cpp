@@ -541,21 +541,25 @@ template <int N> struct FieldLanes
                                  : L::Max((L::Min(g.k, rangeEnd) * invEnd - startRatio) * rangeScale, L::Zero());
                 liveGroups[live++] = n;
             }
-            if (forces)
+            // v + dt * multiplier * the group's force, turned into the simulation space.
+            const auto forced = [&](const GroupFrame& g, const V& v) __attribute__((always_inline)) {
+                F r[3] = {L::Zero(), L::Zero(), L::Zero()};
+                if (forceDraws)
+                    M::ForceRandoms(g.seeds, forceDraw, r);
+                F f3[3];
+                for (int axis = 0; axis < 3; ++axis)
+                    f3[axis] = force[axis].With(g.t, r[axis]);
+                const V w = toSim.Rotate(V{f3[0], f3[1], f3[2]});
+                const F a = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, g.first - from) * mult;
+                return V{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z};
+            };
+            // With gravity the forces join its step: the velocity is stored once.
+            if (forces && !gravity)
                 for (size_t n = 0; n < live; ++n)
                 {
                     const GroupFrame& g = frames[liveGroups[n]];
-                    const size_t i = g.first;
-                    F r[3] = {L::Zero(), L::Zero(), L::Zero()};
-                    if (forceDraws)
-                        M::ForceRandoms(g.seeds, forceDraw, r);
-                    F f3[3];
-                    for (int axis = 0; axis < 3; ++axis)
-                        f3[axis] = force[axis].With(g.t, r[axis]);
-                    const V w = toSim.Rotate(V{f3[0], f3[1], f3[2]});
-                    const F a = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, i - from) * mult;
-                    const V v = Load3(p.velocity, i);
-                    StoreInside(p.velocity, i, g.outside, v, V{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z});
+                    const V v = Load3(p.velocity, g.first);
+                    StoreInside(p.velocity, g.first, g.outside, v, forced(g, v));
                 }
             if (gravity)
             {
@@ -575,9 +579,10 @@ template <int N> struct FieldLanes
                     const F amount = -(strength * mult);
                     const F sign = L::Select(g.k < reverseDistance, L::Splat(-1.0f), L::Splat(1.0f));
                     const V v = Load3(p.velocity, i);
+                    const V u = forces ? forced(g, v) : v;
                     StoreInside(
                         p.velocity, i, g.outside, v,
-                        V{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount});
+                        V{u.x + dir.x * sign * amount, u.y + dir.y * sign * amount, u.z + dir.z * sign * amount});
                 }
             }
             if (orbit)
