@@ -15,9 +15,10 @@ class Component;
 }
 class ParticleStorage;
 
-// Arrays are 16-byte aligned so that module loops move four particles per vector load.
-typedef dynamic_array<float, 16> ParticleFloatArray;
-typedef dynamic_array<uint32_t, 16> ParticleWordArray;
+// Arrays are 16-byte aligned so that module loops move four particles per vector load; the float and
+// word arrays 64-byte, so that the sixteen-lane loops load and store whole cache lines.
+typedef dynamic_array<float, 64> ParticleFloatArray;
+typedef dynamic_array<uint32_t, 64> ParticleWordArray;
 typedef dynamic_array<ColorRGBA32, 16> ParticleColorArray;
 
 // Offered every particle before it is removed: the death sub-emitters fire from it.

@@ -28,6 +28,9 @@ constexpr float kTinySpeed = 1e-15f;
 typedef float Lane8f __attribute__((vector_size(32)));
 typedef uint32_t Lane8u __attribute__((vector_size(32)));
 typedef int32_t Lane8i __attribute__((vector_size(32)));
+typedef float Lane16f __attribute__((vector_size(64)));
+typedef uint32_t Lane16u __attribute__((vector_size(64)));
+typedef int32_t Lane16i __attribute__((vector_size(64)));
 
 template <int N> struct LaneTypes;
 template <> struct LaneTypes<4>
@@ -41,6 +44,12 @@ template <> struct LaneTypes<8>
     typedef Lane8f F;
     typedef Lane8u U;
     typedef Lane8i I;
+};
+template <> struct LaneTypes<16>
+{
+    typedef Lane16f F;
+    typedef Lane16u U;
+    typedef Lane16i I;
 };
 
 // N lanes of floats and of their words, with the operations the loops use; every lane gets the
@@ -73,42 +82,67 @@ template <int N> struct Lanes
     }
     LANES_INLINE void Store(float* p, F v) { std::memcpy(p, &v, sizeof(v)); }
     // mask ? a : b per lane; mask lanes are all ones or zeros, as the comparisons give. A blend
-    // where eight lanes have them; four-wide, and, and-not and or.
+    // where eight or more lanes have them; four-wide, and, and-not and or.
     LANES_INLINE F Select(I mask, F a, F b)
     {
-        if constexpr (N == 8)
+        if constexpr (N >= 8)
             return mask ? a : b;
         else
             return (F)(((U)a & (U)mask) | ((U)b & ~(U)mask));
     }
     // a < b ? a : b and a > b ? a : b per lane, which minps and maxps are exactly, NaN and zeros alike.
     LANES_INLINE F Min(F a, F b) { return a < b ? a : b; }
+    // mask |= a > b and mask |= a >= b, the or taken on the unsigned words: sixteen lanes of a
+    // signed or of comparisons the compiler took lane by lane.
+    LANES_INLINE void OrGreater(I& mask, F a, F b) { mask = (I)((U)mask | (U)(a > b)); }
+    LANES_INLINE void OrGreaterOrEqual(I& mask, F a, F b) { mask = (I)((U)mask | (U)(a >= b)); }
     LANES_INLINE F Max(F a, F b) { return a > b ? a : b; }
     LANES_INLINE F Abs(F a) { return (F)((U)a & 0x7FFFFFFFu); }
     LANES_INLINE F ReciprocalSqrt(F a) { return LanesReciprocalSqrt<F, U, I>(a); }
     LANES_INLINE F RandomFromSeed(U seeds, uint32_t offset) { return RandomFromSeedLanes<F, U, I>(seeds, offset); }
     LANES_INLINE F RandomUnit(U words) { return RandomUnitFromWordLanes<F, U, I>(words); }
-    // The four-lane halves of the lanes, and back: shuffles keep them in registers, where a
-    // half stored and a whole loaded would wait on the stores.
-    template <class Q, class W> LANES_INLINE Q Half(W v, int half)
+    // The four-lane quarters of the lanes (as many as there are), and back: shuffles keep them in
+    // registers, where a quarter stored and a whole loaded would wait on the stores.
+    static constexpr int kQuarters = N / 4;
+    template <class Q, class W> LANES_INLINE Q Quarter(W v, int quarter)
     {
         if constexpr (N == 4)
             return v;
+        else if constexpr (N == 8)
+            return quarter == 0 ? __builtin_shufflevector(v, v, 0, 1, 2, 3) : __builtin_shufflevector(v, v, 4, 5, 6, 7);
         else
-            return half == 0 ? __builtin_shufflevector(v, v, 0, 1, 2, 3) : __builtin_shufflevector(v, v, 4, 5, 6, 7);
+        {
+            switch (quarter)
+            {
+            case 0:
+                return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+            case 1:
+                return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+            case 2:
+                return __builtin_shufflevector(v, v, 8, 9, 10, 11);
+            default:
+                return __builtin_shufflevector(v, v, 12, 13, 14, 15);
+            }
+        }
     }
-    LANES_INLINE F Whole(Lane4f low, Lane4f high)
+    LANES_INLINE F Whole(const Lane4f* quarters)
     {
         if constexpr (N == 4)
-            return low;
+            return quarters[0];
+        else if constexpr (N == 8)
+            return __builtin_shufflevector(quarters[0], quarters[1], 0, 1, 2, 3, 4, 5, 6, 7);
         else
-            return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+        {
+            const Lane8f low = __builtin_shufflevector(quarters[0], quarters[1], 0, 1, 2, 3, 4, 5, 6, 7);
+            const Lane8f high = __builtin_shufflevector(quarters[2], quarters[3], 0, 1, 2, 3, 4, 5, 6, 7);
+            return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        }
     }
     LANES_INLINE bool AllLanes(I mask)
     {
-        Lane4i all = Half<Lane4i>(mask, 0);
-        if constexpr (N == 8)
-            all &= Half<Lane4i>(mask, 1);
+        Lane4i all = Quarter<Lane4i>(mask, 0);
+        for (int quarter = 1; quarter < kQuarters; ++quarter)
+            all &= Quarter<Lane4i>(mask, quarter);
 #if defined(__SSE2__)
         return _mm_movemask_ps(_mm_castsi128_ps((__m128i)all)) == 15;
 #else
@@ -118,19 +152,19 @@ template <int N> struct Lanes
     // A curve of the general forms, four lanes at a time.
     LANES_INLINE F Curve(const MinMaxCurve& curve, F t, F random)
     {
-        const Lane4f low = curve.EvaluateWithRandom4(Half<Lane4f>(t, 0), Half<Lane4f>(random, 0));
-        if constexpr (N == 4)
-            return low;
-        else
-            return Whole(low, curve.EvaluateWithRandom4(Half<Lane4f>(t, 1), Half<Lane4f>(random, 1)));
+        Lane4f quarters[kQuarters];
+        for (int quarter = 0; quarter < kQuarters; ++quarter)
+            quarters[quarter] =
+                curve.EvaluateWithRandom4(Quarter<Lane4f>(t, quarter), Quarter<Lane4f>(random, quarter));
+        return Whole(quarters);
     }
     // The steps of the particles from offset on; a stride of 0 repeats the four given.
     LANES_INLINE F StepsAt(const float* steps, size_t stepStride, size_t offset)
     {
         if (stepStride != 0)
             return Load(steps + offset);
-        const Lane4f shared = Lane4Load(steps);
-        return Whole(shared, shared);
+        const Lane4f shared[4] = {Lane4Load(steps), Lane4Load(steps), Lane4Load(steps), Lane4Load(steps)};
+        return Whole(shared);
     }
 };
 
@@ -331,11 +365,11 @@ template <int N> struct FieldLanes
             return L::Max(L::Max(L::Abs(q.x), L::Abs(q.y)), L::Abs(q.z));
         if (kShape == kForceFieldCylinder)
         {
-            outside |= L::Abs(q.y) >= L::Splat(cylinderLength * 0.5f);
+            L::OrGreaterOrEqual(outside, L::Abs(q.y), L::Splat(cylinderLength * 0.5f));
             return q.x * q.x + q.z * q.z;
         }
         if (kShape == kForceFieldHemisphere)
-            outside |= q.y < L::Zero();
+            L::OrGreater(outside, L::Zero(), q.y);
         return q.x * q.x + q.y * q.y + q.z * q.z;
     }
 
@@ -499,28 +533,33 @@ template <int N> struct FieldLanes
                 // sqrt through the refined reciprocal square root; 0 for 0.
                 const F q = squares[n];
                 g.k = kShape == kForceFieldBox ? q : L::Select(q > L::Zero(), q * roots[n], L::Zero());
-                g.outside |= (g.k > rangeEnd) | (g.k < rangeStart);
+                L::OrGreater(g.outside, g.k, rangeEnd);
+                L::OrGreater(g.outside, rangeStart, g.k);
                 if (L::AllLanes(g.outside))
                     continue;
                 g.t = pointRange ? L::Splat(1.0f)
                                  : L::Max((L::Min(g.k, rangeEnd) * invEnd - startRatio) * rangeScale, L::Zero());
                 liveGroups[live++] = n;
             }
-            if (forces)
+            // v + dt * multiplier * the group's force, turned into the simulation space.
+            const auto forced = [&](const GroupFrame& g, const V& v) __attribute__((always_inline)) {
+                F r[3] = {L::Zero(), L::Zero(), L::Zero()};
+                if (forceDraws)
+                    M::ForceRandoms(g.seeds, forceDraw, r);
+                F f3[3];
+                for (int axis = 0; axis < 3; ++axis)
+                    f3[axis] = force[axis].With(g.t, r[axis]);
+                const V w = toSim.Rotate(V{f3[0], f3[1], f3[2]});
+                const F a = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, g.first - from) * mult;
+                return V{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z};
+            };
+            // With gravity the forces join its step: the velocity is stored once.
+            if (forces && !gravity)
                 for (size_t n = 0; n < live; ++n)
                 {
                     const GroupFrame& g = frames[liveGroups[n]];
-                    const size_t i = g.first;
-                    F r[3] = {L::Zero(), L::Zero(), L::Zero()};
-                    if (forceDraws)
-                        M::ForceRandoms(g.seeds, forceDraw, r);
-                    F f3[3];
-                    for (int axis = 0; axis < 3; ++axis)
-                        f3[axis] = force[axis].With(g.t, r[axis]);
-                    const V w = toSim.Rotate(V{f3[0], f3[1], f3[2]});
-                    const F a = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, i - from) * mult;
-                    const V v = Load3(p.velocity, i);
-                    StoreInside(p.velocity, i, g.outside, v, V{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z});
+                    const V v = Load3(p.velocity, g.first);
+                    StoreInside(p.velocity, g.first, g.outside, v, forced(g, v));
                 }
             if (gravity)
             {
@@ -540,9 +579,10 @@ template <int N> struct FieldLanes
                     const F amount = -(strength * mult);
                     const F sign = L::Select(g.k < reverseDistance, L::Splat(-1.0f), L::Splat(1.0f));
                     const V v = Load3(p.velocity, i);
+                    const V u = forces ? forced(g, v) : v;
                     StoreInside(
                         p.velocity, i, g.outside, v,
-                        V{v.x + dir.x * sign * amount, v.y + dir.y * sign * amount, v.z + dir.z * sign * amount});
+                        V{u.x + dir.x * sign * amount, u.y + dir.y * sign * amount, u.z + dir.z * sign * amount});
                 }
             }
             if (orbit)
@@ -662,10 +702,27 @@ __attribute__((target("avx2"))) void ApplyForceFieldEightWide(ParticleStorage& p
     FieldLanes<8>::Apply<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
 }
 
+// Whole groups of sixteen where it has AVX-512: the same operations again.
+template <int kShape>
+__attribute__((target("avx512f,avx512dq,avx512bw,avx512vl"))) void
+ApplyForceFieldSixteenWide(ParticleStorage& p, size_t from, size_t to, const Matrix4x4f& simToField,
+                           const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps, size_t stepStride,
+                           float multiplier)
+{
+    FieldLanes<16>::Apply<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+}
+
 bool HasEightWideLanes()
 {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
+}
+
+bool HasSixteenWideLanes()
+{
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+    return avx512;
 }
 #endif
 
@@ -677,19 +734,28 @@ void ApplyForceField(ParticleStorage& p, size_t from, size_t to, const Matrix4x4
     if (d.rangeEnd == 0.0f || multiplier == 0.0f)
         return;
     size_t wideEnd = from;
+    // The steps of each narrower rest start where the wider groups' end, unless all particles share four.
+    const auto stepsFrom = [&](size_t start) { return stepStride == 0 ? steps : steps + (start - from); };
 #if defined(__x86_64__) || defined(__i386__)
+    if (HasSixteenWideLanes())
+    {
+        wideEnd = from + (to - from) / 16 * 16;
+        if (wideEnd != from)
+            ApplyForceFieldSixteenWide<kShape>(p, from, wideEnd, simToField, fieldToSim, d, steps, stepStride,
+                                               multiplier);
+    }
     if (HasEightWideLanes())
     {
-        wideEnd = from + (to - from) / 8 * 8;
-        if (wideEnd != from)
-            ApplyForceFieldEightWide<kShape>(p, from, wideEnd, simToField, fieldToSim, d, steps, stepStride,
-                                             multiplier);
+        const size_t start = wideEnd;
+        wideEnd = start + (to - start) / 8 * 8;
+        if (wideEnd != start)
+            ApplyForceFieldEightWide<kShape>(p, start, wideEnd, simToField, fieldToSim, d, stepsFrom(start),
+                                             stepStride, multiplier);
     }
 #endif
-    // The steps of the rest start where the wide groups' end, unless all particles share four.
     if (wideEnd < to)
-        ApplyForceFieldFourWide<kShape>(p, wideEnd, to, simToField, fieldToSim, d,
-                                        stepStride == 0 ? steps : steps + (wideEnd - from), stepStride, multiplier);
+        ApplyForceFieldFourWide<kShape>(p, wideEnd, to, simToField, fieldToSim, d, stepsFrom(wideEnd), stepStride,
+                                        multiplier);
 }
 
 typedef void (*ForceFieldLoop)(ParticleStorage&, size_t, size_t, const Matrix4x4f&, const Matrix4x4f&,

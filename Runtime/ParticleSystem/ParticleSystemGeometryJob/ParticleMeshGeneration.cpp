@@ -4,6 +4,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Math/Matrix3x3.h"
@@ -295,13 +298,98 @@ uint8_t* CopyColumnGroupsPlain(const MeshChannels& channels, const MeshParticleT
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The same instructions where the processor has AVX-512: thirty-two registers hold the particle's
-// splats, and three-operand forms need no copies.
+// _MM_TRANSPOSE4_PS in each 128-bit lane of four registers.
+__attribute__((target("avx512f"), always_inline)) inline void Transpose4InLanes(__m512& r0, __m512& r1, __m512& r2,
+                                                                              __m512& r3)
+{
+    // Unpacks low and high, then the low and high pairs of two registers, lane by lane.
+    const __m512 t0 = __builtin_shufflevector(r0, r1, 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29);
+    const __m512 t1 = __builtin_shufflevector(r0, r1, 2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31);
+    const __m512 t2 = __builtin_shufflevector(r2, r3, 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29);
+    const __m512 t3 = __builtin_shufflevector(r2, r3, 2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31);
+    r0 = __builtin_shufflevector(t0, t2, 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29);
+    r1 = __builtin_shufflevector(t0, t2, 2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31);
+    r2 = __builtin_shufflevector(t1, t3, 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29);
+    r3 = __builtin_shufflevector(t1, t3, 2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31);
+}
+
+// The column groups sixteen vertices a step where the processor has AVX-512: the same multiplies
+// and adds per lane as the four-wide form, its two transposes in each 128-bit lane, and one permute
+// per vertex joining its two halves for one 32-byte store. The last step may hold fewer groups; the
+// columns are padded for its loads.
 __attribute__((target("avx512f,avx512vl"))) uint8_t* CopyColumnGroupsWide(const MeshChannels& channels,
                                                                            const MeshParticleTransform& transform,
                                                                            uint32_t color, uint8_t* out)
 {
-    return CopyColumnGroupsOf(channels, transform, color, out);
+    const uint32_t groups = channels.columnGroups;
+    const size_t columnSize = size_t(groups) * 4;
+    const float* column[kMeshColumnCount];
+    for (int k = 0; k < kMeshColumnCount; ++k)
+        column[k] = channels.columns + k * columnSize;
+    const bool normals = channels.data[kShaderChannelNormal] != nullptr;
+    const uint8_t* colors = channels.data[kShaderChannelColor];
+    const size_t colorStride = channels.stride[kShaderChannelColor];
+    const Vector3f* axes[4] = {&transform.x, &transform.y, &transform.z, &transform.t};
+    __m512 position[4][3], normal[3][3];
+    for (int a = 0; a < 4; ++a)
+        for (int c = 0; c < 3; ++c)
+            position[a][c] = _mm512_set1_ps((*axes[a])[c]);
+    for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < 3; ++c)
+            normal[a][c] = _mm512_set1_ps(transform.normal[a][c]);
+    const __m512 particleColor = _mm512_castsi512_ps(_mm512_set1_epi32(int32_t(color)));
+    // Vertex 4g + k: lane g of the k-th register of each half.
+    __m512i halves[4];
+    for (int g = 0; g < 4; ++g)
+        halves[g] = _mm512_setr_epi32(4 * g, 4 * g + 1, 4 * g + 2, 4 * g + 3, 16 + 4 * g, 17 + 4 * g, 18 + 4 * g,
+                                      19 + 4 * g, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (size_t v = 0; v < columnSize; v += 16)
+    {
+        const size_t count = std::min<size_t>(16, columnSize - v);
+        const __m512 p0 = _mm512_loadu_ps(column[kColumnPositionX] + v),
+                     p1 = _mm512_loadu_ps(column[kColumnPositionY] + v),
+                     p2 = _mm512_loadu_ps(column[kColumnPositionZ] + v);
+        __m512 world[3], n[3];
+        for (int c = 0; c < 3; ++c)
+            world[c] = _mm512_add_ps(
+                _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(position[0][c], p0), _mm512_mul_ps(position[1][c], p1)),
+                              _mm512_mul_ps(position[2][c], p2)),
+                position[3][c]);
+        if (normals)
+        {
+            const __m512 m0 = _mm512_loadu_ps(column[kColumnNormalX] + v),
+                         m1 = _mm512_loadu_ps(column[kColumnNormalY] + v),
+                         m2 = _mm512_loadu_ps(column[kColumnNormalZ] + v);
+            for (int c = 0; c < 3; ++c)
+                n[c] = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(normal[0][c], m0), _mm512_mul_ps(normal[1][c], m1)),
+                                     _mm512_mul_ps(normal[2][c], m2));
+        }
+        else
+            n[0] = n[1] = n[2] = _mm512_setzero_ps();
+        __m512 c = particleColor;
+        if (colors != nullptr)
+        {
+            alignas(64) uint32_t modulated[16] = {};
+            for (size_t k = 0; k < count; ++k)
+                modulated[k] = ModulateColor(color, colors + (v + k) * colorStride);
+            c = _mm512_castsi512_ps(_mm512_load_si512(modulated));
+        }
+        __m512 a[4] = {world[0], world[1], world[2], n[0]};
+        Transpose4InLanes(a[0], a[1], a[2], a[3]);
+        __m512 b[4] = {n[1], n[2], c, _mm512_loadu_ps(column[kColumnU] + v)};
+        Transpose4InLanes(b[0], b[1], b[2], b[3]);
+        const float* vs = column[kColumnV] + v;
+        for (int g = 0; g < 4 && size_t(4 * g) < count; ++g)
+            for (int k = 0; k < 4; ++k)
+            {
+                const __m512 joined = _mm512_permutex2var_ps(a[k], halves[g], b[k]);
+                const __m256 first = __builtin_shufflevector(joined, joined, 0, 1, 2, 3, 4, 5, 6, 7);
+                std::memcpy(out, &first, 32);
+                std::memcpy(out + 32, vs + 4 * g + k, 4);
+                out += 36;
+            }
+    }
+    return out;
 }
 #endif
 
@@ -355,6 +443,78 @@ void LayOutColumns(uint32_t vertexCount, float* column, MeshChannels& channels)
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+// The default layout for up to sixteen particles of one mesh without colours, the particles in the
+// lanes: each mesh vertex takes the multiplies and adds of the one-vertex form (in its order) with
+// its own position and normal against the particles' transforms (rows as
+// BuildMeshParticleTransformLanes16 gives them), the same two transposes in each 128-bit lane as the
+// column copy, and one permute and one 32-byte store per particle. Particle p's vertices start at
+// out + p * vertexCount * 36.
+__attribute__((target("avx512f,avx512vl"))) void CopyDefaultLayoutSixteen(const MeshChannels& channels,
+                                                                           uint32_t vertexCount,
+                                                                           const float transforms[21][16],
+                                                                           const uint32_t colors[16],
+                                                                           size_t particles, uint8_t* out)
+{
+    __m512 row[21];
+    for (int r = 0; r < 21; ++r)
+        row[r] = _mm512_loadu_ps(transforms[r]);
+    const __m512 c = _mm512_castsi512_ps(_mm512_loadu_si512(colors));
+    const uint8_t* positions = channels.data[kShaderChannelVertex];
+    const uint8_t* normals = channels.data[kShaderChannelNormal];
+    const uint8_t* uvs = channels.data[kShaderChannelTexCoord0];
+    const size_t positionStride = channels.stride[kShaderChannelVertex];
+    const size_t normalStride = channels.stride[kShaderChannelNormal];
+    const size_t uvStride = channels.stride[kShaderChannelTexCoord0];
+    const size_t particleBytes = size_t(vertexCount) * 36;
+    // Particle 4g + k: lane g of the k-th register of each half.
+    __m512i halves[4];
+    for (int g = 0; g < 4; ++g)
+        halves[g] = _mm512_setr_epi32(4 * g, 4 * g + 1, 4 * g + 2, 4 * g + 3, 16 + 4 * g, 17 + 4 * g, 18 + 4 * g,
+                                      19 + 4 * g, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        float p[3];
+        std::memcpy(p, positions + v * positionStride, 12);
+        __m512 world[3], n[3];
+        for (int k = 0; k < 3; ++k)
+            world[k] = _mm512_add_ps(
+                _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(row[k], _mm512_set1_ps(p[0])),
+                                            _mm512_mul_ps(row[3 + k], _mm512_set1_ps(p[1]))),
+                              _mm512_mul_ps(row[6 + k], _mm512_set1_ps(p[2]))),
+                row[9 + k]);
+        if (normals != nullptr)
+        {
+            float m[3];
+            std::memcpy(m, normals + v * normalStride, 12);
+            for (int k = 0; k < 3; ++k)
+                n[k] = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(row[12 + k], _mm512_set1_ps(m[0])),
+                                                   _mm512_mul_ps(row[15 + k], _mm512_set1_ps(m[1]))),
+                                     _mm512_mul_ps(row[18 + k], _mm512_set1_ps(m[2])));
+        }
+        else
+            n[0] = n[1] = n[2] = _mm512_setzero_ps();
+        uint32_t uv[2] = {0, 0};
+        if (uvs != nullptr)
+            std::memcpy(uv, uvs + v * uvStride, 8);
+        __m512 a[4] = {world[0], world[1], world[2], n[0]};
+        Transpose4InLanes(a[0], a[1], a[2], a[3]);
+        __m512 b[4] = {n[1], n[2], c, _mm512_castsi512_ps(_mm512_set1_epi32(int32_t(uv[0])))};
+        Transpose4InLanes(b[0], b[1], b[2], b[3]);
+        uint8_t* at = out + size_t(v) * 36;
+        for (int g = 0; g < 4 && size_t(4 * g) < particles; ++g)
+            for (int k = 0; k < 4 && size_t(4 * g + k) < particles; ++k)
+            {
+                const __m512 joined = _mm512_permutex2var_ps(a[k], halves[g], b[k]);
+                const __m256 first = __builtin_shufflevector(joined, joined, 0, 1, 2, 3, 4, 5, 6, 7);
+                uint8_t* record = at + size_t(4 * g + k) * particleBytes;
+                std::memcpy(record, &first, 32);
+                std::memcpy(record + 32, &uv[1], 4);
+            }
+    }
+}
+#endif
+
 // The default layout without sheet animation (position, normal, colour, first UV pair), the common
 // case, in one pass without the stream walk; the same values as the general copy.
 uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const MeshChannels& channels,
@@ -375,6 +535,8 @@ uint8_t* CopyDefaultLayoutVertices(const ParticleMeshDrawEntry& mesh, const Mesh
     {
         out = CopyColumnGroups(channels, transform, color, out);
         first = channels.columnGroups * 4;
+        if (first == vertexCount)
+            return out;
     }
     // x, y and z in lanes: per lane the multiplies and adds of the Vector3f form, in its order.
     const auto column = [](const Vector3f& c) { return _mm_setr_ps(c.x, c.y, c.z, 0.0f); };
@@ -781,28 +943,45 @@ void BuildMeshParticleTransform(const ParticleSystemGeometryJob& job, size_t i, 
 
 namespace
 {
-// The transforms of the particles drawn at first .. first + 3 on the call's basis; past the last
-// particle the lanes repeat it.
-void BuildDrawnTransforms4(const ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, size_t first,
-                           size_t count, float roll, const Basis& basis, const Vector3f& scale,
-                           MeshParticleTransform out[4])
+// The transforms of the particles drawn at first .. first + lanes - 1 on the call's basis, sixteen
+// or four at a time; past the last particle the lanes repeat it.
+void BuildDrawnTransforms(const ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, size_t first,
+                          size_t count, size_t lanes, float roll, const Basis& basis, const Vector3f& scale,
+                          MeshParticleTransform* out)
 {
-    size_t index[4];
-    for (size_t lane = 0; lane < 4; ++lane)
+    size_t index[16];
+    for (size_t lane = 0; lane < lanes; ++lane)
     {
         const size_t n = first + lane < count ? first + lane : count - 1;
         index[lane] = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
     }
+#if defined(__x86_64__) || defined(__i386__)
+    if (lanes == 16)
+    {
+        BuildMeshParticleTransforms16(job, index, roll, basis.column, scale, out);
+        return;
+    }
+#endif
     BuildMeshParticleTransforms4(job, index, roll, basis.column, scale, out);
 }
 
-// Each drawn particle's transform: four at a time where the basis is the call's.
+size_t TransformLanesOfProcessor()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasMeshParticleTransforms16())
+        return 16;
+#endif
+    return 4;
+}
+
+// Each drawn particle's transform: sixteen or four at a time where the basis is the call's.
 template <MeshAlignment Alignment> class DrawnTransforms
 {
 public:
     DrawnTransforms(const ParticleSystemGeometryJob& job, const ParticleSortBuffers& buffers, float roll,
                     const Basis& basis, const Vector3f& scale)
-        : m_Job(job), m_Buffers(buffers), m_Roll(roll), m_Basis(basis), m_Scale(scale)
+        : m_Job(job), m_Buffers(buffers), m_Roll(roll), m_Basis(basis), m_Scale(scale),
+          m_Lanes(TransformLanesOfProcessor())
     {
     }
     // n counts up from 0 in steps of 1; i is the particle drawn at n. The transform stays until the
@@ -814,9 +993,12 @@ public:
             BuildAlignedMeshMatrix<Alignment>(m_Job, i, m_Roll, m_Basis, m_Scale, m_Batch[0]);
             return m_Batch[0];
         }
-        if (n % 4 == 0)
-            BuildDrawnTransforms4(m_Job, m_Buffers, n, m_Job.particles->count(), m_Roll, m_Basis, m_Scale, m_Batch);
-        return m_Batch[n % 4];
+        // The lane counts are powers of two.
+        const size_t lane = n & (m_Lanes - 1);
+        if (lane == 0)
+            BuildDrawnTransforms(m_Job, m_Buffers, n, m_Job.particles->count(), m_Lanes, m_Roll, m_Basis, m_Scale,
+                                 m_Batch);
+        return m_Batch[lane];
     }
 
 private:
@@ -825,7 +1007,8 @@ private:
     float m_Roll;
     Basis m_Basis;
     Vector3f m_Scale;
-    MeshParticleTransform m_Batch[4];
+    size_t m_Lanes;
+    MeshParticleTransform m_Batch[16];
 };
 
 template <MeshAlignment Alignment, bool Multi>
@@ -881,7 +1064,8 @@ void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const Particle
         size_t floats = 0;
         for (int32_t k = 0; k < block.meshCount; ++k)
             floats += ColumnFloats(channels[k], block.meshes[k].vertexCount);
-        columns.resize_uninitialized(floats);
+        // The sixteen-vertex steps load past the last column.
+        columns.resize_uninitialized(floats + 16);
         float* at = columns.data();
         for (int32_t k = 0; k < block.meshCount; ++k)
         {
@@ -893,8 +1077,52 @@ void GenerateAlignedMeshParticles(ParticleSystemGeometryJob& job, const Particle
     const uint64_t limit = block.batchIndexFormat == kIndexFormat32 ? 4294967295ull : 65535ull;
     uint64_t baseVertex = 0, indexTotal = 0;
     uint8_t* cursor = vertices;
+    bool sixteen = false;
+#if defined(__x86_64__) || defined(__i386__)
+    // One mesh without colours on the call's basis: sixteen particles a step, in the lanes.
+    const bool fixedBasis = Alignment != kMeshAlignFacing && Alignment != kMeshAlignVelocity;
+    sixteen = defaultCopy && !Multi && fixedBasis && HasMeshParticleTransforms16() &&
+              channels[0].data[kShaderChannelVertex] != nullptr && channels[0].data[kShaderChannelColor] == nullptr;
+    if (sixteen)
+    {
+        const ParticleMeshDrawEntry& mesh = block.meshes[0];
+        alignas(64) float lanes[21][16];
+        alignas(64) uint32_t colors[16];
+        for (size_t n = 0; n < count; n += 16)
+        {
+            // The particles of the step that fit, as the loop below checks them one by one.
+            const size_t step = std::min<size_t>(16, count - n);
+            size_t fits = 0;
+            while (fits < step && baseVertex + (fits + 1) * mesh.vertexCount < limit &&
+                   baseVertex + (fits + 1) * mesh.vertexCount <= block.vertexCount &&
+                   indexTotal + (fits + 1) * mesh.indexCount <= block.indexCount)
+                ++fits;
+            if (fits == 0)
+                break;
+            size_t index[16];
+            for (size_t lane = 0; lane < 16; ++lane)
+            {
+                const size_t drawn = n + lane < count ? n + lane : count - 1;
+                index[lane] = buffers.order != nullptr ? size_t(buffers.order[drawn].index) : drawn;
+                colors[lane] = buffers.colors[index[lane]].GetUInt32();
+            }
+            BuildMeshParticleTransformLanes16(job, index, roll, basis.column, scale, lanes);
+            CopyDefaultLayoutSixteen(channels[0], mesh.vertexCount, lanes, colors, fits, cursor);
+            cursor += fits * mesh.vertexCount * 36;
+            for (size_t f = 0; f < fits; ++f)
+            {
+                if (indices != nullptr)
+                    indices = CopyMeshIndices(indices, mesh, block.batchIndexFormat, uint32_t(baseVertex));
+                baseVertex += mesh.vertexCount;
+                indexTotal += mesh.indexCount;
+            }
+            if (fits < step)
+                break;
+        }
+    }
+#endif
     DrawnTransforms<Alignment> transforms(job, buffers, roll, basis, scale);
-    for (size_t n = 0; n < count; ++n)
+    for (size_t n = 0; n < count && !sixteen; ++n)
     {
         const size_t i = buffers.order != nullptr ? size_t(buffers.order[n].index) : n;
         const int32_t k = Multi ? RandomMeshIndex(block.meshCount, particles.randomSeed[i]) : 0;

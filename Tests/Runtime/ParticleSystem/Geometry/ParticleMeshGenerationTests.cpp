@@ -100,31 +100,39 @@ TEST(ParticleMeshChoiceTest, AParticleKeepsItsMeshAndTheChoiceStaysInRange)
         EXPECT_GT(count, 50);
 }
 
-// A mesh of 300 vertices on 16-bit indices: 218 particles fit (65400 vertices), the 219th would not.
+// A mesh of 300 vertices on 16-bit indices: 218 particles fit (65400 vertices), the 219th would not;
+// in a layout of position and colour and in the default layout.
 TEST(ParticleMeshCopyTest, CopiesStopBeforeTheSixteenBitVertexLimit)
 {
+    const struct
+    {
+        uint8_t streams[5];
+        size_t stride, alpha;
+    } layouts[] = {{{0, 3, 45}, 16, 15}, {{0, 1, 3, 4, 45}, 36, 27}};
     const uint32_t meshVertices = 300;
     const size_t particles = 230;
-    ParticleGeometryTestScene scene(particles);
-    scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kMesh;
-    scene.job.settings.fields.renderAlignment = ParticleSystemRenderAlignment::kWorld;
-    const uint8_t streams[] = {0, 3, 45};
-    std::memcpy(scene.job.settings.vertexStreams, streams, sizeof(streams));
+    for (const auto& layout : layouts)
+    {
+        ParticleGeometryTestScene scene(particles);
+        scene.job.settings.fields.renderMode = ParticleSystemRenderMode::kMesh;
+        scene.job.settings.fields.renderAlignment = ParticleSystemRenderAlignment::kWorld;
+        std::memcpy(scene.job.settings.vertexStreams, layout.streams, sizeof(layout.streams));
 
-    std::vector<uint16_t> triangles(meshVertices);
-    for (uint32_t i = 0; i < meshVertices; ++i)
-        triangles[i] = uint16_t(i);
-    const ParticleTestMesh mesh(scene, meshVertices, 1u << kShaderChannelVertex, triangles, kIndexFormat16);
+        std::vector<uint16_t> triangles(meshVertices);
+        for (uint32_t i = 0; i < meshVertices; ++i)
+            triangles[i] = uint16_t(i);
+        const ParticleTestMesh mesh(scene, meshVertices, 1u << kShaderChannelVertex, triangles, kIndexFormat16);
 
-    std::vector<uint8_t> vertices(size_t(particles) * meshVertices * 16 + 16, 0xab);
-    std::vector<uint16_t> indices(size_t(particles) * meshVertices + 1, 0xabab);
-    GenerateMeshParticles(scene.job, *scene.buffers, vertices.data(), reinterpret_cast<uint8_t*>(indices.data()));
-    const size_t written = 218 * meshVertices;
-    // The last vertex written ends with the particle colour's alpha.
-    EXPECT_EQ(255, vertices[written * 16 - 1]);
-    EXPECT_EQ(0xab, vertices[written * 16]);
-    EXPECT_EQ(uint16_t(217 * meshVertices + 299), indices[written - 1]);
-    EXPECT_EQ(0xababu, indices[written]);
+        std::vector<uint8_t> vertices(size_t(particles) * meshVertices * layout.stride + 16, 0xab);
+        std::vector<uint16_t> indices(size_t(particles) * meshVertices + 1, 0xabab);
+        GenerateMeshParticles(scene.job, *scene.buffers, vertices.data(), reinterpret_cast<uint8_t*>(indices.data()));
+        const size_t written = 218 * meshVertices;
+        // The last vertex written holds the particle colour's alpha.
+        EXPECT_EQ(255, vertices[(written - 1) * layout.stride + layout.alpha]) << layout.stride;
+        EXPECT_EQ(0xab, vertices[written * layout.stride]) << layout.stride;
+        EXPECT_EQ(uint16_t(217 * meshVertices + 299), indices[written - 1]) << layout.stride;
+        EXPECT_EQ(0xababu, indices[written]) << layout.stride;
+    }
 }
 // The default layout has a copy of its own; it writes what the general stream walk writes for the
 // same streams (which the custom layout takes, its UVs coming from the per-particle rows).
@@ -174,7 +182,8 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWrites)
 }
 
 // The same comparison over random meshes and particles, awkward floats included (NaN, signed zeros,
-// huge values), with and without the optional channels; any NaN matches any NaN.
+// huge values), with and without the optional channels, on a small mesh and on one of more than
+// sixteen vertices; any NaN matches any NaN.
 TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyValues)
 {
     const uint32_t optional[] = {
@@ -182,10 +191,10 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyVa
         (1u << kShaderChannelNormal) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0)};
     const float awkward[] = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e-30f};
     std::mt19937 random(116u);
+    for (const uint32_t meshVertices : {7u, 37u})
     for (const uint32_t extra : optional)
     {
         const uint32_t channels = (1u << kShaderChannelVertex) | extra;
-        const uint32_t meshVertices = 7;
         const size_t particles = 9;
         const uint32_t seed = uint32_t(random());
         std::vector<uint8_t> written[2];
@@ -244,7 +253,8 @@ TEST(ParticleMeshCopyTest, TheDefaultLayoutWritesWhatTheStreamWalkWritesForAnyVa
             GenerateMeshParticles(scene.job, *scene.buffers, written[custom].data(),
                                   reinterpret_cast<uint8_t*>(indices.data()));
         }
-        EXPECT_EQ(written[0].size(), FindVertexMismatch(written[0], written[1])) << "channels " << channels;
+        EXPECT_EQ(written[0].size(), FindVertexMismatch(written[0], written[1]))
+            << "channels " << channels << " vertices " << meshVertices;
     }
 }
 
@@ -263,6 +273,7 @@ TEST(ParticleMeshCopyTest, VerticesFollowEachDrawnParticlesOwnTransform)
         {ParticleSystemRenderAlignment::kView, false, false, false, false, false, 9},
         {ParticleSystemRenderAlignment::kView, true, false, true, true, true, 7},
         {ParticleSystemRenderAlignment::kWorld, false, true, false, true, false, 10},
+        {ParticleSystemRenderAlignment::kWorld, false, true, false, true, false, 21},
         {ParticleSystemRenderAlignment::kLocal, true, false, false, false, false, 8},
         {ParticleSystemRenderAlignment::kLocal, false, false, true, true, false, 5},
     };
