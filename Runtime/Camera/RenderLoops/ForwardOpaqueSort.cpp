@@ -95,6 +95,11 @@ bool OpaqueRecordLess(const OpaqueSortRecord& a, const OpaqueSortRecord& b, bool
 // Below this many items std::sort of the keys is faster than the digit passes.
 const size_t kRadixSortMinimum = 256;
 
+// Lists up to this many keys are spread on one top digit of up to kTopDigitMaximumBits, about two
+// buckets per key, when its buckets come out small.
+const size_t kTopDigitMaximum = 4096;
+const uint32_t kTopDigitMaximumBits = 13;
+
 // The digit width for keys with usedBits above the rank: a pass moves every key, so a wider digit
 // pays when it saves a pass and its bucket sums stay small next to the keys it moves.
 uint32_t ChooseDigitBits(size_t count, uint32_t usedBits)
@@ -199,6 +204,47 @@ void SortKeysByHighBits(uint64_t* keys, uint64_t* scratch, size_t count, uint32_
         std::memcpy(keys, from, count * sizeof(uint64_t));
 }
 
+// Orders unique keys by spreading them on their top digitBits into scratch, then by one insertion
+// pass over scratch, in which a key only moves past keys of its own bucket. Buckets so uneven that
+// the insertion moves keys more often than a few times the count are finished by std::sort.
+// counts holds 1 << digitBits words.
+void SortKeysByTopDigit(const uint64_t* keys, uint64_t* scratch, uint32_t* counts, size_t count, uint32_t digitBits)
+{
+    const uint32_t shift = 64 - digitBits;
+    const size_t bucketCount = size_t(1) << digitBits;
+    std::memset(counts, 0, bucketCount * sizeof(uint32_t));
+    for (size_t i = 0; i < count; ++i)
+        ++counts[keys[i] >> shift];
+    uint32_t start = 0;
+    for (size_t b = 0; b < bucketCount; ++b)
+    {
+        const uint32_t n = counts[b];
+        counts[b] = start;
+        start += n;
+    }
+    for (size_t i = 0; i < count; ++i)
+        scratch[counts[keys[i] >> shift]++] = keys[i];
+    size_t movesLeft = 4 * count;
+    for (size_t i = 1; i < count; ++i)
+    {
+        const uint64_t key = scratch[i];
+        size_t j = i;
+        while (j > 0 && scratch[j - 1] > key)
+        {
+            scratch[j] = scratch[j - 1];
+            --j;
+        }
+        scratch[j] = key;
+        const size_t moved = i - j;
+        if (moved > movesLeft)
+        {
+            std::sort(scratch, scratch + count);
+            return;
+        }
+        movesLeft -= moved;
+    }
+}
+
 // Each item into the slot of its entry and pass index, then the slots read in order. False (ranked
 // left unwritten) when two items claim one slot. Without ranked, the slots are the ranking: there are
 // as many as items.
@@ -271,7 +317,8 @@ bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& 
     return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
 }
 
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const uint32_t* preparedRows)
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const uint32_t* preparedRows,
+                          const OpaqueSortRowBits* preparedBits)
 {
     const size_t count = loop.items.size();
     if (count < 2)
@@ -317,6 +364,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         kPieceSlots,
         kPieceRows,
         kPieceEntryKeys,
+        kPieceCounts,
         kPieceCount
     };
     const size_t words[kPieceCount] = {count,
@@ -324,7 +372,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
                                        count * kWordsPerItem,
                                        bySlot ? slotCount * kWordsPerItem : 0,
                                        preparedRows != nullptr ? 0 : (entryCount * kOpaqueSortRowWords + 1) / 2,
-                                       entryCount};
+                                       entryCount,
+                                       count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0};
     uint64_t* pieces[kPieceCount];
     size_t totalWords = 0;
     for (size_t p = 0; p < kPieceCount; ++p)
@@ -338,6 +387,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
     uint32_t* const filledRows = reinterpret_cast<uint32_t*>(pieces[kPieceRows]);
     uint64_t* const entryKeys = pieces[kPieceEntryKeys];
+    uint32_t* const counts = reinterpret_cast<uint32_t*>(pieces[kPieceCounts]);
 
     // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
     // Ask for a node's sort fields (its first line) a few entries ahead: past a few hundred nodes
@@ -345,32 +395,34 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = entryCount > 256 ? entryCount - kPrefetchDistance : 0;
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
+    OpaqueSortRowBits filledBits;
     for (size_t e = 0; e < entryCount && preparedRows == nullptr; ++e)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
         const DrawListEntry& entry = loop.entries[e];
-        FillOpaqueSortRow(entry, nodes.GetNode(entry.nodeIndex), distanceSort, filledRows + e * kOpaqueSortRowWords);
+        FillOpaqueSortRow(entry, nodes.GetNode(entry.nodeIndex), distanceSort, filledRows + e * kOpaqueSortRowWords,
+                          filledBits);
     }
     const uint32_t* const rows = preparedRows != nullptr ? preparedRows : filledRows;
-    // A pass of its own over the rows, in whole vectors: interleaved with the fill it would read
-    // back fields still in flight to memory.
-    // The sums stay in registers: kept in the array, each row would wait on the last row's store.
-    static_assert(kOpaqueSortRowWords == 12, "a row is three vectors");
-    const Lane4u first0 = Lane4Load(rows), first1 = Lane4Load(rows + 4), first2 = Lane4Load(rows + 8);
-    Lane4u varying0 = {}, varying1 = {}, varying2 = {};
-    for (size_t e = 1; e < entryCount; ++e)
+    if (preparedRows != nullptr && preparedBits == nullptr)
     {
-        const uint32_t* row = rows + e * kOpaqueSortRowWords;
-        varying0 |= Lane4Load(row) ^ first0;
-        varying1 |= Lane4Load(row + 4) ^ first1;
-        varying2 |= Lane4Load(row + 8) ^ first2;
+        for (size_t e = 0; e < entryCount; ++e)
+        {
+            const uint32_t* row = rows + e * kOpaqueSortRowWords;
+            for (int32_t v = 0; v < 3; ++v)
+            {
+                const Lane4u words = Lane4Load(row + 4 * v);
+                filledBits.any[v] |= words;
+                filledBits.all[v] &= words;
+            }
+        }
     }
+    const OpaqueSortRowBits& bits = preparedBits != nullptr ? *preparedBits : filledBits;
     for (int32_t f = 0; f < 4; ++f)
     {
-        varying[f] |= varying0[f];
-        varying[f + 4] |= varying1[f];
-        varying[f + 8] |= varying2[f];
+        for (int32_t v = 0; v < 3; ++v)
+            varying[4 * v + f] |= bits.any[v][f] ^ bits.all[v][f];
     }
     // Negative distance keys (the perspective sort's) make the distance byte the top of the distance
     // word, which ascends with it: ordered by the distance, such items are ordered by the byte too. With
@@ -451,7 +503,13 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         }
     }
     // Keys were made in rank order: a stable sort by the fields above the rank is the full sort.
-    if (count >= kRadixSortMinimum)
+    const uint64_t* sorted = keys;
+    if (count >= kRadixSortMinimum && count <= kTopDigitMaximum && placeBits + room < 64)
+    {
+        SortKeysByTopDigit(keys, scratch, counts, count, std::min(kTopDigitMaximumBits, placeBits + 1));
+        sorted = scratch;
+    }
+    else if (count >= kRadixSortMinimum)
     {
         switch (ChooseDigitBits(count, 64 - (placeBits + room)))
         {
@@ -474,14 +532,14 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
 
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
     for (size_t i = 0; i < count; ++i)
-        loop.items[i] = ranked[keys[i] & placeMask];
+        loop.items[i] = ranked[sorted[i] & placeMask];
     if (exact)
         return;
     // Items whose packed fields tie differ only in bits the key had no room for.
     for (size_t begin = 0; begin < count;)
     {
         size_t end = begin + 1;
-        while (end < count && (keys[end] >> placeBits) == (keys[begin] >> placeBits))
+        while (end < count && (sorted[end] >> placeBits) == (sorted[begin] >> placeBits))
             ++end;
         if (end - begin > 1)
             SortRunByComparison(loop, loop.items.data() + begin, end - begin, distanceSort);

@@ -508,6 +508,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // anyway, rather than by a second walk over the entries and nodes.
     const bool distanceSort = opaque && UseOpaqueDistanceSort(context);
     uint32_t* sortRows = nullptr;
+    OpaqueSortRowBits sortRowBits;
     if (opaque)
     {
         loop->sortRows.resize_uninitialized(loop->entries.size() * kOpaqueSortRowWords);
@@ -529,7 +530,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         DrawListEntry& entry = loop->entries[e];
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
         if (sortRows != nullptr)
-            FillOpaqueSortRow(entry, node, distanceSort, sortRows + e * kOpaqueSortRowWords);
+            FillOpaqueSortRow(entry, node, distanceSort, sortRows + e * kOpaqueSortRowWords, sortRowBits);
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
         if (!lastChoiceValid || entry.shader != lastChoice.shader || entry.subShaderIndex != lastChoice.requested ||
             lightmapped != lastChoice.lightmapped)
@@ -657,7 +658,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        SortOpaqueItemsByKey(*loop, distanceSort, sortRows);
+        SortOpaqueItemsByKey(*loop, distanceSort, sortRows, &sortRowBits);
     }
     else
     {
