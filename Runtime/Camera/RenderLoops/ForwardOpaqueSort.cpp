@@ -309,7 +309,74 @@ void SortRunByComparison(ForwardShaderRenderLoop& loop, ForwardPassItem* items, 
     for (size_t i = 0; i < count; ++i)
         items[i] = run[i].item;
 }
+template <int32_t kWord>
+void PackEntryWord(const ForwardShaderRenderLoop& loop, const KeyFieldPlace& place, bool distanceSort,
+                   uint64_t* entryKeys)
+{
+    const uint32_t mask = place.mask;
+    const uint32_t drop = place.drop;
+    const uint32_t shift = place.shift;
+    const RenderNodeQueue& nodes = *loop.context.nodeQueue;
+    const size_t entryCount = loop.entries.size();
+    for (size_t e = 0; e < entryCount; ++e)
+    {
+        const DrawListEntry& entry = loop.entries[e];
+        const uint32_t word = OpaqueSortRowWord<kWord>(entry, nodes.GetNode(entry.nodeIndex), distanceSort);
+        entryKeys[e] |= static_cast<uint64_t>((word & mask) >> drop) << shift;
+    }
+}
+
+// ORs one row word of every entry, in its place, into the entry's share of the key.
+void PackEntryField(const ForwardShaderRenderLoop& loop, int32_t word, const KeyFieldPlace& place, bool distanceSort,
+                    uint64_t* entryKeys)
+{
+    switch (word)
+    {
+    case kOpaqueRowSortingKey:
+        return PackEntryWord<kOpaqueRowSortingKey>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowQueue:
+        return PackEntryWord<kOpaqueRowQueue>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowDistanceByte:
+        return PackEntryWord<kOpaqueRowDistanceByte>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowNotStatic:
+        return PackEntryWord<kOpaqueRowNotStatic>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowGroup0:
+        return PackEntryWord<kOpaqueRowGroup0>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowGroup1:
+        return PackEntryWord<kOpaqueRowGroup1>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowGroup2:
+        return PackEntryWord<kOpaqueRowGroup2>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowInstancing:
+        return PackEntryWord<kOpaqueRowInstancing>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowDistance:
+        return PackEntryWord<kOpaqueRowDistance>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowCanvasOrder:
+        return PackEntryWord<kOpaqueRowCanvasOrder>(loop, place, distanceSort, entryKeys);
+    default:
+        return;
+    }
+}
 } // namespace
+
+void OpaqueSortRowBits::GetVaryingWords(uint32_t* varying) const
+{
+    const OpaqueSortLanes differ0 = any[0] ^ all[0];
+    const OpaqueSortLanes differ1 = any[1] ^ all[1];
+    const auto low = [](uint64_t lane) { return static_cast<uint32_t>(lane); };
+    const auto high = [](uint64_t lane) { return static_cast<uint32_t>(lane >> 32); };
+    for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
+        varying[f] = 0;
+    varying[kOpaqueRowSortingKey] = low(differ0[0]);
+    varying[kOpaqueRowQueue] = high(differ0[0]) & 0xFFFFu;
+    varying[kOpaqueRowDistanceByte] = (high(differ0[0]) >> 16) & 0xFFu;
+    varying[kOpaqueRowNotStatic] = high(differ0[0]) >> 24;
+    varying[kOpaqueRowGroup0] = low(differ0[1]);
+    varying[kOpaqueRowGroup1] = high(differ0[1]);
+    varying[kOpaqueRowGroup2] = low(differ1[0]);
+    varying[kOpaqueRowInstancing] = high(differ1[0]);
+    varying[kOpaqueRowDistance] = low(differ1[1]);
+    varying[kOpaqueRowCanvasOrder] = high(differ1[1]);
+}
 
 bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a, const ForwardPassItem& b,
                     bool distanceSort)
@@ -317,8 +384,7 @@ bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& 
     return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
 }
 
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const uint32_t* preparedRows,
-                          const OpaqueSortRowBits* preparedBits)
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const OpaqueSortRowBits* preparedBits)
 {
     const size_t count = loop.items.size();
     if (count < 2)
@@ -352,7 +418,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     varying[kOpaqueRowLaterPass] = varying[kOpaqueRowLaterPass] != 0 ? 1u : 0u;
 
     // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
-    // sparse) and the rows, in one block of the loop's sort memory, which outlives the loop.
+    // sparse), the entries' shares of the keys and the top digit's counts, in one block of the loop's sort memory, which outlives the loop.
     const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     const size_t slotCount = entryCount << passBits;
     const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
@@ -362,7 +428,6 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         kPieceScratch,
         kPieceRanked,
         kPieceSlots,
-        kPieceRows,
         kPieceEntryKeys,
         kPieceCounts,
         kPieceCount
@@ -371,7 +436,6 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
                                        count >= kRadixSortMinimum ? count : 0,
                                        count * kWordsPerItem,
                                        bySlot ? slotCount * kWordsPerItem : 0,
-                                       preparedRows != nullptr ? 0 : (entryCount * kOpaqueSortRowWords + 1) / 2,
                                        entryCount,
                                        count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0};
     uint64_t* pieces[kPieceCount];
@@ -385,7 +449,6 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     uint64_t* const scratch = pieces[kPieceScratch];
     ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
     ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
-    uint32_t* const filledRows = reinterpret_cast<uint32_t*>(pieces[kPieceRows]);
     uint64_t* const entryKeys = pieces[kPieceEntryKeys];
     uint32_t* const counts = reinterpret_cast<uint32_t*>(pieces[kPieceCounts]);
 
@@ -396,39 +459,23 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     const size_t prefetchEnd = entryCount > 256 ? entryCount - kPrefetchDistance : 0;
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
     OpaqueSortRowBits filledBits;
-    for (size_t e = 0; e < entryCount && preparedRows == nullptr; ++e)
+    for (size_t e = 0; e < entryCount && preparedBits == nullptr; ++e)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
         const DrawListEntry& entry = loop.entries[e];
-        FillOpaqueSortRow(entry, nodes.GetNode(entry.nodeIndex), distanceSort, filledRows + e * kOpaqueSortRowWords,
-                          filledBits);
-    }
-    const uint32_t* const rows = preparedRows != nullptr ? preparedRows : filledRows;
-    if (preparedRows != nullptr && preparedBits == nullptr)
-    {
-        for (size_t e = 0; e < entryCount; ++e)
-        {
-            const uint32_t* row = rows + e * kOpaqueSortRowWords;
-            for (int32_t v = 0; v < 3; ++v)
-            {
-                const Lane4u words = Lane4Load(row + 4 * v);
-                filledBits.any[v] |= words;
-                filledBits.all[v] &= words;
-            }
-        }
+        GatherOpaqueSortRowBits(entry, nodes.GetNode(entry.nodeIndex), distanceSort, filledBits);
     }
     const OpaqueSortRowBits& bits = preparedBits != nullptr ? *preparedBits : filledBits;
-    for (int32_t f = 0; f < 4; ++f)
-    {
-        for (int32_t v = 0; v < 3; ++v)
-            varying[4 * v + f] |= bits.any[v][f] ^ bits.all[v][f];
-    }
+    uint32_t rowVarying[kOpaqueSortRowWords];
+    bits.GetVaryingWords(rowVarying);
+    for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
+        varying[f] |= rowVarying[f];
     // Negative distance keys (the perspective sort's) make the distance byte the top of the distance
     // word, which ascends with it: ordered by the distance, such items are ordered by the byte too. With
     // no field between the two varying, the byte then takes no room in the key.
     const bool negativeDistances =
-        (rows[kOpaqueRowDistanceByte] & 0x80u) != 0 && (varying[kOpaqueRowDistanceByte] & 0x80u) == 0;
+        ((bits.all[0][0] >> 48) & 0x80u) != 0 && (varying[kOpaqueRowDistanceByte] & 0x80u) == 0;
     uint32_t between = 0;
     for (int32_t f = kOpaqueRowDistanceByte + 1; f < kOpaqueRowDistance; ++f)
         between |= varying[f];
@@ -475,18 +522,11 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     else if (!(onePerEntry && RankItemsBySlot(loop.items, ranked, count, 0, nullptr)) &&
              (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked)))
         RankItemsByCounting(loop.items, entryCount, ranked);
-    // Each entry's share of the key, a field at a time so that the field's place stays in registers.
+    // Each entry's share of the key, a field at a time so that the field's place stays in registers;
+    // most lists vary in one or two fields, which are all that is read again.
     std::memset(entryKeys, 0, entryCount * sizeof(uint64_t));
     for (int32_t p = 0; p < entryFieldCount; ++p)
-    {
-        const KeyFieldPlace& place = places[entryFields[p]];
-        const uint32_t mask = place.mask;
-        const uint32_t drop = place.drop;
-        const uint32_t shift = place.shift;
-        const uint32_t* column = rows + entryFields[p];
-        for (size_t e = 0; e < entryCount; ++e)
-            entryKeys[e] |= static_cast<uint64_t>((column[e * kOpaqueSortRowWords] & mask) >> drop) << shift;
-    }
+        PackEntryField(loop, entryFields[p], places[entryFields[p]], distanceSort, entryKeys);
     if (varying[kOpaqueRowLaterPass] == 0 && varying[kOpaqueRowPassIndex] == 0)
     {
         for (size_t rank = 0; rank < count; ++rank)

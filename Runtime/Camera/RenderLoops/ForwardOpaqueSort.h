@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
-#include "Runtime/Math/Lanes4.h"
 #include "Runtime/Shaders/Shader.h"
 
 class ForwardShaderRenderLoop;
@@ -16,11 +15,10 @@ bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& 
 // Sorts the loop's items in that order through one 64-bit key per item: each field contributes only
 // the bits in which the items differ, and the item's place fills the low bits. When the fields need
 // more bits than the key has, runs of items whose keys tie are finished with the full comparison.
-// rows: one row per entry, filled by FillOpaqueSortRow from the entries and nodes as they are now
-// (a caller that reads them anyway) with rowBits gathered over all of them; null, the sort reads
-// them itself.
+// rowBits: gathered by GatherOpaqueSortRowBits over every entry as the entries and nodes are now (a
+// caller that reads them anyway); null, the sort gathers them itself.
 struct OpaqueSortRowBits;
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const uint32_t* rows = nullptr,
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort,
                           const OpaqueSortRowBits* rowBits = nullptr);
 
 // The words of a sort row: the comparator's fields, most significant first, each as an unsigned word
@@ -55,47 +53,83 @@ inline uint32_t OpaqueSortAscendingFloatBits(float value)
     return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
 }
 
-// The bits of the rows filled so far, as three vectors per row word group: those set in any row and
-// those set in every row. Bits set in some rows and clear in others are the ones that order anything.
+// The bits of the rows gathered so far, with the row words paired into 64-bit lanes (see
+// GatherOpaqueSortRowBits): those set in any row and those set in every row. Bits set in some rows
+// and clear in others are the ones that order anything.
+typedef uint64_t OpaqueSortLanes __attribute__((vector_size(16)));
 struct OpaqueSortRowBits
 {
-    Lane4u any[3];
-    Lane4u all[3];
+    OpaqueSortLanes any[2];
+    OpaqueSortLanes all[2];
     OpaqueSortRowBits()
     {
-        for (int32_t i = 0; i < 3; ++i)
+        for (int32_t i = 0; i < 2; ++i)
         {
-            any[i] = Lane4Splat(0u);
-            all[i] = Lane4Splat(~0u);
+            any[i] = OpaqueSortLanes{0u, 0u};
+            all[i] = OpaqueSortLanes{~uint64_t(0), ~uint64_t(0)};
         }
     }
+    // The bits in which the rows differ, one word of kOpaqueSortRowWords per row word.
+    void GetVaryingWords(uint32_t* varying) const;
 };
 
-// The words an entry gives all of its items (the item's own are left at 0), stored whole and gathered
-// into bits. Inline: the loop that reads the entries fills a row for each. The words are built in
-// registers: read back from the row, four single stores would not forward to one vector load.
-inline void FillOpaqueSortRow(const DrawListEntry& entry, const RenderNode& node, bool distanceSort, uint32_t* row,
-                              OpaqueSortRowBits& bits)
+// One word of the row an entry gives all of its items (the item's own words are 0).
+template <int32_t kWord>
+inline uint32_t OpaqueSortRowWord(const DrawListEntry& entry, const RenderNode& node, bool distanceSort)
 {
-    static_assert(kOpaqueSortRowWords == 12, "a row is three vectors");
     const bool staticBatched = node.staticBatchSubMeshCount != 0;
-    const int32_t shaderID = entry.shader != nullptr ? entry.shader->GetInstanceID() : 0;
-    const Lane4u words0 = {static_cast<uint32_t>(entry.sortingValue),
-                           static_cast<uint16_t>(entry.renderQueue) ^ 0x8000u, 0u,
-                           distanceSort ? DistanceKeyTopByte(entry.distanceKey) : 0u};
-    const Lane4u words1 = {staticBatched ? 0u : 1u, staticBatched ? entry.materialSortKey : GetRenderNodeLightmapWord(node),
-                           (staticBatched ? node.batchKey : static_cast<uint32_t>(shaderID)) ^ 0x80000000u,
-                           staticBatched ? node.staticBatchFirstSubMesh : entry.materialSortKey};
-    const Lane4u words2 = {0u, ~entry.instancingKey, ~OpaqueSortAscendingFloatBits(entry.distanceKey),
-                           0xFFFFu - node.canvasBatchOrder};
-    static_assert(kOpaqueRowNotStatic == 4 && kOpaqueRowPassIndex == 8, "the vectors follow the row words");
-    Lane4Store(row, words0);
-    Lane4Store(row + 4, words1);
-    Lane4Store(row + 8, words2);
+    switch (kWord)
+    {
+    case kOpaqueRowSortingKey:
+        return static_cast<uint32_t>(entry.sortingValue);
+    case kOpaqueRowQueue:
+        return static_cast<uint16_t>(entry.renderQueue) ^ 0x8000u;
+    case kOpaqueRowDistanceByte:
+        return distanceSort ? DistanceKeyTopByte(entry.distanceKey) : 0u;
+    case kOpaqueRowNotStatic:
+        return staticBatched ? 0u : 1u;
+    case kOpaqueRowGroup0:
+        return staticBatched ? entry.materialSortKey : GetRenderNodeLightmapWord(node);
+    case kOpaqueRowGroup1:
+        return (staticBatched ? node.batchKey
+                              : static_cast<uint32_t>(entry.shader != nullptr ? entry.shader->GetInstanceID() : 0)) ^
+               0x80000000u;
+    case kOpaqueRowGroup2:
+        return staticBatched ? node.staticBatchFirstSubMesh : entry.materialSortKey;
+    case kOpaqueRowInstancing:
+        return ~entry.instancingKey;
+    case kOpaqueRowDistance:
+        return ~OpaqueSortAscendingFloatBits(entry.distanceKey);
+    case kOpaqueRowCanvasOrder:
+        return 0xFFFFu - node.canvasBatchOrder;
+    default:
+        return 0u;
+    }
+}
+
+// Gathers the bits of one entry's row. Inline: the loop that reads the entries gathers each one. The
+// words travel in pairs, so that a row is two vectors: the queue, distance byte and static flag
+// share the sorting key's pair above it, the canvas order the distance's.
+inline void GatherOpaqueSortRowBits(const DrawListEntry& entry, const RenderNode& node, bool distanceSort,
+                                    OpaqueSortRowBits& bits)
+{
+    const auto pair = [](uint32_t low, uint32_t high) {
+        return static_cast<uint64_t>(low) | static_cast<uint64_t>(high) << 32;
+    };
+    const uint32_t flags = OpaqueSortRowWord<kOpaqueRowQueue>(entry, node, distanceSort) |
+                           OpaqueSortRowWord<kOpaqueRowDistanceByte>(entry, node, distanceSort) << 16 |
+                           OpaqueSortRowWord<kOpaqueRowNotStatic>(entry, node, distanceSort) << 24;
+    const OpaqueSortLanes words0 = {
+        pair(OpaqueSortRowWord<kOpaqueRowSortingKey>(entry, node, distanceSort), flags),
+        pair(OpaqueSortRowWord<kOpaqueRowGroup0>(entry, node, distanceSort),
+             OpaqueSortRowWord<kOpaqueRowGroup1>(entry, node, distanceSort))};
+    const OpaqueSortLanes words1 = {
+        pair(OpaqueSortRowWord<kOpaqueRowGroup2>(entry, node, distanceSort),
+             OpaqueSortRowWord<kOpaqueRowInstancing>(entry, node, distanceSort)),
+        pair(OpaqueSortRowWord<kOpaqueRowDistance>(entry, node, distanceSort),
+             OpaqueSortRowWord<kOpaqueRowCanvasOrder>(entry, node, distanceSort))};
     bits.any[0] |= words0;
     bits.any[1] |= words1;
-    bits.any[2] |= words2;
     bits.all[0] &= words0;
     bits.all[1] &= words1;
-    bits.all[2] &= words2;
 }

@@ -348,14 +348,13 @@ void SwapForwardLoopBuffers(ForwardShaderRenderLoop& loop, ForwardLoopBuffers& b
     loop.lightData.swap(buffers.lightData);
     loop.items.swap(buffers.items);
     loop.sortWords.swap(buffers.sortWords);
-    loop.sortRows.swap(buffers.sortRows);
 }
 } // namespace
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
     : Arg(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
       lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), sortWords(kMemTempJobAlloc),
-      sortRows(kMemTempJobAlloc), spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
+      spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
       shadowDistance(0.0f), proxyVolumes(false), mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc),
       m_Buffers(TakeForwardLoopBuffers())
 {
@@ -504,16 +503,9 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // follows ahead: ask for the lines read here a few entries early on lists past the first cache.
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = loop->entries.size() > 256 ? loop->entries.size() - kPrefetchDistance : 0;
-    // The opaque sort's rows are filled here, where each entry and the first line of its node are read
-    // anyway, rather than by a second walk over the entries and nodes.
+    // The opaque sort reads the entries and nodes again itself: gathering its row bits here as well
+    // would push this loop's state out of registers.
     const bool distanceSort = opaque && UseOpaqueDistanceSort(context);
-    uint32_t* sortRows = nullptr;
-    OpaqueSortRowBits sortRowBits;
-    if (opaque)
-    {
-        loop->sortRows.resize_uninitialized(loop->entries.size() * kOpaqueSortRowWords);
-        sortRows = loop->sortRows.data();
-    }
     ForwardSubShaderChoice lastChoice = {};
     bool lastChoiceValid = false;
     for (size_t e = 0; e < loop->entries.size(); ++e)
@@ -529,8 +521,6 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         }
         DrawListEntry& entry = loop->entries[e];
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
-        if (sortRows != nullptr)
-            FillOpaqueSortRow(entry, node, distanceSort, sortRows + e * kOpaqueSortRowWords, sortRowBits);
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
         if (!lastChoiceValid || entry.shader != lastChoice.shader || entry.subShaderIndex != lastChoice.requested ||
             lightmapped != lastChoice.lightmapped)
@@ -658,7 +648,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        SortOpaqueItemsByKey(*loop, distanceSort, sortRows, &sortRowBits);
+        SortOpaqueItemsByKey(*loop, distanceSort);
     }
     else
     {
