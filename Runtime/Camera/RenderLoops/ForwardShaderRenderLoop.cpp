@@ -294,6 +294,88 @@ struct PassChoiceInputs
     uint32_t bits; // lightmapped, vertex-lit, additive lights
 };
 
+// The lights the culling left for a node, and its filter flag.
+struct NodeLightCandidates
+{
+    const PerNodeLightEntry* entries;
+    uint32_t count;
+    bool filterFlag;
+};
+
+NodeLightCandidates FindNodeLightCandidates(const RendererSceneSnapshot* snapshot, uint32_t nodeIndex)
+{
+    NodeLightCandidates candidates = {nullptr, 0, false};
+    if (snapshot == nullptr || nodeIndex + 1 >= snapshot->nodeLights.offsets.size())
+        return candidates;
+    const uint32_t begin = snapshot->nodeLights.offsets[nodeIndex];
+    const uint32_t end = snapshot->nodeLights.offsets[nodeIndex + 1] & kNodeLightOffsetMask;
+    candidates.filterFlag = (begin & kNodeLightSecondGroupBit) != 0;
+    const uint32_t first = begin & kNodeLightOffsetMask;
+    if (end > first && end <= snapshot->nodeLights.entries.size())
+    {
+        candidates.entries = snapshot->nodeLights.entries.data() + first;
+        candidates.count = end - first;
+    }
+    return candidates;
+}
+
+float OcclusionBiasOf(const RenderNode& node)
+{
+    return node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
+}
+
+// What the last prepared entry chose, and what a following entry must match to take the same.
+struct RepeatedEntryInputs
+{
+    ForwardSubShaderChoice choice;
+    LightSetInputs lights;
+    const SharedMaterialData* material;
+    uint32_t lightSet;
+};
+
+// From entry e on, the entries whose shader, replacement subshader, lightmap use, light-set inputs and
+// material are the last prepared entry's: each takes its subshader, its light set and a copy of its
+// passes (passItemsBegin: where the last entry's passes start among the items), as the preparation
+// would have given it. Answers the first entry that differs. A loop of its own: long runs of such
+// entries then go through a few values kept in registers.
+size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop, size_t e, const RepeatedEntryInputs& last,
+                           uint32_t lightFlags, size_t& passItemsBegin)
+{
+    const RenderNodeQueue& queue = *loop.context.nodeQueue;
+    const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
+    const size_t entryCount = loop.entries.size();
+    for (; e < entryCount; ++e)
+    {
+        DrawListEntry& entry = loop.entries[e];
+        const RenderNode& node = queue.GetNode(entry.nodeIndex);
+        const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
+        if (entry.shader != last.choice.shader || entry.subShaderIndex != last.choice.requested ||
+            lightmapped != last.choice.lightmapped ||
+            node.materials[entry.GetMaterialSlot()].shared != last.material)
+            return e;
+        const NodeLightCandidates candidates = FindNodeLightCandidates(snapshot, entry.nodeIndex);
+        const LightSetInputs inputs = MakeLightSetInputs(candidates.entries, candidates.count, lightFlags, node.layer,
+                                                         OcclusionBiasOf(node), candidates.filterFlag);
+        if (!SameLightSetInputs(inputs, last.lights))
+            return e;
+        entry.subShaderIndex = last.choice.subShader;
+        loop.lightOffsets[e] = last.lightSet;
+        const size_t firstItem = loop.items.size();
+        for (size_t i = passItemsBegin; i < firstItem; ++i)
+        {
+            ForwardPassItem* item = loop.items.emplace_back_uninitialized();
+            if (item == nullptr)
+                break;
+            const ForwardPassItem& repeated = loop.items[i];
+            item->pass = repeated.pass;
+            item->entryIndex = static_cast<uint32_t>(e);
+            item->flags = repeated.flags;
+        }
+        passItemsBegin = firstItem;
+    }
+    return e;
+}
+
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
 // its queue range between its items, so that they land among the objects of their queue.
 struct ExtraNodeCursor
@@ -510,6 +592,14 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     bool lastChoiceValid = false;
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
+        // Under shadows every receiver adds its own bounds: only entries without them repeat.
+        if (!shadows && lastChoiceValid && lastChoice.sub != nullptr && lastInputsReusable && lastPassItemsValid)
+        {
+            RepeatedEntryInputs repeated = {lastChoice, lastInputs, lastPassInputs.material, lastBuiltSet};
+            e = TakeRepeatedEntries(*loop, e, repeated, settings.flags, lastPassItemsBegin);
+            if (e == loop->entries.size())
+                break;
+        }
         if (e < prefetchEnd)
         {
             const char* ahead =
@@ -536,21 +626,10 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         const bool noAdditivePass = !vertexLitFallback && !sub.m_HasForwardAddPass;
 
         // The node's lights as the culling left them.
-        const PerNodeLightEntry* candidates = nullptr;
-        uint32_t candidateCount = 0;
-        bool filterFlag = false;
-        if (snapshot != nullptr && entry.nodeIndex + 1 < snapshot->nodeLights.offsets.size())
-        {
-            const uint32_t begin = snapshot->nodeLights.offsets[entry.nodeIndex];
-            const uint32_t end = snapshot->nodeLights.offsets[entry.nodeIndex + 1] & kNodeLightOffsetMask;
-            filterFlag = (begin & kNodeLightSecondGroupBit) != 0;
-            const uint32_t first = begin & kNodeLightOffsetMask;
-            if (end > first && end <= snapshot->nodeLights.entries.size())
-            {
-                candidates = snapshot->nodeLights.entries.data() + first;
-                candidateCount = end - first;
-            }
-        }
+        const NodeLightCandidates lightCandidates = FindNodeLightCandidates(snapshot, entry.nodeIndex);
+        const PerNodeLightEntry* candidates = lightCandidates.entries;
+        const uint32_t candidateCount = lightCandidates.count;
+        const bool filterFlag = lightCandidates.filterFlag;
         const int32_t probeMode = lightmapped ? 0 : 1;
         settings.flags = (lightmapped ? static_cast<uint32_t>(ForwardLightSettings::kNoVertexOrSHLights) : 0u) |
                          (vertexLitFallback || loop->vertexLitMode
@@ -558,7 +637,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
                               : 0u) |
                          (static_cast<uint32_t>(probeMode) << ForwardLightSettings::kProbeModeShift) |
                          (noAdditivePass ? static_cast<uint32_t>(ForwardLightSettings::kNoAdditiveLights) : 0u);
-        const float occlusionBias = node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
+        const float occlusionBias = OcclusionBiasOf(node);
         const LightSetInputs inputs =
             MakeLightSetInputs(candidates, candidateCount, settings.flags, node.layer, occlusionBias, filterFlag);
         if (lastInputsReusable && SameLightSetInputs(inputs, lastInputs))
