@@ -846,6 +846,81 @@ void ForwardShaderRenderLoop::ReleaseShadows(ForwardShaderRenderLoop& loop)
     GetGfxDevice().ReleaseAsyncCommandHeader(&loop);
 }
 
+namespace
+{
+// What the last drawn item left applied: its material, pass, shader, state word, light set and pass type.
+struct AppliedDrawState
+{
+    const SharedMaterialData* material;
+    const ShaderFormPass* pass;
+    const Shader* shader;
+    uint64_t stateWord;
+    uint32_t lightOffset;
+    int32_t passType;
+};
+
+// The per-object values a forward draw writes besides the applied pass.
+struct ForwardObjectValues
+{
+    LightmapSTState& lightmapST;
+    LODFadeState& lodFade;
+    ReflectionProbeState& reflections;
+    const RendererSceneSnapshot* snapshot;
+    const RendererProbeBlendData& defaultProbes;
+};
+
+// From itemIndex on, the items that draw with what the last item left applied: no later queue, the
+// same material, pass, shader, state word, light set and pass type (not an additive one), and a node
+// whose draw the batcher's run takes as it is. Each writes its per-object values and joins the
+// batcher, as ForwardRenderJob's loop would do for it; the caller has made sure that the SH and main
+// light colour it would write are already there. Answers the first item that differs. A loop of its
+// own: long runs of such items then go through a few values kept in registers.
+uint32_t DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem,
+                                 int32_t queueCursor, const AppliedDrawState& applied, DrawBatcher& batcher,
+                                 ForwardObjectValues& values)
+{
+    const RenderNodeQueue& queue = *loop.context.nodeQueue;
+    const uint32_t kPrefetchItems = 4;
+    for (; itemIndex < endItem; ++itemIndex)
+    {
+        if (itemIndex + 2 * kPrefetchItems < endItem)
+            __builtin_prefetch(&loop.entries[loop.items[itemIndex + 2 * kPrefetchItems].entryIndex]);
+        if (itemIndex + kPrefetchItems < endItem)
+        {
+            const char* ahead = reinterpret_cast<const char*>(
+                &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
+            const size_t kDrawnBytes = offsetof(RenderNode, prevWorldMatrix);
+            for (size_t line = 0; line < kDrawnBytes; line += 64)
+                __builtin_prefetch(ahead + line);
+            __builtin_prefetch(ahead + kDrawnBytes - 1);
+        }
+        const ForwardPassItem& item = loop.items[itemIndex];
+        const DrawListEntry& entry = loop.entries[item.entryIndex];
+        if (entry.renderQueue > queueCursor || item.pass != applied.pass || entry.shader != applied.shader ||
+            item.GetPassType() != applied.passType || loop.lightOffsets[item.entryIndex] != applied.lightOffset)
+            return itemIndex;
+        const RenderNode& node = queue.GetNode(entry.nodeIndex);
+        const uint64_t stateWord =
+            static_cast<uint64_t>(ForwardStateFlags(loop, entry, node)) << 32 | GetRenderNodeLightmapWord(node);
+        if (node.materials[entry.GetMaterialSlot()].shared != applied.material || stateWord != applied.stateWord ||
+            !batcher.ContinuesRunPlainly(node))
+            return itemIndex;
+        values.lightmapST.SetForNode(node);
+        if (applied.passType == kPassVertexLM)
+            values.lightmapST.SetLightmapMatrix(node);
+        values.lodFade.SetLODFade(node.lodFade);
+        if (applied.passType == kPassForwardBase && values.snapshot != nullptr)
+        {
+            RendererProbeBlendData probes;
+            GetRendererReflectionProbes(*values.snapshot, values.defaultProbes, node, entry.nodeIndex, probes);
+            values.reflections.Set(probes);
+        }
+        batcher.Add(entry.nodeIndex, entry.subMeshIndex);
+    }
+    return itemIndex;
+}
+} // namespace
+
 void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsyncCommand::Arg* argument)
 {
     ForwardShaderRenderLoopScratch& job = *static_cast<ForwardShaderRenderLoopScratch*>(scratch);
@@ -882,6 +957,8 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     uint32_t shWritten = kNoLightSet;
     bool hasLastKey = false;
     bool previousWasAdd = false;
+    int32_t lastPassType = -1;
+    ForwardObjectValues objectValues = {lightmapST, lodFade, reflections, snapshot, defaultProbes};
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
     int32_t queueCursor = job.queueCursor;
     ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
@@ -897,6 +974,19 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     const uint32_t kPrefetchMaterials = kPrefetchItems / 2;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
+        // The SH and main light colour of a forward base pass are in place for its light set unless
+        // every draw carries its own; other passes have written the zero SH.
+        const bool valuesInPlace = lastPassType == kPassForwardBase
+                                       ? shWritten == lastLightOffset && !batcher.HasPerInstanceSH()
+                                       : shWritten == kZeroSHWritten;
+        if (hasLastKey && lastPassType != kPassForwardAdd && valuesInPlace)
+        {
+            const AppliedDrawState applied = {lastMaterial, lastPass,   lastShader,
+                                              lastStateWord, lastLightOffset, lastPassType};
+            itemIndex = DrawItemsOfAppliedState(loop, itemIndex, endItem, queueCursor, applied, batcher, objectValues);
+            if (itemIndex == endItem)
+                break;
+        }
         if (itemIndex + kPrefetchEntries < endItem)
             __builtin_prefetch(&loop.entries[loop.items[itemIndex + kPrefetchEntries].entryIndex]);
         if (itemIndex + kPrefetchItems < endItem)
@@ -944,6 +1034,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         const bool reapply = passType == kPassForwardAdd || previousWasAdd || !sameState ||
                              batcher.CanContinueRun(node, entry.subMeshIndex) != DrawBatcher::kContinue;
         previousWasAdd = passType == kPassForwardAdd;
+        lastPassType = passType;
         if (reapply)
         {
             batcher.Flush();
