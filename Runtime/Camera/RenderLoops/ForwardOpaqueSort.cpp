@@ -99,6 +99,7 @@ const size_t kRadixSortMinimum = 256;
 // buckets per key, when its buckets come out small.
 const size_t kTopDigitMaximum = 4096;
 const uint32_t kTopDigitMaximumBits = 13;
+const uint32_t kTopDigitMinimumBits = 8;
 
 // The digit width for keys with usedBits above the rank: a pass moves every key, so a wider digit
 // pays when it saves a pass and its bucket sums stay small next to the keys it moves.
@@ -215,12 +216,17 @@ void SortKeysByTopDigit(const uint64_t* keys, uint64_t* scratch, uint32_t* count
     std::memset(counts, 0, bucketCount * sizeof(uint32_t));
     for (size_t i = 0; i < count; ++i)
         ++counts[keys[i] >> shift];
+    // Bucket starts four at a time: the running start then waits on one add per four buckets.
+    static_assert(kTopDigitMinimumBits >= 2, "whole groups of four buckets");
     uint32_t start = 0;
-    for (size_t b = 0; b < bucketCount; ++b)
+    for (size_t b = 0; b < bucketCount; b += 4)
     {
-        const uint32_t n = counts[b];
+        const uint32_t n0 = counts[b], n1 = counts[b + 1], n2 = counts[b + 2], n3 = counts[b + 3];
         counts[b] = start;
-        start += n;
+        counts[b + 1] = start + n0;
+        counts[b + 2] = start + (n0 + n1);
+        counts[b + 3] = start + (n0 + n1 + n2);
+        start += (n0 + n1) + (n2 + n3);
     }
     for (size_t i = 0; i < count; ++i)
         scratch[counts[keys[i] >> shift]++] = keys[i];
@@ -546,7 +552,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     const uint64_t* sorted = keys;
     if (count >= kRadixSortMinimum && count <= kTopDigitMaximum && placeBits + room < 64)
     {
-        SortKeysByTopDigit(keys, scratch, counts, count, std::min(kTopDigitMaximumBits, placeBits + 1));
+        SortKeysByTopDigit(keys, scratch, counts, count,
+                           std::max(kTopDigitMinimumBits, std::min(kTopDigitMaximumBits, placeBits + 1)));
         sorted = scratch;
     }
     else if (count >= kRadixSortMinimum)

@@ -338,7 +338,7 @@ struct RepeatedEntryInputs
 // passes (passItemsBegin: where the last entry's passes start among the items), as the preparation
 // would have given it. Answers the first entry that differs. A loop of its own: long runs of such
 // entries then go through a few values kept in registers.
-size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop, size_t e, const RepeatedEntryInputs& last,
+__attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop, size_t e, const RepeatedEntryInputs& last,
                            uint32_t lightFlags, size_t& passItemsBegin)
 {
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
@@ -875,7 +875,7 @@ struct ForwardObjectValues
 // batcher, as ForwardRenderJob's loop would do for it; the caller has made sure that the SH and main
 // light colour it would write are already there. Answers the first item that differs. A loop of its
 // own: long runs of such items then go through a few values kept in registers.
-uint32_t DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem,
+__attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem,
                                  int32_t queueCursor, const AppliedDrawState& applied, DrawBatcher& batcher,
                                  ForwardObjectValues& values)
 {
