@@ -894,6 +894,12 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
                 __builtin_prefetch(ahead + line);
             __builtin_prefetch(ahead + kDrawnBytes - 1);
         }
+        // The material records sit apart from the nodes: asked for once the node asked for earlier is in.
+        if (itemIndex + kPrefetchItems / 2 < endItem)
+        {
+            const DrawListEntry& ahead = loop.entries[loop.items[itemIndex + kPrefetchItems / 2].entryIndex];
+            __builtin_prefetch(&queue.GetNode(ahead.nodeIndex).materials[ahead.GetMaterialSlot()]);
+        }
         const ForwardPassItem& item = loop.items[itemIndex];
         const DrawListEntry& entry = loop.entries[item.entryIndex];
         if (entry.renderQueue > queueCursor || item.pass != applied.pass || entry.shader != applied.shader ||
