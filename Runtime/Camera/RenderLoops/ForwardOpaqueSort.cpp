@@ -315,6 +315,8 @@ void SortRunByComparison(ForwardShaderRenderLoop& loop, ForwardPassItem* items, 
     for (size_t i = 0; i < count; ++i)
         items[i] = run[i].item;
 }
+
+// One row word of every entry, in its place, ORed into the entry's share of the key.
 template <int32_t kWord>
 void PackEntryWord(const ForwardShaderRenderLoop& loop, const KeyFieldPlace& place, bool distanceSort,
                    uint64_t* entryKeys)
@@ -327,12 +329,12 @@ void PackEntryWord(const ForwardShaderRenderLoop& loop, const KeyFieldPlace& pla
     for (size_t e = 0; e < entryCount; ++e)
     {
         const DrawListEntry& entry = loop.entries[e];
-        const uint32_t word = OpaqueSortRowWord<kWord>(entry, nodes.GetNode(entry.nodeIndex), distanceSort);
+        const uint32_t word = OpaqueSortRowValue<kWord>(entry, nodes.GetNode(entry.nodeIndex), distanceSort);
         entryKeys[e] |= static_cast<uint64_t>((word & mask) >> drop) << shift;
     }
 }
 
-// ORs one row word of every entry, in its place, into the entry's share of the key.
+// PackEntryWord for a word chosen at run time.
 void PackEntryField(const ForwardShaderRenderLoop& loop, int32_t word, const KeyFieldPlace& place, bool distanceSort,
                     uint64_t* entryKeys)
 {
@@ -390,7 +392,7 @@ bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& 
     return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
 }
 
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const OpaqueSortRowBits* preparedBits)
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
 {
     const size_t count = loop.items.size();
     if (count < 2)
@@ -424,7 +426,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     varying[kOpaqueRowLaterPass] = varying[kOpaqueRowLaterPass] != 0 ? 1u : 0u;
 
     // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
-    // sparse), the entries' shares of the keys and the top digit's counts, in one block of the loop's sort memory, which outlives the loop.
+    // sparse), the entries' shares of the keys and the top digit's counts, in one block of the loop's
+    // sort memory, which outlives the loop.
     const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     const size_t slotCount = entryCount << passBits;
     const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
@@ -464,15 +467,14 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = entryCount > 256 ? entryCount - kPrefetchDistance : 0;
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
-    OpaqueSortRowBits filledBits;
-    for (size_t e = 0; e < entryCount && preparedBits == nullptr; ++e)
+    OpaqueSortRowBits bits;
+    for (size_t e = 0; e < entryCount; ++e)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
         const DrawListEntry& entry = loop.entries[e];
-        GatherOpaqueSortRowBits(entry, nodes.GetNode(entry.nodeIndex), distanceSort, filledBits);
+        GatherOpaqueSortRowBits(entry, nodes.GetNode(entry.nodeIndex), distanceSort, bits);
     }
-    const OpaqueSortRowBits& bits = preparedBits != nullptr ? *preparedBits : filledBits;
     uint32_t rowVarying[kOpaqueSortRowWords];
     bits.GetVaryingWords(rowVarying);
     for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)

@@ -15,11 +15,9 @@ bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& 
 // Sorts the loop's items in that order through one 64-bit key per item: each field contributes only
 // the bits in which the items differ, and the item's place fills the low bits. When the fields need
 // more bits than the key has, runs of items whose keys tie are finished with the full comparison.
-// rowBits: gathered by GatherOpaqueSortRowBits over every entry as the entries and nodes are now (a
-// caller that reads them anyway); null, the sort gathers them itself.
-struct OpaqueSortRowBits;
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort,
-                          const OpaqueSortRowBits* rowBits = nullptr);
+// The entries and nodes are read once for the bits in which their row words differ, and again only
+// for the words that differ.
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort);
 
 // The words of a sort row: the comparator's fields, most significant first, each as an unsigned word
 // that ascends in the comparator's order; its last one, the entry index, is the item's rank in the
@@ -75,7 +73,7 @@ struct OpaqueSortRowBits
 
 // One word of the row an entry gives all of its items (the item's own words are 0).
 template <int32_t kWord>
-inline uint32_t OpaqueSortRowWord(const DrawListEntry& entry, const RenderNode& node, bool distanceSort)
+inline uint32_t OpaqueSortRowValue(const DrawListEntry& entry, const RenderNode& node, bool distanceSort)
 {
     const bool staticBatched = node.staticBatchSubMeshCount != 0;
     switch (kWord)
@@ -116,18 +114,18 @@ inline void GatherOpaqueSortRowBits(const DrawListEntry& entry, const RenderNode
     const auto pair = [](uint32_t low, uint32_t high) {
         return static_cast<uint64_t>(low) | static_cast<uint64_t>(high) << 32;
     };
-    const uint32_t flags = OpaqueSortRowWord<kOpaqueRowQueue>(entry, node, distanceSort) |
-                           OpaqueSortRowWord<kOpaqueRowDistanceByte>(entry, node, distanceSort) << 16 |
-                           OpaqueSortRowWord<kOpaqueRowNotStatic>(entry, node, distanceSort) << 24;
+    const uint32_t flags = OpaqueSortRowValue<kOpaqueRowQueue>(entry, node, distanceSort) |
+                           OpaqueSortRowValue<kOpaqueRowDistanceByte>(entry, node, distanceSort) << 16 |
+                           OpaqueSortRowValue<kOpaqueRowNotStatic>(entry, node, distanceSort) << 24;
     const OpaqueSortLanes words0 = {
-        pair(OpaqueSortRowWord<kOpaqueRowSortingKey>(entry, node, distanceSort), flags),
-        pair(OpaqueSortRowWord<kOpaqueRowGroup0>(entry, node, distanceSort),
-             OpaqueSortRowWord<kOpaqueRowGroup1>(entry, node, distanceSort))};
+        pair(OpaqueSortRowValue<kOpaqueRowSortingKey>(entry, node, distanceSort), flags),
+        pair(OpaqueSortRowValue<kOpaqueRowGroup0>(entry, node, distanceSort),
+             OpaqueSortRowValue<kOpaqueRowGroup1>(entry, node, distanceSort))};
     const OpaqueSortLanes words1 = {
-        pair(OpaqueSortRowWord<kOpaqueRowGroup2>(entry, node, distanceSort),
-             OpaqueSortRowWord<kOpaqueRowInstancing>(entry, node, distanceSort)),
-        pair(OpaqueSortRowWord<kOpaqueRowDistance>(entry, node, distanceSort),
-             OpaqueSortRowWord<kOpaqueRowCanvasOrder>(entry, node, distanceSort))};
+        pair(OpaqueSortRowValue<kOpaqueRowGroup2>(entry, node, distanceSort),
+             OpaqueSortRowValue<kOpaqueRowInstancing>(entry, node, distanceSort)),
+        pair(OpaqueSortRowValue<kOpaqueRowDistance>(entry, node, distanceSort),
+             OpaqueSortRowValue<kOpaqueRowCanvasOrder>(entry, node, distanceSort))};
     bits.any[0] |= words0;
     bits.any[1] |= words1;
     bits.all[0] &= words0;
