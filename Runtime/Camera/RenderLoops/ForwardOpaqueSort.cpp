@@ -525,22 +525,33 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     // last order, the entry index, through the rank in their low bits.
     // With one item per entry, all of pass 0, the slots are the ranking.
     const bool onePerEntry = count == entryCount && passIndices == 0;
+    // Then each entry's item also has the entry's index as its rank.
+    bool rankIsEntry = false;
     if (inRankOrder)
+    {
         std::memcpy(static_cast<void*>(ranked), loop.items.data(), count * sizeof(ForwardPassItem));
-    else if (!(onePerEntry && RankItemsBySlot(loop.items, ranked, count, 0, nullptr)) &&
-             (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked)))
+        rankIsEntry = onePerEntry;
+    }
+    else if (onePerEntry && RankItemsBySlot(loop.items, ranked, count, 0, nullptr))
+        rankIsEntry = true;
+    else if (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked))
         RankItemsByCounting(loop.items, entryCount, ranked);
     // Each entry's share of the key, a field at a time so that the field's place stays in registers;
-    // most lists vary in one or two fields, which are all that is read again.
-    std::memset(entryKeys, 0, entryCount * sizeof(uint64_t));
+    // most lists vary in one or two fields, which are all that is read again. When no item field
+    // varies and ranks are entries, the shares with the rank are the keys.
+    const bool itemFieldsVary = varying[kOpaqueRowLaterPass] != 0 || varying[kOpaqueRowPassIndex] != 0;
+    const bool sharesAreKeys = rankIsEntry && !itemFieldsVary;
+    uint64_t* const shares = sharesAreKeys ? keys : entryKeys;
+    for (size_t e = 0; e < entryCount; ++e)
+        shares[e] = sharesAreKeys ? e : 0u;
     for (int32_t p = 0; p < entryFieldCount; ++p)
-        PackEntryField(loop, entryFields[p], places[entryFields[p]], distanceSort, entryKeys);
-    if (varying[kOpaqueRowLaterPass] == 0 && varying[kOpaqueRowPassIndex] == 0)
+        PackEntryField(loop, entryFields[p], places[entryFields[p]], distanceSort, shares);
+    if (!sharesAreKeys && !itemFieldsVary)
     {
         for (size_t rank = 0; rank < count; ++rank)
             keys[rank] = entryKeys[ranked[rank].entryIndex] | rank;
     }
-    else
+    else if (itemFieldsVary)
     {
         for (size_t rank = 0; rank < count; ++rank)
         {
