@@ -81,10 +81,15 @@ public:
     // sheet that hashes as the run's.
     int32_t CanContinueRun(const RenderNode& node, uint32_t subMesh)
     {
-        if ((m_StateBits & (kStateInstancing | kStateProceduralInstancing)) == 0 && !node.HasPropertySheetArray() &&
-            (node.propertySheetsInfo >> 1) == m_SheetHash)
+        if (ContinuesRunPlainly(node))
             return kContinue;
         return CanContinueRunChecked(node, subMesh);
+    }
+    // That common case alone: true when CanContinueRun answers kContinue without looking further.
+    bool ContinuesRunPlainly(const RenderNode& node) const
+    {
+        return (m_StateBits & (kStateInstancing | kStateProceduralInstancing)) == 0 && !node.HasPropertySheetArray() &&
+               (node.propertySheetsInfo >> 1) == m_SheetHash;
     }
     void Flush();
     void End() { Flush(); }

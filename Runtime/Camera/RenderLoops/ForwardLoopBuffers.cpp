@@ -13,15 +13,14 @@ std::atomic<ForwardLoopBuffers*> s_Kept[kKeptSets];
 
 ForwardLoopBuffers::ForwardLoopBuffers()
     : entries(kMemRenderer), lightOffsets(kMemRenderer), lightData(kMemRenderer), items(kMemRenderer),
-      sortWords(kMemRenderer), sortRows(kMemRenderer)
+      sortWords(kMemRenderer)
 {
 }
 
 size_t ForwardLoopBuffers::GetCapacityBytes() const
 {
     return entries.capacity() * sizeof(DrawListEntry) + lightOffsets.capacity() * sizeof(uint32_t) +
-           lightData.capacity() + items.capacity() * sizeof(ForwardPassItem) + sortWords.capacity() * sizeof(uint64_t) +
-           sortRows.capacity() * sizeof(uint32_t);
+           lightData.capacity() + items.capacity() * sizeof(ForwardPassItem) + sortWords.capacity() * sizeof(uint64_t);
 }
 
 void ForwardLoopBuffers::Clear()
@@ -31,7 +30,6 @@ void ForwardLoopBuffers::Clear()
     lightData.clear();
     items.clear();
     sortWords.clear();
-    sortRows.clear();
 }
 
 ForwardLoopBuffers* TakeForwardLoopBuffers()

@@ -18,8 +18,6 @@ struct ForwardLoopBuffers
     dynamic_array<ForwardPassItem> items;
     // The opaque sort's keys, rows and ranked items.
     dynamic_array<uint64_t> sortWords;
-    // The entries' opaque sort rows, filled as the loop reads its entries.
-    dynamic_array<uint32_t> sortRows;
 
     size_t GetCapacityBytes() const;
     // Empties every array, keeping its memory.

@@ -95,6 +95,12 @@ bool OpaqueRecordLess(const OpaqueSortRecord& a, const OpaqueSortRecord& b, bool
 // Below this many items std::sort of the keys is faster than the digit passes.
 const size_t kRadixSortMinimum = 256;
 
+// Lists up to this many keys are spread on one top digit of up to kTopDigitMaximumBits, about two
+// buckets per key, when its buckets come out small.
+const size_t kTopDigitMaximum = 4096;
+const uint32_t kTopDigitMaximumBits = 13;
+const uint32_t kTopDigitMinimumBits = 8;
+
 // The digit width for keys with usedBits above the rank: a pass moves every key, so a wider digit
 // pays when it saves a pass and its bucket sums stay small next to the keys it moves.
 uint32_t ChooseDigitBits(size_t count, uint32_t usedBits)
@@ -199,6 +205,52 @@ void SortKeysByHighBits(uint64_t* keys, uint64_t* scratch, size_t count, uint32_
         std::memcpy(keys, from, count * sizeof(uint64_t));
 }
 
+// Orders unique keys by spreading them on their top digitBits into scratch, then by one insertion
+// pass over scratch, in which a key only moves past keys of its own bucket. Buckets so uneven that
+// the insertion moves keys more often than a few times the count are finished by std::sort.
+// counts holds 1 << digitBits words.
+void SortKeysByTopDigit(const uint64_t* keys, uint64_t* scratch, uint32_t* counts, size_t count, uint32_t digitBits)
+{
+    const uint32_t shift = 64 - digitBits;
+    const size_t bucketCount = size_t(1) << digitBits;
+    std::memset(counts, 0, bucketCount * sizeof(uint32_t));
+    for (size_t i = 0; i < count; ++i)
+        ++counts[keys[i] >> shift];
+    // Bucket starts four at a time: the running start then waits on one add per four buckets.
+    static_assert(kTopDigitMinimumBits >= 2, "whole groups of four buckets");
+    uint32_t start = 0;
+    for (size_t b = 0; b < bucketCount; b += 4)
+    {
+        const uint32_t n0 = counts[b], n1 = counts[b + 1], n2 = counts[b + 2], n3 = counts[b + 3];
+        counts[b] = start;
+        counts[b + 1] = start + n0;
+        counts[b + 2] = start + (n0 + n1);
+        counts[b + 3] = start + (n0 + n1 + n2);
+        start += (n0 + n1) + (n2 + n3);
+    }
+    for (size_t i = 0; i < count; ++i)
+        scratch[counts[keys[i] >> shift]++] = keys[i];
+    size_t movesLeft = 4 * count;
+    for (size_t i = 1; i < count; ++i)
+    {
+        const uint64_t key = scratch[i];
+        size_t j = i;
+        while (j > 0 && scratch[j - 1] > key)
+        {
+            scratch[j] = scratch[j - 1];
+            --j;
+        }
+        scratch[j] = key;
+        const size_t moved = i - j;
+        if (moved > movesLeft)
+        {
+            std::sort(scratch, scratch + count);
+            return;
+        }
+        movesLeft -= moved;
+    }
+}
+
 // Each item into the slot of its entry and pass index, then the slots read in order. False (ranked
 // left unwritten) when two items claim one slot. Without ranked, the slots are the ranking: there are
 // as many as items.
@@ -263,7 +315,76 @@ void SortRunByComparison(ForwardShaderRenderLoop& loop, ForwardPassItem* items, 
     for (size_t i = 0; i < count; ++i)
         items[i] = run[i].item;
 }
+
+// One row word of every entry, in its place, ORed into the entry's share of the key.
+template <int32_t kWord>
+void PackEntryWord(const ForwardShaderRenderLoop& loop, const KeyFieldPlace& place, bool distanceSort,
+                   uint64_t* entryKeys)
+{
+    const uint32_t mask = place.mask;
+    const uint32_t drop = place.drop;
+    const uint32_t shift = place.shift;
+    const RenderNodeQueue& nodes = *loop.context.nodeQueue;
+    const size_t entryCount = loop.entries.size();
+    for (size_t e = 0; e < entryCount; ++e)
+    {
+        const DrawListEntry& entry = loop.entries[e];
+        const uint32_t word = OpaqueSortRowValue<kWord>(entry, nodes.GetNode(entry.nodeIndex), distanceSort);
+        entryKeys[e] |= static_cast<uint64_t>((word & mask) >> drop) << shift;
+    }
+}
+
+// PackEntryWord for a word chosen at run time.
+void PackEntryField(const ForwardShaderRenderLoop& loop, int32_t word, const KeyFieldPlace& place, bool distanceSort,
+                    uint64_t* entryKeys)
+{
+    switch (word)
+    {
+    case kOpaqueRowSortingKey:
+        return PackEntryWord<kOpaqueRowSortingKey>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowQueue:
+        return PackEntryWord<kOpaqueRowQueue>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowDistanceByte:
+        return PackEntryWord<kOpaqueRowDistanceByte>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowNotStatic:
+        return PackEntryWord<kOpaqueRowNotStatic>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowGroup0:
+        return PackEntryWord<kOpaqueRowGroup0>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowGroup1:
+        return PackEntryWord<kOpaqueRowGroup1>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowGroup2:
+        return PackEntryWord<kOpaqueRowGroup2>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowInstancing:
+        return PackEntryWord<kOpaqueRowInstancing>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowDistance:
+        return PackEntryWord<kOpaqueRowDistance>(loop, place, distanceSort, entryKeys);
+    case kOpaqueRowCanvasOrder:
+        return PackEntryWord<kOpaqueRowCanvasOrder>(loop, place, distanceSort, entryKeys);
+    default:
+        return;
+    }
+}
 } // namespace
+
+void OpaqueSortRowBits::GetVaryingWords(uint32_t* varying) const
+{
+    const OpaqueSortLanes differ0 = any[0] ^ all[0];
+    const OpaqueSortLanes differ1 = any[1] ^ all[1];
+    const auto low = [](uint64_t lane) { return static_cast<uint32_t>(lane); };
+    const auto high = [](uint64_t lane) { return static_cast<uint32_t>(lane >> 32); };
+    for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
+        varying[f] = 0;
+    varying[kOpaqueRowSortingKey] = low(differ0[0]);
+    varying[kOpaqueRowQueue] = high(differ0[0]) & 0xFFFFu;
+    varying[kOpaqueRowDistanceByte] = (high(differ0[0]) >> 16) & 0xFFu;
+    varying[kOpaqueRowNotStatic] = high(differ0[0]) >> 24;
+    varying[kOpaqueRowGroup0] = low(differ0[1]);
+    varying[kOpaqueRowGroup1] = high(differ0[1]);
+    varying[kOpaqueRowGroup2] = low(differ1[0]);
+    varying[kOpaqueRowInstancing] = high(differ1[0]);
+    varying[kOpaqueRowDistance] = low(differ1[1]);
+    varying[kOpaqueRowCanvasOrder] = high(differ1[1]);
+}
 
 bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a, const ForwardPassItem& b,
                     bool distanceSort)
@@ -271,7 +392,7 @@ bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& 
     return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
 }
 
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const uint32_t* preparedRows)
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
 {
     const size_t count = loop.items.size();
     if (count < 2)
@@ -305,7 +426,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     varying[kOpaqueRowLaterPass] = varying[kOpaqueRowLaterPass] != 0 ? 1u : 0u;
 
     // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
-    // sparse) and the rows, in one block of the loop's sort memory, which outlives the loop.
+    // sparse), the entries' shares of the keys and the top digit's counts, in one block of the loop's
+    // sort memory, which outlives the loop.
     const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     const size_t slotCount = entryCount << passBits;
     const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
@@ -315,16 +437,16 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         kPieceScratch,
         kPieceRanked,
         kPieceSlots,
-        kPieceRows,
         kPieceEntryKeys,
+        kPieceCounts,
         kPieceCount
     };
     const size_t words[kPieceCount] = {count,
                                        count >= kRadixSortMinimum ? count : 0,
                                        count * kWordsPerItem,
                                        bySlot ? slotCount * kWordsPerItem : 0,
-                                       preparedRows != nullptr ? 0 : (entryCount * kOpaqueSortRowWords + 1) / 2,
-                                       entryCount};
+                                       entryCount,
+                                       count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0};
     uint64_t* pieces[kPieceCount];
     size_t totalWords = 0;
     for (size_t p = 0; p < kPieceCount; ++p)
@@ -336,8 +458,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     uint64_t* const scratch = pieces[kPieceScratch];
     ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
     ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
-    uint32_t* const filledRows = reinterpret_cast<uint32_t*>(pieces[kPieceRows]);
     uint64_t* const entryKeys = pieces[kPieceEntryKeys];
+    uint32_t* const counts = reinterpret_cast<uint32_t*>(pieces[kPieceCounts]);
 
     // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
     // Ask for a node's sort fields (its first line) a few entries ahead: past a few hundred nodes
@@ -345,38 +467,23 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = entryCount > 256 ? entryCount - kPrefetchDistance : 0;
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
-    for (size_t e = 0; e < entryCount && preparedRows == nullptr; ++e)
+    OpaqueSortRowBits bits;
+    for (size_t e = 0; e < entryCount; ++e)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
         const DrawListEntry& entry = loop.entries[e];
-        FillOpaqueSortRow(entry, nodes.GetNode(entry.nodeIndex), distanceSort, filledRows + e * kOpaqueSortRowWords);
+        GatherOpaqueSortRowBits(entry, nodes.GetNode(entry.nodeIndex), distanceSort, bits);
     }
-    const uint32_t* const rows = preparedRows != nullptr ? preparedRows : filledRows;
-    // A pass of its own over the rows, in whole vectors: interleaved with the fill it would read
-    // back fields still in flight to memory.
-    // The sums stay in registers: kept in the array, each row would wait on the last row's store.
-    static_assert(kOpaqueSortRowWords == 12, "a row is three vectors");
-    const Lane4u first0 = Lane4Load(rows), first1 = Lane4Load(rows + 4), first2 = Lane4Load(rows + 8);
-    Lane4u varying0 = {}, varying1 = {}, varying2 = {};
-    for (size_t e = 1; e < entryCount; ++e)
-    {
-        const uint32_t* row = rows + e * kOpaqueSortRowWords;
-        varying0 |= Lane4Load(row) ^ first0;
-        varying1 |= Lane4Load(row + 4) ^ first1;
-        varying2 |= Lane4Load(row + 8) ^ first2;
-    }
-    for (int32_t f = 0; f < 4; ++f)
-    {
-        varying[f] |= varying0[f];
-        varying[f + 4] |= varying1[f];
-        varying[f + 8] |= varying2[f];
-    }
+    uint32_t rowVarying[kOpaqueSortRowWords];
+    bits.GetVaryingWords(rowVarying);
+    for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
+        varying[f] |= rowVarying[f];
     // Negative distance keys (the perspective sort's) make the distance byte the top of the distance
     // word, which ascends with it: ordered by the distance, such items are ordered by the byte too. With
     // no field between the two varying, the byte then takes no room in the key.
     const bool negativeDistances =
-        (rows[kOpaqueRowDistanceByte] & 0x80u) != 0 && (varying[kOpaqueRowDistanceByte] & 0x80u) == 0;
+        ((bits.all[0][0] >> 48) & 0x80u) != 0 && (varying[kOpaqueRowDistanceByte] & 0x80u) == 0;
     uint32_t between = 0;
     for (int32_t f = kOpaqueRowDistanceByte + 1; f < kOpaqueRowDistance; ++f)
         between |= varying[f];
@@ -418,29 +525,33 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     // last order, the entry index, through the rank in their low bits.
     // With one item per entry, all of pass 0, the slots are the ranking.
     const bool onePerEntry = count == entryCount && passIndices == 0;
+    // Then each entry's item also has the entry's index as its rank.
+    bool rankIsEntry = false;
     if (inRankOrder)
-        std::memcpy(static_cast<void*>(ranked), loop.items.data(), count * sizeof(ForwardPassItem));
-    else if (!(onePerEntry && RankItemsBySlot(loop.items, ranked, count, 0, nullptr)) &&
-             (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked)))
-        RankItemsByCounting(loop.items, entryCount, ranked);
-    // Each entry's share of the key, a field at a time so that the field's place stays in registers.
-    std::memset(entryKeys, 0, entryCount * sizeof(uint64_t));
-    for (int32_t p = 0; p < entryFieldCount; ++p)
     {
-        const KeyFieldPlace& place = places[entryFields[p]];
-        const uint32_t mask = place.mask;
-        const uint32_t drop = place.drop;
-        const uint32_t shift = place.shift;
-        const uint32_t* column = rows + entryFields[p];
-        for (size_t e = 0; e < entryCount; ++e)
-            entryKeys[e] |= static_cast<uint64_t>((column[e * kOpaqueSortRowWords] & mask) >> drop) << shift;
+        std::memcpy(static_cast<void*>(ranked), loop.items.data(), count * sizeof(ForwardPassItem));
+        rankIsEntry = onePerEntry;
     }
-    if (varying[kOpaqueRowLaterPass] == 0 && varying[kOpaqueRowPassIndex] == 0)
+    else if (onePerEntry && RankItemsBySlot(loop.items, ranked, count, 0, nullptr))
+        rankIsEntry = true;
+    else if (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked))
+        RankItemsByCounting(loop.items, entryCount, ranked);
+    // Each entry's share of the key, a field at a time so that the field's place stays in registers;
+    // most lists vary in one or two fields, which are all that is read again. When no item field
+    // varies and ranks are entries, the shares with the rank are the keys.
+    const bool itemFieldsVary = varying[kOpaqueRowLaterPass] != 0 || varying[kOpaqueRowPassIndex] != 0;
+    const bool sharesAreKeys = rankIsEntry && !itemFieldsVary;
+    uint64_t* const shares = sharesAreKeys ? keys : entryKeys;
+    for (size_t e = 0; e < entryCount; ++e)
+        shares[e] = sharesAreKeys ? e : 0u;
+    for (int32_t p = 0; p < entryFieldCount; ++p)
+        PackEntryField(loop, entryFields[p], places[entryFields[p]], distanceSort, shares);
+    if (!sharesAreKeys && !itemFieldsVary)
     {
         for (size_t rank = 0; rank < count; ++rank)
             keys[rank] = entryKeys[ranked[rank].entryIndex] | rank;
     }
-    else
+    else if (itemFieldsVary)
     {
         for (size_t rank = 0; rank < count; ++rank)
         {
@@ -451,7 +562,14 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         }
     }
     // Keys were made in rank order: a stable sort by the fields above the rank is the full sort.
-    if (count >= kRadixSortMinimum)
+    const uint64_t* sorted = keys;
+    if (count >= kRadixSortMinimum && count <= kTopDigitMaximum && placeBits + room < 64)
+    {
+        SortKeysByTopDigit(keys, scratch, counts, count,
+                           std::max(kTopDigitMinimumBits, std::min(kTopDigitMaximumBits, placeBits + 1)));
+        sorted = scratch;
+    }
+    else if (count >= kRadixSortMinimum)
     {
         switch (ChooseDigitBits(count, 64 - (placeBits + room)))
         {
@@ -474,14 +592,14 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
 
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
     for (size_t i = 0; i < count; ++i)
-        loop.items[i] = ranked[keys[i] & placeMask];
+        loop.items[i] = ranked[sorted[i] & placeMask];
     if (exact)
         return;
     // Items whose packed fields tie differ only in bits the key had no room for.
     for (size_t begin = 0; begin < count;)
     {
         size_t end = begin + 1;
-        while (end < count && (keys[end] >> placeBits) == (keys[begin] >> placeBits))
+        while (end < count && (sorted[end] >> placeBits) == (sorted[begin] >> placeBits))
             ++end;
         if (end - begin > 1)
             SortRunByComparison(loop, loop.items.data() + begin, end - begin, distanceSort);

@@ -15,9 +15,9 @@ bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& 
 // Sorts the loop's items in that order through one 64-bit key per item: each field contributes only
 // the bits in which the items differ, and the item's place fills the low bits. When the fields need
 // more bits than the key has, runs of items whose keys tie are finished with the full comparison.
-// rows: one row per entry, filled by FillOpaqueSortRow from the entries and nodes as they are now
-// (a caller that reads them anyway); null, the sort reads them itself.
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const uint32_t* rows = nullptr);
+// The entries and nodes are read once for the bits in which their row words differ, and again only
+// for the words that differ.
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort);
 
 // The words of a sort row: the comparator's fields, most significant first, each as an unsigned word
 // that ascends in the comparator's order; its last one, the entry index, is the item's rank in the
@@ -51,22 +51,83 @@ inline uint32_t OpaqueSortAscendingFloatBits(float value)
     return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
 }
 
-// The words an entry gives all of its items (the item's own are left at 0). Inline: the loop that
-// reads the entries fills a row for each.
-inline void FillOpaqueSortRow(const DrawListEntry& entry, const RenderNode& node, bool distanceSort, uint32_t* row)
+// The bits of the rows gathered so far, with the row words paired into 64-bit lanes (see
+// GatherOpaqueSortRowBits): those set in any row and those set in every row. Bits set in some rows
+// and clear in others are the ones that order anything.
+typedef uint64_t OpaqueSortLanes __attribute__((vector_size(16)));
+struct OpaqueSortRowBits
+{
+    OpaqueSortLanes any[2];
+    OpaqueSortLanes all[2];
+    OpaqueSortRowBits()
+    {
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            any[i] = OpaqueSortLanes{0u, 0u};
+            all[i] = OpaqueSortLanes{~uint64_t(0), ~uint64_t(0)};
+        }
+    }
+    // The bits in which the rows differ, one word of kOpaqueSortRowWords per row word.
+    void GetVaryingWords(uint32_t* varying) const;
+};
+
+// One word of the row an entry gives all of its items (the item's own words are 0).
+template <int32_t kWord>
+inline uint32_t OpaqueSortRowValue(const DrawListEntry& entry, const RenderNode& node, bool distanceSort)
 {
     const bool staticBatched = node.staticBatchSubMeshCount != 0;
-    const int32_t shaderID = entry.shader != nullptr ? entry.shader->GetInstanceID() : 0;
-    row[kOpaqueRowSortingKey] = static_cast<uint32_t>(entry.sortingValue);
-    row[kOpaqueRowQueue] = static_cast<uint16_t>(entry.renderQueue) ^ 0x8000u;
-    row[kOpaqueRowLaterPass] = 0;
-    row[kOpaqueRowDistanceByte] = distanceSort ? DistanceKeyTopByte(entry.distanceKey) : 0u;
-    row[kOpaqueRowNotStatic] = staticBatched ? 0u : 1u;
-    row[kOpaqueRowGroup0] = staticBatched ? entry.materialSortKey : GetRenderNodeLightmapWord(node);
-    row[kOpaqueRowGroup1] = (staticBatched ? node.batchKey : static_cast<uint32_t>(shaderID)) ^ 0x80000000u;
-    row[kOpaqueRowGroup2] = staticBatched ? node.staticBatchFirstSubMesh : entry.materialSortKey;
-    row[kOpaqueRowPassIndex] = 0;
-    row[kOpaqueRowInstancing] = ~entry.instancingKey;
-    row[kOpaqueRowDistance] = ~OpaqueSortAscendingFloatBits(entry.distanceKey);
-    row[kOpaqueRowCanvasOrder] = 0xFFFFu - node.canvasBatchOrder;
+    switch (kWord)
+    {
+    case kOpaqueRowSortingKey:
+        return static_cast<uint32_t>(entry.sortingValue);
+    case kOpaqueRowQueue:
+        return static_cast<uint16_t>(entry.renderQueue) ^ 0x8000u;
+    case kOpaqueRowDistanceByte:
+        return distanceSort ? DistanceKeyTopByte(entry.distanceKey) : 0u;
+    case kOpaqueRowNotStatic:
+        return staticBatched ? 0u : 1u;
+    case kOpaqueRowGroup0:
+        return staticBatched ? entry.materialSortKey : GetRenderNodeLightmapWord(node);
+    case kOpaqueRowGroup1:
+        return (staticBatched ? node.batchKey
+                              : static_cast<uint32_t>(entry.shader != nullptr ? entry.shader->GetInstanceID() : 0)) ^
+               0x80000000u;
+    case kOpaqueRowGroup2:
+        return staticBatched ? node.staticBatchFirstSubMesh : entry.materialSortKey;
+    case kOpaqueRowInstancing:
+        return ~entry.instancingKey;
+    case kOpaqueRowDistance:
+        return ~OpaqueSortAscendingFloatBits(entry.distanceKey);
+    case kOpaqueRowCanvasOrder:
+        return 0xFFFFu - node.canvasBatchOrder;
+    default:
+        return 0u;
+    }
+}
+
+// Gathers the bits of one entry's row. Inline: the loop that reads the entries gathers each one. The
+// words travel in pairs, so that a row is two vectors: the queue, distance byte and static flag
+// share the sorting key's pair above it, the canvas order the distance's.
+inline void GatherOpaqueSortRowBits(const DrawListEntry& entry, const RenderNode& node, bool distanceSort,
+                                    OpaqueSortRowBits& bits)
+{
+    const auto pair = [](uint32_t low, uint32_t high) {
+        return static_cast<uint64_t>(low) | static_cast<uint64_t>(high) << 32;
+    };
+    const uint32_t flags = OpaqueSortRowValue<kOpaqueRowQueue>(entry, node, distanceSort) |
+                           OpaqueSortRowValue<kOpaqueRowDistanceByte>(entry, node, distanceSort) << 16 |
+                           OpaqueSortRowValue<kOpaqueRowNotStatic>(entry, node, distanceSort) << 24;
+    const OpaqueSortLanes words0 = {
+        pair(OpaqueSortRowValue<kOpaqueRowSortingKey>(entry, node, distanceSort), flags),
+        pair(OpaqueSortRowValue<kOpaqueRowGroup0>(entry, node, distanceSort),
+             OpaqueSortRowValue<kOpaqueRowGroup1>(entry, node, distanceSort))};
+    const OpaqueSortLanes words1 = {
+        pair(OpaqueSortRowValue<kOpaqueRowGroup2>(entry, node, distanceSort),
+             OpaqueSortRowValue<kOpaqueRowInstancing>(entry, node, distanceSort)),
+        pair(OpaqueSortRowValue<kOpaqueRowDistance>(entry, node, distanceSort),
+             OpaqueSortRowValue<kOpaqueRowCanvasOrder>(entry, node, distanceSort))};
+    bits.any[0] |= words0;
+    bits.any[1] |= words1;
+    bits.all[0] &= words0;
+    bits.all[1] &= words1;
 }

@@ -294,6 +294,88 @@ struct PassChoiceInputs
     uint32_t bits; // lightmapped, vertex-lit, additive lights
 };
 
+// The lights the culling left for a node, and its filter flag.
+struct NodeLightCandidates
+{
+    const PerNodeLightEntry* entries;
+    uint32_t count;
+    bool filterFlag;
+};
+
+NodeLightCandidates FindNodeLightCandidates(const RendererSceneSnapshot* snapshot, uint32_t nodeIndex)
+{
+    NodeLightCandidates candidates = {nullptr, 0, false};
+    if (snapshot == nullptr || nodeIndex + 1 >= snapshot->nodeLights.offsets.size())
+        return candidates;
+    const uint32_t begin = snapshot->nodeLights.offsets[nodeIndex];
+    const uint32_t end = snapshot->nodeLights.offsets[nodeIndex + 1] & kNodeLightOffsetMask;
+    candidates.filterFlag = (begin & kNodeLightSecondGroupBit) != 0;
+    const uint32_t first = begin & kNodeLightOffsetMask;
+    if (end > first && end <= snapshot->nodeLights.entries.size())
+    {
+        candidates.entries = snapshot->nodeLights.entries.data() + first;
+        candidates.count = end - first;
+    }
+    return candidates;
+}
+
+float OcclusionBiasOf(const RenderNode& node)
+{
+    return node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
+}
+
+// What the last prepared entry chose, and what a following entry must match to take the same.
+struct RepeatedEntryInputs
+{
+    ForwardSubShaderChoice choice;
+    LightSetInputs lights;
+    const SharedMaterialData* material;
+    uint32_t lightSet;
+};
+
+// From entry e on, the entries whose shader, replacement subshader, lightmap use, light-set inputs and
+// material are the last prepared entry's: each takes its subshader, its light set and a copy of its
+// passes (passItemsBegin: where the last entry's passes start among the items), as the preparation
+// would have given it. Answers the first entry that differs. A loop of its own: long runs of such
+// entries then go through a few values kept in registers.
+__attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop, size_t e, const RepeatedEntryInputs& last,
+                           uint32_t lightFlags, size_t& passItemsBegin)
+{
+    const RenderNodeQueue& queue = *loop.context.nodeQueue;
+    const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
+    const size_t entryCount = loop.entries.size();
+    for (; e < entryCount; ++e)
+    {
+        DrawListEntry& entry = loop.entries[e];
+        const RenderNode& node = queue.GetNode(entry.nodeIndex);
+        const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
+        if (entry.shader != last.choice.shader || entry.subShaderIndex != last.choice.requested ||
+            lightmapped != last.choice.lightmapped ||
+            node.materials[entry.GetMaterialSlot()].shared != last.material)
+            return e;
+        const NodeLightCandidates candidates = FindNodeLightCandidates(snapshot, entry.nodeIndex);
+        const LightSetInputs inputs = MakeLightSetInputs(candidates.entries, candidates.count, lightFlags, node.layer,
+                                                         OcclusionBiasOf(node), candidates.filterFlag);
+        if (!SameLightSetInputs(inputs, last.lights))
+            return e;
+        entry.subShaderIndex = last.choice.subShader;
+        loop.lightOffsets[e] = last.lightSet;
+        const size_t firstItem = loop.items.size();
+        for (size_t i = passItemsBegin; i < firstItem; ++i)
+        {
+            ForwardPassItem* item = loop.items.emplace_back_uninitialized();
+            if (item == nullptr)
+                break;
+            const ForwardPassItem& repeated = loop.items[i];
+            item->pass = repeated.pass;
+            item->entryIndex = static_cast<uint32_t>(e);
+            item->flags = repeated.flags;
+        }
+        passItemsBegin = firstItem;
+    }
+    return e;
+}
+
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
 // its queue range between its items, so that they land among the objects of their queue.
 struct ExtraNodeCursor
@@ -348,14 +430,13 @@ void SwapForwardLoopBuffers(ForwardShaderRenderLoop& loop, ForwardLoopBuffers& b
     loop.lightData.swap(buffers.lightData);
     loop.items.swap(buffers.items);
     loop.sortWords.swap(buffers.sortWords);
-    loop.sortRows.swap(buffers.sortRows);
 }
 } // namespace
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
     : Arg(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
       lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), sortWords(kMemTempJobAlloc),
-      sortRows(kMemTempJobAlloc), spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
+      spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
       shadowDistance(0.0f), proxyVolumes(false), mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc),
       m_Buffers(TakeForwardLoopBuffers())
 {
@@ -504,19 +585,21 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // follows ahead: ask for the lines read here a few entries early on lists past the first cache.
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = loop->entries.size() > 256 ? loop->entries.size() - kPrefetchDistance : 0;
-    // The opaque sort's rows are filled here, where each entry and the first line of its node are read
-    // anyway, rather than by a second walk over the entries and nodes.
+    // The opaque sort reads the entries and nodes again itself: gathering its row bits here as well
+    // would push this loop's state out of registers.
     const bool distanceSort = opaque && UseOpaqueDistanceSort(context);
-    uint32_t* sortRows = nullptr;
-    if (opaque)
-    {
-        loop->sortRows.resize_uninitialized(loop->entries.size() * kOpaqueSortRowWords);
-        sortRows = loop->sortRows.data();
-    }
     ForwardSubShaderChoice lastChoice = {};
     bool lastChoiceValid = false;
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
+        // Under shadows every receiver adds its own bounds: only entries without them repeat.
+        if (!shadows && lastChoiceValid && lastChoice.sub != nullptr && lastInputsReusable && lastPassItemsValid)
+        {
+            RepeatedEntryInputs repeated = {lastChoice, lastInputs, lastPassInputs.material, lastBuiltSet};
+            e = TakeRepeatedEntries(*loop, e, repeated, settings.flags, lastPassItemsBegin);
+            if (e == loop->entries.size())
+                break;
+        }
         if (e < prefetchEnd)
         {
             const char* ahead =
@@ -528,8 +611,6 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         }
         DrawListEntry& entry = loop->entries[e];
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
-        if (sortRows != nullptr)
-            FillOpaqueSortRow(entry, node, distanceSort, sortRows + e * kOpaqueSortRowWords);
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
         if (!lastChoiceValid || entry.shader != lastChoice.shader || entry.subShaderIndex != lastChoice.requested ||
             lightmapped != lastChoice.lightmapped)
@@ -545,21 +626,10 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         const bool noAdditivePass = !vertexLitFallback && !sub.m_HasForwardAddPass;
 
         // The node's lights as the culling left them.
-        const PerNodeLightEntry* candidates = nullptr;
-        uint32_t candidateCount = 0;
-        bool filterFlag = false;
-        if (snapshot != nullptr && entry.nodeIndex + 1 < snapshot->nodeLights.offsets.size())
-        {
-            const uint32_t begin = snapshot->nodeLights.offsets[entry.nodeIndex];
-            const uint32_t end = snapshot->nodeLights.offsets[entry.nodeIndex + 1] & kNodeLightOffsetMask;
-            filterFlag = (begin & kNodeLightSecondGroupBit) != 0;
-            const uint32_t first = begin & kNodeLightOffsetMask;
-            if (end > first && end <= snapshot->nodeLights.entries.size())
-            {
-                candidates = snapshot->nodeLights.entries.data() + first;
-                candidateCount = end - first;
-            }
-        }
+        const NodeLightCandidates lightCandidates = FindNodeLightCandidates(snapshot, entry.nodeIndex);
+        const PerNodeLightEntry* candidates = lightCandidates.entries;
+        const uint32_t candidateCount = lightCandidates.count;
+        const bool filterFlag = lightCandidates.filterFlag;
         const int32_t probeMode = lightmapped ? 0 : 1;
         settings.flags = (lightmapped ? static_cast<uint32_t>(ForwardLightSettings::kNoVertexOrSHLights) : 0u) |
                          (vertexLitFallback || loop->vertexLitMode
@@ -567,7 +637,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
                               : 0u) |
                          (static_cast<uint32_t>(probeMode) << ForwardLightSettings::kProbeModeShift) |
                          (noAdditivePass ? static_cast<uint32_t>(ForwardLightSettings::kNoAdditiveLights) : 0u);
-        const float occlusionBias = node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
+        const float occlusionBias = OcclusionBiasOf(node);
         const LightSetInputs inputs =
             MakeLightSetInputs(candidates, candidateCount, settings.flags, node.layer, occlusionBias, filterFlag);
         if (lastInputsReusable && SameLightSetInputs(inputs, lastInputs))
@@ -657,7 +727,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        SortOpaqueItemsByKey(*loop, distanceSort, sortRows);
+        SortOpaqueItemsByKey(*loop, distanceSort);
     }
     else
     {
@@ -776,6 +846,87 @@ void ForwardShaderRenderLoop::ReleaseShadows(ForwardShaderRenderLoop& loop)
     GetGfxDevice().ReleaseAsyncCommandHeader(&loop);
 }
 
+namespace
+{
+// What the last drawn item left applied: its material, pass, shader, state word, light set and pass type.
+struct AppliedDrawState
+{
+    const SharedMaterialData* material;
+    const ShaderFormPass* pass;
+    const Shader* shader;
+    uint64_t stateWord;
+    uint32_t lightOffset;
+    int32_t passType;
+};
+
+// The per-object values a forward draw writes besides the applied pass.
+struct ForwardObjectValues
+{
+    LightmapSTState& lightmapST;
+    LODFadeState& lodFade;
+    ReflectionProbeState& reflections;
+    const RendererSceneSnapshot* snapshot;
+    const RendererProbeBlendData& defaultProbes;
+};
+
+// From itemIndex on, the items that draw with what the last item left applied: no later queue, the
+// same material, pass, shader, state word, light set and pass type (not an additive one), and a node
+// whose draw the batcher's run takes as it is. Each writes its per-object values and joins the
+// batcher, as ForwardRenderJob's loop would do for it; the caller has made sure that the SH and main
+// light colour it would write are already there. Answers the first item that differs. A loop of its
+// own: long runs of such items then go through a few values kept in registers.
+__attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem,
+                                 int32_t queueCursor, const AppliedDrawState& applied, DrawBatcher& batcher,
+                                 ForwardObjectValues& values)
+{
+    const RenderNodeQueue& queue = *loop.context.nodeQueue;
+    const uint32_t kPrefetchItems = 4;
+    for (; itemIndex < endItem; ++itemIndex)
+    {
+        if (itemIndex + 2 * kPrefetchItems < endItem)
+            __builtin_prefetch(&loop.entries[loop.items[itemIndex + 2 * kPrefetchItems].entryIndex]);
+        if (itemIndex + kPrefetchItems < endItem)
+        {
+            const char* ahead = reinterpret_cast<const char*>(
+                &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
+            const size_t kDrawnBytes = offsetof(RenderNode, prevWorldMatrix);
+            for (size_t line = 0; line < kDrawnBytes; line += 64)
+                __builtin_prefetch(ahead + line);
+            __builtin_prefetch(ahead + kDrawnBytes - 1);
+        }
+        // The material records sit apart from the nodes: asked for once the node asked for earlier is in.
+        if (itemIndex + kPrefetchItems / 2 < endItem)
+        {
+            const DrawListEntry& ahead = loop.entries[loop.items[itemIndex + kPrefetchItems / 2].entryIndex];
+            __builtin_prefetch(&queue.GetNode(ahead.nodeIndex).materials[ahead.GetMaterialSlot()]);
+        }
+        const ForwardPassItem& item = loop.items[itemIndex];
+        const DrawListEntry& entry = loop.entries[item.entryIndex];
+        if (entry.renderQueue > queueCursor || item.pass != applied.pass || entry.shader != applied.shader ||
+            item.GetPassType() != applied.passType || loop.lightOffsets[item.entryIndex] != applied.lightOffset)
+            return itemIndex;
+        const RenderNode& node = queue.GetNode(entry.nodeIndex);
+        const uint64_t stateWord =
+            static_cast<uint64_t>(ForwardStateFlags(loop, entry, node)) << 32 | GetRenderNodeLightmapWord(node);
+        if (node.materials[entry.GetMaterialSlot()].shared != applied.material || stateWord != applied.stateWord ||
+            !batcher.ContinuesRunPlainly(node))
+            return itemIndex;
+        values.lightmapST.SetForNode(node);
+        if (applied.passType == kPassVertexLM)
+            values.lightmapST.SetLightmapMatrix(node);
+        values.lodFade.SetLODFade(node.lodFade);
+        if (applied.passType == kPassForwardBase && values.snapshot != nullptr)
+        {
+            RendererProbeBlendData probes;
+            GetRendererReflectionProbes(*values.snapshot, values.defaultProbes, node, entry.nodeIndex, probes);
+            values.reflections.Set(probes);
+        }
+        batcher.Add(entry.nodeIndex, entry.subMeshIndex);
+    }
+    return itemIndex;
+}
+} // namespace
+
 void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsyncCommand::Arg* argument)
 {
     ForwardShaderRenderLoopScratch& job = *static_cast<ForwardShaderRenderLoopScratch*>(scratch);
@@ -812,6 +963,8 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     uint32_t shWritten = kNoLightSet;
     bool hasLastKey = false;
     bool previousWasAdd = false;
+    int32_t lastPassType = -1;
+    ForwardObjectValues objectValues = {lightmapST, lodFade, reflections, snapshot, defaultProbes};
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
     int32_t queueCursor = job.queueCursor;
     ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
@@ -827,6 +980,19 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     const uint32_t kPrefetchMaterials = kPrefetchItems / 2;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
+        // The SH and main light colour of a forward base pass are in place for its light set unless
+        // every draw carries its own; other passes have written the zero SH.
+        const bool valuesInPlace = lastPassType == kPassForwardBase
+                                       ? shWritten == lastLightOffset && !batcher.HasPerInstanceSH()
+                                       : shWritten == kZeroSHWritten;
+        if (hasLastKey && lastPassType != kPassForwardAdd && valuesInPlace)
+        {
+            const AppliedDrawState applied = {lastMaterial, lastPass,   lastShader,
+                                              lastStateWord, lastLightOffset, lastPassType};
+            itemIndex = DrawItemsOfAppliedState(loop, itemIndex, endItem, queueCursor, applied, batcher, objectValues);
+            if (itemIndex == endItem)
+                break;
+        }
         if (itemIndex + kPrefetchEntries < endItem)
             __builtin_prefetch(&loop.entries[loop.items[itemIndex + kPrefetchEntries].entryIndex]);
         if (itemIndex + kPrefetchItems < endItem)
@@ -874,6 +1040,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         const bool reapply = passType == kPassForwardAdd || previousWasAdd || !sameState ||
                              batcher.CanContinueRun(node, entry.subMeshIndex) != DrawBatcher::kContinue;
         previousWasAdd = passType == kPassForwardAdd;
+        lastPassType = passType;
         if (reapply)
         {
             batcher.Flush();

@@ -56,8 +56,6 @@ public:
     dynamic_array<ForwardPassItem> items;
     // The opaque sort's working memory.
     dynamic_array<uint64_t> sortWords;
-    // Each entry's opaque sort row (see FillOpaqueSortRow), made by the preparation of an opaque list.
-    dynamic_array<uint32_t> sortRows;
     GrabPassMap grabs;
     LightProbeContext lightProbes;
     uint32_t spotCookieTexture;
