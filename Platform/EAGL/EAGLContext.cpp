@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -73,7 +74,27 @@ void OpenDisplay()
         s_Config = nullptr;
     s_Display = display;
 }
+
+std::mutex s_OpeningMutex;
+std::thread* s_Opening = nullptr;
+
+void JoinDisplayOpening()
+{
+    std::lock_guard<std::mutex> lock(s_OpeningMutex);
+    if (s_Opening != nullptr && s_Opening->joinable())
+        s_Opening->join();
+}
 } // namespace
+
+void EAGLContext::OpenDisplayInBackground()
+{
+    std::lock_guard<std::mutex> lock(s_OpeningMutex);
+    if (s_Opening != nullptr)
+        return;
+    s_Opening = new std::thread([] { std::call_once(s_DisplayOnce, OpenDisplay); });
+    // Before the driver's own exit handlers, which run after this one: it may still be loading.
+    std::atexit(JoinDisplayOpening);
+}
 
 EAGLContext* EAGLContext::Create(RenderingAPI api, EAGLContext* shareContext)
 {
