@@ -24,7 +24,6 @@
 #include "Platform/Foundation/FoundationStandIns.h"
 #include "Platform/GameControllers/GameControllerFramework.h"
 #include "Platform/Security/SecTrustAnchors.h"
-#include "Platform/EAGL/EAGLContext.h"
 #include "Platform/SoundDevice/SDLSoundDevice.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/UIKit/Application.h"
@@ -661,9 +660,6 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     DeviceFrameworks& frameworks = GetDeviceFrameworks();
     frameworks.metal = IsGfxDeviceMetalFactoryRegistered();
     frameworks.openGLES = IsGfxDeviceGLESFactoryRegistered();
-    // The GL driver loads while the engine starts; the rendering API's probe waits for it.
-    if (frameworks.openGLES)
-        EAGLContext::OpenDisplayInBackground();
     // Every device has the game-controller framework; none is connected until one pairs.
     static GameControllerFramework s_GameControllers;
     InstallGameControllerFramework(&s_GameControllers);

@@ -31,39 +31,47 @@ SDLSoundDevice::~SDLSoundDevice()
 
 void SDLSoundDevice::JoinStart()
 {
-    if (m_Starting.joinable())
-        m_Starting.join();
+    if (m_Starting)
+        pthread_join(m_StartThread, nullptr);
+    m_Starting = false;
 }
 
 void SDLSoundDevice::StartAudioInBackground()
 {
-    if (m_AudioUp || m_Starting.joinable())
+    if (m_AudioUp || m_Starting)
         return;
     m_StartedUp = false;
-    m_Starting = std::thread(
-        [this]
+    // A plain thread: this runs before the engine's allocators are up, and a standard thread's record
+    // would be freed through them from the new thread meanwhile.
+    m_Starting = pthread_create(&m_StartThread, nullptr, &SDLSoundDevice::StartAudio, this) == 0;
+    if (!m_Starting)
+        std::snprintf(m_StartError, sizeof(m_StartError), "no thread for the sound device's start");
+}
+
+void* SDLSoundDevice::StartAudio(void* data)
+{
+    SDLSoundDevice& device = *static_cast<SDLSoundDevice*>(data);
+    // The library loads here too, off the engine's start.
+    const SDLLibrary* sdl = LoadQuietSDL(device.m_StartError, sizeof(device.m_StartError));
+    if (sdl == nullptr)
+        return nullptr;
+    // SDL's start on a thread of SDL's own, which frees what SDL keeps per thread when it ends.
+    SDL_Thread* start = sdl->CreateThread(
+        [](void* started)
         {
-            // The library loads here too, off the engine's start.
-            const SDLLibrary* sdl = LoadQuietSDL(m_StartError, sizeof(m_StartError));
-            if (sdl == nullptr)
-                return;
-            // SDL's start on a thread of SDL's own, which frees what SDL keeps per thread when it ends.
-            SDL_Thread* start = sdl->CreateThread(
-                [](void* data)
-                {
-                    SDLSoundDevice& device = *static_cast<SDLSoundDevice*>(data);
-                    const SDLLibrary& sdl = *GetSDLLibrary();
-                    device.m_StartedUp = sdl.InitSubSystem(SDL_INIT_AUDIO) == 0;
-                    if (!device.m_StartedUp)
-                        std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", sdl.GetError());
-                    return 0;
-                },
-                "SDLAudioStart", this);
-            if (start == nullptr)
-                std::snprintf(m_StartError, sizeof(m_StartError), "%s", sdl->GetError());
-            else
-                sdl->WaitThread(start, nullptr);
-        });
+            SDLSoundDevice& device = *static_cast<SDLSoundDevice*>(started);
+            const SDLLibrary& sdl = *GetSDLLibrary();
+            device.m_StartedUp = sdl.InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (!device.m_StartedUp)
+                std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", sdl.GetError());
+            return 0;
+        },
+        "SDLAudioStart", &device);
+    if (start == nullptr)
+        std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", sdl->GetError());
+    else
+        sdl->WaitThread(start, nullptr);
+    return nullptr;
 }
 
 bool SDLSoundDevice::Open(int rate, int channels)
@@ -71,7 +79,7 @@ bool SDLSoundDevice::Open(int rate, int channels)
     Close();
     bool started = m_AudioUp;
     const SDLLibrary* sdl = nullptr;
-    if (m_Starting.joinable())
+    if (m_Starting)
     {
         // A background start stands for this call's own: a failed one is this call's failure.
         JoinStart();

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <pthread.h>
 #include <string>
-#include <thread>
 #include "Platform/AudioKit/AudioKitDevice.h"
 
 // The audio kit's mix played on the machine's default SDL audio device (SDL_AUDIODRIVER chooses the
@@ -29,6 +29,7 @@ public:
     const std::string& GetError() const { return m_Error; }
 
 private:
+    static void* StartAudio(void* device);
     void JoinStart();
 
     uint32_t m_Device = 0;
@@ -40,7 +41,8 @@ private:
     bool m_AudioUp = false;
     std::string m_Error;
     // The background start, its result, and the reason (SDL keeps its own per thread) when it failed.
-    std::thread m_Starting;
+    pthread_t m_StartThread{};
+    bool m_Starting = false;
     bool m_StartedUp = false;
     char m_StartError[256] = {};
 };
