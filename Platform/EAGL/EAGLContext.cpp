@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -12,7 +13,8 @@
 
 namespace
 {
-EGLDisplay s_Display = EGL_NO_DISPLAY;
+// Atomic: the display may open on another thread while a context is cleared on this one.
+std::atomic<EGLDisplay> s_Display{EGL_NO_DISPLAY};
 EGLConfig s_Config = nullptr;
 std::once_flag s_DisplayOnce;
 thread_local EAGLContext* t_Current = nullptr;
