@@ -5,9 +5,7 @@
 #include "Classes/CrashHandling.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/VuruzAppController.h"
-#include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Device/KernelInfo.h"
-#include "Platform/EAGL/EAGLContext.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/AutoreleasePool.h"
@@ -90,10 +88,6 @@ int VuruzMain(int argc, char** argv)
         ShellStartUp();
         InstallShellServices();
         iPhonePlayerInitRuntime(argc, argv);
-        // The GL driver loads while the engine starts; the rendering API's probe waits for it. Not
-        // before the runtime's start: the driver's C++ parts allocate through the engine's allocators.
-        if (GetDeviceFrameworks().openGLES)
-            EAGLContext::OpenDisplayInBackground();
         RegisterManagedModules();
         SystemLog("-> registered mono modules %p\n", static_cast<const void*>(kRegisteredModulesMarker));
         RegisterShellFeatures();

@@ -5,16 +5,13 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <set>
-#include <thread>
 
 namespace
 {
-// Atomic: the display may open on another thread while a context is cleared on this one.
-std::atomic<EGLDisplay> s_Display{EGL_NO_DISPLAY};
+EGLDisplay s_Display = EGL_NO_DISPLAY;
 EGLConfig s_Config = nullptr;
 std::once_flag s_DisplayOnce;
 thread_local EAGLContext* t_Current = nullptr;
@@ -76,27 +73,7 @@ void OpenDisplay()
         s_Config = nullptr;
     s_Display = display;
 }
-
-std::mutex s_OpeningMutex;
-std::thread* s_Opening = nullptr;
-
-void JoinDisplayOpening()
-{
-    std::lock_guard<std::mutex> lock(s_OpeningMutex);
-    if (s_Opening != nullptr && s_Opening->joinable())
-        s_Opening->join();
-}
 } // namespace
-
-void EAGLContext::OpenDisplayInBackground()
-{
-    std::lock_guard<std::mutex> lock(s_OpeningMutex);
-    if (s_Opening != nullptr)
-        return;
-    s_Opening = new std::thread([] { std::call_once(s_DisplayOnce, OpenDisplay); });
-    // Before the driver's own exit handlers, which run after this one: it may still be loading.
-    std::atexit(JoinDisplayOpening);
-}
 
 EAGLContext* EAGLContext::Create(RenderingAPI api, EAGLContext* shareContext)
 {

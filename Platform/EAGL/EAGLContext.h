@@ -30,10 +30,6 @@ public:
     // Null when the platform cannot make a context of that API. A context made with a share context
     // shares its buffers, textures and programs (not its framebuffers or vertex arrays).
     static EAGLContext* Create(RenderingAPI api, EAGLContext* shareContext = nullptr);
-    // Opens the display (the GL driver's loading, most of a context's cost) on a thread of its own, so
-    // that it runs while the program starts; the first Create waits for it. The thread is joined at
-    // exit at the latest.
-    static void OpenDisplayInBackground();
     ~EAGLContext();
     EAGLContext(const EAGLContext&) = delete;
     EAGLContext& operator=(const EAGLContext&) = delete;

@@ -30,16 +30,4 @@ TEST(EAGLContextTest, CurrentContextBelongsToTheCallingThread)
     delete context;
     EXPECT_EQ(nullptr, EAGLContext::CurrentContext());
 }
-
-TEST(EAGLContextTest, AContextAskedForWhileTheDisplayOpensInTheBackgroundWaitsForIt)
-{
-    EAGLContext::OpenDisplayInBackground();
-    // A second request starts nothing more.
-    EAGLContext::OpenDisplayInBackground();
-    EAGLContext* context = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3);
-    ASSERT_NE(nullptr, context);
-    EXPECT_TRUE(EAGLContext::SetCurrentContext(context));
-    EAGLContext::SetCurrentContext(nullptr);
-    delete context;
-}
 } // namespace
