@@ -1,8 +1,7 @@
 #include "Platform/SoundDevice/SDLSoundDevice.h"
-#include <SDL.h>
-#include <alsa/asoundlib.h>
 #include <cstdio>
 #include "Platform/Foundation/SystemLog.h"
+#include "Platform/SDL/SDLLibrary.h"
 
 namespace
 {
@@ -10,6 +9,17 @@ namespace
 // below says what they would.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...)
 {
+}
+
+// The library with alsa-lib quieted, or null with the reason in error.
+const SDLLibrary* LoadQuietSDL(char* error, size_t size)
+{
+    const SDLLibrary* sdl = GetSDLLibrary();
+    if (sdl == nullptr)
+        std::snprintf(error, size, "%s", GetSDLLibraryError());
+    else if (sdl->SetAlsaErrorHandler != nullptr)
+        sdl->SetAlsaErrorHandler(&QuietAlsa);
+    return sdl;
 }
 } // namespace
 
@@ -21,45 +31,78 @@ SDLSoundDevice::~SDLSoundDevice()
 
 void SDLSoundDevice::JoinStart()
 {
-    if (m_Starting != nullptr)
-        SDL_WaitThread(static_cast<SDL_Thread*>(m_Starting), nullptr);
-    m_Starting = nullptr;
+    if (m_Starting)
+        pthread_join(m_StartThread, nullptr);
+    m_Starting = false;
 }
 
 void SDLSoundDevice::StartAudioInBackground()
 {
-    if (m_AudioUp || m_Starting != nullptr)
+    if (m_AudioUp || m_Starting)
         return;
-    snd_lib_error_set_handler(&QuietAlsa);
-    m_Starting = SDL_CreateThread(
-        [](void* data) {
-            SDLSoundDevice& device = *static_cast<SDLSoundDevice*>(data);
-            device.m_StartedUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    m_StartedUp = false;
+    // A plain thread: this runs before the engine's allocators are up, and a standard thread's record
+    // would be freed through them from the new thread meanwhile.
+    m_Starting = pthread_create(&m_StartThread, nullptr, &SDLSoundDevice::StartAudio, this) == 0;
+    if (!m_Starting)
+        std::snprintf(m_StartError, sizeof(m_StartError), "no thread for the sound device's start");
+}
+
+void* SDLSoundDevice::StartAudio(void* data)
+{
+    SDLSoundDevice& device = *static_cast<SDLSoundDevice*>(data);
+    // The library loads here too, off the engine's start.
+    const SDLLibrary* sdl = LoadQuietSDL(device.m_StartError, sizeof(device.m_StartError));
+    if (sdl == nullptr)
+        return nullptr;
+    // SDL's start on a thread of SDL's own, which frees what SDL keeps per thread when it ends.
+    SDL_Thread* start = sdl->CreateThread(
+        [](void* started)
+        {
+            SDLSoundDevice& device = *static_cast<SDLSoundDevice*>(started);
+            const SDLLibrary& sdl = *GetSDLLibrary();
+            device.m_StartedUp = sdl.InitSubSystem(SDL_INIT_AUDIO) == 0;
             if (!device.m_StartedUp)
-                std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", SDL_GetError());
+                std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", sdl.GetError());
             return 0;
         },
-        "SDLAudioStart", this);
+        "SDLAudioStart", &device);
+    if (start == nullptr)
+        std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", sdl->GetError());
+    else
+        sdl->WaitThread(start, nullptr);
+    return nullptr;
 }
 
 bool SDLSoundDevice::Open(int rate, int channels)
 {
     Close();
-    snd_lib_error_set_handler(&QuietAlsa);
     bool started = m_AudioUp;
-    if (m_Starting != nullptr)
+    const SDLLibrary* sdl = nullptr;
+    if (m_Starting)
     {
         // A background start stands for this call's own: a failed one is this call's failure.
         JoinStart();
         started = m_StartedUp;
         if (!started)
             m_Error = m_StartError;
+        sdl = started ? GetSDLLibrary() : nullptr;
     }
-    else if (!started)
+    else
     {
-        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!started)
-            m_Error = SDL_GetError();
+        char error[256] = {};
+        sdl = LoadQuietSDL(error, sizeof(error));
+        if (sdl == nullptr)
+        {
+            started = false;
+            m_Error = error;
+        }
+        else if (!started)
+        {
+            started = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (!started)
+                m_Error = sdl->GetError();
+        }
     }
     if (started)
     {
@@ -71,9 +114,9 @@ bool SDLSoundDevice::Open(int rate, int channels)
         wanted.samples = 1024;
         SDL_AudioSpec obtained = {};
         // No changes allowed: SDL converts the kit's format to the device's.
-        m_Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        m_Device = sdl->OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (m_Device == 0)
-            m_Error = SDL_GetError();
+            m_Error = sdl->GetError();
     }
     if (m_Device == 0)
     {
@@ -86,21 +129,25 @@ bool SDLSoundDevice::Open(int rate, int channels)
     m_BytesPerFrame = unsigned(channels) * sizeof(float);
     // Half a second queued is as far as the mix may run ahead of a device that stalls.
     m_QueueLimit = uint32_t(rate / 2) * m_BytesPerFrame;
-    SDL_PauseAudioDevice(m_Device, 0);
+    sdl->PauseAudioDevice(m_Device, 0);
     return true;
 }
 
 void SDLSoundDevice::Write(const float* samples, unsigned frames)
 {
-    if (m_Device == 0 || SDL_GetQueuedAudioSize(m_Device) > m_QueueLimit)
+    // An open device means the library is loaded.
+    if (m_Device == 0)
         return;
-    SDL_QueueAudio(m_Device, samples, frames * m_BytesPerFrame);
+    const SDLLibrary& sdl = *GetSDLLibrary();
+    if (sdl.GetQueuedAudioSize(m_Device) > m_QueueLimit)
+        return;
+    sdl.QueueAudio(m_Device, samples, frames * m_BytesPerFrame);
 }
 
 void SDLSoundDevice::Close()
 {
     if (m_Device == 0)
         return;
-    SDL_CloseAudioDevice(m_Device);
+    GetSDLLibrary()->CloseAudioDevice(m_Device);
     m_Device = 0;
 }

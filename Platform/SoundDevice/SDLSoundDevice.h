@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <pthread.h>
 #include <string>
 #include "Platform/AudioKit/AudioKitDevice.h"
 
@@ -14,9 +15,9 @@ public:
     SDLSoundDevice(const SDLSoundDevice&) = delete;
     SDLSoundDevice& operator=(const SDLSoundDevice&) = delete;
 
-    // SDL's audio start (its drivers' probing: the sound server, ALSA's configuration) on a thread of
-    // its own, so that it runs while the engine starts; the first Open waits for it and goes on as
-    // after its own start. Only for a run in which nothing else calls SDL meanwhile.
+    // SDL's load and its audio start (its drivers' probing: the sound server, ALSA's configuration) on
+    // a thread of their own, so that they run while the engine starts; the first Open waits for them
+    // and goes on as after its own start. Only for a run in which nothing else calls SDL meanwhile.
     void StartAudioInBackground();
 
     bool Open(int rate, int channels) override;
@@ -28,6 +29,7 @@ public:
     const std::string& GetError() const { return m_Error; }
 
 private:
+    static void* StartAudio(void* device);
     void JoinStart();
 
     uint32_t m_Device = 0;
@@ -38,9 +40,9 @@ private:
     // thread, which sleeps in 100 ms steps, so a start-up without a sound card would wait for it.
     bool m_AudioUp = false;
     std::string m_Error;
-    // The background start: SDL's own thread (an SDL_Thread, so that SDL frees what it keeps per
-    // thread when it ends), its result, and SDL's reason (kept per thread) when it failed.
-    void* m_Starting = nullptr;
+    // The background start, its result, and the reason (SDL keeps its own per thread) when it failed.
+    pthread_t m_StartThread{};
+    bool m_Starting = false;
     bool m_StartedUp = false;
     char m_StartError[256] = {};
 };

@@ -1,13 +1,20 @@
 #include "Platform/Window/SDLWindow.h"
-#include <SDL.h>
 #include <cstring>
+#include "Platform/SDL/SDLLibrary.h"
 
 namespace
 {
+// Loaded by Open; the other calls come only after an Open that succeeded, or from a test that opened
+// SDL itself.
+const SDLLibrary& Sdl()
+{
+    return *GetSDLLibrary();
+}
+
 // SDL_VIDEODRIVER names one driver or a comma-separated list of them.
 bool IsOffscreenDriverRequested()
 {
-    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* hint = Sdl().GetHint(SDL_HINT_VIDEODRIVER);
     if (hint == nullptr)
         return false;
     const std::string drivers = std::string(",") + hint + ",";
@@ -23,38 +30,43 @@ SDLWindow::~SDLWindow()
 {
     if (m_Window == nullptr)
         return;
-    SDL_DestroyWindow(m_Window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().DestroyWindow(m_Window);
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SDLWindow::Open(const char* title, int width, int height, std::string& error)
 {
+    if (GetSDLLibrary() == nullptr)
+    {
+        error = GetSDLLibraryError();
+        return false;
+    }
     // Ctrl-C keeps ending the player as it does without a window, instead of becoming a quit event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A window surface drawn through one of SDL's GL renderers would make its own context current on
     // the main thread, under the engine's: the surface stays in memory, blitted by the CPU.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        error = SDL_GetError();
+        error = Sdl().GetError();
         return false;
     }
     // Without a display SDL falls back to its offscreen driver, whose window nobody sees: a window
     // asked for is then not there, unless the offscreen driver was what was asked for.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Sdl().GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "offscreen") == 0 && !IsOffscreenDriverRequested())
     {
         error = "no display to show it on (SDL fell back to its offscreen driver; SDL_VIDEODRIVER=offscreen asks "
                 "for that driver)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    m_Window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+    m_Window = Sdl().CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (m_Window == nullptr)
     {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = Sdl().GetError();
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     return true;
@@ -89,7 +101,7 @@ void SDLWindow::FrameOnItsWay()
 
 void SDLWindow::ShowFrame()
 {
-    SDL_Surface* target = SDL_GetWindowSurface(m_Window);
+    SDL_Surface* target = Sdl().GetWindowSurface(m_Window);
     if (target == nullptr)
         return;
     std::lock_guard<std::mutex> guard(m_Mutex);
@@ -99,14 +111,14 @@ void SDLWindow::ShowFrame()
     // Byte order R, G, B, A (or B, G, R, A) whatever the machine's word order.
     const Uint32 format = m_Order == FrameImage::kBGRA8 ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
     SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(m_Pixels.data(), m_FrameWidth, m_FrameHeight, 32, m_FrameWidth * 4, format);
+        Sdl().CreateRGBSurfaceWithFormatFrom(m_Pixels.data(), m_FrameWidth, m_FrameHeight, 32, m_FrameWidth * 4, format);
     if (source == nullptr)
         return;
     // A frame's alpha is not a window's transparency: the pixels are copied, not blended.
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_BlitScaled(source, nullptr, target, nullptr);
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(m_Window);
+    Sdl().SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    Sdl().BlitScaled(source, nullptr, target, nullptr);
+    Sdl().FreeSurface(source);
+    Sdl().UpdateWindowSurface(m_Window);
 }
 
 bool SDLWindow::Pump(std::vector<WindowPointerEvent>& pointer)
@@ -115,7 +127,7 @@ bool SDLWindow::Pump(std::vector<WindowPointerEvent>& pointer)
         return true;
     bool closed = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
+    while (Sdl().PollEvent(&event) != 0)
     {
         switch (event.type)
         {
@@ -163,7 +175,7 @@ int SDLWindow::GetWidth() const
 {
     int width = 0;
     if (m_Window != nullptr)
-        SDL_GetWindowSize(m_Window, &width, nullptr);
+        Sdl().GetWindowSize(m_Window, &width, nullptr);
     return width;
 }
 
@@ -171,30 +183,30 @@ int SDLWindow::GetHeight() const
 {
     int height = 0;
     if (m_Window != nullptr)
-        SDL_GetWindowSize(m_Window, nullptr, &height);
+        Sdl().GetWindowSize(m_Window, nullptr, &height);
     return height;
 }
 
 uint32_t SDLWindow::GetWindowID() const
 {
-    return m_Window != nullptr ? SDL_GetWindowID(m_Window) : 0;
+    return m_Window != nullptr ? Sdl().GetWindowID(m_Window) : 0;
 }
 
 uint32_t SDLWindow::GetSurfacePixelRGBA(int x, int y) const
 {
-    SDL_Surface* surface = m_Window != nullptr ? SDL_GetWindowSurface(m_Window) : nullptr;
+    SDL_Surface* surface = m_Window != nullptr ? Sdl().GetWindowSurface(m_Window) : nullptr;
     if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
         return 0;
     if (SDL_MUSTLOCK(surface))
-        SDL_LockSurface(surface);
+        Sdl().LockSurface(surface);
     const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + size_t(surface->pitch) * size_t(y);
     const int bytes = surface->format->BytesPerPixel;
     Uint32 value = 0;
     std::memcpy(&value, row + size_t(x) * size_t(bytes), size_t(bytes) < sizeof(value) ? size_t(bytes) : sizeof(value));
     if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
+        Sdl().UnlockSurface(surface);
     Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_GetRGBA(value, surface->format, &r, &g, &b, &a);
+    Sdl().GetRGBA(value, surface->format, &r, &g, &b, &a);
     return uint32_t(r) << 24 | uint32_t(g) << 16 | uint32_t(b) << 8 | uint32_t(a);
 }
 
