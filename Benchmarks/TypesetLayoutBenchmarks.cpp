@@ -121,6 +121,9 @@ void BM_RegenerateWrappedText_Allocations(benchmark::State& state)
     Setup* setup = ReadyOrSkip(state);
     if (setup == nullptr)
         return;
+    // The counter sees the engine heap only once the memory manager routes its labels: without it
+    // the counter is blind and reads -1 a pass.
+    HeapAllocationCounter::InstallMemoryManager();
     Typeset_TYP_Text* text = setup->text;
     Regenerate(text);
     double managed = 0.0, blocks = 0.0;
