@@ -616,7 +616,16 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     self->m_currentMaterial = record.material;
     self->m_currentMaterialIndex = record.materialReferenceIndex;
     const Typeset_TYP_FaceMetrics* face = font->faceInfo;
-    const float fontScale = self->m_currentFontSize * run.smallCaps / face->pointSize * face->scale * Projection(self);
+    // Small caps are off here (1): the scale is the same for every glyph of a face and size, and the
+    // run keeps the last one.
+    const float size = self->m_currentFontSize;
+    if (face != run.plainFace || size != run.plainSize)
+    {
+        run.plainFace = face;
+        run.plainSize = size;
+        run.plainFontScale = size * 1.0f / face->pointSize * face->scale * Projection(self);
+    }
+    const float fontScale = run.plainFontScale;
     self->m_fontScale = fontScale;
     const float multiplier = self->m_fontScaleMultiplier;
     const float s = fontScale * multiplier * e->scale;
@@ -702,11 +711,17 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
         // Visible and drawn: measured against the line, then its quad saved.
         record.isVisible = true;
         const float available = self->m_marginWidth + 0.0001f - self->m_marginLeft - self->m_marginRight;
-        run.width = self->m_width != -1.0f ? std::min(available, self->m_width) : available;
+        const float width = self->m_width != -1.0f ? std::min(available, self->m_width) : available;
+        run.width = width;
         LineAt(run, self->m_lineNumber).marginLeft = self->m_marginLeft;
-        flow = TextLayout_HorizontalOverflow(run);
-        if (flow != LayoutFlow::Proceed)
-            return true;
+        // TextLayout_HorizontalOverflow left to right, with the pen and scales at hand.
+        const float lineWidth = std::fabs(pen) + e->xAdvance * c * s;
+        if (lineWidth > width * ((self->m_lineJustificationCurrent & (0x8 | 0x10)) != 0 ? 1.05f : 1.0f))
+        {
+            flow = TextLayout_LineOverflowed(run);
+            if (flow != LayoutFlow::Proceed)
+                return true;
+        }
         Typeset_TYP_CharacterInfo& placed = RecordAt(run, self->m_characterCount);
         const VuruzEngine_Color32 color = self->m_overrideColorTags ? self->m_fontColor32 : self->m_markupColor;
         TYP_Text_SaveGlyphVertexInfo(self, run.padding, run.stylePadding, color);
@@ -738,7 +753,7 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     const float spacing = self->m_characterSpacing + self->m_currentFontAsset->normalSpacingOffset;
     self->m_penPosition += ((e->xAdvance * 1.0f * run.boldAdvance + spacing + adjustment.xAdvance) * s +
                             self->m_tagCharacterSpacing) *
-                           Compression(self);
+                           c;
     if (space)
         self->m_penPosition += self->m_wordSpacing * s;
     record.xAdvance = self->m_penPosition;

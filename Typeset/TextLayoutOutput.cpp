@@ -586,25 +586,53 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
     // mesh buffers grow): their arrays are read once.
     CharacterInfo* const records = run.records;
     const Typeset_TYP_LineInfo* const lines = &LineAt(run, 0);
+    // The settings the elements are tested against: the loop's steps do not change them.
+    const bool flatStretched = loop.stretched && !self->m_isVolumetricText;
+    const int32_t maxCharacters = self->m_maxVisibleCharacters, maxWords = self->m_maxVisibleWords;
+    const int32_t maxLines = self->m_maxVisibleLines;
+    const bool pages = self->m_overflowMode == kOverflowPages;
+    const float verticalScale = loop.verticalScale, compression = 1.0f - self->m_charWidthAdjDelta;
+    // Whether the justified line's offset holds for all its elements.
+    bool justifiedPerLine = false;
     for (int32_t i = 0; i < count; ++i)
     {
         CharacterInfo& r = records[i];
         const int32_t lineNumber = r.lineNumber;
         const Typeset_TYP_LineInfo& line = lines[lineNumber];
         loop.lineCount = lineNumber + 1;
-        if (lineNumber != loop.justifiedLine || !TextLayout_JustificationIsPerLine(line))
+        if (lineNumber != loop.justifiedLine || !justifiedPerLine)
         {
             TextLayout_JustificationOffset(run, i, line, loop.lastLine, loop.justification, loop.firstSeparator);
             loop.justifiedLine = lineNumber;
+            justifiedPerLine = TextLayout_JustificationIsPerLine(line);
             SetOffset(loop);
             offset = loop.offset;
         }
 
         if (r.isVisible)
         {
-            if (r.elementType == kTextElementCharacter)
+            // Most elements: a shown flat glyph under stretched mappings, whose packed corners are the
+            // loop's and whose limits are tested against the settings at hand.
+            const bool stretchedGlyph = flatStretched && r.elementType == kTextElementCharacter;
+            const bool shownGlyph = stretchedGlyph && i < maxCharacters && loop.words < maxWords &&
+                                    r.lineNumber < maxLines && (!pages || r.pageNumber == run.pageToDisplay);
+            if (shownGlyph)
+            {
+                float xScale = r.scale * verticalScale * compression;
+                if (IsBoldGlyph(r))
+                    xScale = -xScale;
+                loop.xScale = xScale;
+                const float* packed = loop.stretchedPacks;
+                r.vertex_BL.uv2 = Vector2{packed[0], xScale};
+                r.vertex_TL.uv2 = Vector2{packed[1], xScale};
+                r.vertex_TR.uv2 = Vector2{packed[2], xScale};
+                r.vertex_BR.uv2 = Vector2{packed[3], xScale};
+            }
+            else if (r.elementType == kTextElementCharacter)
+            {
                 PackSecondCoordinates(run, loop, r, line);
-            const bool shown = TextLayout_PassesVisibilityLimits(run, i, loop.words);
+            }
+            const bool shown = shownGlyph || TextLayout_PassesVisibilityLimits(run, i, loop.words);
             if (shown && r.elementType == kTextElementCharacter && !self->m_isVolumetricText)
             {
                 // Most elements: a flat glyph, moved and written at once.

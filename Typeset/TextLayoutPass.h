@@ -68,6 +68,10 @@ struct TextLayoutRun
     bool styleHasGradient;
     float gradientScale;
     float scaleRatioA;
+    // The font scale of the plain path's last face and size.
+    const Typeset_TYP_FaceMetrics* plainFace;
+    float plainSize;
+    float plainFontScale;
 };
 
 inline Typeset_TYP_CharacterInfo& RecordAt(TextLayoutRun& run, int32_t index)

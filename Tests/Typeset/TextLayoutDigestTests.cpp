@@ -82,6 +82,11 @@ struct DigestCase
     int32_t horizontalMapping = 0;
     int32_t verticalMapping = 0;
     float mappingUvLineOffset = 0.0f;
+    // The limits of what is shown: characters, words, lines, and the page shown (from 1).
+    int32_t maxVisibleCharacters = 99999;
+    int32_t maxVisibleWords = 99999;
+    int32_t maxVisibleLines = 99999;
+    int32_t pageToDisplay = 1;
 };
 
 class TextLayoutDigestTest : public TextLayoutTest
@@ -131,6 +136,12 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
          0x9e35dd3adc414facull, 2, 2, 0.0f},
         {"aspect mapping", u"aaa bb <b>c</b> dddd eeeee f gg", 60.0f, 100.0f, 0, 0xea6328894511fb5bull, 3, 1, 0.5f},
         {"mapped by aspect", u"aaa bb c dddd eeeee f gg", 60.0f, 100.0f, 0, 0xbd1984339069270aull, 2, 3, 0.0f},
+        // Glyphs past a limit keep their records but draw nothing.
+        {"first characters", Words(60), 60.0f, 100.0f, 0, 0x6ad0d3f3f59f13b0ull, 0, 0, 0.0f, 19},
+        {"first words", Words(60), 60.0f, 100.0f, 0, 0xe24f751c272d4798ull, 0, 0, 0.0f, 99999, 4},
+        {"first lines", Words(60), 60.0f, 100.0f, 0, 0x3740f65e11d8e068ull, 0, 0, 0.0f, 99999, 99999, 2},
+        {"second page", Words(120), 60.0f, 30.0f, kOverflowPages, 0xc43bb353d716e0d5ull, 0, 0, 0.0f, 99999, 99999, 99999, 2},
+        {"limits under line mapping", Words(60), 60.0f, 100.0f, 0, 0xc5a0e66c98f767a7ull, 1, 1, 0.25f, 20, 4},
     };
     for (const DigestCase& c : cases)
     {
@@ -140,6 +151,10 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
         text->m_horizontalMapping = c.horizontalMapping;
         text->m_verticalMapping = c.verticalMapping;
         text->m_mappingUvLineOffset = c.mappingUvLineOffset;
+        text->m_maxVisibleCharacters = c.maxVisibleCharacters;
+        text->m_maxVisibleWords = c.maxVisibleWords;
+        text->m_maxVisibleLines = c.maxVisibleLines;
+        text->m_pageToDisplay = c.pageToDisplay;
         Layout(text, c.content);
         char shown[32];
         std::snprintf(shown, sizeof(shown), "0x%016llx", static_cast<unsigned long long>(Fingerprint(text)));
