@@ -15,6 +15,12 @@ const size_t kParseStackBytes = 1024;
 const unsigned kInSituParse =
     rapidjson::kParseInsituFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
 const unsigned kCopyingParse = rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+// Padded texts parse recursively, much quicker than through the iterative parse's state table; a
+// value nested deeper than kRecursiveParseDepth is handed whole to the iterative parse, so the stack
+// never holds more than that many levels. Both report the same error for the same text.
+const unsigned kRecursiveInSituParse = rapidjson::kParseInsituFlag | rapidjson::kParseNanAndInfFlag;
+const unsigned kNestedIterativeParse = kInSituParse | rapidjson::kParseStopWhenDoneFlag;
+const int32_t kRecursiveParseDepth = 64;
 
 // Toward zero into 32 bits: negatives and NaN give 0, everything from 2^32 up saturates.
 uint32_t Truncated(double value)
@@ -110,30 +116,43 @@ struct PaddedInsituText : rapidjson::InsituStringStream
     explicit PaddedInsituText(char* text) : rapidjson::InsituStringStream(text) {}
 };
 
+// Objects and arrays the thread's recursive parse is inside. Not on the stream: the parse copies its
+// stream in and out of every string, and a wider stream stalls each copy.
+thread_local int32_t t_RecursiveParseDepth = 0;
+
 inline bool EndsPlainRun(char c)
 {
     return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
 }
 
-// The first quote, backslash or control byte from p on; the zero ending the text is one. Aligned
-// blocks never cross a page, and the padding keeps the last one inside the text's memory.
-char* EndOfPlainRun(char* p)
-{
 #if defined(__SSE2__)
-    for (; (reinterpret_cast<uintptr_t>(p) & 15) != 0; ++p)
-        if (EndsPlainRun(*p))
-            return p;
+// Bit i set when byte i of the block ends a plain run.
+inline unsigned PlainRunEnds(__m128i block)
+{
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i control = _mm_set1_epi8(0x1F);
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+                                      _mm_cmpeq_epi8(_mm_min_epu8(block, control), block));
+    return static_cast<unsigned>(_mm_movemask_epi8(ends));
+}
+#endif
+
+// The first quote, backslash or control byte from p on; the zero ending the text is one. p is at or
+// before that zero, so the padding keeps a block read from p inside the text's memory; after it,
+// aligned blocks never cross a page, and the last one holds the zero.
+char* EndOfPlainRun(char* p)
+{
+#if defined(__SSE2__)
+    const unsigned first = PlainRunEnds(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (first != 0)
+        return p + __builtin_ctz(first);
+    p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + 16) & ~static_cast<uintptr_t>(15));
     for (;; p += 16)
     {
-        const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
-                                          _mm_cmpeq_epi8(_mm_min_epu8(block, control), block));
-        const int mask = _mm_movemask_epi8(ends);
+        const unsigned mask = PlainRunEnds(_mm_load_si128(reinterpret_cast<const __m128i*>(p)));
         if (mask != 0)
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
+            return p + __builtin_ctz(mask);
     }
 #else
     while (!EndsPlainRun(*p))
@@ -180,6 +199,47 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ScanCopyUnescapedS
         is.dst_ = end;
     is.src_ = end;
 }
+
+// The library's value dispatch, with the nesting counted.
+template <>
+template <>
+inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ParseValue<kRecursiveInSituParse, PaddedInsituText,
+                                                                         JsonDocument>(PaddedInsituText& is,
+                                                                                       JsonDocument& handler)
+{
+    switch (is.Peek())
+    {
+    case 'n':
+        ParseNull<kRecursiveInSituParse>(is, handler);
+        break;
+    case 't':
+        ParseTrue<kRecursiveInSituParse>(is, handler);
+        break;
+    case 'f':
+        ParseFalse<kRecursiveInSituParse>(is, handler);
+        break;
+    case '"':
+        ParseString<kRecursiveInSituParse>(is, handler);
+        break;
+    case '{':
+    case '[':
+        if (t_RecursiveParseDepth >= kRecursiveParseDepth)
+        {
+            IterativeParse<kNestedIterativeParse>(is, handler);
+            break;
+        }
+        ++t_RecursiveParseDepth;
+        if (is.Peek() == '{')
+            ParseObject<kRecursiveInSituParse>(is, handler);
+        else
+            ParseArray<kRecursiveInSituParse>(is, handler);
+        --t_RecursiveParseDepth;
+        break;
+    default:
+        ParseNumber<kRecursiveInSituParse>(is, handler);
+        break;
+    }
+}
 } // namespace rapidjson
 
 JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded)
@@ -194,7 +254,8 @@ JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded)
     if (inSitu && textPadded)
     {
         PaddedInsituText stream(text);
-        m_Document.ParseStream<kInSituParse, rapidjson::UTF8<>>(stream);
+        t_RecursiveParseDepth = 0;
+        m_Document.ParseStream<kRecursiveInSituParse, rapidjson::UTF8<>>(stream);
     }
     else if (inSitu)
         m_Document.ParseInsitu<kInSituParse>(text);

@@ -119,11 +119,38 @@ TEST(JsonParseObjectText, AcceptsSurroundingBlanksAndTheNonFiniteWords)
 TEST(JsonParseObjectText, DeepNestingParsesWithoutExhaustingTheStack)
 {
     const size_t depth = 100000;
-    ParsedJson json("{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + ",\"b\":7}");
-    ASSERT_TRUE(json.Parsed()) << json.Error();
-    int32_t b = 0;
-    json.Reader().Transfer(b, "b");
-    EXPECT_EQ(7, b);
+    for (bool padded : {false, true})
+    {
+        ParsedJson json("{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + ",\"b\":7}", 0, padded);
+        ASSERT_TRUE(json.Parsed()) << json.Error();
+        int32_t b = 0;
+        json.Reader().Transfer(b, "b");
+        EXPECT_EQ(7, b);
+    }
+}
+
+// Padded texts parse recursively and hand deeper values to the iterative parse: around that depth
+// and past it, good and bad values give what the iterative parse of an unpadded text gives.
+TEST(JsonParseObjectText, PaddedTextsNestedAroundTheHandOverReadAsUnpaddedOnes)
+{
+    const std::string values[] = {"1",          "[1,{\"a\":[]},\"x\"]", "{\"a\":{\"b\":[null]}}", "[1,]",
+                                  "[1 2]",      "{\"a\" 1}",              "{\"a\":1,}",             "{\"a\":1 \"b\":2}",
+                                  "[",          "{",                       "{\"a\":",                "tru",
+                                  "\"abc",      "{\"a\":[1,2]]",          "[{}]]]]]]]]]]]]]]]]]]",     "-"};
+    for (size_t depth : {0, 1, 62, 63, 64, 65, 66, 300})
+        for (const std::string& value : values)
+        {
+            const std::string text =
+                "{\"v\":" + std::string(depth, '[') + value + std::string(depth, ']') + ",\"w\":[7,{}]}";
+            ParsedJson plain(text);
+            ParsedJson padded(text, 0, true);
+            ASSERT_EQ(plain.Parsed(), padded.Parsed()) << text;
+            EXPECT_EQ(plain.Error(), padded.Error()) << text;
+            if (plain.Parsed())
+            {
+                EXPECT_TRUE(*plain.Reader().GetCurrentNode() == *padded.Reader().GetCurrentNode()) << text;
+            }
+        }
 }
 
 // The block scan of padded texts against the byte scan: strings that start at every offset of a
