@@ -12,6 +12,7 @@
 #include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Director/ClipSampleSharing.h"
 #include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -189,6 +190,8 @@ void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float 
         static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(entries.size()))));
     const bool workers = HasWorkers();
     BlockJob job{&entries, blocks, stateMachine, !workers, batchDelta};
+    // No script runs in the blocks: the clips stay as they are.
+    ClipSampleSharing sharing;
     if (workers)
     {
         JobFence fence;
