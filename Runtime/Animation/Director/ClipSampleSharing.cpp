@@ -23,7 +23,6 @@ struct Sample
     const Clip* clip = nullptr;
     uint32_t timeBits = 0;
     int32_t constantCount = 0;
-    std::vector<float> values;
 };
 
 struct Verdict
@@ -38,6 +37,10 @@ struct Samples
 {
     Sample samples[kEntries];
     uint32_t nextSample = 0;
+    // The values of sample i from i * stride on: one block that grows for all samples at once, so
+    // that steady frames take no heap block whichever samples they fill.
+    std::vector<float> values;
+    uint32_t stride = 0;
     Verdict verdicts[kEntries];
     uint32_t nextVerdict = 0;
 };
@@ -109,20 +112,33 @@ void ClipSampleSharing::Evaluate(const Clip& clip, float time, ClipMemory& memor
         return;
     }
     const uint32_t bits = TimeBits(time);
-    for (const Sample& sample : table.samples)
+    for (uint32_t i = 0; i < kEntries; ++i)
+    {
+        const Sample& sample = table.samples[i];
         if (sample.batch == batch && sample.clip == &clip && sample.timeBits == bits &&
             sample.constantCount == memory.m_ConstantCount)
         {
-            std::memcpy(output.m_Values, sample.values.data(), static_cast<size_t>(count) * sizeof(float));
+            std::memcpy(output.m_Values, table.values.data() + static_cast<size_t>(i) * table.stride,
+                        static_cast<size_t>(count) * sizeof(float));
             if (streamed)
                 DeferStreamedRead(memory, time);
             return;
         }
+    }
     EvaluateClip(clip, time, memory, output);
-    Sample& sample = table.samples[table.nextSample++ % kEntries];
+    if (count > table.stride)
+    {
+        table.stride = count;
+        table.values.assign(static_cast<size_t>(kEntries) * count, 0.0f);
+        for (Sample& sample : table.samples)
+            sample.batch = 0;
+    }
+    const uint32_t slot = table.nextSample++ % kEntries;
+    Sample& sample = table.samples[slot];
     sample.batch = batch;
     sample.clip = &clip;
     sample.timeBits = bits;
     sample.constantCount = memory.m_ConstantCount;
-    sample.values.assign(output.m_Values, output.m_Values + count);
+    std::memcpy(table.values.data() + static_cast<size_t>(slot) * table.stride, output.m_Values,
+                static_cast<size_t>(count) * sizeof(float));
 }
