@@ -608,8 +608,9 @@ public:
             MarkNodeAndDescendantsChanged(h, node, nodeMask, descendantMask);
             return;
         }
+        // Only the hierarchy's nodes are read back.
         if (m_Count == 0)
-            for (uint32_t i = 0; i < kNodes; ++i)
+            for (uint32_t i = 0; i < h.capacity; ++i)
                 m_NodeBits[i] = m_DescendantBits[i] = 0;
         m_NodeBits[node] |= nodeMask;
         m_DescendantBits[node] |= descendantMask;

@@ -12,6 +12,7 @@
 #include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Director/ClipSampleSharing.h"
 #include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -43,6 +44,8 @@ struct AnimatorJobEntry
     bool spansCollected = false;
     // Bound and humanoid when the pose pass ran: only those take part in the IK passes.
     bool humanoid = false;
+    // The pose was written right after its evaluation; the write pass leaves it.
+    bool written = false;
 };
 
 // The lists of one batch, kept between frames so that steady frames reuse their capacity; one set
@@ -54,6 +57,8 @@ struct BatchBuffers
     // The entries by hierarchy, as places in entries: sorting the places moves no entry.
     std::vector<uint32_t> writeOrder;
     std::vector<std::pair<size_t, size_t>> groups;
+    // Whether an animator of the pass is humanoid, as selected.
+    bool anyHumanoid = false;
 };
 
 std::vector<std::unique_ptr<BatchBuffers>>& BufferStack()
@@ -72,6 +77,8 @@ struct BlockJob
     // In line on the main thread, each animator's frame start (state-machine pass) or root pose
     // (pose pass) is taken next to its evaluation instead of in a pass of its own over all of them.
     bool frameStartInBlock;
+    // Each pose is written as soon as it is evaluated, while its values are still in the cache.
+    bool writeInBlock;
     float batchDelta;
 };
 
@@ -126,6 +133,7 @@ void RunBlock(void* userData, unsigned block)
                 animator.CaptureRootPose();
         }
         entry.humanoid = false;
+        entry.written = false;
         if (!animator.IsBound())
             continue;
         const AnimatorOutputInput* inputs = entry.playables.data();
@@ -145,6 +153,11 @@ void RunBlock(void* userData, unsigned block)
             {
                 animator.RetargetHumanPose();
                 animator.SolveIKAndCopyToAvatar();
+            }
+            else if (job.writeInBlock)
+            {
+                animator.WriteToTransforms(entry.physicsChangeMask);
+                entry.written = true;
             }
         }
     }
@@ -180,15 +193,17 @@ void RunIKPasses(std::vector<AnimatorJobEntry>& entries)
 }
 
 // Jobs when there are workers, else the same blocks in line: the result is the same either way.
-// Without workers the blocks also take each animator's frame start.
-void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float batchDelta)
+// Without workers the blocks also take each animator's frame start, and may write each pose.
+void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float batchDelta, bool writeInBlock)
 {
     if (entries.empty())
         return;
     const int32_t blocks =
         static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(entries.size()))));
     const bool workers = HasWorkers();
-    BlockJob job{&entries, blocks, stateMachine, !workers, batchDelta};
+    BlockJob job{&entries, blocks, stateMachine, !workers, writeInBlock && !workers, batchDelta};
+    // No script runs in the blocks: the clips stay as they are.
+    ClipSampleSharing sharing;
     if (workers)
     {
         JobFence fence;
@@ -215,19 +230,20 @@ void RunWriteGroup(void* userData, unsigned group)
     std::vector<AnimatorJobEntry>& entries = *job.entries;
     for (size_t i = range.first; i < range.second; ++i)
     {
+        const AnimatorJobEntry& entry = entries[order[i]];
+        if (entry.written)
+            continue;
         if (i + 2 < order.size())
             entries[order[i + 2]].animator->PrefetchFrameState(0);
         if (i + 1 < order.size())
             entries[order[i + 1]].animator->PrefetchFrameState(1);
-        const AnimatorJobEntry& entry = entries[order[i]];
         entry.animator->WriteToTransforms(entry.physicsChangeMask);
     }
 }
 
-// One job per transform hierarchy: no two jobs write into the same hierarchy. Entries of one
-// hierarchy keep their order, and nothing here allocates once the buffers have grown. The order
-// left in buffers.writeOrder is the list's order from here on.
-void WriteByHierarchy(BatchBuffers& buffers)
+// The entries by hierarchy into buffers.writeOrder, entries of one hierarchy in list order, and
+// the runs of one hierarchy into buffers.groups; nothing here allocates once the buffers have grown.
+void OrderByHierarchy(BatchBuffers& buffers)
 {
     std::vector<AnimatorJobEntry>& entries = buffers.entries;
     std::vector<uint32_t>& order = buffers.writeOrder;
@@ -256,6 +272,25 @@ void WriteByHierarchy(BatchBuffers& buffers)
         groups.emplace_back(i, j);
         i = j;
     }
+}
+
+// An animator's evaluation reads its own hierarchy only: with one animator per hierarchy, writing
+// a pose before the next animator evaluates changes nothing it reads. A humanoid's IK passes run
+// scripts, which must see the poses as the write pass leaves them.
+bool PosesMayBeWrittenInBlocks(const BatchBuffers& buffers)
+{
+    return !buffers.anyHumanoid && buffers.groups.size() == buffers.entries.size() && !buffers.writeOrder.empty() &&
+           buffers.entries[buffers.writeOrder[0]].hierarchy != nullptr;
+}
+
+// One job per transform hierarchy: no two jobs write into the same hierarchy, and the entries of
+// one hierarchy are written in list order. The order left in buffers.writeOrder is the list's order
+// from here on.
+void WriteByHierarchy(BatchBuffers& buffers)
+{
+    std::vector<AnimatorJobEntry>& entries = buffers.entries;
+    const std::vector<uint32_t>& order = buffers.writeOrder;
+    std::vector<std::pair<size_t, size_t>>& groups = buffers.groups;
     WriteJob job{&entries, &order, &groups};
     if (HasWorkers() && groups.size() > 1)
     {
@@ -291,6 +326,7 @@ void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
 {
     std::vector<AnimatorJobEntry>& entries = buffers.entries;
     buffers.used = 0;
+    buffers.anyHumanoid = false;
     for (int32_t i = 0; i < count; ++i)
     {
         PlayableOutput* output = outputs[i];
@@ -325,6 +361,8 @@ void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
             entries.emplace_back();
         AnimatorJobEntry& entry = entries[buffers.used++];
         entry.animator = animator;
+        entry.written = false;
+        buffers.anyHumanoid = buffers.anyHumanoid || animator->IsHumanoid();
         entry.playables.clear();
         entry.spans.clear();
         entry.spansCollected = false;
@@ -361,7 +399,7 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
         if (HasWorkers())
             for (AnimatorJobEntry& entry : entries)
                 entry.animator->BeginFrame(AnimatorDeltaTime(*entry.animator, batchDelta));
-        RunBlocks(entries, true, batchDelta);
+        RunBlocks(entries, true, batchDelta, false);
         {
             ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() |
                                                                     kDisallowImmediateDestruction));
@@ -396,7 +434,8 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
         if (HasWorkers())
             for (AnimatorJobEntry& entry : entries)
                 entry.animator->CaptureRootPose();
-        RunBlocks(entries, false, batchDelta);
+        OrderByHierarchy(buffers);
+        RunBlocks(entries, false, batchDelta, PosesMayBeWrittenInBlocks(buffers));
         RunIKPasses(entries);
         WriteByHierarchy(buffers);
         for (uint32_t place : buffers.writeOrder)

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Director/AnimationMixerPlayable.h"
+#include "Runtime/Animation/Director/ClipSampleSharing.h"
 #include "Runtime/Animation/animcore/ClipHumanPose.h"
 #include "Runtime/Animation/animcore/ClipMusclePrecompute.h"
 #include "Runtime/Animation/animcore/HumanPoseArithmetic.h"
@@ -174,7 +175,7 @@ void AnimationClipPlayable::SampleAt(float normalizedTime, ClipMemory& memory, C
     const ClipTime time = ComputeClipTime(muscle.m_LoopTime, cycle, loops, normalizedTime < 0.0f, normalizedTime,
                                           muscle.m_StartTime, muscle.m_StopTime, muscle.m_CycleOffset + cycleOffset,
                                           speed);
-    EvaluateClip(*muscle.m_Clip.Get(), time.time, memory, output);
+    ClipSampleSharing::Evaluate(*muscle.m_Clip.Get(), time.time, memory, output);
     if (cycleTime != nullptr)
         *cycleTime = cycle;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -31,6 +32,9 @@ ClipMemory* NewClipMemory(uint32_t streamedCount, int32_t constantCount, memory:
     memory->m_LastTime = kMinusInfinity;
     memory->m_Cursor = 0;
     memory->m_ConstantCount = constantCount;
+    memory->m_PendingTime = 0.0f;
+    memory->m_Pending = 0;
+    memory->m_ReadSinceNaN = 0;
     if (streamedCount != 0)
     {
         void* cache = allocator.Allocate(static_cast<size_t>(streamedCount) * sizeof(StreamedCacheEntry), 4);
@@ -50,13 +54,21 @@ ClipMemory* NewClipMemory(uint32_t streamedCount, int32_t constantCount, memory:
 // would run past the words: a stream that was not checked can still not be read beyond its end.
 void SeekStreamedClip(const StreamedClip& clip, float time, ClipMemory& memory)
 {
+    if (memory.m_Pending != 0)
+    {
+        memory.m_Pending = 0;
+        SeekStreamedClip(clip, memory.m_PendingTime, memory);
+    }
     if (time == memory.m_LastTime)
         return;
     if (time < memory.m_LastTime)
     {
         memory.m_Cursor = 0;
         memory.m_LastTime = kMinusInfinity;
+        memory.m_ReadSinceNaN = 0;
     }
+    else if (std::isnan(time))
+        memory.m_ReadSinceNaN = 1;
     const uint32_t* words = clip.data.Get();
     const uint32_t wordCount = clip.dataSize;
     uint32_t at = memory.m_Cursor / 4;
@@ -190,6 +202,55 @@ void SampleStreamedClip(const StreamedClip& clip, float time, ClipMemory& memory
 #endif
     for (; i < count; ++i)
         output[i] = EvaluatePiece(cache[i], time);
+}
+
+bool IsStreamedReadTimeOnly(const StreamedClip& clip, float& firstTime)
+{
+    const uint32_t* words = clip.data.Get();
+    const uint32_t wordCount = words != nullptr ? clip.dataSize : 0;
+    if (clip.curveCount == 0 || wordCount < 2)
+        return false;
+    firstTime = WordAsFloat(words[0]);
+    const uint32_t keyCount = words[1];
+    if (!(firstTime < kPlusInfinity) || keyCount > (wordCount - 2) / 5 || keyCount < clip.curveCount)
+        return false;
+    // Every curve once at least among the first frame's keys; the marks of a common clip's curves
+    // fit on the stack.
+    constexpr uint32_t kStackCurves = 4096;
+    uint64_t stackMarks[kStackCurves / 64];
+    std::vector<uint64_t> heapMarks;
+    uint64_t* marks = stackMarks;
+    const size_t words64 = (static_cast<size_t>(clip.curveCount) + 63) / 64;
+    if (clip.curveCount > kStackCurves)
+    {
+        heapMarks.resize(words64);
+        marks = heapMarks.data();
+    }
+    std::memset(marks, 0, words64 * sizeof(uint64_t));
+    uint32_t covered = 0;
+    const uint32_t* key = words + 2;
+    for (uint32_t k = 0; k < keyCount; ++k, key += 5)
+    {
+        const uint32_t curve = key[0];
+        const uint64_t bit = static_cast<uint64_t>(1) << (curve % 64);
+        if (curve < clip.curveCount && (marks[curve / 64] & bit) == 0)
+        {
+            marks[curve / 64] |= bit;
+            ++covered;
+        }
+    }
+    return covered == clip.curveCount;
+}
+
+bool IsStreamedMemoryTimeOnly(const ClipMemory& memory)
+{
+    return memory.m_ReadSinceNaN == 0;
+}
+
+void DeferStreamedRead(ClipMemory& memory, float time)
+{
+    memory.m_PendingTime = time;
+    memory.m_Pending = 1;
 }
 
 void SampleDenseClip(const DenseClip& clip, float time, float* output)

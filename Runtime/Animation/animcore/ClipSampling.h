@@ -22,6 +22,13 @@ struct ClipMemory
     float m_LastTime;
     uint32_t m_Cursor; // byte offset of the first frame not yet read
     int32_t m_ConstantCount;
+    // A sample copied from elsewhere skipped this cache's read up to m_PendingTime: it is read
+    // before the next sample, so the cache goes through the same times as if it had sampled.
+    float m_PendingTime;
+    uint8_t m_Pending;
+    // A NaN time reads nothing and leaves the cursor where it was: until the cursor starts over,
+    // the pieces may still be those of an earlier, later time.
+    uint8_t m_ReadSinceNaN;
 };
 
 struct ClipOutput
@@ -44,6 +51,15 @@ void DestroyClipOutput(ClipOutput* output, memory::RuntimeBaseAllocator& allocat
 void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& output);
 void SampleStreamedClip(const StreamedClip& clip, float time, ClipMemory& memory, float* output);
 void SampleDenseClip(const DenseClip& clip, float time, float* output);
+// Whether the cache's pieces after a read up to any time from firstTime on depend on that time
+// only: the first frame is whole and holds a piece of every curve, so it overwrites whatever an
+// earlier read left. Then equal times sample equal values whatever each cache read before.
+bool IsStreamedReadTimeOnly(const StreamedClip& clip, float& firstTime);
+// Whether the memory's next sample at a time from firstTime on gives what any other memory of
+// the clip gives there (see IsStreamedReadTimeOnly).
+bool IsStreamedMemoryTimeOnly(const ClipMemory& memory);
+// The memory's cache reads up to time before its next sample, as if it had sampled there.
+void DeferStreamedRead(ClipMemory& memory, float time);
 
 // An empty Clip for a builder: every count 0, every pointer null.
 Clip* CreateClip(memory::RuntimeBaseAllocator& allocator);

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/Format.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
@@ -108,6 +109,10 @@ protected:
         for (int32_t id : m_Objects)
             if (Object* object = InstanceIDToObjectMap::find(id))
                 DestroyObjectChecked(object, false);
+        // The scripts made for classes without one outlive the manager that lists them.
+        for (int32_t id : m_Scripts)
+            if (Object* script = InstanceIDToObjectMap::find(id))
+                DestroyObjectChecked(script, false);
         SetIsPlaying(false);
         DestroyTestMonoManager();
     }
@@ -126,7 +131,10 @@ protected:
         MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
         gameObject.AppendComponentPair(behaviour);
         behaviour.SetEnabled(true);
+        const bool listed = FindMonoScriptForClass(klass) != nullptr;
         SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
+        if (!listed && behaviour.GetManagedReference().GetScriptInstanceID() != 0)
+            m_Scripts.push_back(behaviour.GetManagedReference().GetScriptInstanceID());
         behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
         return behaviour;
     }
@@ -141,6 +149,7 @@ protected:
     }
 
     std::vector<int32_t> m_Objects;
+    std::vector<int32_t> m_Scripts;
 };
 } // namespace
 
