@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -594,6 +595,18 @@ SDLSoundDevice& LinuxSoundDevice()
     static SDLSoundDevice s_SoundDevice;
     return s_SoundDevice;
 }
+
+// Once the graphics device is made: SDL's load holds the loader's lock for milliseconds, and meanwhile
+// every thread the engine's start makes waits for it, and so do the GL driver's load and the threads
+// of its contexts. The main display's surfaces are made next; the device opens after them. Once per
+// configuration: a device made again later finds SDL's start done, or failed for good.
+std::atomic<bool> s_SoundStartPending{false};
+
+void StartSoundDeviceInBackground()
+{
+    if (s_SoundStartPending.exchange(false))
+        LinuxSoundDevice().StartAudioInBackground();
+}
 } // namespace
 
 void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
@@ -675,10 +688,15 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     SetInputUptimeFunction(options.window ? nullptr : &HeadlessTimeSinceStartup);
 
     SelectLinuxAudioOutput(options);
-    // SDL's audio starts while the engine does; a window's SDL video starts on this thread meanwhile,
-    // so with one the device starts when it opens.
-    if (LinuxPlayerOpensSoundDevice(options) && !options.window)
-        LinuxSoundDevice().StartAudioInBackground();
+    // SDL's audio starts while the main display's surfaces are made; a window's SDL video starts on this
+    // thread meanwhile, so with one the device starts when it opens.
+    CallbackArray<>& deviceMade = GetGlobalCallbacks().afterGraphicsCapsInitialized;
+    const bool soundInBackground = LinuxPlayerOpensSoundDevice(options) && !options.window;
+    s_SoundStartPending = soundInBackground;
+    if (soundInBackground && !deviceMade.IsRegistered(&StartSoundDeviceInBackground))
+        deviceMade.Register(&StartSoundDeviceInBackground);
+    else if (!soundInBackground && deviceMade.IsRegistered(&StartSoundDeviceInBackground))
+        deviceMade.Unregister(&StartSoundDeviceInBackground);
     if (!options.caBundleFile.empty())
         SecTrustAnchors::SetSystemBundlePath(options.caBundleFile);
     CallbackArray<>& engineReady = GetGlobalCallbacks().afterEngineInitNoGraphics;

@@ -41,7 +41,7 @@ void SDLSoundDevice::StartAudioInBackground()
     if (m_AudioUp || m_Starting)
         return;
     m_StartedUp = false;
-    // A plain thread: this runs before the engine's allocators are up, and a standard thread's record
+    // A plain thread: this may run before the engine's allocators are up, and a standard thread's record
     // would be freed through them from the new thread meanwhile.
     m_Starting = pthread_create(&m_StartThread, nullptr, &SDLSoundDevice::StartAudio, this) == 0;
     if (!m_Starting)

@@ -16,7 +16,7 @@ public:
     SDLSoundDevice& operator=(const SDLSoundDevice&) = delete;
 
     // SDL's load and its audio start (its drivers' probing: the sound server, ALSA's configuration) on
-    // a thread of their own, so that they run while the engine starts; the first Open waits for them
+    // a thread of their own, so that they run while the program starts; the first Open waits for them
     // and goes on as after its own start. Only for a run in which nothing else calls SDL meanwhile.
     void StartAudioInBackground();
 
