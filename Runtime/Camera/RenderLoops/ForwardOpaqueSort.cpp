@@ -316,53 +316,156 @@ void SortRunByComparison(ForwardShaderRenderLoop& loop, ForwardPassItem* items, 
         items[i] = run[i].item;
 }
 
-// One row word of every entry, in its place, ORed into the entry's share of the key.
+// The copies of every entry's node fields and last fields that the gathering below makes.
+struct OpaqueSortCopies
+{
+    const OpaqueSortNodeFields* nodes;
+    const OpaqueSortEntryTail* tails;
+};
+
+// One row word of every entry, in its place, ORed into the entry's share of the key. The node and
+// last fields come from the copies: only the words of the entry's first fields read it again.
 template <int32_t kWord>
-void PackEntryWord(const ForwardShaderRenderLoop& loop, const KeyFieldPlace& place, bool distanceSort,
-                   uint64_t* entryKeys)
+void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, const KeyFieldPlace& place,
+                   bool distanceSort, uint64_t* entryKeys)
 {
     const uint32_t mask = place.mask;
     const uint32_t drop = place.drop;
     const uint32_t shift = place.shift;
-    const RenderNodeQueue& nodes = *loop.context.nodeQueue;
     const size_t entryCount = loop.entries.size();
     for (size_t e = 0; e < entryCount; ++e)
     {
-        const DrawListEntry& entry = loop.entries[e];
-        const uint32_t word = OpaqueSortRowValue<kWord>(entry, nodes.GetNode(entry.nodeIndex), distanceSort);
+        const uint32_t word = OpaqueSortRowValue<kWord>(loop.entries[e], copies.nodes[e], copies.tails[e], distanceSort);
         entryKeys[e] |= static_cast<uint64_t>((word & mask) >> drop) << shift;
     }
 }
 
 // PackEntryWord for a word chosen at run time.
-void PackEntryField(const ForwardShaderRenderLoop& loop, int32_t word, const KeyFieldPlace& place, bool distanceSort,
-                    uint64_t* entryKeys)
+void PackEntryField(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, int32_t word,
+                    const KeyFieldPlace& place, bool distanceSort, uint64_t* entryKeys)
 {
     switch (word)
     {
     case kOpaqueRowSortingKey:
-        return PackEntryWord<kOpaqueRowSortingKey>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowSortingKey>(loop, copies, place, distanceSort, entryKeys);
     case kOpaqueRowQueue:
-        return PackEntryWord<kOpaqueRowQueue>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowQueue>(loop, copies, place, distanceSort, entryKeys);
     case kOpaqueRowDistanceByte:
-        return PackEntryWord<kOpaqueRowDistanceByte>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowDistanceByte>(loop, copies, place, distanceSort, entryKeys);
     case kOpaqueRowNotStatic:
-        return PackEntryWord<kOpaqueRowNotStatic>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowNotStatic>(loop, copies, place, distanceSort, entryKeys);
     case kOpaqueRowGroup0:
-        return PackEntryWord<kOpaqueRowGroup0>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowGroup0>(loop, copies, place, distanceSort, entryKeys);
     case kOpaqueRowGroup1:
-        return PackEntryWord<kOpaqueRowGroup1>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowGroup1>(loop, copies, place, distanceSort, entryKeys);
     case kOpaqueRowGroup2:
-        return PackEntryWord<kOpaqueRowGroup2>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowGroup2>(loop, copies, place, distanceSort, entryKeys);
     case kOpaqueRowInstancing:
-        return PackEntryWord<kOpaqueRowInstancing>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowInstancing>(loop, copies, place, distanceSort, entryKeys);
     case kOpaqueRowDistance:
-        return PackEntryWord<kOpaqueRowDistance>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowDistance>(loop, copies, place, distanceSort, entryKeys);
     case kOpaqueRowCanvasOrder:
-        return PackEntryWord<kOpaqueRowCanvasOrder>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowCanvasOrder>(loop, copies, place, distanceSort, entryKeys);
     default:
         return;
     }
+}
+
+// The entry's first 16 bytes, as the raw gathering reads them.
+struct OpaqueSortEntryHead
+{
+    uintptr_t shader;
+    uint32_t materialSortKey;
+    uint32_t nodeIndex;
+};
+static_assert(sizeof(OpaqueSortEntryHead) == 16 && offsetof(DrawListEntry, materialSortKey) == 8 &&
+                  offsetof(DrawListEntry, nodeIndex) == 12 && sizeof(Shader*) == sizeof(uintptr_t),
+              "the head mirrors the entry's first 16 bytes");
+
+// The bits set in any and in every entry's raw sort fields (its head, its last fields, its node's
+// fields and its queue), and how many of the nodes are statically batched.
+struct OpaqueSortRawBits
+{
+    OpaqueSortLanes headAny, headAll, tailAny, tailAll, nodeAny, nodeAll;
+    uint32_t queueAny, queueAll;
+    size_t staticCount;
+};
+
+template <typename Fields>
+Fields LanesAs(const OpaqueSortLanes& lanes)
+{
+    static_assert(sizeof(Fields) == sizeof(lanes), "one vector of fields");
+    Fields fields;
+    std::memcpy(&fields, &lanes, sizeof(fields));
+    return fields;
+}
+
+uint32_t FloatBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// The row's varying words from the raw bits, when they tell them: every node statically batched or
+// none (the group words then each come from one field), and one sign for all distances, without a
+// negative zero among negative ones (that one reads as a positive zero). The row words are the raw
+// fields with fixed bits flipped, so they vary where the raw fields do; the shader IDs need a look of
+// their own unless every entry has the same shader. False without them.
+bool GetVaryingWordsFromRawBits(const ForwardShaderRenderLoop& loop, const OpaqueSortRawBits& raw, bool distanceSort,
+                                uint32_t* varying)
+{
+    const uint32_t kSignBit = 0x80000000u;
+    const size_t entryCount = loop.entries.size();
+    const OpaqueSortEntryTail tailAny = LanesAs<OpaqueSortEntryTail>(raw.tailAny);
+    const OpaqueSortEntryTail tailAll = LanesAs<OpaqueSortEntryTail>(raw.tailAll);
+    const uint32_t distanceAny = FloatBits(tailAny.distanceKey);
+    const uint32_t distanceAll = FloatBits(tailAll.distanceKey);
+    const bool allNegative = (distanceAll & kSignBit) != 0;
+    if ((raw.staticCount != 0 && raw.staticCount != entryCount) || ((distanceAny ^ distanceAll) & kSignBit) != 0 ||
+        (allNegative && (distanceAll & ~kSignBit) == 0))
+        return false;
+    const OpaqueSortEntryHead headAny = LanesAs<OpaqueSortEntryHead>(raw.headAny);
+    const OpaqueSortEntryHead headAll = LanesAs<OpaqueSortEntryHead>(raw.headAll);
+    const OpaqueSortNodeFields nodeAny = LanesAs<OpaqueSortNodeFields>(raw.nodeAny);
+    const OpaqueSortNodeFields nodeAll = LanesAs<OpaqueSortNodeFields>(raw.nodeAll);
+    const uint32_t distance = distanceAny ^ distanceAll;
+    const uint32_t material = headAny.materialSortKey ^ headAll.materialSortKey;
+    for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
+        varying[f] = 0;
+    varying[kOpaqueRowSortingKey] = static_cast<uint32_t>(tailAny.sortingValue ^ tailAll.sortingValue);
+    varying[kOpaqueRowQueue] = raw.queueAny ^ raw.queueAll;
+    varying[kOpaqueRowDistanceByte] = distanceSort ? distance >> 24 : 0u;
+    if (raw.staticCount != 0)
+    {
+        varying[kOpaqueRowGroup0] = material;
+        varying[kOpaqueRowGroup1] = nodeAny.batchKey ^ nodeAll.batchKey;
+        varying[kOpaqueRowGroup2] = static_cast<uint32_t>(nodeAny.staticBatchFirstSubMesh ^ nodeAll.staticBatchFirstSubMesh);
+    }
+    else
+    {
+        varying[kOpaqueRowGroup0] =
+            static_cast<uint32_t>(nodeAny.lightmapIndex ^ nodeAll.lightmapIndex) |
+            static_cast<uint32_t>(nodeAny.realtimeLightmapIndex ^ nodeAll.realtimeLightmapIndex) << 16;
+        if (headAny.shader != headAll.shader)
+        {
+            uint32_t idAny = 0;
+            uint32_t idAll = ~0u;
+            for (size_t e = 0; e < entryCount; ++e)
+            {
+                const Shader* shader = loop.entries[e].shader;
+                const uint32_t id = static_cast<uint32_t>(shader != nullptr ? shader->GetInstanceID() : 0);
+                idAny |= id;
+                idAll &= id;
+            }
+            varying[kOpaqueRowGroup1] = idAny ^ idAll;
+        }
+        varying[kOpaqueRowGroup2] = material;
+    }
+    varying[kOpaqueRowInstancing] = tailAny.instancingKey ^ tailAll.instancingKey;
+    varying[kOpaqueRowDistance] = distance;
+    varying[kOpaqueRowCanvasOrder] = static_cast<uint32_t>(nodeAny.canvasBatchOrder ^ nodeAll.canvasBatchOrder);
+    return true;
 }
 } // namespace
 
@@ -426,8 +529,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     varying[kOpaqueRowLaterPass] = varying[kOpaqueRowLaterPass] != 0 ? 1u : 0u;
 
     // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
-    // sparse), the entries' shares of the keys and the top digit's counts, in one block of the loop's
-    // sort memory, which outlives the loop.
+    // sparse), the entries' shares of the keys, the top digit's counts and the copies of the entries'
+    // node and last fields, in one block of the loop's sort memory, which outlives the loop.
     const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     const size_t slotCount = entryCount << passBits;
     const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
@@ -439,6 +542,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         kPieceSlots,
         kPieceEntryKeys,
         kPieceCounts,
+        kPieceNodeFields,
+        kPieceTails,
         kPieceCount
     };
     const size_t words[kPieceCount] = {count,
@@ -446,7 +551,9 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
                                        count * kWordsPerItem,
                                        bySlot ? slotCount * kWordsPerItem : 0,
                                        entryCount,
-                                       count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0};
+                                       count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0,
+                                       entryCount * sizeof(OpaqueSortNodeFields) / sizeof(uint64_t),
+                                       entryCount * sizeof(OpaqueSortEntryTail) / sizeof(uint64_t)};
     uint64_t* pieces[kPieceCount];
     size_t totalWords = 0;
     for (size_t p = 0; p < kPieceCount; ++p)
@@ -460,30 +567,62 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
     uint64_t* const entryKeys = pieces[kPieceEntryKeys];
     uint32_t* const counts = reinterpret_cast<uint32_t*>(pieces[kPieceCounts]);
+    OpaqueSortNodeFields* const nodeFields = reinterpret_cast<OpaqueSortNodeFields*>(pieces[kPieceNodeFields]);
+    OpaqueSortEntryTail* const tails = reinterpret_cast<OpaqueSortEntryTail*>(pieces[kPieceTails]);
 
-    // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
-    // Ask for a node's sort fields (its first line) a few entries ahead: past a few hundred nodes
-    // they come from the L2 or memory. On the shortest lists the extra loads only cost.
+    // Entries (and so nodes) are read once each, in their own order, which is mostly memory order:
+    // the bits of their raw sort fields, and copies of the node's fields and the entry's last ones for
+    // the packing. Ask for a node's sort fields (its first line) a few entries ahead: past a few
+    // hundred nodes they come from the L2 or memory. On the shortest lists the extra loads only cost.
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = entryCount > 256 ? entryCount - kPrefetchDistance : 0;
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
-    OpaqueSortRowBits bits;
+    const OpaqueSortCopies copies = {nodeFields, tails};
+    OpaqueSortRawBits raw;
+    raw.headAny = raw.tailAny = raw.nodeAny = OpaqueSortLanes{0u, 0u};
+    raw.headAll = raw.tailAll = raw.nodeAll = OpaqueSortLanes{~uint64_t(0), ~uint64_t(0)};
+    raw.queueAny = 0;
+    raw.queueAll = ~0u;
+    raw.staticCount = 0;
     for (size_t e = 0; e < entryCount; ++e)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
         const DrawListEntry& entry = loop.entries[e];
-        GatherOpaqueSortRowBits(entry, nodes.GetNode(entry.nodeIndex), distanceSort, bits);
+        const RenderNode& node = nodes.GetNode(entry.nodeIndex);
+        OpaqueSortLanes head, tail, fields;
+        std::memcpy(&head, &entry, sizeof(head));
+        std::memcpy(&tail, &entry.distanceKey, sizeof(tail));
+        std::memcpy(&fields, &node, sizeof(fields));
+        std::memcpy(&tails[e], &tail, sizeof(tail));
+        std::memcpy(&nodeFields[e], &fields, sizeof(fields));
+        raw.headAny |= head;
+        raw.headAll &= head;
+        raw.tailAny |= tail;
+        raw.tailAll &= tail;
+        raw.nodeAny |= fields;
+        raw.nodeAll &= fields;
+        const uint32_t queue = static_cast<uint16_t>(entry.renderQueue);
+        raw.queueAny |= queue;
+        raw.queueAll &= queue;
+        raw.staticCount += node.staticBatchSubMeshCount != 0 ? 1u : 0u;
     }
     uint32_t rowVarying[kOpaqueSortRowWords];
-    bits.GetVaryingWords(rowVarying);
+    if (!GetVaryingWordsFromRawBits(loop, raw, distanceSort, rowVarying))
+    {
+        // Mixed static batching or distance signs: the row words themselves.
+        OpaqueSortRowBits bits;
+        for (size_t e = 0; e < entryCount; ++e)
+            GatherOpaqueSortRowBits(loop.entries[e], nodeFields[e], tails[e], distanceSort, bits);
+        bits.GetVaryingWords(rowVarying);
+    }
     for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
         varying[f] |= rowVarying[f];
     // Negative distance keys (the perspective sort's) make the distance byte the top of the distance
     // word, which ascends with it: ordered by the distance, such items are ordered by the byte too. With
     // no field between the two varying, the byte then takes no room in the key.
-    const bool negativeDistances =
-        ((bits.all[0][0] >> 48) & 0x80u) != 0 && (varying[kOpaqueRowDistanceByte] & 0x80u) == 0;
+    const bool negativeDistances = distanceSort && (FloatBits(LanesAs<OpaqueSortEntryTail>(raw.tailAll).distanceKey) &
+                                                    0x80000000u) != 0;
     uint32_t between = 0;
     for (int32_t f = kOpaqueRowDistanceByte + 1; f < kOpaqueRowDistance; ++f)
         between |= varying[f];
@@ -545,7 +684,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     for (size_t e = 0; e < entryCount; ++e)
         shares[e] = sharesAreKeys ? e : 0u;
     for (int32_t p = 0; p < entryFieldCount; ++p)
-        PackEntryField(loop, entryFields[p], places[entryFields[p]], distanceSort, shares);
+        PackEntryField(loop, copies, entryFields[p], places[entryFields[p]], distanceSort, shares);
     if (!sharesAreKeys && !itemFieldsVary)
     {
         for (size_t rank = 0; rank < count; ++rank)
