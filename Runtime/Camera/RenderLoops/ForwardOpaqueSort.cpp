@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardOpaqueSort.h"
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Math/Lanes4.h"
@@ -205,6 +206,22 @@ void SortKeysByHighBits(uint64_t* keys, uint64_t* scratch, size_t count, uint32_
         std::memcpy(keys, from, count * sizeof(uint64_t));
 }
 
+// Each bucket's start from the bucket counts, in place; bucketCount is a multiple of four. Four buckets
+// a vector: their running sums in two shifted adds, then the sum of all buckets before them.
+void CountsToStarts(uint32_t* counts, size_t bucketCount)
+{
+    const Lane4u zero = Lane4Splat(0u);
+    Lane4u before = zero;
+    for (size_t b = 0; b < bucketCount; b += 4)
+    {
+        const Lane4u n = Lane4Load(counts + b);
+        Lane4u sums = n + __builtin_shuffle(n, zero, Lane4u{4, 0, 1, 2});
+        sums += __builtin_shuffle(sums, zero, Lane4u{4, 5, 0, 1});
+        Lane4Store(counts + b, before + sums - n);
+        before += __builtin_shuffle(sums, Lane4u{3, 3, 3, 3});
+    }
+}
+
 // Orders unique keys by spreading them on their top digitBits into scratch, then by one insertion
 // pass over scratch, in which a key only moves past keys of its own bucket. Buckets so uneven that
 // the insertion moves keys more often than a few times the count are finished by std::sort.
@@ -216,18 +233,8 @@ void SortKeysByTopDigit(const uint64_t* keys, uint64_t* scratch, uint32_t* count
     std::memset(counts, 0, bucketCount * sizeof(uint32_t));
     for (size_t i = 0; i < count; ++i)
         ++counts[keys[i] >> shift];
-    // Bucket starts four at a time: the running start then waits on one add per four buckets.
     static_assert(kTopDigitMinimumBits >= 2, "whole groups of four buckets");
-    uint32_t start = 0;
-    for (size_t b = 0; b < bucketCount; b += 4)
-    {
-        const uint32_t n0 = counts[b], n1 = counts[b + 1], n2 = counts[b + 2], n3 = counts[b + 3];
-        counts[b] = start;
-        counts[b + 1] = start + n0;
-        counts[b + 2] = start + (n0 + n1);
-        counts[b + 3] = start + (n0 + n1 + n2);
-        start += (n0 + n1) + (n2 + n3);
-    }
+    CountsToStarts(counts, bucketCount);
     for (size_t i = 0; i < count; ++i)
         scratch[counts[keys[i] >> shift]++] = keys[i];
     size_t movesLeft = 4 * count;
@@ -252,8 +259,7 @@ void SortKeysByTopDigit(const uint64_t* keys, uint64_t* scratch, uint32_t* count
 }
 
 // Each item into the slot of its entry and pass index, then the slots read in order. False (ranked
-// left unwritten) when two items claim one slot. Without ranked, the slots are the ranking: there are
-// as many as items.
+// left unwritten) when two items claim one slot.
 bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, ForwardPassItem* slots, size_t slotCount,
                      uint32_t passBits, ForwardPassItem* ranked)
 {
@@ -268,8 +274,6 @@ bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, ForwardPassIte
             return false;
         slot = item;
     }
-    if (ranked == nullptr)
-        return true;
     size_t rank = 0;
     for (size_t i = 0; i < slotCount; ++i)
     {
@@ -323,49 +327,66 @@ struct OpaqueSortCopies
     const OpaqueSortEntryTail* tails;
 };
 
-// One row word of every entry, in its place, ORed into the entry's share of the key. The node and
-// last fields come from the copies: only the words of the entry's first fields read it again.
+// Where PackEntryWord puts its word: ORed into the share, or as the share's first word beside the
+// entry's index times rankStep (1 when the shares are the keys, 0 otherwise).
+struct EntryShareWrite
+{
+    bool first;
+    uint64_t rankStep;
+};
+
+// One row word of every entry, in its place, into the entry's share of the key. The node and last
+// fields come from the copies: only the words of the entry's first fields read it again.
 template <int32_t kWord>
 void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, const KeyFieldPlace& place,
-                   bool distanceSort, uint64_t* entryKeys)
+                   bool distanceSort, EntryShareWrite write, uint64_t* entryKeys)
 {
     const uint32_t mask = place.mask;
     const uint32_t drop = place.drop;
     const uint32_t shift = place.shift;
     const size_t entryCount = loop.entries.size();
-    for (size_t e = 0; e < entryCount; ++e)
-    {
+    const auto packed = [&](size_t e) {
         const uint32_t word = OpaqueSortRowValue<kWord>(loop.entries[e], copies.nodes[e], copies.tails[e], distanceSort);
-        entryKeys[e] |= static_cast<uint64_t>((word & mask) >> drop) << shift;
+        return static_cast<uint64_t>((word & mask) >> drop) << shift;
+    };
+    if (write.first)
+    {
+        for (size_t e = 0; e < entryCount; ++e)
+            entryKeys[e] = e * write.rankStep | packed(e);
+    }
+    else
+    {
+        for (size_t e = 0; e < entryCount; ++e)
+            entryKeys[e] |= packed(e);
     }
 }
 
 // PackEntryWord for a word chosen at run time.
 void PackEntryField(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, int32_t word,
-                    const KeyFieldPlace& place, bool distanceSort, uint64_t* entryKeys)
+                    const KeyFieldPlace& place, bool distanceSort, EntryShareWrite write, uint64_t* entryKeys)
 {
     switch (word)
     {
     case kOpaqueRowSortingKey:
-        return PackEntryWord<kOpaqueRowSortingKey>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowSortingKey>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowQueue:
-        return PackEntryWord<kOpaqueRowQueue>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowQueue>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowDistanceByte:
-        return PackEntryWord<kOpaqueRowDistanceByte>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowDistanceByte>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowNotStatic:
-        return PackEntryWord<kOpaqueRowNotStatic>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowNotStatic>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowGroup0:
-        return PackEntryWord<kOpaqueRowGroup0>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowGroup0>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowGroup1:
-        return PackEntryWord<kOpaqueRowGroup1>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowGroup1>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowGroup2:
-        return PackEntryWord<kOpaqueRowGroup2>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowGroup2>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowInstancing:
-        return PackEntryWord<kOpaqueRowInstancing>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowInstancing>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowDistance:
-        return PackEntryWord<kOpaqueRowDistance>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowDistance>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowCanvasOrder:
-        return PackEntryWord<kOpaqueRowCanvasOrder>(loop, copies, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowCanvasOrder>(loop, copies, place, distanceSort, write, entryKeys);
     default:
         return;
     }
@@ -502,8 +523,49 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         return;
     const size_t entryCount = loop.entries.size();
     uint32_t varying[kOpaqueSortRowWords] = {};
-    const ForwardPassItem& firstItem = loop.items[0];
+
+    // The keys, the digit passes' second buffer, the ranked items, the entries' shares of the keys,
+    // the top digit's counts, the copies of the entries' node and last fields, a byte per entry and
+    // the slots (unless they would be sparse, and known only after the first look at the items), in
+    // one block of the loop's sort memory, which outlives the loop.
+    const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
+    // As many items as entries may be one per entry: each then goes to its entry's place at once.
+    const bool itemPerEntry = count == entryCount;
+    enum Piece
+    {
+        kPieceKeys,
+        kPieceScratch,
+        kPieceRanked,
+        kPieceEntryKeys,
+        kPieceCounts,
+        kPieceNodeFields,
+        kPieceTails,
+        kPieceEntryMarks,
+        kPieceSlots,
+        kPieceCount
+    };
+    size_t words[kPieceCount] = {count,
+                                 count >= kRadixSortMinimum ? count : 0,
+                                 count * kWordsPerItem,
+                                 entryCount,
+                                 count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0,
+                                 entryCount * sizeof(OpaqueSortNodeFields) / sizeof(uint64_t),
+                                 entryCount * sizeof(OpaqueSortEntryTail) / sizeof(uint64_t),
+                                 itemPerEntry ? (entryCount + sizeof(uint64_t) - 1) / sizeof(uint64_t) : 0,
+                                 0};
+    uint64_t* pieces[kPieceCount];
+    const auto placePieces = [&loop, &words, &pieces]() {
+        size_t totalWords = 0;
+        for (size_t p = 0; p < kPieceCount; ++p)
+            totalWords += words[p];
+        loop.sortWords.resize_uninitialized(totalWords);
+        for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
+            pieces[p] = loop.sortWords.data() + at;
+    };
+    placePieces();
+
     // Gathered in locals: in the array, each item would wait on the last item's store.
+    const ForwardPassItem firstItem = loop.items[0];
     uint32_t flagChanges = 0;
     uint32_t passIndices = firstItem.flags;
     // The loop makes its items by entry and pass: then they are ranked already.
@@ -511,56 +573,54 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const auto slotOf = [](const ForwardPassItem& item) {
         return static_cast<uint64_t>(item.entryIndex) << 8 | (item.flags & ForwardPassItem::kPassIndexMask);
     };
-    uint64_t previousSlot = slotOf(firstItem);
-    for (size_t i = 1; i < count; ++i)
-    {
-        const ForwardPassItem& item = loop.items[i];
-        flagChanges |= item.flags ^ firstItem.flags;
-        passIndices |= item.flags;
-        const uint64_t slot = slotOf(item);
-        descents += slot <= previousSlot ? 1u : 0u;
-        previousSlot = slot;
-    }
+    const auto scanItems = [&](auto toEntryPlace) {
+        ForwardPassItem* const byEntry = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
+        if (toEntryPlace)
+            byEntry[firstItem.entryIndex] = firstItem;
+        uint64_t previousSlot = slotOf(firstItem);
+        for (size_t i = 1; i < count; ++i)
+        {
+            const ForwardPassItem& item = loop.items[i];
+            flagChanges |= item.flags ^ firstItem.flags;
+            passIndices |= item.flags;
+            const uint64_t slot = slotOf(item);
+            descents += slot <= previousSlot ? 1u : 0u;
+            previousSlot = slot;
+            if (toEntryPlace)
+                byEntry[item.entryIndex] = item;
+        }
+    };
+    if (itemPerEntry)
+        scanItems(std::true_type());
+    else
+        scanItems(std::false_type());
     const bool inRankOrder = descents == 0;
     passIndices &= ForwardPassItem::kPassIndexMask;
     varying[kOpaqueRowLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
     varying[kOpaqueRowPassIndex] = flagChanges & ForwardPassItem::kPassIndexMask;
     const uint32_t passBits = BitLength(passIndices);
     varying[kOpaqueRowLaterPass] = varying[kOpaqueRowLaterPass] != 0 ? 1u : 0u;
-
-    // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
-    // sparse), the entries' shares of the keys, the top digit's counts and the copies of the entries'
-    // node and last fields, in one block of the loop's sort memory, which outlives the loop.
-    const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
-    const size_t slotCount = entryCount << passBits;
-    const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
-    enum Piece
+    // Items in rank order are distinct; otherwise one item per entry needs every entry to have one.
+    bool onePerEntry = itemPerEntry && inRankOrder;
+    if (itemPerEntry && !inRankOrder)
     {
-        kPieceKeys,
-        kPieceScratch,
-        kPieceRanked,
-        kPieceSlots,
-        kPieceEntryKeys,
-        kPieceCounts,
-        kPieceNodeFields,
-        kPieceTails,
-        kPieceCount
-    };
-    const size_t words[kPieceCount] = {count,
-                                       count >= kRadixSortMinimum ? count : 0,
-                                       count * kWordsPerItem,
-                                       bySlot ? slotCount * kWordsPerItem : 0,
-                                       entryCount,
-                                       count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0,
-                                       entryCount * sizeof(OpaqueSortNodeFields) / sizeof(uint64_t),
-                                       entryCount * sizeof(OpaqueSortEntryTail) / sizeof(uint64_t)};
-    uint64_t* pieces[kPieceCount];
-    size_t totalWords = 0;
-    for (size_t p = 0; p < kPieceCount; ++p)
-        totalWords += words[p];
-    loop.sortWords.resize_uninitialized(totalWords);
-    for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
-        pieces[p] = loop.sortWords.data() + at;
+        // A byte per entry rather than a bit: marking a bit would wait on the last mark of its word.
+        uint8_t* const marks = reinterpret_cast<uint8_t*>(pieces[kPieceEntryMarks]);
+        std::memset(marks, 0, entryCount);
+        for (const ForwardPassItem& item : loop.items)
+            marks[item.entryIndex] = 1;
+        size_t entriesWithItems = 0;
+        for (size_t e = 0; e < entryCount; ++e)
+            entriesWithItems += marks[e];
+        onePerEntry = entriesWithItems == count;
+    }
+    const size_t slotCount = entryCount << passBits;
+    const bool bySlot = !onePerEntry && !inRankOrder && slotCount <= 4 * count + 64;
+    if (bySlot)
+    {
+        words[kPieceSlots] = slotCount * kWordsPerItem;
+        placePieces();
+    }
     uint64_t* const keys = pieces[kPieceKeys];
     uint64_t* const scratch = pieces[kPieceScratch];
     ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
@@ -661,19 +721,12 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     };
 
     // The items ranked by entry, and by pass within an entry: equal keys then keep the comparator's
-    // last order, the entry index, through the rank in their low bits.
-    // With one item per entry, all of pass 0, the slots are the ranking.
-    const bool onePerEntry = count == entryCount && passIndices == 0;
-    // Then each entry's item also has the entry's index as its rank.
-    bool rankIsEntry = false;
-    if (inRankOrder)
-    {
+    // last order, the entry index, through the rank in their low bits. With one item per entry the
+    // look at the items has put each in its entry's place, and its rank is its entry's index.
+    const bool rankIsEntry = onePerEntry;
+    if (!onePerEntry && inRankOrder)
         std::memcpy(static_cast<void*>(ranked), loop.items.data(), count * sizeof(ForwardPassItem));
-        rankIsEntry = onePerEntry;
-    }
-    else if (onePerEntry && RankItemsBySlot(loop.items, ranked, count, 0, nullptr))
-        rankIsEntry = true;
-    else if (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked))
+    else if (!onePerEntry && (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked)))
         RankItemsByCounting(loop.items, entryCount, ranked);
     // Each entry's share of the key, a field at a time so that the field's place stays in registers;
     // most lists vary in one or two fields, which are all that is read again. When no item field
@@ -681,10 +734,15 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const bool itemFieldsVary = varying[kOpaqueRowLaterPass] != 0 || varying[kOpaqueRowPassIndex] != 0;
     const bool sharesAreKeys = rankIsEntry && !itemFieldsVary;
     uint64_t* const shares = sharesAreKeys ? keys : entryKeys;
-    for (size_t e = 0; e < entryCount; ++e)
-        shares[e] = sharesAreKeys ? e : 0u;
+    const uint64_t rankStep = sharesAreKeys ? 1u : 0u;
+    if (entryFieldCount == 0)
+    {
+        for (size_t e = 0; e < entryCount; ++e)
+            shares[e] = e * rankStep;
+    }
     for (int32_t p = 0; p < entryFieldCount; ++p)
-        PackEntryField(loop, copies, entryFields[p], places[entryFields[p]], distanceSort, shares);
+        PackEntryField(loop, copies, entryFields[p], places[entryFields[p]], distanceSort,
+                       EntryShareWrite{p == 0, rankStep}, shares);
     if (!sharesAreKeys && !itemFieldsVary)
     {
         for (size_t rank = 0; rank < count; ++rank)
