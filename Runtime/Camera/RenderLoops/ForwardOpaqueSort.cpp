@@ -346,7 +346,8 @@ void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& 
     const uint32_t shift = place.shift;
     const size_t entryCount = loop.entries.size();
     const auto packed = [&](size_t e) {
-        const uint32_t word = OpaqueSortRowValue<kWord>(loop.entries[e], copies.nodes[e], copies.tails[e], distanceSort);
+        const uint32_t word =
+            OpaqueSortRowValue<kWord>(loop.entries[e], copies.nodes[e], copies.tails[e], distanceSort);
         return static_cast<uint64_t>((word & mask) >> drop) << shift;
     };
     if (write.first)
@@ -412,20 +413,14 @@ struct OpaqueSortRawBits
     size_t staticCount;
 };
 
-template <typename Fields>
-Fields LanesAs(const OpaqueSortLanes& lanes)
+// The bits of a value as another type of its size (a vector of fields as the fields, a float's word).
+template <typename To, typename From>
+To BitsAs(const From& from)
 {
-    static_assert(sizeof(Fields) == sizeof(lanes), "one vector of fields");
-    Fields fields;
-    std::memcpy(&fields, &lanes, sizeof(fields));
-    return fields;
-}
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
+    static_assert(sizeof(To) == sizeof(From), "one size");
+    To to;
+    std::memcpy(&to, &from, sizeof(to));
+    return to;
 }
 
 // The row's varying words from the raw bits, when they tell them: every node statically batched or
@@ -438,18 +433,18 @@ bool GetVaryingWordsFromRawBits(const ForwardShaderRenderLoop& loop, const Opaqu
 {
     const uint32_t kSignBit = 0x80000000u;
     const size_t entryCount = loop.entries.size();
-    const OpaqueSortEntryTail tailAny = LanesAs<OpaqueSortEntryTail>(raw.tailAny);
-    const OpaqueSortEntryTail tailAll = LanesAs<OpaqueSortEntryTail>(raw.tailAll);
-    const uint32_t distanceAny = FloatBits(tailAny.distanceKey);
-    const uint32_t distanceAll = FloatBits(tailAll.distanceKey);
+    const OpaqueSortEntryTail tailAny = BitsAs<OpaqueSortEntryTail>(raw.tailAny);
+    const OpaqueSortEntryTail tailAll = BitsAs<OpaqueSortEntryTail>(raw.tailAll);
+    const uint32_t distanceAny = BitsAs<uint32_t>(tailAny.distanceKey);
+    const uint32_t distanceAll = BitsAs<uint32_t>(tailAll.distanceKey);
     const bool allNegative = (distanceAll & kSignBit) != 0;
     if ((raw.staticCount != 0 && raw.staticCount != entryCount) || ((distanceAny ^ distanceAll) & kSignBit) != 0 ||
         (allNegative && (distanceAll & ~kSignBit) == 0))
         return false;
-    const OpaqueSortEntryHead headAny = LanesAs<OpaqueSortEntryHead>(raw.headAny);
-    const OpaqueSortEntryHead headAll = LanesAs<OpaqueSortEntryHead>(raw.headAll);
-    const OpaqueSortNodeFields nodeAny = LanesAs<OpaqueSortNodeFields>(raw.nodeAny);
-    const OpaqueSortNodeFields nodeAll = LanesAs<OpaqueSortNodeFields>(raw.nodeAll);
+    const OpaqueSortEntryHead headAny = BitsAs<OpaqueSortEntryHead>(raw.headAny);
+    const OpaqueSortEntryHead headAll = BitsAs<OpaqueSortEntryHead>(raw.headAll);
+    const OpaqueSortNodeFields nodeAny = BitsAs<OpaqueSortNodeFields>(raw.nodeAny);
+    const OpaqueSortNodeFields nodeAll = BitsAs<OpaqueSortNodeFields>(raw.nodeAll);
     const uint32_t distance = distanceAny ^ distanceAll;
     const uint32_t material = headAny.materialSortKey ^ headAll.materialSortKey;
     for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
@@ -461,7 +456,8 @@ bool GetVaryingWordsFromRawBits(const ForwardShaderRenderLoop& loop, const Opaqu
     {
         varying[kOpaqueRowGroup0] = material;
         varying[kOpaqueRowGroup1] = nodeAny.batchKey ^ nodeAll.batchKey;
-        varying[kOpaqueRowGroup2] = static_cast<uint32_t>(nodeAny.staticBatchFirstSubMesh ^ nodeAll.staticBatchFirstSubMesh);
+        varying[kOpaqueRowGroup2] =
+            static_cast<uint32_t>(nodeAny.staticBatchFirstSubMesh ^ nodeAll.staticBatchFirstSubMesh);
     }
     else
     {
@@ -681,8 +677,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     // Negative distance keys (the perspective sort's) make the distance byte the top of the distance
     // word, which ascends with it: ordered by the distance, such items are ordered by the byte too. With
     // no field between the two varying, the byte then takes no room in the key.
-    const bool negativeDistances = distanceSort && (FloatBits(LanesAs<OpaqueSortEntryTail>(raw.tailAll).distanceKey) &
-                                                    0x80000000u) != 0;
+    const OpaqueSortEntryTail tailsAll = BitsAs<OpaqueSortEntryTail>(raw.tailAll);
+    const bool negativeDistances = distanceSort && (BitsAs<uint32_t>(tailsAll.distanceKey) & 0x80000000u) != 0;
     uint32_t between = 0;
     for (int32_t f = kOpaqueRowDistanceByte + 1; f < kOpaqueRowDistance; ++f)
         between |= varying[f];
