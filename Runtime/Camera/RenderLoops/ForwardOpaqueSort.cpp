@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardOpaqueSort.h"
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Math/Lanes4.h"
@@ -205,6 +206,22 @@ void SortKeysByHighBits(uint64_t* keys, uint64_t* scratch, size_t count, uint32_
         std::memcpy(keys, from, count * sizeof(uint64_t));
 }
 
+// Each bucket's start from the bucket counts, in place; bucketCount is a multiple of four. Four buckets
+// a vector: their running sums in two shifted adds, then the sum of all buckets before them.
+void CountsToStarts(uint32_t* counts, size_t bucketCount)
+{
+    const Lane4u zero = Lane4Splat(0u);
+    Lane4u before = zero;
+    for (size_t b = 0; b < bucketCount; b += 4)
+    {
+        const Lane4u n = Lane4Load(counts + b);
+        Lane4u sums = n + __builtin_shuffle(n, zero, Lane4u{4, 0, 1, 2});
+        sums += __builtin_shuffle(sums, zero, Lane4u{4, 5, 0, 1});
+        Lane4Store(counts + b, before + sums - n);
+        before += __builtin_shuffle(sums, Lane4u{3, 3, 3, 3});
+    }
+}
+
 // Orders unique keys by spreading them on their top digitBits into scratch, then by one insertion
 // pass over scratch, in which a key only moves past keys of its own bucket. Buckets so uneven that
 // the insertion moves keys more often than a few times the count are finished by std::sort.
@@ -216,18 +233,8 @@ void SortKeysByTopDigit(const uint64_t* keys, uint64_t* scratch, uint32_t* count
     std::memset(counts, 0, bucketCount * sizeof(uint32_t));
     for (size_t i = 0; i < count; ++i)
         ++counts[keys[i] >> shift];
-    // Bucket starts four at a time: the running start then waits on one add per four buckets.
     static_assert(kTopDigitMinimumBits >= 2, "whole groups of four buckets");
-    uint32_t start = 0;
-    for (size_t b = 0; b < bucketCount; b += 4)
-    {
-        const uint32_t n0 = counts[b], n1 = counts[b + 1], n2 = counts[b + 2], n3 = counts[b + 3];
-        counts[b] = start;
-        counts[b + 1] = start + n0;
-        counts[b + 2] = start + (n0 + n1);
-        counts[b + 3] = start + (n0 + n1 + n2);
-        start += (n0 + n1) + (n2 + n3);
-    }
+    CountsToStarts(counts, bucketCount);
     for (size_t i = 0; i < count; ++i)
         scratch[counts[keys[i] >> shift]++] = keys[i];
     size_t movesLeft = 4 * count;
@@ -252,8 +259,7 @@ void SortKeysByTopDigit(const uint64_t* keys, uint64_t* scratch, uint32_t* count
 }
 
 // Each item into the slot of its entry and pass index, then the slots read in order. False (ranked
-// left unwritten) when two items claim one slot. Without ranked, the slots are the ranking: there are
-// as many as items.
+// left unwritten) when two items claim one slot.
 bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, ForwardPassItem* slots, size_t slotCount,
                      uint32_t passBits, ForwardPassItem* ranked)
 {
@@ -268,8 +274,6 @@ bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, ForwardPassIte
             return false;
         slot = item;
     }
-    if (ranked == nullptr)
-        return true;
     size_t rank = 0;
     for (size_t i = 0; i < slotCount; ++i)
     {
@@ -316,53 +320,169 @@ void SortRunByComparison(ForwardShaderRenderLoop& loop, ForwardPassItem* items, 
         items[i] = run[i].item;
 }
 
-// One row word of every entry, in its place, ORed into the entry's share of the key.
+// The copies of every entry's node fields and last fields that the gathering below makes.
+struct OpaqueSortCopies
+{
+    const OpaqueSortNodeFields* nodes;
+    const OpaqueSortEntryTail* tails;
+};
+
+// Where PackEntryWord puts its word: ORed into the share, or as the share's first word beside the
+// entry's index times rankStep (1 when the shares are the keys, 0 otherwise).
+struct EntryShareWrite
+{
+    bool first;
+    uint64_t rankStep;
+};
+
+// One row word of every entry, in its place, into the entry's share of the key. The node and last
+// fields come from the copies: only the words of the entry's first fields read it again.
 template <int32_t kWord>
-void PackEntryWord(const ForwardShaderRenderLoop& loop, const KeyFieldPlace& place, bool distanceSort,
-                   uint64_t* entryKeys)
+void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, const KeyFieldPlace& place,
+                   bool distanceSort, EntryShareWrite write, uint64_t* entryKeys)
 {
     const uint32_t mask = place.mask;
     const uint32_t drop = place.drop;
     const uint32_t shift = place.shift;
-    const RenderNodeQueue& nodes = *loop.context.nodeQueue;
     const size_t entryCount = loop.entries.size();
-    for (size_t e = 0; e < entryCount; ++e)
+    const auto packed = [&](size_t e) {
+        const uint32_t word =
+            OpaqueSortRowValue<kWord>(loop.entries[e], copies.nodes[e], copies.tails[e], distanceSort);
+        return static_cast<uint64_t>((word & mask) >> drop) << shift;
+    };
+    if (write.first)
     {
-        const DrawListEntry& entry = loop.entries[e];
-        const uint32_t word = OpaqueSortRowValue<kWord>(entry, nodes.GetNode(entry.nodeIndex), distanceSort);
-        entryKeys[e] |= static_cast<uint64_t>((word & mask) >> drop) << shift;
+        for (size_t e = 0; e < entryCount; ++e)
+            entryKeys[e] = e * write.rankStep | packed(e);
+    }
+    else
+    {
+        for (size_t e = 0; e < entryCount; ++e)
+            entryKeys[e] |= packed(e);
     }
 }
 
 // PackEntryWord for a word chosen at run time.
-void PackEntryField(const ForwardShaderRenderLoop& loop, int32_t word, const KeyFieldPlace& place, bool distanceSort,
-                    uint64_t* entryKeys)
+void PackEntryField(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, int32_t word,
+                    const KeyFieldPlace& place, bool distanceSort, EntryShareWrite write, uint64_t* entryKeys)
 {
     switch (word)
     {
     case kOpaqueRowSortingKey:
-        return PackEntryWord<kOpaqueRowSortingKey>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowSortingKey>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowQueue:
-        return PackEntryWord<kOpaqueRowQueue>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowQueue>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowDistanceByte:
-        return PackEntryWord<kOpaqueRowDistanceByte>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowDistanceByte>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowNotStatic:
-        return PackEntryWord<kOpaqueRowNotStatic>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowNotStatic>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowGroup0:
-        return PackEntryWord<kOpaqueRowGroup0>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowGroup0>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowGroup1:
-        return PackEntryWord<kOpaqueRowGroup1>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowGroup1>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowGroup2:
-        return PackEntryWord<kOpaqueRowGroup2>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowGroup2>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowInstancing:
-        return PackEntryWord<kOpaqueRowInstancing>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowInstancing>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowDistance:
-        return PackEntryWord<kOpaqueRowDistance>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowDistance>(loop, copies, place, distanceSort, write, entryKeys);
     case kOpaqueRowCanvasOrder:
-        return PackEntryWord<kOpaqueRowCanvasOrder>(loop, place, distanceSort, entryKeys);
+        return PackEntryWord<kOpaqueRowCanvasOrder>(loop, copies, place, distanceSort, write, entryKeys);
     default:
         return;
     }
+}
+
+// The entry's first 16 bytes, as the raw gathering reads them.
+struct OpaqueSortEntryHead
+{
+    uintptr_t shader;
+    uint32_t materialSortKey;
+    uint32_t nodeIndex;
+};
+static_assert(sizeof(OpaqueSortEntryHead) == 16 && offsetof(DrawListEntry, materialSortKey) == 8 &&
+                  offsetof(DrawListEntry, nodeIndex) == 12 && sizeof(Shader*) == sizeof(uintptr_t),
+              "the head mirrors the entry's first 16 bytes");
+
+// The bits set in any and in every entry's raw sort fields (its head, its last fields, its node's
+// fields and its queue), and how many of the nodes are statically batched.
+struct OpaqueSortRawBits
+{
+    OpaqueSortLanes headAny, headAll, tailAny, tailAll, nodeAny, nodeAll;
+    uint32_t queueAny, queueAll;
+    size_t staticCount;
+};
+
+// The bits of a value as another type of its size (a vector of fields as the fields, a float's word).
+template <typename To, typename From>
+To BitsAs(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From), "one size");
+    To to;
+    std::memcpy(&to, &from, sizeof(to));
+    return to;
+}
+
+// The row's varying words from the raw bits, when they tell them: every node statically batched or
+// none (the group words then each come from one field), and one sign for all distances, without a
+// negative zero among negative ones (that one reads as a positive zero). The row words are the raw
+// fields with fixed bits flipped, so they vary where the raw fields do; the shader IDs need a look of
+// their own unless every entry has the same shader. False without them.
+bool GetVaryingWordsFromRawBits(const ForwardShaderRenderLoop& loop, const OpaqueSortRawBits& raw, bool distanceSort,
+                                uint32_t* varying)
+{
+    const uint32_t kSignBit = 0x80000000u;
+    const size_t entryCount = loop.entries.size();
+    const OpaqueSortEntryTail tailAny = BitsAs<OpaqueSortEntryTail>(raw.tailAny);
+    const OpaqueSortEntryTail tailAll = BitsAs<OpaqueSortEntryTail>(raw.tailAll);
+    const uint32_t distanceAny = BitsAs<uint32_t>(tailAny.distanceKey);
+    const uint32_t distanceAll = BitsAs<uint32_t>(tailAll.distanceKey);
+    const bool allNegative = (distanceAll & kSignBit) != 0;
+    if ((raw.staticCount != 0 && raw.staticCount != entryCount) || ((distanceAny ^ distanceAll) & kSignBit) != 0 ||
+        (allNegative && (distanceAll & ~kSignBit) == 0))
+        return false;
+    const OpaqueSortEntryHead headAny = BitsAs<OpaqueSortEntryHead>(raw.headAny);
+    const OpaqueSortEntryHead headAll = BitsAs<OpaqueSortEntryHead>(raw.headAll);
+    const OpaqueSortNodeFields nodeAny = BitsAs<OpaqueSortNodeFields>(raw.nodeAny);
+    const OpaqueSortNodeFields nodeAll = BitsAs<OpaqueSortNodeFields>(raw.nodeAll);
+    const uint32_t distance = distanceAny ^ distanceAll;
+    const uint32_t material = headAny.materialSortKey ^ headAll.materialSortKey;
+    for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
+        varying[f] = 0;
+    varying[kOpaqueRowSortingKey] = static_cast<uint32_t>(tailAny.sortingValue ^ tailAll.sortingValue);
+    varying[kOpaqueRowQueue] = raw.queueAny ^ raw.queueAll;
+    varying[kOpaqueRowDistanceByte] = distanceSort ? distance >> 24 : 0u;
+    if (raw.staticCount != 0)
+    {
+        varying[kOpaqueRowGroup0] = material;
+        varying[kOpaqueRowGroup1] = nodeAny.batchKey ^ nodeAll.batchKey;
+        varying[kOpaqueRowGroup2] =
+            static_cast<uint32_t>(nodeAny.staticBatchFirstSubMesh ^ nodeAll.staticBatchFirstSubMesh);
+    }
+    else
+    {
+        varying[kOpaqueRowGroup0] =
+            static_cast<uint32_t>(nodeAny.lightmapIndex ^ nodeAll.lightmapIndex) |
+            static_cast<uint32_t>(nodeAny.realtimeLightmapIndex ^ nodeAll.realtimeLightmapIndex) << 16;
+        if (headAny.shader != headAll.shader)
+        {
+            uint32_t idAny = 0;
+            uint32_t idAll = ~0u;
+            for (size_t e = 0; e < entryCount; ++e)
+            {
+                const Shader* shader = loop.entries[e].shader;
+                const uint32_t id = static_cast<uint32_t>(shader != nullptr ? shader->GetInstanceID() : 0);
+                idAny |= id;
+                idAll &= id;
+            }
+            varying[kOpaqueRowGroup1] = idAny ^ idAll;
+        }
+        varying[kOpaqueRowGroup2] = material;
+    }
+    varying[kOpaqueRowInstancing] = tailAny.instancingKey ^ tailAll.instancingKey;
+    varying[kOpaqueRowDistance] = distance;
+    varying[kOpaqueRowCanvasOrder] = static_cast<uint32_t>(nodeAny.canvasBatchOrder ^ nodeAll.canvasBatchOrder);
+    return true;
 }
 } // namespace
 
@@ -399,8 +519,49 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         return;
     const size_t entryCount = loop.entries.size();
     uint32_t varying[kOpaqueSortRowWords] = {};
-    const ForwardPassItem& firstItem = loop.items[0];
+
+    // The keys, the digit passes' second buffer, the ranked items, the entries' shares of the keys,
+    // the top digit's counts, the copies of the entries' node and last fields, a byte per entry and
+    // the slots (unless they would be sparse, and known only after the first look at the items), in
+    // one block of the loop's sort memory, which outlives the loop.
+    const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
+    // As many items as entries may be one per entry: each then goes to its entry's place at once.
+    const bool itemPerEntry = count == entryCount;
+    enum Piece
+    {
+        kPieceKeys,
+        kPieceScratch,
+        kPieceRanked,
+        kPieceEntryKeys,
+        kPieceCounts,
+        kPieceNodeFields,
+        kPieceTails,
+        kPieceEntryMarks,
+        kPieceSlots,
+        kPieceCount
+    };
+    size_t words[kPieceCount] = {count,
+                                 count >= kRadixSortMinimum ? count : 0,
+                                 count * kWordsPerItem,
+                                 entryCount,
+                                 count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0,
+                                 entryCount * sizeof(OpaqueSortNodeFields) / sizeof(uint64_t),
+                                 entryCount * sizeof(OpaqueSortEntryTail) / sizeof(uint64_t),
+                                 itemPerEntry ? (entryCount + sizeof(uint64_t) - 1) / sizeof(uint64_t) : 0,
+                                 0};
+    uint64_t* pieces[kPieceCount];
+    const auto placePieces = [&loop, &words, &pieces]() {
+        size_t totalWords = 0;
+        for (size_t p = 0; p < kPieceCount; ++p)
+            totalWords += words[p];
+        loop.sortWords.resize_uninitialized(totalWords);
+        for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
+            pieces[p] = loop.sortWords.data() + at;
+    };
+    placePieces();
+
     // Gathered in locals: in the array, each item would wait on the last item's store.
+    const ForwardPassItem firstItem = loop.items[0];
     uint32_t flagChanges = 0;
     uint32_t passIndices = firstItem.flags;
     // The loop makes its items by entry and pass: then they are ranked already.
@@ -408,82 +569,116 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const auto slotOf = [](const ForwardPassItem& item) {
         return static_cast<uint64_t>(item.entryIndex) << 8 | (item.flags & ForwardPassItem::kPassIndexMask);
     };
-    uint64_t previousSlot = slotOf(firstItem);
-    for (size_t i = 1; i < count; ++i)
-    {
-        const ForwardPassItem& item = loop.items[i];
-        flagChanges |= item.flags ^ firstItem.flags;
-        passIndices |= item.flags;
-        const uint64_t slot = slotOf(item);
-        descents += slot <= previousSlot ? 1u : 0u;
-        previousSlot = slot;
-    }
+    const auto scanItems = [&](auto toEntryPlace) {
+        ForwardPassItem* const byEntry = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
+        if (toEntryPlace)
+            byEntry[firstItem.entryIndex] = firstItem;
+        uint64_t previousSlot = slotOf(firstItem);
+        for (size_t i = 1; i < count; ++i)
+        {
+            const ForwardPassItem& item = loop.items[i];
+            flagChanges |= item.flags ^ firstItem.flags;
+            passIndices |= item.flags;
+            const uint64_t slot = slotOf(item);
+            descents += slot <= previousSlot ? 1u : 0u;
+            previousSlot = slot;
+            if (toEntryPlace)
+                byEntry[item.entryIndex] = item;
+        }
+    };
+    if (itemPerEntry)
+        scanItems(std::true_type());
+    else
+        scanItems(std::false_type());
     const bool inRankOrder = descents == 0;
     passIndices &= ForwardPassItem::kPassIndexMask;
     varying[kOpaqueRowLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
     varying[kOpaqueRowPassIndex] = flagChanges & ForwardPassItem::kPassIndexMask;
     const uint32_t passBits = BitLength(passIndices);
     varying[kOpaqueRowLaterPass] = varying[kOpaqueRowLaterPass] != 0 ? 1u : 0u;
-
-    // The keys, the digit passes' second buffer, the ranked items, the slots (unless they would be
-    // sparse), the entries' shares of the keys and the top digit's counts, in one block of the loop's
-    // sort memory, which outlives the loop.
-    const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
-    const size_t slotCount = entryCount << passBits;
-    const bool bySlot = !inRankOrder && slotCount <= 4 * count + 64;
-    enum Piece
+    // Items in rank order are distinct; otherwise one item per entry needs every entry to have one.
+    bool onePerEntry = itemPerEntry && inRankOrder;
+    if (itemPerEntry && !inRankOrder)
     {
-        kPieceKeys,
-        kPieceScratch,
-        kPieceRanked,
-        kPieceSlots,
-        kPieceEntryKeys,
-        kPieceCounts,
-        kPieceCount
-    };
-    const size_t words[kPieceCount] = {count,
-                                       count >= kRadixSortMinimum ? count : 0,
-                                       count * kWordsPerItem,
-                                       bySlot ? slotCount * kWordsPerItem : 0,
-                                       entryCount,
-                                       count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0};
-    uint64_t* pieces[kPieceCount];
-    size_t totalWords = 0;
-    for (size_t p = 0; p < kPieceCount; ++p)
-        totalWords += words[p];
-    loop.sortWords.resize_uninitialized(totalWords);
-    for (size_t p = 0, at = 0; p < kPieceCount; at += words[p++])
-        pieces[p] = loop.sortWords.data() + at;
+        // A byte per entry rather than a bit: marking a bit would wait on the last mark of its word.
+        uint8_t* const marks = reinterpret_cast<uint8_t*>(pieces[kPieceEntryMarks]);
+        std::memset(marks, 0, entryCount);
+        for (const ForwardPassItem& item : loop.items)
+            marks[item.entryIndex] = 1;
+        size_t entriesWithItems = 0;
+        for (size_t e = 0; e < entryCount; ++e)
+            entriesWithItems += marks[e];
+        onePerEntry = entriesWithItems == count;
+    }
+    const size_t slotCount = entryCount << passBits;
+    const bool bySlot = !onePerEntry && !inRankOrder && slotCount <= 4 * count + 64;
+    if (bySlot)
+    {
+        words[kPieceSlots] = slotCount * kWordsPerItem;
+        placePieces();
+    }
     uint64_t* const keys = pieces[kPieceKeys];
     uint64_t* const scratch = pieces[kPieceScratch];
     ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
     ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
     uint64_t* const entryKeys = pieces[kPieceEntryKeys];
     uint32_t* const counts = reinterpret_cast<uint32_t*>(pieces[kPieceCounts]);
+    OpaqueSortNodeFields* const nodeFields = reinterpret_cast<OpaqueSortNodeFields*>(pieces[kPieceNodeFields]);
+    OpaqueSortEntryTail* const tails = reinterpret_cast<OpaqueSortEntryTail*>(pieces[kPieceTails]);
 
-    // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
-    // Ask for a node's sort fields (its first line) a few entries ahead: past a few hundred nodes
-    // they come from the L2 or memory. On the shortest lists the extra loads only cost.
+    // Entries (and so nodes) are read once each, in their own order, which is mostly memory order:
+    // the bits of their raw sort fields, and copies of the node's fields and the entry's last ones for
+    // the packing. Ask for a node's sort fields (its first line) a few entries ahead: past a few
+    // hundred nodes they come from the L2 or memory. On the shortest lists the extra loads only cost.
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = entryCount > 256 ? entryCount - kPrefetchDistance : 0;
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
-    OpaqueSortRowBits bits;
+    const OpaqueSortCopies copies = {nodeFields, tails};
+    OpaqueSortRawBits raw;
+    raw.headAny = raw.tailAny = raw.nodeAny = OpaqueSortLanes{0u, 0u};
+    raw.headAll = raw.tailAll = raw.nodeAll = OpaqueSortLanes{~uint64_t(0), ~uint64_t(0)};
+    raw.queueAny = 0;
+    raw.queueAll = ~0u;
+    raw.staticCount = 0;
     for (size_t e = 0; e < entryCount; ++e)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
         const DrawListEntry& entry = loop.entries[e];
-        GatherOpaqueSortRowBits(entry, nodes.GetNode(entry.nodeIndex), distanceSort, bits);
+        const RenderNode& node = nodes.GetNode(entry.nodeIndex);
+        OpaqueSortLanes head, tail, fields;
+        std::memcpy(&head, &entry, sizeof(head));
+        std::memcpy(&tail, &entry.distanceKey, sizeof(tail));
+        std::memcpy(&fields, &node, sizeof(fields));
+        std::memcpy(&tails[e], &tail, sizeof(tail));
+        std::memcpy(&nodeFields[e], &fields, sizeof(fields));
+        raw.headAny |= head;
+        raw.headAll &= head;
+        raw.tailAny |= tail;
+        raw.tailAll &= tail;
+        raw.nodeAny |= fields;
+        raw.nodeAll &= fields;
+        const uint32_t queue = static_cast<uint16_t>(entry.renderQueue);
+        raw.queueAny |= queue;
+        raw.queueAll &= queue;
+        raw.staticCount += node.staticBatchSubMeshCount != 0 ? 1u : 0u;
     }
     uint32_t rowVarying[kOpaqueSortRowWords];
-    bits.GetVaryingWords(rowVarying);
+    if (!GetVaryingWordsFromRawBits(loop, raw, distanceSort, rowVarying))
+    {
+        // Mixed static batching or distance signs: the row words themselves.
+        OpaqueSortRowBits bits;
+        for (size_t e = 0; e < entryCount; ++e)
+            GatherOpaqueSortRowBits(loop.entries[e], nodeFields[e], tails[e], distanceSort, bits);
+        bits.GetVaryingWords(rowVarying);
+    }
     for (int32_t f = 0; f < kOpaqueSortRowWords; ++f)
         varying[f] |= rowVarying[f];
     // Negative distance keys (the perspective sort's) make the distance byte the top of the distance
     // word, which ascends with it: ordered by the distance, such items are ordered by the byte too. With
     // no field between the two varying, the byte then takes no room in the key.
-    const bool negativeDistances =
-        ((bits.all[0][0] >> 48) & 0x80u) != 0 && (varying[kOpaqueRowDistanceByte] & 0x80u) == 0;
+    const OpaqueSortEntryTail tailsAll = BitsAs<OpaqueSortEntryTail>(raw.tailAll);
+    const bool negativeDistances = distanceSort && (BitsAs<uint32_t>(tailsAll.distanceKey) & 0x80000000u) != 0;
     uint32_t between = 0;
     for (int32_t f = kOpaqueRowDistanceByte + 1; f < kOpaqueRowDistance; ++f)
         between |= varying[f];
@@ -522,19 +717,12 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     };
 
     // The items ranked by entry, and by pass within an entry: equal keys then keep the comparator's
-    // last order, the entry index, through the rank in their low bits.
-    // With one item per entry, all of pass 0, the slots are the ranking.
-    const bool onePerEntry = count == entryCount && passIndices == 0;
-    // Then each entry's item also has the entry's index as its rank.
-    bool rankIsEntry = false;
-    if (inRankOrder)
-    {
+    // last order, the entry index, through the rank in their low bits. With one item per entry the
+    // look at the items has put each in its entry's place, and its rank is its entry's index.
+    const bool rankIsEntry = onePerEntry;
+    if (!onePerEntry && inRankOrder)
         std::memcpy(static_cast<void*>(ranked), loop.items.data(), count * sizeof(ForwardPassItem));
-        rankIsEntry = onePerEntry;
-    }
-    else if (onePerEntry && RankItemsBySlot(loop.items, ranked, count, 0, nullptr))
-        rankIsEntry = true;
-    else if (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked))
+    else if (!onePerEntry && (!bySlot || !RankItemsBySlot(loop.items, slots, slotCount, passBits, ranked)))
         RankItemsByCounting(loop.items, entryCount, ranked);
     // Each entry's share of the key, a field at a time so that the field's place stays in registers;
     // most lists vary in one or two fields, which are all that is read again. When no item field
@@ -542,10 +730,15 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const bool itemFieldsVary = varying[kOpaqueRowLaterPass] != 0 || varying[kOpaqueRowPassIndex] != 0;
     const bool sharesAreKeys = rankIsEntry && !itemFieldsVary;
     uint64_t* const shares = sharesAreKeys ? keys : entryKeys;
-    for (size_t e = 0; e < entryCount; ++e)
-        shares[e] = sharesAreKeys ? e : 0u;
+    const uint64_t rankStep = sharesAreKeys ? 1u : 0u;
+    if (entryFieldCount == 0)
+    {
+        for (size_t e = 0; e < entryCount; ++e)
+            shares[e] = e * rankStep;
+    }
     for (int32_t p = 0; p < entryFieldCount; ++p)
-        PackEntryField(loop, entryFields[p], places[entryFields[p]], distanceSort, shares);
+        PackEntryField(loop, copies, entryFields[p], places[entryFields[p]], distanceSort,
+                       EntryShareWrite{p == 0, rankStep}, shares);
     if (!sharesAreKeys && !itemFieldsVary)
     {
         for (size_t rank = 0; rank < count; ++rank)

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Shaders/Shader.h"
 
 class ForwardShaderRenderLoop;
@@ -71,23 +73,56 @@ struct OpaqueSortRowBits
     void GetVaryingWords(uint32_t* varying) const;
 };
 
-// One word of the row an entry gives all of its items (the item's own words are 0).
+// The node's sort fields, copied whole from the first 16 bytes of its RenderNode.
+struct OpaqueSortNodeFields
+{
+    uint16_t staticBatchFirstSubMesh;
+    uint16_t staticBatchSubMeshCount;
+    uint32_t batchKey;
+    uint16_t lightmapIndex;
+    uint16_t realtimeLightmapIndex;
+    uint16_t canvasBatchOrder;
+    uint16_t lightProbeProxyVolumeIndex;
+};
+static_assert(sizeof(OpaqueSortNodeFields) == 16 && offsetof(RenderNode, staticBatchSubMeshCount) == 2 &&
+                  offsetof(RenderNode, batchKey) == 4 && offsetof(RenderNode, lightmapIndex) == 8 &&
+                  offsetof(RenderNode, realtimeLightmapIndex) == 10 && offsetof(RenderNode, canvasBatchOrder) == 12,
+              "the copy mirrors the node's first 16 bytes");
+
+// The entry's sort fields from its distance on, copied whole.
+struct OpaqueSortEntryTail
+{
+    float distanceKey;
+    float depth;
+    uint32_t instancingKey;
+    int32_t sortingValue;
+};
+static_assert(offsetof(DrawListEntry, depth) == offsetof(DrawListEntry, distanceKey) + 4 &&
+                  offsetof(DrawListEntry, instancingKey) == offsetof(DrawListEntry, distanceKey) + 8 &&
+                  offsetof(DrawListEntry, sortingValue) == offsetof(DrawListEntry, distanceKey) + 12,
+              "the copy mirrors the entry's last sort fields");
+
+// One word of the row an entry gives all of its items (the item's own words are 0), from the entry
+// and the copies of its node's and its own last sort fields.
 template <int32_t kWord>
-inline uint32_t OpaqueSortRowValue(const DrawListEntry& entry, const RenderNode& node, bool distanceSort)
+inline uint32_t OpaqueSortRowValue(const DrawListEntry& entry, const OpaqueSortNodeFields& node,
+                                   const OpaqueSortEntryTail& tail, bool distanceSort)
 {
     const bool staticBatched = node.staticBatchSubMeshCount != 0;
     switch (kWord)
     {
     case kOpaqueRowSortingKey:
-        return static_cast<uint32_t>(entry.sortingValue);
+        return static_cast<uint32_t>(tail.sortingValue);
     case kOpaqueRowQueue:
         return static_cast<uint16_t>(entry.renderQueue) ^ 0x8000u;
     case kOpaqueRowDistanceByte:
-        return distanceSort ? DistanceKeyTopByte(entry.distanceKey) : 0u;
+        return distanceSort ? DistanceKeyTopByte(tail.distanceKey) : 0u;
     case kOpaqueRowNotStatic:
         return staticBatched ? 0u : 1u;
     case kOpaqueRowGroup0:
-        return staticBatched ? entry.materialSortKey : GetRenderNodeLightmapWord(node);
+        return staticBatched ? entry.materialSortKey
+                             : static_cast<uint32_t>(node.lightmapIndex) |
+                                   static_cast<uint32_t>(node.realtimeLightmapIndex) << 16;
     case kOpaqueRowGroup1:
         return (staticBatched ? node.batchKey
                               : static_cast<uint32_t>(entry.shader != nullptr ? entry.shader->GetInstanceID() : 0)) ^
@@ -95,9 +130,9 @@ inline uint32_t OpaqueSortRowValue(const DrawListEntry& entry, const RenderNode&
     case kOpaqueRowGroup2:
         return staticBatched ? node.staticBatchFirstSubMesh : entry.materialSortKey;
     case kOpaqueRowInstancing:
-        return ~entry.instancingKey;
+        return ~tail.instancingKey;
     case kOpaqueRowDistance:
-        return ~OpaqueSortAscendingFloatBits(entry.distanceKey);
+        return ~OpaqueSortAscendingFloatBits(tail.distanceKey);
     case kOpaqueRowCanvasOrder:
         return 0xFFFFu - node.canvasBatchOrder;
     default:
@@ -108,24 +143,24 @@ inline uint32_t OpaqueSortRowValue(const DrawListEntry& entry, const RenderNode&
 // Gathers the bits of one entry's row. Inline: the loop that reads the entries gathers each one. The
 // words travel in pairs, so that a row is two vectors: the queue, distance byte and static flag
 // share the sorting key's pair above it, the canvas order the distance's.
-inline void GatherOpaqueSortRowBits(const DrawListEntry& entry, const RenderNode& node, bool distanceSort,
-                                    OpaqueSortRowBits& bits)
+inline void GatherOpaqueSortRowBits(const DrawListEntry& entry, const OpaqueSortNodeFields& node,
+                                    const OpaqueSortEntryTail& tail, bool distanceSort, OpaqueSortRowBits& bits)
 {
     const auto pair = [](uint32_t low, uint32_t high) {
         return static_cast<uint64_t>(low) | static_cast<uint64_t>(high) << 32;
     };
-    const uint32_t flags = OpaqueSortRowValue<kOpaqueRowQueue>(entry, node, distanceSort) |
-                           OpaqueSortRowValue<kOpaqueRowDistanceByte>(entry, node, distanceSort) << 16 |
-                           OpaqueSortRowValue<kOpaqueRowNotStatic>(entry, node, distanceSort) << 24;
+    const uint32_t flags = OpaqueSortRowValue<kOpaqueRowQueue>(entry, node, tail, distanceSort) |
+                           OpaqueSortRowValue<kOpaqueRowDistanceByte>(entry, node, tail, distanceSort) << 16 |
+                           OpaqueSortRowValue<kOpaqueRowNotStatic>(entry, node, tail, distanceSort) << 24;
     const OpaqueSortLanes words0 = {
-        pair(OpaqueSortRowValue<kOpaqueRowSortingKey>(entry, node, distanceSort), flags),
-        pair(OpaqueSortRowValue<kOpaqueRowGroup0>(entry, node, distanceSort),
-             OpaqueSortRowValue<kOpaqueRowGroup1>(entry, node, distanceSort))};
+        pair(OpaqueSortRowValue<kOpaqueRowSortingKey>(entry, node, tail, distanceSort), flags),
+        pair(OpaqueSortRowValue<kOpaqueRowGroup0>(entry, node, tail, distanceSort),
+             OpaqueSortRowValue<kOpaqueRowGroup1>(entry, node, tail, distanceSort))};
     const OpaqueSortLanes words1 = {
-        pair(OpaqueSortRowValue<kOpaqueRowGroup2>(entry, node, distanceSort),
-             OpaqueSortRowValue<kOpaqueRowInstancing>(entry, node, distanceSort)),
-        pair(OpaqueSortRowValue<kOpaqueRowDistance>(entry, node, distanceSort),
-             OpaqueSortRowValue<kOpaqueRowCanvasOrder>(entry, node, distanceSort))};
+        pair(OpaqueSortRowValue<kOpaqueRowGroup2>(entry, node, tail, distanceSort),
+             OpaqueSortRowValue<kOpaqueRowInstancing>(entry, node, tail, distanceSort)),
+        pair(OpaqueSortRowValue<kOpaqueRowDistance>(entry, node, tail, distanceSort),
+             OpaqueSortRowValue<kOpaqueRowCanvasOrder>(entry, node, tail, distanceSort))};
     bits.any[0] |= words0;
     bits.any[1] |= words1;
     bits.all[0] &= words0;

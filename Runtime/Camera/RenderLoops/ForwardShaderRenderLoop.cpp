@@ -879,16 +879,24 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
                                  int32_t queueCursor, const AppliedDrawState& applied, DrawBatcher& batcher,
                                  ForwardObjectValues& values)
 {
-    const RenderNodeQueue& queue = *loop.context.nodeQueue;
+    // The arrays and the applied state in locals: the batcher's calls could otherwise have changed
+    // them, and every item would load them again.
+    const RenderNode* const nodes = loop.context.nodeQueue->GetNodes();
+    const ForwardPassItem* const items = loop.items.data();
+    const DrawListEntry* const entries = loop.entries.data();
+    const uint32_t* const lightOffsets = loop.lightOffsets.data();
+    const AppliedDrawState state = applied;
+    const bool hasShadows = (loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0;
+    const bool reflectionProbes = state.passType == kPassForwardBase && values.snapshot != nullptr;
     const uint32_t kPrefetchItems = 4;
     for (; itemIndex < endItem; ++itemIndex)
     {
         if (itemIndex + 2 * kPrefetchItems < endItem)
-            __builtin_prefetch(&loop.entries[loop.items[itemIndex + 2 * kPrefetchItems].entryIndex]);
+            __builtin_prefetch(&entries[items[itemIndex + 2 * kPrefetchItems].entryIndex]);
         if (itemIndex + kPrefetchItems < endItem)
         {
-            const char* ahead = reinterpret_cast<const char*>(
-                &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
+            const char* ahead =
+                reinterpret_cast<const char*>(&nodes[entries[items[itemIndex + kPrefetchItems].entryIndex].nodeIndex]);
             const size_t kDrawnBytes = offsetof(RenderNode, prevWorldMatrix);
             for (size_t line = 0; line < kDrawnBytes; line += 64)
                 __builtin_prefetch(ahead + line);
@@ -897,25 +905,28 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
         // The material records sit apart from the nodes: asked for once the node asked for earlier is in.
         if (itemIndex + kPrefetchItems / 2 < endItem)
         {
-            const DrawListEntry& ahead = loop.entries[loop.items[itemIndex + kPrefetchItems / 2].entryIndex];
-            __builtin_prefetch(&queue.GetNode(ahead.nodeIndex).materials[ahead.GetMaterialSlot()]);
+            const DrawListEntry& ahead = entries[items[itemIndex + kPrefetchItems / 2].entryIndex];
+            __builtin_prefetch(&nodes[ahead.nodeIndex].materials[ahead.GetMaterialSlot()]);
         }
-        const ForwardPassItem& item = loop.items[itemIndex];
-        const DrawListEntry& entry = loop.entries[item.entryIndex];
-        if (entry.renderQueue > queueCursor || item.pass != applied.pass || entry.shader != applied.shader ||
-            item.GetPassType() != applied.passType || loop.lightOffsets[item.entryIndex] != applied.lightOffset)
+        const ForwardPassItem& item = items[itemIndex];
+        const DrawListEntry& entry = entries[item.entryIndex];
+        if (entry.renderQueue > queueCursor || item.pass != state.pass || entry.shader != state.shader ||
+            item.GetPassType() != state.passType || lightOffsets[item.entryIndex] != state.lightOffset)
             return itemIndex;
-        const RenderNode& node = queue.GetNode(entry.nodeIndex);
-        const uint64_t stateWord =
-            static_cast<uint64_t>(ForwardStateFlags(loop, entry, node)) << 32 | GetRenderNodeLightmapWord(node);
-        if (node.materials[entry.GetMaterialSlot()].shared != applied.material || stateWord != applied.stateWord ||
+        const RenderNode& node = nodes[entry.nodeIndex];
+        uint32_t stateFlags = MakeDrawStateFlags(entry.subShaderIndex, node);
+        if (hasShadows && (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
+            IsWithinShadowDistance(loop.context, entry, node, loop.shadowDistance))
+            stateFlags |= DrawStateKey::kReceivesShadows;
+        const uint64_t stateWord = static_cast<uint64_t>(stateFlags) << 32 | GetRenderNodeLightmapWord(node);
+        if (node.materials[entry.GetMaterialSlot()].shared != state.material || stateWord != state.stateWord ||
             !batcher.ContinuesRunPlainly(node))
             return itemIndex;
         values.lightmapST.SetForNode(node);
-        if (applied.passType == kPassVertexLM)
+        if (state.passType == kPassVertexLM)
             values.lightmapST.SetLightmapMatrix(node);
         values.lodFade.SetLODFade(node.lodFade);
-        if (applied.passType == kPassForwardBase && values.snapshot != nullptr)
+        if (reflectionProbes)
         {
             RendererProbeBlendData probes;
             GetRendererReflectionProbes(*values.snapshot, values.defaultProbes, node, entry.nodeIndex, probes);

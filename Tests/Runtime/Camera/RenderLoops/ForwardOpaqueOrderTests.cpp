@@ -29,8 +29,9 @@ uint32_t Pick(std::mt19937& random, bool wide, uint32_t few)
 // The key sort against the comparator on random lists of 300 to 20,000 nodes (longer lists sort by
 // fewer, wider digits): few distinct values make long runs of ties down to the entry index; spread
 // over the fields' whole ranges they need more bits than one key. Lists of one item per entry (the
-// first passes only) and lists where only the distances vary, all negative (as the perspective sort
-// makes them) or all positive, take the sort's shorter ways.
+// first passes only), lists whose nodes are all statically batched or none of them, and lists where
+// only the distances vary, all negative (as the perspective sort makes them) or all positive, take
+// the sort's shorter ways.
 TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
 {
     std::mt19937 random(11);
@@ -61,6 +62,8 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
             kWholeRanges,       // more varying bits than one key holds
             kNegativeDistances, // only the distances vary
             kPositiveDistances,
+            kAllStatic, // ties on every field, every node statically batched
+            kNoneStatic, // the same with none of them
         };
         struct Case
         {
@@ -72,7 +75,8 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
             {true, kSmallValues, false},       {false, kSmallValues, false},     {true, kFewFields, false},
             {false, kFewFields, false},        {true, kWholeRanges, false},      {false, kWholeRanges, false},
             {true, kSmallValues, true},        {true, kNegativeDistances, true}, {true, kNegativeDistances, false},
-            {false, kNegativeDistances, true}, {true, kPositiveDistances, true}};
+            {false, kNegativeDistances, true}, {true, kPositiveDistances, true}, {true, kAllStatic, false},
+            {false, kAllStatic, true},         {true, kNoneStatic, false},       {true, kNoneStatic, true}};
         for (const Case& c : cases)
         {
             ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
@@ -86,7 +90,8 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
                 ASSERT_EQ(loop->entries.size(), loop->items.size());
             }
             const bool wide = c.spread == kWholeRanges;
-            const bool all = c.spread == kSmallValues || c.spread == kWholeRanges;
+            const bool all = c.spread == kSmallValues || c.spread == kWholeRanges || c.spread == kAllStatic ||
+                             c.spread == kNoneStatic;
             const bool distancesOnly = c.spread == kNegativeDistances || c.spread == kPositiveDistances;
             for (DrawListEntry& entry : loop->entries)
             {
@@ -125,7 +130,9 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
                 }
                 node.lightmapIndex =
                     static_cast<uint16_t>(!all || Pick(random, wide, 2) == 0 ? 0xFFFF : Pick(random, wide, 3));
-                node.staticBatchSubMeshCount = static_cast<uint16_t>(all && random() % 4 == 0 ? 1 : 0);
+                const bool staticBatched =
+                    c.spread == kAllStatic || (c.spread != kNoneStatic && all && random() % 4 == 0);
+                node.staticBatchSubMeshCount = static_cast<uint16_t>(staticBatched ? 1 : 0);
                 node.staticBatchFirstSubMesh = static_cast<uint16_t>(all ? Pick(random, wide, 3) : 0);
                 node.batchKey = all ? Pick(random, wide, 3) : 0;
             }
