@@ -98,7 +98,22 @@ template <int N> struct Lanes
     LANES_INLINE void OrGreaterOrEqual(I& mask, F a, F b) { mask = (I)((U)mask | (U)(a >= b)); }
     LANES_INLINE F Max(F a, F b) { return a > b ? a : b; }
     LANES_INLINE F Abs(F a) { return (F)((U)a & 0x7FFFFFFFu); }
-    LANES_INLINE F ReciprocalSqrt(F a) { return LanesReciprocalSqrt<F, U, I>(a); }
+    // LanesReciprocalSqrt's bits, its scale added to the estimate's exponent where it multiplies: the
+    // estimate lies in [0.49, 0.995] and the scale in [2^-64, 2^64], so the product is normal and exact
+    // either way, and the multiplier, the loops' busiest unit, is spared one of its eleven products.
+    LANES_INLINE F ReciprocalSqrt(F a)
+    {
+        const U bits = (U)a;
+        const F mantissa = (F)(((bits & 0xFFFFFFu) ^ 0x800000u) + 0x3F800000u);
+        const U exponent = (U)(63 - (((I)((bits >> 23) & 0xFFu) - 1) >> 1)) << 23;
+        F r = 1.5371656f + mantissa * (-0.71163493f + mantissa * (0.18317262f + mantissa * -0.017561693f));
+        r = (F)((U)r + exponent);
+        const F halfA = a * 0.5f;
+        const float threeHalves = 1.5f;
+        r = r * (threeHalves - halfA * r * r);
+        r = r * (threeHalves - halfA * r * r);
+        return r;
+    }
     LANES_INLINE F RandomFromSeed(U seeds, uint32_t offset) { return RandomFromSeedLanes<F, U, I>(seeds, offset); }
     LANES_INLINE F RandomUnit(U words) { return RandomUnitFromWordLanes<F, U, I>(words); }
     // The four-lane quarters of the lanes (as many as there are), and back: shuffles keep them in
@@ -269,9 +284,25 @@ __attribute__((always_inline)) inline bool Draws(const MinMaxCurve& curve)
     return curve.GetMode() == kMinMaxCurveTwoScalars || curve.GetMode() == kMinMaxCurveTwoCurves;
 }
 
+bool IsCurve(const MinMaxCurve& curve)
+{
+    return curve.GetMode() == kMinMaxCurveCurve || curve.GetMode() == kMinMaxCurveTwoCurves;
+}
+
+// Whether any setting of the field evaluates a curve, which is a call.
+bool UsesCurves(const ForceFieldData& d)
+{
+    for (const MinMaxCurve* c : {&d.forceX, &d.forceY, &d.forceZ, &d.gravityStrength, &d.orbitSpeed, &d.orbitBlend,
+                                 &d.flowSpeed, &d.flowBlend, &d.drag})
+        if (IsCurve(*c))
+            return true;
+    return false;
+}
+
 // A setting read once per call: the loops then branch on a local mode instead of reloading the
 // curve after every call that might have written it, and the constant forms are splats already.
-template <int N> struct LaneSetting
+// Without kCurves the setting is one of the two constant forms, and no call is compiled.
+template <int N, bool kCurves> struct LaneSetting
 {
     typedef Lanes<N> L;
     typedef typename L::F F;
@@ -285,9 +316,12 @@ template <int N> struct LaneSetting
     {
         if (mode == kMinMaxCurveScalar)
             return high;
-        if (mode == kMinMaxCurveTwoScalars)
-            return low + random * range;
-        return L::Curve(*curve, t, random);
+        if constexpr (kCurves)
+        {
+            if (mode != kMinMaxCurveTwoScalars)
+                return L::Curve(*curve, t, random);
+        }
+        return low + random * range;
     }
     // The curve at t; the seed's draw is made only by the forms that pick between two values.
     __attribute__((always_inline)) F At(F t, typename L::U seeds, uint32_t offset) const
@@ -450,8 +484,20 @@ template <int N> struct FieldLanes
         L::Store(&a[2][i], L::Select(outside, old.z, v.z));
     }
 
-    // The particles from 'from' up to 'to' in groups of N.
+    // The particles from 'from' up to 'to' in groups of N; a loop without curves has no calls, around
+    // which the lanes would go through memory.
     template <int kShape>
+    LANES_INLINE void Run(ParticleStorage& p, size_t from, size_t to, const Matrix4x4f& simToField,
+                          const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps, size_t stepStride,
+                          float multiplier)
+    {
+        if (UsesCurves(d))
+            Apply<kShape, true>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+        else
+            Apply<kShape, false>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+    }
+
+    template <int kShape, bool kCurves>
     LANES_INLINE void Apply(ParticleStorage& p, size_t from, size_t to, const Matrix4x4f& simToField,
                             const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps,
                             size_t stepStride, float multiplier)
@@ -472,11 +518,12 @@ template <int N> struct FieldLanes
 
         const bool forces =
             d.forceX.GetScalar() != 0.0f || d.forceY.GetScalar() != 0.0f || d.forceZ.GetScalar() != 0.0f;
-        const LaneSetting<N> force[3] = {LaneSetting<N>(d.forceX), LaneSetting<N>(d.forceY), LaneSetting<N>(d.forceZ)};
+        typedef LaneSetting<N, kCurves> Setting;
+        const Setting force[3] = {Setting(d.forceX), Setting(d.forceY), Setting(d.forceZ)};
         const bool forceDraw[3] = {force[0].draws, force[1].draws, force[2].draws};
         const bool forceDraws = forceDraw[0] || forceDraw[1] || forceDraw[2];
-        const LaneSetting<N> gravityStrength(d.gravityStrength), orbitSpeed(d.orbitSpeed), orbitBlend(d.orbitBlend);
-        const LaneSetting<N> flowSpeed(d.flowSpeed), flowBlend(d.flowBlend), dragAmount(d.drag);
+        const Setting gravityStrength(d.gravityStrength), orbitSpeed(d.orbitSpeed), orbitBlend(d.orbitBlend);
+        const Setting flowSpeed(d.flowSpeed), flowBlend(d.flowBlend), dragAmount(d.drag);
         const bool gravity = d.gravityStrength.GetScalar() != 0.0f;
         const bool orbit = d.orbitSpeed.GetScalar() != 0.0f && d.orbitBlend.GetScalar() != 0.0f;
         const bool flow = !d.flowVoxels.empty() && d.flowBlend.GetScalar() > 0.0f;
@@ -537,8 +584,10 @@ template <int N> struct FieldLanes
                 L::OrGreater(g.outside, rangeStart, g.k);
                 if (L::AllLanes(g.outside))
                     continue;
-                g.t = pointRange ? L::Splat(1.0f)
-                                 : L::Max((L::Min(g.k, rangeEnd) * invEnd - startRatio) * rangeScale, L::Zero());
+                // Only curves read t.
+                g.t = !kCurves || pointRange
+                          ? L::Splat(1.0f)
+                          : L::Max((L::Min(g.k, rangeEnd) * invEnd - startRatio) * rangeScale, L::Zero());
                 liveGroups[live++] = n;
             }
             // v + dt * multiplier * the group's force, turned into the simulation space.
@@ -688,7 +737,7 @@ void ApplyForceFieldFourWide(ParticleStorage& p, size_t from, size_t to, const M
                              const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps,
                              size_t stepStride, float multiplier)
 {
-    FieldLanes<4>::Apply<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+    FieldLanes<4>::Run<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -699,7 +748,7 @@ __attribute__((target("avx2"))) void ApplyForceFieldEightWide(ParticleStorage& p
                                                               const Matrix4x4f& fieldToSim, const ForceFieldData& d,
                                                               const float* steps, size_t stepStride, float multiplier)
 {
-    FieldLanes<8>::Apply<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+    FieldLanes<8>::Run<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
 }
 
 // Whole groups of sixteen where it has AVX-512: the same operations again.
@@ -709,7 +758,7 @@ ApplyForceFieldSixteenWide(ParticleStorage& p, size_t from, size_t to, const Mat
                            const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps, size_t stepStride,
                            float multiplier)
 {
-    FieldLanes<16>::Apply<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+    FieldLanes<16>::Run<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
 }
 
 bool HasEightWideLanes()
