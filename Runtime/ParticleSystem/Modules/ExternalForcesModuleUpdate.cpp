@@ -464,6 +464,13 @@ template <int N> struct FieldLanes
                  -r.s2 * v.x + r.c1 * r.c2 * v.y + r.s1 * r.c2 * v.z, -r.s1 * v.y + r.c1 * v.z};
     }
 
+    // The rows of three columns added up in Rotate's order, and a vector times one factor.
+    LANES_INLINE V Sum(const V* c)
+    {
+        return V{(c[0].x + c[1].x) + c[2].x, (c[0].y + c[1].y) + c[2].y, (c[0].z + c[1].z) + c[2].z};
+    }
+    LANES_INLINE V Scaled(F a, const V& v) { return V{a * v.x, a * v.y, a * v.z}; }
+
     LANES_INLINE V Load3(const ParticleFloatArray* a, size_t i)
     {
         return V{L::Load(&a[0][i]), L::Load(&a[1][i]), L::Load(&a[2][i])};
@@ -535,6 +542,25 @@ template <int N> struct FieldLanes
         const Lanes3x3<N> toField(simToField), toSim(fieldToSim);
         // dt * multiplier, the same for every group when all particles share the four steps.
         const F sharedStep = L::StepsAt(steps, 0, 0) * mult;
+        // The products that only constant settings and shared steps make, once per call. A force axis of
+        // one value gives the same column of the turned force for every group, and three of them the
+        // same push; -1 * the gravity, not its negation, keeps a NaN's sign as sign * amount does.
+        const bool sharedSteps = stepStride == 0;
+        bool forceVaries[3];
+        V forceColumn[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            forceVaries[axis] = force[axis].mode != kMinMaxCurveScalar;
+            forceColumn[axis] = V{toSim.e[0][axis] * force[axis].high, toSim.e[1][axis] * force[axis].high,
+                                  toSim.e[2][axis] * force[axis].high};
+        }
+        const bool steadyPush = sharedSteps && !forceVaries[0] && !forceVaries[1] && !forceVaries[2];
+        const V push = Scaled(sharedStep, Sum(forceColumn));
+        const bool steadyGravity = gravityStrength.mode == kMinMaxCurveScalar;
+        const F steadyAmount = -(gravityStrength.high * mult);
+        const F steadyReversed = L::Splat(-1.0f) * steadyAmount;
+        const bool steadyDrag = sharedSteps && !speedDrag && dragAmount.mode == kMinMaxCurveScalar;
+        const F steadyDragProduct = sharedStep * dragAmount.high;
 
         // A block of groups goes through one effect after another, the frames of its groups kept between
         // them: one group's whole chain of estimates is longer than the processor looks ahead, so the
@@ -592,15 +618,26 @@ template <int N> struct FieldLanes
             }
             // v + dt * multiplier * the group's force, turned into the simulation space.
             const auto forced = [&](const GroupFrame& g, const V& v) __attribute__((always_inline)) {
+                if (steadyPush)
+                    return V{v.x + push.x, v.y + push.y, v.z + push.z};
                 F r[3] = {L::Zero(), L::Zero(), L::Zero()};
                 if (forceDraws)
                     M::ForceRandoms(g.seeds, forceDraw, r);
-                F f3[3];
+                // toSim.Rotate of the force, column by column.
+                V columns[3];
                 for (int axis = 0; axis < 3; ++axis)
-                    f3[axis] = force[axis].With(g.t, r[axis]);
-                const V w = toSim.Rotate(V{f3[0], f3[1], f3[2]});
-                const F a = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, g.first - from) * mult;
-                return V{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z};
+                {
+                    if (!forceVaries[axis])
+                    {
+                        columns[axis].Set(forceColumn[axis]);
+                        continue;
+                    }
+                    const F f = force[axis].With(g.t, r[axis]);
+                    columns[axis].Set(V{toSim.e[0][axis] * f, toSim.e[1][axis] * f, toSim.e[2][axis] * f});
+                }
+                const F a = sharedSteps ? sharedStep : L::StepsAt(steps, stepStride, g.first - from) * mult;
+                const V aw = Scaled(a, Sum(columns));
+                return V{v.x + aw.x, v.y + aw.y, v.z + aw.z};
             };
             // With gravity the forces join its step: the velocity is stored once.
             if (forces && !gravity)
@@ -624,14 +661,16 @@ template <int N> struct FieldLanes
                     const GroupFrame& g = frames[liveGroups[n]];
                     const size_t i = g.first;
                     const V dir = Finish(pending[n], roots[n]);
-                    const F strength = gravityStrength.At(g.t, g.seeds, 0xF04DBBABu);
-                    const F amount = -(strength * mult);
-                    const F sign = L::Select(g.k < reverseDistance, L::Splat(-1.0f), L::Splat(1.0f));
+                    // (dir * sign) * amount as dir * (sign * amount): sign is 1 or -1, whose products are exact.
+                    const F amount =
+                        steadyGravity ? steadyAmount : -(gravityStrength.At(g.t, g.seeds, 0xF04DBBABu) * mult);
+                    const F reversed = steadyGravity ? steadyReversed : L::Splat(-1.0f) * amount;
+                    const F signedAmount = L::Select(g.k < reverseDistance, reversed, amount);
                     const V v = Load3(p.velocity, i);
                     const V u = forces ? forced(g, v) : v;
                     StoreInside(
                         p.velocity, i, g.outside, v,
-                        V{u.x + dir.x * sign * amount, u.y + dir.y * sign * amount, u.z + dir.z * sign * amount});
+                        V{u.x + dir.x * signedAmount, u.y + dir.y * signedAmount, u.z + dir.z * signedAmount});
                 }
             }
             if (orbit)
@@ -702,17 +741,20 @@ template <int N> struct FieldLanes
                 {
                     const GroupFrame& g = frames[liveGroups[n]];
                     const size_t i = g.first;
-                    const F amountDrag = dragAmount.At(g.t, g.seeds, 0x653AECF2u);
                     const V v = Load3(p.velocity, i), animated = Load3(p.animatedVelocity, i);
                     const V total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
                     const F q2 = squares[n];
                     const F inverse = L::Select(q2 > L::Zero(), roots[n], L::Zero());
                     const F speed = q2 * inverse;
                     // dt * mult * (q2 or 1) * drag * (area or 1): a factor of 1 is left out, which is exact.
-                    F product = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, i - from) * mult;
-                    if (speedDrag)
-                        product = product * q2;
-                    product = product * amountDrag;
+                    F product = steadyDragProduct;
+                    if (!steadyDrag)
+                    {
+                        product = sharedSteps ? sharedStep : L::StepsAt(steps, stepStride, i - from) * mult;
+                        if (speedDrag)
+                            product = product * q2;
+                        product = product * dragAmount.At(g.t, g.seeds, 0x653AECF2u);
+                    }
                     if (sizeDrag)
                     {
                         F size = L::Load(&sizes[0][i]);
