@@ -471,9 +471,17 @@ template <int N> struct FieldLanes
     }
     LANES_INLINE V Scaled(F a, const V& v) { return V{a * v.x, a * v.y, a * v.z}; }
 
-    LANES_INLINE V Load3(const ParticleFloatArray* a, size_t i)
+    // The data of three arrays, taken once: a float stored could be a dynamic_array's pointer as far as the
+    // compiler knows, which would then reload the pointers after every store.
+    struct Arrays3
     {
-        return V{L::Load(&a[0][i]), L::Load(&a[1][i]), L::Load(&a[2][i])};
+        explicit Arrays3(ParticleFloatArray* a) : data{a[0].data(), a[1].data(), a[2].data()} {}
+        float* data[3];
+    };
+
+    LANES_INLINE V Load3(const Arrays3& a, size_t i)
+    {
+        return V{L::Load(a.data[0] + i), L::Load(a.data[1] + i), L::Load(a.data[2] + i)};
     }
 
     // v blended toward speed s along a direction.
@@ -484,11 +492,11 @@ template <int N> struct FieldLanes
 
     // The new velocity of the lanes inside, the old one of those outside, which the effects leave
     // alone: adding their zero effect would turn a -0 into +0, and a group's lanes go together.
-    LANES_INLINE void StoreInside(ParticleFloatArray* a, size_t i, I outside, const V& old, const V& v)
+    LANES_INLINE void StoreInside(const Arrays3& a, size_t i, I outside, const V& old, const V& v)
     {
-        L::Store(&a[0][i], L::Select(outside, old.x, v.x));
-        L::Store(&a[1][i], L::Select(outside, old.y, v.y));
-        L::Store(&a[2][i], L::Select(outside, old.z, v.z));
+        L::Store(a.data[0] + i, L::Select(outside, old.x, v.x));
+        L::Store(a.data[1] + i, L::Select(outside, old.y, v.y));
+        L::Store(a.data[2] + i, L::Select(outside, old.z, v.z));
     }
 
     // The particles from 'from' up to 'to' in groups of N; a loop without curves has no calls, around
@@ -538,7 +546,9 @@ template <int N> struct FieldLanes
         const bool sizeDrag = d.dragScalesWithSize;
         const bool speedDrag = d.dragScalesWithSpeed;
         const bool size3D = p.uses3DSize != 0;
-        const ParticleFloatArray* sizes = p.usesCurrentSize ? p.currentSize : p.startSize;
+        const Arrays3 sizes(p.usesCurrentSize ? p.currentSize : p.startSize);
+        const Arrays3 position(p.position), velocity(p.velocity), animatedVelocity(p.animatedVelocity);
+        const uint32_t* const randomSeed = p.randomSeed.data();
         const Lanes3x3<N> toField(simToField), toSim(fieldToSim);
         // dt * multiplier, the same for every group when all particles share the four steps.
         const F sharedStep = L::StepsAt(steps, 0, 0) * mult;
@@ -581,8 +591,8 @@ template <int N> struct FieldLanes
             {
                 GroupFrame& g = frames[groups];
                 g.first = i;
-                g.seeds = L::Load(&p.randomSeed[i]);
-                const V local = toField.Point(Load3(p.position, i));
+                g.seeds = L::Load(randomSeed + i);
+                const V local = toField.Point(Load3(position, i));
                 // Rows of the tilt R; the identity without tilt.
                 g.q.Set(local);
                 if (tilted)
@@ -644,8 +654,8 @@ template <int N> struct FieldLanes
                 for (size_t n = 0; n < live; ++n)
                 {
                     const GroupFrame& g = frames[liveGroups[n]];
-                    const V v = Load3(p.velocity, g.first);
-                    StoreInside(p.velocity, g.first, g.outside, v, forced(g, v));
+                    const V v = Load3(velocity, g.first);
+                    StoreInside(velocity, g.first, g.outside, v, forced(g, v));
                 }
             if (gravity)
             {
@@ -666,10 +676,10 @@ template <int N> struct FieldLanes
                         steadyGravity ? steadyAmount : -(gravityStrength.At(g.t, g.seeds, 0xF04DBBABu) * mult);
                     const F reversed = steadyGravity ? steadyReversed : L::Splat(-1.0f) * amount;
                     const F signedAmount = L::Select(g.k < reverseDistance, reversed, amount);
-                    const V v = Load3(p.velocity, i);
+                    const V v = Load3(velocity, i);
                     const V u = forces ? forced(g, v) : v;
                     StoreInside(
-                        p.velocity, i, g.outside, v,
+                        velocity, i, g.outside, v,
                         V{u.x + dir.x * signedAmount, u.y + dir.y * signedAmount, u.z + dir.z * signedAmount});
                 }
             }
@@ -689,8 +699,8 @@ template <int N> struct FieldLanes
                     const F s = orbitSpeed.At(g.t, g.seeds, 0xBFB09356u) * mult;
                     const F blend = orbitBlend.At(g.t, g.seeds, 0xA12A3ABAu) * mult;
                     const V dir = Finish(pending[n], roots[n]);
-                    const V v = Load3(p.velocity, i);
-                    StoreInside(p.velocity, i, g.outside, v, Toward(v, blend, s, dir));
+                    const V v = Load3(velocity, i);
+                    StoreInside(velocity, i, g.outside, v, Toward(v, blend, s, dir));
                 }
             }
             if (flow)
@@ -724,15 +734,15 @@ template <int N> struct FieldLanes
                     const F s = flowSpeed.At(g.t, g.seeds, 0x06539BFFu);
                     const F blend = flowBlend.At(g.t, g.seeds, 0x011BBAF4u) * mult;
                     const V target = toSim.Rotate(w);
-                    const V v = Load3(p.velocity, i);
-                    StoreInside(p.velocity, i, g.outside, v, Toward(v, blend, s, target));
+                    const V v = Load3(velocity, i);
+                    StoreInside(velocity, i, g.outside, v, Toward(v, blend, s, target));
                 }
             if (drag)
             {
                 for (size_t n = 0; n < live; ++n)
                 {
                     const size_t i = frames[liveGroups[n]].first;
-                    const V v = Load3(p.velocity, i), animated = Load3(p.animatedVelocity, i);
+                    const V v = Load3(velocity, i), animated = Load3(animatedVelocity, i);
                     const V total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
                     squares[n] = total.x * total.x + total.y * total.y + total.z * total.z;
                 }
@@ -741,7 +751,7 @@ template <int N> struct FieldLanes
                 {
                     const GroupFrame& g = frames[liveGroups[n]];
                     const size_t i = g.first;
-                    const V v = Load3(p.velocity, i), animated = Load3(p.animatedVelocity, i);
+                    const V v = Load3(velocity, i), animated = Load3(animatedVelocity, i);
                     const V total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
                     const F q2 = squares[n];
                     const F inverse = L::Select(q2 > L::Zero(), roots[n], L::Zero());
@@ -757,16 +767,16 @@ template <int N> struct FieldLanes
                     }
                     if (sizeDrag)
                     {
-                        F size = L::Load(&sizes[0][i]);
+                        F size = L::Load(sizes.data[0] + i);
                         if (size3D)
-                            size = L::Max(size, L::Max(L::Load(&sizes[1][i]), L::Load(&sizes[2][i])));
+                            size = L::Max(size, L::Max(L::Load(sizes.data[1] + i), L::Load(sizes.data[2] + i)));
                         const F half = size * L::Splat(0.5f);
                         product = product * (L::Splat(kPi) * half * half);
                     }
                     const F newSpeed = L::Max(speed - product, L::Zero());
                     const F scale = L::Select(speed > L::Splat(kTinySpeed), newSpeed * inverse, L::Zero());
                     StoreInside(
-                        p.velocity, i, g.outside, v,
+                        velocity, i, g.outside, v,
                         V{scale * total.x - animated.x, scale * total.y - animated.y, scale * total.z - animated.z});
                 }
             }
