@@ -100,7 +100,7 @@ template <int N> struct Lanes
     LANES_INLINE F Abs(F a) { return (F)((U)a & 0x7FFFFFFFu); }
     // LanesReciprocalSqrt's bits, its scale added to the estimate's exponent where it multiplies: the
     // estimate lies in [0.49, 0.995] and the scale in [2^-64, 2^64], so the product is normal and exact
-    // either way, and the multiplier, the loops' busiest unit, is spared one of its eleven products.
+    // either way, and an integer add takes the place of one of the eleven products (all 2^32 inputs agree).
     LANES_INLINE F ReciprocalSqrt(F a)
     {
         const U bits = (U)a;
