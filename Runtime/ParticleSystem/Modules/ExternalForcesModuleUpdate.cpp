@@ -98,7 +98,22 @@ template <int N> struct Lanes
     LANES_INLINE void OrGreaterOrEqual(I& mask, F a, F b) { mask = (I)((U)mask | (U)(a >= b)); }
     LANES_INLINE F Max(F a, F b) { return a > b ? a : b; }
     LANES_INLINE F Abs(F a) { return (F)((U)a & 0x7FFFFFFFu); }
-    LANES_INLINE F ReciprocalSqrt(F a) { return LanesReciprocalSqrt<F, U, I>(a); }
+    // LanesReciprocalSqrt's bits, its scale added to the estimate's exponent where it multiplies: the
+    // estimate lies in [0.49, 0.995] and the scale in [2^-64, 2^64], so the product is normal and exact
+    // either way, and an integer add takes the place of one of the eleven products (all 2^32 inputs agree).
+    LANES_INLINE F ReciprocalSqrt(F a)
+    {
+        const U bits = (U)a;
+        const F mantissa = (F)(((bits & 0xFFFFFFu) ^ 0x800000u) + 0x3F800000u);
+        const U exponent = (U)(63 - (((I)((bits >> 23) & 0xFFu) - 1) >> 1)) << 23;
+        F r = 1.5371656f + mantissa * (-0.71163493f + mantissa * (0.18317262f + mantissa * -0.017561693f));
+        r = (F)((U)r + exponent);
+        const F halfA = a * 0.5f;
+        const float threeHalves = 1.5f;
+        r = r * (threeHalves - halfA * r * r);
+        r = r * (threeHalves - halfA * r * r);
+        return r;
+    }
     LANES_INLINE F RandomFromSeed(U seeds, uint32_t offset) { return RandomFromSeedLanes<F, U, I>(seeds, offset); }
     LANES_INLINE F RandomUnit(U words) { return RandomUnitFromWordLanes<F, U, I>(words); }
     // The four-lane quarters of the lanes (as many as there are), and back: shuffles keep them in
@@ -269,9 +284,25 @@ __attribute__((always_inline)) inline bool Draws(const MinMaxCurve& curve)
     return curve.GetMode() == kMinMaxCurveTwoScalars || curve.GetMode() == kMinMaxCurveTwoCurves;
 }
 
+bool IsCurve(const MinMaxCurve& curve)
+{
+    return curve.GetMode() == kMinMaxCurveCurve || curve.GetMode() == kMinMaxCurveTwoCurves;
+}
+
+// Whether any setting of the field evaluates a curve, which is a call.
+bool UsesCurves(const ForceFieldData& d)
+{
+    for (const MinMaxCurve* c : {&d.forceX, &d.forceY, &d.forceZ, &d.gravityStrength, &d.orbitSpeed, &d.orbitBlend,
+                                 &d.flowSpeed, &d.flowBlend, &d.drag})
+        if (IsCurve(*c))
+            return true;
+    return false;
+}
+
 // A setting read once per call: the loops then branch on a local mode instead of reloading the
 // curve after every call that might have written it, and the constant forms are splats already.
-template <int N> struct LaneSetting
+// Without kCurves the setting is one of the two constant forms, and no call is compiled.
+template <int N, bool kCurves> struct LaneSetting
 {
     typedef Lanes<N> L;
     typedef typename L::F F;
@@ -285,9 +316,12 @@ template <int N> struct LaneSetting
     {
         if (mode == kMinMaxCurveScalar)
             return high;
-        if (mode == kMinMaxCurveTwoScalars)
-            return low + random * range;
-        return L::Curve(*curve, t, random);
+        if constexpr (kCurves)
+        {
+            if (mode != kMinMaxCurveTwoScalars)
+                return L::Curve(*curve, t, random);
+        }
+        return low + random * range;
     }
     // The curve at t; the seed's draw is made only by the forms that pick between two values.
     __attribute__((always_inline)) F At(F t, typename L::U seeds, uint32_t offset) const
@@ -430,9 +464,24 @@ template <int N> struct FieldLanes
                  -r.s2 * v.x + r.c1 * r.c2 * v.y + r.s1 * r.c2 * v.z, -r.s1 * v.y + r.c1 * v.z};
     }
 
-    LANES_INLINE V Load3(const ParticleFloatArray* a, size_t i)
+    // The rows of three columns added up in Rotate's order, and a vector times one factor.
+    LANES_INLINE V Sum(const V* c)
     {
-        return V{L::Load(&a[0][i]), L::Load(&a[1][i]), L::Load(&a[2][i])};
+        return V{(c[0].x + c[1].x) + c[2].x, (c[0].y + c[1].y) + c[2].y, (c[0].z + c[1].z) + c[2].z};
+    }
+    LANES_INLINE V Scaled(F a, const V& v) { return V{a * v.x, a * v.y, a * v.z}; }
+
+    // The data of three arrays, taken once: a float stored could be a dynamic_array's pointer as far as the
+    // compiler knows, which would then reload the pointers after every store.
+    struct Arrays3
+    {
+        explicit Arrays3(ParticleFloatArray* a) : data{a[0].data(), a[1].data(), a[2].data()} {}
+        float* data[3];
+    };
+
+    LANES_INLINE V Load3(const Arrays3& a, size_t i)
+    {
+        return V{L::Load(a.data[0] + i), L::Load(a.data[1] + i), L::Load(a.data[2] + i)};
     }
 
     // v blended toward speed s along a direction.
@@ -443,15 +492,27 @@ template <int N> struct FieldLanes
 
     // The new velocity of the lanes inside, the old one of those outside, which the effects leave
     // alone: adding their zero effect would turn a -0 into +0, and a group's lanes go together.
-    LANES_INLINE void StoreInside(ParticleFloatArray* a, size_t i, I outside, const V& old, const V& v)
+    LANES_INLINE void StoreInside(const Arrays3& a, size_t i, I outside, const V& old, const V& v)
     {
-        L::Store(&a[0][i], L::Select(outside, old.x, v.x));
-        L::Store(&a[1][i], L::Select(outside, old.y, v.y));
-        L::Store(&a[2][i], L::Select(outside, old.z, v.z));
+        L::Store(a.data[0] + i, L::Select(outside, old.x, v.x));
+        L::Store(a.data[1] + i, L::Select(outside, old.y, v.y));
+        L::Store(a.data[2] + i, L::Select(outside, old.z, v.z));
     }
 
-    // The particles from 'from' up to 'to' in groups of N.
+    // The particles from 'from' up to 'to' in groups of N; a loop without curves has no calls, around
+    // which the lanes would go through memory.
     template <int kShape>
+    LANES_INLINE void Run(ParticleStorage& p, size_t from, size_t to, const Matrix4x4f& simToField,
+                          const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps, size_t stepStride,
+                          float multiplier)
+    {
+        if (UsesCurves(d))
+            Apply<kShape, true>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+        else
+            Apply<kShape, false>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+    }
+
+    template <int kShape, bool kCurves>
     LANES_INLINE void Apply(ParticleStorage& p, size_t from, size_t to, const Matrix4x4f& simToField,
                             const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps,
                             size_t stepStride, float multiplier)
@@ -472,11 +533,12 @@ template <int N> struct FieldLanes
 
         const bool forces =
             d.forceX.GetScalar() != 0.0f || d.forceY.GetScalar() != 0.0f || d.forceZ.GetScalar() != 0.0f;
-        const LaneSetting<N> force[3] = {LaneSetting<N>(d.forceX), LaneSetting<N>(d.forceY), LaneSetting<N>(d.forceZ)};
+        typedef LaneSetting<N, kCurves> Setting;
+        const Setting force[3] = {Setting(d.forceX), Setting(d.forceY), Setting(d.forceZ)};
         const bool forceDraw[3] = {force[0].draws, force[1].draws, force[2].draws};
         const bool forceDraws = forceDraw[0] || forceDraw[1] || forceDraw[2];
-        const LaneSetting<N> gravityStrength(d.gravityStrength), orbitSpeed(d.orbitSpeed), orbitBlend(d.orbitBlend);
-        const LaneSetting<N> flowSpeed(d.flowSpeed), flowBlend(d.flowBlend), dragAmount(d.drag);
+        const Setting gravityStrength(d.gravityStrength), orbitSpeed(d.orbitSpeed), orbitBlend(d.orbitBlend);
+        const Setting flowSpeed(d.flowSpeed), flowBlend(d.flowBlend), dragAmount(d.drag);
         const bool gravity = d.gravityStrength.GetScalar() != 0.0f;
         const bool orbit = d.orbitSpeed.GetScalar() != 0.0f && d.orbitBlend.GetScalar() != 0.0f;
         const bool flow = !d.flowVoxels.empty() && d.flowBlend.GetScalar() > 0.0f;
@@ -484,10 +546,31 @@ template <int N> struct FieldLanes
         const bool sizeDrag = d.dragScalesWithSize;
         const bool speedDrag = d.dragScalesWithSpeed;
         const bool size3D = p.uses3DSize != 0;
-        const ParticleFloatArray* sizes = p.usesCurrentSize ? p.currentSize : p.startSize;
+        const Arrays3 sizes(p.usesCurrentSize ? p.currentSize : p.startSize);
+        const Arrays3 position(p.position), velocity(p.velocity), animatedVelocity(p.animatedVelocity);
+        const uint32_t* const randomSeed = p.randomSeed.data();
         const Lanes3x3<N> toField(simToField), toSim(fieldToSim);
         // dt * multiplier, the same for every group when all particles share the four steps.
         const F sharedStep = L::StepsAt(steps, 0, 0) * mult;
+        // The products that only constant settings and shared steps make, once per call. A force axis of
+        // one value gives the same column of the turned force for every group, and three of them the
+        // same push; -1 * the gravity, not its negation, keeps a NaN's sign as sign * amount does.
+        const bool sharedSteps = stepStride == 0;
+        bool forceVaries[3];
+        V forceColumn[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            forceVaries[axis] = force[axis].mode != kMinMaxCurveScalar;
+            forceColumn[axis] = V{toSim.e[0][axis] * force[axis].high, toSim.e[1][axis] * force[axis].high,
+                                  toSim.e[2][axis] * force[axis].high};
+        }
+        const bool steadyPush = sharedSteps && !forceVaries[0] && !forceVaries[1] && !forceVaries[2];
+        const V push = Scaled(sharedStep, Sum(forceColumn));
+        const bool steadyGravity = gravityStrength.mode == kMinMaxCurveScalar;
+        const F steadyAmount = -(gravityStrength.high * mult);
+        const F steadyReversed = L::Splat(-1.0f) * steadyAmount;
+        const bool steadyDrag = sharedSteps && !speedDrag && dragAmount.mode == kMinMaxCurveScalar;
+        const F steadyDragProduct = sharedStep * dragAmount.high;
 
         // A block of groups goes through one effect after another, the frames of its groups kept between
         // them: one group's whole chain of estimates is longer than the processor looks ahead, so the
@@ -508,8 +591,8 @@ template <int N> struct FieldLanes
             {
                 GroupFrame& g = frames[groups];
                 g.first = i;
-                g.seeds = L::Load(&p.randomSeed[i]);
-                const V local = toField.Point(Load3(p.position, i));
+                g.seeds = L::Load(randomSeed + i);
+                const V local = toField.Point(Load3(position, i));
                 // Rows of the tilt R; the identity without tilt.
                 g.q.Set(local);
                 if (tilted)
@@ -537,29 +620,42 @@ template <int N> struct FieldLanes
                 L::OrGreater(g.outside, rangeStart, g.k);
                 if (L::AllLanes(g.outside))
                     continue;
-                g.t = pointRange ? L::Splat(1.0f)
-                                 : L::Max((L::Min(g.k, rangeEnd) * invEnd - startRatio) * rangeScale, L::Zero());
+                // Only curves read t.
+                g.t = !kCurves || pointRange
+                          ? L::Splat(1.0f)
+                          : L::Max((L::Min(g.k, rangeEnd) * invEnd - startRatio) * rangeScale, L::Zero());
                 liveGroups[live++] = n;
             }
             // v + dt * multiplier * the group's force, turned into the simulation space.
             const auto forced = [&](const GroupFrame& g, const V& v) __attribute__((always_inline)) {
+                if (steadyPush)
+                    return V{v.x + push.x, v.y + push.y, v.z + push.z};
                 F r[3] = {L::Zero(), L::Zero(), L::Zero()};
                 if (forceDraws)
                     M::ForceRandoms(g.seeds, forceDraw, r);
-                F f3[3];
+                // toSim.Rotate of the force, column by column.
+                V columns[3];
                 for (int axis = 0; axis < 3; ++axis)
-                    f3[axis] = force[axis].With(g.t, r[axis]);
-                const V w = toSim.Rotate(V{f3[0], f3[1], f3[2]});
-                const F a = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, g.first - from) * mult;
-                return V{v.x + a * w.x, v.y + a * w.y, v.z + a * w.z};
+                {
+                    if (!forceVaries[axis])
+                    {
+                        columns[axis].Set(forceColumn[axis]);
+                        continue;
+                    }
+                    const F f = force[axis].With(g.t, r[axis]);
+                    columns[axis].Set(V{toSim.e[0][axis] * f, toSim.e[1][axis] * f, toSim.e[2][axis] * f});
+                }
+                const F a = sharedSteps ? sharedStep : L::StepsAt(steps, stepStride, g.first - from) * mult;
+                const V aw = Scaled(a, Sum(columns));
+                return V{v.x + aw.x, v.y + aw.y, v.z + aw.z};
             };
             // With gravity the forces join its step: the velocity is stored once.
             if (forces && !gravity)
                 for (size_t n = 0; n < live; ++n)
                 {
                     const GroupFrame& g = frames[liveGroups[n]];
-                    const V v = Load3(p.velocity, g.first);
-                    StoreInside(p.velocity, g.first, g.outside, v, forced(g, v));
+                    const V v = Load3(velocity, g.first);
+                    StoreInside(velocity, g.first, g.outside, v, forced(g, v));
                 }
             if (gravity)
             {
@@ -575,14 +671,16 @@ template <int N> struct FieldLanes
                     const GroupFrame& g = frames[liveGroups[n]];
                     const size_t i = g.first;
                     const V dir = Finish(pending[n], roots[n]);
-                    const F strength = gravityStrength.At(g.t, g.seeds, 0xF04DBBABu);
-                    const F amount = -(strength * mult);
-                    const F sign = L::Select(g.k < reverseDistance, L::Splat(-1.0f), L::Splat(1.0f));
-                    const V v = Load3(p.velocity, i);
+                    // (dir * sign) * amount as dir * (sign * amount): sign is 1 or -1, whose products are exact.
+                    const F amount =
+                        steadyGravity ? steadyAmount : -(gravityStrength.At(g.t, g.seeds, 0xF04DBBABu) * mult);
+                    const F reversed = steadyGravity ? steadyReversed : L::Splat(-1.0f) * amount;
+                    const F signedAmount = L::Select(g.k < reverseDistance, reversed, amount);
+                    const V v = Load3(velocity, i);
                     const V u = forces ? forced(g, v) : v;
                     StoreInside(
-                        p.velocity, i, g.outside, v,
-                        V{u.x + dir.x * sign * amount, u.y + dir.y * sign * amount, u.z + dir.z * sign * amount});
+                        velocity, i, g.outside, v,
+                        V{u.x + dir.x * signedAmount, u.y + dir.y * signedAmount, u.z + dir.z * signedAmount});
                 }
             }
             if (orbit)
@@ -601,8 +699,8 @@ template <int N> struct FieldLanes
                     const F s = orbitSpeed.At(g.t, g.seeds, 0xBFB09356u) * mult;
                     const F blend = orbitBlend.At(g.t, g.seeds, 0xA12A3ABAu) * mult;
                     const V dir = Finish(pending[n], roots[n]);
-                    const V v = Load3(p.velocity, i);
-                    StoreInside(p.velocity, i, g.outside, v, Toward(v, blend, s, dir));
+                    const V v = Load3(velocity, i);
+                    StoreInside(velocity, i, g.outside, v, Toward(v, blend, s, dir));
                 }
             }
             if (flow)
@@ -636,15 +734,15 @@ template <int N> struct FieldLanes
                     const F s = flowSpeed.At(g.t, g.seeds, 0x06539BFFu);
                     const F blend = flowBlend.At(g.t, g.seeds, 0x011BBAF4u) * mult;
                     const V target = toSim.Rotate(w);
-                    const V v = Load3(p.velocity, i);
-                    StoreInside(p.velocity, i, g.outside, v, Toward(v, blend, s, target));
+                    const V v = Load3(velocity, i);
+                    StoreInside(velocity, i, g.outside, v, Toward(v, blend, s, target));
                 }
             if (drag)
             {
                 for (size_t n = 0; n < live; ++n)
                 {
                     const size_t i = frames[liveGroups[n]].first;
-                    const V v = Load3(p.velocity, i), animated = Load3(p.animatedVelocity, i);
+                    const V v = Load3(velocity, i), animated = Load3(animatedVelocity, i);
                     const V total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
                     squares[n] = total.x * total.x + total.y * total.y + total.z * total.z;
                 }
@@ -653,29 +751,32 @@ template <int N> struct FieldLanes
                 {
                     const GroupFrame& g = frames[liveGroups[n]];
                     const size_t i = g.first;
-                    const F amountDrag = dragAmount.At(g.t, g.seeds, 0x653AECF2u);
-                    const V v = Load3(p.velocity, i), animated = Load3(p.animatedVelocity, i);
+                    const V v = Load3(velocity, i), animated = Load3(animatedVelocity, i);
                     const V total{v.x + animated.x, v.y + animated.y, v.z + animated.z};
                     const F q2 = squares[n];
                     const F inverse = L::Select(q2 > L::Zero(), roots[n], L::Zero());
                     const F speed = q2 * inverse;
                     // dt * mult * (q2 or 1) * drag * (area or 1): a factor of 1 is left out, which is exact.
-                    F product = stepStride == 0 ? sharedStep : L::StepsAt(steps, stepStride, i - from) * mult;
-                    if (speedDrag)
-                        product = product * q2;
-                    product = product * amountDrag;
+                    F product = steadyDragProduct;
+                    if (!steadyDrag)
+                    {
+                        product = sharedSteps ? sharedStep : L::StepsAt(steps, stepStride, i - from) * mult;
+                        if (speedDrag)
+                            product = product * q2;
+                        product = product * dragAmount.At(g.t, g.seeds, 0x653AECF2u);
+                    }
                     if (sizeDrag)
                     {
-                        F size = L::Load(&sizes[0][i]);
+                        F size = L::Load(sizes.data[0] + i);
                         if (size3D)
-                            size = L::Max(size, L::Max(L::Load(&sizes[1][i]), L::Load(&sizes[2][i])));
+                            size = L::Max(size, L::Max(L::Load(sizes.data[1] + i), L::Load(sizes.data[2] + i)));
                         const F half = size * L::Splat(0.5f);
                         product = product * (L::Splat(kPi) * half * half);
                     }
                     const F newSpeed = L::Max(speed - product, L::Zero());
                     const F scale = L::Select(speed > L::Splat(kTinySpeed), newSpeed * inverse, L::Zero());
                     StoreInside(
-                        p.velocity, i, g.outside, v,
+                        velocity, i, g.outside, v,
                         V{scale * total.x - animated.x, scale * total.y - animated.y, scale * total.z - animated.z});
                 }
             }
@@ -688,7 +789,7 @@ void ApplyForceFieldFourWide(ParticleStorage& p, size_t from, size_t to, const M
                              const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps,
                              size_t stepStride, float multiplier)
 {
-    FieldLanes<4>::Apply<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+    FieldLanes<4>::Run<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -699,7 +800,7 @@ __attribute__((target("avx2"))) void ApplyForceFieldEightWide(ParticleStorage& p
                                                               const Matrix4x4f& fieldToSim, const ForceFieldData& d,
                                                               const float* steps, size_t stepStride, float multiplier)
 {
-    FieldLanes<8>::Apply<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+    FieldLanes<8>::Run<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
 }
 
 // Whole groups of sixteen where it has AVX-512: the same operations again.
@@ -709,7 +810,7 @@ ApplyForceFieldSixteenWide(ParticleStorage& p, size_t from, size_t to, const Mat
                            const Matrix4x4f& fieldToSim, const ForceFieldData& d, const float* steps, size_t stepStride,
                            float multiplier)
 {
-    FieldLanes<16>::Apply<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
+    FieldLanes<16>::Run<kShape>(p, from, to, simToField, fieldToSim, d, steps, stepStride, multiplier);
 }
 
 bool HasEightWideLanes()

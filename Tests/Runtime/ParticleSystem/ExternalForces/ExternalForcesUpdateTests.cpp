@@ -378,6 +378,64 @@ TEST_F(ExternalForcesUpdateTest, FourWideLoopsGiveTheScalarFormsBitsOverRandomFi
     }
 }
 
+// Steps of each particle's own (a stride of 1) leave out the products made once per call for shared
+// steps: random fields against the scalar form, one particle at a time with its step.
+TEST_F(ExternalForcesUpdateTest, PerParticleStepsGiveTheScalarFormsBits)
+{
+    std::mt19937 random(523);
+    auto uniform = [&random](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    for (int round = 0; round < 120; ++round)
+    {
+        const int shape = int(random() % 4);
+        m_Data->shape = shape;
+        m_Data->rangeStart = uniform(0.0f, 2.0f);
+        m_Data->rangeEnd = m_Data->rangeStart + uniform(1.0f, 10.0f);
+        m_Data->cylinderLength = uniform(1.0f, 8.0f);
+        m_Data->gravityReverseFraction = uniform(0.0f, 1.0f);
+        for (MinMaxCurve* curve : {&m_Data->forceX, &m_Data->forceY, &m_Data->forceZ, &m_Data->gravityStrength,
+                                   &m_Data->drag})
+            MakeCurveForm(*curve, int(random() % 2), uniform(-3.0f, 3.0f));
+        m_Data->dragScalesWithSpeed = random() % 2 == 0;
+        m_Data->dragScalesWithSize = random() % 2 == 0;
+        Matrix4x4f field;
+        const Quaternionf turn = Normalize(
+            Quaternionf(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(0.2f, 1.0f)));
+        field.SetTRS(Vector3f(uniform(-2.0f, 2.0f), uniform(-2.0f, 2.0f), uniform(-2.0f, 2.0f)), turn,
+                     Vector3f(uniform(0.5f, 2.0f), uniform(0.5f, 2.0f), uniform(0.5f, 2.0f)));
+        Matrix4x4f simToField;
+        InvertMatrix3x4(field, simToField);
+        const float multiplier = uniform(0.1f, 3.0f);
+        const size_t count = 1 + random() % 45;
+        ParticleStorage loop(kMemParticles), reference(kMemParticles);
+        const uint32_t state = uint32_t(random());
+        for (ParticleStorage* p : {&loop, &reference})
+        {
+            FillMovingParticles(*p, count, state);
+            for (size_t i = 0; i < count; ++i)
+            {
+                for (int c = 0; c < 3; ++c)
+                    p->position[c][i] *= 0.3f;
+                p->startSize[0][i] = 0.25f + 0.1f * static_cast<float>(i % 9);
+            }
+        }
+        // Room for the lanes of the last group.
+        std::vector<float> steps(count + 16);
+        for (float& dt : steps)
+            dt = uniform(0.001f, 0.1f);
+        ForceSourceEntry entry = Field();
+        entry.matrix = field;
+        ExternalForcesFrame frame = WorldFrame();
+        frame.boundsMin = Vector3f(-100.0f, -100.0f, -100.0f);
+        frame.boundsMax = Vector3f(100.0f, 100.0f, 100.0f);
+        ExternalForcesModule::ApplySources(&entry, 1, frame, multiplier, loop, 0, count, steps.data(), 1);
+        for (size_t i = 0; i < count; ++i)
+            ForceFieldOneByOne(shape, reference, i, i + 1, simToField, field, *m_Data, steps[i], multiplier);
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(ArrayBits(reference.velocity[c], count), ArrayBits(loop.velocity[c], count))
+                << "round " << round << " shape " << shape << " axis " << c;
+    }
+}
+
 // Long runs go through the effects a block of groups at a time: ranges that start off the first
 // group, end inside a block and pass whole blocks of particles outside the field keep the scalar
 // form's bits, and the particles before the range are left alone.
