@@ -136,6 +136,14 @@ private:
             return;
         }
 #endif
+        // A NaN corner overlaps nothing, earlier or later: no cell, where its quotient would have
+        // given a range of some 2^64 cells.
+        if (std::isnan(rectA.x) || std::isnan(rectA.y) || std::isnan(rectA.z) || std::isnan(rectA.w))
+        {
+            r.x0 = r.y0 = 0;
+            r.x1 = r.y1 = -1;
+            return;
+        }
         const float minX = rectA.x, minY = rectA.y, maxX = -rectA.z, maxY = -rectA.w;
         r.x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
         r.x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;

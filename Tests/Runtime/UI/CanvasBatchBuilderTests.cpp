@@ -260,6 +260,28 @@ TEST_F(CanvasBatchBuilderTest, DepthsOfNeighboursCoveringTheSameCellsFollowTheMo
     }
 }
 
+// An element whose rect A has a NaN corner (a degenerate transform) overlaps nothing: it takes the
+// run's base depth and leaves the others' depths as they are without it.
+TEST_F(CanvasBatchBuilderTest, ElementWithANaNCornerOverlapsNothing)
+{
+    const float nan = std::nanf("");
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        std::vector<CanvasInstruction> elements = {Element(0, 0, 50, 50, 1, 10), Element(10, 10, 60, 60, 2, 10),
+                                                   Element(20, 20, 70, 70, 1, 10)};
+        ClearCanvasBatchData(data);
+        Build(elements, 25);
+        const std::vector<int32_t> without = depths;
+        CanvasInstruction odd = Element(5, 5, 55, 55, 2, 11);
+        (&odd.rectA.x)[corner] = nan;
+        elements.insert(elements.begin() + 1, odd);
+        ClearCanvasBatchData(data);
+        Build(elements, 25);
+        EXPECT_EQ(0, depths[1]) << "corner " << corner;
+        EXPECT_EQ(without, (std::vector<int32_t>{depths[0], depths[2], depths[3]})) << "corner " << corner;
+    }
+}
+
 TEST(CanvasSortTest, ManyRecordsComeOutInTheComparisonOrder)
 {
     // Signed keys on both sides of zero, wide values, ties down to the index, records out of index order.
