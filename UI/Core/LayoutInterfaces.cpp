@@ -110,13 +110,27 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, Script
         }
         stored = line->stored != 0;
     }
-    const LayoutElementAxisCalls calls{
+    LayoutElementAxisCalls calls{
         behaviour,
         stored,
         reinterpret_cast<int32_t (*)(ScriptingObject*)>(ResolvedSlot(element, line, kLayoutPriority)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 1)),
-        reinterpret_cast<Size>(ResolvedSlot(element, line, first + 2))};
+        reinterpret_cast<Size>(ResolvedSlot(element, line, first + 2)),
+        false,
+        -1,
+        -1,
+        -1,
+        -1};
+    if (stored)
+    {
+        calls.priorityField = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.priority), sizeof(int32_t));
+        calls.minField = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.min), sizeof(float));
+        calls.preferredField = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.preferred), sizeof(float));
+        calls.flexibleField = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.flexible), sizeof(float));
+        calls.fields =
+            calls.priorityField >= 0 && calls.minField >= 0 && calls.preferredField >= 0 && calls.flexibleField >= 0;
+    }
     if (line != nullptr)
     {
         line->axis[axisIndex] = calls;

@@ -26,6 +26,9 @@ namespace
 constexpr int kMostPlainMethods = 32;
 const void* s_PlainMethods[kMostPlainMethods];
 int s_PlainMethodCount;
+// Beside each plain method: the offset of the field it answers plus one and its width, or zero.
+uint32_t s_FieldOffsets[kMostPlainMethods];
+uint32_t s_FieldSizes[kMostPlainMethods];
 
 uint64_t s_Changes;
 
@@ -133,6 +136,25 @@ void LayoutSizeRecords_AddPlainMethod(const void* method)
     if (LayoutSizeRecords_IsPlainMethod(method) || s_PlainMethodCount == kMostPlainMethods)
         return;
     s_PlainMethods[s_PlainMethodCount++] = method;
+}
+
+void LayoutSizeRecords_AddFieldGetter(const void* method, uint32_t offset, uint32_t size)
+{
+    LayoutSizeRecords_AddPlainMethod(method);
+    for (int i = 0; i < s_PlainMethodCount; ++i)
+        if (s_PlainMethods[i] == method)
+        {
+            s_FieldOffsets[i] = offset + 1;
+            s_FieldSizes[i] = size;
+        }
+}
+
+int32_t LayoutSizeRecords_FieldOffset(const void* method, uint32_t size)
+{
+    for (int i = 0; i < s_PlainMethodCount; ++i)
+        if (s_PlainMethods[i] == method)
+            return s_FieldOffsets[i] != 0 && s_FieldSizes[i] == size ? static_cast<int32_t>(s_FieldOffsets[i] - 1) : -1;
+    return -1;
 }
 
 bool LayoutSizeRecords_IsPlainMethod(const void* method)

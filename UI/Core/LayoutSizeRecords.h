@@ -13,6 +13,11 @@
 // whose two calculations are plain has nothing to calculate.
 void LayoutSizeRecords_AddPlainMethod(const void* method);
 bool LayoutSizeRecords_IsPlainMethod(const void* method);
+// A plain getter that answers the field of `size` bytes at `offset` in its object and nothing else:
+// a walk may read the field in place of the call.
+void LayoutSizeRecords_AddFieldGetter(const void* method, uint32_t offset, uint32_t size);
+// The offset of the field a registered getter answers when it is `size` bytes wide, else -1.
+int32_t LayoutSizeRecords_FieldOffset(const void* method, uint32_t size);
 // A plain answer changed, or an element with plain answers was enabled or disabled.
 void LayoutSizeRecords_NoteChange();
 
