@@ -242,7 +242,7 @@ __attribute__((noinline)) bool ControlRect(VuruzEngine_RectTransform* rect, void
             set(controllers[i]);
     TransformChildren children(reinterpret_cast<VuruzEngine_Transform*>(rect));
     SiblingGatherings childControllers(VO2ROD_CLASS(VuruzEngine_UI_ILayoutController));
-    for (int32_t i = 0; i < children.Count(); ++i)
+    for (int32_t i = childControllers.SkipEmpty(0); i < children.Count(); i = childControllers.SkipEmpty(i + 1))
     {
         VuruzEngine_RectTransform* child = AsRect(children[i]);
         if (UIComponentLookup_IsNull(child))

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -428,5 +429,40 @@ TEST_F(UILayoutTest, OneElementsSizesOfBothAxesAnswerAsTheirOwnQueries)
                     << c << " axis " << asked;
             }
         }
+    }
+}
+
+// A walk passes over children without controllers a run of siblings at a time; nested groups among
+// them, at the runs' edges too, still lay out their own children.
+TEST_F(UILayoutTest, NestedGroupsAmongManyPlainSiblingsLayOutTheirChildren)
+{
+    GameObject& row = NewUIObject("Row");
+    RectOf(row).SetSizeDelta(Vector2f(100000.0f, 40.0f));
+    auto* group = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+    HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&group->base, false);
+    const int kChildren = 150;
+    const std::vector<int> nestedAt = {0, 63, 64, 65, 127, 128, 149};
+    std::vector<std::pair<GameObject*, float>> inner;
+    for (int i = 0; i < kChildren; ++i)
+    {
+        if (std::find(nestedAt.begin(), nestedAt.end(), i) == nestedAt.end())
+        {
+            Child(row, 10.0f, 20.0f, 10.0f);
+            continue;
+        }
+        GameObject& column = NewUIObject("Column", nullptr, &row);
+        auto* nested =
+            Add<VuruzEngine_UI_VerticalLayoutGroup>(column, VO2ROD_CLASS(VuruzEngine_UI_VerticalLayoutGroup));
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&nested->base, false);
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&nested->base, false);
+        const float width = 20.0f + static_cast<float>(i);
+        inner.emplace_back(&Child(column, 10.0f, width, 15.0f), width);
+    }
+    for (int rebuild = 0; rebuild < 2; ++rebuild)
+    {
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        for (const auto& [child, width] : inner)
+            EXPECT_EQ(Vector2f(width, 15.0f), RectOf(*child).GetSizeDelta()) << "rebuild " << rebuild << " width " << width;
     }
 }
