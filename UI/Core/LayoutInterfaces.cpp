@@ -31,7 +31,16 @@ struct ElementSlotMemo
         LayoutElementAxisCalls axis[2];
     };
     Line lines[8];
+
+    static Line& LineOf(ScriptingClass* klass);
 };
+
+ElementSlotMemo s_Memo{};
+
+ElementSlotMemo::Line& ElementSlotMemo::LineOf(ScriptingClass* klass)
+{
+    return s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
+}
 
 // The element's class's line while a gathering scope is open, else null.
 ElementSlotMemo::Line* MemoLine(ScriptingObject* element, ScriptingClass* klass)
@@ -39,8 +48,7 @@ ElementSlotMemo::Line* MemoLine(ScriptingObject* element, ScriptingClass* klass)
     const uint32_t generation = UIComponentLookup_GatheringGeneration();
     if (generation == 0 || element == nullptr)
         return nullptr;
-    static ElementSlotMemo s_Memo{};
-    ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
+    ElementSlotMemo::Line& line = ElementSlotMemo::LineOf(klass);
     if (line.klass != klass || line.generation != generation)
         line = ElementSlotMemo::Line{klass, generation, -1, -1, -1, {false, false}, {}, {}};
     return &line;
@@ -152,7 +160,10 @@ void ILayoutElement_BothAxisCalls(ScriptingObject* element, ScriptingClass* klas
     axes[1] = ILayoutElement_AxisCalls(element, klass, 1);
 }
 
-const LayoutElementAxisCalls* ILayoutElement_KeptBothAxisCalls(ScriptingObject* element, ScriptingClass* klass)
+namespace
+{
+__attribute__((noinline)) const LayoutElementAxisCalls* KeepBothAxisCalls(ScriptingObject* element,
+                                                                          ScriptingClass* klass)
 {
     ElementSlotMemo::Line* line = MemoLine(element, klass);
     if (line == nullptr)
@@ -162,6 +173,18 @@ const LayoutElementAxisCalls* ILayoutElement_KeptBothAxisCalls(ScriptingObject* 
     if (!line->axisReady[1])
         ILayoutElement_AxisCalls(element, klass, 1);
     return line->axis;
+}
+} // namespace
+
+const LayoutElementAxisCalls* ILayoutElement_KeptBothAxisCalls(ScriptingObject* element, ScriptingClass* klass)
+{
+    // A group asks child after child of one class, whose line is then ready: that answer needs no frame.
+    const uint32_t generation = UIComponentLookup_GatheringGeneration();
+    const ElementSlotMemo::Line& line = ElementSlotMemo::LineOf(klass);
+    if (generation != 0 && element != nullptr && line.klass == klass && line.generation == generation &&
+        line.axisReady[0] && line.axisReady[1])
+        return line.axis;
+    return KeepBothAxisCalls(element, klass);
 }
 
 bool ILayoutElement_CalculatesNothing(ScriptingObject* element, ScriptingClass* klass)

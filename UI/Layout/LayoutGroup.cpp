@@ -1,4 +1,5 @@
 #include "UI/Layout/LayoutGroup.h"
+#include <cstring>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -46,17 +47,26 @@ bool IgnoresLayout(ScriptingObject* ignorer, ScriptingClass* klass, bool* ranCod
     static uint32_t s_Generation = 0;
     static Fn s_IgnoreLayout = nullptr;
     static bool s_Plain = false;
+    // The field the getter answers, when it only reads one; then the field is read in its place.
+    static int32_t s_Field = -1;
     const uint32_t generation = UIComponentLookup_GatheringGeneration();
     if (generation == 0 || klass != s_Class || generation != s_Generation)
     {
         s_IgnoreLayout =
             reinterpret_cast<Fn>(ResolveInterfaceMethod(ignorer, VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer), 0));
         s_Plain = LayoutSizeRecords_IsPlainMethod(reinterpret_cast<const void*>(s_IgnoreLayout));
+        s_Field = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(s_IgnoreLayout), sizeof(bool));
         s_Class = klass;
         s_Generation = generation;
     }
     if (!s_Plain)
         *ranCode = true;
+    if (s_Field >= 0 && ignorer != nullptr)
+    {
+        bool ignores;
+        std::memcpy(&ignores, reinterpret_cast<const char*>(ignorer) + s_Field, sizeof ignores);
+        return ignores;
+    }
     return s_IgnoreLayout(ignorer);
 }
 

@@ -466,3 +466,46 @@ TEST_F(UILayoutTest, NestedGroupsAmongManyPlainSiblingsLayOutTheirChildren)
             EXPECT_EQ(Vector2f(width, 15.0f), RectOf(*child).GetSizeDelta()) << "rebuild " << rebuild << " width " << width;
     }
 }
+
+// A child takes part in its group's layout unless every one of its layout elements ignores layout.
+TEST_F(UILayoutTest, AChildIsLeftOutOfItsGroupOnlyWhenEveryElementIgnoresLayout)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<bool> middleIgnores;
+        bool middleTakesPart;
+    };
+    const Case cases[] = {
+        {"one element that ignores", {true}, false},
+        {"one element that does not", {false}, true},
+        {"two that ignore", {true, true}, false},
+        {"one of two that ignores", {true, false}, true},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& row = NewUIObject("Row");
+        RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
+        auto* group =
+            Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+        GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
+        GameObject& middle = Child(row, 10.0f, 30.0f, 10.0f);
+        GameObject& last = Child(row, 10.0f, 40.0f, 10.0f);
+        for (size_t i = 0; i < c.middleIgnores.size(); ++i)
+        {
+            auto* element =
+                i == 0 ? reinterpret_cast<VuruzEngine_UI_LayoutElement*>(middle.QueryComponent<MonoBehaviour>()->GetInstance())
+                       : Add<VuruzEngine_UI_LayoutElement>(middle, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+            LayoutElement_set_ignoreLayout(element, c.middleIgnores[i]);
+        }
+        RectOf(middle).SetSizeDelta(Vector2f(7.0f, 7.0f));
+        for (int rebuild = 0; rebuild < 2; ++rebuild)
+        {
+            LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+            EXPECT_EQ(0.0f, RectOf(first).GetAnchoredPosition().x) << c.what;
+            EXPECT_EQ(c.middleTakesPart ? 50.0f : 20.0f, RectOf(last).GetAnchoredPosition().x) << c.what;
+            EXPECT_EQ(c.middleTakesPart ? 30.0f : 7.0f, RectOf(middle).GetSizeDelta().x) << c.what;
+        }
+    }
+}
