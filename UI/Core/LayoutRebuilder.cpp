@@ -170,7 +170,7 @@ bool CalculatesNothing(const UIComponentGathering& elements)
 }
 
 bool CalculateWithElements(VuruzEngine_RectTransform* rect, const UIComponentGathering& elements,
-                           LayoutElementSlot calculate);
+                           LayoutElementSlot calculate, TransformChildren* siblings = nullptr, int32_t index = 0);
 bool ControlWithControllers(VuruzEngine_RectTransform* rect, const UIComponentGathering& controllers,
                             void (*set)(ScriptingObject*));
 
@@ -191,7 +191,7 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
         VuruzEngine_RectTransform* child = AsRect(children[i]);
         if (UIComponentLookup_IsNull(child))
             continue;
-        if (CalculateWithElements(child, elements.Of(children, i), calculate))
+        if (CalculateWithElements(child, elements.Of(children, i), calculate, &children, i))
         {
             children.Fetch();
             elements.Drop();
@@ -202,14 +202,23 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
     return true;
 }
 
+int32_t ChildCountOf(VuruzEngine_RectTransform* rect, TransformChildren* siblings, int32_t index)
+{
+    int32_t count = 0;
+    bool active = false;
+    if (siblings != nullptr && siblings->StateOf(index, &count, &active))
+        return count;
+    return Transform_get_childCount(reinterpret_cast<VuruzEngine_Transform*>(rect));
+}
+
 // Both passes answer whether they may have run code; a walk over children fetches them again only
-// then, since only code can change the child list.
+// then, since only code can change the child list. A rect met in such a walk is its siblings'
+// index-th, whose child count the walk's fetch knows.
 bool CalculateWithElements(VuruzEngine_RectTransform* rect, const UIComponentGathering& elements,
-                           LayoutElementSlot calculate)
+                           LayoutElementSlot calculate, TransformChildren* siblings, int32_t index)
 {
     // A leaf whose elements calculate nothing has nothing to do, whichever of them are active.
-    if (elements.count > 0 && CalculatesNothing(elements) &&
-        Transform_get_childCount(reinterpret_cast<VuruzEngine_Transform*>(rect)) == 0)
+    if (elements.count > 0 && CalculatesNothing(elements) && ChildCountOf(rect, siblings, index) == 0)
         return false;
     return CalculateRect(rect, calculate);
 }

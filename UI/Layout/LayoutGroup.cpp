@@ -73,10 +73,14 @@ bool IgnoresLayout(ScriptingObject* ignorer, ScriptingClass* klass, bool* ranCod
 // Active in the hierarchy and not left out by every one of its ignorers; notes when an ignorer's
 // code ran.
 // The ignorers come from the walk's run over the children while no ignorer's code has run.
-bool TakesPart(VuruzEngine_RectTransform* child, SiblingGatherings* run, const TransformChildren& children,
-               int32_t index, bool* ranCode)
+bool TakesPart(VuruzEngine_RectTransform* child, SiblingGatherings* run, TransformChildren& children, int32_t index,
+               bool* ranCode)
 {
-    if (!GameObject_get_activeInHierarchy(UIGameObjectOf(child)))
+    int32_t childCount = 0;
+    bool active = false;
+    if (*ranCode || !children.StateOf(index, &childCount, &active))
+        active = GameObject_get_activeInHierarchy(UIGameObjectOf(child));
+    if (!active)
         return false;
     const UIComponentGathering ignorers =
         *ranCode ? UIComponentLookup_Gather(AsComponent(child), VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer))
@@ -195,7 +199,7 @@ void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
     VuruzEngine_Transform* transform = AsTransform(LayoutGroup_get_rectTransform(self));
     // The children are fetched at once; once an ignorer's code has run they are asked one by one, as
     // that code may have changed them.
-    const TransformChildren children(transform);
+    TransformChildren children(transform);
     const int32_t count = children.Count();
     bool ranCode = false;
     SiblingGatherings ignorers(VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer));

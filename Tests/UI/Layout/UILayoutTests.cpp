@@ -509,3 +509,35 @@ TEST_F(UILayoutTest, AChildIsLeftOutOfItsGroupOnlyWhenEveryElementIgnoresLayout)
         }
     }
 }
+
+// A walk takes its children's child counts and activity from one fetch: an inactive child is left
+// out until it is active again, and a child whose elements calculate nothing still has the groups
+// below it calculated, from the first rebuild on.
+TEST_F(UILayoutTest, AWalkFindsItsChildrensActivityAndChildrenAsTheyAreAtEachRebuild)
+{
+    GameObject& row = NewUIObject("Row");
+    RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
+    auto* group = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+    // Spacing tells a left-out child from one that takes part with no size.
+    HorizontalOrVerticalLayoutGroup_set_spacing(&group->base, 5.0f);
+    GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
+    GameObject& hidden = Child(row, 10.0f, 30.0f, 10.0f);
+    GameObject& holder = Child(row, 10.0f, 40.0f, 10.0f);
+    GameObject& inner = NewUIObject("Inner", nullptr, &holder);
+    auto* innerGroup =
+        Add<VuruzEngine_UI_HorizontalLayoutGroup>(inner, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&innerGroup->base, false);
+    hidden.SetActive(false);
+    Child(inner, 10.0f, 25.0f, 10.0f);
+    const auto rebuild = [&] { LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row)); };
+    rebuild();
+    EXPECT_EQ(25.0f, RectOf(holder).GetAnchoredPosition().x);
+    // The row's walk reached the inner group through the holder and had it calculate its sizes.
+    EXPECT_EQ(25.0f, LayoutGroup_GetTotalPreferredSize(&innerGroup->base.base, 0));
+    hidden.SetActive(true);
+    rebuild();
+    EXPECT_EQ(60.0f, RectOf(holder).GetAnchoredPosition().x);
+    EXPECT_EQ(30.0f, RectOf(hidden).GetSizeDelta().x);
+    EXPECT_EQ(0.0f, RectOf(first).GetAnchoredPosition().x);
+}
