@@ -181,18 +181,26 @@ bool SameChildrenAsFetched(const FetchedChildren& fetched, const Transform& tran
             return false;
     return true;
 }
+
+// The array's elements, of which the first `written` are to take the first children; null when
+// there are none to write.
+template <typename T>
+T* ChildItems(ScriptingArrayPtr results, size_t count, size_t* written)
+{
+    const size_t length = results != nullptr ? static_cast<size_t>(scripting_array_length(results)) : 0;
+    *written = count < length ? count : length;
+    return length == 0 ? nullptr : static_cast<T*>(scripting_array_element_address(results, sizeof(T), 0));
+}
 } // namespace
 
 int32_t InternalCalls::Transform_GetChildrenNonAlloc(ScriptingObjectPtr self, ScriptingArrayPtr results)
 {
     const Transform& transform = Self(self);
     const size_t count = transform.GetChildrenCount();
-    const size_t length = results != nullptr ? static_cast<size_t>(scripting_array_length(results)) : 0;
-    if (length == 0)
+    size_t written = 0;
+    ScriptingObjectPtr* items = ChildItems<ScriptingObjectPtr>(results, count, &written);
+    if (items == nullptr)
         return static_cast<int32_t>(count);
-    ScriptingObjectPtr* items =
-        static_cast<ScriptingObjectPtr*>(scripting_array_element_address(results, sizeof(ScriptingObjectPtr), 0));
-    const size_t written = count < length ? count : length;
     thread_local FetchedChildren fetched;
     if (SameChildrenAsFetched(fetched, transform, written))
     {
@@ -227,11 +235,8 @@ int32_t InternalCalls::Transform_GetChildStatesNonAlloc(ScriptingObjectPtr self,
 {
     const Transform& transform = Self(self);
     const size_t count = transform.GetChildrenCount();
-    const size_t length = results != nullptr ? static_cast<size_t>(scripting_array_length(results)) : 0;
-    if (length == 0)
-        return static_cast<int32_t>(count);
-    int32_t* items = static_cast<int32_t*>(scripting_array_element_address(results, sizeof(int32_t), 0));
-    const size_t written = count < length ? count : length;
+    size_t written = 0;
+    int32_t* items = ChildItems<int32_t>(results, count, &written);
     constexpr size_t kMostCountedChildren = static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2);
     for (size_t i = 0; i < written; ++i)
     {

@@ -85,6 +85,17 @@ protected:
     {
         return reinterpret_cast<VuruzEngine_RectTransform*>(Wrap(&RectOf(gameObject)));
     }
+    // A row of the given size whose horizontal group gives its children their widths, not more.
+    GameObject& Row(float width, float height, VuruzEngine_UI_HorizontalLayoutGroup** group = nullptr)
+    {
+        GameObject& row = NewUIObject("Row");
+        RectOf(row).SetSizeDelta(Vector2f(width, height));
+        auto* added = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&added->base, false);
+        if (group != nullptr)
+            *group = added;
+        return row;
+    }
     // A child whose top-left corner is its pivot, so its anchored position is its inset from that corner.
     GameObject& Child(GameObject& parent, float minWidth, float preferredWidth, float preferredHeight)
     {
@@ -159,10 +170,7 @@ TEST_F(UILayoutTest, AHorizontalRowShorterThanPreferredShrinksEveryChildInPropor
 // elements came or went in between.
 TEST_F(UILayoutTest, ARebuildLaysOutTheChildrenAndElementsAddedOrDestroyedSinceTheLast)
 {
-    GameObject& row = NewUIObject("Row");
-    RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
-    auto* group = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
-    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+    GameObject& row = Row(500.0f, 40.0f);
     GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
     GameObject& second = Child(row, 10.0f, 30.0f, 10.0f);
     const auto rebuild = [&] { LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row)); };
@@ -210,11 +218,8 @@ TEST_F(UILayoutTest, AnElementChangedBetweenTheSizeAndPlacingPassesIsPlacedByIts
     };
     for (const Case& c : cases)
     {
-        GameObject& row = NewUIObject("Row");
-        RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
-        auto* group =
-            Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
-        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+        VuruzEngine_UI_HorizontalLayoutGroup* group = nullptr;
+        GameObject& row = Row(500.0f, 40.0f, &group);
         HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&group->base, false);
         GameObject& child = Child(row, 10.0f, 20.0f, 10.0f);
         auto* changer = Add<UILayoutTests_ElementChanger>(row, VO2ROD_CLASS(UILayoutTests_ElementChanger));
@@ -436,10 +441,8 @@ TEST_F(UILayoutTest, OneElementsSizesOfBothAxesAnswerAsTheirOwnQueries)
 // them, at the runs' edges too, still lay out their own children.
 TEST_F(UILayoutTest, NestedGroupsAmongManyPlainSiblingsLayOutTheirChildren)
 {
-    GameObject& row = NewUIObject("Row");
-    RectOf(row).SetSizeDelta(Vector2f(100000.0f, 40.0f));
-    auto* group = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
-    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+    VuruzEngine_UI_HorizontalLayoutGroup* group = nullptr;
+    GameObject& row = Row(100000.0f, 40.0f, &group);
     HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&group->base, false);
     const int kChildren = 150;
     const std::vector<int> nestedAt = {0, 63, 64, 65, 127, 128, 149};
@@ -484,11 +487,7 @@ TEST_F(UILayoutTest, AChildIsLeftOutOfItsGroupOnlyWhenEveryElementIgnoresLayout)
     };
     for (const Case& c : cases)
     {
-        GameObject& row = NewUIObject("Row");
-        RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
-        auto* group =
-            Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
-        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+        GameObject& row = Row(500.0f, 40.0f);
         GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
         GameObject& middle = Child(row, 10.0f, 30.0f, 10.0f);
         GameObject& last = Child(row, 10.0f, 40.0f, 10.0f);
@@ -515,10 +514,8 @@ TEST_F(UILayoutTest, AChildIsLeftOutOfItsGroupOnlyWhenEveryElementIgnoresLayout)
 // below it calculated, from the first rebuild on.
 TEST_F(UILayoutTest, AWalkFindsItsChildrensActivityAndChildrenAsTheyAreAtEachRebuild)
 {
-    GameObject& row = NewUIObject("Row");
-    RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
-    auto* group = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
-    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+    VuruzEngine_UI_HorizontalLayoutGroup* group = nullptr;
+    GameObject& row = Row(500.0f, 40.0f, &group);
     // Spacing tells a left-out child from one that takes part with no size.
     HorizontalOrVerticalLayoutGroup_set_spacing(&group->base, 5.0f);
     GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
