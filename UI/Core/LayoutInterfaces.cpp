@@ -132,10 +132,13 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, Script
         -1};
     if (stored)
     {
-        calls.priorityField = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.priority), sizeof(int32_t));
+        calls.priorityField =
+            LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.priority), sizeof(int32_t));
         calls.minField = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.min), sizeof(float));
-        calls.preferredField = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.preferred), sizeof(float));
-        calls.flexibleField = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.flexible), sizeof(float));
+        calls.preferredField =
+            LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.preferred), sizeof(float));
+        calls.flexibleField =
+            LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.flexible), sizeof(float));
         calls.fields =
             calls.priorityField >= 0 && calls.minField >= 0 && calls.preferredField >= 0 && calls.flexibleField >= 0;
     }

@@ -175,24 +175,15 @@ LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis)
     return s_Records.Begin(group, axis);
 }
 
-namespace
-{
-// Member by member: the sizes pass between calls through memory, and a whole copy read back in
-// pieces of another width waits for the stores to drain.
-void CopySizes(const LayoutSizes& from, LayoutSizes* to)
-{
-    to->min = from.min;
-    to->preferred = from.preferred;
-    to->flexible = from.flexible;
-}
-} // namespace
-
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, const LayoutSizes& sizes, bool stored)
+void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred, float flexible,
+                           bool stored)
 {
     // Filled member by member: a whole entry built on the stack and copied in stalls on the copy.
     LayoutSizeRecord::Entry& entry = record->entries.emplace_back();
     entry.child = child;
-    CopySizes(sizes, &entry.sizes);
+    entry.sizes.min = min;
+    entry.sizes.preferred = preferred;
+    entry.sizes.flexible = flexible;
     entry.stored = stored;
 }
 
@@ -201,15 +192,15 @@ LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis)
     return s_Records.Find(group, axis, UIComponentLookup_GatheringGeneration());
 }
 
-bool LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes)
+const LayoutSizes* LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child)
 {
     // Checked child by child: a placement's messages may run code that changes an element.
     if (record->changes != s_Changes || record->componentChanges != GetComponentListChangeCount() ||
         record->generation != UIComponentLookup_GatheringGeneration())
-        return false;
+        return nullptr;
     if (index < 0 || static_cast<size_t>(index) >= record->entries.size())
-        return false;
-    return LayoutSizeRecords_TakeHeld(record, index, child, sizes);
+        return nullptr;
+    return LayoutSizeRecords_TakeHeld(record, index, child);
 }
 
 bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count)
@@ -219,11 +210,8 @@ bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count)
            static_cast<size_t>(count) == record->entries.size();
 }
 
-bool LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes)
+const LayoutSizes* LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child)
 {
     const LayoutSizeRecord::Entry& entry = record->entries[static_cast<size_t>(index)];
-    if (!entry.stored || entry.child != child)
-        return false;
-    CopySizes(entry.sizes, sizes);
-    return true;
+    return entry.stored && entry.child == child ? &entry.sizes : nullptr;
 }

@@ -25,12 +25,16 @@ struct LayoutSizeRecord;
 // Starts the group's record for the axis afresh; null while no gathering scope is open.
 LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis);
 // The child's sizes as the size pass found them, and whether they came from stored answers alone.
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, const LayoutSizes& sizes, bool stored);
+// The sizes come one by one: they were just stored member by member, and a read of two at once would
+// wait for those stores to drain.
+void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred, float flexible,
+                           bool stored);
 // The group's record for the axis from this rebuild, or null.
 LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis);
-// The sizes recorded for the index-th child when it is still that child and they still hold.
-bool LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes);
+// The sizes recorded for the index-th child when it is still that child and they still hold, else
+// null. Read in place: they were stored long before, so reading them waits on no recent store.
+const LayoutSizes* LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child);
 // For a pass that runs no code between its takes: whether the record still holds as a whole and has
 // count entries; then LayoutSizeRecords_TakeHeld answers the index-th as Take would.
 bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count);
-bool LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes);
+const LayoutSizes* LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child);

@@ -137,8 +137,7 @@ inline void SoleElementSizes(ScriptingObject* element, int32_t priority, const L
     SoleSizes(priority, min, preferred, calls.flexible(element), sizes);
 }
 
-template <typename T>
-T FieldAt(const ScriptingObject* element, int32_t offset)
+template <typename T> T FieldAt(const ScriptingObject* element, int32_t offset)
 {
     T value;
     std::memcpy(&value, reinterpret_cast<const char*>(element) + offset, sizeof value);

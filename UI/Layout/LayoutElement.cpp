@@ -62,8 +62,8 @@ namespace
 const bool s_PlainMethodsRegistered = []
 {
     LayoutSizeRecords_AddPlainMethod(reinterpret_cast<const void*>(&Nothing));
-#define LAYOUT_ELEMENT_FIELD(member, managedType, CType, defaultValue, property)                          \
-    LayoutSizeRecords_AddFieldGetter(reinterpret_cast<const void*>(&LayoutElement_get_##property), \
+#define LAYOUT_ELEMENT_FIELD(member, managedType, CType, defaultValue, property)                                       \
+    LayoutSizeRecords_AddFieldGetter(reinterpret_cast<const void*>(&LayoutElement_get_##property),                     \
                                      offsetof(Element, member), sizeof(CType));
 #include "UI/Layout/LayoutElementFields.inc"
 #undef LAYOUT_ELEMENT_FIELD

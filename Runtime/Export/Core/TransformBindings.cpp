@@ -184,8 +184,7 @@ bool SameChildrenAsFetched(const FetchedChildren& fetched, const Transform& tran
 
 // The array's elements, of which the first `written` are to take the first children; null when
 // there are none to write.
-template <typename T>
-T* ChildItems(ScriptingArrayPtr results, size_t count, size_t* written)
+template <typename T> T* ChildItems(ScriptingArrayPtr results, size_t count, size_t* written)
 {
     const size_t length = results != nullptr ? static_cast<size_t>(scripting_array_length(results)) : 0;
     *written = count < length ? count : length;

@@ -149,7 +149,8 @@ TEST_F(TransformBindingsTest, EachChildsStateHoldsItsChildCountAndActivityAsThei
                 continue;
             }
             ScriptingObjectPtr child = Wrap(*children[i]);
-            const bool active = InternalCalls::GameObject_get_activeInHierarchy(InternalCalls::Component_get_gameObject(child)) != 0;
+            const bool active =
+                InternalCalls::GameObject_get_activeInHierarchy(InternalCalls::Component_get_gameObject(child)) != 0;
             EXPECT_EQ(InternalCalls::Transform_get_childCount(child) * 2 + (active ? 1 : 0), state) << i;
         }
     }

@@ -90,7 +90,8 @@ protected:
     {
         GameObject& row = NewUIObject("Row");
         RectOf(row).SetSizeDelta(Vector2f(width, height));
-        auto* added = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+        auto* added =
+            Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
         HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&added->base, false);
         if (group != nullptr)
             *group = added;
@@ -466,7 +467,8 @@ TEST_F(UILayoutTest, NestedGroupsAmongManyPlainSiblingsLayOutTheirChildren)
     {
         LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
         for (const auto& [child, width] : inner)
-            EXPECT_EQ(Vector2f(width, 15.0f), RectOf(*child).GetSizeDelta()) << "rebuild " << rebuild << " width " << width;
+            EXPECT_EQ(Vector2f(width, 15.0f), RectOf(*child).GetSizeDelta())
+                << "rebuild " << rebuild << " width " << width;
     }
 }
 
@@ -493,9 +495,10 @@ TEST_F(UILayoutTest, AChildIsLeftOutOfItsGroupOnlyWhenEveryElementIgnoresLayout)
         GameObject& last = Child(row, 10.0f, 40.0f, 10.0f);
         for (size_t i = 0; i < c.middleIgnores.size(); ++i)
         {
-            auto* element =
-                i == 0 ? reinterpret_cast<VuruzEngine_UI_LayoutElement*>(middle.QueryComponent<MonoBehaviour>()->GetInstance())
-                       : Add<VuruzEngine_UI_LayoutElement>(middle, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+            auto* element = i == 0
+                                ? reinterpret_cast<VuruzEngine_UI_LayoutElement*>(
+                                      middle.QueryComponent<MonoBehaviour>()->GetInstance())
+                                : Add<VuruzEngine_UI_LayoutElement>(middle, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
             LayoutElement_set_ignoreLayout(element, c.middleIgnores[i]);
         }
         RectOf(middle).SetSizeDelta(Vector2f(7.0f, 7.0f));
