@@ -4,22 +4,6 @@
 #include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "UI/Core/UIComponentLookup.h"
 
-struct LayoutSizeRecord
-{
-    struct Entry
-    {
-        const void* child;
-        LayoutSizes sizes;
-        bool stored;
-    };
-    const void* group;
-    int32_t axis;
-    uint32_t generation;
-    uint64_t changes;
-    uint64_t componentChanges;
-    std::vector<Entry> entries;
-};
-
 namespace
 {
 // Zero-initialised before any registration runs, whatever the order of start-up.
@@ -208,10 +192,4 @@ bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count)
     return record->changes == s_Changes && record->componentChanges == GetComponentListChangeCount() &&
            record->generation == UIComponentLookup_GatheringGeneration() && count >= 0 &&
            static_cast<size_t>(count) == record->entries.size();
-}
-
-const LayoutSizes* LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child)
-{
-    const LayoutSizeRecord::Entry& entry = record->entries[static_cast<size_t>(index)];
-    return entry.stored && entry.child == child ? &entry.sizes : nullptr;
 }

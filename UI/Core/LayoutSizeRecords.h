@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 #include "UI/Core/LayoutUtility.h"
 
 // What a group's size pass learnt of its children's sizes along an axis, kept for its placing pass
@@ -21,7 +23,22 @@ int32_t LayoutSizeRecords_FieldOffset(const void* method, uint32_t size);
 // A plain answer changed, or an element with plain answers was enabled or disabled.
 void LayoutSizeRecords_NoteChange();
 
-struct LayoutSizeRecord;
+// Declared here so that a walk over a whole record reads its entries in place.
+struct LayoutSizeRecord
+{
+    struct Entry
+    {
+        const void* child;
+        LayoutSizes sizes;
+        bool stored;
+    };
+    const void* group;
+    int32_t axis;
+    uint32_t generation;
+    uint64_t changes;
+    uint64_t componentChanges;
+    std::vector<Entry> entries;
+};
 // Starts the group's record for the axis afresh; null while no gathering scope is open.
 LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis);
 // The child's sizes as the size pass found them, and whether they came from stored answers alone.
@@ -37,4 +54,8 @@ const LayoutSizes* LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_
 // For a pass that runs no code between its takes: whether the record still holds as a whole and has
 // count entries; then LayoutSizeRecords_TakeHeld answers the index-th as Take would.
 bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count);
-const LayoutSizes* LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child);
+inline const LayoutSizes* LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child)
+{
+    const LayoutSizeRecord::Entry& entry = record->entries[static_cast<size_t>(index)];
+    return entry.stored && entry.child == child ? &entry.sizes : nullptr;
+}
