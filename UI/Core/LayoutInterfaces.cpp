@@ -31,7 +31,16 @@ struct ElementSlotMemo
         LayoutElementAxisCalls axis[2];
     };
     Line lines[8];
+
+    static Line& LineOf(ScriptingClass* klass);
 };
+
+ElementSlotMemo s_Memo{};
+
+ElementSlotMemo::Line& ElementSlotMemo::LineOf(ScriptingClass* klass)
+{
+    return s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
+}
 
 // The element's class's line while a gathering scope is open, else null.
 ElementSlotMemo::Line* MemoLine(ScriptingObject* element, ScriptingClass* klass)
@@ -39,8 +48,7 @@ ElementSlotMemo::Line* MemoLine(ScriptingObject* element, ScriptingClass* klass)
     const uint32_t generation = UIComponentLookup_GatheringGeneration();
     if (generation == 0 || element == nullptr)
         return nullptr;
-    static ElementSlotMemo s_Memo{};
-    ElementSlotMemo::Line& line = s_Memo.lines[(reinterpret_cast<uintptr_t>(klass) >> 4) & 7];
+    ElementSlotMemo::Line& line = ElementSlotMemo::LineOf(klass);
     if (line.klass != klass || line.generation != generation)
         line = ElementSlotMemo::Line{klass, generation, -1, -1, -1, {false, false}, {}, {}};
     return &line;
@@ -110,13 +118,30 @@ LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, Script
         }
         stored = line->stored != 0;
     }
-    const LayoutElementAxisCalls calls{
+    LayoutElementAxisCalls calls{
         behaviour,
         stored,
         reinterpret_cast<int32_t (*)(ScriptingObject*)>(ResolvedSlot(element, line, kLayoutPriority)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first)),
         reinterpret_cast<Size>(ResolvedSlot(element, line, first + 1)),
-        reinterpret_cast<Size>(ResolvedSlot(element, line, first + 2))};
+        reinterpret_cast<Size>(ResolvedSlot(element, line, first + 2)),
+        false,
+        -1,
+        -1,
+        -1,
+        -1};
+    if (stored)
+    {
+        calls.priorityField =
+            LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.priority), sizeof(int32_t));
+        calls.minField = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.min), sizeof(float));
+        calls.preferredField =
+            LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.preferred), sizeof(float));
+        calls.flexibleField =
+            LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(calls.flexible), sizeof(float));
+        calls.fields =
+            calls.priorityField >= 0 && calls.minField >= 0 && calls.preferredField >= 0 && calls.flexibleField >= 0;
+    }
     if (line != nullptr)
     {
         line->axis[axisIndex] = calls;
@@ -138,7 +163,10 @@ void ILayoutElement_BothAxisCalls(ScriptingObject* element, ScriptingClass* klas
     axes[1] = ILayoutElement_AxisCalls(element, klass, 1);
 }
 
-const LayoutElementAxisCalls* ILayoutElement_KeptBothAxisCalls(ScriptingObject* element, ScriptingClass* klass)
+namespace
+{
+__attribute__((noinline)) const LayoutElementAxisCalls* KeepBothAxisCalls(ScriptingObject* element,
+                                                                          ScriptingClass* klass)
 {
     ElementSlotMemo::Line* line = MemoLine(element, klass);
     if (line == nullptr)
@@ -148,6 +176,18 @@ const LayoutElementAxisCalls* ILayoutElement_KeptBothAxisCalls(ScriptingObject* 
     if (!line->axisReady[1])
         ILayoutElement_AxisCalls(element, klass, 1);
     return line->axis;
+}
+} // namespace
+
+const LayoutElementAxisCalls* ILayoutElement_KeptBothAxisCalls(ScriptingObject* element, ScriptingClass* klass)
+{
+    // A group asks child after child of one class, whose line is then ready: that answer needs no frame.
+    const uint32_t generation = UIComponentLookup_GatheringGeneration();
+    const ElementSlotMemo::Line& line = ElementSlotMemo::LineOf(klass);
+    if (generation != 0 && element != nullptr && line.klass == klass && line.generation == generation &&
+        line.axisReady[0] && line.axisReady[1])
+        return line.axis;
+    return KeepBothAxisCalls(element, klass);
 }
 
 bool ILayoutElement_CalculatesNothing(ScriptingObject* element, ScriptingClass* klass)

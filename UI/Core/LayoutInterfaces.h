@@ -43,6 +43,13 @@ struct LayoutElementAxisCalls
     float (*min)(ScriptingObject* element);
     float (*preferred)(ScriptingObject* element);
     float (*flexible)(ScriptingObject* element);
+    // When each of the four calls only reads a field of the element (LayoutSizeRecords), the fields'
+    // offsets in the same order; else fields is false.
+    bool fields;
+    int32_t priorityField;
+    int32_t minField;
+    int32_t preferredField;
+    int32_t flexibleField;
 };
 LayoutElementAxisCalls ILayoutElement_AxisCalls(ScriptingObject* element, ScriptingClass* klass, int32_t axis);
 // Both axes' calls at once (axes[0] horizontal, axes[1] vertical).

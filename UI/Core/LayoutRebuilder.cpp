@@ -169,8 +169,25 @@ bool CalculatesNothing(const UIComponentGathering& elements)
     return true;
 }
 
-bool CalculateWithElements(VuruzEngine_RectTransform* rect, const UIComponentGathering& elements,
-                           LayoutElementSlot calculate);
+int32_t ChildCountOf(VuruzEngine_RectTransform* rect, TransformChildren* siblings, int32_t index)
+{
+    int32_t count = 0;
+    bool active = false;
+    if (siblings != nullptr && siblings->StateOf(index, &count, &active))
+        return count;
+    return Transform_get_childCount(reinterpret_cast<VuruzEngine_Transform*>(rect));
+}
+
+// A leaf whose elements calculate nothing has nothing to do, whichever of them are active. A rect
+// met in a walk is its siblings' index-th, whose child count the walk's fetch knows. In place in the
+// walk: most children a walk meets are such leaves.
+__attribute__((always_inline)) inline bool IsInertLeaf(VuruzEngine_RectTransform* rect,
+                                                       const UIComponentGathering& elements,
+                                                       TransformChildren* siblings, int32_t index)
+{
+    return elements.count > 0 && CalculatesNothing(elements) && ChildCountOf(rect, siblings, index) == 0;
+}
+
 bool ControlWithControllers(VuruzEngine_RectTransform* rect, const UIComponentGathering& controllers,
                             void (*set)(ScriptingObject*));
 
@@ -191,7 +208,9 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
         VuruzEngine_RectTransform* child = AsRect(children[i]);
         if (UIComponentLookup_IsNull(child))
             continue;
-        if (CalculateWithElements(child, elements.Of(children, i), calculate))
+        // Both passes answer whether they may have run code; a walk over children fetches them again
+        // only then, since only code can change the child list.
+        if (!IsInertLeaf(child, elements.Of(children, i), &children, i) && CalculateRect(child, calculate))
         {
             children.Fetch();
             elements.Drop();
@@ -202,24 +221,13 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
     return true;
 }
 
-// Both passes answer whether they may have run code; a walk over children fetches them again only
-// then, since only code can change the child list.
-bool CalculateWithElements(VuruzEngine_RectTransform* rect, const UIComponentGathering& elements,
-                           LayoutElementSlot calculate)
-{
-    // A leaf whose elements calculate nothing has nothing to do, whichever of them are active.
-    if (elements.count > 0 && CalculatesNothing(elements) &&
-        Transform_get_childCount(reinterpret_cast<VuruzEngine_Transform*>(rect)) == 0)
-        return false;
-    return CalculateRect(rect, calculate);
-}
-
 bool PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
 {
     if (UIComponentLookup_IsNull(rect))
         return false;
-    return CalculateWithElements(
-        rect, UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement)), calculate);
+    const UIComponentGathering elements =
+        UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    return !IsInertLeaf(rect, elements, nullptr, 0) && CalculateRect(rect, calculate);
 }
 
 bool IsSelfController(ScriptingObject* controller)
@@ -242,7 +250,7 @@ __attribute__((noinline)) bool ControlRect(VuruzEngine_RectTransform* rect, void
             set(controllers[i]);
     TransformChildren children(reinterpret_cast<VuruzEngine_Transform*>(rect));
     SiblingGatherings childControllers(VO2ROD_CLASS(VuruzEngine_UI_ILayoutController));
-    for (int32_t i = 0; i < children.Count(); ++i)
+    for (int32_t i = childControllers.SkipEmpty(0); i < children.Count(); i = childControllers.SkipEmpty(i + 1))
     {
         VuruzEngine_RectTransform* child = AsRect(children[i]);
         if (UIComponentLookup_IsNull(child))

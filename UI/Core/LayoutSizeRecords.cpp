@@ -4,28 +4,15 @@
 #include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "UI/Core/UIComponentLookup.h"
 
-struct LayoutSizeRecord
-{
-    struct Entry
-    {
-        const void* child;
-        LayoutSizes sizes;
-        bool stored;
-    };
-    const void* group;
-    int32_t axis;
-    uint32_t generation;
-    uint64_t changes;
-    uint64_t componentChanges;
-    std::vector<Entry> entries;
-};
-
 namespace
 {
 // Zero-initialised before any registration runs, whatever the order of start-up.
 constexpr int kMostPlainMethods = 32;
 const void* s_PlainMethods[kMostPlainMethods];
 int s_PlainMethodCount;
+// Beside each plain method: the offset of the field it answers plus one and its width, or zero.
+uint32_t s_FieldOffsets[kMostPlainMethods];
+uint32_t s_FieldSizes[kMostPlainMethods];
 
 uint64_t s_Changes;
 
@@ -135,6 +122,25 @@ void LayoutSizeRecords_AddPlainMethod(const void* method)
     s_PlainMethods[s_PlainMethodCount++] = method;
 }
 
+void LayoutSizeRecords_AddFieldGetter(const void* method, uint32_t offset, uint32_t size)
+{
+    LayoutSizeRecords_AddPlainMethod(method);
+    for (int i = 0; i < s_PlainMethodCount; ++i)
+        if (s_PlainMethods[i] == method)
+        {
+            s_FieldOffsets[i] = offset + 1;
+            s_FieldSizes[i] = size;
+        }
+}
+
+int32_t LayoutSizeRecords_FieldOffset(const void* method, uint32_t size)
+{
+    for (int i = 0; i < s_PlainMethodCount; ++i)
+        if (s_PlainMethods[i] == method)
+            return s_FieldOffsets[i] != 0 && s_FieldSizes[i] == size ? static_cast<int32_t>(s_FieldOffsets[i] - 1) : -1;
+    return -1;
+}
+
 bool LayoutSizeRecords_IsPlainMethod(const void* method)
 {
     for (int i = 0; i < s_PlainMethodCount; ++i)
@@ -153,24 +159,15 @@ LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis)
     return s_Records.Begin(group, axis);
 }
 
-namespace
-{
-// Member by member: the sizes pass between calls through memory, and a whole copy read back in
-// pieces of another width waits for the stores to drain.
-void CopySizes(const LayoutSizes& from, LayoutSizes* to)
-{
-    to->min = from.min;
-    to->preferred = from.preferred;
-    to->flexible = from.flexible;
-}
-} // namespace
-
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, const LayoutSizes& sizes, bool stored)
+void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred, float flexible,
+                           bool stored)
 {
     // Filled member by member: a whole entry built on the stack and copied in stalls on the copy.
     LayoutSizeRecord::Entry& entry = record->entries.emplace_back();
     entry.child = child;
-    CopySizes(sizes, &entry.sizes);
+    entry.sizes.min = min;
+    entry.sizes.preferred = preferred;
+    entry.sizes.flexible = flexible;
     entry.stored = stored;
 }
 
@@ -179,15 +176,15 @@ LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis)
     return s_Records.Find(group, axis, UIComponentLookup_GatheringGeneration());
 }
 
-bool LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes)
+const LayoutSizes* LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child)
 {
     // Checked child by child: a placement's messages may run code that changes an element.
     if (record->changes != s_Changes || record->componentChanges != GetComponentListChangeCount() ||
         record->generation != UIComponentLookup_GatheringGeneration())
-        return false;
+        return nullptr;
     if (index < 0 || static_cast<size_t>(index) >= record->entries.size())
-        return false;
-    return LayoutSizeRecords_TakeHeld(record, index, child, sizes);
+        return nullptr;
+    return LayoutSizeRecords_TakeHeld(record, index, child);
 }
 
 bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count)
@@ -195,13 +192,4 @@ bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count)
     return record->changes == s_Changes && record->componentChanges == GetComponentListChangeCount() &&
            record->generation == UIComponentLookup_GatheringGeneration() && count >= 0 &&
            static_cast<size_t>(count) == record->entries.size();
-}
-
-bool LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes)
-{
-    const LayoutSizeRecord::Entry& entry = record->entries[static_cast<size_t>(index)];
-    if (!entry.stored || entry.child != child)
-        return false;
-    CopySizes(entry.sizes, sizes);
-    return true;
 }

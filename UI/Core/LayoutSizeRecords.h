@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 #include "UI/Core/LayoutUtility.h"
 
 // What a group's size pass learnt of its children's sizes along an axis, kept for its placing pass
@@ -13,19 +15,47 @@
 // whose two calculations are plain has nothing to calculate.
 void LayoutSizeRecords_AddPlainMethod(const void* method);
 bool LayoutSizeRecords_IsPlainMethod(const void* method);
+// A plain getter that answers the field of `size` bytes at `offset` in its object and nothing else:
+// a walk may read the field in place of the call.
+void LayoutSizeRecords_AddFieldGetter(const void* method, uint32_t offset, uint32_t size);
+// The offset of the field a registered getter answers when it is `size` bytes wide, else -1.
+int32_t LayoutSizeRecords_FieldOffset(const void* method, uint32_t size);
 // A plain answer changed, or an element with plain answers was enabled or disabled.
 void LayoutSizeRecords_NoteChange();
 
-struct LayoutSizeRecord;
+// Declared here so that a walk over a whole record reads its entries in place.
+struct LayoutSizeRecord
+{
+    struct Entry
+    {
+        const void* child;
+        LayoutSizes sizes;
+        bool stored;
+    };
+    const void* group;
+    int32_t axis;
+    uint32_t generation;
+    uint64_t changes;
+    uint64_t componentChanges;
+    std::vector<Entry> entries;
+};
 // Starts the group's record for the axis afresh; null while no gathering scope is open.
 LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis);
 // The child's sizes as the size pass found them, and whether they came from stored answers alone.
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, const LayoutSizes& sizes, bool stored);
+// The sizes come one by one: they were just stored member by member, and a read of two at once would
+// wait for those stores to drain.
+void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred, float flexible,
+                           bool stored);
 // The group's record for the axis from this rebuild, or null.
 LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis);
-// The sizes recorded for the index-th child when it is still that child and they still hold.
-bool LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes);
+// The sizes recorded for the index-th child when it is still that child and they still hold, else
+// null. Read in place: they were stored long before, so reading them waits on no recent store.
+const LayoutSizes* LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child);
 // For a pass that runs no code between its takes: whether the record still holds as a whole and has
 // count entries; then LayoutSizeRecords_TakeHeld answers the index-th as Take would.
 bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count);
-bool LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child, LayoutSizes* sizes);
+inline const LayoutSizes* LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* record, int32_t index, const void* child)
+{
+    const LayoutSizeRecord::Entry& entry = record->entries[static_cast<size_t>(index)];
+    return entry.stored && entry.child == child ? &entry.sizes : nullptr;
+}

@@ -1,5 +1,6 @@
 #include "UI/Core/LayoutUtility.h"
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "UI/Core/UIComponentLookup.h"
@@ -119,15 +120,36 @@ float SoleOffer(int32_t priority, float size)
 
 // Written member by member, as the callers read them: a whole struct stored in one width and read
 // back in another waits for the store to drain.
+inline void SoleSizes(int32_t priority, float min, float preferred, float flexible, LayoutSizes* sizes)
+{
+    const float offeredMin = SoleOffer(priority, min);
+    const float offeredPreferred = SoleOffer(priority, preferred);
+    sizes->min = offeredMin;
+    sizes->preferred = std::max(offeredMin, offeredPreferred);
+    sizes->flexible = SoleOffer(priority, flexible);
+}
+
 inline void SoleElementSizes(ScriptingObject* element, int32_t priority, const LayoutElementAxisCalls& calls,
                              LayoutSizes* sizes)
 {
-    const float min = SoleOffer(priority, calls.min(element));
-    const float preferred = SoleOffer(priority, calls.preferred(element));
-    const float flexible = SoleOffer(priority, calls.flexible(element));
-    sizes->min = min;
-    sizes->preferred = std::max(min, preferred);
-    sizes->flexible = flexible;
+    const float min = calls.min(element);
+    const float preferred = calls.preferred(element);
+    SoleSizes(priority, min, preferred, calls.flexible(element), sizes);
+}
+
+template <typename T> T FieldAt(const ScriptingObject* element, int32_t offset)
+{
+    T value;
+    std::memcpy(&value, reinterpret_cast<const char*>(element) + offset, sizeof value);
+    return value;
+}
+
+// The same answers read from the fields the calls would return.
+inline void SoleFieldSizes(const ScriptingObject* element, int32_t priority, const LayoutElementAxisCalls& calls,
+                           LayoutSizes* sizes)
+{
+    SoleSizes(priority, FieldAt<float>(element, calls.minField), FieldAt<float>(element, calls.preferredField),
+              FieldAt<float>(element, calls.flexibleField), sizes);
 }
 
 void SetSizes(LayoutSizes* sizes, float min, float preferred, float flexible)
@@ -191,6 +213,13 @@ void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, L
             {
                 SetSizes(otherAxis, 0.0f, 0.0f, 0.0f);
                 return SetSizes(sizes, 0.0f, 0.0f, 0.0f);
+            }
+            if (calls[own].fields && calls[1 - own].fields)
+            {
+                const int32_t priority = FieldAt<int32_t>(element, calls[own].priorityField);
+                SoleFieldSizes(element, priority, calls[own], sizes);
+                SoleFieldSizes(element, priority, calls[1 - own], otherAxis);
+                return;
             }
             const int32_t priority = calls[own].priority(element);
             SoleElementSizes(element, priority, calls[own], sizes);

@@ -22,6 +22,17 @@ public:
         return Refill(children, index);
     }
     void Drop() { m_Count = 0; }
+    // From index on, the first child whose gathering in the run taken is not empty, or the first past
+    // that run: a walk passes over the children with nothing of the class without asking each.
+    int32_t SkipEmpty(int32_t index) const
+    {
+        if (index < m_From)
+            return index;
+        const int32_t end = m_From + m_Count;
+        while (index < end && m_Run[index - m_From].count == 0)
+            ++index;
+        return index;
+    }
 
 private:
     UIComponentGathering Refill(const TransformChildren& children, int32_t index);

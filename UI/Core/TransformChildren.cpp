@@ -1,5 +1,6 @@
 #include "UI/Core/TransformChildren.h"
 #include <algorithm>
+#include "Platform/VO2ROD/CorlibTypes.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
@@ -16,7 +17,8 @@ std::vector<TransformChildren::Buffer>& TransformChildren::FreeBuffers()
 }
 
 TransformChildren::TransformChildren(VuruzEngine_Transform* parent)
-    : m_Parent(parent), m_Buffer{nullptr, nullptr, 0, 0}, m_Items(nullptr), m_Count(0)
+    : m_Parent(parent), m_Buffer{{nullptr, nullptr, 0, 0}, {nullptr, nullptr, 0, 0}}, m_Items(nullptr), m_Count(0),
+      m_StatesHeld(-1)
 {
     std::vector<Buffer>& free = FreeBuffers();
     if (!free.empty())
@@ -25,7 +27,7 @@ TransformChildren::TransformChildren(VuruzEngine_Transform* parent)
         free.pop_back();
     }
     else
-        Grow(kFirstLength);
+        Grow(&m_Buffer.children, VO2ROD_CLASS(VuruzEngine_Transform), sizeof(ScriptingObject*), kFirstLength);
     try
     {
         Fetch();
@@ -40,33 +42,45 @@ TransformChildren::TransformChildren(VuruzEngine_Transform* parent)
 TransformChildren::~TransformChildren()
 {
     // The kept array holds no children past the walk.
-    std::fill(m_Buffer.items, m_Buffer.items + std::min(m_Count, m_Buffer.length), nullptr);
+    std::fill(m_Items, m_Items + std::min(m_Count, m_Buffer.children.length), nullptr);
     FreeBuffers().push_back(m_Buffer);
 }
 
 void TransformChildren::Fetch()
 {
-    m_Count = Transform_GetChildrenNonAlloc(m_Parent, m_Buffer.array);
-    while (m_Count > m_Buffer.length)
+    Array& children = m_Buffer.children;
+    m_Count = Transform_GetChildrenNonAlloc(m_Parent, children.array);
+    while (m_Count > children.length)
     {
-        int32_t length = m_Buffer.length;
+        int32_t length = children.length;
         while (length < m_Count)
             length *= 2;
-        Grow(length);
-        m_Count = Transform_GetChildrenNonAlloc(m_Parent, m_Buffer.array);
+        Grow(&children, VO2ROD_CLASS(VuruzEngine_Transform), sizeof(ScriptingObject*), length);
+        m_Count = Transform_GetChildrenNonAlloc(m_Parent, children.array);
     }
-    m_Items = m_Buffer.items;
+    m_Items = static_cast<ScriptingObject**>(children.items);
+    m_StatesHeld = -1;
 }
 
-void TransformChildren::Grow(int32_t length)
+// Out of line: a walk asks once, then reads the states in place.
+__attribute__((noinline)) void TransformChildren::FetchStates()
 {
-    if (m_Buffer.array != nullptr)
-        scripting_gchandle_free(m_Buffer.handle);
-    ScriptingArray* array =
-        scripting_array_new(VO2ROD_CLASS(VuruzEngine_Transform), sizeof(ScriptingObject*), static_cast<uintptr_t>(length));
+    Array& states = m_Buffer.states;
+    if (states.length < m_Count)
+        Grow(&states, VO2ROD_CLASS(System_Int32), sizeof(int32_t), std::max(m_Count, kFirstLength));
+    // Asked, like the children themselves, only while no code has run since they were fetched, so of
+    // the same children; a count that differs all the same leaves them unknown.
+    m_StatesHeld = m_Count == 0 || Transform_GetChildStatesNonAlloc(m_Parent, states.array) == m_Count ? 1 : 0;
+}
+
+void TransformChildren::Grow(Array* array, ScriptingClass* klass, size_t elementSize, int32_t length)
+{
+    if (array->array != nullptr)
+        scripting_gchandle_free(array->handle);
+    ScriptingArray* made = scripting_array_new(klass, elementSize, static_cast<uintptr_t>(length));
     // Pinned: the walk reads the elements through their address.
-    m_Buffer.handle = scripting_gchandle_new(reinterpret_cast<ScriptingObjectPtr>(array), true);
-    m_Buffer.array = array;
-    m_Buffer.items = static_cast<ScriptingObject**>(scripting_array_element_address(array, sizeof(ScriptingObject*), 0));
-    m_Buffer.length = length;
+    array->handle = scripting_gchandle_new(reinterpret_cast<ScriptingObjectPtr>(made), true);
+    array->array = made;
+    array->items = scripting_array_element_address(made, elementSize, 0);
+    array->length = length;
 }

@@ -20,21 +20,43 @@ public:
     int32_t Count() const { return m_Count; }
     ScriptingObject* operator[](int32_t index) const { return m_Items[index]; }
     ScriptingObject* const* Items() const { return m_Items; }
+    // The index-th child's child count and whether its object is active in the hierarchy, asked of the
+    // engine in one call for all children on first use: valid, like the children, while no code has
+    // run since the fetch. False where they are not known, and the child is to be asked itself.
+    bool StateOf(int32_t index, int32_t* childCount, bool* active)
+    {
+        if (m_StatesHeld < 0)
+            FetchStates();
+        const int32_t state = m_StatesHeld != 0 ? static_cast<const int32_t*>(m_Buffer.states.items)[index] : -1;
+        if (state < 0)
+            return false;
+        *childCount = state >> 1;
+        *active = (state & 1) != 0;
+        return true;
+    }
 
 private:
-    struct Buffer
+    struct Array
     {
         ScriptingArray* array;
-        ScriptingObject** items;
+        void* items;
         uint32_t handle;
         int32_t length;
     };
+    struct Buffer
+    {
+        Array children;
+        Array states;
+    };
 
     static std::vector<Buffer>& FreeBuffers();
-    void Grow(int32_t length);
+    static void Grow(Array* array, ScriptingClass* klass, size_t elementSize, int32_t length);
+    void FetchStates();
 
     VuruzEngine_Transform* m_Parent;
     Buffer m_Buffer;
     ScriptingObject** m_Items;
     int32_t m_Count;
+    // -1 until the states are fetched, then whether they hold for the fetched children.
+    int8_t m_StatesHeld;
 };

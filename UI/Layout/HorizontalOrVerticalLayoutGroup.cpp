@@ -60,9 +60,9 @@ LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool c
     LayoutSizes sizes;
     LayoutUtility_GetSizesInto(child, axis, &stored, &sizes, otherRecord != nullptr ? &otherSizes : nullptr);
     if (record != nullptr)
-        LayoutSizeRecords_Add(record, child, sizes, stored);
+        LayoutSizeRecords_Add(record, child, sizes.min, sizes.preferred, sizes.flexible, stored);
     if (otherRecord != nullptr)
-        LayoutSizeRecords_Add(otherRecord, child, otherSizes, stored);
+        LayoutSizeRecords_Add(otherRecord, child, otherSizes.min, otherSizes.preferred, otherSizes.flexible, stored);
     return Expanded(sizes, forceExpand);
 }
 
@@ -70,9 +70,10 @@ LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool c
 LayoutSizes GetPlacedChildSizes(VuruzEngine_RectTransform* child, int32_t index, int32_t axis, bool controlSize,
                                 bool forceExpand, const LayoutSizeRecord* record)
 {
-    LayoutSizes sizes;
-    if (controlSize && record != nullptr && LayoutSizeRecords_Take(record, index, child, &sizes))
-        return Expanded(sizes, forceExpand);
+    const LayoutSizes* taken =
+        controlSize && record != nullptr ? LayoutSizeRecords_Take(record, index, child) : nullptr;
+    if (taken != nullptr)
+        return Expanded(*taken, forceExpand);
     return GetChildSizes(child, axis, controlSize, forceExpand, nullptr);
 }
 
@@ -183,10 +184,10 @@ bool AddRecordedChildren(AxisTotals& totals, const LayoutSizeRecord* record,
     AxisTotals sum = totals;
     for (int32_t i = 0; i < count; ++i)
     {
-        LayoutSizes sizes;
-        if (!LayoutSizeRecords_TakeHeld(record, i, List_get_Item(children, i), &sizes))
+        const LayoutSizes* sizes = LayoutSizeRecords_TakeHeld(record, i, List_get_Item(children, i));
+        if (sizes == nullptr)
             return false;
-        AddChild(sum, Expanded(sizes, forceExpand), across, combinedPadding, spacing);
+        AddChild(sum, Expanded(*sizes, forceExpand), across, combinedPadding, spacing);
     }
     totals = sum;
     return true;

@@ -1,4 +1,5 @@
 #include "UI/Layout/LayoutElement.h"
+#include <cstddef>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "UI/Core/LayoutRebuilder.h"
@@ -61,8 +62,9 @@ namespace
 const bool s_PlainMethodsRegistered = []
 {
     LayoutSizeRecords_AddPlainMethod(reinterpret_cast<const void*>(&Nothing));
-#define LAYOUT_ELEMENT_FIELD(member, managedType, CType, defaultValue, property) \
-    LayoutSizeRecords_AddPlainMethod(reinterpret_cast<const void*>(&LayoutElement_get_##property));
+#define LAYOUT_ELEMENT_FIELD(member, managedType, CType, defaultValue, property)                                       \
+    LayoutSizeRecords_AddFieldGetter(reinterpret_cast<const void*>(&LayoutElement_get_##property),                     \
+                                     offsetof(Element, member), sizeof(CType));
 #include "UI/Layout/LayoutElementFields.inc"
 #undef LAYOUT_ELEMENT_FIELD
     return true;

@@ -1,4 +1,5 @@
 #include "UI/Layout/LayoutGroup.h"
+#include <cstring>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -46,27 +47,40 @@ bool IgnoresLayout(ScriptingObject* ignorer, ScriptingClass* klass, bool* ranCod
     static uint32_t s_Generation = 0;
     static Fn s_IgnoreLayout = nullptr;
     static bool s_Plain = false;
+    // The field the getter answers, when it only reads one; then the field is read in its place.
+    static int32_t s_Field = -1;
     const uint32_t generation = UIComponentLookup_GatheringGeneration();
     if (generation == 0 || klass != s_Class || generation != s_Generation)
     {
         s_IgnoreLayout =
             reinterpret_cast<Fn>(ResolveInterfaceMethod(ignorer, VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer), 0));
         s_Plain = LayoutSizeRecords_IsPlainMethod(reinterpret_cast<const void*>(s_IgnoreLayout));
+        s_Field = LayoutSizeRecords_FieldOffset(reinterpret_cast<const void*>(s_IgnoreLayout), sizeof(bool));
         s_Class = klass;
         s_Generation = generation;
     }
     if (!s_Plain)
         *ranCode = true;
+    if (s_Field >= 0 && ignorer != nullptr)
+    {
+        bool ignores;
+        std::memcpy(&ignores, reinterpret_cast<const char*>(ignorer) + s_Field, sizeof ignores);
+        return ignores;
+    }
     return s_IgnoreLayout(ignorer);
 }
 
 // Active in the hierarchy and not left out by every one of its ignorers; notes when an ignorer's
 // code ran.
 // The ignorers come from the walk's run over the children while no ignorer's code has run.
-bool TakesPart(VuruzEngine_RectTransform* child, SiblingGatherings* run, const TransformChildren& children,
-               int32_t index, bool* ranCode)
+bool TakesPart(VuruzEngine_RectTransform* child, SiblingGatherings* run, TransformChildren& children, int32_t index,
+               bool* ranCode)
 {
-    if (!GameObject_get_activeInHierarchy(UIGameObjectOf(child)))
+    int32_t childCount = 0;
+    bool active = false;
+    if (*ranCode || !children.StateOf(index, &childCount, &active))
+        active = GameObject_get_activeInHierarchy(UIGameObjectOf(child));
+    if (!active)
         return false;
     const UIComponentGathering ignorers =
         *ranCode ? UIComponentLookup_Gather(AsComponent(child), VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer))
@@ -185,7 +199,7 @@ void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
     VuruzEngine_Transform* transform = AsTransform(LayoutGroup_get_rectTransform(self));
     // The children are fetched at once; once an ignorer's code has run they are asked one by one, as
     // that code may have changed them.
-    const TransformChildren children(transform);
+    TransformChildren children(transform);
     const int32_t count = children.Count();
     bool ranCode = false;
     SiblingGatherings ignorers(VO2ROD_CLASS(VuruzEngine_UI_ILayoutIgnorer));

@@ -284,6 +284,11 @@ int32_t Transform_GetChildrenNonAlloc(VuruzEngine_Transform* self, ScriptingArra
     return Binding::Transform_GetChildrenNonAlloc::Call(AsManaged(self), results);
 }
 
+int32_t Transform_GetChildStatesNonAlloc(VuruzEngine_Transform* self, ScriptingArray* results)
+{
+    return Binding::Transform_GetChildStatesNonAlloc::Call(AsManaged(self), results);
+}
+
 void Transform_SetAsFirstSibling(VuruzEngine_Transform* self)
 {
     Binding::Transform_SetAsFirstSibling::Call(AsManaged(self));

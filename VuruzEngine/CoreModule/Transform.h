@@ -56,6 +56,9 @@ int32_t Transform_get_childCount(VuruzEngine_Transform* self);
 VuruzEngine_Transform* Transform_GetChild(VuruzEngine_Transform* self, int32_t index);
 // The children in order into a Transform array, as many as it takes; answers the child count.
 int32_t Transform_GetChildrenNonAlloc(VuruzEngine_Transform* self, ScriptingArray* results);
+// Into an Int32 array, each child's child count times two, plus one when its object is active in the
+// hierarchy, or -1 where that is not to be had; answers the child count as the above.
+int32_t Transform_GetChildStatesNonAlloc(VuruzEngine_Transform* self, ScriptingArray* results);
 void Transform_SetAsFirstSibling(VuruzEngine_Transform* self);
 // True also for the transform itself; a null or destroyed parent raises ArgumentNullException.
 bool Transform_IsChildOf(VuruzEngine_Transform* self, VuruzEngine_Transform* parent);

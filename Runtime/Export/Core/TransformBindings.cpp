@@ -1,7 +1,9 @@
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include <algorithm>
+#include <limits>
 #include <vector>
 #include "Runtime/BaseClasses/ComponentListChanges.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -179,18 +181,25 @@ bool SameChildrenAsFetched(const FetchedChildren& fetched, const Transform& tran
             return false;
     return true;
 }
+
+// The array's elements, of which the first `written` are to take the first children; null when
+// there are none to write.
+template <typename T> T* ChildItems(ScriptingArrayPtr results, size_t count, size_t* written)
+{
+    const size_t length = results != nullptr ? static_cast<size_t>(scripting_array_length(results)) : 0;
+    *written = count < length ? count : length;
+    return length == 0 ? nullptr : static_cast<T*>(scripting_array_element_address(results, sizeof(T), 0));
+}
 } // namespace
 
 int32_t InternalCalls::Transform_GetChildrenNonAlloc(ScriptingObjectPtr self, ScriptingArrayPtr results)
 {
     const Transform& transform = Self(self);
     const size_t count = transform.GetChildrenCount();
-    const size_t length = results != nullptr ? static_cast<size_t>(scripting_array_length(results)) : 0;
-    if (length == 0)
+    size_t written = 0;
+    ScriptingObjectPtr* items = ChildItems<ScriptingObjectPtr>(results, count, &written);
+    if (items == nullptr)
         return static_cast<int32_t>(count);
-    ScriptingObjectPtr* items =
-        static_cast<ScriptingObjectPtr*>(scripting_array_element_address(results, sizeof(ScriptingObjectPtr), 0));
-    const size_t written = count < length ? count : length;
     thread_local FetchedChildren fetched;
     if (SameChildrenAsFetched(fetched, transform, written))
     {
@@ -214,6 +223,28 @@ int32_t InternalCalls::Transform_GetChildrenNonAlloc(ScriptingObjectPtr self, Sc
     {
         fetched.parent = &transform;
         fetched.changes = GetComponentListChangeCount();
+    }
+    return static_cast<int32_t>(count);
+}
+
+// Each child's child count and whether its object is active in the hierarchy, as many as the array
+// takes, as one number: twice the count, plus one when active; -1 where either is not to be had, so
+// that the caller asks that child itself. The answer is the child count, as above.
+int32_t InternalCalls::Transform_GetChildStatesNonAlloc(ScriptingObjectPtr self, ScriptingArrayPtr results)
+{
+    const Transform& transform = Self(self);
+    const size_t count = transform.GetChildrenCount();
+    size_t written = 0;
+    int32_t* items = ChildItems<int32_t>(results, count, &written);
+    constexpr size_t kMostCountedChildren = static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2);
+    for (size_t i = 0; i < written; ++i)
+    {
+        const Transform& child = transform.GetChild(i);
+        const GameObject* gameObject = child.GetGameObjectPtr();
+        const size_t children = child.GetChildrenCount();
+        items[i] = gameObject == nullptr || children > kMostCountedChildren
+                       ? -1
+                       : static_cast<int32_t>(children * 2) + (gameObject->IsActive() ? 1 : 0);
     }
     return static_cast<int32_t>(count);
 }

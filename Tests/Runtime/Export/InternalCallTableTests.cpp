@@ -148,7 +148,7 @@ TEST_F(InternalCallTableTest, TheTableHoldsEveryInternalCallOfTheEngine)
             ++injected;
         classes.insert(ClassOf(name));
     }
-    EXPECT_EQ(Observed().size(), 845u);
+    EXPECT_EQ(Observed().size(), 846u);
     EXPECT_EQ(injected, 161u);
     EXPECT_EQ(classes.size(), 130u);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Platform/VO2ROD/CorlibTypes.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -115,6 +116,45 @@ TEST_F(TransformBindingsTest, TheChildrenFillAsMuchOfTheArrayAsTheyNeedOrItTakes
                       *static_cast<ScriptingObjectPtr*>(scripting_array_element_address(array, sizeof(ScriptingObjectPtr), i)));
     }
     EXPECT_EQ(0, InternalCalls::Transform_GetChildrenNonAlloc(children[0], nullptr));
+}
+
+// Each child's state is its child count and whether its object is active in the hierarchy, each
+// as its own call answers, for as many children as the array takes.
+TEST_F(TransformBindingsTest, EachChildsStateHoldsItsChildCountAndActivityAsTheirOwnCallsAnswer)
+{
+    Transform& parent = NewTransform("Parent");
+    Transform& busy = NewTransform("Busy", &parent);
+    NewTransform("BusyFirst", &busy);
+    NewTransform("BusySecond", &busy);
+    Transform& hidden = NewTransform("Hidden", &parent);
+    NewTransform("HiddenChild", &hidden);
+    hidden.GetGameObject().SetActive(false);
+    Transform& leaf = NewTransform("Leaf", &parent);
+    const std::vector<Transform*> children = {&busy, &hidden, &leaf};
+    ScriptingObjectPtr self = Wrap(parent);
+    EXPECT_EQ(3, InternalCalls::Transform_GetChildStatesNonAlloc(self, nullptr));
+    for (uintptr_t length : {2u, 5u})
+    {
+        SCOPED_TRACE(length);
+        ScriptingArrayPtr array = scripting_array_new(VO2ROD_CLASS(System_Int32), sizeof(int32_t), length);
+        for (uintptr_t i = 0; i < length; ++i)
+            *static_cast<int32_t*>(scripting_array_element_address(array, sizeof(int32_t), i)) = -7;
+        EXPECT_EQ(3, InternalCalls::Transform_GetChildStatesNonAlloc(self, array));
+        for (uintptr_t i = 0; i < length; ++i)
+        {
+            const int32_t state = *static_cast<int32_t*>(scripting_array_element_address(array, sizeof(int32_t), i));
+            if (i >= children.size())
+            {
+                EXPECT_EQ(-7, state) << i;
+                continue;
+            }
+            ScriptingObjectPtr child = Wrap(*children[i]);
+            const bool active =
+                InternalCalls::GameObject_get_activeInHierarchy(InternalCalls::Component_get_gameObject(child)) != 0;
+            EXPECT_EQ(InternalCalls::Transform_get_childCount(child) * 2 + (active ? 1 : 0), state) << i;
+        }
+    }
+    EXPECT_EQ(0, InternalCalls::Transform_GetChildStatesNonAlloc(Wrap(leaf), nullptr));
 }
 
 // Fetched again and again, the children come as they are at each fetch: in their new order, with a
@@ -252,6 +292,8 @@ TEST_F(TransformBindingsTest, EveryCallOnANullOrDestroyedTransformRaisesAnEmptyN
         {"get_childCount", [](ScriptingObjectPtr o) { InternalCalls::Transform_get_childCount(o); }},
         {"GetChild", [](ScriptingObjectPtr o) { InternalCalls::Transform_GetChild(o, 0); }},
         {"GetChildrenNonAlloc", [](ScriptingObjectPtr o) { InternalCalls::Transform_GetChildrenNonAlloc(o, nullptr); }},
+        {"GetChildStatesNonAlloc",
+         [](ScriptingObjectPtr o) { InternalCalls::Transform_GetChildStatesNonAlloc(o, nullptr); }},
         {"SetAsFirstSibling", [](ScriptingObjectPtr o) { InternalCalls::Transform_SetAsFirstSibling(o); }},
         // The receiver is tested before the parent.
         {"IsChildOf", [](ScriptingObjectPtr o) { InternalCalls::Transform_IsChildOf(o, nullptr); }},

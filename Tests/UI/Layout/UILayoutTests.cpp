@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -84,6 +85,18 @@ protected:
     {
         return reinterpret_cast<VuruzEngine_RectTransform*>(Wrap(&RectOf(gameObject)));
     }
+    // A row of the given size whose horizontal group gives its children their widths, not more.
+    GameObject& Row(float width, float height, VuruzEngine_UI_HorizontalLayoutGroup** group = nullptr)
+    {
+        GameObject& row = NewUIObject("Row");
+        RectOf(row).SetSizeDelta(Vector2f(width, height));
+        auto* added =
+            Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&added->base, false);
+        if (group != nullptr)
+            *group = added;
+        return row;
+    }
     // A child whose top-left corner is its pivot, so its anchored position is its inset from that corner.
     GameObject& Child(GameObject& parent, float minWidth, float preferredWidth, float preferredHeight)
     {
@@ -158,10 +171,7 @@ TEST_F(UILayoutTest, AHorizontalRowShorterThanPreferredShrinksEveryChildInPropor
 // elements came or went in between.
 TEST_F(UILayoutTest, ARebuildLaysOutTheChildrenAndElementsAddedOrDestroyedSinceTheLast)
 {
-    GameObject& row = NewUIObject("Row");
-    RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
-    auto* group = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
-    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+    GameObject& row = Row(500.0f, 40.0f);
     GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
     GameObject& second = Child(row, 10.0f, 30.0f, 10.0f);
     const auto rebuild = [&] { LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row)); };
@@ -209,11 +219,8 @@ TEST_F(UILayoutTest, AnElementChangedBetweenTheSizeAndPlacingPassesIsPlacedByIts
     };
     for (const Case& c : cases)
     {
-        GameObject& row = NewUIObject("Row");
-        RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
-        auto* group =
-            Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
-        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+        VuruzEngine_UI_HorizontalLayoutGroup* group = nullptr;
+        GameObject& row = Row(500.0f, 40.0f, &group);
         HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&group->base, false);
         GameObject& child = Child(row, 10.0f, 20.0f, 10.0f);
         auto* changer = Add<UILayoutTests_ElementChanger>(row, VO2ROD_CLASS(UILayoutTests_ElementChanger));
@@ -429,4 +436,108 @@ TEST_F(UILayoutTest, OneElementsSizesOfBothAxesAnswerAsTheirOwnQueries)
             }
         }
     }
+}
+
+// A walk passes over children without controllers a run of siblings at a time; nested groups among
+// them, at the runs' edges too, still lay out their own children.
+TEST_F(UILayoutTest, NestedGroupsAmongManyPlainSiblingsLayOutTheirChildren)
+{
+    VuruzEngine_UI_HorizontalLayoutGroup* group = nullptr;
+    GameObject& row = Row(100000.0f, 40.0f, &group);
+    HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&group->base, false);
+    const int kChildren = 150;
+    const std::vector<int> nestedAt = {0, 63, 64, 65, 127, 128, 149};
+    std::vector<std::pair<GameObject*, float>> inner;
+    for (int i = 0; i < kChildren; ++i)
+    {
+        if (std::find(nestedAt.begin(), nestedAt.end(), i) == nestedAt.end())
+        {
+            Child(row, 10.0f, 20.0f, 10.0f);
+            continue;
+        }
+        GameObject& column = NewUIObject("Column", nullptr, &row);
+        auto* nested =
+            Add<VuruzEngine_UI_VerticalLayoutGroup>(column, VO2ROD_CLASS(VuruzEngine_UI_VerticalLayoutGroup));
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&nested->base, false);
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&nested->base, false);
+        const float width = 20.0f + static_cast<float>(i);
+        inner.emplace_back(&Child(column, 10.0f, width, 15.0f), width);
+    }
+    for (int rebuild = 0; rebuild < 2; ++rebuild)
+    {
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        for (const auto& [child, width] : inner)
+            EXPECT_EQ(Vector2f(width, 15.0f), RectOf(*child).GetSizeDelta())
+                << "rebuild " << rebuild << " width " << width;
+    }
+}
+
+// A child takes part in its group's layout unless every one of its layout elements ignores layout.
+TEST_F(UILayoutTest, AChildIsLeftOutOfItsGroupOnlyWhenEveryElementIgnoresLayout)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<bool> middleIgnores;
+        bool middleTakesPart;
+    };
+    const Case cases[] = {
+        {"one element that ignores", {true}, false},
+        {"one element that does not", {false}, true},
+        {"two that ignore", {true, true}, false},
+        {"one of two that ignores", {true, false}, true},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& row = Row(500.0f, 40.0f);
+        GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
+        GameObject& middle = Child(row, 10.0f, 30.0f, 10.0f);
+        GameObject& last = Child(row, 10.0f, 40.0f, 10.0f);
+        for (size_t i = 0; i < c.middleIgnores.size(); ++i)
+        {
+            auto* element = i == 0
+                                ? reinterpret_cast<VuruzEngine_UI_LayoutElement*>(
+                                      middle.QueryComponent<MonoBehaviour>()->GetInstance())
+                                : Add<VuruzEngine_UI_LayoutElement>(middle, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+            LayoutElement_set_ignoreLayout(element, c.middleIgnores[i]);
+        }
+        RectOf(middle).SetSizeDelta(Vector2f(7.0f, 7.0f));
+        for (int rebuild = 0; rebuild < 2; ++rebuild)
+        {
+            LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+            EXPECT_EQ(0.0f, RectOf(first).GetAnchoredPosition().x) << c.what;
+            EXPECT_EQ(c.middleTakesPart ? 50.0f : 20.0f, RectOf(last).GetAnchoredPosition().x) << c.what;
+            EXPECT_EQ(c.middleTakesPart ? 30.0f : 7.0f, RectOf(middle).GetSizeDelta().x) << c.what;
+        }
+    }
+}
+
+// A walk takes its children's child counts and activity from one fetch: an inactive child is left
+// out until it is active again, and a child whose elements calculate nothing still has the groups
+// below it calculated, from the first rebuild on.
+TEST_F(UILayoutTest, AWalkFindsItsChildrensActivityAndChildrenAsTheyAreAtEachRebuild)
+{
+    VuruzEngine_UI_HorizontalLayoutGroup* group = nullptr;
+    GameObject& row = Row(500.0f, 40.0f, &group);
+    // Spacing tells a left-out child from one that takes part with no size.
+    HorizontalOrVerticalLayoutGroup_set_spacing(&group->base, 5.0f);
+    GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
+    GameObject& hidden = Child(row, 10.0f, 30.0f, 10.0f);
+    GameObject& holder = Child(row, 10.0f, 40.0f, 10.0f);
+    GameObject& inner = NewUIObject("Inner", nullptr, &holder);
+    auto* innerGroup =
+        Add<VuruzEngine_UI_HorizontalLayoutGroup>(inner, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&innerGroup->base, false);
+    hidden.SetActive(false);
+    Child(inner, 10.0f, 25.0f, 10.0f);
+    const auto rebuild = [&] { LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row)); };
+    rebuild();
+    EXPECT_EQ(25.0f, RectOf(holder).GetAnchoredPosition().x);
+    // The row's walk reached the inner group through the holder and had it calculate its sizes.
+    EXPECT_EQ(25.0f, LayoutGroup_GetTotalPreferredSize(&innerGroup->base.base, 0));
+    hidden.SetActive(true);
+    rebuild();
+    EXPECT_EQ(60.0f, RectOf(holder).GetAnchoredPosition().x);
+    EXPECT_EQ(30.0f, RectOf(hidden).GetSizeDelta().x);
+    EXPECT_EQ(0.0f, RectOf(first).GetAnchoredPosition().x);
 }
