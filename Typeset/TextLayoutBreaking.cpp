@@ -188,7 +188,10 @@ LayoutFlow TextLayout_LineOverflowed(TextLayoutRun& run)
 {
     Text* self = run.self;
     run.ellipsisIndex = self->m_characterCount - 1;
-    if (self->m_enableWordWrapping && self->m_characterCount != self->m_firstCharacterOfLine)
+    // The records skipped before the first visible character (a linked text's) hold no break: a
+    // line of only those is as empty as a new one, and going back to its start would come here again.
+    if (self->m_enableWordWrapping && self->m_characterCount != self->m_firstCharacterOfLine &&
+        self->m_characterCount > self->m_firstVisibleCharacter)
         return Wrap(run);
     if (self->m_enableAutoSizing && self->m_fontSize > self->m_fontSizeMin)
         return TextLayout_Shrink(run, true);

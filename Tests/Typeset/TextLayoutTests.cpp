@@ -6,6 +6,7 @@
 #include "Tests/Fixtures/Typeset/SyntheticFonts.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Typeset/LayoutTextFixture.h"
+#include "Typeset/KerningTable.h"
 #include "Typeset/LinkInfo.h"
 #include "Typeset/PageInfo.h"
 #include "Typeset/TextInfo.h"
@@ -173,6 +174,69 @@ TEST_F(TextLayoutPassTest, ALinkedTextStartsAtTheFirstElementThatDidNotFit)
     EXPECT_EQ(2, second->m_firstVisibleCharacter);
     EXPECT_EQ(u"bc", Shown(second));
     EXPECT_EQ(u"\u200B\u200Bb\nc", Laid(second));
+}
+
+// The records before a linked text's first visible character hold no break: a glyph too wide for
+// the box that comes first after them starts the line as on an empty one, and the pass ends.
+TEST_F(TextLayoutPassTest, ALinkedTextNarrowerThanItsFirstGlyphStillEnds)
+{
+    Typeset_TYP_FontAsset* kerned = MakeSyntheticFont("Kerned", m_Objects);
+    KerningTable_AddPair(kerned->kerningTable, 'A', 'V', -3.0f);
+    std::u16string longText;
+    while (longText.size() < 1459)
+        longText += u"lorem ipsum dolor ";
+    longText.resize(1459);
+    const struct
+    {
+        const char* name;
+        std::u16string content;
+        float width;
+        bool rightToLeft;
+        bool kerning;
+        bool autoSize;
+        int32_t linkedMode;
+        float linkedSize;
+        // What the linked text shows; null for every glyph of the rest, each placed as on an empty line.
+        const char16_t* linkedShown;
+    } cases[] = {
+        {"right to left, no width, kerned", u"AV\nAVA VA", 0.0f, true, true, false, kOverflowSpill, 10.0f, nullptr},
+        {"half a unit, auto-sized to the minimum", u"ab\ncd ef", 0.5f, false, false, true, kOverflowSpill, 10.0f,
+         nullptr},
+        {"a long text, glyphs wider than the box", longText, 12.0f, false, false, false, kOverflowSpill, 15.0f,
+         nullptr},
+        {"one unit, pages", u"ab\ncd", 1.0f, false, false, false, kOverflowPages, 10.0f, nullptr},
+        // As on any line, a glyph wider than the box is hidden, or the text ends before it.
+        {"no width, truncated", u"ab\ncd", 0.0f, false, false, false, kOverflowCut, 10.0f, u""},
+        {"no width, ellipsis", u"ab\ncd", 0.0f, false, false, false, kOverflowEllipsis, 10.0f, u""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Typeset_TYP_Text* first = NewLayoutText(c.width, 12.0f, kerned);
+        Typeset_TYP_Text* second = NewLayoutText(c.width, 100000.0f, kerned);
+        first->m_overflowMode = kOverflowLinked;
+        first->m_linkedTextComponent = second;
+        for (Typeset_TYP_Text* text : {first, second})
+        {
+            text->m_isRightToLeftText = c.rightToLeft;
+            text->m_enableKerning = c.kerning;
+            text->m_enableAutoSizing = c.autoSize;
+            text->m_fontSizeMin = 2.0f;
+            text->m_fontSizeMax = 10.0f;
+        }
+        second->m_overflowMode = c.linkedMode;
+        second->m_fontSizeBase = c.linkedSize;
+        second->m_fontSize = c.linkedSize;
+        Layout(first, c.content);
+        const int32_t split = second->m_firstVisibleCharacter;
+        ASSERT_LT(0, split);
+        std::u16string rest;
+        for (size_t k = static_cast<size_t>(split); k < c.content.size(); ++k)
+            if (c.content[k] != u' ' && c.content[k] != u'\n')
+                rest += c.content[k];
+        EXPECT_EQ(c.linkedShown != nullptr ? std::u16string(c.linkedShown) : rest, Shown(second));
+        EXPECT_LE(second->m_textInfo->characterCount, static_cast<int32_t>(c.content.size()));
+    }
 }
 
 TEST_F(TextLayoutPassTest, AutoSizeKeepsTheMaximumWhenTheTextFits)
