@@ -62,3 +62,13 @@ void ClassBuilder::GenericMethodInstance(const char* argumentNames)
     if (!m_Methods.empty())
         m_Methods.back().genericArgumentNames = argumentNames;
 }
+
+void ClassBuilder::ReleaseLists()
+{
+    std::vector<FieldEntry>().swap(m_Fields);
+    std::vector<std::vector<const char*>>().swap(m_FieldAttributes);
+    std::vector<MethodEntry>().swap(m_Methods);
+    std::vector<std::vector<MethodAttributeEntry>>().swap(m_MethodAttributes);
+    std::vector<const char*>().swap(m_Interfaces);
+    std::vector<const char*>().swap(m_Attributes);
+}

@@ -54,6 +54,8 @@ public:
     void GenericMethodDefinition(uint32_t typeParameterCount);
     // The last method listed instantiates the definition of the same name and parameter count.
     void GenericMethodInstance(const char* argumentNames);
+    // Frees the member and attribute lists once start-up has made the records from them.
+    void ReleaseLists();
 
     const ScriptingClassDefinition& m_Definition;
     std::vector<FieldEntry> m_Fields;

@@ -40,10 +40,11 @@ static std::string AssemblyNameOf(const std::string& fileName)
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-// The items of a comma-separated list, as views into the text; start-up splits thousands of them.
-static std::vector<std::string_view> SplitList(const char* text)
+// The items of a comma-separated list, as views into the text; start-up splits thousands of them,
+// into one list reused by the caller so that splitting does not allocate.
+static const std::vector<std::string_view>& SplitList(const char* text, std::vector<std::string_view>& items)
 {
-    std::vector<std::string_view> items;
+    items.clear();
     if (text == nullptr)
         return items;
     // Generic arguments keep their own commas: split only at depth 0.
@@ -187,27 +188,48 @@ bool ClassRegistry::LinkAll(std::string& error)
     for (size_t i = 0; i < m_Classes.size(); ++i)
     {
         ScriptingClass* klass = m_Classes[i];
-        std::string path = klass->name;
+        // "NS." and the path from the outermost type, written into one string without temporaries.
         const ScriptingClass* top = klass;
+        size_t pathLength = klass->name.size();
         for (ScriptingClass* outer = klass->declaringType; outer != nullptr; outer = outer->declaringType)
         {
-            path = outer->name + "/" + path;
+            pathLength += outer->name.size() + 1;
             top = outer;
         }
-        klass->fullName = top->namespaze.empty() ? path : top->namespaze + "." + path;
-        if ((klass->kind & kClassKindInflated) != 0 && builders[i].m_GenericArgumentNames != nullptr)
-            klass->fullName += std::string("<") + builders[i].m_GenericArgumentNames + ">";
+        const size_t prefixLength = top->namespaze.empty() ? 0 : top->namespaze.size() + 1;
+        const char* arguments = (klass->kind & kClassKindInflated) != 0 ? builders[i].m_GenericArgumentNames : nullptr;
+        const size_t argumentsLength = arguments != nullptr ? std::strlen(arguments) + 2 : 0;
+        std::string& fullName = klass->fullName;
+        fullName.assign(prefixLength + pathLength + argumentsLength, '/');
+        if (prefixLength != 0)
+        {
+            fullName.replace(0, top->namespaze.size(), top->namespaze);
+            fullName[top->namespaze.size()] = '.';
+        }
+        size_t end = prefixLength + pathLength;
+        for (const ScriptingClass* part = klass; part != nullptr; part = part->declaringType)
+        {
+            end -= part->name.size();
+            fullName.replace(end, part->name.size(), part->name);
+            --end; // the '/' before it
+        }
+        if (arguments != nullptr)
+        {
+            fullName[prefixLength + pathLength] = '<';
+            fullName.replace(prefixLength + pathLength + 1, argumentsLength - 2, arguments);
+            fullName.back() = '>';
+        }
         // An instance is found by its full name with arguments; its bare name is the definition's.
         if ((klass->kind & kClassKindInflated) != 0)
             continue;
-        AddNameKey(klass->image, top->namespaze + '\0' + path, klass);
+        AddNameKey(klass->image, top->namespaze, std::string_view(fullName).substr(prefixLength, pathLength), klass);
     }
     // A nested class is also found under its own namespace (empty) and simple name, as the runtime's
     // by-name look-up answers. A top-level class of that key, and of nested ones the first, keeps it;
     // the path from the outermost type ("FixedUpdate/ClearLines") names each one.
     for (ScriptingClass* klass : m_Classes)
         if (klass->declaringType != nullptr && (klass->kind & kClassKindInflated) == 0)
-            AddNameKey(klass->image, klass->namespaze + '\0' + klass->name, klass);
+            AddNameKey(klass->image, klass->namespaze, klass->name, klass);
     // The keys view the records' full names, which never change once set.
     m_ByFullName.reserve(m_Classes.size());
     for (int pass = 0; pass < 2; ++pass)
@@ -215,9 +237,29 @@ bool ClassRegistry::LinkAll(std::string& error)
             if ((klass->image == m_Corlib) == (pass == 0))
                 m_ByFullName.emplace(klass->fullName, klass);
 
+    // The definitions name the same types over and over, mostly from the same literal texts: keep each
+    // text's answer by its address. Texts with "!" depend on the owner and are parsed each time.
+    struct TextHash
+    {
+        size_t operator()(const std::pair<const char*, size_t>& key) const
+        {
+            return std::hash<const char*>()(key.first) ^ (key.second * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<std::pair<const char*, size_t>, const ScriptingType*, TextHash> parsed;
+    parsed.reserve(4096);
     auto resolve = [&](std::string_view text, const ScriptingClass* owner, const char* what,
                        const std::vector<ScriptingClass*>* methodArguments = nullptr) -> const ScriptingType* {
-        const ScriptingType* type = ParseTypeText(text, owner, methodArguments);
+        const ScriptingType* type = nullptr;
+        if (text.find('!') == std::string_view::npos)
+        {
+            auto entry = parsed.try_emplace(std::make_pair(text.data(), text.size()), nullptr);
+            if (entry.second)
+                entry.first->second = ParseTypeText(text, owner, methodArguments);
+            type = entry.first->second;
+        }
+        else
+            type = ParseTypeText(text, owner, methodArguments);
         if (type == nullptr && error.empty())
             error = "unknown type '" + std::string(text) + "' in " + what + " of " + owner->fullName;
         return type;
@@ -229,11 +271,12 @@ bool ClassRegistry::LinkAll(std::string& error)
         return found;
     };
 
+    std::vector<std::string_view> items;
     for (size_t i = 0; i < m_Classes.size(); ++i)
     {
         ScriptingClass* klass = m_Classes[i];
-        const ClassBuilder& builder = builders[i];
-        for (std::string_view name : SplitList(builder.m_GenericArgumentNames))
+        ClassBuilder& builder = builders[i];
+        for (std::string_view name : SplitList(builder.m_GenericArgumentNames, items))
             klass->genericArguments.push_back(resolveClass(name, klass));
         if ((klass->kind & kClassKindInflated) != 0)
             klass->genericDefinition = FindClassByFullName(
@@ -266,13 +309,13 @@ bool ClassRegistry::LinkAll(std::string& error)
             ScriptingMethod method;
             method.name = entry.name;
             method.klass = klass;
-            for (std::string_view name : SplitList(entry.genericArgumentNames))
+            for (std::string_view name : SplitList(entry.genericArgumentNames, items))
                 method.genericMethodArguments.push_back(resolveClass(name, klass));
             const std::vector<ScriptingClass*>* methodArguments =
                 entry.genericArgumentNames != nullptr ? &method.genericMethodArguments : nullptr;
             method.returnType =
                 resolve(entry.returnTypeName != nullptr ? entry.returnTypeName : "", klass, entry.name, methodArguments);
-            const std::vector<std::string_view> parameters = SplitList(entry.parameterTypeNames);
+            const std::vector<std::string_view>& parameters = SplitList(entry.parameterTypeNames, items);
             method.parameters.reserve(parameters.size());
             for (std::string_view parameter : parameters)
                 method.parameters.push_back(resolve(parameter, klass, entry.name, methodArguments));
@@ -281,10 +324,10 @@ bool ClassRegistry::LinkAll(std::string& error)
             method.invoker = entry.invoker;
             method.slot = -1;
             method.genericParameterCount = entry.genericParameterCount;
-            for (const ClassBuilder::MethodAttributeEntry& attribute : builder.m_MethodAttributes[m])
+            for (ClassBuilder::MethodAttributeEntry& attribute : builder.m_MethodAttributes[m])
             {
                 method.attributes.push_back(resolveClass(attribute.fullName, klass));
-                method.attributeArguments.push_back(attribute.arguments);
+                method.attributeArguments.push_back(std::move(attribute.arguments));
             }
             if (entry.genericArgumentNames != nullptr)
                 klass->inflatedMethods.push_back(std::move(method));
@@ -313,6 +356,8 @@ bool ClassRegistry::LinkAll(std::string& error)
             klass->elementClass = resolveClass(builder.m_EnumUnderlying, klass);
             // Signatures code an enum as a value type; its underlying type is asked for separately.
         }
+        // The lists are done with: the next classes' records reuse their memory instead of new pages.
+        builder.ReleaseLists();
     }
     if (!error.empty())
         return false;
@@ -601,14 +646,25 @@ ScriptingImage* ClassRegistry::FindImage(const char* fileName) const
     return nullptr;
 }
 
-void ClassRegistry::AddNameKey(const ScriptingImage* image, std::string key, ScriptingClass* klass)
+void ClassRegistry::AddNameKey(const ScriptingImage* image, std::string_view namespaze, std::string_view path,
+                               ScriptingClass* klass)
 {
-    // The first class of a key keeps it; the key's text is kept only for the entry made.
-    std::string_view view = key;
-    if (m_ByName.find(std::make_pair(image, view)) != m_ByName.end())
-        return;
-    m_NameKeys.push_back(std::move(key));
-    m_ByName.emplace(std::make_pair(image, std::string_view(m_NameKeys.back())), klass);
+    // The first class of a key keeps it; the key's text is kept only for the entry made. Keys are
+    // written into large blocks that never grow past their reserve, so the views stay valid.
+    const size_t length = namespaze.size() + 1 + path.size();
+    if (m_NameKeys.empty() || m_NameKeys.back().capacity() - m_NameKeys.back().size() < length)
+    {
+        m_NameKeys.emplace_back();
+        m_NameKeys.back().reserve(std::max<size_t>(length, 64 * 1024));
+    }
+    std::string& block = m_NameKeys.back();
+    const size_t start = block.size();
+    block.append(namespaze.data(), namespaze.size());
+    block.push_back('\0');
+    block.append(path.data(), path.size());
+    const std::string_view key(block.data() + start, length);
+    if (!m_ByName.try_emplace(std::make_pair(image, key), klass).second)
+        block.resize(start);
 }
 
 ScriptingClass* ClassRegistry::FindClass(const ScriptingImage* image, const char* namespaze, const char* name) const

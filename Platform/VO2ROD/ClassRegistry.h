@@ -61,7 +61,7 @@ private:
     bool ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state, size_t index,
                               const std::unordered_map<const ScriptingClass*, size_t>& indices);
     ScriptingClass* FindClassByName(std::string_view fullName) const;
-    void AddNameKey(const ScriptingImage* image, std::string key, ScriptingClass* klass);
+    void AddNameKey(const ScriptingImage* image, std::string_view namespaze, std::string_view path, ScriptingClass* klass);
     const ScriptingType* ParseTypeText(std::string_view text, const ScriptingClass* owner,
                                        const std::vector<ScriptingClass*>* methodArguments) const;
 
@@ -74,7 +74,8 @@ private:
     std::vector<ScriptingImage*> m_Images;
     std::vector<ScriptingClass*> m_Classes;
     ScriptingImage* m_Corlib = nullptr;
-    // Image-local "namespace\0name" keys, viewing the texts kept in m_NameKeys (a deque never moves them).
+    // Image-local "namespace\0name" keys, viewing the texts kept in m_NameKeys: blocks filled only up to
+    // their reserve (and a deque never moves them), so the texts never move.
     std::deque<std::string> m_NameKeys;
     std::unordered_map<std::pair<const ScriptingImage*, std::string_view>, ScriptingClass*, ImageKeyHash> m_ByName;
     // Full names; a core library class wins over a same-named one elsewhere. The keys view the
