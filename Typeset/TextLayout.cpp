@@ -583,6 +583,20 @@ void WidenMeshExtents(TextLayoutRun& run, const Typeset_TYP_CharacterInfo& recor
 // Whether no feature that changes a glyph's steps is on: case changes, small caps, bold, italic,
 // super- and subscript, right-to-left, monospacing, a transform, pages. Tags and restores change
 // these, so the run asks again after each.
+// What the element's record takes from the text's state as the element is placed.
+inline void FillRecordStyle(const TextLayoutRun& run, Typeset_TYP_CharacterInfo& record)
+{
+    const Text* self = run.self;
+    record.character = static_cast<uint16_t>(run.code);
+    record.pointSize = self->m_currentFontSize;
+    record.color = self->m_markupColor;
+    record.underlineColor = self->m_underlineColor;
+    record.strikethroughColor = self->m_strikethroughColor;
+    record.highlightColor = self->m_highlightColor;
+    record.style = self->m_style;
+    record.index = run.i;
+}
+
 bool PlainFeatures(const Text* self)
 {
     const int32_t styles = kFontStyleBold | kFontStyleItalic | kFontStyleLowerCase | kFontStyleUpperCase |
@@ -634,14 +648,7 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     record.scale = s;
     run.padding = self->m_currentMaterialIndex == 0 ? self->m_padding : PaddingOf(run, self->m_currentMaterialIndex);
 
-    record.character = static_cast<uint16_t>(code);
-    record.pointSize = self->m_currentFontSize;
-    record.color = self->m_markupColor;
-    record.underlineColor = self->m_underlineColor;
-    record.strikethroughColor = self->m_strikethroughColor;
-    record.highlightColor = self->m_highlightColor;
-    record.style = self->m_style;
-    record.index = run.i;
+    FillRecordStyle(run, record);
     run.unzeroedScale = s;
     if (self->m_enableKerning)
         Kerning(run);
@@ -828,14 +835,7 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
     if (!ResolveElement(run, record, previousMaterialIndex))
         return LayoutFlow::NextCode;
 
-    record.character = static_cast<uint16_t>(run.code);
-    record.pointSize = self->m_currentFontSize;
-    record.color = self->m_markupColor;
-    record.underlineColor = self->m_underlineColor;
-    record.strikethroughColor = self->m_strikethroughColor;
-    record.highlightColor = self->m_highlightColor;
-    record.style = self->m_style;
-    record.index = run.i;
+    FillRecordStyle(run, record);
 
     run.unzeroedScale = run.elementScale;
     if (run.code == 0xAD)

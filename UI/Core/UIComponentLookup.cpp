@@ -66,9 +66,9 @@ public:
             Reset();
     }
 
-    UIComponentGathering Gather(VuruzEngine_Component* component, ScriptingClass* klass)
+    // A change seen while a scope is open leaves the scope its own answers but no older ones.
+    void CatchUpWithComponentChanges()
     {
-        assert(m_Depth > 0);
         const uint64_t changes = GetComponentListChangeCount();
         if (changes != m_Changes)
         {
@@ -76,6 +76,12 @@ public:
             m_ValidFrom = m_ScopeFirst;
             m_Stale = true;
         }
+    }
+
+    UIComponentGathering Gather(VuruzEngine_Component* component, ScriptingClass* klass)
+    {
+        assert(m_Depth > 0);
+        CatchUpWithComponentChanges();
         // A walk asks its rects in the order it asked them before; a rect's size queries come one
         // after the other.
         ClassTrack* track = Track(klass);
@@ -99,13 +105,7 @@ public:
                         UIComponentGathering* out)
     {
         assert(m_Depth > 0);
-        const uint64_t changes = GetComponentListChangeCount();
-        if (changes != m_Changes)
-        {
-            m_Changes = changes;
-            m_ValidFrom = m_ScopeFirst;
-            m_Stale = true;
-        }
+        CatchUpWithComponentChanges();
         ClassTrack* track = Track(klass);
         if (track == nullptr || track->used < 0)
             return 0;
