@@ -120,11 +120,6 @@ struct PaddedInsituText : rapidjson::InsituStringStream
 // stream in and out of every string, and a wider stream stalls each copy.
 thread_local int32_t t_RecursiveParseDepth = 0;
 
-inline bool EndsPlainRun(char c)
-{
-    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-}
-
 #if defined(__SSE2__)
 // Bit i set when byte i of the block ends a plain run.
 inline unsigned PlainRunEnds(__m128i block)
@@ -135,6 +130,11 @@ inline unsigned PlainRunEnds(__m128i block)
     const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
                                       _mm_cmpeq_epi8(_mm_min_epu8(block, control), block));
     return static_cast<unsigned>(_mm_movemask_epi8(ends));
+}
+#else
+inline bool EndsPlainRun(char c)
+{
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
 }
 #endif
 

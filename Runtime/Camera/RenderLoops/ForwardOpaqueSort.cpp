@@ -215,10 +215,10 @@ void CountsToStarts(uint32_t* counts, size_t bucketCount)
     for (size_t b = 0; b < bucketCount; b += 4)
     {
         const Lane4u n = Lane4Load(counts + b);
-        Lane4u sums = n + __builtin_shuffle(n, zero, Lane4u{4, 0, 1, 2});
-        sums += __builtin_shuffle(sums, zero, Lane4u{4, 5, 0, 1});
+        Lane4u sums = n + __builtin_shufflevector(n, zero, 4, 0, 1, 2);
+        sums += __builtin_shufflevector(sums, zero, 4, 5, 0, 1);
         Lane4Store(counts + b, before + sums - n);
-        before += __builtin_shuffle(sums, Lane4u{3, 3, 3, 3});
+        before += __builtin_shufflevector(sums, sums, 3, 3, 3, 3);
     }
 }
 
