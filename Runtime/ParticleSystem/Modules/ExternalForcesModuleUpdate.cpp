@@ -6,7 +6,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/BaseClasses/IWind.h"
-#include "Runtime/Math/Lanes4.h"
+#include "Runtime/Math/LaneWidths.h"
 #include "Runtime/ParticleSystem/ForceFieldData.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
 #include "Runtime/ParticleSystem/ParticleStorage.h"
@@ -24,33 +24,6 @@ constexpr float kTinySpeed = 1e-15f;
 
 // The loops' helpers are forced inline: a call would pass the lanes through memory.
 #define LANES_INLINE __attribute__((always_inline)) static
-
-typedef float Lane8f __attribute__((vector_size(32)));
-typedef uint32_t Lane8u __attribute__((vector_size(32)));
-typedef int32_t Lane8i __attribute__((vector_size(32)));
-typedef float Lane16f __attribute__((vector_size(64)));
-typedef uint32_t Lane16u __attribute__((vector_size(64)));
-typedef int32_t Lane16i __attribute__((vector_size(64)));
-
-template <int N> struct LaneTypes;
-template <> struct LaneTypes<4>
-{
-    typedef Lane4f F;
-    typedef Lane4u U;
-    typedef Lane4i I;
-};
-template <> struct LaneTypes<8>
-{
-    typedef Lane8f F;
-    typedef Lane8u U;
-    typedef Lane8i I;
-};
-template <> struct LaneTypes<16>
-{
-    typedef Lane16f F;
-    typedef Lane16u U;
-    typedef Lane16i I;
-};
 
 // N lanes of floats and of their words, with the operations the loops use; every lane gets the
 // same IEEE operations as the scalar form, whatever the width.

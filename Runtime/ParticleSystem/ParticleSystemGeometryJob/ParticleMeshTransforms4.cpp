@@ -1,7 +1,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshTransforms4.h"
 #include <cmath>
 #include <cstring>
-#include "Runtime/Math/Lanes4.h"
+#include "Runtime/Math/LaneWidths.h"
 #include "Runtime/Math/Rand.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleMeshGeneration.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob/ParticleSystemGeometryJob.h"
@@ -16,22 +16,7 @@ namespace
 
 const uint32_t kMeshFlipOffset = uint32_t(-296801343);
 
-typedef float Lane16f __attribute__((vector_size(64)));
-typedef uint32_t Lane16u __attribute__((vector_size(64)));
-
-// The lanes of one width: four, or sixteen where the processor has AVX-512.
-template <int N> struct LaneTypes;
-template <> struct LaneTypes<4>
-{
-    typedef Lane4f F;
-    typedef Lane4u U;
-};
-template <> struct LaneTypes<16>
-{
-    typedef Lane16f F;
-    typedef Lane16u U;
-};
-
+// Four lanes, or sixteen where the processor has AVX-512.
 template <int N> struct TransformLanes
 {
     typedef typename LaneTypes<N>::F F;
