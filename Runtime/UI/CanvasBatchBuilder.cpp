@@ -60,7 +60,6 @@ public:
         Reset(count - begin);
         const CanvasInstruction* run = instructions + begin;
         CellRange range{0, -1, 0, -1};
-        uint32_t edges[4] = {};
         uint32_t i = 0;
         for (; begin + i < count && IsDrawn(run[i]); ++i)
         {
@@ -76,14 +75,8 @@ public:
                 range = r;
                 TouchCells(r);
             }
-            uint32_t e[4];
-            std::memcpy(&e[0], &p.rectA.y, 4);
-            std::memcpy(&e[1], &p.rectA.w, 4);
-            std::memcpy(&e[2], &p.rectB.y, 4);
-            std::memcpy(&e[3], &p.rectB.w, 4);
-            if (!sameCells || e[0] != edges[0] || e[1] != edges[1] || e[2] != edges[2] || e[3] != edges[3])
+            if (!sameCells || !SameEdgesInY(p, run[i - 1]))
             {
-                std::memcpy(edges, e, sizeof(edges));
                 for (Touch& t : m_Touches)
                 {
                     const Lane4f& starts = m_BandStarts[t.cell];
@@ -201,6 +194,17 @@ private:
         r.x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
         r.y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
         r.y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
+    }
+
+    // The same bits in y in both rects, so the same bands in every cell.
+    static bool SameEdgesInY(const CanvasInstruction& p, const CanvasInstruction& q)
+    {
+        Lane4u pa, pb, qa, qb;
+        std::memcpy(&pa, &p.rectA, sizeof(pa));
+        std::memcpy(&pb, &p.rectB, sizeof(pb));
+        std::memcpy(&qa, &q.rectA, sizeof(qa));
+        std::memcpy(&qb, &q.rectB, sizeof(qb));
+        return (LaneBits((pa == qa) & (pb == qb)) & 0xAu) == 0xAu;
     }
 
     static uint64_t Key(int64_t x, int64_t y)
@@ -753,16 +757,18 @@ bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, Lane4u
             order[k] = k;
         return true;
     }
-    // One digit takes at most one run of bits of each word: a fixed expression of the four.
+    // One digit takes at most one run of bits of each word: a fixed expression of the four. A run is
+    // moved to its place by a multiply into the upper word rather than by shifts of a varying count:
+    // (x & (mask << shift)) * 2^(32 - shift + at) is ((x >> shift) & mask) << (at + 32), below 2^43.
     const SortDigit& digit = digits[0];
-    uint32_t flip[4] = {}, shift[4] = {}, mask[4] = {}, at[4] = {};
+    uint32_t flip[4] = {}, keep[4] = {};
+    uint64_t scale[4] = {};
     for (int k = 0; k < digit.partCount; ++k)
     {
         const DigitPart& part = digit.parts[k];
         flip[part.lane] = part.flip;
-        shift[part.lane] = static_cast<uint32_t>(part.shift);
-        mask[part.lane] = part.mask;
-        at[part.lane] = static_cast<uint32_t>(part.at);
+        keep[part.lane] = part.mask << part.shift;
+        scale[part.lane] = uint64_t(1) << (32 - part.shift + part.at);
     }
     dynamic_array<uint32_t> counts(kMemTempJobAlloc);
     counts.resize_uninitialized(size_t(1) << digit.bits);
@@ -772,9 +778,12 @@ bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, Lane4u
     for (uint32_t i = 0; i < count; ++i)
     {
         const CanvasSortRecord& r = records[i];
-        const uint32_t value = ((((static_cast<uint32_t>(r.depth) ^ flip[1]) >> shift[1]) & mask[1]) << at[1]) |
-                               ((((static_cast<uint32_t>(r.materialID) ^ flip[2]) >> shift[2]) & mask[2]) << at[2]) |
-                               (((r.textureID ^ flip[3]) >> shift[3]) & mask[3]) << at[3];
+        // The runs are apart, so the sum is their union.
+        const uint32_t value = static_cast<uint32_t>(
+            (uint64_t((static_cast<uint32_t>(r.depth) ^ flip[1]) & keep[1]) * scale[1] +
+             uint64_t((static_cast<uint32_t>(r.materialID) ^ flip[2]) & keep[2]) * scale[2] +
+             uint64_t((r.textureID ^ flip[3]) & keep[3]) * scale[3]) >>
+            32);
         values[i] = static_cast<uint16_t>(value);
         ++counts[value];
     }

@@ -365,21 +365,24 @@ TEST(CanvasSortTest, ManyRecordsComeOutInTheComparisonOrder)
 
 TEST(CanvasSortTest, LongRunsOfInstructionsComeOutInTheComparisonOrderOfTheirDepths)
 {
-    // Keys of a few bits (one counting pass), of many, and all alike; rows of overlapping elements.
+    // Keys of a few bits (one counting pass, taking bits of the depth, the material and the texture), of
+    // many, and all alike; rows of overlapping elements.
     std::mt19937 random(5);
     struct Keys
     {
         uint32_t materials, textures;
         bool overlap;
+        int32_t firstMaterial;
     };
-    for (const Keys keys : {Keys{2, 4, true}, Keys{0x7FFFFFFFu, 3, true}, Keys{1, 1, false}})
+    for (const Keys keys : {Keys{2, 4, true, -1}, Keys{3, 4, true, 40}, Keys{0x7FFFFFFFu, 3, true, -1},
+                            Keys{1, 1, false, -1}})
         for (const uint32_t count : {256u, 2500u})
         {
             std::vector<CanvasInstruction> elements;
             for (uint32_t i = 0; i < count; ++i)
             {
                 const float x = float(i % 40) * (keys.overlap ? 8.0f : 12.0f), y = float(i / 40) * 12.0f;
-                elements.push_back(Element(x, y, x + 10, y + 10, int32_t(random() % keys.materials) - 1,
+                elements.push_back(Element(x, y, x + 10, y + 10, int32_t(random() % keys.materials) + keys.firstMaterial,
                                            int32_t(random() % keys.textures)));
                 elements.back().index = i;
             }
