@@ -352,8 +352,13 @@ private:
     bool Breaks(const CanvasInstruction* run, uint32_t index, const CanvasInstruction& p) const
     {
         const BatchKey& e = m_BatchKeys[index];
-        if (e.materialID != p.materialID || e.clipping != p.clipping || e.textureID != p.textureID ||
-            e.alphaTextureFlag != p.alphaTextureFlag)
+        // One test of all four: neighbours that differ in one or another take turns, which a branch
+        // per field mispredicts.
+        const uint32_t differs = static_cast<uint32_t>(e.materialID ^ p.materialID) |
+                                 static_cast<uint32_t>(e.textureID ^ p.textureID) |
+                                 static_cast<uint32_t>(e.clipping ^ p.clipping) |
+                                 static_cast<uint32_t>(e.alphaTextureFlag ^ p.alphaTextureFlag);
+        if (differs != 0)
             return true;
         return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
     }
