@@ -238,8 +238,9 @@ private:
         m_Slots[at] = cell;
         m_BandStarts.push_back(BandStartsOfRow(y));
         m_Bands.resize_with_value(m_Bands.size() + kBands, Band{kNone, kNone, 4});
-        // At most half full, so that a probe ends soon.
-        if (2 * m_BandStarts.size() > m_Slots.size())
+        // At most a quarter full: most look-ups then end at their first slot, and a probe of varying length
+        // is a branch mispredicted.
+        if (4 * m_BandStarts.size() > m_Slots.size())
             Grow();
         return cell;
     }
