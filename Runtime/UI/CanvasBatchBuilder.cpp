@@ -53,9 +53,10 @@ public:
     }
 
     // Depths above baseDepth of the run of drawn instructions from begin (drawn itself) up to the next
-    // barrier or count, written to depths and with their sort keys to records; returns where the run ends.
+    // barrier or count, written with their sort keys to records, and highest raised to the highest of
+    // them; returns where the run ends.
     uint32_t AssignDepths(const CanvasInstruction* instructions, uint32_t begin, uint32_t count, int32_t baseDepth,
-                          int32_t* depths, CanvasSortRecord* records)
+                          CanvasSortRecord* records, int32_t& highest)
     {
         Reset(count - begin);
         const CanvasInstruction* run = instructions + begin;
@@ -85,10 +86,16 @@ public:
                 }
             }
 
+            // Most elements read one band of one cell, and go into the same one.
+            const bool oneBand = m_Touches.size() == 1 && m_Touches[0].read.first == m_Touches[0].read.last &&
+                                 m_Touches[0].into.first == m_Touches[0].into.last;
             int32_t local = 0;
-            for (const Touch& t : m_Touches)
-                for (uint32_t b = t.read.first; b <= t.read.last; ++b)
-                    local = std::max(local, DepthInBand(run, t.cell * kBands + b, p));
+            if (oneBand)
+                local = DepthInBand(run, m_Touches[0].cell * kBands + m_Touches[0].read.first, p);
+            else
+                for (const Touch& t : m_Touches)
+                    for (uint32_t b = t.read.first; b <= t.read.last; ++b)
+                        local = std::max(local, DepthInBand(run, t.cell * kBands + b, p));
             // Field by field: a whole key built aside and copied in is stored in parts and read back
             // as one word, which the store buffer cannot hand over.
             BatchKey& key = m_BatchKeys[i];
@@ -96,10 +103,13 @@ public:
             key.textureID = p.textureID;
             key.clipping = p.clipping;
             key.alphaTextureFlag = p.alphaTextureFlag;
-            for (const Touch& t : m_Touches)
-                for (uint32_t b = t.into.first; b <= t.into.last; ++b)
-                    Append(t.cell * kBands + b, p.rectA, local, i);
-            depths[begin + i] = local + baseDepth;
+            if (oneBand)
+                Append(m_Touches[0].cell * kBands + m_Touches[0].into.first, p.rectA, local, i);
+            else
+                for (const Touch& t : m_Touches)
+                    for (uint32_t b = t.into.first; b <= t.into.last; ++b)
+                        Append(t.cell * kBands + b, p.rectA, local, i);
+            highest = std::max(highest, local + baseDepth);
             records[begin + i] =
                 CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID, static_cast<uint32_t>(p.textureID)};
         }
@@ -816,8 +826,6 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
 {
     dynamic_array<CanvasSortRecord> records(kMemTempJobAlloc);
     records.resize_uninitialized(count);
-    dynamic_array<int32_t> depths(kMemTempJobAlloc);
-    depths.resize_uninitialized(count);
     // A zero cell would divide into infinities; one unit is the finest grid that still means something.
     CanvasSortGrid grid(static_cast<float>(std::max(cellSize, 1)));
     int32_t maxDepth = 0, baseDepth = 0;
@@ -826,16 +834,13 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
     {
         if (IsDrawn(instructions[i]))
         {
-            const uint32_t end = grid.AssignDepths(instructions, i, count, baseDepth, depths.data(), records.data());
-            for (; i < end; ++i)
-                maxDepth = std::max(maxDepth, depths[i]);
+            i = grid.AssignDepths(instructions, i, count, baseDepth, records.data(), maxDepth);
             continue;
         }
         // A barrier: nothing moves across it, so it sits strictly between what comes before and after.
         for (; i < count && !IsDrawn(instructions[i]); ++i)
         {
-            depths[i] = ++maxDepth;
-            records[i] = CanvasSortRecord{static_cast<int32_t>(i), depths[i], instructions[i].materialID,
+            records[i] = CanvasSortRecord{static_cast<int32_t>(i), ++maxDepth, instructions[i].materialID,
                                           static_cast<uint32_t>(instructions[i].textureID)};
         }
         if (i == count)
@@ -852,7 +857,8 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
     }
     const Lane4u differs = anyBits ^ allBits;
     if (depthsOut != nullptr)
-        std::copy(depths.begin(), depths.end(), depthsOut);
+        for (uint32_t k = 0; k < count; ++k)
+            depthsOut[k] = records[k].depth;
     if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, differs, order))
         return;
     SortCanvasInstructions(records.begin(), records.end());
