@@ -38,68 +38,82 @@ float ToLinear(float c)
 }
 
 // Instructions only compete with those that share a cell; cells are keyed by their packed coordinates.
-// A run between barriers is laid out before any depth is taken: every instruction's cells are found
-// and counted first, so each cell's entries sit in one flat block in the order they arrive, and the
-// scan of a cell reads packed columns instead of chasing per-cell containers.
+// A cell is cut across into four bands: an element's entries go into the bands its rect A spans, and
+// a later element reads only the bands its rect B spans (see Span for why no overlap is missed), so
+// the rows of a list, or the lines of a text, stop reading each other's entries. A band keeps its
+// entries in a chain of four-entry chunks, rect A one column per component, read four lanes at once.
 class CanvasSortGrid
 {
 public:
     explicit CanvasSortGrid(float cellSize)
-        : m_CellSize(cellSize), m_Ranges(kMemTempJobAlloc), m_TouchStart(kMemTempJobAlloc), m_Touches(kMemTempJobAlloc),
-          m_Keys(kMemTempJobAlloc), m_Slots(kMemTempJobAlloc), m_CellStart(kMemTempJobAlloc), m_CellFill(kMemTempJobAlloc),
-          m_RectAX(kMemTempJobAlloc), m_RectAY(kMemTempJobAlloc), m_RectAZ(kMemTempJobAlloc),
-          m_RectAW(kMemTempJobAlloc), m_Entries(kMemTempJobAlloc)
+        : m_CellSize(cellSize), m_Keys(kMemTempJobAlloc), m_Slots(kMemTempJobAlloc), m_BandStarts(kMemTempJobAlloc),
+          m_Bands(kMemTempJobAlloc), m_Chunks(kMemTempJobAlloc), m_Touches(kMemTempJobAlloc),
+          m_BatchKeys(kMemTempJobAlloc)
     {
     }
 
     // Depths above baseDepth of the run of drawn instructions from begin (drawn itself) up to the next
-    // barrier or count, written to depths and with their sort keys to records; returns where the run ends.
+    // barrier or count, written with their sort keys to records, and highest raised to the highest of
+    // them; returns where the run ends.
     uint32_t AssignDepths(const CanvasInstruction* instructions, uint32_t begin, uint32_t count, int32_t baseDepth,
-                          int32_t* depths, CanvasSortRecord* records)
+                          CanvasSortRecord* records, int32_t& highest)
     {
-        // The run's end is found in the pass that reads its rects, which reads those lines anyway.
-        m_Ranges.resize_uninitialized(count - begin);
-        size_t touchCount = 0;
-        uint32_t runLength = 0;
-        for (; begin + runLength < count && IsDrawn(instructions[begin + runLength]); ++runLength)
+        Reset(count - begin);
+        const CanvasInstruction* run = instructions + begin;
+        CellRange range{0, -1, 0, -1};
+        uint32_t i = 0;
+        for (; begin + i < count && IsDrawn(run[i]); ++i)
         {
-            CellRange& r = m_Ranges[runLength];
-            FindCellRange(instructions[begin + runLength].rectA, r);
-            if (r.x1 >= r.x0 && r.y1 >= r.y0)
-                touchCount += static_cast<size_t>(static_cast<uint64_t>(r.x1) - static_cast<uint64_t>(r.x0) + 1) *
-                              static_cast<size_t>(static_cast<uint64_t>(r.y1) - static_cast<uint64_t>(r.y0) + 1);
-        }
-        FindCells(runLength, touchCount);
-
-        for (dynamic_array<float>* column : {&m_RectAX, &m_RectAY, &m_RectAZ, &m_RectAW})
-        {
-            column->resize_uninitialized(touchCount + 3);
-            std::fill(column->end() - 3, column->end(), 0.0f);
-        }
-        m_Entries.resize_uninitialized(touchCount);
-        for (uint32_t i = 0; i < runLength; ++i)
-        {
-            const CanvasInstruction& p = instructions[begin + i];
-            const uint32_t* first = m_Touches.data() + m_TouchStart[i];
-            const uint32_t* last = m_Touches.data() + m_TouchStart[i + 1];
-            int32_t local = 0;
-            for (const uint32_t* c = first; c != last; ++c)
-                local = std::max(local, DepthInCell(instructions, *c, p));
-            const Entry entry{local, p.index};
-            for (const uint32_t* c = first; c != last; ++c)
+            const CanvasInstruction& p = run[i];
+            CellRange r;
+            FindCellRange(p.rectA, r);
+            // Neighbours in the hierarchy mostly cover the same cells (cells are large): the cells of
+            // the element before, and its bands too when its edges in y are the same (a row of a list).
+            const bool sameCells =
+                i != 0 && r.x0 == range.x0 && r.x1 == range.x1 && r.y0 == range.y0 && r.y1 == range.y1;
+            if (!sameCells)
             {
-                const uint32_t slot = m_CellStart[*c] + m_CellFill[*c]++;
-                m_RectAX[slot] = p.rectA.x;
-                m_RectAY[slot] = p.rectA.y;
-                m_RectAZ[slot] = p.rectA.z;
-                m_RectAW[slot] = p.rectA.w;
-                m_Entries[slot] = entry;
+                range = r;
+                TouchCells(r);
             }
-            depths[begin + i] = local + baseDepth;
+            if (!sameCells || !SameEdgesInY(p, run[i - 1]))
+            {
+                for (Touch& t : m_Touches)
+                {
+                    const Lane4f& starts = m_BandStarts[t.cell];
+                    t.into = Span(starts, p.rectA.y, -p.rectA.w);
+                    t.read = Span(starts, -p.rectB.w, p.rectB.y);
+                }
+            }
+
+            // Most elements read one band of one cell, and go into the same one.
+            const bool oneBand = m_Touches.size() == 1 && m_Touches[0].read.first == m_Touches[0].read.last &&
+                                 m_Touches[0].into.first == m_Touches[0].into.last;
+            int32_t local = 0;
+            if (oneBand)
+                local = DepthInBand(run, m_Touches[0].cell * kBands + m_Touches[0].read.first, p);
+            else
+                for (const Touch& t : m_Touches)
+                    for (uint32_t b = t.read.first; b <= t.read.last; ++b)
+                        local = std::max(local, DepthInBand(run, t.cell * kBands + b, p));
+            // Field by field: a whole key built aside and copied in is stored in parts and read back
+            // as one word, which the store buffer cannot hand over.
+            BatchKey& key = m_BatchKeys[i];
+            key.materialID = p.materialID;
+            key.textureID = p.textureID;
+            key.clipping = p.clipping;
+            key.alphaTextureFlag = p.alphaTextureFlag;
+            if (oneBand)
+                Append(m_Touches[0].cell * kBands + m_Touches[0].into.first, p.rectA, local, i);
+            else
+                for (const Touch& t : m_Touches)
+                    for (uint32_t b = t.into.first; b <= t.into.last; ++b)
+                        Append(t.cell * kBands + b, p.rectA, local, i);
+            highest = std::max(highest, local + baseDepth);
             records[begin + i] =
                 CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID, static_cast<uint32_t>(p.textureID)};
         }
-        return begin + runLength;
+        return begin + i;
     }
 
 private:
@@ -107,12 +121,53 @@ private:
     {
         int64_t x0, x1, y0, y1;
     };
-    struct Entry
+    struct BandSpan
     {
-        int32_t depth;
-        uint32_t index;
+        uint32_t first, last;
     };
-    static constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+    // A cell the current element covers, with the bands it goes into and the ones it reads there.
+    struct Touch
+    {
+        uint32_t cell;
+        BandSpan into, read;
+    };
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr uint32_t kBands = 4;
+    // Four entries of a band; lanes not written yet hold +inf, which no rect B is above. index: the
+    // entry's instruction, counted from the start of the run.
+    struct Chunk
+    {
+        float ax[4], ay[4], az[4], aw[4];
+        int32_t depth[4];
+        uint32_t index[4];
+        uint32_t next;
+    };
+    struct Band
+    {
+        uint32_t head, tail, fill;
+    };
+    // What decides whether two drawn instructions may share a draw call, short of their clip rects.
+    struct BatchKey
+    {
+        int32_t materialID;
+        int32_t textureID;
+        uint8_t clipping;
+        uint8_t alphaTextureFlag;
+    };
+
+    void Reset(uint32_t most)
+    {
+        m_Keys.resize_uninitialized(64);
+        m_Slots.resize_uninitialized(64);
+        m_Shift = 58;
+        std::fill(m_Slots.begin(), m_Slots.end(), kNone);
+        m_BandStarts.clear();
+        m_Bands.clear();
+        m_Chunks.clear();
+        m_Chunks.reserve(std::min<uint32_t>(most, 4096) / 2 + 16);
+        m_Touches.clear();
+        m_BatchKeys.resize_uninitialized(most);
+    }
 
     // The cells rect A covers: from the floor of its near corner over the cell size to the ceiling of
     // its far one, less one. The far corner is -z, -w, and (-z) / size is -(z / size), so all four
@@ -151,105 +206,172 @@ private:
         r.y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
     }
 
+    // The same bits in y in both rects, so the same bands in every cell.
+    static bool SameEdgesInY(const CanvasInstruction& p, const CanvasInstruction& q)
+    {
+        Lane4u pa, pb, qa, qb;
+        std::memcpy(&pa, &p.rectA, sizeof(pa));
+        std::memcpy(&pb, &p.rectB, sizeof(pb));
+        std::memcpy(&qa, &q.rectA, sizeof(qa));
+        std::memcpy(&qb, &q.rectB, sizeof(qb));
+        return (LaneBits((pa == qa) & (pb == qb)) & 0xAu) == 0xAu;
+    }
+
     static uint64_t Key(int64_t x, int64_t y)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
 
-    // Gives every touch of the run its cell and lays the cells' entry blocks out back to back.
-    void FindCells(uint32_t runLength, size_t touchCount)
+    // Makes the touches the cells of r, each added on its first touch.
+    void TouchCells(const CellRange& r)
     {
-        size_t capacity = 16;
-        while (capacity < touchCount + touchCount / 2)
-            capacity *= 2;
-        int shift = 64;
-        for (size_t c = capacity; c > 1; c /= 2)
-            --shift;
-        const size_t mask = capacity - 1;
-        m_Keys.resize_uninitialized(capacity);
-        m_Slots.resize_uninitialized(capacity);
-        std::fill(m_Slots.begin(), m_Slots.end(), kNoCell);
-        m_TouchStart.resize_uninitialized(size_t(runLength) + 1);
-        m_Touches.resize_uninitialized(touchCount);
-        m_CellFill.clear();
-        size_t touch = 0;
-        for (uint32_t i = 0; i < runLength; ++i)
-        {
-            m_TouchStart[i] = static_cast<uint32_t>(touch);
-            const CellRange& r = m_Ranges[i];
-            // Neighbours in the hierarchy mostly cover the same cells (cells are large): the cells of
-            // the element before, without looking them up again.
-            if (i != 0 && r.x0 == m_Ranges[i - 1].x0 && r.x1 == m_Ranges[i - 1].x1 && r.y0 == m_Ranges[i - 1].y0 &&
-                r.y1 == m_Ranges[i - 1].y1)
+        m_Touches.clear();
+        for (int64_t x = r.x0; x <= r.x1; ++x)
+            for (int64_t y = r.y0; y <= r.y1; ++y)
             {
-                for (size_t k = m_TouchStart[i - 1]; k < m_TouchStart[i]; ++k)
-                {
-                    const uint32_t cell = m_Touches[k];
-                    ++m_CellFill[cell];
-                    m_Touches[touch++] = cell;
-                }
-                continue;
+                m_Touches.resize_uninitialized(m_Touches.size() + 1);
+                m_Touches.back().cell = FindCell(x, y);
             }
-            for (int64_t x = r.x0; x <= r.x1; ++x)
-                for (int64_t y = r.y0; y <= r.y1; ++y)
-                {
-                    const uint64_t key = Key(x, y);
-                    size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
-                    while (m_Slots[at] != kNoCell && m_Keys[at] != key)
-                        at = (at + 1) & mask;
-                    if (m_Slots[at] == kNoCell)
-                    {
-                        m_Keys[at] = key;
-                        m_Slots[at] = static_cast<uint32_t>(m_CellFill.size());
-                        m_CellFill.push_back(0);
-                    }
-                    const uint32_t cell = m_Slots[at];
-                    ++m_CellFill[cell];
-                    m_Touches[touch++] = cell;
-                }
-        }
-        m_TouchStart[runLength] = static_cast<uint32_t>(touch);
-        m_CellStart.resize_uninitialized(m_CellFill.size());
-        uint32_t start = 0;
-        for (size_t c = 0; c < m_CellFill.size(); ++c)
+    }
+
+    uint32_t FindCell(int64_t x, int64_t y)
+    {
+        const uint64_t key = Key(x, y);
+        const size_t mask = m_Slots.size() - 1;
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_Shift);
+        while (m_Slots[at] != kNone && m_Keys[at] != key)
+            at = (at + 1) & mask;
+        if (m_Slots[at] != kNone)
+            return m_Slots[at];
+        const uint32_t cell = static_cast<uint32_t>(m_BandStarts.size());
+        m_Keys[at] = key;
+        m_Slots[at] = cell;
+        m_BandStarts.push_back(BandStartsOfRow(y));
+        m_Bands.resize_with_value(m_Bands.size() + kBands, Band{kNone, kNone, 4});
+        // At most a quarter full: most look-ups then end at their first slot, and a probe of varying length
+        // is a branch mispredicted.
+        if (4 * m_BandStarts.size() > m_Slots.size())
+            Grow();
+        return cell;
+    }
+
+    void Grow()
+    {
+        dynamic_array<uint64_t> keys(kMemTempJobAlloc);
+        dynamic_array<uint32_t> slots(kMemTempJobAlloc);
+        keys.swap(m_Keys);
+        slots.swap(m_Slots);
+        m_Keys.resize_uninitialized(slots.size() * 2);
+        m_Slots.resize_uninitialized(slots.size() * 2);
+        std::fill(m_Slots.begin(), m_Slots.end(), kNone);
+        --m_Shift;
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t k = 0; k < slots.size(); ++k)
         {
-            m_CellStart[c] = start;
-            start += m_CellFill[c];
-            m_CellFill[c] = 0;
+            if (slots[k] == kNone)
+                continue;
+            size_t at = static_cast<size_t>((keys[k] * 0x9E3779B97F4A7C15ull) >> m_Shift);
+            while (m_Slots[at] != kNone)
+                at = (at + 1) & mask;
+            m_Keys[at] = keys[k];
+            m_Slots[at] = slots[k];
         }
     }
 
-    int32_t DepthInCell(const CanvasInstruction* instructions, uint32_t cell, const CanvasInstruction& p) const
+    // Where bands 1 to 3 of the cells of row y start, then +inf. Taken from the row as the key packs
+    // it, so that cells which share a key share their bands as well.
+    Lane4f BandStartsOfRow(int64_t y) const
+    {
+        const float base = static_cast<float>(static_cast<int32_t>(y)) * m_CellSize;
+        const float quarter = m_CellSize * 0.25f;
+        return Lane4f{base + quarter, base + quarter * 2.0f, base + quarter * 3.0f, INFINITY};
+    }
+
+    // The bands of a cell from the one the lower edge lies in to the last one starting below the upper
+    // edge; of an inverted pair, that last one alone. An earlier rect A and a later rect B that overlap
+    // have each one's lower edge below the other's upper edge, so each one's first band is at most the
+    // other's last: their spans meet. The starts ascend, so each comparison mask is a run of low bits.
+    static BandSpan Span(const Lane4f& starts, float lower, float upper)
+    {
+        const uint32_t last = static_cast<uint32_t>(__builtin_ctz(~LaneBits(starts < Lane4Splat(upper))));
+        const uint32_t first = static_cast<uint32_t>(__builtin_ctz(~LaneBits(starts <= Lane4Splat(lower))));
+        return BandSpan{std::min(first, last), last};
+    }
+
+    void Append(uint32_t band, const Vector4f& rectA, int32_t depth, uint32_t index)
+    {
+        Band& b = m_Bands[band];
+        if (b.fill == 4)
+        {
+            const uint32_t chunk = static_cast<uint32_t>(m_Chunks.size());
+            m_Chunks.push_back(Chunk{{INFINITY, INFINITY, INFINITY, INFINITY},
+                                     {INFINITY, INFINITY, INFINITY, INFINITY},
+                                     {INFINITY, INFINITY, INFINITY, INFINITY},
+                                     {INFINITY, INFINITY, INFINITY, INFINITY},
+                                     {},
+                                     {},
+                                     kNone});
+            (b.tail == kNone ? b.head : m_Chunks[b.tail].next) = chunk;
+            b.tail = chunk;
+            b.fill = 0;
+        }
+        Chunk& c = m_Chunks[b.tail];
+        const uint32_t lane = b.fill++;
+        // The next element reads these columns four lanes at once, likely before the stores reach the
+        // cache: stores of all four lanes hand their values straight to those reads, where stores of
+        // one lane would hold each read up until they had landed.
+        const Lane4i mask = Lane4i{0, 1, 2, 3} == Lane4i{int32_t(lane), int32_t(lane), int32_t(lane), int32_t(lane)};
+        Lane4Store(c.ax, Lane4Select(mask, Lane4Splat(rectA.x), Lane4Load(c.ax)));
+        Lane4Store(c.ay, Lane4Select(mask, Lane4Splat(rectA.y), Lane4Load(c.ay)));
+        Lane4Store(c.az, Lane4Select(mask, Lane4Splat(rectA.z), Lane4Load(c.az)));
+        Lane4Store(c.aw, Lane4Select(mask, Lane4Splat(rectA.w), Lane4Load(c.aw)));
+        c.depth[lane] = depth;
+        c.index[lane] = index;
+    }
+
+    // run: the instructions of the run, which entries count from.
+    int32_t DepthInBand(const CanvasInstruction* run, uint32_t band, const CanvasInstruction& p) const
     {
         int32_t highest = -1;
         bool breaks = false;
-        const uint32_t first = m_CellStart[cell], last = first + m_CellFill[cell];
         const Lane4f bx = Lane4Splat(p.rectB.x), by = Lane4Splat(p.rectB.y), bz = Lane4Splat(p.rectB.z),
                      bw = Lane4Splat(p.rectB.w);
-        // Four entries at a time (the columns are padded past their end); overlap is every component of
-        // the later rect B above the earlier rect A, and a NaN fails it.
-        for (uint32_t s = first; s < last; s += 4)
+        // Overlap is every component of the later rect B above the earlier rect A; a NaN fails it.
+        for (uint32_t k = m_Bands[band].head; k != kNone; k = m_Chunks[k].next)
         {
-            const Lane4i above = (bx > Lane4Load(m_RectAX.data() + s)) & (by > Lane4Load(m_RectAY.data() + s)) &
-                                 (bz > Lane4Load(m_RectAZ.data() + s)) & (bw > Lane4Load(m_RectAW.data() + s));
-            uint32_t lanes = LaneBits(above);
-            if (last - s < 4)
-                lanes &= (1u << (last - s)) - 1;
-            for (; lanes != 0; lanes &= lanes - 1)
+            const Chunk& c = m_Chunks[k];
+            const Lane4i above = (bx > Lane4Load(c.ax)) & (by > Lane4Load(c.ay)) & (bz > Lane4Load(c.az)) &
+                                 (bw > Lane4Load(c.aw));
+            for (uint32_t lanes = LaneBits(above); lanes != 0; lanes &= lanes - 1)
             {
-                const Entry& entry = m_Entries[s + static_cast<uint32_t>(__builtin_ctz(lanes))];
-                if (entry.depth > highest)
+                const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(lanes));
+                if (c.depth[lane] > highest)
                 {
-                    highest = entry.depth;
+                    highest = c.depth[lane];
                     breaks = false;
                 }
-                if (entry.depth == highest && !breaks)
-                    breaks = CanvasInstructionBreaksBatch(instructions[entry.index], p) != 0;
+                if (c.depth[lane] == highest && !breaks)
+                    breaks = Breaks(run, c.index[lane], p);
             }
         }
         if (highest < 0)
             return 0;
         return breaks ? highest + 1 : highest;
+    }
+
+    // CanvasInstructionBreaksBatch of an earlier entry's instruction and the drawn p.
+    bool Breaks(const CanvasInstruction* run, uint32_t index, const CanvasInstruction& p) const
+    {
+        const BatchKey& e = m_BatchKeys[index];
+        // One test of all four: neighbours that differ in one or another take turns, which a branch
+        // per field mispredicts.
+        const uint32_t differs = static_cast<uint32_t>(e.materialID ^ p.materialID) |
+                                 static_cast<uint32_t>(e.textureID ^ p.textureID) |
+                                 static_cast<uint32_t>(e.clipping ^ p.clipping) |
+                                 static_cast<uint32_t>(e.alphaTextureFlag ^ p.alphaTextureFlag);
+        if (differs != 0)
+            return true;
+        return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
     }
 
     // Bit k set when lane k of the mask is.
@@ -263,19 +385,18 @@ private:
     }
 
     float m_CellSize;
-    dynamic_array<CellRange> m_Ranges;
-    dynamic_array<uint32_t> m_TouchStart;
-    dynamic_array<uint32_t> m_Touches;
+    // The cells by key, open addressing; m_Shift takes a hash's top bits as a slot.
     dynamic_array<uint64_t> m_Keys;
     dynamic_array<uint32_t> m_Slots;
-    dynamic_array<uint32_t> m_CellStart;
-    dynamic_array<uint32_t> m_CellFill;
-    // Rect A of every entry, one column per component.
-    dynamic_array<float> m_RectAX;
-    dynamic_array<float> m_RectAY;
-    dynamic_array<float> m_RectAZ;
-    dynamic_array<float> m_RectAW;
-    dynamic_array<Entry> m_Entries;
+    int m_Shift = 58;
+    // Per cell; its bands are the four from four times its number.
+    dynamic_array<Lane4f> m_BandStarts;
+    // A full tail (fill 4) takes a new chunk on the next entry.
+    dynamic_array<Band> m_Bands;
+    dynamic_array<Chunk> m_Chunks;
+    dynamic_array<Touch> m_Touches;
+    // Per instruction of the run.
+    dynamic_array<BatchKey> m_BatchKeys;
 };
 
 ShaderPropertySheet* PrepareSheet(CanvasDrawCall& entry)
@@ -652,16 +773,18 @@ bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, Lane4u
             order[k] = k;
         return true;
     }
-    // One digit takes at most one run of bits of each word: a fixed expression of the four.
+    // One digit takes at most one run of bits of each word: a fixed expression of the four. A run is
+    // moved to its place by a multiply into the upper word rather than by shifts of a varying count:
+    // (x & (mask << shift)) * 2^(32 - shift + at) is ((x >> shift) & mask) << (at + 32), below 2^43.
     const SortDigit& digit = digits[0];
-    uint32_t flip[4] = {}, shift[4] = {}, mask[4] = {}, at[4] = {};
+    uint32_t flip[4] = {}, keep[4] = {};
+    uint64_t scale[4] = {};
     for (int k = 0; k < digit.partCount; ++k)
     {
         const DigitPart& part = digit.parts[k];
         flip[part.lane] = part.flip;
-        shift[part.lane] = static_cast<uint32_t>(part.shift);
-        mask[part.lane] = part.mask;
-        at[part.lane] = static_cast<uint32_t>(part.at);
+        keep[part.lane] = part.mask << part.shift;
+        scale[part.lane] = uint64_t(1) << (32 - part.shift + part.at);
     }
     dynamic_array<uint32_t> counts(kMemTempJobAlloc);
     counts.resize_uninitialized(size_t(1) << digit.bits);
@@ -671,9 +794,12 @@ bool WriteOrderInOnePass(const CanvasSortRecord* records, uint32_t count, Lane4u
     for (uint32_t i = 0; i < count; ++i)
     {
         const CanvasSortRecord& r = records[i];
-        const uint32_t value = ((((static_cast<uint32_t>(r.depth) ^ flip[1]) >> shift[1]) & mask[1]) << at[1]) |
-                               ((((static_cast<uint32_t>(r.materialID) ^ flip[2]) >> shift[2]) & mask[2]) << at[2]) |
-                               (((r.textureID ^ flip[3]) >> shift[3]) & mask[3]) << at[3];
+        // The runs are apart, so the sum is their union.
+        const uint32_t value = static_cast<uint32_t>(
+            (uint64_t((static_cast<uint32_t>(r.depth) ^ flip[1]) & keep[1]) * scale[1] +
+             uint64_t((static_cast<uint32_t>(r.materialID) ^ flip[2]) & keep[2]) * scale[2] +
+             uint64_t((r.textureID ^ flip[3]) & keep[3]) * scale[3]) >>
+            32);
         values[i] = static_cast<uint16_t>(value);
         ++counts[value];
     }
@@ -700,8 +826,6 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
 {
     dynamic_array<CanvasSortRecord> records(kMemTempJobAlloc);
     records.resize_uninitialized(count);
-    dynamic_array<int32_t> depths(kMemTempJobAlloc);
-    depths.resize_uninitialized(count);
     // A zero cell would divide into infinities; one unit is the finest grid that still means something.
     CanvasSortGrid grid(static_cast<float>(std::max(cellSize, 1)));
     int32_t maxDepth = 0, baseDepth = 0;
@@ -710,16 +834,13 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
     {
         if (IsDrawn(instructions[i]))
         {
-            const uint32_t end = grid.AssignDepths(instructions, i, count, baseDepth, depths.data(), records.data());
-            for (; i < end; ++i)
-                maxDepth = std::max(maxDepth, depths[i]);
+            i = grid.AssignDepths(instructions, i, count, baseDepth, records.data(), maxDepth);
             continue;
         }
         // A barrier: nothing moves across it, so it sits strictly between what comes before and after.
         for (; i < count && !IsDrawn(instructions[i]); ++i)
         {
-            depths[i] = ++maxDepth;
-            records[i] = CanvasSortRecord{static_cast<int32_t>(i), depths[i], instructions[i].materialID,
+            records[i] = CanvasSortRecord{static_cast<int32_t>(i), ++maxDepth, instructions[i].materialID,
                                           static_cast<uint32_t>(instructions[i].textureID)};
         }
         if (i == count)
@@ -736,7 +857,8 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
     }
     const Lane4u differs = anyBits ^ allBits;
     if (depthsOut != nullptr)
-        std::copy(depths.begin(), depths.end(), depthsOut);
+        for (uint32_t k = 0; k < count; ++k)
+            depthsOut[k] = records[k].depth;
     if (count >= kCountingSortMinimum && WriteOrderInOnePass(records.data(), count, differs, order))
         return;
     SortCanvasInstructions(records.begin(), records.end());

@@ -260,6 +260,57 @@ TEST_F(CanvasBatchBuilderTest, DepthsOfNeighboursCoveringTheSameCellsFollowTheMo
     }
 }
 
+// Rects A and B drawn apart from each other, some of them inverted, with corners on the quarters of a
+// cell where its bands meet, and clip rects within and past the tolerance: the depths still follow the
+// model, which reads every earlier entry of a cell.
+TEST_F(CanvasBatchBuilderTest, DepthsFollowTheModelWhateverRectsAAndBAre)
+{
+    const struct
+    {
+        int32_t cell;
+        float step;
+    } grids[] = {{25, 6.25f}, {25, 1.0f}, {7, 1.75f}, {16, 0.5f}};
+    const float clipXs[] = {0.0f, 5e-7f, 3e-6f};
+    std::mt19937 random(11);
+    for (const auto& grid : grids)
+        for (int scene = 0; scene < 60; ++scene)
+        {
+            auto coordinate = [&] { return (float(random() % 40) - 10) * grid.step; };
+            // Mostly lower then upper edge; one in six the other way round.
+            auto edges = [&](float& lower, float& upper) {
+                lower = coordinate();
+                upper = lower + float(1 + random() % 12) * grid.step;
+                if (random() % 6 == 0)
+                    std::swap(lower, upper);
+            };
+            std::vector<CanvasInstruction> elements;
+            const int count = 1 + int(random() % 80);
+            for (int i = 0; i < count; ++i)
+            {
+                float x0, x1, y0, y1;
+                edges(x0, x1);
+                edges(y0, y1);
+                CanvasInstruction e = Element(x0, y0, x1, y1, int32_t(1 + random() % 2), int32_t(10 + random() % 2));
+                if (random() % 3 == 0)
+                {
+                    edges(x0, x1);
+                    edges(y0, y1);
+                    e.rectB = Vector4f(x1, y1, -x0, -y0);
+                }
+                e.clipping = random() % 3 == 0;
+                e.clipRect = Vector4f(clipXs[random() % 3], 0, 10, 10);
+                e.alphaTextureFlag = random() % 5 == 0;
+                e.flat = random() % 17 != 0;
+                elements.push_back(e);
+            }
+            ClearCanvasBatchData(data);
+            Build(elements, grid.cell);
+            for (size_t i = 0; i < elements.size(); ++i)
+                elements[i].index = uint32_t(i);
+            ASSERT_EQ(ModelDepths(elements, float(grid.cell)), depths) << "cell " << grid.cell << ", scene " << scene;
+        }
+}
+
 // An element whose rect A has a NaN corner (a degenerate transform) overlaps nothing: it takes the
 // run's base depth and leaves the others' depths as they are without it.
 TEST_F(CanvasBatchBuilderTest, ElementWithANaNCornerOverlapsNothing)
@@ -314,21 +365,24 @@ TEST(CanvasSortTest, ManyRecordsComeOutInTheComparisonOrder)
 
 TEST(CanvasSortTest, LongRunsOfInstructionsComeOutInTheComparisonOrderOfTheirDepths)
 {
-    // Keys of a few bits (one counting pass), of many, and all alike; rows of overlapping elements.
+    // Keys of a few bits (one counting pass, taking bits of the depth, the material and the texture), of
+    // many, and all alike; rows of overlapping elements.
     std::mt19937 random(5);
     struct Keys
     {
         uint32_t materials, textures;
         bool overlap;
+        int32_t firstMaterial;
     };
-    for (const Keys keys : {Keys{2, 4, true}, Keys{0x7FFFFFFFu, 3, true}, Keys{1, 1, false}})
+    for (const Keys keys : {Keys{2, 4, true, -1}, Keys{3, 4, true, 40}, Keys{0x7FFFFFFFu, 3, true, -1},
+                            Keys{1, 1, false, -1}})
         for (const uint32_t count : {256u, 2500u})
         {
             std::vector<CanvasInstruction> elements;
             for (uint32_t i = 0; i < count; ++i)
             {
                 const float x = float(i % 40) * (keys.overlap ? 8.0f : 12.0f), y = float(i / 40) * 12.0f;
-                elements.push_back(Element(x, y, x + 10, y + 10, int32_t(random() % keys.materials) - 1,
+                elements.push_back(Element(x, y, x + 10, y + 10, int32_t(random() % keys.materials) + keys.firstMaterial,
                                            int32_t(random() % keys.textures)));
                 elements.back().index = i;
             }
