@@ -415,11 +415,13 @@ TEST_F(UICoreTest, ARunOfGatheringsAnswersAsEachLookUpUntilOneIsNeeded)
     ScriptingClass* element = VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement);
     std::vector<UIComponentGathering> expected;
     {
-        // The first look-ups make the objects' wrappers, which counts as a change of components.
+        // The first look-ups make the objects' wrappers. Whether that counts as a change of components
+        // depends on whether a wrapper was made or reused, so a change made here lets them all go.
         const UIComponentGatheringScope warm;
         for (int i = 0; i < kRects; ++i)
             UIComponentLookup_Gather(rects[i], element);
     }
+    Add<UICoreTests_LayoutElement>(NewUIObject("Unrelated"), VO2ROD_CLASS(UICoreTests_LayoutElement));
     {
         const UIComponentGatheringScope first;
         for (int i = 0; i < kGathered; ++i)
