@@ -359,11 +359,15 @@ void RectTransform::PullTransformChanges(bool sendMessage)
 {
     if (UpdateDepth > 1)
         return;
-    const TransformAccess access = GetTransformAccess();
-    if (access.hierarchy == nullptr)
+    // The fence is synced in place: nearly every pull ends at the test below, which needs neither
+    // the node's index nor a call for it.
+    if (TransformHierarchy* synced = GetTransformHierarchyNoSync())
+        ::SyncFence(synced->fence);
+    TransformHierarchy* const pulled = GetTransformHierarchyNoSync();
+    if (pulled == nullptr)
         return;
     const uint64_t bit = GetOwnSystemBit();
-    TransformHierarchy& hierarchy = *access.hierarchy;
+    TransformHierarchy& hierarchy = *pulled;
     // The combined mask covers every node's changed bits: without the own bit no node has a move to
     // read, and most reads find nothing waiting.
     if ((hierarchy.combinedSystemChanged & bit) == 0 ||
@@ -379,7 +383,7 @@ void RectTransform::PullTransformChanges(bool sendMessage)
     // Taken before the walk: a move made by a message handler during it counts as a new mark.
     m_PulledHierarchy = &hierarchy;
     m_PulledEpoch = hierarchy.changeEpoch;
-    int32_t top = static_cast<int32_t>(access.index);
+    int32_t top = static_cast<int32_t>(GetTransformIndex());
     while (hierarchy.parentIndices[top] >= 0 && (hierarchy.systemChanged[hierarchy.parentIndices[top]] & bit) != 0)
         top = hierarchy.parentIndices[top];
     // From the root the walk clears every node, so the reads after it need not walk again. Cleared

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
@@ -159,6 +160,12 @@ void SetSizes(LayoutSizes* sizes, float min, float preferred, float flexible)
     sizes->flexible = flexible;
 }
 
+// Straight to the binding: a size pass asks it of every child's element.
+bool IsActiveAndEnabled(ScriptingObject* behaviour)
+{
+    return Binding::Behaviour_get_isActiveAndEnabled::Call(behaviour) != 0;
+}
+
 // A rect's elements whose answers count: the active ones, each with its calls for both axes.
 constexpr int32_t kMostCountedElements = 8;
 } // namespace
@@ -209,7 +216,7 @@ void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, L
         {
             *stored = true;
             if (calls[own].behaviour &&
-                !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+                !IsActiveAndEnabled(element))
             {
                 SetSizes(otherAxis, 0.0f, 0.0f, 0.0f);
                 return SetSizes(sizes, 0.0f, 0.0f, 0.0f);
@@ -258,7 +265,7 @@ __attribute__((noinline)) LayoutSizes ManyElementSizes(const UIComponentGatherin
             {
                 ScriptingObject* element = items[i];
                 if (calls[i][own].behaviour &&
-                    !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+                    !IsActiveAndEnabled(element))
                     continue;
                 const int32_t priority = calls[i][own].priority(element);
                 winners.Offer(element, priority, calls[i][own]);
@@ -277,7 +284,7 @@ __attribute__((noinline)) LayoutSizes ManyElementSizes(const UIComponentGatherin
         const LayoutElementAxisCalls calls =
             ILayoutElement_AxisCalls(element, UIComponentLookup_GatheredClass(elements.first + i), axis);
         allStored = allStored && calls.stored;
-        if (calls.behaviour && !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+        if (calls.behaviour && !IsActiveAndEnabled(element))
             continue;
         winners.Offer(element, calls.priority(element), calls);
     }
