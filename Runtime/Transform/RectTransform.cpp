@@ -355,6 +355,18 @@ void RectTransform::UpdateRectAndChildren(bool sendMessage, const Rect* explicit
         SendMessageAny(EngineMessages::OnRectTransformDimensionsChange, MessageData());
 }
 
+namespace
+{
+// Whether TransformChangeDispatch::QueueChangedHierarchy would change nothing: the hierarchy's
+// systems are noted already and it is queued or needs no collection. Most pulls find it so.
+bool IsQueuedAlready(const TransformChangeDispatch& dispatch, const TransformHierarchy& hierarchy)
+{
+    const uint64_t combined = hierarchy.combinedSystemChanged;
+    return (combined & ~dispatch.GetChangedSystems()) == 0 &&
+           (hierarchy.dispatchIndex != -1 || (combined & ~dispatch.GetHasChangedSystemMask()) == 0);
+}
+} // namespace
+
 void RectTransform::PullTransformChanges(bool sendMessage)
 {
     if (UpdateDepth > 1)
@@ -362,7 +374,8 @@ void RectTransform::PullTransformChanges(bool sendMessage)
     // The fence is synced in place: nearly every pull ends at the test below, which needs neither
     // the node's index nor a call for it.
     if (TransformHierarchy* synced = GetTransformHierarchyNoSync())
-        ::SyncFence(synced->fence);
+        if (!synced->fence.IsEmpty())
+            ::SyncFence(synced->fence);
     TransformHierarchy* const pulled = GetTransformHierarchyNoSync();
     if (pulled == nullptr)
         return;
@@ -377,9 +390,16 @@ void RectTransform::PullTransformChanges(bool sendMessage)
         // without syncing again; one without a changed system has nothing to queue.
         if (hierarchy.combinedSystemChanged != 0)
             if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-                dispatch->QueueChangedHierarchy(hierarchy);
+                if (!IsQueuedAlready(*dispatch, hierarchy))
+                    dispatch->QueueChangedHierarchy(hierarchy);
         return;
     }
+    PullMoves(hierarchy, bit, sendMessage);
+}
+
+// Out of line, so that the reads that find nothing waiting need no frame for it.
+__attribute__((noinline)) void RectTransform::PullMoves(TransformHierarchy& hierarchy, uint64_t bit, bool sendMessage)
+{
     // Taken before the walk: a move made by a message handler during it counts as a new mark.
     m_PulledHierarchy = &hierarchy;
     m_PulledEpoch = hierarchy.changeEpoch;

@@ -95,6 +95,8 @@ public:
 
 private:
     bool SetLayoutField(Vector2f& field, const Vector2f& value);
+    // The pull's walk over the nodes marked for the own system, from the highest marked ancestor.
+    void PullMoves(TransformHierarchy& hierarchy, uint64_t bit, bool sendMessage);
     Rect GetParentRect();
     uint64_t GetOwnSystemBit() const;
 
