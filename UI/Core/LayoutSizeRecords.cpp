@@ -160,18 +160,6 @@ LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis)
     return s_Records.Begin(group, axis);
 }
 
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred, float flexible,
-                           bool stored)
-{
-    // Filled member by member: a whole entry built on the stack and copied in stalls on the copy.
-    LayoutSizeRecord::Entry& entry = record->entries.emplace_back();
-    entry.child = child;
-    entry.sizes.min = min;
-    entry.sizes.preferred = preferred;
-    entry.sizes.flexible = flexible;
-    entry.stored = stored;
-}
-
 LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis)
 {
     return s_Records.Find(group, axis, UIComponentLookup_GatheringGeneration());

@@ -46,8 +46,18 @@ LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis);
 // The child's sizes as the size pass found them, and whether they came from stored answers alone.
 // The sizes come one by one: they were just stored member by member, and a read of two at once would
 // wait for those stores to drain.
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred, float flexible,
-                           bool stored);
+// Inline: a size pass adds every child to one record or two.
+inline void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred,
+                                  float flexible, bool stored)
+{
+    // Filled member by member: a whole entry built on the stack and copied in stalls on the copy.
+    LayoutSizeRecord::Entry& entry = record->entries.emplace_back();
+    entry.child = child;
+    entry.sizes.min = min;
+    entry.sizes.preferred = preferred;
+    entry.sizes.flexible = flexible;
+    entry.stored = stored;
+}
 // The group's record for the axis from this rebuild, or null.
 LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis);
 // For a pass that runs no code between its takes: whether the record still holds as a whole and has

@@ -1,10 +1,13 @@
 #include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
 #include <algorithm>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "UI/Core/LayoutSizeRecords.h"
 #include "UI/Core/LayoutUtility.h"
+#include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/LayoutGroupValueSetter.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
+#include "VuruzEngine/CoreModule/RectEdge.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
 namespace
@@ -115,8 +118,13 @@ float StartOffset(const AxisPadding& padding, float alignment, float requiredSpa
 void PlaceChild(Group* self, VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, float pos, float size,
                 float alignment)
 {
+    // LayoutGroup_SetChildAlongAxis in place: a pass places every child on both axes.
     if (controlSize)
-        LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos, size);
+    {
+        if (!UIComponentLookup_IsNull(child))
+            Binding::RectTransform_PlaceAtParentEdge::Call(reinterpret_cast<ScriptingObjectPtr>(child),
+                                                           axis == 0 ? kRectEdgeLeft : kRectEdgeTop, pos, size);
+    }
     else
         LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos + (size - SizeDeltaOn(child, axis)) * alignment);
 }
