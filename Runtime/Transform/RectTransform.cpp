@@ -13,10 +13,10 @@
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
 
 int RectTransform::UpdateDepth = 0;
+int32_t RectTransform::s_GlobalTChangeSystem = -1;
 
 namespace
 {
-int32_t s_GlobalTChangeSystem = -1;
 int32_t s_ParentHierarchyChangeSystem = -1;
 RectTransformHooks s_Hooks = {};
 RectTransformAnimationBindingHooks s_AnimationBindingHooks = {};
@@ -87,7 +87,7 @@ void InitializeRectTransformClass()
     // Older data stored the anchored position under its former name.
     RegisterFieldRename("RectTransform", "m_Position", "m_AnchoredPosition");
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-        s_GlobalTChangeSystem = dispatch->RegisterSystemForType("gRectTransformGlobalTChangeSystem",
+        RectTransform::s_GlobalTChangeSystem = dispatch->RegisterSystemForType("gRectTransformGlobalTChangeSystem",
                                                                 &TypeRecords::RectTransform, kTransformChangeWorldT);
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
         s_ParentHierarchyChangeSystem =
@@ -108,8 +108,8 @@ void CleanupRectTransformClass()
         dispatch->UnregisterSystem(s_ParentHierarchyChangeSystem);
     s_ParentHierarchyChangeSystem = -1;
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-        dispatch->UnregisterSystem(s_GlobalTChangeSystem);
-    s_GlobalTChangeSystem = -1;
+        dispatch->UnregisterSystem(RectTransform::s_GlobalTChangeSystem);
+    RectTransform::s_GlobalTChangeSystem = -1;
 }
 
 const bool s_RectTransformHooksSet = SetNativeClassHooks(
@@ -161,11 +161,6 @@ const Vuruz::Type* RectTransform::GetStaticType()
     return &TypeRecords::RectTransform;
 }
 
-int32_t RectTransform::GetChangeSystem()
-{
-    return s_GlobalTChangeSystem;
-}
-
 int32_t RectTransform::GetParentHierarchyChangeSystem()
 {
     return s_ParentHierarchyChangeSystem;
@@ -174,11 +169,6 @@ int32_t RectTransform::GetParentHierarchyChangeSystem()
 uint64_t RectTransform::GetPulledNodeCount()
 {
     return s_PulledNodes;
-}
-
-uint64_t RectTransform::GetOwnSystemBit() const
-{
-    return s_GlobalTChangeSystem >= 0 ? uint64_t(1) << s_GlobalTChangeSystem : 0;
 }
 
 // --- Lifecycle --------------------------------------------------------------------------------------
@@ -355,18 +345,6 @@ void RectTransform::UpdateRectAndChildren(bool sendMessage, const Rect* explicit
         SendMessageAny(EngineMessages::OnRectTransformDimensionsChange, MessageData());
 }
 
-namespace
-{
-// Whether TransformChangeDispatch::QueueChangedHierarchy would change nothing: the hierarchy's
-// systems are noted already and it is queued or needs no collection. Most pulls find it so.
-bool IsQueuedAlready(const TransformChangeDispatch& dispatch, const TransformHierarchy& hierarchy)
-{
-    const uint64_t combined = hierarchy.combinedSystemChanged;
-    return (combined & ~dispatch.GetChangedSystems()) == 0 &&
-           (hierarchy.dispatchIndex != -1 || (combined & ~dispatch.GetHasChangedSystemMask()) == 0);
-}
-} // namespace
-
 void RectTransform::PullTransformChanges(bool sendMessage)
 {
     if (UpdateDepth > 1)
@@ -390,7 +368,7 @@ void RectTransform::PullTransformChanges(bool sendMessage)
         // without syncing again; one without a changed system has nothing to queue.
         if (hierarchy.combinedSystemChanged != 0)
             if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-                if (!IsQueuedAlready(*dispatch, hierarchy))
+                if (!dispatch->IsQueued(hierarchy))
                     dispatch->QueueChangedHierarchy(hierarchy);
         return;
     }
@@ -553,9 +531,8 @@ bool RectTransform::SetPivot(const Vector2f& value)
     return SetLayoutField(m_Pivot, value);
 }
 
-Vector2f RectTransform::GetAnchoredPosition()
+void RectTransform::PullForRead()
 {
     DepthGuard depth;
     PullTransformChanges(true);
-    return m_AnchoredPosition;
 }
