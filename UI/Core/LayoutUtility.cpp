@@ -197,13 +197,10 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
     return sizes;
 }
 
-namespace
+void LayoutUtility_GetGatheredSizesInto(const UIComponentGathering& elements, int32_t axis, bool* stored,
+                                        LayoutSizes* sizes, LayoutSizes* otherAxis)
 {
-void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* sizes,
-                  LayoutSizes* otherAxis)
-{
-    const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
-                                                                   VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    *stored = false;
     // Most rects carry one element: its kept calls are used in place. Plain getters resolve nothing,
     // so the kept calls stay valid while they are asked.
     if (otherAxis != nullptr && elements.count == 1)
@@ -215,8 +212,7 @@ void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, L
         if (calls != nullptr && calls[own].stored)
         {
             *stored = true;
-            if (calls[own].behaviour &&
-                !IsActiveAndEnabled(element))
+            if (calls[own].behaviour && !IsActiveAndEnabled(element))
             {
                 SetSizes(otherAxis, 0.0f, 0.0f, 0.0f);
                 return SetSizes(sizes, 0.0f, 0.0f, 0.0f);
@@ -236,6 +232,16 @@ void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, L
     }
     const LayoutSizes many = ManyElementSizes(elements, axis, stored, otherAxis);
     SetSizes(sizes, many.min, many.preferred, many.flexible);
+}
+
+namespace
+{
+void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* sizes,
+                  LayoutSizes* otherAxis)
+{
+    LayoutUtility_GetGatheredSizesInto(UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
+                                                                VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement)),
+                                       axis, stored, sizes, otherAxis);
 }
 
 // Out of line, so that the one-element answers above need no frame for it.
