@@ -87,8 +87,8 @@ void InitializeRectTransformClass()
     // Older data stored the anchored position under its former name.
     RegisterFieldRename("RectTransform", "m_Position", "m_AnchoredPosition");
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-        RectTransform::s_GlobalTChangeSystem = dispatch->RegisterSystemForType("gRectTransformGlobalTChangeSystem",
-                                                                &TypeRecords::RectTransform, kTransformChangeWorldT);
+        RectTransform::s_GlobalTChangeSystem = dispatch->RegisterSystemForType(
+            "gRectTransformGlobalTChangeSystem", &TypeRecords::RectTransform, kTransformChangeWorldT);
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
         s_ParentHierarchyChangeSystem =
             dispatch->RegisterSystemForType("gRectTransformParentHierarchyChangeSystem", &TypeRecords::RectTransform,

@@ -109,10 +109,7 @@ private:
     // The pull's walk over the nodes marked for the own system, from the highest marked ancestor.
     void PullMoves(TransformHierarchy& hierarchy, uint64_t bit, bool sendMessage);
     Rect GetParentRect();
-    uint64_t GetOwnSystemBit() const
-    {
-        return s_GlobalTChangeSystem >= 0 ? uint64_t(1) << s_GlobalTChangeSystem : 0;
-    }
+    uint64_t GetOwnSystemBit() const { return s_GlobalTChangeSystem >= 0 ? uint64_t(1) << s_GlobalTChangeSystem : 0; }
     // Whether a pull now would do nothing at all: no walk, no fence to sync, nothing to queue.
     bool FindsNothingToPull() const
     {

@@ -14,7 +14,6 @@ int s_PlainMethodCount;
 uint32_t s_FieldOffsets[kMostPlainMethods];
 uint32_t s_FieldSizes[kMostPlainMethods];
 
-
 // The records of the outermost gathering scope, found by (group, axis) through an open-addressing
 // table whose slots count only when stamped with the current age. Records are boxed so that a
 // rebuild started from a message handler during a placing pass cannot move the one being read.

@@ -76,8 +76,7 @@ extern uint64_t g_LayoutSizeRecordChanges;
 // messages may run code that changes an element.
 inline const LayoutSizes* LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child)
 {
-    if (record->changes != g_LayoutSizeRecordChanges ||
-        record->generation != UIComponentLookup_GatheringGeneration() ||
+    if (record->changes != g_LayoutSizeRecordChanges || record->generation != UIComponentLookup_GatheringGeneration() ||
         record->componentChanges != GetComponentListChangeCount())
         return nullptr;
     if (index < 0 || static_cast<size_t>(index) >= record->entries.size())

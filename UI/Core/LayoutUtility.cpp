@@ -270,8 +270,7 @@ __attribute__((noinline)) LayoutSizes ManyElementSizes(const UIComponentGatherin
             for (int32_t i = 0; i < elements.count; ++i)
             {
                 ScriptingObject* element = items[i];
-                if (calls[i][own].behaviour &&
-                    !IsActiveAndEnabled(element))
+                if (calls[i][own].behaviour && !IsActiveAndEnabled(element))
                     continue;
                 const int32_t priority = calls[i][own].priority(element);
                 winners.Offer(element, priority, calls[i][own]);

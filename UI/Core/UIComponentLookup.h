@@ -79,7 +79,6 @@ inline bool UIComponentLookup_IsNull(const void* engineObject)
 bool UIComponentLookup_IsRectTransformSubclass(ScriptingObject* transform);
 inline bool UIComponentLookup_IsRectTransform(ScriptingObject* transform)
 {
-    return transform != nullptr &&
-           (transform->klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
-            UIComponentLookup_IsRectTransformSubclass(transform));
+    return transform != nullptr && (transform->klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
+                                    UIComponentLookup_IsRectTransformSubclass(transform));
 }

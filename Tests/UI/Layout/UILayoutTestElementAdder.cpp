@@ -18,7 +18,8 @@ float Adder_get_minWidth(Adder* self)
         auto* target = static_cast<GameObject*>(
             GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(self->target)));
         self->target = nullptr;
-        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr));
+        MonoBehaviour& behaviour =
+            *static_cast<MonoBehaviour*>(CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr));
         target->AppendComponentPair(behaviour);
         behaviour.SetEnabled(true);
         SetScriptFromClass(behaviour.GetManagedReference(), behaviour, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement),
