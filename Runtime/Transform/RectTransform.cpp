@@ -13,10 +13,10 @@
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
 
 int RectTransform::UpdateDepth = 0;
+int32_t RectTransform::s_GlobalTChangeSystem = -1;
 
 namespace
 {
-int32_t s_GlobalTChangeSystem = -1;
 int32_t s_ParentHierarchyChangeSystem = -1;
 RectTransformHooks s_Hooks = {};
 RectTransformAnimationBindingHooks s_AnimationBindingHooks = {};
@@ -87,8 +87,8 @@ void InitializeRectTransformClass()
     // Older data stored the anchored position under its former name.
     RegisterFieldRename("RectTransform", "m_Position", "m_AnchoredPosition");
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-        s_GlobalTChangeSystem = dispatch->RegisterSystemForType("gRectTransformGlobalTChangeSystem",
-                                                                &TypeRecords::RectTransform, kTransformChangeWorldT);
+        RectTransform::s_GlobalTChangeSystem = dispatch->RegisterSystemForType(
+            "gRectTransformGlobalTChangeSystem", &TypeRecords::RectTransform, kTransformChangeWorldT);
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
         s_ParentHierarchyChangeSystem =
             dispatch->RegisterSystemForType("gRectTransformParentHierarchyChangeSystem", &TypeRecords::RectTransform,
@@ -108,8 +108,8 @@ void CleanupRectTransformClass()
         dispatch->UnregisterSystem(s_ParentHierarchyChangeSystem);
     s_ParentHierarchyChangeSystem = -1;
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-        dispatch->UnregisterSystem(s_GlobalTChangeSystem);
-    s_GlobalTChangeSystem = -1;
+        dispatch->UnregisterSystem(RectTransform::s_GlobalTChangeSystem);
+    RectTransform::s_GlobalTChangeSystem = -1;
 }
 
 const bool s_RectTransformHooksSet = SetNativeClassHooks(
@@ -161,11 +161,6 @@ const Vuruz::Type* RectTransform::GetStaticType()
     return &TypeRecords::RectTransform;
 }
 
-int32_t RectTransform::GetChangeSystem()
-{
-    return s_GlobalTChangeSystem;
-}
-
 int32_t RectTransform::GetParentHierarchyChangeSystem()
 {
     return s_ParentHierarchyChangeSystem;
@@ -174,11 +169,6 @@ int32_t RectTransform::GetParentHierarchyChangeSystem()
 uint64_t RectTransform::GetPulledNodeCount()
 {
     return s_PulledNodes;
-}
-
-uint64_t RectTransform::GetOwnSystemBit() const
-{
-    return s_GlobalTChangeSystem >= 0 ? uint64_t(1) << s_GlobalTChangeSystem : 0;
 }
 
 // --- Lifecycle --------------------------------------------------------------------------------------
@@ -359,11 +349,16 @@ void RectTransform::PullTransformChanges(bool sendMessage)
 {
     if (UpdateDepth > 1)
         return;
-    const TransformAccess access = GetTransformAccess();
-    if (access.hierarchy == nullptr)
+    // The fence is synced in place: nearly every pull ends at the test below, which needs neither
+    // the node's index nor a call for it.
+    if (TransformHierarchy* synced = GetTransformHierarchyNoSync())
+        if (!synced->fence.IsEmpty())
+            ::SyncFence(synced->fence);
+    TransformHierarchy* const pulled = GetTransformHierarchyNoSync();
+    if (pulled == nullptr)
         return;
     const uint64_t bit = GetOwnSystemBit();
-    TransformHierarchy& hierarchy = *access.hierarchy;
+    TransformHierarchy& hierarchy = *pulled;
     // The combined mask covers every node's changed bits: without the own bit no node has a move to
     // read, and most reads find nothing waiting.
     if ((hierarchy.combinedSystemChanged & bit) == 0 ||
@@ -373,13 +368,20 @@ void RectTransform::PullTransformChanges(bool sendMessage)
         // without syncing again; one without a changed system has nothing to queue.
         if (hierarchy.combinedSystemChanged != 0)
             if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
-                dispatch->QueueChangedHierarchy(hierarchy);
+                if (!dispatch->IsQueued(hierarchy))
+                    dispatch->QueueChangedHierarchy(hierarchy);
         return;
     }
+    PullMoves(hierarchy, bit, sendMessage);
+}
+
+// Out of line, so that the reads that find nothing waiting need no frame for it.
+__attribute__((noinline)) void RectTransform::PullMoves(TransformHierarchy& hierarchy, uint64_t bit, bool sendMessage)
+{
     // Taken before the walk: a move made by a message handler during it counts as a new mark.
     m_PulledHierarchy = &hierarchy;
     m_PulledEpoch = hierarchy.changeEpoch;
-    int32_t top = static_cast<int32_t>(access.index);
+    int32_t top = static_cast<int32_t>(GetTransformIndex());
     while (hierarchy.parentIndices[top] >= 0 && (hierarchy.systemChanged[hierarchy.parentIndices[top]] & bit) != 0)
         top = hierarchy.parentIndices[top];
     // From the root the walk clears every node, so the reads after it need not walk again. Cleared
@@ -529,9 +531,8 @@ bool RectTransform::SetPivot(const Vector2f& value)
     return SetLayoutField(m_Pivot, value);
 }
 
-Vector2f RectTransform::GetAnchoredPosition()
+void RectTransform::PullForRead()
 {
     DepthGuard depth;
     PullTransformChanges(true);
-    return m_AnchoredPosition;
 }

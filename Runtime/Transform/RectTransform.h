@@ -3,6 +3,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
 
 class GameObject;
 class Object;
@@ -69,7 +70,14 @@ public:
     bool SetAnchoredPosition(const Vector2f& value);
     bool SetSizeDelta(const Vector2f& value);
     bool SetPivot(const Vector2f& value);
-    Vector2f GetAnchoredPosition();
+    // Takes in pending transform changes first. Inline: most reads find nothing waiting, and those
+    // need no call.
+    Vector2f GetAnchoredPosition()
+    {
+        if (!FindsNothingToPull())
+            PullForRead();
+        return m_AnchoredPosition;
+    }
     // Stores without any update, for a transform that takes over another's node.
     void SetAnchoredPositionRaw(const Vector2f& value) { m_AnchoredPosition = value; }
 
@@ -87,7 +95,10 @@ public:
 
     // Nesting of rect-transform operations; pulls run only at the outermost level.
     static int UpdateDepth;
-    static int32_t GetChangeSystem();
+    // The own system of world-position changes, -1 outside start-up and shut-down. Only the class's
+    // set-up and clean-up write it; public so that reads test it in place.
+    static int32_t s_GlobalTChangeSystem;
+    static int32_t GetChangeSystem() { return s_GlobalTChangeSystem; }
     static int32_t GetParentHierarchyChangeSystem();
     // Nodes the pulls have looked at so far (main thread): tests and benchmarks use the difference
     // to see what a read costs.
@@ -95,8 +106,31 @@ public:
 
 private:
     bool SetLayoutField(Vector2f& field, const Vector2f& value);
+    // The pull's walk over the nodes marked for the own system, from the highest marked ancestor.
+    void PullMoves(TransformHierarchy& hierarchy, uint64_t bit, bool sendMessage);
     Rect GetParentRect();
-    uint64_t GetOwnSystemBit() const;
+    uint64_t GetOwnSystemBit() const { return s_GlobalTChangeSystem >= 0 ? uint64_t(1) << s_GlobalTChangeSystem : 0; }
+    // Whether a pull now would do nothing at all: no walk, no fence to sync, nothing to queue.
+    bool FindsNothingToPull() const
+    {
+        if (UpdateDepth > 0)
+            return true;
+        const TransformHierarchy* hierarchy = GetTransformHierarchyNoSync();
+        if (hierarchy == nullptr)
+            return true;
+        if (!hierarchy->fence.IsEmpty())
+            return false;
+        const uint64_t combined = hierarchy->combinedSystemChanged;
+        if (combined == 0)
+            return true;
+        if ((combined & GetOwnSystemBit()) != 0 &&
+            !(m_PulledHierarchy == hierarchy && m_PulledEpoch == hierarchy->changeEpoch))
+            return false;
+        const TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+        return dispatch == nullptr || dispatch->IsQueued(*hierarchy);
+    }
+    // The read's pull, out of line.
+    void PullForRead();
 
     Rect m_Rect;
     Vector2f m_AnchorMin;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
+#include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Transform/TransformTypeInterest.h"
 
-struct TransformHierarchy;
 struct TransformAccess;
 namespace Vuruz
 {
@@ -67,6 +67,14 @@ public:
     uint64_t GetTypeInterest(uint32_t runtimeTypeIndex);
 
     void QueueChangedHierarchy(TransformHierarchy& hierarchy);
+    // Whether QueueChangedHierarchy would change nothing: the hierarchy's systems are noted already
+    // and it is queued or needs no collection. Most reads that queue find it so.
+    bool IsQueued(const TransformHierarchy& hierarchy) const
+    {
+        const uint64_t combined = hierarchy.combinedSystemChanged;
+        return (combined & ~m_ChangedSystems) == 0 &&
+               (hierarchy.dispatchIndex != -1 || (combined & ~m_HasChangedSystemMask) == 0);
+    }
     void RemoveHierarchy(TransformHierarchy& hierarchy);
 
     // Main thread. Every collector clears the bits it reports; the hasChanged bit is never collected.

@@ -140,33 +140,47 @@ private:
 // Whether every gathered element's calculation does nothing. A walk asks it of sibling after sibling
 // with elements of one class, whose answer holds within a gathering scope (classes go only when
 // images unload), so the last class's answer is kept.
-bool CalculatesNothing(const UIComponentGathering& elements)
+struct InertClassMemo
 {
-    static ScriptingClass* s_Class = nullptr;
-    static uint32_t s_Generation = 0;
-    static bool s_Inert = false;
+    ScriptingClass* klass = nullptr;
+    uint32_t generation = 0;
+    bool inert = false;
+};
+InertClassMemo s_InertClass;
+
+__attribute__((noinline)) bool CalculatesNothingSlow(const UIComponentGathering& elements)
+{
     const uint32_t generation = UIComponentLookup_GatheringGeneration();
     for (int32_t i = 0; i < elements.count; ++i)
     {
         ScriptingClass* klass = UIComponentLookup_GatheredClass(elements.first + i);
-        if (klass != nullptr && klass == s_Class && generation != 0 && generation == s_Generation)
+        if (klass != nullptr && klass == s_InertClass.klass && generation != 0 && generation == s_InertClass.generation)
         {
-            if (!s_Inert)
+            if (!s_InertClass.inert)
                 return false;
             continue;
         }
         ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
         const bool inert = ILayoutElement_CalculatesNothing(element, klass);
         if (klass != nullptr && element != nullptr && generation != 0)
-        {
-            s_Class = klass;
-            s_Generation = generation;
-            s_Inert = inert;
-        }
+            s_InertClass = InertClassMemo{klass, generation, inert};
         if (!inert)
             return false;
     }
     return true;
+}
+
+// In place for the common leaf, one element of the kept class; the rest out of line.
+inline bool CalculatesNothing(const UIComponentGathering& elements)
+{
+    if (elements.count == 1)
+    {
+        ScriptingClass* klass = UIComponentLookup_GatheredClass(elements.first);
+        const uint32_t generation = UIComponentLookup_GatheringGeneration();
+        if (klass != nullptr && klass == s_InertClass.klass && generation != 0 && generation == s_InertClass.generation)
+            return s_InertClass.inert;
+    }
+    return CalculatesNothingSlow(elements);
 }
 
 int32_t ChildCountOf(VuruzEngine_RectTransform* rect, TransformChildren* siblings, int32_t index)

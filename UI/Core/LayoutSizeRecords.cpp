@@ -14,8 +14,6 @@ int s_PlainMethodCount;
 uint32_t s_FieldOffsets[kMostPlainMethods];
 uint32_t s_FieldSizes[kMostPlainMethods];
 
-uint64_t s_Changes;
-
 // The records of the outermost gathering scope, found by (group, axis) through an open-addressing
 // table whose slots count only when stamped with the current age. Records are boxed so that a
 // rebuild started from a message handler during a placing pass cannot move the one being read.
@@ -49,7 +47,7 @@ public:
         record->group = group;
         record->axis = axis;
         record->generation = generation;
-        record->changes = s_Changes;
+        record->changes = g_LayoutSizeRecordChanges;
         record->componentChanges = GetComponentListChangeCount();
         record->entries.clear();
         return record;
@@ -115,6 +113,8 @@ private:
 Records& s_Records = *new Records();
 } // namespace
 
+uint64_t g_LayoutSizeRecordChanges = 0;
+
 void LayoutSizeRecords_AddPlainMethod(const void* method)
 {
     if (LayoutSizeRecords_IsPlainMethod(method) || s_PlainMethodCount == kMostPlainMethods)
@@ -151,7 +151,7 @@ bool LayoutSizeRecords_IsPlainMethod(const void* method)
 
 void LayoutSizeRecords_NoteChange()
 {
-    ++s_Changes;
+    ++g_LayoutSizeRecordChanges;
 }
 
 LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis)
@@ -159,37 +159,14 @@ LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis)
     return s_Records.Begin(group, axis);
 }
 
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred, float flexible,
-                           bool stored)
-{
-    // Filled member by member: a whole entry built on the stack and copied in stalls on the copy.
-    LayoutSizeRecord::Entry& entry = record->entries.emplace_back();
-    entry.child = child;
-    entry.sizes.min = min;
-    entry.sizes.preferred = preferred;
-    entry.sizes.flexible = flexible;
-    entry.stored = stored;
-}
-
 LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis)
 {
     return s_Records.Find(group, axis, UIComponentLookup_GatheringGeneration());
 }
 
-const LayoutSizes* LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child)
-{
-    // Checked child by child: a placement's messages may run code that changes an element.
-    if (record->changes != s_Changes || record->componentChanges != GetComponentListChangeCount() ||
-        record->generation != UIComponentLookup_GatheringGeneration())
-        return nullptr;
-    if (index < 0 || static_cast<size_t>(index) >= record->entries.size())
-        return nullptr;
-    return LayoutSizeRecords_TakeHeld(record, index, child);
-}
-
 bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count)
 {
-    return record->changes == s_Changes && record->componentChanges == GetComponentListChangeCount() &&
+    return record->changes == g_LayoutSizeRecordChanges && record->componentChanges == GetComponentListChangeCount() &&
            record->generation == UIComponentLookup_GatheringGeneration() && count >= 0 &&
            static_cast<size_t>(count) == record->entries.size();
 }

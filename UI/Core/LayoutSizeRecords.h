@@ -2,7 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "UI/Core/LayoutUtility.h"
+#include "UI/Core/UIComponentLookup.h"
 
 // What a group's size pass learnt of its children's sizes along an axis, kept for its placing pass
 // of the same rebuild: a child's sizes are taken again instead of asked again only when every layout
@@ -44,13 +46,20 @@ LayoutSizeRecord* LayoutSizeRecords_Begin(const void* group, int32_t axis);
 // The child's sizes as the size pass found them, and whether they came from stored answers alone.
 // The sizes come one by one: they were just stored member by member, and a read of two at once would
 // wait for those stores to drain.
-void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred, float flexible,
-                           bool stored);
+// Inline: a size pass adds every child to one record or two.
+inline void LayoutSizeRecords_Add(LayoutSizeRecord* record, const void* child, float min, float preferred,
+                                  float flexible, bool stored)
+{
+    // Filled member by member: a whole entry built on the stack and copied in stalls on the copy.
+    LayoutSizeRecord::Entry& entry = record->entries.emplace_back();
+    entry.child = child;
+    entry.sizes.min = min;
+    entry.sizes.preferred = preferred;
+    entry.sizes.flexible = flexible;
+    entry.stored = stored;
+}
 // The group's record for the axis from this rebuild, or null.
 LayoutSizeRecord* LayoutSizeRecords_Find(const void* group, int32_t axis);
-// The sizes recorded for the index-th child when it is still that child and they still hold, else
-// null. Read in place: they were stored long before, so reading them waits on no recent store.
-const LayoutSizes* LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child);
 // For a pass that runs no code between its takes: whether the record still holds as a whole and has
 // count entries; then LayoutSizeRecords_TakeHeld answers the index-th as Take would.
 bool LayoutSizeRecords_Holds(const LayoutSizeRecord* record, int32_t count);
@@ -58,4 +67,19 @@ inline const LayoutSizes* LayoutSizeRecords_TakeHeld(const LayoutSizeRecord* rec
 {
     const LayoutSizeRecord::Entry& entry = record->entries[static_cast<size_t>(index)];
     return entry.stored && entry.child == child ? &entry.sizes : nullptr;
+}
+// The count of noted changes; LayoutSizeRecords_NoteChange adds one.
+extern uint64_t g_LayoutSizeRecordChanges;
+// The sizes recorded for the index-th child when it is still that child and they still hold, else
+// null. Read in place: they were stored long before, so reading them waits on no recent store.
+// Inline: a placing pass asks it of every child, and checks it child by child, as a placement's
+// messages may run code that changes an element.
+inline const LayoutSizes* LayoutSizeRecords_Take(const LayoutSizeRecord* record, int32_t index, const void* child)
+{
+    if (record->changes != g_LayoutSizeRecordChanges || record->generation != UIComponentLookup_GatheringGeneration() ||
+        record->componentChanges != GetComponentListChangeCount())
+        return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= record->entries.size())
+        return nullptr;
+    return LayoutSizeRecords_TakeHeld(record, index, child);
 }

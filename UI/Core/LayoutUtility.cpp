@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
@@ -159,6 +160,12 @@ void SetSizes(LayoutSizes* sizes, float min, float preferred, float flexible)
     sizes->flexible = flexible;
 }
 
+// Straight to the binding: a size pass asks it of every child's element.
+bool IsActiveAndEnabled(ScriptingObject* behaviour)
+{
+    return Binding::Behaviour_get_isActiveAndEnabled::Call(behaviour) != 0;
+}
+
 // A rect's elements whose answers count: the active ones, each with its calls for both axes.
 constexpr int32_t kMostCountedElements = 8;
 } // namespace
@@ -190,13 +197,10 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
     return sizes;
 }
 
-namespace
+void LayoutUtility_GetGatheredSizesInto(const UIComponentGathering& elements, int32_t axis, bool* stored,
+                                        LayoutSizes* sizes, LayoutSizes* otherAxis)
 {
-void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* sizes,
-                  LayoutSizes* otherAxis)
-{
-    const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
-                                                                   VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    *stored = false;
     // Most rects carry one element: its kept calls are used in place. Plain getters resolve nothing,
     // so the kept calls stay valid while they are asked.
     if (otherAxis != nullptr && elements.count == 1)
@@ -208,8 +212,7 @@ void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, L
         if (calls != nullptr && calls[own].stored)
         {
             *stored = true;
-            if (calls[own].behaviour &&
-                !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+            if (calls[own].behaviour && !IsActiveAndEnabled(element))
             {
                 SetSizes(otherAxis, 0.0f, 0.0f, 0.0f);
                 return SetSizes(sizes, 0.0f, 0.0f, 0.0f);
@@ -229,6 +232,16 @@ void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, L
     }
     const LayoutSizes many = ManyElementSizes(elements, axis, stored, otherAxis);
     SetSizes(sizes, many.min, many.preferred, many.flexible);
+}
+
+namespace
+{
+void SizesInScope(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* sizes,
+                  LayoutSizes* otherAxis)
+{
+    LayoutUtility_GetGatheredSizesInto(UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
+                                                                VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement)),
+                                       axis, stored, sizes, otherAxis);
 }
 
 // Out of line, so that the one-element answers above need no frame for it.
@@ -257,8 +270,7 @@ __attribute__((noinline)) LayoutSizes ManyElementSizes(const UIComponentGatherin
             for (int32_t i = 0; i < elements.count; ++i)
             {
                 ScriptingObject* element = items[i];
-                if (calls[i][own].behaviour &&
-                    !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+                if (calls[i][own].behaviour && !IsActiveAndEnabled(element))
                     continue;
                 const int32_t priority = calls[i][own].priority(element);
                 winners.Offer(element, priority, calls[i][own]);
@@ -277,7 +289,7 @@ __attribute__((noinline)) LayoutSizes ManyElementSizes(const UIComponentGatherin
         const LayoutElementAxisCalls calls =
             ILayoutElement_AxisCalls(element, UIComponentLookup_GatheredClass(elements.first + i), axis);
         allStored = allStored && calls.stored;
-        if (calls.behaviour && !Behaviour_get_isActiveAndEnabled(reinterpret_cast<VuruzEngine_Behaviour*>(element)))
+        if (calls.behaviour && !IsActiveAndEnabled(element))
             continue;
         winners.Offer(element, calls.priority(element), calls);
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "UI/Core/LayoutInterfaces.h"
+#include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
 
 // VuruzEngine.UI.LayoutUtility: a rect's layout sizes from its layout-element components. Axis 0 is
@@ -35,6 +36,10 @@ LayoutSizes LayoutUtility_GetSizes(VuruzEngine_RectTransform* rect, int32_t axis
 // through memory in another width stalls its reads.
 void LayoutUtility_GetSizesInto(VuruzEngine_RectTransform* rect, int32_t axis, bool* stored, LayoutSizes* sizes,
                                 LayoutSizes* otherAxis);
+// The same for a rect that is not null, from the gathering of its layout elements the caller holds,
+// within an open gathering scope: a group's walk over its children takes theirs a run at a time.
+void LayoutUtility_GetGatheredSizesInto(const UIComponentGathering& elements, int32_t axis, bool* stored,
+                                        LayoutSizes* sizes, LayoutSizes* otherAxis);
 float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect);
 // Never below the minimum.
 float LayoutUtility_GetPreferredWidth(VuruzEngine_RectTransform* rect);

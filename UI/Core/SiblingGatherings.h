@@ -17,9 +17,14 @@ public:
     // The gathering of children[index], which is a component.
     UIComponentGathering Of(const TransformChildren& children, int32_t index)
     {
+        return Of(reinterpret_cast<VuruzEngine_Component* const*>(children.Items()), children.Count(), index);
+    }
+    // The same over any components[0..count), such as a group's list of its children.
+    UIComponentGathering Of(VuruzEngine_Component* const* components, int32_t count, int32_t index)
+    {
         if (index >= m_From && index < m_From + m_Count)
             return m_Run[index - m_From];
-        return Refill(children, index);
+        return Refill(components, count, index);
     }
     void Drop() { m_Count = 0; }
     // From index on, the first child whose gathering in the run taken is not empty, or the first past
@@ -35,7 +40,7 @@ public:
     }
 
 private:
-    UIComponentGathering Refill(const TransformChildren& children, int32_t index);
+    UIComponentGathering Refill(VuruzEngine_Component* const* components, int32_t count, int32_t index);
 
     static constexpr int32_t kRun = 64;
     ScriptingClass* m_Class;

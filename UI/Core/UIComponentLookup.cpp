@@ -424,13 +424,7 @@ void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* r
         List_RemoveAt(results, List_get_Count(results) - 1);
 }
 
-bool UIComponentLookup_IsRectTransform(ScriptingObject* transform)
+bool UIComponentLookup_IsRectTransformSubclass(ScriptingObject* transform)
 {
-    if (transform == nullptr)
-        return false;
-    // Almost every one is exactly a rect transform, which needs no walk up the class chain. The class
-    // is read from the object's header: walks ask it of every child.
-    ScriptingClass* klass = transform->klass;
-    return klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
-           scripting_class_is_subclass_of(klass, VO2ROD_CLASS(VuruzEngine_RectTransform));
+    return scripting_class_is_subclass_of(transform->klass, VO2ROD_CLASS(VuruzEngine_RectTransform));
 }

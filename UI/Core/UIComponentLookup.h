@@ -1,7 +1,9 @@
 #pragma once
+#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/CoreModule/RectTransform.h"
 
 // The interface look-ups the managed UI makes on a component's object: the list is replaced by the
 // components that are, or implement, the class, in component order.
@@ -71,5 +73,12 @@ inline bool UIComponentLookup_IsNull(const void* engineObject)
 {
     return engineObject == nullptr || static_cast<const VuruzEngine_Object*>(engineObject)->m_CachedPtr == 0;
 }
-// Whether a transform (or null) is a rect transform; layout walks ask it of every child.
-bool UIComponentLookup_IsRectTransform(ScriptingObject* transform);
+// Whether a transform (or null) is a rect transform; layout walks ask it of every child. Almost
+// every one is exactly a rect transform, which is answered in place from the object's header; the
+// rest walk up the class chain.
+bool UIComponentLookup_IsRectTransformSubclass(ScriptingObject* transform);
+inline bool UIComponentLookup_IsRectTransform(ScriptingObject* transform)
+{
+    return transform != nullptr && (transform->klass == VO2ROD_CLASS(VuruzEngine_RectTransform) ||
+                                    UIComponentLookup_IsRectTransformSubclass(transform));
+}

@@ -1,10 +1,15 @@
 #include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
 #include <algorithm>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibCollections.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "UI/Core/LayoutSizeRecords.h"
 #include "UI/Core/LayoutUtility.h"
+#include "UI/Core/SiblingGatherings.h"
+#include "UI/Core/UIComponentLookup.h"
 #include "VuruzEngine/CoreModule/LayoutGroupValueSetter.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
+#include "VuruzEngine/CoreModule/RectEdge.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
 namespace
@@ -44,11 +49,34 @@ LayoutSizes Expanded(LayoutSizes sizes, bool forceExpand)
     return sizes;
 }
 
+// A size pass's walk over the group's children takes their elements' gatherings a run at a time;
+// only a child whose answers are not stored may have run code, and then the run is dropped.
+struct ChildElements
+{
+    SiblingGatherings* run;
+    ManagedList<VuruzEngine_RectTransform*>* children;
+    int32_t index;
+};
+
+void SizesOf(VuruzEngine_RectTransform* child, int32_t axis, bool* stored, LayoutSizes* sizes, LayoutSizes* otherAxis,
+             const ChildElements* elements)
+{
+    if (elements == nullptr || UIComponentLookup_IsNull(child))
+        return LayoutUtility_GetSizesInto(child, axis, stored, sizes, otherAxis);
+    auto* items = reinterpret_cast<VuruzEngine_Component* const*>(
+        vo2rod_collections::Elements<VuruzEngine_RectTransform*>(elements->children->_items));
+    LayoutUtility_GetGatheredSizesInto(elements->run->Of(items, List_get_Count(elements->children), elements->index),
+                                       axis, stored, sizes, otherAxis);
+    if (!*stored)
+        elements->run->Drop();
+}
+
 // The size pass records what it learns of sizes the children control, for the placing pass; the
 // horizontal one also records the vertical sizes of children whose answers are stored, for the
 // vertical size pass.
 LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand,
-                          LayoutSizeRecord* record, LayoutSizeRecord* otherRecord = nullptr)
+                          LayoutSizeRecord* record, LayoutSizeRecord* otherRecord = nullptr,
+                          const ChildElements* elements = nullptr)
 {
     if (!controlSize)
     {
@@ -58,7 +86,7 @@ LayoutSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool c
     bool stored = false;
     LayoutSizes otherSizes{0.0f, 0.0f, 0.0f};
     LayoutSizes sizes;
-    LayoutUtility_GetSizesInto(child, axis, &stored, &sizes, otherRecord != nullptr ? &otherSizes : nullptr);
+    SizesOf(child, axis, &stored, &sizes, otherRecord != nullptr ? &otherSizes : nullptr, elements);
     if (record != nullptr)
         LayoutSizeRecords_Add(record, child, sizes.min, sizes.preferred, sizes.flexible, stored);
     if (otherRecord != nullptr)
@@ -115,8 +143,13 @@ float StartOffset(const AxisPadding& padding, float alignment, float requiredSpa
 void PlaceChild(Group* self, VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, float pos, float size,
                 float alignment)
 {
+    // LayoutGroup_SetChildAlongAxis in place: a pass places every child on both axes.
     if (controlSize)
-        LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos, size);
+    {
+        if (!UIComponentLookup_IsNull(child))
+            Binding::RectTransform_PlaceAtParentEdge::Call(reinterpret_cast<ScriptingObjectPtr>(child),
+                                                           axis == 0 ? kRectEdgeLeft : kRectEdgeTop, pos, size);
+    }
     else
         LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos + (size - SizeDeltaOn(child, axis)) * alignment);
 }
@@ -210,10 +243,14 @@ void HorizontalOrVerticalLayoutGroup_CalcAlongAxis(Group* self, int32_t axis, bo
         LayoutSizeRecord* record = controlSize ? LayoutSizeRecords_Begin(self, axis) : nullptr;
         LayoutSizeRecord* otherRecord =
             record != nullptr && axis == 0 && ControlSize(self, 1) ? LayoutSizeRecords_Begin(self, 1) : nullptr;
+        // Runs of gatherings hold only within a gathering scope, which a record needs too.
+        SiblingGatherings run(VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+        ChildElements elements{&run, children, 0};
         for (int32_t i = 0; i < count; ++i)
         {
-            const LayoutSizes sizes =
-                GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand, record, otherRecord);
+            elements.index = i;
+            const LayoutSizes sizes = GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand, record,
+                                                    otherRecord, record != nullptr ? &elements : nullptr);
             AddChild(totals, sizes, across, combinedPadding, self->m_Spacing);
         }
     }

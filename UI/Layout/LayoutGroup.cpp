@@ -3,6 +3,7 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
@@ -271,7 +272,9 @@ void LayoutGroup_SetChildAlongAxis(Group*, VuruzEngine_RectTransform* rect, int3
 {
     if (UIComponentLookup_IsNull(rect))
         return;
-    RectTransform_PlaceAtParentEdge(rect, axis == 0 ? kRectEdgeLeft : kRectEdgeTop, pos, size);
+    // Straight to the binding: a placing pass makes this call for every child on both axes.
+    Binding::RectTransform_PlaceAtParentEdge::Call(reinterpret_cast<ScriptingObjectPtr>(rect),
+                                                   axis == 0 ? kRectEdgeLeft : kRectEdgeTop, pos, size);
 }
 
 void LayoutGroup_SetChildAlongAxis(Group* self, VuruzEngine_RectTransform* rect, int32_t axis, float pos)

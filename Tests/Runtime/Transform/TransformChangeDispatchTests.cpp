@@ -134,6 +134,47 @@ TEST_F(TransformTest, ChangedListHoldsHierarchiesWithPendingBitsOtherThanHasChan
     Dispatch().SetHasChangedSystemMask(saved);
 }
 
+// A hierarchy counts as queued exactly when queueing it again would change nothing the dispatch
+// keeps: neither its noted systems nor its list of changed hierarchies.
+TEST_F(TransformTest, AHierarchyIsQueuedWhenQueueingItAgainChangesNothing)
+{
+    const uint64_t saved = Dispatch().GetHasChangedSystemMask();
+    Dispatch().SetHasChangedSystemMask(Bit(m_WorldS));
+    struct Case
+    {
+        const char* what;
+        uint64_t queuedBefore;
+        uint64_t combined;
+    };
+    const Case cases[] = {
+        {"nothing pending", 0, 0},
+        {"hasChanged alone, not noted yet", 0, Bit(m_WorldS)},
+        {"hasChanged alone, noted", Bit(m_WorldS), Bit(m_WorldS)},
+        {"a collected system, not listed yet", 0, Bit(m_WorldT)},
+        {"a collected system, listed", Bit(m_WorldT), Bit(m_WorldT)},
+        {"listed, then another system", Bit(m_WorldT), Bit(m_WorldT) | Bit(m_SelfLocal)},
+        {"listed for hasChanged only, then a collected system", Bit(m_WorldS), Bit(m_WorldS) | Bit(m_WorldT)},
+    };
+    for (const Case& c : cases)
+    {
+        DrainAll();
+        TransformHierarchy* h = CreateTransformHierarchy(1, kMemBaseObject);
+        h->combinedSystemChanged = c.queuedBefore;
+        if (c.queuedBefore != 0)
+            Dispatch().QueueChangedHierarchy(*h);
+        h->combinedSystemChanged = c.combined;
+        const bool queued = Dispatch().IsQueued(*h);
+        const uint64_t systems = Dispatch().GetChangedSystems();
+        const size_t listed = Dispatch().GetChangedHierarchies().size();
+        Dispatch().QueueChangedHierarchy(*h);
+        const bool changed =
+            Dispatch().GetChangedSystems() != systems || Dispatch().GetChangedHierarchies().size() != listed;
+        EXPECT_EQ(!changed, queued) << c.what;
+        DestroyTransformHierarchy(h);
+    }
+    Dispatch().SetHasChangedSystemMask(saved);
+}
+
 TEST_F(TransformTest, InterestSwitchedOffAlsoClearsPendingChanges)
 {
     TransformHierarchy* h = CreateTransformHierarchy(2, kMemBaseObject);

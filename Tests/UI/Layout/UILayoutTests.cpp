@@ -18,6 +18,7 @@
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/UI/Layout/UILayoutTestClasses.h"
+#include "Tests/UI/Layout/UILayoutTestElementAdder.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
@@ -470,6 +471,66 @@ TEST_F(UILayoutTest, NestedGroupsAmongManyPlainSiblingsLayOutTheirChildren)
             EXPECT_EQ(Vector2f(width, 15.0f), RectOf(*child).GetSizeDelta())
                 << "rebuild " << rebuild << " width " << width;
     }
+}
+
+// A size pass takes its children's elements a run of siblings at a time; an element whose answer is
+// code may change a later sibling's elements, which that sibling's sizes then follow, as they do in a
+// row that had them all along.
+TEST_F(UILayoutTest, AnElementGivenToALaterSiblingDuringTheSizePassSizesItAtOnce)
+{
+    const int kChildren = 8;
+    const int kAdderAt = 2;
+    const int kTargetAt = 5;
+    struct Built
+    {
+        GameObject* row;
+        UILayoutTests_ElementAdder* adder;
+        std::vector<GameObject*> children;
+    };
+    const auto build = [&](bool given)
+    {
+        Built built{&Row(150.0f, 40.0f), nullptr, {}};
+        for (int i = 0; i < kChildren; ++i)
+        {
+            if (i != kAdderAt)
+            {
+                built.children.push_back(&Child(*built.row, 10.0f, 30.0f, 10.0f));
+                continue;
+            }
+            GameObject& child = NewUIObject("Adder", nullptr, built.row);
+            RectOf(child).SetPivot(Vector2f(0.0f, 1.0f));
+            built.adder = Add<UILayoutTests_ElementAdder>(child, VO2ROD_CLASS(UILayoutTests_ElementAdder));
+            LayoutElement_set_minWidth(&built.adder->base, 10.0f);
+            LayoutElement_set_preferredWidth(&built.adder->base, 30.0f);
+            built.adder->width = 60.0f;
+            built.children.push_back(&child);
+        }
+        if (given)
+        {
+            auto* element = Add<VuruzEngine_UI_LayoutElement>(*built.children[kTargetAt],
+                                                              VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+            LayoutElement_set_preferredWidth(element, 60.0f);
+            LayoutElement_set_layoutPriority(element, 2);
+        }
+        return built;
+    };
+    Built changed = build(false);
+    Built original = build(true);
+    // Rebuilt once first, so that the next rebuild answers from the kept gatherings.
+    for (Built* built : {&changed, &original})
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(*built->row));
+    changed.adder->target = reinterpret_cast<VuruzEngine_GameObject*>(Wrap(changed.children[kTargetAt]));
+    for (Built* built : {&changed, &original})
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(*built->row));
+    ASSERT_EQ(nullptr, changed.adder->target);
+    for (int i = 0; i < kChildren; ++i)
+    {
+        EXPECT_EQ(RectOf(*original.children[i]).GetSizeDelta(), RectOf(*changed.children[i]).GetSizeDelta()) << i;
+        EXPECT_EQ(RectOf(*original.children[i]).GetAnchoredPosition(),
+                  RectOf(*changed.children[i]).GetAnchoredPosition())
+            << i;
+    }
+    EXPECT_LT(RectOf(*original.children[0]).GetSizeDelta().x, 30.0f);
 }
 
 // A child takes part in its group's layout unless every one of its layout elements ignores layout.
