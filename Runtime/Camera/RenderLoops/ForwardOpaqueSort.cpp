@@ -584,8 +584,13 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     // The flag bits set in any item and in every item: those that change are set in one, not the other.
     uint32_t flagsAny = firstItem.flags;
     uint32_t flagsAll = firstItem.flags;
-    // The loop makes its items by entry and pass: then they are ranked already.
-    size_t descents = 0;
+    // The loop makes its items by entry and pass: then they are ranked already. The look at the
+    // items goes on without comparing slots once one is out of rank order; with one item per entry
+    // it then also marks each item's entry (the items before the first out of order are marked
+    // then), for the count of entries with items below.
+    bool inRankOrder = true;
+    // A byte per entry rather than a bit: marking a bit would wait on the last mark of its word.
+    uint8_t* const marks = reinterpret_cast<uint8_t*>(pieces[kPieceEntryMarks]);
     const auto slotOf = [](const ForwardPassItem& item) {
         return static_cast<uint64_t>(item.entryIndex) << 8 | (item.flags & ForwardPassItem::kPassIndexMask);
     };
@@ -594,23 +599,44 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         if (toEntryPlace)
             byEntry[firstItem.entryIndex] = firstItem;
         uint64_t previousSlot = slotOf(firstItem);
-        for (size_t i = 1; i < count; ++i)
+        size_t i = 1;
+        for (; i < count; ++i)
+        {
+            const ForwardPassItem& item = loop.items[i];
+            const uint64_t slot = slotOf(item);
+            if (slot <= previousSlot)
+                break;
+            previousSlot = slot;
+            flagsAny |= item.flags;
+            flagsAll &= item.flags;
+            if (toEntryPlace)
+                byEntry[item.entryIndex] = item;
+        }
+        if (i == count)
+            return;
+        inRankOrder = false;
+        if (toEntryPlace)
+        {
+            std::memset(marks, 0, entryCount);
+            for (size_t j = 0; j < i; ++j)
+                marks[loop.items[j].entryIndex] = 1;
+        }
+        for (; i < count; ++i)
         {
             const ForwardPassItem& item = loop.items[i];
             flagsAny |= item.flags;
             flagsAll &= item.flags;
-            const uint64_t slot = slotOf(item);
-            descents += slot <= previousSlot ? 1u : 0u;
-            previousSlot = slot;
             if (toEntryPlace)
+            {
                 byEntry[item.entryIndex] = item;
+                marks[item.entryIndex] = 1;
+            }
         }
     };
     if (itemPerEntry)
         scanItems(std::true_type());
     else
         scanItems(std::false_type());
-    const bool inRankOrder = descents == 0;
     const uint32_t flagChanges = flagsAny ^ flagsAll;
     const uint32_t passIndices = flagsAny & ForwardPassItem::kPassIndexMask;
     varying[kOpaqueRowLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
@@ -621,11 +647,6 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     bool onePerEntry = itemPerEntry && inRankOrder;
     if (itemPerEntry && !inRankOrder)
     {
-        // A byte per entry rather than a bit: marking a bit would wait on the last mark of its word.
-        uint8_t* const marks = reinterpret_cast<uint8_t*>(pieces[kPieceEntryMarks]);
-        std::memset(marks, 0, entryCount);
-        for (const ForwardPassItem& item : loop.items)
-            marks[item.entryIndex] = 1;
         size_t entriesWithItems = 0;
         for (size_t e = 0; e < entryCount; ++e)
             entriesWithItems += marks[e];
@@ -661,12 +682,16 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     raw.queueAny = 0;
     raw.queueAll = ~0u;
     raw.staticCount = 0;
+    // The arrays in locals: the copies' stores could otherwise have changed them, and every entry
+    // would load them again.
+    const DrawListEntry* const entries = loop.entries.data();
+    const RenderNode* const nodeArray = nodes.GetNodes();
     for (size_t e = 0; e < entryCount; ++e)
     {
         if (e < prefetchEnd)
-            __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
-        const DrawListEntry& entry = loop.entries[e];
-        const RenderNode& node = nodes.GetNode(entry.nodeIndex);
+            __builtin_prefetch(&nodeArray[entries[e + kPrefetchDistance].nodeIndex]);
+        const DrawListEntry& entry = entries[e];
+        const RenderNode& node = nodeArray[entry.nodeIndex];
         OpaqueSortLanes head, tail, fields;
         std::memcpy(&head, &entry, sizeof(head));
         std::memcpy(&tail, &entry.distanceKey, sizeof(tail));
