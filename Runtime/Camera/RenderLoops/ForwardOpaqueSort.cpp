@@ -589,6 +589,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     // it then also marks each item's entry (the items before the first out of order are marked
     // then), for the count of entries with items below.
     bool inRankOrder = true;
+    // Items in rank order may still share an entry (its later passes) where another entry has none.
+    bool entryRepeats = false;
     // A byte per entry rather than a bit: marking a bit would wait on the last mark of its word.
     uint8_t* const marks = reinterpret_cast<uint8_t*>(pieces[kPieceEntryMarks]);
     const auto slotOf = [](const ForwardPassItem& item) {
@@ -606,6 +608,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
             const uint64_t slot = slotOf(item);
             if (slot <= previousSlot)
                 break;
+            entryRepeats |= ((slot ^ previousSlot) >> 8) == 0;
             previousSlot = slot;
             flagsAny |= item.flags;
             flagsAll &= item.flags;
@@ -643,8 +646,9 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     varying[kOpaqueRowPassIndex] = flagChanges & ForwardPassItem::kPassIndexMask;
     const uint32_t passBits = BitLength(passIndices);
     varying[kOpaqueRowLaterPass] = varying[kOpaqueRowLaterPass] != 0 ? 1u : 0u;
-    // Items in rank order are distinct; otherwise one item per entry needs every entry to have one.
-    bool onePerEntry = itemPerEntry && inRankOrder;
+    // Items in rank order are distinct, and one per entry unless one repeats an entry; otherwise one
+    // item per entry needs every entry to have one.
+    bool onePerEntry = itemPerEntry && inRankOrder && !entryRepeats;
     if (itemPerEntry && !inRankOrder)
     {
         size_t entriesWithItems = 0;
