@@ -4,7 +4,6 @@
 #include <type_traits>
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
-#include "Runtime/Math/Lanes4.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
@@ -206,19 +205,28 @@ void SortKeysByHighBits(uint64_t* keys, uint64_t* scratch, size_t count, uint32_
         std::memcpy(keys, from, count * sizeof(uint64_t));
 }
 
-// Each bucket's start from the bucket counts, in place; bucketCount is a multiple of four. Four buckets
-// a vector: their running sums in two shifted adds, then the sum of all buckets before them.
-void CountsToStarts(uint32_t* counts, size_t bucketCount)
+// Bucket counts of the top digit: 16 bits hold any count of the lists it spreads.
+typedef uint16_t TopDigitCount;
+static_assert(kTopDigitMaximum <= 0xFFFF, "top digit counts fit their words");
+typedef uint16_t TopDigitCounts8 __attribute__((vector_size(16)));
+const size_t kCountsPerWord = sizeof(uint64_t) / sizeof(TopDigitCount);
+
+// Each bucket's start from the bucket counts, in place; bucketCount is a multiple of eight. Eight
+// buckets a vector: their running sums in three shifted adds, then the sum of all buckets before them.
+void CountsToStarts(TopDigitCount* counts, size_t bucketCount)
 {
-    const Lane4u zero = Lane4Splat(0u);
-    Lane4u before = zero;
-    for (size_t b = 0; b < bucketCount; b += 4)
+    const TopDigitCounts8 zero = {0, 0, 0, 0, 0, 0, 0, 0};
+    TopDigitCounts8 before = zero;
+    for (size_t b = 0; b < bucketCount; b += 8)
     {
-        const Lane4u n = Lane4Load(counts + b);
-        Lane4u sums = n + __builtin_shufflevector(n, zero, 4, 0, 1, 2);
-        sums += __builtin_shufflevector(sums, zero, 4, 5, 0, 1);
-        Lane4Store(counts + b, before + sums - n);
-        before += __builtin_shufflevector(sums, sums, 3, 3, 3, 3);
+        TopDigitCounts8 n;
+        std::memcpy(&n, counts + b, sizeof(n));
+        TopDigitCounts8 sums = n + __builtin_shufflevector(n, zero, 8, 0, 1, 2, 3, 4, 5, 6);
+        sums += __builtin_shufflevector(sums, zero, 8, 9, 0, 1, 2, 3, 4, 5);
+        sums += __builtin_shufflevector(sums, zero, 8, 9, 10, 11, 0, 1, 2, 3);
+        const TopDigitCounts8 starts = before + sums - n;
+        std::memcpy(counts + b, &starts, sizeof(starts));
+        before += __builtin_shufflevector(sums, sums, 7, 7, 7, 7, 7, 7, 7, 7);
     }
 }
 
@@ -226,27 +234,36 @@ void CountsToStarts(uint32_t* counts, size_t bucketCount)
 // pass over scratch, in which a key only moves past keys of its own bucket. Buckets so uneven that
 // the insertion moves keys more often than a few times the count are finished by std::sort.
 // counts holds 1 << digitBits words.
-void SortKeysByTopDigit(const uint64_t* keys, uint64_t* scratch, uint32_t* counts, size_t count, uint32_t digitBits)
+void SortKeysByTopDigit(const uint64_t* keys, uint64_t* scratch, TopDigitCount* counts, size_t count,
+                        uint32_t digitBits)
 {
     const uint32_t shift = 64 - digitBits;
     const size_t bucketCount = size_t(1) << digitBits;
-    std::memset(counts, 0, bucketCount * sizeof(uint32_t));
+    std::memset(counts, 0, bucketCount * sizeof(TopDigitCount));
     for (size_t i = 0; i < count; ++i)
         ++counts[keys[i] >> shift];
-    static_assert(kTopDigitMinimumBits >= 2, "whole groups of four buckets");
+    static_assert(kTopDigitMinimumBits >= 3, "whole groups of eight buckets");
     CountsToStarts(counts, bucketCount);
     for (size_t i = 0; i < count; ++i)
         scratch[counts[keys[i] >> shift]++] = keys[i];
+    // Most keys already follow the one before them: the loop keeps that one in a register, and only
+    // a key below it moves.
     size_t movesLeft = 4 * count;
+    uint64_t previous = scratch[0];
     for (size_t i = 1; i < count; ++i)
     {
         const uint64_t key = scratch[i];
+        if (key > previous)
+        {
+            previous = key;
+            continue;
+        }
         size_t j = i;
-        while (j > 0 && scratch[j - 1] > key)
+        do
         {
             scratch[j] = scratch[j - 1];
             --j;
-        }
+        } while (j > 0 && scratch[j - 1] > key);
         scratch[j] = key;
         const size_t moved = i - j;
         if (moved > movesLeft)
@@ -352,8 +369,10 @@ void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& 
     };
     if (write.first)
     {
+        // A mask rather than a product: the vector loop then has no 64-bit multiply to build.
+        const uint64_t rankMask = write.rankStep != 0 ? ~uint64_t(0) : 0u;
         for (size_t e = 0; e < entryCount; ++e)
-            entryKeys[e] = e * write.rankStep | packed(e);
+            entryKeys[e] = (e & rankMask) | packed(e);
     }
     else
     {
@@ -544,7 +563,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
                                  count >= kRadixSortMinimum ? count : 0,
                                  count * kWordsPerItem,
                                  entryCount,
-                                 count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / 2 : 0,
+                                 count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / kCountsPerWord : 0,
                                  entryCount * sizeof(OpaqueSortNodeFields) / sizeof(uint64_t),
                                  entryCount * sizeof(OpaqueSortEntryTail) / sizeof(uint64_t),
                                  itemPerEntry ? (entryCount + sizeof(uint64_t) - 1) / sizeof(uint64_t) : 0,
@@ -562,10 +581,18 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
 
     // Gathered in locals: in the array, each item would wait on the last item's store.
     const ForwardPassItem firstItem = loop.items[0];
-    uint32_t flagChanges = 0;
-    uint32_t passIndices = firstItem.flags;
-    // The loop makes its items by entry and pass: then they are ranked already.
-    size_t descents = 0;
+    // The flag bits set in any item and in every item: those that change are set in one, not the other.
+    uint32_t flagsAny = firstItem.flags;
+    uint32_t flagsAll = firstItem.flags;
+    // The loop makes its items by entry and pass: then they are ranked already. The look at the
+    // items goes on without comparing slots once one is out of rank order; with one item per entry
+    // it then also marks each item's entry (the items before the first out of order are marked
+    // then), for the count of entries with items below.
+    bool inRankOrder = true;
+    // Items in rank order may still share an entry (its later passes) where another entry has none.
+    bool entryRepeats = false;
+    // A byte per entry rather than a bit: marking a bit would wait on the last mark of its word.
+    uint8_t* const marks = reinterpret_cast<uint8_t*>(pieces[kPieceEntryMarks]);
     const auto slotOf = [](const ForwardPassItem& item) {
         return static_cast<uint64_t>(item.entryIndex) << 8 | (item.flags & ForwardPassItem::kPassIndexMask);
     };
@@ -574,37 +601,56 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         if (toEntryPlace)
             byEntry[firstItem.entryIndex] = firstItem;
         uint64_t previousSlot = slotOf(firstItem);
-        for (size_t i = 1; i < count; ++i)
+        size_t i = 1;
+        for (; i < count; ++i)
         {
             const ForwardPassItem& item = loop.items[i];
-            flagChanges |= item.flags ^ firstItem.flags;
-            passIndices |= item.flags;
             const uint64_t slot = slotOf(item);
-            descents += slot <= previousSlot ? 1u : 0u;
+            if (slot <= previousSlot)
+                break;
+            entryRepeats |= ((slot ^ previousSlot) >> 8) == 0;
             previousSlot = slot;
+            flagsAny |= item.flags;
+            flagsAll &= item.flags;
             if (toEntryPlace)
                 byEntry[item.entryIndex] = item;
+        }
+        if (i == count)
+            return;
+        inRankOrder = false;
+        if (toEntryPlace)
+        {
+            std::memset(marks, 0, entryCount);
+            for (size_t j = 0; j < i; ++j)
+                marks[loop.items[j].entryIndex] = 1;
+        }
+        for (; i < count; ++i)
+        {
+            const ForwardPassItem& item = loop.items[i];
+            flagsAny |= item.flags;
+            flagsAll &= item.flags;
+            if (toEntryPlace)
+            {
+                byEntry[item.entryIndex] = item;
+                marks[item.entryIndex] = 1;
+            }
         }
     };
     if (itemPerEntry)
         scanItems(std::true_type());
     else
         scanItems(std::false_type());
-    const bool inRankOrder = descents == 0;
-    passIndices &= ForwardPassItem::kPassIndexMask;
+    const uint32_t flagChanges = flagsAny ^ flagsAll;
+    const uint32_t passIndices = flagsAny & ForwardPassItem::kPassIndexMask;
     varying[kOpaqueRowLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
     varying[kOpaqueRowPassIndex] = flagChanges & ForwardPassItem::kPassIndexMask;
     const uint32_t passBits = BitLength(passIndices);
     varying[kOpaqueRowLaterPass] = varying[kOpaqueRowLaterPass] != 0 ? 1u : 0u;
-    // Items in rank order are distinct; otherwise one item per entry needs every entry to have one.
-    bool onePerEntry = itemPerEntry && inRankOrder;
+    // Items in rank order are distinct, and one per entry unless one repeats an entry; otherwise one
+    // item per entry needs every entry to have one.
+    bool onePerEntry = itemPerEntry && inRankOrder && !entryRepeats;
     if (itemPerEntry && !inRankOrder)
     {
-        // A byte per entry rather than a bit: marking a bit would wait on the last mark of its word.
-        uint8_t* const marks = reinterpret_cast<uint8_t*>(pieces[kPieceEntryMarks]);
-        std::memset(marks, 0, entryCount);
-        for (const ForwardPassItem& item : loop.items)
-            marks[item.entryIndex] = 1;
         size_t entriesWithItems = 0;
         for (size_t e = 0; e < entryCount; ++e)
             entriesWithItems += marks[e];
@@ -622,7 +668,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     ForwardPassItem* const ranked = reinterpret_cast<ForwardPassItem*>(pieces[kPieceRanked]);
     ForwardPassItem* const slots = reinterpret_cast<ForwardPassItem*>(pieces[kPieceSlots]);
     uint64_t* const entryKeys = pieces[kPieceEntryKeys];
-    uint32_t* const counts = reinterpret_cast<uint32_t*>(pieces[kPieceCounts]);
+    TopDigitCount* const counts = reinterpret_cast<TopDigitCount*>(pieces[kPieceCounts]);
     OpaqueSortNodeFields* const nodeFields = reinterpret_cast<OpaqueSortNodeFields*>(pieces[kPieceNodeFields]);
     OpaqueSortEntryTail* const tails = reinterpret_cast<OpaqueSortEntryTail*>(pieces[kPieceTails]);
 
@@ -640,12 +686,16 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     raw.queueAny = 0;
     raw.queueAll = ~0u;
     raw.staticCount = 0;
+    // The arrays in locals: the copies' stores could otherwise have changed them, and every entry
+    // would load them again.
+    const DrawListEntry* const entries = loop.entries.data();
+    const RenderNode* const nodeArray = nodes.GetNodes();
     for (size_t e = 0; e < entryCount; ++e)
     {
         if (e < prefetchEnd)
-            __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
-        const DrawListEntry& entry = loop.entries[e];
-        const RenderNode& node = nodes.GetNode(entry.nodeIndex);
+            __builtin_prefetch(&nodeArray[entries[e + kPrefetchDistance].nodeIndex]);
+        const DrawListEntry& entry = entries[e];
+        const RenderNode& node = nodeArray[entry.nodeIndex];
         OpaqueSortLanes head, tail, fields;
         std::memcpy(&head, &entry, sizeof(head));
         std::memcpy(&tail, &entry.distanceKey, sizeof(tail));

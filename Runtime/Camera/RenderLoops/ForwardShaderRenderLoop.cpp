@@ -344,6 +344,14 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
     const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
     const size_t entryCount = loop.entries.size();
+    // Every entry left may repeat: room for all their passes at once, so that the copies below are
+    // plain stores. They copy the last entry's passes, which are the same for each repeat.
+    const size_t itemCount = loop.items.size();
+    const size_t passCount = itemCount - passItemsBegin;
+    if (!loop.items.reserve(itemCount + (entryCount - e) * passCount))
+        return e;
+    ForwardPassItem* const passes = loop.items.data() + passItemsBegin;
+    ForwardPassItem* out = loop.items.data() + itemCount;
     for (; e < entryCount; ++e)
     {
         DrawListEntry& entry = loop.entries[e];
@@ -352,27 +360,25 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
         if (entry.shader != last.choice.shader || entry.subShaderIndex != last.choice.requested ||
             lightmapped != last.choice.lightmapped ||
             node.materials[entry.GetMaterialSlot()].shared != last.material)
-            return e;
+            break;
         const NodeLightCandidates candidates = FindNodeLightCandidates(snapshot, entry.nodeIndex);
         const LightSetInputs inputs = MakeLightSetInputs(candidates.entries, candidates.count, lightFlags, node.layer,
                                                          OcclusionBiasOf(node), candidates.filterFlag);
         if (!SameLightSetInputs(inputs, last.lights))
-            return e;
+            break;
         entry.subShaderIndex = last.choice.subShader;
         loop.lightOffsets[e] = last.lightSet;
-        const size_t firstItem = loop.items.size();
-        for (size_t i = passItemsBegin; i < firstItem; ++i)
+        for (size_t i = 0; i < passCount; ++i, ++out)
         {
-            ForwardPassItem* item = loop.items.emplace_back_uninitialized();
-            if (item == nullptr)
-                break;
-            const ForwardPassItem& repeated = loop.items[i];
-            item->pass = repeated.pass;
-            item->entryIndex = static_cast<uint32_t>(e);
-            item->flags = repeated.flags;
+            out->pass = passes[i].pass;
+            out->entryIndex = static_cast<uint32_t>(e);
+            out->flags = passes[i].flags;
         }
-        passItemsBegin = firstItem;
     }
+    const size_t taken = static_cast<size_t>(out - loop.items.data());
+    if (taken != itemCount)
+        passItemsBegin = taken - passCount;
+    loop.items.resize_uninitialized(taken);
     return e;
 }
 

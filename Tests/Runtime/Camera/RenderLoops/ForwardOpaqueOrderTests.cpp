@@ -165,6 +165,62 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
     }
 }
 
+// As many items as entries need not be one per entry: with the passes of some entries gone and both
+// passes of the others kept, an entry may have two items and another none, both in entry and pass
+// order and shuffled. Each item must come out once, in the comparator's order.
+TEST_F(ForwardOpaqueOrderTest, AsManyItemsAsEntriesWithSomeEntriesTwiceSortLikeTheComparator)
+{
+    std::mt19937 random(5);
+    Shader& shader = MakeLightModeShader("Test/TwoPasses", {"ALWAYS", "FORWARDBASE"});
+    SharedMaterialData* material = MakeMaterial(shader);
+    for (uint32_t i = 0; i < 600; ++i)
+        AddNode(Vector3f(static_cast<float>(random() % 9), 0.0f, static_cast<float>(1 + random() % 40)),
+                {{material, -1}});
+    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+    BuildDrawLists(context, nullptr, 0);
+    // Every other entry keeps both passes, or the first half does; the others keep none.
+    struct Case
+    {
+        const char* name;
+        bool everyOtherEntry;
+        bool shuffled;
+    };
+    const Case cases[] = {{"first half, in order", false, false},
+                          {"first half, shuffled", false, true},
+                          {"every other entry, in order", true, false},
+                          {"every other entry, shuffled", true, true}};
+    for (const Case& c : cases)
+    {
+        ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+        const size_t entryCount = loop->entries.size();
+        ASSERT_EQ(2 * entryCount, loop->items.size());
+        loop->items.erase(std::remove_if(loop->items.begin(), loop->items.end(),
+                                         [&](const ForwardPassItem& item)
+                                         {
+                                             return c.everyOtherEntry ? item.entryIndex % 2 != 0
+                                                                      : item.entryIndex >= entryCount / 2;
+                                         }),
+                          loop->items.end());
+        ASSERT_EQ(entryCount, loop->items.size());
+        std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
+        std::sort(expected.begin(), expected.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b)
+                  { return ForwardOpaqueItemLess(*loop, a, b, true); });
+        if (c.shuffled)
+            std::shuffle(loop->items.begin(), loop->items.end(), random);
+        else
+            std::sort(loop->items.begin(), loop->items.end(), [](const ForwardPassItem& a, const ForwardPassItem& b)
+                      { return a.entryIndex != b.entryIndex ? a.entryIndex < b.entryIndex
+                                                            : a.GetPassIndex() < b.GetPassIndex(); });
+        SortForwardOpaqueItems(*loop, true);
+        size_t same = 0;
+        while (same < expected.size() && expected[same].entryIndex == loop->items[same].entryIndex &&
+               expected[same].pass == loop->items[same].pass)
+            ++same;
+        EXPECT_EQ(expected.size(), same) << c.name;
+        loop->Release();
+    }
+}
+
 namespace
 {
 struct SHDraw
