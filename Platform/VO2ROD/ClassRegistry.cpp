@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <gc/gc.h>
 #include "Platform/VO2ROD/ClassBuilder.h"
@@ -524,6 +525,10 @@ bool ClassRegistry::LinkAll(std::string& error)
     if (!error.empty())
         return false;
 
+    // The checksums read only names, flags, sizes and the member lists, none of which the passes below
+    // change: they are summed meanwhile, on a thread of their own.
+    std::thread checksums([this] { ComputeChecksums(); });
+
     // Both walks mark the compiled-in records by their place in the one block that holds them.
     std::vector<char> done(m_Classes.size(), 0);
     for (ScriptingClass* klass : m_Classes)
@@ -544,7 +549,7 @@ bool ClassRegistry::LinkAll(std::string& error)
         klass->elementSize = klass->IsValueType() ? klass->nativeSize : static_cast<uint32_t>(sizeof(void*));
     }
     RefreshArrayClasses();
-    ComputeChecksums();
+    checksums.join();
     return true;
 }
 
