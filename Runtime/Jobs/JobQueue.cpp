@@ -887,12 +887,16 @@ void* JobQueue::WorkerLoop(void* userData)
     // Set while the worker comes from idle: its first job brings in another worker if more waits.
     bool fromIdle = false;
     bool lookedAgain = false;
+    // A worker that has run nothing yet sleeps without spinning: tens of them start together, while the
+    // program that made the queue is still starting up on the same processors.
+    bool ranWork = false;
     while (queue.m_QuitMode.load() != kQuitModeImmediately)
     {
         if (queue.RunReady(false, fromIdle) || queue.StartPending(false, fromIdle))
         {
             fromIdle = false;
             lookedAgain = false;
+            ranWork = true;
             continue;
         }
         const bool workLeft = queue.HasWork();
@@ -911,7 +915,7 @@ void* JobQueue::WorkerLoop(void* userData)
         lookedAgain = false;
         // Spin with a processor pause rather than sleeping at once: work that follows soon (the
         // next job of a loop, the next frame's batch) starts without a wake-up round trip.
-        if (spinTurns > 0 && queue.SpinBeforeSleep(spinTurns))
+        if (spinTurns > 0 && ranWork && queue.SpinBeforeSleep(spinTurns))
             continue;
         queue.SleepUntilWoken();
     }
