@@ -186,18 +186,24 @@ ParsedTypeText& FindParsedText(ParsedTypeTexts& table, const char* text, size_t 
     return slot;
 }
 
+// Hands the member and attribute lists of one builder to the other and back.
+void SwapLists(ClassBuilder& a, ClassBuilder& b)
+{
+    a.m_Fields.swap(b.m_Fields);
+    a.m_FieldAttributes.swap(b.m_FieldAttributes);
+    a.m_Methods.swap(b.m_Methods);
+    a.m_MethodAttributes.swap(b.m_MethodAttributes);
+    a.m_Interfaces.swap(b.m_Interfaces);
+    a.m_Attributes.swap(b.m_Attributes);
+}
+
 // Runs the definition's describe function into a builder that borrows the lists of spare, whose
 // capacity carries over from class to class, and appends what it listed to members.
 void Describe(ScriptingClassDefinition& definition, ClassBuilder& spare, DescribedClass& described,
               DescribedMembers& members)
 {
     ClassBuilder builder(definition);
-    builder.m_Fields.swap(spare.m_Fields);
-    builder.m_FieldAttributes.swap(spare.m_FieldAttributes);
-    builder.m_Methods.swap(spare.m_Methods);
-    builder.m_MethodAttributes.swap(spare.m_MethodAttributes);
-    builder.m_Interfaces.swap(spare.m_Interfaces);
-    builder.m_Attributes.swap(spare.m_Attributes);
+    SwapLists(builder, spare);
     definition.describe(builder);
 
     described.declaringType = builder.m_DeclaringType;
@@ -241,12 +247,7 @@ void Describe(ScriptingClassDefinition& definition, ClassBuilder& spare, Describ
     builder.m_MethodAttributes.clear();
     builder.m_Interfaces.clear();
     builder.m_Attributes.clear();
-    spare.m_Fields.swap(builder.m_Fields);
-    spare.m_FieldAttributes.swap(builder.m_FieldAttributes);
-    spare.m_Methods.swap(builder.m_Methods);
-    spare.m_MethodAttributes.swap(builder.m_MethodAttributes);
-    spare.m_Interfaces.swap(builder.m_Interfaces);
-    spare.m_Attributes.swap(builder.m_Attributes);
+    SwapLists(builder, spare);
 }
 } // namespace
 
