@@ -273,11 +273,16 @@ bool ClassRegistry::LinkAll(std::string& error)
     // One block holds every compiled-in record: they live as long as the process and never move.
     ScriptingClass* records = new ScriptingClass[definitions.size()];
 
+    // A library's classes register one after another: most share the image of the class before them.
+    ScriptingImage* previousImage = nullptr;
     for (ScriptingClassDefinition* definition : definitions)
     {
         ScriptingClass* klass = records++;
         klass->definition = definition;
-        klass->image = FindImage(definition->imageName);
+        klass->image =
+            previousImage != nullptr && definition->imageName != nullptr && previousImage->name == definition->imageName
+                ? previousImage
+                : FindImage(definition->imageName);
         if (klass->image == nullptr)
         {
             ScriptingImage* image = new ScriptingImage();
@@ -292,6 +297,7 @@ bool ClassRegistry::LinkAll(std::string& error)
             klass->image = image;
         }
         klass->image->classes.push_back(klass);
+        previousImage = klass->image;
         klass->namespaze = definition->namespaze;
         klass->name = definition->name;
         klass->flags = definition->flags;
