@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <gc/gc.h>
@@ -534,7 +535,15 @@ bool ClassRegistry::LinkAll(std::string& error)
 
     // The checksums read only names, flags, sizes and the member lists, none of which the passes below
     // change: they are summed meanwhile, on a thread of their own.
-    std::thread checksums([this] { ComputeChecksums(); });
+    std::thread checksums;
+    try
+    {
+        checksums = std::thread([this] { ComputeChecksums(); });
+    }
+    catch (const std::system_error&)
+    {
+        ComputeChecksums();
+    }
 
     // Both walks mark the compiled-in records by their place in the one block that holds them.
     std::vector<char> done(m_Classes.size(), 0);
@@ -556,7 +565,8 @@ bool ClassRegistry::LinkAll(std::string& error)
         klass->elementSize = klass->IsValueType() ? klass->nativeSize : static_cast<uint32_t>(sizeof(void*));
     }
     RefreshArrayClasses();
-    checksums.join();
+    if (checksums.joinable())
+        checksums.join();
     return true;
 }
 

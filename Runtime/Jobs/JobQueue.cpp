@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <sched.h>
 #include "Runtime/Allocator/AllocatorThreadIndex.h"
@@ -315,15 +316,23 @@ JobQueue::JobQueue(uint32_t workerCount, uint64_t tempBlockSize, const char* gro
     }
     // Tens of thread creations would hold up the caller's start-up; nobody waits on a worker to exist.
     m_WorkerStarter = new WorkerStarter();
-    m_WorkerStarter->thread = std::thread(
-        [this]
+    auto startWorkers = [this]
+    {
+        for (uint32_t i = 0; i < m_WorkerCount; ++i)
         {
-            for (uint32_t i = 0; i < m_WorkerCount; ++i)
-            {
-                std::lock_guard<std::mutex> lock(m_WorkerStarter->mutex);
-                m_Workers[i].Run(&JobQueue::WorkerLoop, this, 0, -1);
-            }
-        });
+            std::lock_guard<std::mutex> lock(m_WorkerStarter->mutex);
+            m_Workers[i].Run(&JobQueue::WorkerLoop, this, 0, -1);
+        }
+    };
+    try
+    {
+        m_WorkerStarter->thread = std::thread(startWorkers);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare for the start: the caller starts the workers itself.
+        startWorkers();
+    }
 }
 
 JobQueue::~JobQueue()
