@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <gc/gc.h>
 #include "Platform/VO2ROD/ClassBuilder.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
@@ -96,6 +98,160 @@ static void InitTypes(ScriptingClass* klass, ScriptingTypeKind kind)
     klass->outType = {klass, kind, true, kParamAttrOut};
 }
 
+namespace
+{
+// What the passes after the describe calls read of one class: the builder's single values, and where
+// its members lie in the lists every describe call appends to.
+struct DescribedClass
+{
+    const ScriptingClassDefinition* declaringType;
+    void (*classConstructor)();
+    const char* genericDefinitionName;
+    const char* genericArgumentNames;
+    const char* enumUnderlying;
+    uint32_t staticFieldsSize;
+    uint8_t primitiveKind;
+    bool genericDefinition;
+    size_t firstField, fieldCount;
+    size_t firstMethod, methodCount;
+    size_t firstInterface, interfaceCount;
+    size_t firstAttribute, attributeCount;
+};
+
+// Every class's describe lists, one after another. A builder of its own per class would grow a dozen
+// small vectors each time: thousands of allocations that start-up pays for and frees again.
+struct DescribedMembers
+{
+    std::vector<ClassBuilder::FieldEntry> fields;
+    // Field f's attributes are fieldAttributes[fieldAttributeStarts[f], fieldAttributeStarts[f + 1]).
+    std::vector<size_t> fieldAttributeStarts;
+    std::vector<const char*> fieldAttributes;
+    std::vector<ClassBuilder::MethodEntry> methods;
+    std::vector<size_t> methodAttributeStarts;
+    std::vector<ClassBuilder::MethodAttributeEntry> methodAttributes;
+    std::vector<const char*> interfaces;
+    std::vector<const char*> attributes;
+};
+
+// The answers for the type texts of the describe lists, by the text's address and length (a whole
+// NUL-terminated text has kWholeText): the lists name the same types over and over from the same
+// literals. Open addressing over one table, so that filling it allocates only when it doubles.
+constexpr size_t kWholeText = ~size_t(0);
+
+struct ParsedTypeText
+{
+    const char* text;
+    size_t length;
+    const ScriptingType* type;
+    // Texts with "!" name the owner's generic arguments: they are parsed for each owner.
+    bool ownerDependent;
+};
+
+struct ParsedTypeTexts
+{
+    std::vector<ParsedTypeText> slots = std::vector<ParsedTypeText>(8192, ParsedTypeText{nullptr, 0, nullptr, false});
+    size_t count = 0;
+};
+
+ParsedTypeText& ProbeParsedText(std::vector<ParsedTypeText>& slots, const char* text, size_t length)
+{
+    const size_t mask = slots.size() - 1;
+    size_t index = ((reinterpret_cast<uintptr_t>(text) >> 3) ^ length) * 0x9E3779B97F4A7C15ull >> 20;
+    for (;; index = (index + 1) & mask)
+    {
+        ParsedTypeText& slot = slots[index & mask];
+        if (slot.text == nullptr || (slot.text == text && slot.length == length))
+            return slot;
+    }
+}
+
+// The key's entry; a new one (made is set) has only its key filled in, for the caller to complete.
+ParsedTypeText& FindParsedText(ParsedTypeTexts& table, const char* text, size_t length, bool& made)
+{
+    if ((table.count + 1) * 2 > table.slots.size())
+    {
+        std::vector<ParsedTypeText> larger(table.slots.size() * 2, ParsedTypeText{nullptr, 0, nullptr, false});
+        for (const ParsedTypeText& slot : table.slots)
+            if (slot.text != nullptr)
+                ProbeParsedText(larger, slot.text, slot.length) = slot;
+        table.slots.swap(larger);
+    }
+    ParsedTypeText& slot = ProbeParsedText(table.slots, text, length);
+    made = slot.text == nullptr;
+    if (made)
+    {
+        slot.text = text;
+        slot.length = length;
+        ++table.count;
+    }
+    return slot;
+}
+
+// Hands the member and attribute lists of one builder to the other and back.
+void SwapLists(ClassBuilder& a, ClassBuilder& b)
+{
+    a.m_Fields.swap(b.m_Fields);
+    a.m_FieldAttributes.swap(b.m_FieldAttributes);
+    a.m_Methods.swap(b.m_Methods);
+    a.m_MethodAttributes.swap(b.m_MethodAttributes);
+    a.m_Interfaces.swap(b.m_Interfaces);
+    a.m_Attributes.swap(b.m_Attributes);
+}
+
+// Runs the definition's describe function into a builder that borrows the lists of spare, whose
+// capacity carries over from class to class, and appends what it listed to members.
+void Describe(ScriptingClassDefinition& definition, ClassBuilder& spare, DescribedClass& described,
+              DescribedMembers& members)
+{
+    ClassBuilder builder(definition);
+    SwapLists(builder, spare);
+    definition.describe(builder);
+
+    described.declaringType = builder.m_DeclaringType;
+    described.classConstructor = builder.m_ClassConstructor;
+    described.genericDefinitionName = builder.m_GenericDefinitionName;
+    described.genericArgumentNames = builder.m_GenericArgumentNames;
+    described.enumUnderlying = builder.m_EnumUnderlying;
+    described.staticFieldsSize = builder.m_StaticFieldsSize;
+    described.primitiveKind = builder.m_PrimitiveKind;
+    described.genericDefinition = builder.m_GenericDefinition;
+
+    described.firstField = members.fields.size();
+    described.fieldCount = builder.m_Fields.size();
+    members.fields.insert(members.fields.end(), builder.m_Fields.begin(), builder.m_Fields.end());
+    for (size_t f = 0; f < builder.m_Fields.size(); ++f)
+    {
+        members.fieldAttributeStarts.push_back(members.fieldAttributes.size());
+        const std::vector<const char*>& attributes = builder.m_FieldAttributes[f];
+        members.fieldAttributes.insert(members.fieldAttributes.end(), attributes.begin(), attributes.end());
+    }
+    described.firstMethod = members.methods.size();
+    described.methodCount = builder.m_Methods.size();
+    members.methods.insert(members.methods.end(), builder.m_Methods.begin(), builder.m_Methods.end());
+    for (size_t m = 0; m < builder.m_Methods.size(); ++m)
+    {
+        members.methodAttributeStarts.push_back(members.methodAttributes.size());
+        std::vector<ClassBuilder::MethodAttributeEntry>& attributes = builder.m_MethodAttributes[m];
+        members.methodAttributes.insert(members.methodAttributes.end(), std::make_move_iterator(attributes.begin()),
+                                        std::make_move_iterator(attributes.end()));
+    }
+    described.firstInterface = members.interfaces.size();
+    described.interfaceCount = builder.m_Interfaces.size();
+    members.interfaces.insert(members.interfaces.end(), builder.m_Interfaces.begin(), builder.m_Interfaces.end());
+    described.firstAttribute = members.attributes.size();
+    described.attributeCount = builder.m_Attributes.size();
+    members.attributes.insert(members.attributes.end(), builder.m_Attributes.begin(), builder.m_Attributes.end());
+
+    builder.m_Fields.clear();
+    builder.m_FieldAttributes.clear();
+    builder.m_Methods.clear();
+    builder.m_MethodAttributes.clear();
+    builder.m_Interfaces.clear();
+    builder.m_Attributes.clear();
+    SwapLists(builder, spare);
+}
+} // namespace
+
 bool ClassRegistry::Link(std::string& error)
 {
     if (!m_LinkAttempted)
@@ -118,11 +274,16 @@ bool ClassRegistry::LinkAll(std::string& error)
     // One block holds every compiled-in record: they live as long as the process and never move.
     ScriptingClass* records = new ScriptingClass[definitions.size()];
 
+    // A library's classes register one after another: most share the image of the class before them.
+    ScriptingImage* previousImage = nullptr;
     for (ScriptingClassDefinition* definition : definitions)
     {
         ScriptingClass* klass = records++;
         klass->definition = definition;
-        klass->image = FindImage(definition->imageName);
+        klass->image =
+            previousImage != nullptr && definition->imageName != nullptr && previousImage->name == definition->imageName
+                ? previousImage
+                : FindImage(definition->imageName);
         if (klass->image == nullptr)
         {
             ScriptingImage* image = new ScriptingImage();
@@ -137,6 +298,7 @@ bool ClassRegistry::LinkAll(std::string& error)
             klass->image = image;
         }
         klass->image->classes.push_back(klass);
+        previousImage = klass->image;
         klass->namespaze = definition->namespaze;
         klass->name = definition->name;
         klass->flags = definition->flags;
@@ -155,35 +317,44 @@ bool ClassRegistry::LinkAll(std::string& error)
         m_Classes.push_back(klass);
     }
 
-    std::vector<ClassBuilder> builders;
-    builders.reserve(definitions.size());
-    for (ScriptingClassDefinition* definition : definitions)
+    std::vector<DescribedClass> builders(definitions.size());
+    DescribedMembers members;
+    // About what the engine's own classes list per class, so that the lists grow seldom.
+    members.fields.reserve(definitions.size() * 4);
+    members.fieldAttributeStarts.reserve(definitions.size() * 4);
+    members.methods.reserve(definitions.size() * 6);
+    members.methodAttributeStarts.reserve(definitions.size() * 6);
+    if (!definitions.empty())
     {
-        builders.emplace_back(*definition);
-        definition->describe(builders.back());
+        ClassBuilder spare(*definitions.front());
+        for (size_t i = 0; i < definitions.size(); ++i)
+            Describe(*definitions[i], spare, builders[i], members);
     }
+    // The one past the last member's attributes.
+    members.fieldAttributeStarts.push_back(members.fieldAttributes.size());
+    members.methodAttributeStarts.push_back(members.methodAttributes.size());
 
     // Names first: type texts can only be resolved once every full name is known.
     for (size_t i = 0; i < m_Classes.size(); ++i)
     {
         ScriptingClass* klass = m_Classes[i];
-        const ClassBuilder& builder = builders[i];
+        const DescribedClass& builder = builders[i];
         klass->parent = definitions[i]->parent != nullptr ? definitions[i]->parent->klass : nullptr;
-        klass->declaringType = builder.m_DeclaringType != nullptr ? builder.m_DeclaringType->klass : nullptr;
+        klass->declaringType = builder.declaringType != nullptr ? builder.declaringType->klass : nullptr;
         if (klass->declaringType != nullptr)
             klass->declaringType->nestedTypes.push_back(klass);
-        if (builder.m_PrimitiveKind != 0)
+        if (builder.primitiveKind != 0)
             klass->kind |= kClassKindPrimitive;
-        if (builder.m_GenericDefinition)
+        if (builder.genericDefinition)
             klass->kind |= kClassKindGenericDefinition;
-        if (builder.m_GenericDefinitionName != nullptr)
+        if (builder.genericDefinitionName != nullptr)
         {
             klass->kind |= kClassKindInflated;
-            klass->genericDefinitionName = builder.m_GenericDefinitionName;
+            klass->genericDefinitionName = builder.genericDefinitionName;
         }
-        klass->classConstructor = builder.m_ClassConstructor;
-        klass->staticFieldsSize = builder.m_StaticFieldsSize;
-        InitTypes(klass, ByvalKindOf(klass, builder.m_PrimitiveKind));
+        klass->classConstructor = builder.classConstructor;
+        klass->staticFieldsSize = builder.staticFieldsSize;
+        InitTypes(klass, ByvalKindOf(klass, builder.primitiveKind));
     }
     for (size_t i = 0; i < m_Classes.size(); ++i)
     {
@@ -197,7 +368,7 @@ bool ClassRegistry::LinkAll(std::string& error)
             top = outer;
         }
         const size_t prefixLength = top->namespaze.empty() ? 0 : top->namespaze.size() + 1;
-        const char* arguments = (klass->kind & kClassKindInflated) != 0 ? builders[i].m_GenericArgumentNames : nullptr;
+        const char* arguments = (klass->kind & kClassKindInflated) != 0 ? builders[i].genericArgumentNames : nullptr;
         const size_t argumentsLength = arguments != nullptr ? std::strlen(arguments) + 2 : 0;
         std::string& fullName = klass->fullName;
         fullName.assign(prefixLength + pathLength + argumentsLength, '/');
@@ -237,29 +408,26 @@ bool ClassRegistry::LinkAll(std::string& error)
             if ((klass->image == m_Corlib) == (pass == 0))
                 m_ByFullName.emplace(klass->fullName, klass);
 
-    // The definitions name the same types over and over, mostly from the same literal texts: keep each
-    // text's answer by its address. Texts with "!" depend on the owner and are parsed each time.
-    struct TextHash
+    ParsedTypeTexts parsed;
+    // A view into a list, or (length kWholeText) a whole text, measured only the first time it is seen.
+    auto resolve = [&](const char* data, size_t length, const ScriptingClass* owner, const char* what,
+                       const std::vector<ScriptingClass*>* methodArguments = nullptr) -> const ScriptingType*
     {
-        size_t operator()(const std::pair<const char*, size_t>& key) const
-        {
-            return std::hash<const char*>()(key.first) ^ (key.second * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    std::unordered_map<std::pair<const char*, size_t>, const ScriptingType*, TextHash> parsed;
-    parsed.reserve(4096);
-    auto resolve = [&](std::string_view text, const ScriptingClass* owner, const char* what,
-                       const std::vector<ScriptingClass*>* methodArguments = nullptr) -> const ScriptingType* {
+        bool made = false;
+        ParsedTypeText& slot = FindParsedText(parsed, data, length, made);
+        if (!made && !slot.ownerDependent && slot.type != nullptr)
+            return slot.type;
+        const std::string_view text(data, length == kWholeText ? std::strlen(data) : length);
         const ScriptingType* type = nullptr;
-        if (text.find('!') == std::string_view::npos)
+        if (made)
         {
-            auto entry = parsed.try_emplace(std::make_pair(text.data(), text.size()), nullptr);
-            if (entry.second)
-                entry.first->second = ParseTypeText(text, owner, methodArguments);
-            type = entry.first->second;
+            slot.ownerDependent = text.find('!') != std::string_view::npos;
+            type = ParseTypeText(text, owner, methodArguments);
+            if (!slot.ownerDependent)
+                slot.type = type;
         }
         else
-            type = ParseTypeText(text, owner, methodArguments);
+            type = slot.ownerDependent ? ParseTypeText(text, owner, methodArguments) : slot.type;
         if (type == nullptr && error.empty())
             error = "unknown type '" + std::string(text) + "' in " + what + " of " + owner->fullName;
         return type;
@@ -275,37 +443,38 @@ bool ClassRegistry::LinkAll(std::string& error)
     for (size_t i = 0; i < m_Classes.size(); ++i)
     {
         ScriptingClass* klass = m_Classes[i];
-        ClassBuilder& builder = builders[i];
-        for (std::string_view name : SplitList(builder.m_GenericArgumentNames, items))
+        const DescribedClass& builder = builders[i];
+        for (std::string_view name : SplitList(builder.genericArgumentNames, items))
             klass->genericArguments.push_back(resolveClass(name, klass));
         if ((klass->kind & kClassKindInflated) != 0)
             klass->genericDefinition = FindClassByFullName(
                 klass->namespaze.empty() ? klass->genericDefinitionName : klass->namespaze + "." + klass->genericDefinitionName);
         if (klass->genericDefinition != nullptr)
             klass->genericDefinition->genericInstances.push_back(klass);
-        klass->fields.reserve(builder.m_Fields.size());
-        for (size_t f = 0; f < builder.m_Fields.size(); ++f)
+        klass->fields.reserve(builder.fieldCount);
+        for (size_t f = builder.firstField; f < builder.firstField + builder.fieldCount; ++f)
         {
-            const ClassBuilder::FieldEntry& entry = builder.m_Fields[f];
+            const ClassBuilder::FieldEntry& entry = members.fields[f];
             ScriptingField field;
             field.name = entry.name;
-            field.type = resolve(entry.typeName != nullptr ? entry.typeName : "", klass, entry.name);
+            field.type = resolve(entry.typeName != nullptr ? entry.typeName : "", kWholeText, klass, entry.name);
             field.parent = klass;
             field.offset = entry.offset;
             field.flags = entry.flags;
-            for (const char* attribute : builder.m_FieldAttributes[f])
-                field.attributes.push_back(resolveClass(attribute, klass));
+            for (size_t a = members.fieldAttributeStarts[f]; a < members.fieldAttributeStarts[f + 1]; ++a)
+                field.attributes.push_back(resolveClass(members.fieldAttributes[a], klass));
             klass->fields.push_back(std::move(field));
         }
         // Records never move once made: reserve both lists before filling them.
+        const size_t methodsEnd = builder.firstMethod + builder.methodCount;
         size_t inflatedCount = 0;
-        for (const ClassBuilder::MethodEntry& entry : builder.m_Methods)
-            inflatedCount += entry.genericArgumentNames != nullptr ? 1 : 0;
-        klass->methods.reserve(builder.m_Methods.size() - inflatedCount);
+        for (size_t m = builder.firstMethod; m < methodsEnd; ++m)
+            inflatedCount += members.methods[m].genericArgumentNames != nullptr ? 1 : 0;
+        klass->methods.reserve(builder.methodCount - inflatedCount);
         klass->inflatedMethods.reserve(inflatedCount);
-        for (size_t m = 0; m < builder.m_Methods.size(); ++m)
+        for (size_t m = builder.firstMethod; m < methodsEnd; ++m)
         {
-            const ClassBuilder::MethodEntry& entry = builder.m_Methods[m];
+            const ClassBuilder::MethodEntry& entry = members.methods[m];
             ScriptingMethod method;
             method.name = entry.name;
             method.klass = klass;
@@ -313,19 +482,21 @@ bool ClassRegistry::LinkAll(std::string& error)
                 method.genericMethodArguments.push_back(resolveClass(name, klass));
             const std::vector<ScriptingClass*>* methodArguments =
                 entry.genericArgumentNames != nullptr ? &method.genericMethodArguments : nullptr;
-            method.returnType =
-                resolve(entry.returnTypeName != nullptr ? entry.returnTypeName : "", klass, entry.name, methodArguments);
+            method.returnType = resolve(entry.returnTypeName != nullptr ? entry.returnTypeName : "", kWholeText, klass,
+                                        entry.name, methodArguments);
             const std::vector<std::string_view>& parameters = SplitList(entry.parameterTypeNames, items);
             method.parameters.reserve(parameters.size());
             for (std::string_view parameter : parameters)
-                method.parameters.push_back(resolve(parameter, klass, entry.name, methodArguments));
+                method.parameters.push_back(
+                    resolve(parameter.data(), parameter.size(), klass, entry.name, methodArguments));
             method.flags = entry.flags;
             method.nativeFunction = entry.nativeFunction;
             method.invoker = entry.invoker;
             method.slot = -1;
             method.genericParameterCount = entry.genericParameterCount;
-            for (ClassBuilder::MethodAttributeEntry& attribute : builder.m_MethodAttributes[m])
+            for (size_t a = members.methodAttributeStarts[m]; a < members.methodAttributeStarts[m + 1]; ++a)
             {
+                ClassBuilder::MethodAttributeEntry& attribute = members.methodAttributes[a];
                 method.attributes.push_back(resolveClass(attribute.fullName, klass));
                 method.attributeArguments.push_back(std::move(attribute.arguments));
             }
@@ -347,33 +518,41 @@ bool ClassRegistry::LinkAll(std::string& error)
                 error = std::string("generic method instance '") + instance.name + "' of " + klass->fullName +
                         " has no definition";
         }
-        for (const char* name : builder.m_Interfaces)
-            klass->interfaces.push_back(resolveClass(name, klass));
-        for (const char* name : builder.m_Attributes)
-            klass->attributes.push_back(resolveClass(name, klass));
-        if (builder.m_EnumUnderlying != nullptr)
+        klass->interfaces.reserve(builder.interfaceCount);
+        for (size_t n = builder.firstInterface; n < builder.firstInterface + builder.interfaceCount; ++n)
+            klass->interfaces.push_back(resolveClass(members.interfaces[n], klass));
+        klass->attributes.reserve(builder.attributeCount);
+        for (size_t n = builder.firstAttribute; n < builder.firstAttribute + builder.attributeCount; ++n)
+            klass->attributes.push_back(resolveClass(members.attributes[n], klass));
+        if (builder.enumUnderlying != nullptr)
         {
-            klass->elementClass = resolveClass(builder.m_EnumUnderlying, klass);
+            klass->elementClass = resolveClass(builder.enumUnderlying, klass);
             // Signatures code an enum as a value type; its underlying type is asked for separately.
         }
-        // The lists are done with: the next classes' records reuse their memory instead of new pages.
-        builder.ReleaseLists();
     }
     if (!error.empty())
         return false;
 
-    std::unordered_set<const ScriptingClass*> done;
-    done.reserve(m_Classes.size());
+    // The checksums read only names, flags, sizes and the member lists, none of which the passes below
+    // change: they are summed meanwhile, on a thread of their own.
+    std::thread checksums;
+    try
+    {
+        checksums = std::thread([this] { ComputeChecksums(); });
+    }
+    catch (const std::system_error&)
+    {
+        ComputeChecksums();
+    }
+
+    // Both walks mark the compiled-in records by their place in the one block that holds them.
+    std::vector<char> done(m_Classes.size(), 0);
     for (ScriptingClass* klass : m_Classes)
         BuildMethodTable(klass, done);
 
-    std::unordered_map<const ScriptingClass*, size_t> indices;
-    indices.reserve(m_Classes.size());
-    for (size_t i = 0; i < m_Classes.size(); ++i)
-        indices.emplace(m_Classes[i], i);
     std::vector<int> state(m_Classes.size(), 0);
-    for (size_t i = 0; i < m_Classes.size(); ++i)
-        ComputeHasReferences(m_Classes[i], state, i, indices);
+    for (ScriptingClass* klass : m_Classes)
+        ComputeHasReferences(klass, state);
 
     const ScriptingMethod* objectFinalize = nullptr;
     if (ScriptingClass* object = VO2ROD_CLASS(System_Object))
@@ -386,7 +565,8 @@ bool ClassRegistry::LinkAll(std::string& error)
         klass->elementSize = klass->IsValueType() ? klass->nativeSize : static_cast<uint32_t>(sizeof(void*));
     }
     RefreshArrayClasses();
-    ComputeChecksums();
+    if (checksums.joinable())
+        checksums.join();
     return true;
 }
 
@@ -415,10 +595,22 @@ static bool SameSignature(const ScriptingMethod* a, const ScriptingMethod* b)
     return std::strcmp(a->name, b->name) == 0 && a->parameters == b->parameters;
 }
 
-void ClassRegistry::BuildMethodTable(ScriptingClass* klass, std::unordered_set<const ScriptingClass*>& done)
+size_t ClassRegistry::RecordIndex(const ScriptingClass* klass) const
 {
-    if (!done.insert(klass).second)
+    if (m_Classes.empty())
+        return kNoRecord;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(m_Classes.front());
+    const uintptr_t address = reinterpret_cast<uintptr_t>(klass);
+    const size_t index = (address - first) / sizeof(ScriptingClass);
+    return address >= first && index < m_Classes.size() && m_Classes[index] == klass ? index : kNoRecord;
+}
+
+void ClassRegistry::BuildMethodTable(ScriptingClass* klass, std::vector<char>& done)
+{
+    const size_t index = RecordIndex(klass);
+    if (index == kNoRecord || done[index] != 0)
         return;
+    done[index] = 1;
     if (klass->parent != nullptr)
     {
         BuildMethodTable(klass->parent, done);
@@ -524,19 +716,15 @@ void ClassRegistry::BuildMethodTable(ScriptingClass* klass, std::unordered_set<c
     }
 }
 
-bool ClassRegistry::ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state, size_t index,
-                                         const std::unordered_map<const ScriptingClass*, size_t>& indices)
+bool ClassRegistry::ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state)
 {
+    const size_t index = RecordIndex(klass);
     if (state[index] != 0)
         return klass->hasReferences;
     state[index] = 1;
     bool references = false;
-    if (klass->parent != nullptr)
-    {
-        auto parent = indices.find(klass->parent);
-        if (parent != indices.end())
-            references = ComputeHasReferences(klass->parent, state, parent->second, indices);
-    }
+    if (klass->parent != nullptr && RecordIndex(klass->parent) != kNoRecord)
+        references = ComputeHasReferences(klass->parent, state);
     for (const ScriptingField& field : klass->fields)
     {
         if ((field.flags & kFieldAttrStatic) != 0 || field.type->byref)
@@ -544,35 +732,64 @@ bool ClassRegistry::ComputeHasReferences(ScriptingClass* klass, std::vector<int>
         ScriptingClass* fieldClass = field.type->klass;
         if (!fieldClass->IsValueType())
             references = true;
-        else if (fieldClass != klass)
-        {
-            auto fieldIndex = indices.find(fieldClass);
-            if (fieldIndex != indices.end() && ComputeHasReferences(fieldClass, state, fieldIndex->second, indices))
-                references = true;
-        }
+        else if (fieldClass != klass && RecordIndex(fieldClass) != kNoRecord && ComputeHasReferences(fieldClass, state))
+            references = true;
     }
     klass->hasReferences = references;
     state[index] = 2;
     return references;
 }
 
-// The checksum's bytes are gathered first and summed in one pass: thousands of four-byte calls cost
-// more than the sum itself.
-static void CrcText(std::string& bytes, const std::string& text)
+namespace
 {
-    bytes.append(text.c_str(), text.size() + 1);
+// The checksum's bytes are gathered and summed a block at a time: thousands of four-byte calls cost more
+// than the sum itself, and one buffer for a whole image's hundreds of kilobytes would take fresh pages
+// each time it grows.
+constexpr size_t kCrcBlockSize = 16384;
+
+struct CrcBlock
+{
+    uint32_t crc;
+    size_t used;
+    char bytes[kCrcBlockSize];
+};
+
+void CrcFlush(CrcBlock& block)
+{
+    block.crc = Crc32Raw(block.crc, block.bytes, block.used);
+    block.used = 0;
 }
 
-static void CrcText(std::string& bytes, const char* text)
+void CrcAppend(CrcBlock& block, const char* data, size_t size)
 {
-    bytes.append(text, std::strlen(text) + 1);
+    while (size > 0)
+    {
+        if (block.used == kCrcBlockSize)
+            CrcFlush(block);
+        const size_t taken = std::min(size, kCrcBlockSize - block.used);
+        std::memcpy(block.bytes + block.used, data, taken);
+        block.used += taken;
+        data += taken;
+        size -= taken;
+    }
+}
+} // namespace
+
+static void CrcText(CrcBlock& bytes, const std::string& text)
+{
+    CrcAppend(bytes, text.c_str(), text.size() + 1);
 }
 
-static void CrcWord(std::string& bytes, uint32_t value)
+static void CrcText(CrcBlock& bytes, const char* text)
+{
+    CrcAppend(bytes, text, std::strlen(text) + 1);
+}
+
+static void CrcWord(CrcBlock& bytes, uint32_t value)
 {
     const char word[4] = {char(uint8_t(value)), char(uint8_t(value >> 8)), char(uint8_t(value >> 16)),
                           char(uint8_t(value >> 24))};
-    bytes.append(word, 4);
+    CrcAppend(bytes, word, 4);
 }
 
 // Generic instances (and the types nested in them) register when a binary first uses them, so
@@ -589,7 +806,7 @@ static bool IsUseDependent(const ScriptingClass* klass)
 
 void ClassRegistry::ComputeChecksums()
 {
-    std::string crc;
+    CrcBlock crc;
     for (ScriptingImage* image : m_Images)
     {
         std::vector<ScriptingClass*> classes;
@@ -601,7 +818,8 @@ void ClassRegistry::ComputeChecksums()
         image->describedClassCount = static_cast<uint32_t>(classes.size());
         std::sort(classes.begin(), classes.end(),
                   [](const ScriptingClass* a, const ScriptingClass* b) { return a->fullName < b->fullName; });
-        crc.clear();
+        crc.crc = Crc32Begin();
+        crc.used = 0;
         for (const ScriptingClass* klass : classes)
         {
             CrcText(crc, klass->fullName);
@@ -623,7 +841,8 @@ void ClassRegistry::ComputeChecksums()
                     CrcText(crc, parameter->klass->fullName);
             }
         }
-        image->checksum = Crc32End(Crc32Raw(Crc32Begin(), crc.data(), crc.size()));
+        CrcFlush(crc);
+        image->checksum = Crc32End(crc.crc);
     }
 }
 

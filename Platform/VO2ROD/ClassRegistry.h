@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,9 +56,11 @@ private:
 
     ClassRegistry() = default;
     bool LinkAll(std::string& error);
-    void BuildMethodTable(ScriptingClass* klass, std::unordered_set<const ScriptingClass*>& done);
-    bool ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state, size_t index,
-                              const std::unordered_map<const ScriptingClass*, size_t>& indices);
+    // A compiled-in record's place in m_Classes, else kNoRecord (array classes, type parameters).
+    static constexpr size_t kNoRecord = ~size_t(0);
+    size_t RecordIndex(const ScriptingClass* klass) const;
+    void BuildMethodTable(ScriptingClass* klass, std::vector<char>& done);
+    bool ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state);
     ScriptingClass* FindClassByName(std::string_view fullName) const;
     void AddNameKey(const ScriptingImage* image, std::string_view namespaze, std::string_view path, ScriptingClass* klass);
     const ScriptingType* ParseTypeText(std::string_view text, const ScriptingClass* owner,
