@@ -242,7 +242,8 @@ void RunWriteGroup(void* userData, unsigned group)
         const AnimatorJobEntry& entry = entries[order[i]];
         if (entry.written)
             continue;
-        PrefetchAhead(entries, &order, i, true);
+        // A write is short: the stages start one entry further out than in a block.
+        PrefetchAhead(entries, &order, i + 1, true);
         entry.animator->WriteToTransforms(entry.physicsChangeMask);
     }
 }
