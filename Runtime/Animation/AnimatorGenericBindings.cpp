@@ -724,6 +724,55 @@ bool WriteLocalScale(Transform& transform, const float3& scale, uint64_t extra)
     return WriteLocalScaleAt(transform.GetTransformAccess(), scale, extra);
 }
 
+namespace
+{
+void PrefetchLines(const void* begin, size_t bytes)
+{
+    const char* p = static_cast<const char*>(begin);
+    if (p == nullptr || bytes == 0)
+        return;
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(p + offset);
+    __builtin_prefetch(p + bytes - 1);
+}
+} // namespace
+
+void PrefetchTransformRecord(const Transform* transform)
+{
+    // Its hierarchy and index lie past its first line.
+    __builtin_prefetch(transform);
+    __builtin_prefetch(reinterpret_cast<const char*>(transform) + 64);
+}
+
+void PrefetchBoundTransforms(const AnimatorGenericBindings& bindings, int32_t stage)
+{
+    if (stage == 0)
+    {
+        PrefetchLines(bindings.transforms, bindings.transformCount * sizeof(BoundTransform));
+        return;
+    }
+    for (uint32_t i = 0; i < bindings.transformCount; ++i)
+        if (const Transform* transform = bindings.transforms[i].transform)
+            PrefetchTransformRecord(transform);
+}
+
+void PrefetchHierarchyNodes(const TransformHierarchy& hierarchy, uint32_t nodes, int32_t stage)
+{
+    if (stage == 0)
+    {
+        PrefetchLines(&hierarchy, sizeof(TransformHierarchy));
+        return;
+    }
+    // What writing a pose into the first nodes reads: the local values and the change bits.
+    const size_t n = std::min(nodes, hierarchy.capacity);
+    PrefetchLines(hierarchy.localTransforms, n * sizeof(TransformTRS));
+    PrefetchLines(hierarchy.systemChanged, n * sizeof(uint64_t));
+    PrefetchLines(hierarchy.systemInterested, n * sizeof(uint64_t));
+    PrefetchLines(hierarchy.nextIndices, n * sizeof(int32_t));
+    PrefetchLines(hierarchy.deepChildCount, n * sizeof(uint32_t));
+    PrefetchLines(hierarchy.parentIndices, n * sizeof(int32_t));
+}
+
 void WriteBoundTransforms(const AnimatorGenericBindings& bindings, const ValueArray& values,
                           const Transform* excluded, uint64_t extraChangeBits)
 {

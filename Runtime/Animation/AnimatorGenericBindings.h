@@ -12,6 +12,7 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class Transform;
+struct TransformHierarchy;
 
 namespace animcore
 {
@@ -102,6 +103,12 @@ void ReadBoundDefaultValues(AnimatorGenericBindings& bindings, const AvatarConst
 // slot of its kind, marking changed transforms; excluded (may be null) is skipped.
 void WriteBoundTransforms(const AnimatorGenericBindings& bindings, const ValueArray& values,
                           const Transform* excluded, uint64_t extraChangeBits);
+// Cache hints only, for a later WriteBoundTransforms: stage 0 the binding records (or the
+// hierarchy's record), stage 1, a while later, what those point at.
+void PrefetchTransformRecord(const Transform* transform);
+void PrefetchBoundTransforms(const AnimatorGenericBindings& bindings, int32_t stage);
+// The first `nodes` nodes of the hierarchy.
+void PrefetchHierarchyNodes(const TransformHierarchy& hierarchy, uint32_t nodes, int32_t stage);
 // The root's own bindings; position and rotation skipped on request. Whether anything changed.
 bool WriteRootTransform(const AnimatorGenericBindings& bindings, const ValueArray& values, Transform& root,
                         bool skipPositionAndRotation, uint64_t extraChangeBits);

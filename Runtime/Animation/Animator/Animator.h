@@ -199,7 +199,8 @@ public:
 
     // Pieces of the batch update (AnimatorBatchUpdate.cpp).
     // The batch loops wait on memory, not arithmetic: each asks for an animator a few entries
-    // ahead, its own record first (stage 0), then what that record points at (stage 1).
+    // ahead, its own record first (stage 0), then what that record points at (stage 1); a pass that
+    // writes the pose also asks for the bindings (stage 2), then the transforms they write (stage 3).
     void PrefetchFrameState(int32_t stage) const;
     void BeginFrame(float deltaTime);
     void EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t count);

@@ -94,13 +94,22 @@ float AnimatorDeltaTime(const Animator& animator, float batchDelta)
     return batchDelta;
 }
 
-// Stage 0 two entries ahead, stage 1 (whose pointers the last call's stage 0 brought in) one ahead.
-void PrefetchAhead(const std::vector<AnimatorJobEntry>& entries, size_t i)
+// Each stage one entry nearer than the one before, whose pointers the last call's earlier stage
+// brought in: stage 0 two entries ahead, stage 1 one ahead. A pass that writes poses starts one
+// entry further out and asks for the write's transforms (stage 3) for the entry it is about to
+// evaluate: they come in while it evaluates, and are still near when it writes. The entries go
+// by place i in order, or in list order without one.
+void PrefetchAhead(const std::vector<AnimatorJobEntry>& entries, const std::vector<uint32_t>* order, size_t i,
+                   bool writes)
 {
-    if (i + 2 < entries.size())
-        entries[i + 2].animator->PrefetchFrameState(0);
-    if (i + 1 < entries.size())
-        entries[i + 1].animator->PrefetchFrameState(1);
+    const int32_t stages = writes ? 4 : 2;
+    const size_t first = writes ? 3 : 2;
+    for (int32_t stage = 0; stage < stages; ++stage)
+    {
+        const size_t ahead = i + first - static_cast<size_t>(stage);
+        if (ahead < entries.size())
+            entries[order != nullptr ? (*order)[ahead] : ahead].animator->PrefetchFrameState(stage);
+    }
 }
 
 void CollectSpans(AnimatorJobEntry& entry)
@@ -122,7 +131,7 @@ void RunBlock(void* userData, unsigned block)
     const size_t end = std::min(n, begin + per);
     for (size_t i = begin; i < end; ++i)
     {
-        PrefetchAhead(*job.entries, i);
+        PrefetchAhead(*job.entries, nullptr, i, job.writeInBlock);
         AnimatorJobEntry& entry = (*job.entries)[i];
         Animator& animator = *entry.animator;
         if (job.frameStartInBlock)
@@ -233,10 +242,8 @@ void RunWriteGroup(void* userData, unsigned group)
         const AnimatorJobEntry& entry = entries[order[i]];
         if (entry.written)
             continue;
-        if (i + 2 < order.size())
-            entries[order[i + 2]].animator->PrefetchFrameState(0);
-        if (i + 1 < order.size())
-            entries[order[i + 1]].animator->PrefetchFrameState(1);
+        // A write is short: the stages start one entry further out than in a block.
+        PrefetchAhead(entries, &order, i + 1, true);
         entry.animator->WriteToTransforms(entry.physicsChangeMask);
     }
 }
@@ -458,11 +465,23 @@ void Animator::PrefetchFrameState(int32_t stage) const
         __builtin_prefetch(&m_ControllerPlayable);
         return;
     }
-    __builtin_prefetch(m_ControllerPlayable);
-    __builtin_prefetch(m_AvatarMemory);
-    __builtin_prefetch(m_SceneBindings);
-    __builtin_prefetch(m_BoundTransform);
-    __builtin_prefetch(m_EvaluationInput.passMask);
+    if (stage == 1)
+    {
+        __builtin_prefetch(m_ControllerPlayable);
+        __builtin_prefetch(m_AvatarMemory);
+        __builtin_prefetch(m_SceneBindings);
+        __builtin_prefetch(m_EvaluationInput.passMask);
+        if (m_BoundTransform != nullptr)
+            animcore::PrefetchTransformRecord(m_BoundTransform);
+        return;
+    }
+    // Stages 2 and 3: what writing the pose reads, the bound transforms and their hierarchy.
+    if (m_SceneBindings == nullptr)
+        return;
+    animcore::PrefetchBoundTransforms(*m_SceneBindings, stage - 2);
+    if (const TransformHierarchy* hierarchy =
+            m_BoundTransform != nullptr ? m_BoundTransform->GetTransformHierarchyNoSync() : nullptr)
+        animcore::PrefetchHierarchyNodes(*hierarchy, m_SceneBindings->transformCount + 1, stage - 2);
 }
 
 void Animator::BeginFrame(float deltaTime)

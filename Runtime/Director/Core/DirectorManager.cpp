@@ -352,6 +352,18 @@ void DirectorManager::FixedSampleTime()
     }
 }
 
+namespace
+{
+// The graphs of one list lie apart in memory: each is asked for a graph or two before its turn.
+template <class Entry> void PrefetchAhead(const std::vector<Entry>& entries, size_t i)
+{
+    if (i + 2 < entries.size())
+        entries[i + 2].graph->PrefetchForPrepare(0);
+    if (i + 1 < entries.size())
+        entries[i + 1].graph->PrefetchForPrepare(1);
+}
+} // namespace
+
 void DirectorManager::PrepareJob(void* userData, unsigned index)
 {
     GraphEntry& entry = static_cast<GraphEntry*>(userData)[index];
@@ -378,10 +390,15 @@ void DirectorManager::Prepare(int32_t phase)
         }
         else
             for (unsigned i = 0; i < p.jobs.size(); ++i)
+            {
+                PrefetchAhead(p.jobs, i);
                 PrepareJob(p.jobs.data(), i);
+            }
     }
-    for (GraphEntry& entry : p.main)
+    for (size_t i = 0; i < p.main.size(); ++i)
     {
+        PrefetchAhead(p.main, i);
+        GraphEntry& entry = p.main[i];
         double delta = 0.0;
         uint64_t position = 0;
         int32_t value = 0;

@@ -191,6 +191,20 @@ void PlayableGraph::DestroySubgraph(HPlayable handle)
     DestroyTree(*this, node);
 }
 
+void PlayableGraph::PrefetchForPrepare(int32_t stage)
+{
+    if (stage == 0)
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_Outputs);
+        __builtin_prefetch(&m_Arena);
+        return;
+    }
+    // A walk reads nodes all over the arena's first chunks; a few kilobytes take the most of it
+    // without crowding out what the graph before it still uses.
+    m_Arena.Prefetch(8 * 1024);
+}
+
 void PlayableGraph::PrepareFrame(int32_t evaluationType, uint64_t clockPosition, int32_t clockValue, bool inJob,
                                  double delta)
 {

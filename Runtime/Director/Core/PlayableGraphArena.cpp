@@ -82,6 +82,21 @@ void* PlayableGraphArena::TakeFromChunks(size_t size, size_t alignment)
     return fit(m_Chunks[m_ChunkCount - 1]);
 }
 
+void PlayableGraphArena::Prefetch(size_t bytes)
+{
+    // Another worker may be taking evaluation memory from this graph.
+    AllocatorSpinLock::AutoLock lock(m_Lock);
+    for (int32_t i = 0; i < m_ChunkCount && bytes > 0; ++i)
+    {
+        const Chunk& chunk = m_Chunks[i];
+        const size_t used = static_cast<size_t>(chunk.cursor - chunk.begin);
+        const size_t take = used < bytes ? used : bytes;
+        for (size_t offset = 0; offset < take; offset += 64)
+            __builtin_prefetch(chunk.begin + offset);
+        bytes -= take;
+    }
+}
+
 bool PlayableGraphArena::Owns(const void* pointer) const
 {
     const char* p = static_cast<const char*>(pointer);

@@ -27,6 +27,9 @@ public:
     bool Release(void* pointer);
     bool Owns(const void* pointer) const;
 
+    // Asks the cache for the first `bytes` of what the chunks hold, in chunk order; a hint only.
+    void Prefetch(size_t bytes);
+
     int32_t GetLiveCount() const { return m_Live; }
     size_t GetCapacity() const { return m_Capacity; }
 
