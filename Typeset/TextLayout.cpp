@@ -597,6 +597,12 @@ inline void FillRecordStyle(const TextLayoutRun& run, Typeset_TYP_CharacterInfo&
     record.index = run.i;
 }
 
+// A printable ASCII code other than '<': the codes the plain steps take.
+inline bool IsPlainCode(int32_t code)
+{
+    return code >= 0x20 && code < 0x7F && code != '<';
+}
+
 bool PlainFeatures(const Text* self)
 {
     const int32_t styles = kFontStyleBold | kFontStyleItalic | kFontStyleLowerCase | kFontStyleUpperCase |
@@ -777,13 +783,283 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     return true;
 }
 
+// Consecutive glyphs of PlacePlainGlyph's kind that share a font, the first material and no kerning
+// or vertex gradient: their steps with what is the same for all of them (scale, style, colours,
+// spacing, the line's width and metrics) read once, and the text's state written back only where a
+// break is saved and at the end. An element that would end a line, move the line's ascender, overflow
+// the text or end it is left unplaced for the single-element steps, before any of its state is kept.
+// True when the element at run.i (placed or not) still takes those steps; false when run.i is the
+// last one placed and the loop goes on after it.
+bool PlacePlainRun(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    int32_t count = self->m_characterCount;
+    const int32_t total = self->m_totalCharacterCount;
+    if (count >= total || count < self->m_firstVisibleCharacter || self->m_enableKerning ||
+        self->m_enableVertexGradient || TYP_Asset_Alive(self->m_gradientPreset) || run.styleMaterial == nullptr)
+        return true;
+    const Typeset_TYP_CharacterInfo& first = RecordAt(run, count);
+    Typeset_TYP_FontAsset* const font = first.fontAsset;
+    if (font == nullptr || first.materialReferenceIndex != 0)
+        return true;
+    VuruzEngine_Material* const material = run.styleMaterial;
+
+    const Typeset_TYP_FaceMetrics* const face = font->faceInfo;
+    const float size = self->m_currentFontSize;
+    if (face != run.plainFace || size != run.plainSize)
+    {
+        run.plainFace = face;
+        run.plainSize = size;
+        run.plainFontScale = size * 1.0f / face->pointSize * face->scale * Projection(self);
+    }
+    const float fontScale = run.plainFontScale;
+    const float multiplier = self->m_fontScaleMultiplier;
+    float padding = self->m_padding;
+    float style = 0.0f;
+    if (run.styleHasGradient)
+    {
+        style = font->normalStyle / 4.0f * run.gradientScale * run.scaleRatioA;
+        if (run.gradientScale < padding + style)
+            padding = run.gradientScale - style;
+    }
+    // No kerning: every adjustment is zero, added as the kerned steps add it.
+    const Typeset_GlyphAdjustment adjustment{};
+    const float c = Compression(self);
+    const float lineOffset = self->m_lineOffset, baselineOffset = self->m_baselineOffset;
+    const float faceBaseline = face->baseline * fontScale * multiplier * face->scale;
+    const float recordBaseline = faceBaseline - lineOffset + baselineOffset;
+    const bool firstLine = self->m_lineNumber == 0 || self->m_isNewPage;
+    const bool pageTop = lineOffset == 0.0f;
+    const bool inlineAscender = self->m_lineNumber > 0 && self->m_lineHeight == kUnset && !self->m_isNewPage;
+    const float startOfLineAscender = self->m_startOfLineAscender;
+    const float available = self->m_marginWidth + 0.0001f - self->m_marginLeft - self->m_marginRight;
+    const float width = self->m_width != -1.0f ? std::min(available, self->m_width) : available;
+    const float allowed = width * ((self->m_lineJustificationCurrent & (0x8 | 0x10)) != 0 ? 1.05f : 1.0f);
+    const float marginLeft = self->m_marginLeft;
+    const int32_t alignment = self->m_lineJustificationCurrent;
+    const int32_t lineNumber = self->m_lineNumber, pageNumber = self->m_pageNumber;
+    Typeset_TYP_LineInfo& line = LineAt(run, lineNumber);
+    const float height = run.height;
+    const float spacing = self->m_characterSpacing + font->normalSpacingOffset;
+    const float tagSpacing = self->m_tagCharacterSpacing, wordSpacing = self->m_wordSpacing;
+    // The record's style and the quad's colour and texture frame.
+    const float pointSize = self->m_currentFontSize;
+    const VuruzEngine_Color32 markup = self->m_markupColor, underline = self->m_underlineColor;
+    const VuruzEngine_Color32 strike = self->m_strikethroughColor, highlight = self->m_highlightColor;
+    const int32_t fontStyle = self->m_style;
+    VuruzEngine_Color32 vertexColor = self->m_overrideColorTags ? self->m_fontColor32 : self->m_markupColor;
+    vertexColor.a = std::min(vertexColor.a, self->m_fontColor32.a);
+    const float q = padding + (self->m_isSDFShader ? style : 0.0f);
+    const float atlasWidth = face->atlasWidth, atlasHeight = face->atlasHeight;
+
+    // The state the elements move, kept here until written back.
+    float pen = self->m_penPosition;
+    float maxLineAscender = self->m_maxLineAscender, maxLineDescender = self->m_maxLineDescender;
+    float maxAscender = self->m_maxAscender, maxCapHeight = self->m_maxCapHeight;
+    float pageAscender = run.pageAscender;
+    int32_t lineVisible = self->m_lineVisibleCharacterCount;
+    int32_t firstVisible = self->m_firstVisibleCharacterOfLine, lastVisible = self->m_lastVisibleCharacterOfLine;
+    bool startOfNewLine = run.startOfNewLine;
+    Typeset_Extents extents = self->m_meshExtents;
+    // The last placed element's own values.
+    Typeset_TYP_TextElement* element = nullptr;
+    float scale = 0.0f, ascender = 0.0f, descender = 0.0f;
+    bool alternate = false, anyVisible = false;
+
+    auto writeBack = [&](int32_t i, int32_t code) {
+        run.i = i;
+        run.code = code;
+        self->m_textElementType = kTextElementCharacter;
+        self->m_cached_TextElement = element;
+        self->m_currentFontAsset = font;
+        self->m_currentMaterial = material;
+        self->m_currentMaterialIndex = 0;
+        self->m_fontScale = fontScale;
+        self->m_maxLineAscender = maxLineAscender;
+        self->m_maxLineDescender = maxLineDescender;
+        self->m_maxAscender = maxAscender;
+        self->m_maxCapHeight = maxCapHeight;
+        self->m_lineVisibleCharacterCount = lineVisible;
+        self->m_firstVisibleCharacterOfLine = firstVisible;
+        self->m_lastVisibleCharacterOfLine = lastVisible;
+        self->m_penPosition = pen;
+        self->m_characterCount = count;
+        self->m_meshExtents = extents;
+        run.alternateTypeface = alternate;
+        run.smallCaps = 1.0f;
+        run.elementScale = scale;
+        run.unzeroedScale = scale;
+        run.padding = padding;
+        run.stylePadding = style;
+        run.adjustment = adjustment;
+        run.monoAdvance = 0.0f;
+        run.boldAdvance = 1.0f;
+        run.pageAscender = pageAscender;
+        run.elementAscender = ascender;
+        run.elementDescender = descender;
+        run.startOfNewLine = startOfNewLine;
+        if (anyVisible)
+            run.width = width;
+    };
+
+    const int32_t start = run.i;
+    int32_t i = start;
+    for (;;)
+    {
+        const int32_t code = run.codes[i];
+        if (count >= total)
+            break;
+        Typeset_TYP_CharacterInfo& record = RecordAt(run, count);
+        if (record.elementType != kTextElementCharacter || record.textElement == nullptr ||
+            record.fontAsset != font || record.material != material || record.materialReferenceIndex != 0)
+            break;
+        Typeset_TYP_TextElement* e = record.textElement;
+        const float s = fontScale * multiplier * e->scale;
+        record.scale = s;
+        record.character = static_cast<uint16_t>(code);
+        record.pointSize = pointSize;
+        record.color = markup;
+        record.underlineColor = underline;
+        record.strikethroughColor = strike;
+        record.highlightColor = highlight;
+        record.style = fontStyle;
+        record.index = i;
+
+        const float left = pen + (e->xOffset - padding - style + adjustment.xPlacement) * s * c;
+        const float top = faceBaseline + (e->yOffset + padding + adjustment.yPlacement) * s - lineOffset + baselineOffset;
+        const float bottom = top - (e->height + padding * 2.0f) * s;
+        const float right = left + (e->width + padding * 2.0f + style * 2.0f) * s * c;
+        record.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
+        record.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
+        record.topRight = VuruzEngine_Vector3{right, top, 0.0f};
+        record.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
+        record.origin = pen;
+        record.baseLine = recordBaseline;
+        record.aspectRatio = (right - left) / (top - bottom);
+
+        // Small caps are off: the metric scale is the element's (a division by 1 is exact).
+        const float elementAscender = face->ascender * s + baselineOffset;
+        record.ascender = elementAscender - lineOffset;
+        const float lineAscender = std::max(maxLineAscender, elementAscender);
+        const float elementDescender = face->descender * s + baselineOffset;
+        record.descender = elementDescender - lineOffset;
+        const float lineDescender = std::min(maxLineDescender, elementDescender);
+        float textAscender = maxAscender, capHeight = maxCapHeight;
+        if (firstLine)
+        {
+            textAscender = std::max(maxAscender, elementAscender);
+            capHeight = std::max(maxCapHeight, face->capHeight * s);
+        }
+
+        const bool space = code == 0x20;
+        if (space)
+        {
+            record.isVisible = false;
+        }
+        else
+        {
+            record.isVisible = true;
+            line.marginLeft = marginLeft;
+            if (std::fabs(pen) + e->xAdvance * c * s > allowed)
+                break;
+            // TYP_Text_SaveGlyphVertexInfo without a gradient.
+            record.vertex_BL.position = record.bottomLeft;
+            record.vertex_TL.position = record.topLeft;
+            record.vertex_TR.position = record.topRight;
+            record.vertex_BR.position = record.bottomRight;
+            record.vertex_BL.color = vertexColor;
+            record.vertex_TL.color = vertexColor;
+            record.vertex_TR.color = vertexColor;
+            record.vertex_BR.color = vertexColor;
+            const float uvLeft = (e->x - q) / atlasWidth;
+            const float uvRight = (e->x + q + e->width) / atlasWidth;
+            const float uvBottom = 1.0f - (e->y + q + e->height) / atlasHeight;
+            const float uvTop = 1.0f - (e->y - q) / atlasHeight;
+            record.vertex_BL.uv = VuruzEngine_Vector2{uvLeft, uvBottom};
+            record.vertex_TL.uv = VuruzEngine_Vector2{uvLeft, uvTop};
+            record.vertex_TR.uv = VuruzEngine_Vector2{uvRight, uvTop};
+            record.vertex_BR.uv = VuruzEngine_Vector2{uvRight, uvBottom};
+        }
+        if (inlineAscender && !TYP_Math_Approximately(lineAscender, startOfLineAscender))
+            break;
+        record.lineNumber = lineNumber;
+        record.pageNumber = pageNumber;
+        line.alignment = alignment;
+        if (textAscender - record.descender > height)
+            break;
+        float advanced = pen + ((e->xAdvance + spacing + adjustment.xAdvance) * s + tagSpacing) * c;
+        if (space)
+            advanced += wordSpacing * s;
+        record.xAdvance = advanced;
+        if (count == total - 1)
+            break;
+
+        // Placed: its state is kept.
+        pen = advanced;
+        maxLineAscender = lineAscender;
+        maxLineDescender = lineDescender;
+        maxAscender = textAscender;
+        maxCapHeight = capHeight;
+        if (pageTop)
+            pageAscender = std::max(pageAscender, elementAscender);
+        element = e;
+        scale = s;
+        ascender = elementAscender;
+        descender = record.descender;
+        alternate = record.isUsingAlternateTypeface;
+        if (space)
+        {
+            line.spaceCount += 1;
+            run.info->spaceCount += 1;
+        }
+        else
+        {
+            anyVisible = true;
+            if (startOfNewLine)
+            {
+                startOfNewLine = false;
+                firstVisible = count;
+            }
+            lineVisible += 1;
+            lastVisible = count;
+            extents.min.x = std::min(extents.min.x, left);
+            extents.min.y = std::min(extents.min.y, bottom);
+            extents.max.x = std::max(extents.max.x, right);
+            extents.max.y = std::max(extents.max.y, top);
+        }
+        if (!(code > 0x20 && code != 0x2D && !run.firstWord && !run.lastBreakingCharacter &&
+              !self->m_isCharacterWrappingEnabled))
+        {
+            writeBack(i, code);
+            TextLayout_BreakAfter(run);
+        }
+        count += 1;
+
+        const int32_t next = i + 1;
+        if (next >= run.codeCount || !IsPlainCode(run.codes[next]))
+        {
+            writeBack(i, code);
+            return false;
+        }
+        i = next;
+    }
+    // Stopped at element i, which the single-element steps take.
+    if (i != start)
+        writeBack(i - 1, run.codes[i - 1]);
+    run.i = i;
+    run.code = run.codes[i];
+    return true;
+}
+
 // The element at the character count, through all its steps.
 LayoutFlow PlaceElement(TextLayoutRun& run)
 {
     Text* self = run.self;
     run.code = run.codes[run.i];
-    if (run.plain && run.code >= 0x20 && run.code < 0x7F && run.code != '<')
+    if (run.plain && IsPlainCode(run.code))
     {
+        if (!PlacePlainRun(run))
+            return LayoutFlow::Proceed;
         LayoutFlow flow = LayoutFlow::Proceed;
         if (PlacePlainGlyph(run, flow))
             return flow;
