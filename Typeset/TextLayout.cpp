@@ -1,6 +1,7 @@
 #include "Typeset/TextLayout.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/CorlibList.h"
@@ -32,6 +33,24 @@
 #include "VuruzEngine/CoreModule/Mesh.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Transform.h"
+
+// What a plain glyph's steps take from its element and the values its run shares, all but the pen
+// and the line: the same at each of its places while those values hold.
+struct TextLayoutPlainGlyph
+{
+    const Typeset_TYP_TextElement* element; // null until measured
+    float scale, left, raise, height, width, ascender, descender, capHeight, reach, advance, wordAdvance;
+    float uvLeft, uvRight, uvBottom, uvTop;
+};
+
+// The measures of the printable ASCII glyphs (by code - 0x20) under the font and shared values they
+// were taken with; other values clear them.
+struct TextLayoutPlainGlyphs
+{
+    const Typeset_TYP_FontAsset* font;
+    float shared[13];
+    TextLayoutPlainGlyph glyphs[0x7F - 0x20];
+};
 
 namespace
 {
@@ -851,6 +870,39 @@ bool PlacePlainRun(TextLayoutRun& run)
     vertexColor.a = std::min(vertexColor.a, self->m_fontColor32.a);
     const float q = padding + (self->m_isSDFShader ? style : 0.0f);
     const float atlasWidth = face->atlasWidth, atlasHeight = face->atlasHeight;
+    TextLayoutPlainGlyphs& measured = *run.plainGlyphs;
+    const float shared[] = {fontScale,  multiplier, padding, style,      c, baselineOffset, faceBaseline,
+                            spacing,    tagSpacing, wordSpacing, q, atlasWidth, atlasHeight};
+    static_assert(sizeof(shared) == sizeof(measured.shared), "the shared values");
+    // Compared bit for bit: a zero's sign and a NaN measure as they are.
+    if (measured.font != font || std::memcmp(measured.shared, shared, sizeof(shared)) != 0)
+    {
+        measured.font = font;
+        std::memcpy(measured.shared, shared, sizeof(shared));
+        for (TextLayoutPlainGlyph& glyph : measured.glyphs)
+            glyph.element = nullptr;
+    }
+    // The expressions of PlacePlainGlyph, in its order.
+    auto measure = [&](TextLayoutPlainGlyph& m, const Typeset_TYP_TextElement* e) {
+        const float s = fontScale * multiplier * e->scale;
+        m.element = e;
+        m.scale = s;
+        m.left = (e->xOffset - padding - style + adjustment.xPlacement) * s * c;
+        m.raise = faceBaseline + (e->yOffset + padding + adjustment.yPlacement) * s;
+        m.height = (e->height + padding * 2.0f) * s;
+        m.width = (e->width + padding * 2.0f + style * 2.0f) * s * c;
+        // Small caps are off: the metric scale is the element's (a division by 1 is exact).
+        m.ascender = face->ascender * s + baselineOffset;
+        m.descender = face->descender * s + baselineOffset;
+        m.capHeight = face->capHeight * s;
+        m.reach = e->xAdvance * c * s;
+        m.advance = ((e->xAdvance + spacing + adjustment.xAdvance) * s + tagSpacing) * c;
+        m.wordAdvance = wordSpacing * s;
+        m.uvLeft = (e->x - q) / atlasWidth;
+        m.uvRight = (e->x + q + e->width) / atlasWidth;
+        m.uvBottom = 1.0f - (e->y + q + e->height) / atlasHeight;
+        m.uvTop = 1.0f - (e->y - q) / atlasHeight;
+    };
 
     // The state the elements move, kept here until written back.
     float pen = self->m_penPosition;
@@ -866,11 +918,10 @@ bool PlacePlainRun(TextLayoutRun& run)
     float scale = 0.0f, ascender = 0.0f, descender = 0.0f;
     bool alternate = false, anyVisible = false;
 
-    auto writeBack = [&](int32_t i, int32_t code) {
+    // What a saved break copies, then the rest of the last element's state.
+    auto writeBack = [&](int32_t i, int32_t code, bool whole) {
         run.i = i;
         run.code = code;
-        self->m_textElementType = kTextElementCharacter;
-        self->m_cached_TextElement = element;
         self->m_currentFontAsset = font;
         self->m_currentMaterial = material;
         self->m_currentMaterialIndex = 0;
@@ -885,6 +936,10 @@ bool PlacePlainRun(TextLayoutRun& run)
         self->m_penPosition = pen;
         self->m_characterCount = count;
         self->m_meshExtents = extents;
+        if (!whole)
+            return;
+        self->m_textElementType = kTextElementCharacter;
+        self->m_cached_TextElement = element;
         run.alternateTypeface = alternate;
         run.smallCaps = 1.0f;
         run.elementScale = scale;
@@ -914,7 +969,10 @@ bool PlacePlainRun(TextLayoutRun& run)
             record.fontAsset != font || record.material != material || record.materialReferenceIndex != 0)
             break;
         Typeset_TYP_TextElement* e = record.textElement;
-        const float s = fontScale * multiplier * e->scale;
+        TextLayoutPlainGlyph& m = measured.glyphs[code - 0x20];
+        if (m.element != e)
+            measure(m, e);
+        const float s = m.scale;
         record.scale = s;
         record.character = static_cast<uint16_t>(code);
         record.pointSize = pointSize;
@@ -925,10 +983,10 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.style = fontStyle;
         record.index = i;
 
-        const float left = pen + (e->xOffset - padding - style + adjustment.xPlacement) * s * c;
-        const float top = faceBaseline + (e->yOffset + padding + adjustment.yPlacement) * s - lineOffset + baselineOffset;
-        const float bottom = top - (e->height + padding * 2.0f) * s;
-        const float right = left + (e->width + padding * 2.0f + style * 2.0f) * s * c;
+        const float left = pen + m.left;
+        const float top = m.raise - lineOffset + baselineOffset;
+        const float bottom = top - m.height;
+        const float right = left + m.width;
         record.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
         record.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
         record.topRight = VuruzEngine_Vector3{right, top, 0.0f};
@@ -937,18 +995,17 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.baseLine = recordBaseline;
         record.aspectRatio = (right - left) / (top - bottom);
 
-        // Small caps are off: the metric scale is the element's (a division by 1 is exact).
-        const float elementAscender = face->ascender * s + baselineOffset;
+        const float elementAscender = m.ascender;
         record.ascender = elementAscender - lineOffset;
         const float lineAscender = std::max(maxLineAscender, elementAscender);
-        const float elementDescender = face->descender * s + baselineOffset;
+        const float elementDescender = m.descender;
         record.descender = elementDescender - lineOffset;
         const float lineDescender = std::min(maxLineDescender, elementDescender);
         float textAscender = maxAscender, capHeight = maxCapHeight;
         if (firstLine)
         {
             textAscender = std::max(maxAscender, elementAscender);
-            capHeight = std::max(maxCapHeight, face->capHeight * s);
+            capHeight = std::max(maxCapHeight, m.capHeight);
         }
 
         const bool space = code == 0x20;
@@ -960,7 +1017,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         {
             record.isVisible = true;
             line.marginLeft = marginLeft;
-            if (std::fabs(pen) + e->xAdvance * c * s > allowed)
+            if (std::fabs(pen) + m.reach > allowed)
                 break;
             // TYP_Text_SaveGlyphVertexInfo without a gradient.
             record.vertex_BL.position = record.bottomLeft;
@@ -971,14 +1028,10 @@ bool PlacePlainRun(TextLayoutRun& run)
             record.vertex_TL.color = vertexColor;
             record.vertex_TR.color = vertexColor;
             record.vertex_BR.color = vertexColor;
-            const float uvLeft = (e->x - q) / atlasWidth;
-            const float uvRight = (e->x + q + e->width) / atlasWidth;
-            const float uvBottom = 1.0f - (e->y + q + e->height) / atlasHeight;
-            const float uvTop = 1.0f - (e->y - q) / atlasHeight;
-            record.vertex_BL.uv = VuruzEngine_Vector2{uvLeft, uvBottom};
-            record.vertex_TL.uv = VuruzEngine_Vector2{uvLeft, uvTop};
-            record.vertex_TR.uv = VuruzEngine_Vector2{uvRight, uvTop};
-            record.vertex_BR.uv = VuruzEngine_Vector2{uvRight, uvBottom};
+            record.vertex_BL.uv = VuruzEngine_Vector2{m.uvLeft, m.uvBottom};
+            record.vertex_TL.uv = VuruzEngine_Vector2{m.uvLeft, m.uvTop};
+            record.vertex_TR.uv = VuruzEngine_Vector2{m.uvRight, m.uvTop};
+            record.vertex_BR.uv = VuruzEngine_Vector2{m.uvRight, m.uvBottom};
         }
         if (inlineAscender && !TYP_Math_Approximately(lineAscender, startOfLineAscender))
             break;
@@ -987,9 +1040,9 @@ bool PlacePlainRun(TextLayoutRun& run)
         line.alignment = alignment;
         if (textAscender - record.descender > height)
             break;
-        float advanced = pen + ((e->xAdvance + spacing + adjustment.xAdvance) * s + tagSpacing) * c;
+        float advanced = pen + m.advance;
         if (space)
-            advanced += wordSpacing * s;
+            advanced += m.wordAdvance;
         record.xAdvance = advanced;
         if (count == total - 1)
             break;
@@ -1030,7 +1083,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         if (!(code > 0x20 && code != 0x2D && !run.firstWord && !run.lastBreakingCharacter &&
               !self->m_isCharacterWrappingEnabled))
         {
-            writeBack(i, code);
+            writeBack(i, code, false);
             TextLayout_BreakAfter(run);
         }
         count += 1;
@@ -1038,14 +1091,14 @@ bool PlacePlainRun(TextLayoutRun& run)
         const int32_t next = i + 1;
         if (next >= run.codeCount || !IsPlainCode(run.codes[next]))
         {
-            writeBack(i, code);
+            writeBack(i, code, true);
             return false;
         }
         i = next;
     }
     // Stopped at element i, which the single-element steps take.
     if (i != start)
-        writeBack(i - 1, run.codes[i - 1]);
+        writeBack(i - 1, run.codes[i - 1], true);
     run.i = i;
     run.code = run.codes[i];
     return true;
@@ -1165,6 +1218,8 @@ LayoutFlow RunOnce(Text* self)
         return LayoutFlow::Stop;
     }
     TextLayoutRun run{};
+    TextLayoutPlainGlyphs plainGlyphs{};
+    run.plainGlyphs = &plainGlyphs;
     run.self = self;
     run.info = self->m_textInfo;
     TYP_TextInfo_Clear(run.info);
