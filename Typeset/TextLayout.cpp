@@ -957,11 +957,19 @@ bool PlacePlainRun(TextLayoutRun& run)
             run.width = width;
     };
 
+    const int32_t* const codes = run.codes;
+    const int32_t codeCount = run.codeCount;
+    // Whether a printable element other than the hyphen offers no break (TextLayout_BreakOpportunity):
+    // only a saved break changes it.
+    auto noBreaks = [&]() {
+        return !run.firstWord && !run.lastBreakingCharacter && !self->m_isCharacterWrappingEnabled;
+    };
+    bool quiet = noBreaks();
     const int32_t start = run.i;
     int32_t i = start;
     for (;;)
     {
-        const int32_t code = run.codes[i];
+        const int32_t code = codes[i];
         if (count >= total)
             break;
         Typeset_TYP_CharacterInfo& record = RecordAt(run, count);
@@ -1080,16 +1088,16 @@ bool PlacePlainRun(TextLayoutRun& run)
             extents.max.x = std::max(extents.max.x, right);
             extents.max.y = std::max(extents.max.y, top);
         }
-        if (!(code > 0x20 && code != 0x2D && !run.firstWord && !run.lastBreakingCharacter &&
-              !self->m_isCharacterWrappingEnabled))
+        if (!(code > 0x20 && code != 0x2D && quiet))
         {
             writeBack(i, code, false);
             TextLayout_BreakAfter(run);
+            quiet = noBreaks();
         }
         count += 1;
 
         const int32_t next = i + 1;
-        if (next >= run.codeCount || !IsPlainCode(run.codes[next]))
+        if (next >= codeCount || !IsPlainCode(codes[next]))
         {
             writeBack(i, code, true);
             return false;
@@ -1098,9 +1106,9 @@ bool PlacePlainRun(TextLayoutRun& run)
     }
     // Stopped at element i, which the single-element steps take.
     if (i != start)
-        writeBack(i - 1, run.codes[i - 1], true);
+        writeBack(i - 1, codes[i - 1], true);
     run.i = i;
-    run.code = run.codes[i];
+    run.code = codes[i];
     return true;
 }
 
