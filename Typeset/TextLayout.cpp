@@ -957,6 +957,45 @@ bool PlacePlainRun(TextLayoutRun& run)
             run.width = width;
     };
 
+    // TextLayout_BreakAfter for a printable ASCII code: whether breaks are saved at all, and the last
+    // break saved where the saved state held the tags already (its position alone), kept here and
+    // written into that state once the run stops. Nothing in the run reads the saved state.
+    const bool savesBreaks = self->m_enableWordWrapping || self->m_overflowMode == kOverflowCut ||
+                             self->m_overflowMode == kOverflowEllipsis;
+    bool breakKept = false;
+    int32_t keptIndex = 0, keptCount = 0, keptLineVisible = 0, keptFirstVisible = 0, keptLastVisible = 0;
+    int32_t keptSpaces = 0, keptAlignment = 0;
+    float keptPen = 0.0f, keptLineAscender = 0.0f, keptLineDescender = 0.0f, keptAscender = 0.0f;
+    float keptCapHeight = 0.0f, keptMarginLeft = 0.0f;
+    Typeset_Extents keptExtents{};
+    auto saveKeptBreak = [&]() {
+        if (!breakKept)
+            return;
+        breakKept = false;
+        // The text and its line as they were at the break, then as they are.
+        const int32_t spaces = line.spaceCount, lineAlignment = line.alignment;
+        const float lineMarginLeft = line.marginLeft;
+        line.spaceCount = keptSpaces;
+        line.alignment = keptAlignment;
+        line.marginLeft = keptMarginLeft;
+        self->m_currentFontAsset = font;
+        self->m_currentMaterial = material;
+        self->m_currentMaterialIndex = 0;
+        self->m_fontScale = fontScale;
+        self->m_maxLineAscender = keptLineAscender;
+        self->m_maxLineDescender = keptLineDescender;
+        self->m_maxAscender = keptAscender;
+        self->m_maxCapHeight = keptCapHeight;
+        self->m_lineVisibleCharacterCount = keptLineVisible;
+        self->m_firstVisibleCharacterOfLine = keptFirstVisible;
+        self->m_lastVisibleCharacterOfLine = keptLastVisible;
+        self->m_penPosition = keptPen;
+        self->m_meshExtents = keptExtents;
+        TYP_Text_SaveWordWrappingPosition(self, &self->m_SavedWordWrapState, keptIndex, keptCount);
+        line.spaceCount = spaces;
+        line.alignment = lineAlignment;
+        line.marginLeft = lineMarginLeft;
+    };
     const int32_t* const codes = run.codes;
     const int32_t codeCount = run.codeCount;
     // Whether a printable element other than the hyphen offers no break (TextLayout_BreakOpportunity):
@@ -1088,23 +1127,61 @@ bool PlacePlainRun(TextLayoutRun& run)
             extents.max.x = std::max(extents.max.x, right);
             extents.max.y = std::max(extents.max.y, top);
         }
-        if (!(code > 0x20 && code != 0x2D && quiet))
+        if (!(code > 0x20 && code != 0x2D && quiet) && savesBreaks)
         {
-            writeBack(i, code, false);
-            TextLayout_BreakAfter(run);
-            quiet = noBreaks();
+            // TextLayout_BreakAfter: a space or hyphen breaks unless a non-breaking space holds it;
+            // the other codes only in a line's first word or under character wrapping.
+            const bool breaking =
+                (code == 0x20 || code == 0x2D) && (!self->m_isNonBreakingSpace || run.ignoreNonBreaking);
+            if (breaking || run.firstWord || self->m_isCharacterWrappingEnabled || run.lastBreakingCharacter)
+            {
+                if (run.breakStateCurrent)
+                {
+                    breakKept = true;
+                    keptIndex = i;
+                    keptCount = count;
+                    keptPen = pen;
+                    keptLineAscender = maxLineAscender;
+                    keptLineDescender = maxLineDescender;
+                    keptAscender = maxAscender;
+                    keptCapHeight = maxCapHeight;
+                    keptLineVisible = lineVisible;
+                    keptFirstVisible = firstVisible;
+                    keptLastVisible = lastVisible;
+                    keptExtents = extents;
+                    keptSpaces = line.spaceCount;
+                    keptAlignment = line.alignment;
+                    keptMarginLeft = line.marginLeft;
+                }
+                else
+                {
+                    // The first save since a tag or restore takes the tags too; it supersedes a kept one.
+                    breakKept = false;
+                    writeBack(i, code, false);
+                    TYP_Text_SaveWordWrappingState(self, &self->m_SavedWordWrapState, i, count);
+                    run.breakStateCurrent = true;
+                }
+                if (breaking)
+                {
+                    self->m_isCharacterWrappingEnabled = false;
+                    run.firstWord = false;
+                }
+                quiet = noBreaks();
+            }
         }
         count += 1;
 
         const int32_t next = i + 1;
         if (next >= codeCount || !IsPlainCode(codes[next]))
         {
+            saveKeptBreak();
             writeBack(i, code, true);
             return false;
         }
         i = next;
     }
     // Stopped at element i, which the single-element steps take.
+    saveKeptBreak();
     if (i != start)
         writeBack(i - 1, codes[i - 1], true);
     run.i = i;
