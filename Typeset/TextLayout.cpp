@@ -630,6 +630,20 @@ bool PlainFeatures(const Text* self)
            self->m_tagMonoSpacing == 0.0f && !self->m_isTransformMatrixSet && self->m_overflowMode != kOverflowPages;
 }
 
+// Small caps are off in the plain steps (1): the font scale is the same for every glyph of a face and
+// size, and the run keeps the last one.
+float PlainFontScale(TextLayoutRun& run, const Typeset_TYP_FaceMetrics* face)
+{
+    const float size = run.self->m_currentFontSize;
+    if (face != run.plainFace || size != run.plainSize)
+    {
+        run.plainFace = face;
+        run.plainSize = size;
+        run.plainFontScale = size * 1.0f / face->pointSize * face->scale * Projection(run.self);
+    }
+    return run.plainFontScale;
+}
+
 // A printable ASCII glyph other than '<', or a space, under plain features, whose material's style
 // properties the run holds: the steps of PlaceElement without the tests that cannot pass. False,
 // before any change, sends the element through the full steps.
@@ -655,16 +669,7 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     self->m_currentMaterial = record.material;
     self->m_currentMaterialIndex = record.materialReferenceIndex;
     const Typeset_TYP_FaceMetrics* face = font->faceInfo;
-    // Small caps are off here (1): the scale is the same for every glyph of a face and size, and the
-    // run keeps the last one.
-    const float size = self->m_currentFontSize;
-    if (face != run.plainFace || size != run.plainSize)
-    {
-        run.plainFace = face;
-        run.plainSize = size;
-        run.plainFontScale = size * 1.0f / face->pointSize * face->scale * Projection(self);
-    }
-    const float fontScale = run.plainFontScale;
+    const float fontScale = PlainFontScale(run, face);
     self->m_fontScale = fontScale;
     const float multiplier = self->m_fontScaleMultiplier;
     const float s = fontScale * multiplier * e->scale;
@@ -802,6 +807,17 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     return true;
 }
 
+// What the plain run moves from element to element: the pen, the line's and the text's metrics, the
+// line's visible elements and the mesh's extents.
+struct PlainRunState
+{
+    float pen;
+    float lineAscender, lineDescender; // the line's maxima
+    float ascender, capHeight;         // the text's, from its first line
+    int32_t lineVisible, firstVisible, lastVisible;
+    Typeset_Extents extents;
+};
+
 // Consecutive glyphs of PlacePlainGlyph's kind that share a font, the first material and no kerning
 // or vertex gradient: their steps with what is the same for all of them (scale, style, colours,
 // spacing, the line's width and metrics) read once, and the text's state written back only where a
@@ -824,14 +840,7 @@ bool PlacePlainRun(TextLayoutRun& run)
     VuruzEngine_Material* const material = run.styleMaterial;
 
     const Typeset_TYP_FaceMetrics* const face = font->faceInfo;
-    const float size = self->m_currentFontSize;
-    if (face != run.plainFace || size != run.plainSize)
-    {
-        run.plainFace = face;
-        run.plainSize = size;
-        run.plainFontScale = size * 1.0f / face->pointSize * face->scale * Projection(self);
-    }
-    const float fontScale = run.plainFontScale;
+    const float fontScale = PlainFontScale(run, face);
     const float multiplier = self->m_fontScaleMultiplier;
     float padding = self->m_padding;
     float style = 0.0f;
@@ -905,37 +914,44 @@ bool PlacePlainRun(TextLayoutRun& run)
     };
 
     // The state the elements move, kept here until written back.
-    float pen = self->m_penPosition;
-    float maxLineAscender = self->m_maxLineAscender, maxLineDescender = self->m_maxLineDescender;
-    float maxAscender = self->m_maxAscender, maxCapHeight = self->m_maxCapHeight;
+    PlainRunState now{self->m_penPosition,
+                      self->m_maxLineAscender,
+                      self->m_maxLineDescender,
+                      self->m_maxAscender,
+                      self->m_maxCapHeight,
+                      self->m_lineVisibleCharacterCount,
+                      self->m_firstVisibleCharacterOfLine,
+                      self->m_lastVisibleCharacterOfLine,
+                      self->m_meshExtents};
     float pageAscender = run.pageAscender;
-    int32_t lineVisible = self->m_lineVisibleCharacterCount;
-    int32_t firstVisible = self->m_firstVisibleCharacterOfLine, lastVisible = self->m_lastVisibleCharacterOfLine;
     bool startOfNewLine = run.startOfNewLine;
-    Typeset_Extents extents = self->m_meshExtents;
     // The last placed element's own values.
     Typeset_TYP_TextElement* element = nullptr;
     float scale = 0.0f, ascender = 0.0f, descender = 0.0f;
     bool alternate = false, anyVisible = false;
 
-    // What a saved break copies, then the rest of the last element's state.
-    auto writeBack = [&](int32_t i, int32_t code, bool whole) {
-        run.i = i;
-        run.code = code;
+    // What a saved break copies.
+    auto putMoving = [&](const PlainRunState& state) {
         self->m_currentFontAsset = font;
         self->m_currentMaterial = material;
         self->m_currentMaterialIndex = 0;
         self->m_fontScale = fontScale;
-        self->m_maxLineAscender = maxLineAscender;
-        self->m_maxLineDescender = maxLineDescender;
-        self->m_maxAscender = maxAscender;
-        self->m_maxCapHeight = maxCapHeight;
-        self->m_lineVisibleCharacterCount = lineVisible;
-        self->m_firstVisibleCharacterOfLine = firstVisible;
-        self->m_lastVisibleCharacterOfLine = lastVisible;
-        self->m_penPosition = pen;
+        self->m_maxLineAscender = state.lineAscender;
+        self->m_maxLineDescender = state.lineDescender;
+        self->m_maxAscender = state.ascender;
+        self->m_maxCapHeight = state.capHeight;
+        self->m_lineVisibleCharacterCount = state.lineVisible;
+        self->m_firstVisibleCharacterOfLine = state.firstVisible;
+        self->m_lastVisibleCharacterOfLine = state.lastVisible;
+        self->m_penPosition = state.pen;
+        self->m_meshExtents = state.extents;
+    };
+    // That, then the rest of the last element's state.
+    auto writeBack = [&](int32_t i, int32_t code, bool whole) {
+        run.i = i;
+        run.code = code;
+        putMoving(now);
         self->m_characterCount = count;
-        self->m_meshExtents = extents;
         if (!whole)
             return;
         self->m_textElementType = kTextElementCharacter;
@@ -963,11 +979,9 @@ bool PlacePlainRun(TextLayoutRun& run)
     const bool savesBreaks = self->m_enableWordWrapping || self->m_overflowMode == kOverflowCut ||
                              self->m_overflowMode == kOverflowEllipsis;
     bool breakKept = false;
-    int32_t keptIndex = 0, keptCount = 0, keptLineVisible = 0, keptFirstVisible = 0, keptLastVisible = 0;
-    int32_t keptSpaces = 0, keptAlignment = 0;
-    float keptPen = 0.0f, keptLineAscender = 0.0f, keptLineDescender = 0.0f, keptAscender = 0.0f;
-    float keptCapHeight = 0.0f, keptMarginLeft = 0.0f;
-    Typeset_Extents keptExtents{};
+    PlainRunState kept{};
+    int32_t keptIndex = 0, keptCount = 0, keptSpaces = 0, keptAlignment = 0;
+    float keptMarginLeft = 0.0f;
     auto saveKeptBreak = [&]() {
         if (!breakKept)
             return;
@@ -978,19 +992,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         line.spaceCount = keptSpaces;
         line.alignment = keptAlignment;
         line.marginLeft = keptMarginLeft;
-        self->m_currentFontAsset = font;
-        self->m_currentMaterial = material;
-        self->m_currentMaterialIndex = 0;
-        self->m_fontScale = fontScale;
-        self->m_maxLineAscender = keptLineAscender;
-        self->m_maxLineDescender = keptLineDescender;
-        self->m_maxAscender = keptAscender;
-        self->m_maxCapHeight = keptCapHeight;
-        self->m_lineVisibleCharacterCount = keptLineVisible;
-        self->m_firstVisibleCharacterOfLine = keptFirstVisible;
-        self->m_lastVisibleCharacterOfLine = keptLastVisible;
-        self->m_penPosition = keptPen;
-        self->m_meshExtents = keptExtents;
+        putMoving(kept);
         TYP_Text_SaveWordWrappingPosition(self, &self->m_SavedWordWrapState, keptIndex, keptCount);
         line.spaceCount = spaces;
         line.alignment = lineAlignment;
@@ -1030,7 +1032,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.style = fontStyle;
         record.index = i;
 
-        const float left = pen + m.left;
+        const float left = now.pen + m.left;
         const float top = m.raise - lineOffset + baselineOffset;
         const float bottom = top - m.height;
         const float right = left + m.width;
@@ -1038,21 +1040,21 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
         record.topRight = VuruzEngine_Vector3{right, top, 0.0f};
         record.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
-        record.origin = pen;
+        record.origin = now.pen;
         record.baseLine = recordBaseline;
         record.aspectRatio = (right - left) / (top - bottom);
 
         const float elementAscender = m.ascender;
         record.ascender = elementAscender - lineOffset;
-        const float lineAscender = std::max(maxLineAscender, elementAscender);
+        const float lineAscender = std::max(now.lineAscender, elementAscender);
         const float elementDescender = m.descender;
         record.descender = elementDescender - lineOffset;
-        const float lineDescender = std::min(maxLineDescender, elementDescender);
-        float textAscender = maxAscender, capHeight = maxCapHeight;
+        const float lineDescender = std::min(now.lineDescender, elementDescender);
+        float textAscender = now.ascender, capHeight = now.capHeight;
         if (firstLine)
         {
-            textAscender = std::max(maxAscender, elementAscender);
-            capHeight = std::max(maxCapHeight, m.capHeight);
+            textAscender = std::max(now.ascender, elementAscender);
+            capHeight = std::max(now.capHeight, m.capHeight);
         }
 
         const bool space = code == 0x20;
@@ -1064,7 +1066,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         {
             record.isVisible = true;
             line.marginLeft = marginLeft;
-            if (std::fabs(pen) + m.reach > allowed)
+            if (std::fabs(now.pen) + m.reach > allowed)
                 break;
             // TYP_Text_SaveGlyphVertexInfo without a gradient.
             record.vertex_BL.position = record.bottomLeft;
@@ -1087,7 +1089,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         line.alignment = alignment;
         if (textAscender - record.descender > height)
             break;
-        float advanced = pen + m.advance;
+        float advanced = now.pen + m.advance;
         if (space)
             advanced += m.wordAdvance;
         record.xAdvance = advanced;
@@ -1095,11 +1097,11 @@ bool PlacePlainRun(TextLayoutRun& run)
             break;
 
         // Placed: its state is kept.
-        pen = advanced;
-        maxLineAscender = lineAscender;
-        maxLineDescender = lineDescender;
-        maxAscender = textAscender;
-        maxCapHeight = capHeight;
+        now.pen = advanced;
+        now.lineAscender = lineAscender;
+        now.lineDescender = lineDescender;
+        now.ascender = textAscender;
+        now.capHeight = capHeight;
         if (pageTop)
             pageAscender = std::max(pageAscender, elementAscender);
         element = e;
@@ -1118,14 +1120,14 @@ bool PlacePlainRun(TextLayoutRun& run)
             if (startOfNewLine)
             {
                 startOfNewLine = false;
-                firstVisible = count;
+                now.firstVisible = count;
             }
-            lineVisible += 1;
-            lastVisible = count;
-            extents.min.x = std::min(extents.min.x, left);
-            extents.min.y = std::min(extents.min.y, bottom);
-            extents.max.x = std::max(extents.max.x, right);
-            extents.max.y = std::max(extents.max.y, top);
+            now.lineVisible += 1;
+            now.lastVisible = count;
+            now.extents.min.x = std::min(now.extents.min.x, left);
+            now.extents.min.y = std::min(now.extents.min.y, bottom);
+            now.extents.max.x = std::max(now.extents.max.x, right);
+            now.extents.max.y = std::max(now.extents.max.y, top);
         }
         if (!(code > 0x20 && code != 0x2D && quiet) && savesBreaks)
         {
@@ -1140,15 +1142,7 @@ bool PlacePlainRun(TextLayoutRun& run)
                     breakKept = true;
                     keptIndex = i;
                     keptCount = count;
-                    keptPen = pen;
-                    keptLineAscender = maxLineAscender;
-                    keptLineDescender = maxLineDescender;
-                    keptAscender = maxAscender;
-                    keptCapHeight = maxCapHeight;
-                    keptLineVisible = lineVisible;
-                    keptFirstVisible = firstVisible;
-                    keptLastVisible = lastVisible;
-                    keptExtents = extents;
+                    kept = now;
                     keptSpaces = line.spaceCount;
                     keptAlignment = line.alignment;
                     keptMarginLeft = line.marginLeft;
