@@ -1,6 +1,7 @@
 #include "Typeset/TextLayout.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/CorlibList.h"
@@ -32,6 +33,24 @@
 #include "VuruzEngine/CoreModule/Mesh.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Transform.h"
+
+// What a plain glyph's steps take from its element and the values its run shares, all but the pen
+// and the line: the same at each of its places while those values hold.
+struct TextLayoutPlainGlyph
+{
+    const Typeset_TYP_TextElement* element; // null until measured
+    float scale, left, raise, height, width, ascender, descender, capHeight, reach, advance, wordAdvance;
+    float uvLeft, uvRight, uvBottom, uvTop;
+};
+
+// The measures of the printable ASCII glyphs (by code - 0x20) under the font and shared values they
+// were taken with; other values clear them.
+struct TextLayoutPlainGlyphs
+{
+    const Typeset_TYP_FontAsset* font;
+    float shared[13];
+    TextLayoutPlainGlyph glyphs[0x7F - 0x20];
+};
 
 namespace
 {
@@ -597,12 +616,32 @@ inline void FillRecordStyle(const TextLayoutRun& run, Typeset_TYP_CharacterInfo&
     record.index = run.i;
 }
 
+// A printable ASCII code other than '<': the codes the plain steps take.
+inline bool IsPlainCode(int32_t code)
+{
+    return code >= 0x20 && code < 0x7F && code != '<';
+}
+
 bool PlainFeatures(const Text* self)
 {
     const int32_t styles = kFontStyleBold | kFontStyleItalic | kFontStyleLowerCase | kFontStyleUpperCase |
                            kFontStyleSmallCaps | kFontStyleSuperscript | kFontStyleSubscript;
     return ((self->m_style | self->m_fontStyle) & styles) == 0 && !self->m_isRightToLeftText &&
            self->m_tagMonoSpacing == 0.0f && !self->m_isTransformMatrixSet && self->m_overflowMode != kOverflowPages;
+}
+
+// Small caps are off in the plain steps (1): the font scale is the same for every glyph of a face and
+// size, and the run keeps the last one.
+float PlainFontScale(TextLayoutRun& run, const Typeset_TYP_FaceMetrics* face)
+{
+    const float size = run.self->m_currentFontSize;
+    if (face != run.plainFace || size != run.plainSize)
+    {
+        run.plainFace = face;
+        run.plainSize = size;
+        run.plainFontScale = size * 1.0f / face->pointSize * face->scale * Projection(run.self);
+    }
+    return run.plainFontScale;
 }
 
 // A printable ASCII glyph other than '<', or a space, under plain features, whose material's style
@@ -630,16 +669,7 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     self->m_currentMaterial = record.material;
     self->m_currentMaterialIndex = record.materialReferenceIndex;
     const Typeset_TYP_FaceMetrics* face = font->faceInfo;
-    // Small caps are off here (1): the scale is the same for every glyph of a face and size, and the
-    // run keeps the last one.
-    const float size = self->m_currentFontSize;
-    if (face != run.plainFace || size != run.plainSize)
-    {
-        run.plainFace = face;
-        run.plainSize = size;
-        run.plainFontScale = size * 1.0f / face->pointSize * face->scale * Projection(self);
-    }
-    const float fontScale = run.plainFontScale;
+    const float fontScale = PlainFontScale(run, face);
     self->m_fontScale = fontScale;
     const float multiplier = self->m_fontScaleMultiplier;
     const float s = fontScale * multiplier * e->scale;
@@ -777,13 +807,391 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     return true;
 }
 
+// What the plain run moves from element to element: the pen, the line's and the text's metrics, the
+// line's visible elements and the mesh's extents.
+struct PlainRunState
+{
+    float pen;
+    float lineAscender, lineDescender; // the line's maxima
+    float ascender, capHeight;         // the text's, from its first line
+    int32_t lineVisible, firstVisible, lastVisible;
+    Typeset_Extents extents;
+};
+
+// Consecutive glyphs of PlacePlainGlyph's kind that share a font, the first material and no kerning
+// or vertex gradient: their steps with what is the same for all of them (scale, style, colours,
+// spacing, the line's width and metrics) read once, and the text's state written back only where a
+// break is saved and at the end. An element that would end a line, move the line's ascender, overflow
+// the text or end it is left unplaced for the single-element steps, before any of its state is kept.
+// True when the element at run.i (placed or not) still takes those steps; false when run.i is the
+// last one placed and the loop goes on after it.
+bool PlacePlainRun(TextLayoutRun& run)
+{
+    Text* self = run.self;
+    int32_t count = self->m_characterCount;
+    const int32_t total = self->m_totalCharacterCount;
+    if (count >= total || count < self->m_firstVisibleCharacter || self->m_enableKerning ||
+        self->m_enableVertexGradient || TYP_Asset_Alive(self->m_gradientPreset) || run.styleMaterial == nullptr)
+        return true;
+    const Typeset_TYP_CharacterInfo& first = RecordAt(run, count);
+    Typeset_TYP_FontAsset* const font = first.fontAsset;
+    if (font == nullptr || first.materialReferenceIndex != 0)
+        return true;
+    VuruzEngine_Material* const material = run.styleMaterial;
+
+    const Typeset_TYP_FaceMetrics* const face = font->faceInfo;
+    const float fontScale = PlainFontScale(run, face);
+    const float multiplier = self->m_fontScaleMultiplier;
+    float padding = self->m_padding;
+    float style = 0.0f;
+    if (run.styleHasGradient)
+    {
+        style = font->normalStyle / 4.0f * run.gradientScale * run.scaleRatioA;
+        if (run.gradientScale < padding + style)
+            padding = run.gradientScale - style;
+    }
+    // No kerning: every adjustment is zero, added as the kerned steps add it.
+    const Typeset_GlyphAdjustment adjustment{};
+    const float c = Compression(self);
+    const float lineOffset = self->m_lineOffset, baselineOffset = self->m_baselineOffset;
+    const float faceBaseline = face->baseline * fontScale * multiplier * face->scale;
+    const float recordBaseline = faceBaseline - lineOffset + baselineOffset;
+    const bool firstLine = self->m_lineNumber == 0 || self->m_isNewPage;
+    const bool pageTop = lineOffset == 0.0f;
+    const bool inlineAscender = self->m_lineNumber > 0 && self->m_lineHeight == kUnset && !self->m_isNewPage;
+    const float startOfLineAscender = self->m_startOfLineAscender;
+    const float available = self->m_marginWidth + 0.0001f - self->m_marginLeft - self->m_marginRight;
+    const float width = self->m_width != -1.0f ? std::min(available, self->m_width) : available;
+    const float allowed = width * ((self->m_lineJustificationCurrent & (0x8 | 0x10)) != 0 ? 1.05f : 1.0f);
+    const float marginLeft = self->m_marginLeft;
+    const int32_t alignment = self->m_lineJustificationCurrent;
+    const int32_t lineNumber = self->m_lineNumber, pageNumber = self->m_pageNumber;
+    Typeset_TYP_LineInfo& line = LineAt(run, lineNumber);
+    const float height = run.height;
+    const float spacing = self->m_characterSpacing + font->normalSpacingOffset;
+    const float tagSpacing = self->m_tagCharacterSpacing, wordSpacing = self->m_wordSpacing;
+    // The record's style and the quad's colour and texture frame.
+    const float pointSize = self->m_currentFontSize;
+    const VuruzEngine_Color32 markup = self->m_markupColor, underline = self->m_underlineColor;
+    const VuruzEngine_Color32 strike = self->m_strikethroughColor, highlight = self->m_highlightColor;
+    const int32_t fontStyle = self->m_style;
+    VuruzEngine_Color32 vertexColor = self->m_overrideColorTags ? self->m_fontColor32 : self->m_markupColor;
+    vertexColor.a = std::min(vertexColor.a, self->m_fontColor32.a);
+    const float q = padding + (self->m_isSDFShader ? style : 0.0f);
+    const float atlasWidth = face->atlasWidth, atlasHeight = face->atlasHeight;
+    TextLayoutPlainGlyphs& measured = *run.plainGlyphs;
+    const float shared[] = {fontScale,  multiplier, padding, style,      c, baselineOffset, faceBaseline,
+                            spacing,    tagSpacing, wordSpacing, q, atlasWidth, atlasHeight};
+    static_assert(sizeof(shared) == sizeof(measured.shared), "the shared values");
+    // Compared bit for bit: a zero's sign and a NaN measure as they are.
+    if (measured.font != font || std::memcmp(measured.shared, shared, sizeof(shared)) != 0)
+    {
+        measured.font = font;
+        std::memcpy(measured.shared, shared, sizeof(shared));
+        for (TextLayoutPlainGlyph& glyph : measured.glyphs)
+            glyph.element = nullptr;
+    }
+    // The expressions of PlacePlainGlyph, in its order.
+    auto measure = [&](TextLayoutPlainGlyph& m, const Typeset_TYP_TextElement* e) {
+        const float s = fontScale * multiplier * e->scale;
+        m.element = e;
+        m.scale = s;
+        m.left = (e->xOffset - padding - style + adjustment.xPlacement) * s * c;
+        m.raise = faceBaseline + (e->yOffset + padding + adjustment.yPlacement) * s;
+        m.height = (e->height + padding * 2.0f) * s;
+        m.width = (e->width + padding * 2.0f + style * 2.0f) * s * c;
+        // Small caps are off: the metric scale is the element's (a division by 1 is exact).
+        m.ascender = face->ascender * s + baselineOffset;
+        m.descender = face->descender * s + baselineOffset;
+        m.capHeight = face->capHeight * s;
+        m.reach = e->xAdvance * c * s;
+        m.advance = ((e->xAdvance + spacing + adjustment.xAdvance) * s + tagSpacing) * c;
+        m.wordAdvance = wordSpacing * s;
+        m.uvLeft = (e->x - q) / atlasWidth;
+        m.uvRight = (e->x + q + e->width) / atlasWidth;
+        m.uvBottom = 1.0f - (e->y + q + e->height) / atlasHeight;
+        m.uvTop = 1.0f - (e->y - q) / atlasHeight;
+    };
+
+    // The state the elements move, kept here until written back.
+    PlainRunState now{self->m_penPosition,
+                      self->m_maxLineAscender,
+                      self->m_maxLineDescender,
+                      self->m_maxAscender,
+                      self->m_maxCapHeight,
+                      self->m_lineVisibleCharacterCount,
+                      self->m_firstVisibleCharacterOfLine,
+                      self->m_lastVisibleCharacterOfLine,
+                      self->m_meshExtents};
+    float pageAscender = run.pageAscender;
+    bool startOfNewLine = run.startOfNewLine;
+    // The last placed element's own values.
+    Typeset_TYP_TextElement* element = nullptr;
+    float scale = 0.0f, ascender = 0.0f, descender = 0.0f;
+    bool alternate = false, anyVisible = false;
+
+    // What a saved break copies.
+    auto putMoving = [&](const PlainRunState& state) {
+        self->m_currentFontAsset = font;
+        self->m_currentMaterial = material;
+        self->m_currentMaterialIndex = 0;
+        self->m_fontScale = fontScale;
+        self->m_maxLineAscender = state.lineAscender;
+        self->m_maxLineDescender = state.lineDescender;
+        self->m_maxAscender = state.ascender;
+        self->m_maxCapHeight = state.capHeight;
+        self->m_lineVisibleCharacterCount = state.lineVisible;
+        self->m_firstVisibleCharacterOfLine = state.firstVisible;
+        self->m_lastVisibleCharacterOfLine = state.lastVisible;
+        self->m_penPosition = state.pen;
+        self->m_meshExtents = state.extents;
+    };
+    // That, then the rest of the last element's state.
+    auto writeBack = [&](int32_t i, int32_t code, bool whole) {
+        run.i = i;
+        run.code = code;
+        putMoving(now);
+        self->m_characterCount = count;
+        if (!whole)
+            return;
+        self->m_textElementType = kTextElementCharacter;
+        self->m_cached_TextElement = element;
+        run.alternateTypeface = alternate;
+        run.smallCaps = 1.0f;
+        run.elementScale = scale;
+        run.unzeroedScale = scale;
+        run.padding = padding;
+        run.stylePadding = style;
+        run.adjustment = adjustment;
+        run.monoAdvance = 0.0f;
+        run.boldAdvance = 1.0f;
+        run.pageAscender = pageAscender;
+        run.elementAscender = ascender;
+        run.elementDescender = descender;
+        run.startOfNewLine = startOfNewLine;
+        if (anyVisible)
+            run.width = width;
+    };
+
+    // TextLayout_BreakAfter for a printable ASCII code: whether breaks are saved at all, and the last
+    // break saved where the saved state held the tags already (its position alone), kept here and
+    // written into that state once the run stops. Nothing in the run reads the saved state.
+    const bool savesBreaks = self->m_enableWordWrapping || self->m_overflowMode == kOverflowCut ||
+                             self->m_overflowMode == kOverflowEllipsis;
+    bool breakKept = false;
+    PlainRunState kept{};
+    int32_t keptIndex = 0, keptCount = 0, keptSpaces = 0, keptAlignment = 0;
+    float keptMarginLeft = 0.0f;
+    auto saveKeptBreak = [&]() {
+        if (!breakKept)
+            return;
+        breakKept = false;
+        // The text and its line as they were at the break, then as they are.
+        const int32_t spaces = line.spaceCount, lineAlignment = line.alignment;
+        const float lineMarginLeft = line.marginLeft;
+        line.spaceCount = keptSpaces;
+        line.alignment = keptAlignment;
+        line.marginLeft = keptMarginLeft;
+        putMoving(kept);
+        TYP_Text_SaveWordWrappingPosition(self, &self->m_SavedWordWrapState, keptIndex, keptCount);
+        line.spaceCount = spaces;
+        line.alignment = lineAlignment;
+        line.marginLeft = lineMarginLeft;
+    };
+    const int32_t* const codes = run.codes;
+    const int32_t codeCount = run.codeCount;
+    // Whether a printable element other than the hyphen offers no break (TextLayout_BreakOpportunity):
+    // only a saved break changes it.
+    auto noBreaks = [&]() {
+        return !run.firstWord && !run.lastBreakingCharacter && !self->m_isCharacterWrappingEnabled;
+    };
+    bool quiet = noBreaks();
+    const int32_t start = run.i;
+    int32_t i = start;
+    for (;;)
+    {
+        const int32_t code = codes[i];
+        if (count >= total)
+            break;
+        Typeset_TYP_CharacterInfo& record = RecordAt(run, count);
+        if (record.elementType != kTextElementCharacter || record.textElement == nullptr ||
+            record.fontAsset != font || record.material != material || record.materialReferenceIndex != 0)
+            break;
+        Typeset_TYP_TextElement* e = record.textElement;
+        TextLayoutPlainGlyph& m = measured.glyphs[code - 0x20];
+        if (m.element != e)
+            measure(m, e);
+        const float s = m.scale;
+        record.scale = s;
+        record.character = static_cast<uint16_t>(code);
+        record.pointSize = pointSize;
+        record.color = markup;
+        record.underlineColor = underline;
+        record.strikethroughColor = strike;
+        record.highlightColor = highlight;
+        record.style = fontStyle;
+        record.index = i;
+
+        const float left = now.pen + m.left;
+        const float top = m.raise - lineOffset + baselineOffset;
+        const float bottom = top - m.height;
+        const float right = left + m.width;
+        record.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
+        record.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
+        record.topRight = VuruzEngine_Vector3{right, top, 0.0f};
+        record.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
+        record.origin = now.pen;
+        record.baseLine = recordBaseline;
+        record.aspectRatio = (right - left) / (top - bottom);
+
+        const float elementAscender = m.ascender;
+        record.ascender = elementAscender - lineOffset;
+        const float lineAscender = std::max(now.lineAscender, elementAscender);
+        const float elementDescender = m.descender;
+        record.descender = elementDescender - lineOffset;
+        const float lineDescender = std::min(now.lineDescender, elementDescender);
+        float textAscender = now.ascender, capHeight = now.capHeight;
+        if (firstLine)
+        {
+            textAscender = std::max(now.ascender, elementAscender);
+            capHeight = std::max(now.capHeight, m.capHeight);
+        }
+
+        const bool space = code == 0x20;
+        if (space)
+        {
+            record.isVisible = false;
+        }
+        else
+        {
+            record.isVisible = true;
+            line.marginLeft = marginLeft;
+            if (std::fabs(now.pen) + m.reach > allowed)
+                break;
+            // TYP_Text_SaveGlyphVertexInfo without a gradient.
+            record.vertex_BL.position = record.bottomLeft;
+            record.vertex_TL.position = record.topLeft;
+            record.vertex_TR.position = record.topRight;
+            record.vertex_BR.position = record.bottomRight;
+            record.vertex_BL.color = vertexColor;
+            record.vertex_TL.color = vertexColor;
+            record.vertex_TR.color = vertexColor;
+            record.vertex_BR.color = vertexColor;
+            record.vertex_BL.uv = VuruzEngine_Vector2{m.uvLeft, m.uvBottom};
+            record.vertex_TL.uv = VuruzEngine_Vector2{m.uvLeft, m.uvTop};
+            record.vertex_TR.uv = VuruzEngine_Vector2{m.uvRight, m.uvTop};
+            record.vertex_BR.uv = VuruzEngine_Vector2{m.uvRight, m.uvBottom};
+        }
+        if (inlineAscender && !TYP_Math_Approximately(lineAscender, startOfLineAscender))
+            break;
+        record.lineNumber = lineNumber;
+        record.pageNumber = pageNumber;
+        line.alignment = alignment;
+        if (textAscender - record.descender > height)
+            break;
+        float advanced = now.pen + m.advance;
+        if (space)
+            advanced += m.wordAdvance;
+        record.xAdvance = advanced;
+        if (count == total - 1)
+            break;
+
+        // Placed: its state is kept.
+        now.pen = advanced;
+        now.lineAscender = lineAscender;
+        now.lineDescender = lineDescender;
+        now.ascender = textAscender;
+        now.capHeight = capHeight;
+        if (pageTop)
+            pageAscender = std::max(pageAscender, elementAscender);
+        element = e;
+        scale = s;
+        ascender = elementAscender;
+        descender = record.descender;
+        alternate = record.isUsingAlternateTypeface;
+        if (space)
+        {
+            line.spaceCount += 1;
+            run.info->spaceCount += 1;
+        }
+        else
+        {
+            anyVisible = true;
+            if (startOfNewLine)
+            {
+                startOfNewLine = false;
+                now.firstVisible = count;
+            }
+            now.lineVisible += 1;
+            now.lastVisible = count;
+            now.extents.min.x = std::min(now.extents.min.x, left);
+            now.extents.min.y = std::min(now.extents.min.y, bottom);
+            now.extents.max.x = std::max(now.extents.max.x, right);
+            now.extents.max.y = std::max(now.extents.max.y, top);
+        }
+        if (!(code > 0x20 && code != 0x2D && quiet) && savesBreaks)
+        {
+            // TextLayout_BreakAfter: a space or hyphen breaks unless a non-breaking space holds it;
+            // the other codes only in a line's first word or under character wrapping.
+            const bool breaking =
+                (code == 0x20 || code == 0x2D) && (!self->m_isNonBreakingSpace || run.ignoreNonBreaking);
+            if (breaking || run.firstWord || self->m_isCharacterWrappingEnabled || run.lastBreakingCharacter)
+            {
+                if (run.breakStateCurrent)
+                {
+                    breakKept = true;
+                    keptIndex = i;
+                    keptCount = count;
+                    kept = now;
+                    keptSpaces = line.spaceCount;
+                    keptAlignment = line.alignment;
+                    keptMarginLeft = line.marginLeft;
+                }
+                else
+                {
+                    // The first save since a tag or restore takes the tags too; it supersedes a kept one.
+                    breakKept = false;
+                    writeBack(i, code, false);
+                    TYP_Text_SaveWordWrappingState(self, &self->m_SavedWordWrapState, i, count);
+                    run.breakStateCurrent = true;
+                }
+                if (breaking)
+                {
+                    self->m_isCharacterWrappingEnabled = false;
+                    run.firstWord = false;
+                }
+                quiet = noBreaks();
+            }
+        }
+        count += 1;
+
+        const int32_t next = i + 1;
+        if (next >= codeCount || !IsPlainCode(codes[next]))
+        {
+            saveKeptBreak();
+            writeBack(i, code, true);
+            return false;
+        }
+        i = next;
+    }
+    // Stopped at element i, which the single-element steps take.
+    saveKeptBreak();
+    if (i != start)
+        writeBack(i - 1, codes[i - 1], true);
+    run.i = i;
+    run.code = codes[i];
+    return true;
+}
+
 // The element at the character count, through all its steps.
 LayoutFlow PlaceElement(TextLayoutRun& run)
 {
     Text* self = run.self;
     run.code = run.codes[run.i];
-    if (run.plain && run.code >= 0x20 && run.code < 0x7F && run.code != '<')
+    if (run.plain && IsPlainCode(run.code))
     {
+        if (!PlacePlainRun(run))
+            return LayoutFlow::Proceed;
         LayoutFlow flow = LayoutFlow::Proceed;
         if (PlacePlainGlyph(run, flow))
             return flow;
@@ -889,6 +1297,8 @@ LayoutFlow RunOnce(Text* self)
         return LayoutFlow::Stop;
     }
     TextLayoutRun run{};
+    TextLayoutPlainGlyphs plainGlyphs{};
+    run.plainGlyphs = &plainGlyphs;
     run.self = self;
     run.info = self->m_textInfo;
     TYP_TextInfo_Clear(run.info);

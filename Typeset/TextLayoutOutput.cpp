@@ -251,21 +251,56 @@ inline void PutMovedVertex(Typeset_TYP_Vertex& v, Vector3 offset, Vector3* __res
     *color = v.color;
 }
 
-// A shown glyph's quad moved by the offset, into its record and its mesh's streams at once. The
-// streams are separate arrays, none of them the record: the compiler may keep the values it read.
-void PutMovedQuad(Typeset_TYP_MeshInfo& mesh, CharacterInfo& r, Vector3 offset)
+// A mesh's four streams.
+struct MeshStreams
 {
-    const int32_t k = mesh.vertexCount;
+    Vector3* vertices;
+    Vector2* uvs;
+    Vector2* uvs2;
+    Color32* colors;
+};
+
+MeshStreams StreamsOf(Typeset_TYP_MeshInfo& mesh)
+{
+    return MeshStreams{vo2rod_collections::Elements<Vector3>(mesh.vertices), vo2rod_collections::Elements<Vector2>(mesh.uvs),
+                       vo2rod_collections::Elements<Vector2>(mesh.uvs2),
+                       vo2rod_collections::Elements<Color32>(mesh.colors)};
+}
+
+// A shown glyph's quad moved by the offset, into its record and the streams at vertex k at once. The
+// streams are separate arrays, none of them the record: the compiler may keep the values it read.
+inline void PutMovedQuadAt(const MeshStreams& streams, int32_t k, CharacterInfo& r, Vector3 offset)
+{
     r.vertexIndex = k;
-    Vector3* __restrict vertices = vo2rod_collections::Elements<Vector3>(mesh.vertices) + k;
-    Vector2* __restrict uvs = vo2rod_collections::Elements<Vector2>(mesh.uvs) + k;
-    Vector2* __restrict uvs2 = vo2rod_collections::Elements<Vector2>(mesh.uvs2) + k;
-    Color32* __restrict colors = vo2rod_collections::Elements<Color32>(mesh.colors) + k;
+    Vector3* __restrict vertices = streams.vertices + k;
+    Vector2* __restrict uvs = streams.uvs + k;
+    Vector2* __restrict uvs2 = streams.uvs2 + k;
+    Color32* __restrict colors = streams.colors + k;
     PutMovedVertex(r.vertex_BL, offset, vertices + 0, uvs + 0, uvs2 + 0, colors + 0);
     PutMovedVertex(r.vertex_TL, offset, vertices + 1, uvs + 1, uvs2 + 1, colors + 1);
     PutMovedVertex(r.vertex_TR, offset, vertices + 2, uvs + 2, uvs2 + 2, colors + 2);
     PutMovedVertex(r.vertex_BR, offset, vertices + 3, uvs + 3, uvs2 + 3, colors + 3);
+}
+
+// The same at the mesh's vertex count, which moves past it.
+void PutMovedQuad(Typeset_TYP_MeshInfo& mesh, CharacterInfo& r, Vector3 offset)
+{
+    const int32_t k = mesh.vertexCount;
+    PutMovedQuadAt(StreamsOf(mesh), k, r, offset);
     mesh.vertexCount = k + 4;
+}
+
+// The uv2 of a shown glyph under stretched mappings: the loop's packed corners and its scale.
+inline float PutStretchedUv2(CharacterInfo& r, const float packed[4], float verticalScale, float compression)
+{
+    float xScale = r.scale * verticalScale * compression;
+    if (IsBoldGlyph(r))
+        xScale = -xScale;
+    r.vertex_BL.uv2 = Vector2{packed[0], xScale};
+    r.vertex_TL.uv2 = Vector2{packed[1], xScale};
+    r.vertex_TR.uv2 = Vector2{packed[2], xScale};
+    r.vertex_BR.uv2 = Vector2{packed[3], xScale};
+    return xScale;
 }
 
 // The justification changes once a line, at most once an element.
@@ -324,7 +359,7 @@ void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineN
     LineAt(run, lineNumber).wordCount += 1;
 }
 
-void CountWords(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
+void CountWordsAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
 {
     Text* self = run.self;
     const int32_t count = self->m_characterCount;
@@ -348,6 +383,14 @@ void CountWords(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int
     const int32_t last = i == count - 1 && Char_IsLetterOrDigit(c) ? i : i - 1;
     CloseWord(run, loop, last, lineNumber);
     loop.wordOpen = false;
+}
+
+// Inline for most elements: a word's character inside it, which neither opens nor closes one.
+inline void CountWords(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
+{
+    if (loop.wordOpen && i != run.self->m_characterCount - 1 && IsWordCharacter(c))
+        return;
+    CountWordsAt(run, loop, i, c, lineNumber);
 }
 
 bool DecorationVisible(TextLayoutRun& run, int32_t i, const CharacterInfo& r)
@@ -596,6 +639,38 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
     bool justifiedPerLine = false;
     for (int32_t i = 0; i < count; ++i)
     {
+        // Most elements: on the line of the one before (whose offset holds for all of it), in no
+        // decoration, and either hidden or a shown flat glyph of the first mesh. A row of them is
+        // moved and written with that mesh's streams at hand; the steps below take the rest, and the
+        // last element.
+        if (i > 0 && flatStretched && justifiedPerLine && loop.justifiedLine == loop.lastLine && !loop.underlineBegun &&
+            !loop.strikeBegun && !loop.highlightBegun)
+        {
+            Typeset_TYP_MeshInfo& mesh = Meshes(run)[0];
+            const MeshStreams streams = StreamsOf(mesh);
+            int32_t k = mesh.vertexCount;
+            const int32_t rowLine = loop.lastLine;
+            for (; i < count - 1; ++i)
+            {
+                CharacterInfo& r = records[i];
+                if (r.lineNumber != rowLine ||
+                    (r.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0)
+                    break;
+                if (r.isVisible)
+                {
+                    if (r.elementType != kTextElementCharacter || r.materialReferenceIndex != 0 ||
+                        !(i < maxCharacters && loop.words < maxWords && rowLine < maxLines &&
+                          (!pages || r.pageNumber == run.pageToDisplay)))
+                        break;
+                    loop.xScale = PutStretchedUv2(r, loop.stretchedPacks, verticalScale, compression);
+                    PutMovedQuadAt(streams, k, r, offset);
+                    k += 4;
+                }
+                MoveRecord(r, loop.cornerStep, offset);
+                CountWords(run, loop, i, r.character, rowLine);
+            }
+            mesh.vertexCount = k;
+        }
         CharacterInfo& r = records[i];
         const int32_t lineNumber = r.lineNumber;
         const Typeset_TYP_LineInfo& line = lines[lineNumber];
@@ -618,15 +693,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                                     r.lineNumber < maxLines && (!pages || r.pageNumber == run.pageToDisplay);
             if (shownGlyph)
             {
-                float xScale = r.scale * verticalScale * compression;
-                if (IsBoldGlyph(r))
-                    xScale = -xScale;
-                loop.xScale = xScale;
-                const float* packed = loop.stretchedPacks;
-                r.vertex_BL.uv2 = Vector2{packed[0], xScale};
-                r.vertex_TL.uv2 = Vector2{packed[1], xScale};
-                r.vertex_TR.uv2 = Vector2{packed[2], xScale};
-                r.vertex_BR.uv2 = Vector2{packed[3], xScale};
+                loop.xScale = PutStretchedUv2(r, loop.stretchedPacks, verticalScale, compression);
             }
             else if (r.elementType == kTextElementCharacter)
             {

@@ -23,6 +23,8 @@ enum class LayoutFlow
     Stop,     // the run returns without output
 };
 
+struct TextLayoutPlainGlyphs;
+
 struct TextLayoutRun
 {
     Typeset_TYP_Text* self;
@@ -72,6 +74,7 @@ struct TextLayoutRun
     const Typeset_TYP_FaceMetrics* plainFace;
     float plainSize;
     float plainFontScale;
+    TextLayoutPlainGlyphs* plainGlyphs; // the plain glyphs' measures
 };
 
 inline Typeset_TYP_CharacterInfo& RecordAt(TextLayoutRun& run, int32_t index)
