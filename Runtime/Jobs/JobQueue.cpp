@@ -2,10 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <sched.h>
 #include "Runtime/Allocator/AllocatorThreadIndex.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -21,14 +18,6 @@
 #include "Runtime/Utilities/Format.h"
 
 using namespace JobGroupHeadOps;
-
-// Starts the workers one after another. A worker's thread object is touched under the mutex only, by
-// the starter and by the queue's own calls, which may come before its worker is up.
-struct JobQueue::WorkerStarter
-{
-    std::mutex mutex;
-    std::thread thread;
-};
 
 // A thread's ready jobs and pending groups.
 struct JobQueue::ThreadDeques
@@ -270,12 +259,12 @@ void JobQueue::DestroyFreeLists()
 
 JobQueue::JobQueue(uint32_t workerCount, uint64_t tempBlockSize, const char* groupName, const char* workerName)
     : m_ReadyStacks(nullptr), m_ReadyStackCount(0), m_WorkerDeques(nullptr), m_CallerDeques(nullptr),
-      m_CallerDequeLimit(0), m_PendingQueues(nullptr), m_DefaultGroup(nullptr), m_DefaultFenceVersion(0),
-      m_WorkerCount(workerCount), m_Workers(nullptr), m_WorkerStarter(nullptr),
-      m_WakeUpSemaphore(static_cast<int32_t>(workerCount)), m_OutstandingByThread(nullptr), m_OutstandingJobs(0),
-      m_ActiveWorkers(0), m_SpinningWorkers(0), m_LongSpinners(0), m_LoopSpinners(0), m_LoopsOpened(0),
-      m_SleepingWorkers(0), m_WakingWorkers(0), m_QuitMode(kQuitModeRunning), m_GroupName(groupName),
-      m_WorkerName(workerName)
+      m_CallerDequeLimit(0),
+      m_PendingQueues(nullptr), m_DefaultGroup(nullptr), m_DefaultFenceVersion(0),
+      m_WorkerCount(workerCount), m_Workers(nullptr), m_WakeUpSemaphore(static_cast<int32_t>(workerCount)),
+      m_OutstandingByThread(nullptr), m_OutstandingJobs(0), m_ActiveWorkers(0), m_SpinningWorkers(0), m_LongSpinners(0), m_LoopSpinners(0),
+      m_LoopsOpened(0),
+      m_SleepingWorkers(0), m_WakingWorkers(0), m_QuitMode(kQuitModeRunning), m_GroupName(groupName), m_WorkerName(workerName)
 {
     const size_t countBytes = sizeof(OutstandingCount) * AllocatorThreadIndex::kMaxThreads;
     m_OutstandingByThread = static_cast<OutstandingCount*>(VZ_MALLOC_ALIGNED(kMemThread, countBytes, 64));
@@ -313,32 +302,13 @@ JobQueue::JobQueue(uint32_t workerCount, uint64_t tempBlockSize, const char* gro
         const core::string name = FormatWithArgs("{0}.{1} {2}", groupName, workerName, index);
         m_Workers[i].SetName(name.c_str());
         m_Workers[i].SetTempAllocatorSize(tempBlockSize);
-    }
-    // Tens of thread creations would hold up the caller's start-up; nobody waits on a worker to exist.
-    m_WorkerStarter = new WorkerStarter();
-    auto startWorkers = [this]
-    {
-        for (uint32_t i = 0; i < m_WorkerCount; ++i)
-        {
-            std::lock_guard<std::mutex> lock(m_WorkerStarter->mutex);
-            m_Workers[i].Run(&JobQueue::WorkerLoop, this, 0, -1);
-        }
-    };
-    try
-    {
-        m_WorkerStarter->thread = std::thread(startWorkers);
-    }
-    catch (const std::system_error&)
-    {
-        // No thread to spare for the start: the caller starts the workers itself.
-        startWorkers();
+        m_Workers[i].Run(&JobQueue::WorkerLoop, this, 0, -1);
     }
 }
 
 JobQueue::~JobQueue()
 {
     Shutdown(kQuitModeImmediately);
-    delete m_WorkerStarter;
     VZ_FREE(kMemThread, m_OutstandingByThread);
 }
 
@@ -368,9 +338,6 @@ void JobQueue::Shutdown(int32_t mode)
     int32_t running = kQuitModeRunning;
     if (!m_QuitMode.compare_exchange_strong(running, mode))
         return;
-    // Every worker is up before they are told to leave and joined.
-    if (m_WorkerStarter != nullptr && m_WorkerStarter->thread.joinable())
-        m_WorkerStarter->thread.join();
     m_WakeUpSemaphore.Signal(static_cast<int32_t>(m_WorkerCount));
     for (uint32_t i = 0; i < m_WorkerCount; ++i)
         m_Workers[i].WaitForExit(true);
@@ -427,12 +394,8 @@ void JobQueue::SetWorkerPriority(int priority)
 {
     if (m_Workers == nullptr)
         return;
-    // A worker not yet up takes the priority when it starts.
     for (uint32_t i = 0; i < m_WorkerCount; ++i)
-    {
-        std::lock_guard<std::mutex> lock(m_WorkerStarter->mutex);
         m_Workers[i].SetPriority(priority);
-    }
 }
 
 namespace

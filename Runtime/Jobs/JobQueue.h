@@ -35,8 +35,7 @@ public:
         kPriorityReady = 1,
     };
 
-    // The workers start on a thread of their own, so the caller goes on meanwhile; work scheduled before
-    // a worker is up waits for it. Needs the node free lists (CreateFreeLists).
+    // Starts the workers at once. Needs the node free lists (CreateFreeLists).
     JobQueue(uint32_t workerCount, uint64_t tempBlockSize, const char* groupName, const char* workerName);
     ~JobQueue();
     JobQueue(const JobQueue&) = delete;
@@ -173,8 +172,6 @@ private:
     JobFence m_DefaultFence;
     uint32_t m_WorkerCount;
     Thread* m_Workers;
-    struct WorkerStarter;
-    WorkerStarter* m_WorkerStarter;
     CappedSemaphore m_WakeUpSemaphore;
     // Jobs scheduled and not yet started, counted per thread without atomic read-modify-writes
     // (a thread's figure goes negative when it runs more than it scheduled); see AddOutstanding.
