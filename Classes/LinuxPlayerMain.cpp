@@ -6,6 +6,8 @@
 #include "Classes/LinuxPlayerWindow.h"
 #include "Classes/ShellStartUp.h"
 #include "Classes/TerminationSignals.h"
+#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/VO2ROD/GarbageCollector.h"
 
 int RunLinuxPlayer(int argc, char** argv, const std::function<void()>& configured)
 {
@@ -44,5 +46,10 @@ int RunLinuxPlayer(int argc, char** argv, const std::function<void()>& configure
     if (configured)
         configured();
     RequestShellCrashCapture(true);
+    // The GL driver takes tens of milliseconds to load: it loads while the engine starts. The collector
+    // starts first, as the engine would start it anyway: its marking threads would otherwise wait out
+    // the driver's loading, which holds the lock that a new thread takes.
+    GarbageCollector::Initialize();
+    EAGLContext::BeginOpeningDisplay();
     return VuruzMain(argc, argv);
 }

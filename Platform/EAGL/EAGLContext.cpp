@@ -5,13 +5,18 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace
 {
-EGLDisplay s_Display = EGL_NO_DISPLAY;
+// Written once, by whichever thread opens the display; read without the once flag where no context
+// exists yet.
+std::atomic<EGLDisplay> s_Display{EGL_NO_DISPLAY};
 EGLConfig s_Config = nullptr;
 std::once_flag s_DisplayOnce;
 thread_local EAGLContext* t_Current = nullptr;
@@ -26,10 +31,10 @@ void DestroyLiveContexts()
     std::lock_guard<std::mutex> lock(s_LiveMutex);
     if (s_Live == nullptr)
         return;
-    eglMakeCurrent(s_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglMakeCurrent(s_Display.load(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     t_Current = nullptr;
     for (void* context : *s_Live)
-        eglDestroyContext(s_Display, static_cast<EGLContext>(context));
+        eglDestroyContext(s_Display.load(), static_cast<EGLContext>(context));
     // Left allocated: a context deleted by a later static destructor finds it empty.
     s_Live->clear();
 }
@@ -71,18 +76,64 @@ void OpenDisplay()
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &s_Config, 1, &count) || count < 1)
         s_Config = nullptr;
-    s_Display = display;
+    s_Display.store(display);
 }
+
+void OpenDisplayOnce()
+{
+    std::call_once(s_DisplayOnce, OpenDisplay);
+}
+
+std::mutex s_DisplayOpenerMutex;
+std::thread* s_DisplayOpener = nullptr;
+
+void JoinDisplayOpener()
+{
+    std::lock_guard<std::mutex> lock(s_DisplayOpenerMutex);
+    if (s_DisplayOpener == nullptr)
+        return;
+    s_DisplayOpener->join();
+    delete s_DisplayOpener;
+    s_DisplayOpener = nullptr;
+}
+
+// An exit before the first context (a start-up that failed) waits for the opener: the starting thread's
+// thread-local destructors run before the exit handlers, which hold the static destructors of the
+// driver's libraries the opener may still be loading.
+struct DisplayOpenerJoin
+{
+    ~DisplayOpenerJoin() { JoinDisplayOpener(); }
+};
 } // namespace
+
+void EAGLContext::BeginOpeningDisplay()
+{
+    // Registered before the thread starts: registering takes the loader's lock, which the opener holds.
+    static thread_local DisplayOpenerJoin s_Join;
+    (void)s_Join;
+    std::lock_guard<std::mutex> lock(s_DisplayOpenerMutex);
+    if (s_DisplayOpener != nullptr)
+        return;
+    try
+    {
+        s_DisplayOpener = new std::thread(&OpenDisplayOnce);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare: the first Create opens it.
+    }
+}
 
 EAGLContext* EAGLContext::Create(RenderingAPI api, EAGLContext* shareContext)
 {
-    std::call_once(s_DisplayOnce, OpenDisplay);
-    if (s_Display == EGL_NO_DISPLAY)
+    OpenDisplayOnce();
+    JoinDisplayOpener();
+    const EGLDisplay display = s_Display.load();
+    if (display == EGL_NO_DISPLAY)
         return nullptr;
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, api == kEAGLRenderingAPIOpenGLES3 ? 3 : 2, EGL_NONE};
     EGLContext share = shareContext != nullptr ? static_cast<EGLContext>(shareContext->m_Context) : EGL_NO_CONTEXT;
-    EGLContext context = eglCreateContext(s_Display, s_Config, share, contextAttributes);
+    EGLContext context = eglCreateContext(display, s_Config, share, contextAttributes);
     if (context == EGL_NO_CONTEXT)
         return nullptr;
     AddLiveContext(context);
@@ -94,15 +145,16 @@ EAGLContext::~EAGLContext()
     if (t_Current == this)
         SetCurrentContext(nullptr);
     if (RemoveLiveContext(m_Context))
-        eglDestroyContext(s_Display, static_cast<EGLContext>(m_Context));
+        eglDestroyContext(s_Display.load(), static_cast<EGLContext>(m_Context));
 }
 
 bool EAGLContext::SetCurrentContext(EAGLContext* context)
 {
-    if (s_Display == EGL_NO_DISPLAY)
+    const EGLDisplay display = s_Display.load();
+    if (display == EGL_NO_DISPLAY)
         return context == nullptr;
     EGLContext egl = context != nullptr ? static_cast<EGLContext>(context->m_Context) : EGL_NO_CONTEXT;
-    if (!eglMakeCurrent(s_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl))
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl))
         return false;
     t_Current = context;
     return true;

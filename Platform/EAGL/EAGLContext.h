@@ -30,6 +30,10 @@ public:
     // Null when the platform cannot make a context of that API. A context made with a share context
     // shares its buffers, textures and programs (not its framebuffers or vertex arrays).
     static EAGLContext* Create(RenderingAPI api, EAGLContext* shareContext = nullptr);
+    // Opens the display on a thread of its own: loading the GL driver takes tens of milliseconds the
+    // caller can spend on other work. The first Create waits for it. Threads that the caller starts
+    // meanwhile wait too, while the driver's libraries load: start them before.
+    static void BeginOpeningDisplay();
     ~EAGLContext();
     EAGLContext(const EAGLContext&) = delete;
     EAGLContext& operator=(const EAGLContext&) = delete;

@@ -30,4 +30,24 @@ TEST(EAGLContextTest, CurrentContextBelongsToTheCallingThread)
     delete context;
     EXPECT_EQ(nullptr, EAGLContext::CurrentContext());
 }
+
+// Each case runs in a process of its own: here the display is not open yet.
+TEST(EAGLContextTest, ADisplayOpenedInTheBackgroundServesTheFirstContext)
+{
+    EAGLContext::BeginOpeningDisplay();
+    EAGLContext::BeginOpeningDisplay();
+    // Clearing the current context needs no display, opened or not.
+    bool cleared = false;
+    std::thread other([&] { cleared = EAGLContext::SetCurrentContext(nullptr); });
+    EAGLContext* context = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3);
+    other.join();
+    EXPECT_TRUE(cleared);
+    ASSERT_NE(nullptr, context);
+    EXPECT_TRUE(EAGLContext::SetCurrentContext(context));
+    EAGLContext::BeginOpeningDisplay();
+    EAGLContext* second = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES2, context);
+    EXPECT_NE(nullptr, second);
+    delete second;
+    delete context;
+}
 } // namespace
