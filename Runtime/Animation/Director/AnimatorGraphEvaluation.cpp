@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Director/AnimatorGraphEvaluation.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
+#include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include "Runtime/Animation/animcore/HumanPoseArithmetic.h"
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
@@ -107,6 +108,23 @@ void Walk(const AnimatorOutputInput* inputs, uint32_t count, AnimatorEvaluationP
     }
     DestroyEvaluationBuffer(workspace, jobAllocator);
 }
+
+// Without root motion, root values, floats or a human, the root-motion pass only samples the clips
+// it reaches and marks them sampled for the pose pass; a clip left unsampled samples itself when the
+// pose pass reaches it, at the same time and into the same memory. A controller's own graph changes
+// only in its prepare pass, before both passes: with nothing pending for a walk to set up, it is
+// walked once a frame instead of twice.
+bool RootPassOnlySamples(const AnimatorOutputInput* inputs, uint32_t count, const AnimatorEvaluationPass& pass)
+{
+    const EvaluationConstant& constant = *pass.constant;
+    if (pass.rootMotion || count != 1 || inputs[0].weight != 1.0f || constant.humanoid != 0 ||
+        constant.rootPositionIndex != -1 || constant.rootRotationIndex != -1 || constant.rootScaleIndex != -1 ||
+        constant.gravityWeightIndex != -1 || RootPassBlendsValues(constant, *pass.input, *pass.buffer->values))
+        return false;
+    AnimatorControllerPlayable* controller = CastExactFirst<AnimatorControllerPlayable>(inputs[0].playable.Get());
+    return controller != nullptr && !controller->GetCapturePending() && controller->IsMemoryAllocated() &&
+           !controller->IsMemoryDirty() && !controller->IsSubtreeDirty() && !controller->HasConnectionChanges();
+}
 } // namespace
 
 void PreparePlayableTree(AnimationPlayable& playable, const EvaluationConstant& constant)
@@ -149,6 +167,10 @@ void EvaluateRootMotionPass(const AnimatorOutputInput* inputs, uint32_t count, A
     outputs.angularVelocity = float3();
     outputs.deltaRotation = QuatIdentity();
     pass.input->rootMotion = pass.rootMotion ? 1 : 0;
+    // The buffer's mask and motion are left as they are: the pose pass clears the mask, and only a
+    // walking root-motion pass, which resets the motion first, reads it.
+    if (RootPassOnlySamples(inputs, count, pass))
+        return;
     ResetForPass(*pass.buffer, true);
     Walk(inputs, count, pass, true);
     if (!pass.rootMotion)

@@ -132,9 +132,11 @@ void PlayableGraph::AddPlayable(Playable* node)
 
 void* PlayableGraph::AllocatePlayableMemory(size_t size, size_t alignment)
 {
-    if (void* memory = m_Arena.Allocate(size, alignment))
-        return memory;
-    return VZ_MALLOC_ALIGNED(kMemDirector, size, alignment);
+    const size_t line = PlayableGraphArena::kNodeAlignment;
+    if (alignment <= line)
+        if (void* memory = m_Arena.AllocateNode(size))
+            return memory;
+    return VZ_MALLOC_ALIGNED(kMemDirector, size, alignment > line ? alignment : line);
 }
 
 void PlayableGraph::AddOutput(PlayableOutput* output)

@@ -55,10 +55,10 @@ public:
     // Memory for a node of this graph, next to the graph's other nodes when there is room; the
     // graph frees it when it destroys the node.
     void* AllocatePlayableMemory(size_t size, size_t alignment);
-    // Aligned as the heap aligns its blocks.
+    // Each node starts a cache line, from the arena or the heap.
     template <class T, class... Args> T* NewPlayable(Args&&... args)
     {
-        return new (AllocatePlayableMemory(sizeof(T), alignof(T) > 16 ? alignof(T) : 16)) T(std::forward<Args>(args)...);
+        return new (AllocatePlayableMemory(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
     }
     PlayableGraphArena& GetArena() { return m_Arena; }
     // Cache hints ahead of PrepareFrame, for a loop over many graphs: stage 0 this record, stage 1

@@ -30,8 +30,16 @@ void* PlayableGraphArena::Allocate(size_t size, size_t alignment)
 {
     if (alignment > 16)
         return nullptr;
-    if (alignment == 0)
-        alignment = 1;
+    return Take(size, alignment == 0 ? 1 : alignment);
+}
+
+void* PlayableGraphArena::AllocateNode(size_t size)
+{
+    return Take(size, kNodeAlignment);
+}
+
+void* PlayableGraphArena::Take(size_t size, size_t alignment)
+{
     const size_t rounded = RoundedSize(size);
     AllocatorSpinLock::AutoLock lock(m_Lock);
     for (FreeList& list : m_Free)

@@ -23,6 +23,9 @@ public:
 
     // Alignment is a power of two up to 16; null when the arena has no room.
     void* Allocate(size_t size, size_t alignment);
+    // A node starts a cache line: the fields laid out to share its first lines then do.
+    static constexpr size_t kNodeAlignment = 64;
+    void* AllocateNode(size_t size);
     // False, and nothing done, for a block the arena did not give.
     bool Release(void* pointer);
     bool Owns(const void* pointer) const;
@@ -47,6 +50,7 @@ private:
         size_t size;
         void* head;
     };
+    void* Take(size_t size, size_t alignment);
     void* TakeFromChunks(size_t size, size_t alignment);
     void Rewind();
 

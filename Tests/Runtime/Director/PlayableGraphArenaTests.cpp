@@ -77,4 +77,39 @@ TEST_F(PlayableGraphMemoryTest, NodesFromTheArenaAndFromTheHeapAreDestroyedAlike
     EXPECT_EQ(0, graph->GetPlayableCount());
     EXPECT_EQ(0, graph->GetArena().GetLiveCount());
 }
+
+TEST_F(PlayableGraphMemoryTest, NodesStartACacheLineWhereverTheirMemoryComesFrom)
+{
+    PlayableGraph* graph = PlayableGraph::Create("Test");
+    std::vector<Playable*> nodes;
+    std::vector<void*> odd;
+    const auto make = [&] {
+        Playable* node = graph->NewPlayable<Playable>(kPlayableKindAny);
+        graph->AddPlayable(node);
+        nodes.push_back(node);
+        return node;
+    };
+    // Small evaluation blocks between the nodes leave the arena's cursor off the line; past the
+    // arena's bound the nodes come from the heap.
+    while (graph->GetArena().Owns(make()))
+        if (void* block = graph->GetArena().Allocate(24, 8))
+            odd.push_back(block);
+    make();
+    // A freed node's block is taken again by the next node of its size.
+    Playable* freed = nodes[1];
+    graph->DestroyPlayable(freed->GetHandle());
+    graph->ProcessPendingDestroys();
+    nodes.erase(nodes.begin() + 1);
+    make();
+    for (Playable* node : nodes)
+        EXPECT_TRUE(AlignedTo(node, PlayableGraphArena::kNodeAlignment));
+    EXPECT_TRUE(graph->GetArena().Owns(nodes.back()));
+    EXPECT_FALSE(graph->GetArena().Owns(nodes[nodes.size() - 2]));
+    for (void* block : odd)
+        EXPECT_TRUE(graph->GetArena().Release(block));
+    for (Playable* node : nodes)
+        graph->DestroyPlayable(node->GetHandle());
+    graph->ProcessPendingDestroys();
+    EXPECT_EQ(0, graph->GetPlayableCount());
+}
 } // namespace

@@ -613,6 +613,43 @@ TEST_F(AnimatorTest, PosesFromJobBlocksEqualThoseWithoutWorkers)
         << "the triggered animators moved";
 }
 
+// The animator that applies root motion (its clips have none) walks its graph in the root-motion
+// pass, which samples the clips for the pose pass; the other's clips are sampled by the pose pass.
+TEST_F(AnimatorTest, PosesSampledByThePosePassEqualThoseTheRootMotionPassSampled)
+{
+    AnimationClipDescription a;
+    a.positionCurves = {{"Box", {{0, Vector3f(0, 1, 0)}, {0.3f, Vector3f(2, -1, 0.5f)}, {1, Vector3f(0, 1, 0)}}}};
+    AnimationClipDescription b;
+    b.positionCurves = {{"Box", {{0, Vector3f(3, 0, 1)}, {0.6f, Vector3f(-1, 2, 0)}, {1, Vector3f(3, 0, 1)}}}};
+    for (AnimationClipDescription* d : {&a, &b})
+    {
+        d->loopTime = true;
+        d->bakeMuscleClip = true;
+    }
+    AnimatorController& controller = NewController(TwoStateController(), {&ClipOf(a), &ClipOf(b)});
+    Animator& walking = NewAnimator(&controller, "Walking");
+    Transform& walkingBox = *m_Box;
+    walking.SetApplyRootMotion(true);
+    Animator& sampling = NewAnimator(&controller, "Sampling");
+    Transform& samplingBox = *m_Box;
+    std::vector<float> xs;
+    // Through state A, the cross-fade and state B.
+    for (int f = 0; f < 10; ++f)
+    {
+        Frame([&] {
+            if (f == 3)
+                for (Animator* animator : {&walking, &sampling})
+                    animator->SetTrigger(Hash("Go"));
+        });
+        const Vector3f walked = walkingBox.GetLocalPosition();
+        const Vector3f sampled = samplingBox.GetLocalPosition();
+        EXPECT_EQ(0, std::memcmp(&walked, &sampled, sizeof(walked))) << "frame " << f;
+        xs.push_back(sampled.x);
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_GT(std::unique(xs.begin(), xs.end()) - xs.begin(), 6) << "the pose moved every frame";
+}
+
 TEST_F(AnimatorTest, SteadyFramesTakeNoHeapBlocks)
 {
     HeapAllocationCounter::InstallMemoryManager();
