@@ -1000,6 +1000,7 @@ bool PlacePlainRun(TextLayoutRun& run)
     };
     const int32_t* const codes = run.codes;
     const int32_t codeCount = run.codeCount;
+    const bool ownQuads = !run.quadsAtCorners;
     // Whether a printable element other than the hyphen offers no break (TextLayout_BreakOpportunity):
     // only a saved break changes it.
     auto noBreaks = [&]() {
@@ -1068,11 +1069,14 @@ bool PlacePlainRun(TextLayoutRun& run)
             line.marginLeft = marginLeft;
             if (std::fabs(now.pen) + m.reach > allowed)
                 break;
-            // TYP_Text_SaveGlyphVertexInfo without a gradient.
-            record.vertex_BL.position = record.bottomLeft;
-            record.vertex_TL.position = record.topLeft;
-            record.vertex_TR.position = record.topRight;
-            record.vertex_BR.position = record.bottomRight;
+            // TYP_Text_SaveGlyphVertexInfo without a gradient; the positions are the output's.
+            if (ownQuads)
+            {
+                record.vertex_BL.position = record.bottomLeft;
+                record.vertex_TL.position = record.topLeft;
+                record.vertex_TR.position = record.topRight;
+                record.vertex_BR.position = record.bottomRight;
+            }
             record.vertex_BL.color = vertexColor;
             record.vertex_TL.color = vertexColor;
             record.vertex_TR.color = vertexColor;
@@ -1319,6 +1323,7 @@ LayoutFlow RunOnce(Text* self)
         self->m_totalCharacterCount = capacity;
     ResetState(run);
     run.plain = PlainFeatures(self);
+    run.quadsAtCorners = true;
 
     for (run.i = 0; run.i < run.codeCount && run.codes[run.i] != 0; ++run.i)
     {
@@ -1329,12 +1334,16 @@ LayoutFlow RunOnce(Text* self)
             run.breakStateCurrent = false;
             run.plain = PlainFeatures(self);
         }
+        if (flow == LayoutFlow::Stop)
+            TextLayout_PutQuadsAtCorners(run, self->m_characterCount);
         if (flow == LayoutFlow::Rerun || flow == LayoutFlow::Stop)
             return flow;
         if (flow == LayoutFlow::EndText)
             break;
     }
     const LayoutFlow grow = TextLayout_Grow(run);
+    if (grow == LayoutFlow::Stop)
+        TextLayout_PutQuadsAtCorners(run, self->m_characterCount);
     if (grow != LayoutFlow::Proceed)
         return grow;
     self->m_isCharacterWrappingEnabled = false;
@@ -1369,6 +1378,22 @@ void TextLayout_ClearMesh(TextLayoutRun& run, bool upload)
 void TextLayout_RaiseTextChanged(TextLayoutRun& run)
 {
     Typeset_EventManager_RaiseTextChanged(reinterpret_cast<ScriptingObject*>(run.self));
+}
+
+void TextLayout_PutQuadsAtCorners(TextLayoutRun& run, int32_t end)
+{
+    if (!run.quadsAtCorners)
+        return;
+    for (int32_t i = 0; i < end; ++i)
+    {
+        Typeset_TYP_CharacterInfo& r = RecordAt(run, i);
+        if (!r.isVisible || r.elementType != kTextElementCharacter)
+            continue;
+        r.vertex_BL.position = r.bottomLeft;
+        r.vertex_TL.position = r.topLeft;
+        r.vertex_TR.position = r.topRight;
+        r.vertex_BR.position = r.bottomRight;
+    }
 }
 
 void TYP_Text_AdjustLineOffset(Typeset_TYP_Text* self, int32_t first, int32_t last, float offset)
