@@ -40,7 +40,7 @@ struct TextLayoutPlainGlyph
 {
     const Typeset_TYP_TextElement* element; // null until measured
     float scale, left, raise, height, width, ascender, descender, capHeight, reach, advance, wordAdvance;
-    float uvLeft, uvRight, uvBottom, uvTop;
+    VuruzEngine_Vector2 uvBL, uvTL, uvTR, uvBR; // the quad's texture frame, corner by corner
 };
 
 // The measures of the printable ASCII glyphs (by code - 0x20) under the font and shared values they
@@ -907,10 +907,14 @@ bool PlacePlainRun(TextLayoutRun& run)
         m.reach = e->xAdvance * c * s;
         m.advance = ((e->xAdvance + spacing + adjustment.xAdvance) * s + tagSpacing) * c;
         m.wordAdvance = wordSpacing * s;
-        m.uvLeft = (e->x - q) / atlasWidth;
-        m.uvRight = (e->x + q + e->width) / atlasWidth;
-        m.uvBottom = 1.0f - (e->y + q + e->height) / atlasHeight;
-        m.uvTop = 1.0f - (e->y - q) / atlasHeight;
+        const float uvLeft = (e->x - q) / atlasWidth;
+        const float uvRight = (e->x + q + e->width) / atlasWidth;
+        const float uvBottom = 1.0f - (e->y + q + e->height) / atlasHeight;
+        const float uvTop = 1.0f - (e->y - q) / atlasHeight;
+        m.uvBL = VuruzEngine_Vector2{uvLeft, uvBottom};
+        m.uvTL = VuruzEngine_Vector2{uvLeft, uvTop};
+        m.uvTR = VuruzEngine_Vector2{uvRight, uvTop};
+        m.uvBR = VuruzEngine_Vector2{uvRight, uvBottom};
     };
 
     // The state the elements move, kept here until written back.
@@ -925,10 +929,9 @@ bool PlacePlainRun(TextLayoutRun& run)
                       self->m_meshExtents};
     float pageAscender = run.pageAscender;
     bool startOfNewLine = run.startOfNewLine;
-    // The last placed element's own values.
-    Typeset_TYP_TextElement* element = nullptr;
-    float scale = 0.0f, ascender = 0.0f, descender = 0.0f;
-    bool alternate = false, anyVisible = false;
+    // The last placed element's ascender; the rest of its values are in its record.
+    float ascender = 0.0f;
+    const int32_t lineVisibleBefore = now.lineVisible;
 
     // What a saved break copies.
     auto putMoving = [&](const PlainRunState& state) {
@@ -954,12 +957,13 @@ bool PlacePlainRun(TextLayoutRun& run)
         self->m_characterCount = count;
         if (!whole)
             return;
+        const Typeset_TYP_CharacterInfo& last = RecordAt(run, count - 1);
         self->m_textElementType = kTextElementCharacter;
-        self->m_cached_TextElement = element;
-        run.alternateTypeface = alternate;
+        self->m_cached_TextElement = last.textElement;
+        run.alternateTypeface = last.isUsingAlternateTypeface;
         run.smallCaps = 1.0f;
-        run.elementScale = scale;
-        run.unzeroedScale = scale;
+        run.elementScale = last.scale;
+        run.unzeroedScale = last.scale;
         run.padding = padding;
         run.stylePadding = style;
         run.adjustment = adjustment;
@@ -967,9 +971,9 @@ bool PlacePlainRun(TextLayoutRun& run)
         run.boldAdvance = 1.0f;
         run.pageAscender = pageAscender;
         run.elementAscender = ascender;
-        run.elementDescender = descender;
+        run.elementDescender = last.descender;
         run.startOfNewLine = startOfNewLine;
-        if (anyVisible)
+        if (now.lineVisible != lineVisibleBefore)
             run.width = width;
     };
 
@@ -1081,10 +1085,10 @@ bool PlacePlainRun(TextLayoutRun& run)
             record.vertex_TL.color = vertexColor;
             record.vertex_TR.color = vertexColor;
             record.vertex_BR.color = vertexColor;
-            record.vertex_BL.uv = VuruzEngine_Vector2{m.uvLeft, m.uvBottom};
-            record.vertex_TL.uv = VuruzEngine_Vector2{m.uvLeft, m.uvTop};
-            record.vertex_TR.uv = VuruzEngine_Vector2{m.uvRight, m.uvTop};
-            record.vertex_BR.uv = VuruzEngine_Vector2{m.uvRight, m.uvBottom};
+            record.vertex_BL.uv = m.uvBL;
+            record.vertex_TL.uv = m.uvTL;
+            record.vertex_TR.uv = m.uvTR;
+            record.vertex_BR.uv = m.uvBR;
         }
         if (inlineAscender && !TYP_Math_Approximately(lineAscender, startOfLineAscender))
             break;
@@ -1108,11 +1112,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         now.capHeight = capHeight;
         if (pageTop)
             pageAscender = std::max(pageAscender, elementAscender);
-        element = e;
-        scale = s;
         ascender = elementAscender;
-        descender = record.descender;
-        alternate = record.isUsingAlternateTypeface;
         if (space)
         {
             line.spaceCount += 1;
@@ -1120,7 +1120,6 @@ bool PlacePlainRun(TextLayoutRun& run)
         }
         else
         {
-            anyVisible = true;
             if (startOfNewLine)
             {
                 startOfNewLine = false;
@@ -1301,7 +1300,9 @@ LayoutFlow RunOnce(Text* self)
         return LayoutFlow::Stop;
     }
     TextLayoutRun run{};
-    TextLayoutPlainGlyphs plainGlyphs{};
+    // Left unset: a run's first plain glyphs find no font and clear the measures.
+    TextLayoutPlainGlyphs plainGlyphs;
+    plainGlyphs.font = nullptr;
     run.plainGlyphs = &plainGlyphs;
     run.self = self;
     run.info = self->m_textInfo;
