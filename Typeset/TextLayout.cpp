@@ -917,21 +917,27 @@ bool PlacePlainRun(TextLayoutRun& run)
         m.uvBR = VuruzEngine_Vector2{uvRight, uvBottom};
     };
 
-    // The state the elements move, kept here until written back.
-    PlainRunState now{self->m_penPosition,
-                      self->m_maxLineAscender,
-                      self->m_maxLineDescender,
-                      self->m_maxAscender,
-                      self->m_maxCapHeight,
-                      self->m_lineVisibleCharacterCount,
-                      self->m_firstVisibleCharacterOfLine,
-                      self->m_lastVisibleCharacterOfLine,
-                      self->m_meshExtents};
+    // The state the elements move, kept here value by value until written back.
+    float pen = self->m_penPosition;
+    float lineAscenderNow = self->m_maxLineAscender, lineDescenderNow = self->m_maxLineDescender;
+    float textAscenderNow = self->m_maxAscender, capHeightNow = self->m_maxCapHeight;
+    int32_t lineVisible = self->m_lineVisibleCharacterCount;
+    int32_t firstVisible = self->m_firstVisibleCharacterOfLine, lastVisible = self->m_lastVisibleCharacterOfLine;
+    const Typeset_Extents extents = self->m_meshExtents;
+    float minX = extents.min.x, minY = extents.min.y, maxX = extents.max.x, maxY = extents.max.y;
+    auto current = [&]() {
+        return PlainRunState{pen, lineAscenderNow, lineDescenderNow, textAscenderNow, capHeightNow, lineVisible,
+                             firstVisible, lastVisible,
+                             Typeset_Extents{VuruzEngine_Vector2{minX, minY}, VuruzEngine_Vector2{maxX, maxY}}};
+    };
     float pageAscender = run.pageAscender;
     bool startOfNewLine = run.startOfNewLine;
+    // Whether the line's ascender is still the one it was placed with (TextLayout_InlineAscenderDelta):
+    // asked again only when an element raises it.
+    bool ascenderHeld = TYP_Math_Approximately(lineAscenderNow, startOfLineAscender);
     // The last placed element's ascender; the rest of its values are in its record.
     float ascender = 0.0f;
-    const int32_t lineVisibleBefore = now.lineVisible;
+    const int32_t lineVisibleBefore = lineVisible;
 
     // What a saved break copies.
     auto putMoving = [&](const PlainRunState& state) {
@@ -953,7 +959,7 @@ bool PlacePlainRun(TextLayoutRun& run)
     auto writeBack = [&](int32_t i, int32_t code, bool whole) {
         run.i = i;
         run.code = code;
-        putMoving(now);
+        putMoving(current());
         self->m_characterCount = count;
         if (!whole)
             return;
@@ -973,7 +979,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         run.elementAscender = ascender;
         run.elementDescender = last.descender;
         run.startOfNewLine = startOfNewLine;
-        if (now.lineVisible != lineVisibleBefore)
+        if (lineVisible != lineVisibleBefore)
             run.width = width;
     };
 
@@ -1004,6 +1010,7 @@ bool PlacePlainRun(TextLayoutRun& run)
     };
     const int32_t* const codes = run.codes;
     const int32_t codeCount = run.codeCount;
+    Typeset_TYP_CharacterInfo* const records = run.records;
     const bool ownQuads = !run.quadsAtCorners;
     // Whether a printable element other than the hyphen offers no break (TextLayout_BreakOpportunity):
     // only a saved break changes it.
@@ -1018,7 +1025,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         const int32_t code = codes[i];
         if (count >= total)
             break;
-        Typeset_TYP_CharacterInfo& record = RecordAt(run, count);
+        Typeset_TYP_CharacterInfo& record = records[count];
         if (record.elementType != kTextElementCharacter || record.textElement == nullptr ||
             record.fontAsset != font || record.material != material || record.materialReferenceIndex != 0)
             break;
@@ -1037,7 +1044,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.style = fontStyle;
         record.index = i;
 
-        const float left = now.pen + m.left;
+        const float left = pen + m.left;
         const float top = m.raise - lineOffset + baselineOffset;
         const float bottom = top - m.height;
         const float right = left + m.width;
@@ -1045,21 +1052,23 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
         record.topRight = VuruzEngine_Vector3{right, top, 0.0f};
         record.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
-        record.origin = now.pen;
+        record.origin = pen;
         record.baseLine = recordBaseline;
         record.aspectRatio = (right - left) / (top - bottom);
 
         const float elementAscender = m.ascender;
         record.ascender = elementAscender - lineOffset;
-        const float lineAscender = std::max(now.lineAscender, elementAscender);
+        // std::max: the line's ascender moves only under a taller element.
+        const bool raises = lineAscenderNow < elementAscender;
+        const float lineAscender = raises ? elementAscender : lineAscenderNow;
         const float elementDescender = m.descender;
         record.descender = elementDescender - lineOffset;
-        const float lineDescender = std::min(now.lineDescender, elementDescender);
-        float textAscender = now.ascender, capHeight = now.capHeight;
+        const float lineDescender = std::min(lineDescenderNow, elementDescender);
+        float textAscender = textAscenderNow, capHeight = capHeightNow;
         if (firstLine)
         {
-            textAscender = std::max(now.ascender, elementAscender);
-            capHeight = std::max(now.capHeight, m.capHeight);
+            textAscender = std::max(textAscenderNow, elementAscender);
+            capHeight = std::max(capHeightNow, m.capHeight);
         }
 
         const bool space = code == 0x20;
@@ -1071,7 +1080,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         {
             record.isVisible = true;
             line.marginLeft = marginLeft;
-            if (std::fabs(now.pen) + m.reach > allowed)
+            if (std::fabs(pen) + m.reach > allowed)
                 break;
             // TYP_Text_SaveGlyphVertexInfo without a gradient; the positions are the output's.
             if (ownQuads)
@@ -1090,14 +1099,14 @@ bool PlacePlainRun(TextLayoutRun& run)
             record.vertex_TR.uv = m.uvTR;
             record.vertex_BR.uv = m.uvBR;
         }
-        if (inlineAscender && !TYP_Math_Approximately(lineAscender, startOfLineAscender))
+        if (inlineAscender && !(raises ? TYP_Math_Approximately(lineAscender, startOfLineAscender) : ascenderHeld))
             break;
         record.lineNumber = lineNumber;
         record.pageNumber = pageNumber;
         line.alignment = alignment;
         if (textAscender - record.descender > height)
             break;
-        float advanced = now.pen + m.advance;
+        float advanced = pen + m.advance;
         if (space)
             advanced += m.wordAdvance;
         record.xAdvance = advanced;
@@ -1105,11 +1114,12 @@ bool PlacePlainRun(TextLayoutRun& run)
             break;
 
         // Placed: its state is kept.
-        now.pen = advanced;
-        now.lineAscender = lineAscender;
-        now.lineDescender = lineDescender;
-        now.ascender = textAscender;
-        now.capHeight = capHeight;
+        ascenderHeld = true;
+        pen = advanced;
+        lineAscenderNow = lineAscender;
+        lineDescenderNow = lineDescender;
+        textAscenderNow = textAscender;
+        capHeightNow = capHeight;
         if (pageTop)
             pageAscender = std::max(pageAscender, elementAscender);
         ascender = elementAscender;
@@ -1123,14 +1133,14 @@ bool PlacePlainRun(TextLayoutRun& run)
             if (startOfNewLine)
             {
                 startOfNewLine = false;
-                now.firstVisible = count;
+                firstVisible = count;
             }
-            now.lineVisible += 1;
-            now.lastVisible = count;
-            now.extents.min.x = std::min(now.extents.min.x, left);
-            now.extents.min.y = std::min(now.extents.min.y, bottom);
-            now.extents.max.x = std::max(now.extents.max.x, right);
-            now.extents.max.y = std::max(now.extents.max.y, top);
+            lineVisible += 1;
+            lastVisible = count;
+            minX = std::min(minX, left);
+            minY = std::min(minY, bottom);
+            maxX = std::max(maxX, right);
+            maxY = std::max(maxY, top);
         }
         if (!(code > 0x20 && code != 0x2D && quiet) && savesBreaks)
         {
@@ -1145,7 +1155,7 @@ bool PlacePlainRun(TextLayoutRun& run)
                     breakKept = true;
                     keptIndex = i;
                     keptCount = count;
-                    kept = now;
+                    kept = current();
                     keptSpaces = line.spaceCount;
                     keptAlignment = line.alignment;
                     keptMarginLeft = line.marginLeft;
