@@ -458,9 +458,27 @@ void PlaceLineRecord(TextLayoutRun& run, int32_t lineNumber, float offsetY)
     line.lineExtents.max = Vector2{RecordAt(run, line.lastVisibleCharacterIndex).topRight.x, line.ascender};
 }
 
+// The ASCII word characters (letters, digits, the hyphen) by unit: the output asks for every element.
+struct AsciiWordCharacters
+{
+    bool word[0x80];
+};
+
+constexpr AsciiWordCharacters MakeAsciiWordCharacters()
+{
+    AsciiWordCharacters table{};
+    for (int32_t c = 0; c < 0x80; ++c)
+        table.word[c] = (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == 0x2D;
+    return table;
+}
+
+constexpr AsciiWordCharacters kAsciiWordCharacters = MakeAsciiWordCharacters();
+
 bool IsWordCharacter(uint16_t c)
 {
-    return LayoutIsLetterOrDigit(c) || c == 0x2D || c == 0xAD || c == 0x2010 || c == 0x2011;
+    if (c < 0x80)
+        return kAsciiWordCharacters.word[c];
+    return LayoutIsLetterOrDigit(c) || c == 0xAD || c == 0x2010 || c == 0x2011;
 }
 
 void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineNumber)
@@ -505,9 +523,9 @@ void CountWordsAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, i
 }
 
 // Inline for most elements: a word's character inside it, which neither opens nor closes one.
-inline void CountWords(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
+inline void CountWords(TextLayoutRun& run, OutputLoop& loop, int32_t i, int32_t count, uint16_t c, int32_t lineNumber)
 {
-    if (loop.wordOpen && i != run.self->m_characterCount - 1 && IsWordCharacter(c))
+    if (loop.wordOpen && i != count - 1 && IsWordCharacter(c))
         return;
     CountWordsAt(run, loop, i, c, lineNumber);
 }
@@ -790,7 +808,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 {
                     MoveRecord(r, loop.cornerStep, offset);
                 }
-                CountWords(run, loop, i, r.character, rowLine);
+                CountWords(run, loop, i, count, r.character, rowLine);
             }
             mesh.vertexCount = k;
         }
@@ -865,7 +883,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             if (i == count - 1)
                 PlaceLineRecord(run, lineNumber, offset.y);
         }
-        CountWords(run, loop, i, r.character, lineNumber);
+        CountWords(run, loop, i, count, r.character, lineNumber);
         // Most elements are in no decoration and end none.
         if ((r.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0 ||
             loop.underlineBegun || loop.strikeBegun || loop.highlightBegun)
