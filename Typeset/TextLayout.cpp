@@ -1084,12 +1084,7 @@ bool PlacePlainRun(TextLayoutRun& run)
                 break;
             // TYP_Text_SaveGlyphVertexInfo without a gradient; the positions are the output's.
             if (ownQuads)
-            {
-                record.vertex_BL.position = record.bottomLeft;
-                record.vertex_TL.position = record.topLeft;
-                record.vertex_TR.position = record.topRight;
-                record.vertex_BR.position = record.bottomRight;
-            }
+                TextLayout_PutQuadAtCorners(record);
             record.vertex_BL.color = vertexColor;
             record.vertex_TL.color = vertexColor;
             record.vertex_TR.color = vertexColor;
@@ -1398,12 +1393,8 @@ void TextLayout_PutQuadsAtCorners(TextLayoutRun& run, int32_t end)
     for (int32_t i = 0; i < end; ++i)
     {
         Typeset_TYP_CharacterInfo& r = RecordAt(run, i);
-        if (!r.isVisible || r.elementType != kTextElementCharacter)
-            continue;
-        r.vertex_BL.position = r.bottomLeft;
-        r.vertex_TL.position = r.topLeft;
-        r.vertex_TR.position = r.topRight;
-        r.vertex_BR.position = r.bottomRight;
+        if (r.isVisible && r.elementType == kTextElementCharacter)
+            TextLayout_PutQuadAtCorners(r);
     }
 }
 

@@ -401,10 +401,7 @@ public:
 #else
     void Put(const MeshStreams& streams, int32_t k, CharacterInfo& r, float xScale) const
     {
-        r.vertex_BL.position = r.bottomLeft;
-        r.vertex_TL.position = r.topLeft;
-        r.vertex_TR.position = r.topRight;
-        r.vertex_BR.position = r.bottomRight;
+        TextLayout_PutQuadAtCorners(r);
         for (Typeset_TYP_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
             v->position = Vector3{v->position.x + m_Offset.x, v->position.y + m_Offset.y, v->position.z + m_Offset.z};
         r.vertex_BL.uv2 = Vector2{m_Packed[0], xScale};
@@ -828,10 +825,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
         if (r.isVisible && run.quadsAtCorners && r.elementType == kTextElementCharacter)
         {
             // The steps below read and move the vertices themselves.
-            r.vertex_BL.position = r.bottomLeft;
-            r.vertex_TL.position = r.topLeft;
-            r.vertex_TR.position = r.topRight;
-            r.vertex_BR.position = r.bottomRight;
+            TextLayout_PutQuadAtCorners(r);
         }
         if (r.isVisible)
         {

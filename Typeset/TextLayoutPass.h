@@ -187,8 +187,15 @@ inline bool TextLayout_PassesVisibilityLimits(TextLayoutRun& run, int32_t i, int
 // The second loop: offsets, uv2, quads, words, decorations, totals and upload.
 void TextLayout_WriteOutput(TextLayoutRun& run);
 
-// Writes the vertex positions the plain run left to the output, of the visible records before end,
-// where something other than the output is to see them.
+// A glyph's vertex positions where its corners are, as the plain run leaves them to the output.
+inline void TextLayout_PutQuadAtCorners(Typeset_TYP_CharacterInfo& r)
+{
+    r.vertex_BL.position = r.bottomLeft;
+    r.vertex_TL.position = r.topLeft;
+    r.vertex_TR.position = r.topRight;
+    r.vertex_BR.position = r.bottomRight;
+}
+// That for the visible glyphs before end, where something other than the output is to see them.
 void TextLayout_PutQuadsAtCorners(TextLayoutRun& run, int32_t end);
 
 // Shared small helpers.
