@@ -40,7 +40,7 @@ struct TextLayoutPlainGlyph
 {
     const Typeset_TYP_TextElement* element; // null until measured
     float scale, left, raise, height, width, ascender, descender, capHeight, reach, advance, wordAdvance;
-    float uvLeft, uvRight, uvBottom, uvTop;
+    VuruzEngine_Vector2 uvBL, uvTL, uvTR, uvBR; // the quad's texture frame, corner by corner
 };
 
 // The measures of the printable ASCII glyphs (by code - 0x20) under the font and shared values they
@@ -907,28 +907,37 @@ bool PlacePlainRun(TextLayoutRun& run)
         m.reach = e->xAdvance * c * s;
         m.advance = ((e->xAdvance + spacing + adjustment.xAdvance) * s + tagSpacing) * c;
         m.wordAdvance = wordSpacing * s;
-        m.uvLeft = (e->x - q) / atlasWidth;
-        m.uvRight = (e->x + q + e->width) / atlasWidth;
-        m.uvBottom = 1.0f - (e->y + q + e->height) / atlasHeight;
-        m.uvTop = 1.0f - (e->y - q) / atlasHeight;
+        const float uvLeft = (e->x - q) / atlasWidth;
+        const float uvRight = (e->x + q + e->width) / atlasWidth;
+        const float uvBottom = 1.0f - (e->y + q + e->height) / atlasHeight;
+        const float uvTop = 1.0f - (e->y - q) / atlasHeight;
+        m.uvBL = VuruzEngine_Vector2{uvLeft, uvBottom};
+        m.uvTL = VuruzEngine_Vector2{uvLeft, uvTop};
+        m.uvTR = VuruzEngine_Vector2{uvRight, uvTop};
+        m.uvBR = VuruzEngine_Vector2{uvRight, uvBottom};
     };
 
-    // The state the elements move, kept here until written back.
-    PlainRunState now{self->m_penPosition,
-                      self->m_maxLineAscender,
-                      self->m_maxLineDescender,
-                      self->m_maxAscender,
-                      self->m_maxCapHeight,
-                      self->m_lineVisibleCharacterCount,
-                      self->m_firstVisibleCharacterOfLine,
-                      self->m_lastVisibleCharacterOfLine,
-                      self->m_meshExtents};
+    // The state the elements move, kept here value by value until written back.
+    float pen = self->m_penPosition;
+    float lineAscenderNow = self->m_maxLineAscender, lineDescenderNow = self->m_maxLineDescender;
+    float textAscenderNow = self->m_maxAscender, capHeightNow = self->m_maxCapHeight;
+    int32_t lineVisible = self->m_lineVisibleCharacterCount;
+    int32_t firstVisible = self->m_firstVisibleCharacterOfLine, lastVisible = self->m_lastVisibleCharacterOfLine;
+    const Typeset_Extents extents = self->m_meshExtents;
+    float minX = extents.min.x, minY = extents.min.y, maxX = extents.max.x, maxY = extents.max.y;
+    auto current = [&]() {
+        return PlainRunState{pen, lineAscenderNow, lineDescenderNow, textAscenderNow, capHeightNow, lineVisible,
+                             firstVisible, lastVisible,
+                             Typeset_Extents{VuruzEngine_Vector2{minX, minY}, VuruzEngine_Vector2{maxX, maxY}}};
+    };
     float pageAscender = run.pageAscender;
     bool startOfNewLine = run.startOfNewLine;
-    // The last placed element's own values.
-    Typeset_TYP_TextElement* element = nullptr;
-    float scale = 0.0f, ascender = 0.0f, descender = 0.0f;
-    bool alternate = false, anyVisible = false;
+    // Whether the line's ascender is still the one it was placed with (TextLayout_InlineAscenderDelta):
+    // asked again only when an element raises it.
+    bool ascenderHeld = TYP_Math_Approximately(lineAscenderNow, startOfLineAscender);
+    // The last placed element's ascender; the rest of its values are in its record.
+    float ascender = 0.0f;
+    const int32_t lineVisibleBefore = lineVisible;
 
     // What a saved break copies.
     auto putMoving = [&](const PlainRunState& state) {
@@ -950,16 +959,17 @@ bool PlacePlainRun(TextLayoutRun& run)
     auto writeBack = [&](int32_t i, int32_t code, bool whole) {
         run.i = i;
         run.code = code;
-        putMoving(now);
+        putMoving(current());
         self->m_characterCount = count;
         if (!whole)
             return;
+        const Typeset_TYP_CharacterInfo& last = RecordAt(run, count - 1);
         self->m_textElementType = kTextElementCharacter;
-        self->m_cached_TextElement = element;
-        run.alternateTypeface = alternate;
+        self->m_cached_TextElement = last.textElement;
+        run.alternateTypeface = last.isUsingAlternateTypeface;
         run.smallCaps = 1.0f;
-        run.elementScale = scale;
-        run.unzeroedScale = scale;
+        run.elementScale = last.scale;
+        run.unzeroedScale = last.scale;
         run.padding = padding;
         run.stylePadding = style;
         run.adjustment = adjustment;
@@ -967,9 +977,9 @@ bool PlacePlainRun(TextLayoutRun& run)
         run.boldAdvance = 1.0f;
         run.pageAscender = pageAscender;
         run.elementAscender = ascender;
-        run.elementDescender = descender;
+        run.elementDescender = last.descender;
         run.startOfNewLine = startOfNewLine;
-        if (anyVisible)
+        if (lineVisible != lineVisibleBefore)
             run.width = width;
     };
 
@@ -1000,6 +1010,8 @@ bool PlacePlainRun(TextLayoutRun& run)
     };
     const int32_t* const codes = run.codes;
     const int32_t codeCount = run.codeCount;
+    Typeset_TYP_CharacterInfo* const records = run.records;
+    const bool ownQuads = !run.quadsAtCorners;
     // Whether a printable element other than the hyphen offers no break (TextLayout_BreakOpportunity):
     // only a saved break changes it.
     auto noBreaks = [&]() {
@@ -1013,7 +1025,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         const int32_t code = codes[i];
         if (count >= total)
             break;
-        Typeset_TYP_CharacterInfo& record = RecordAt(run, count);
+        Typeset_TYP_CharacterInfo& record = records[count];
         if (record.elementType != kTextElementCharacter || record.textElement == nullptr ||
             record.fontAsset != font || record.material != material || record.materialReferenceIndex != 0)
             break;
@@ -1032,7 +1044,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.style = fontStyle;
         record.index = i;
 
-        const float left = now.pen + m.left;
+        const float left = pen + m.left;
         const float top = m.raise - lineOffset + baselineOffset;
         const float bottom = top - m.height;
         const float right = left + m.width;
@@ -1040,21 +1052,23 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
         record.topRight = VuruzEngine_Vector3{right, top, 0.0f};
         record.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
-        record.origin = now.pen;
+        record.origin = pen;
         record.baseLine = recordBaseline;
         record.aspectRatio = (right - left) / (top - bottom);
 
         const float elementAscender = m.ascender;
         record.ascender = elementAscender - lineOffset;
-        const float lineAscender = std::max(now.lineAscender, elementAscender);
+        // std::max: the line's ascender moves only under a taller element.
+        const bool raises = lineAscenderNow < elementAscender;
+        const float lineAscender = raises ? elementAscender : lineAscenderNow;
         const float elementDescender = m.descender;
         record.descender = elementDescender - lineOffset;
-        const float lineDescender = std::min(now.lineDescender, elementDescender);
-        float textAscender = now.ascender, capHeight = now.capHeight;
+        const float lineDescender = std::min(lineDescenderNow, elementDescender);
+        float textAscender = textAscenderNow, capHeight = capHeightNow;
         if (firstLine)
         {
-            textAscender = std::max(now.ascender, elementAscender);
-            capHeight = std::max(now.capHeight, m.capHeight);
+            textAscender = std::max(textAscenderNow, elementAscender);
+            capHeight = std::max(capHeightNow, m.capHeight);
         }
 
         const bool space = code == 0x20;
@@ -1066,30 +1080,28 @@ bool PlacePlainRun(TextLayoutRun& run)
         {
             record.isVisible = true;
             line.marginLeft = marginLeft;
-            if (std::fabs(now.pen) + m.reach > allowed)
+            if (std::fabs(pen) + m.reach > allowed)
                 break;
-            // TYP_Text_SaveGlyphVertexInfo without a gradient.
-            record.vertex_BL.position = record.bottomLeft;
-            record.vertex_TL.position = record.topLeft;
-            record.vertex_TR.position = record.topRight;
-            record.vertex_BR.position = record.bottomRight;
+            // TYP_Text_SaveGlyphVertexInfo without a gradient; the positions are the output's.
+            if (ownQuads)
+                TextLayout_PutQuadAtCorners(record);
             record.vertex_BL.color = vertexColor;
             record.vertex_TL.color = vertexColor;
             record.vertex_TR.color = vertexColor;
             record.vertex_BR.color = vertexColor;
-            record.vertex_BL.uv = VuruzEngine_Vector2{m.uvLeft, m.uvBottom};
-            record.vertex_TL.uv = VuruzEngine_Vector2{m.uvLeft, m.uvTop};
-            record.vertex_TR.uv = VuruzEngine_Vector2{m.uvRight, m.uvTop};
-            record.vertex_BR.uv = VuruzEngine_Vector2{m.uvRight, m.uvBottom};
+            record.vertex_BL.uv = m.uvBL;
+            record.vertex_TL.uv = m.uvTL;
+            record.vertex_TR.uv = m.uvTR;
+            record.vertex_BR.uv = m.uvBR;
         }
-        if (inlineAscender && !TYP_Math_Approximately(lineAscender, startOfLineAscender))
+        if (inlineAscender && !(raises ? TYP_Math_Approximately(lineAscender, startOfLineAscender) : ascenderHeld))
             break;
         record.lineNumber = lineNumber;
         record.pageNumber = pageNumber;
         line.alignment = alignment;
         if (textAscender - record.descender > height)
             break;
-        float advanced = now.pen + m.advance;
+        float advanced = pen + m.advance;
         if (space)
             advanced += m.wordAdvance;
         record.xAdvance = advanced;
@@ -1097,18 +1109,15 @@ bool PlacePlainRun(TextLayoutRun& run)
             break;
 
         // Placed: its state is kept.
-        now.pen = advanced;
-        now.lineAscender = lineAscender;
-        now.lineDescender = lineDescender;
-        now.ascender = textAscender;
-        now.capHeight = capHeight;
+        ascenderHeld = true;
+        pen = advanced;
+        lineAscenderNow = lineAscender;
+        lineDescenderNow = lineDescender;
+        textAscenderNow = textAscender;
+        capHeightNow = capHeight;
         if (pageTop)
             pageAscender = std::max(pageAscender, elementAscender);
-        element = e;
-        scale = s;
         ascender = elementAscender;
-        descender = record.descender;
-        alternate = record.isUsingAlternateTypeface;
         if (space)
         {
             line.spaceCount += 1;
@@ -1116,18 +1125,17 @@ bool PlacePlainRun(TextLayoutRun& run)
         }
         else
         {
-            anyVisible = true;
             if (startOfNewLine)
             {
                 startOfNewLine = false;
-                now.firstVisible = count;
+                firstVisible = count;
             }
-            now.lineVisible += 1;
-            now.lastVisible = count;
-            now.extents.min.x = std::min(now.extents.min.x, left);
-            now.extents.min.y = std::min(now.extents.min.y, bottom);
-            now.extents.max.x = std::max(now.extents.max.x, right);
-            now.extents.max.y = std::max(now.extents.max.y, top);
+            lineVisible += 1;
+            lastVisible = count;
+            minX = std::min(minX, left);
+            minY = std::min(minY, bottom);
+            maxX = std::max(maxX, right);
+            maxY = std::max(maxY, top);
         }
         if (!(code > 0x20 && code != 0x2D && quiet) && savesBreaks)
         {
@@ -1142,7 +1150,7 @@ bool PlacePlainRun(TextLayoutRun& run)
                     breakKept = true;
                     keptIndex = i;
                     keptCount = count;
-                    kept = now;
+                    kept = current();
                     keptSpaces = line.spaceCount;
                     keptAlignment = line.alignment;
                     keptMarginLeft = line.marginLeft;
@@ -1297,7 +1305,9 @@ LayoutFlow RunOnce(Text* self)
         return LayoutFlow::Stop;
     }
     TextLayoutRun run{};
-    TextLayoutPlainGlyphs plainGlyphs{};
+    // Left unset: a run's first plain glyphs find no font and clear the measures.
+    TextLayoutPlainGlyphs plainGlyphs;
+    plainGlyphs.font = nullptr;
     run.plainGlyphs = &plainGlyphs;
     run.self = self;
     run.info = self->m_textInfo;
@@ -1319,6 +1329,7 @@ LayoutFlow RunOnce(Text* self)
         self->m_totalCharacterCount = capacity;
     ResetState(run);
     run.plain = PlainFeatures(self);
+    run.quadsAtCorners = true;
 
     for (run.i = 0; run.i < run.codeCount && run.codes[run.i] != 0; ++run.i)
     {
@@ -1329,12 +1340,16 @@ LayoutFlow RunOnce(Text* self)
             run.breakStateCurrent = false;
             run.plain = PlainFeatures(self);
         }
+        if (flow == LayoutFlow::Stop)
+            TextLayout_PutQuadsAtCorners(run, self->m_characterCount);
         if (flow == LayoutFlow::Rerun || flow == LayoutFlow::Stop)
             return flow;
         if (flow == LayoutFlow::EndText)
             break;
     }
     const LayoutFlow grow = TextLayout_Grow(run);
+    if (grow == LayoutFlow::Stop)
+        TextLayout_PutQuadsAtCorners(run, self->m_characterCount);
     if (grow != LayoutFlow::Proceed)
         return grow;
     self->m_isCharacterWrappingEnabled = false;
@@ -1369,6 +1384,18 @@ void TextLayout_ClearMesh(TextLayoutRun& run, bool upload)
 void TextLayout_RaiseTextChanged(TextLayoutRun& run)
 {
     Typeset_EventManager_RaiseTextChanged(reinterpret_cast<ScriptingObject*>(run.self));
+}
+
+void TextLayout_PutQuadsAtCorners(TextLayoutRun& run, int32_t end)
+{
+    if (!run.quadsAtCorners)
+        return;
+    for (int32_t i = 0; i < end; ++i)
+    {
+        Typeset_TYP_CharacterInfo& r = RecordAt(run, i);
+        if (r.isVisible && r.elementType == kTextElementCharacter)
+            TextLayout_PutQuadAtCorners(r);
+    }
 }
 
 void TYP_Text_AdjustLineOffset(Typeset_TYP_Text* self, int32_t first, int32_t last, float offset)

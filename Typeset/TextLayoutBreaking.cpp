@@ -21,10 +21,18 @@ bool IsWhiteSpace(int32_t code)
     return LayoutIsWhiteSpace(code);
 }
 
-void ShiftLinesDown(Text* self, int32_t first, int32_t last, float offset)
+void ShiftLinesDown(TextLayoutRun& run, int32_t first, int32_t last, float offset)
 {
-    UI_VIRTUAL(void (*)(Text*, int32_t, int32_t, float), self, VO2ROD_CLASS(Typeset_TYP_Text), "AdjustLineOffset", 3)(
-        self, first, last, offset);
+    Text* self = run.self;
+    auto adjust =
+        UI_VIRTUAL(void (*)(Text*, int32_t, int32_t, float), self, VO2ROD_CLASS(Typeset_TYP_Text), "AdjustLineOffset", 3);
+    // The base moves corners and vertices alike; an override sees the vertices as they are.
+    if (adjust != TYP_Text_AdjustLineOffset && run.quadsAtCorners)
+    {
+        TextLayout_PutQuadsAtCorners(run, self->m_characterCount);
+        run.quadsAtCorners = false;
+    }
+    adjust(self, first, last, offset);
 }
 
 
@@ -104,7 +112,7 @@ LayoutFlow Wrap(TextLayoutRun& run)
     const float delta = TextLayout_InlineAscenderDelta(self);
     if (delta != 0.0f)
     {
-        ShiftLinesDown(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
+        ShiftLinesDown(run, self->m_firstCharacterOfLine, self->m_characterCount, delta);
         self->m_lineOffset += delta;
         self->m_SavedWordWrapState.lineOffset = self->m_lineOffset;
         self->m_SavedWordWrapState.previousLineAscender = self->m_maxLineAscender;
@@ -204,7 +212,7 @@ void TextLayout_AdjustInlineAscender(TextLayoutRun& run)
     const float delta = TextLayout_InlineAscenderDelta(self);
     if (delta == 0.0f)
         return;
-    ShiftLinesDown(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
+    ShiftLinesDown(run, self->m_firstCharacterOfLine, self->m_characterCount, delta);
     run.elementDescender -= delta;
     self->m_lineOffset += delta;
     self->m_startOfLineAscender += delta;
@@ -239,7 +247,7 @@ LayoutFlow TextLayout_EndOfLine(TextLayoutRun& run)
     const float delta = TextLayout_InlineAscenderDelta(self);
     if (delta != 0.0f)
     {
-        ShiftLinesDown(self, self->m_firstCharacterOfLine, self->m_characterCount, delta);
+        ShiftLinesDown(run, self->m_firstCharacterOfLine, self->m_characterCount, delta);
         self->m_lineOffset += delta;
     }
     self->m_isNewPage = false;

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Platform/VO2ROD/CorlibArray.h"
 #include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -290,12 +293,17 @@ void PutMovedQuad(Typeset_TYP_MeshInfo& mesh, CharacterInfo& r, Vector3 offset)
     mesh.vertexCount = k + 4;
 }
 
+// The uv2 scale of a glyph: negative for a bold one.
+inline float GlyphXScale(const CharacterInfo& r, float verticalScale, float compression)
+{
+    const float xScale = r.scale * verticalScale * compression;
+    return IsBoldGlyph(r) ? -xScale : xScale;
+}
+
 // The uv2 of a shown glyph under stretched mappings: the loop's packed corners and its scale.
 inline float PutStretchedUv2(CharacterInfo& r, const float packed[4], float verticalScale, float compression)
 {
-    float xScale = r.scale * verticalScale * compression;
-    if (IsBoldGlyph(r))
-        xScale = -xScale;
+    const float xScale = GlyphXScale(r, verticalScale, compression);
     r.vertex_BL.uv2 = Vector2{packed[0], xScale};
     r.vertex_TL.uv2 = Vector2{packed[1], xScale};
     r.vertex_TR.uv2 = Vector2{packed[2], xScale};
@@ -315,6 +323,13 @@ void SetOffset(OutputLoop& loop)
     }
 }
 
+// The origin, the three heights and the advance lie side by side too.
+static_assert(offsetof(CharacterInfo, ascender) == offsetof(CharacterInfo, origin) + sizeof(float) &&
+                  offsetof(CharacterInfo, baseLine) == offsetof(CharacterInfo, origin) + 2 * sizeof(float) &&
+                  offsetof(CharacterInfo, descender) == offsetof(CharacterInfo, origin) + 3 * sizeof(float) &&
+                  offsetof(CharacterInfo, xAdvance) == offsetof(CharacterInfo, origin) + 4 * sizeof(float),
+              "places side by side");
+
 void MoveRecord(CharacterInfo& r, const float cornerStep[12], Vector3 offset)
 {
     float corners[12];
@@ -329,6 +344,107 @@ void MoveRecord(CharacterInfo& r, const float cornerStep[12], Vector3 offset)
     r.baseLine += offset.y;
 }
 
+// A row's shown flat glyphs under stretched mappings whose vertices are at their corners
+// (TextLayoutRun::quadsAtCorners): each glyph's corners are moved once, and the record's corners and
+// vertices and the streams' positions at vertex k are written from them; its places move as
+// MoveRecord moves them. The same sums as PutMovedQuadAt and MoveRecord, each added once.
+class RowGlyphWriter
+{
+public:
+    RowGlyphWriter(const float cornerStep[12], Vector3 offset, const float packed[4])
+        : m_Offset(offset)
+    {
+        std::memcpy(m_Step, cornerStep, sizeof(m_Step));
+        std::memcpy(m_Packed, packed, sizeof(m_Packed));
+    }
+
+#if defined(__SSE2__)
+    void Put(const MeshStreams& streams, int32_t k, CharacterInfo& r, float xScale) const
+    {
+        float* const corners = &r.topLeft.x;
+        const __m128 m0 = _mm_add_ps(_mm_loadu_ps(corners), _mm_loadu_ps(m_Step));
+        const __m128 m1 = _mm_add_ps(_mm_loadu_ps(corners + 4), _mm_loadu_ps(m_Step + 4));
+        const __m128 m2 = _mm_add_ps(_mm_loadu_ps(corners + 8), _mm_loadu_ps(m_Step + 8));
+        _mm_storeu_ps(corners, m0);
+        _mm_storeu_ps(corners + 4, m1);
+        _mm_storeu_ps(corners + 8, m2);
+        // m0 = tl.x tl.y tl.z bl.x, m1 = bl.y bl.z tr.x tr.y, m2 = tr.z br.x br.y br.z; the streams
+        // take bottom left, top left, top right, bottom right.
+        const __m128 t = _mm_shuffle_ps(m0, m1, _MM_SHUFFLE(1, 0, 0, 3));
+        const __m128 s0 = _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 3, 2, 0));
+        const __m128 s1 = _mm_shuffle_ps(m0, m1, _MM_SHUFFLE(3, 2, 2, 1));
+        float* const vertices = &streams.vertices[k].x;
+        _mm_storeu_ps(vertices, s0);
+        _mm_storeu_ps(vertices + 4, s1);
+        _mm_storeu_ps(vertices + 8, m2);
+        StorePosition(r.vertex_BL, s0);
+        StorePosition(r.vertex_TL, m0);
+        StorePosition(r.vertex_TR, _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(0, 0, 3, 2)));
+        StorePosition(r.vertex_BR, _mm_shuffle_ps(m2, m2, _MM_SHUFFLE(3, 3, 2, 1)));
+
+        const __m128 packed = _mm_loadu_ps(m_Packed), scale = _mm_set1_ps(xScale);
+        const __m128 uv2Low = _mm_unpacklo_ps(packed, scale), uv2High = _mm_unpackhi_ps(packed, scale);
+        float* const uvs2 = &streams.uvs2[k].x;
+        _mm_storeu_ps(uvs2, uv2Low);
+        _mm_storeu_ps(uvs2 + 4, uv2High);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_BL.uv2), uv2Low);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_TL.uv2), uv2Low);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_TR.uv2), uv2High);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_BR.uv2), uv2High);
+
+        PutUvsAndColors(streams, k, r);
+        float* const places = &r.origin;
+        const __m128 placeStep = _mm_setr_ps(m_Offset.x, m_Offset.y, m_Offset.y, m_Offset.y);
+        _mm_storeu_ps(places, _mm_add_ps(_mm_loadu_ps(places), placeStep));
+        r.xAdvance += m_Offset.x;
+    }
+#else
+    void Put(const MeshStreams& streams, int32_t k, CharacterInfo& r, float xScale) const
+    {
+        TextLayout_PutQuadAtCorners(r);
+        for (Typeset_TYP_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
+            v->position = Vector3{v->position.x + m_Offset.x, v->position.y + m_Offset.y, v->position.z + m_Offset.z};
+        r.vertex_BL.uv2 = Vector2{m_Packed[0], xScale};
+        r.vertex_TL.uv2 = Vector2{m_Packed[1], xScale};
+        r.vertex_TR.uv2 = Vector2{m_Packed[2], xScale};
+        r.vertex_BR.uv2 = Vector2{m_Packed[3], xScale};
+        r.vertexIndex = k;
+        const Typeset_TYP_Vertex* quad[4] = {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR};
+        for (int32_t n = 0; n < 4; ++n)
+        {
+            streams.vertices[k + n] = quad[n]->position;
+            streams.uvs2[k + n] = quad[n]->uv2;
+        }
+        PutUvsAndColors(streams, k, r);
+        MoveRecord(r, m_Step, m_Offset);
+    }
+#endif
+
+private:
+#if defined(__SSE2__)
+    // The first three lanes into a vertex's position.
+    static void StorePosition(Typeset_TYP_Vertex& v, __m128 p)
+    {
+        _mm_storel_pi(reinterpret_cast<__m64*>(&v.position.x), p);
+        _mm_store_ss(&v.position.z, _mm_movehl_ps(p, p));
+    }
+#endif
+
+    static void PutUvsAndColors(const MeshStreams& streams, int32_t k, CharacterInfo& r)
+    {
+        r.vertexIndex = k;
+        Vector2* __restrict uvs = streams.uvs + k;
+        Color32* __restrict colors = streams.colors + k;
+        uvs[0] = r.vertex_BL.uv, uvs[1] = r.vertex_TL.uv, uvs[2] = r.vertex_TR.uv, uvs[3] = r.vertex_BR.uv;
+        colors[0] = r.vertex_BL.color, colors[1] = r.vertex_TL.color;
+        colors[2] = r.vertex_TR.color, colors[3] = r.vertex_BR.color;
+    }
+
+    float m_Step[12];
+    float m_Packed[4];
+    Vector3 m_Offset;
+};
+
 void PlaceLineRecord(TextLayoutRun& run, int32_t lineNumber, float offsetY)
 {
     Typeset_TYP_LineInfo& line = LineAt(run, lineNumber);
@@ -339,9 +455,27 @@ void PlaceLineRecord(TextLayoutRun& run, int32_t lineNumber, float offsetY)
     line.lineExtents.max = Vector2{RecordAt(run, line.lastVisibleCharacterIndex).topRight.x, line.ascender};
 }
 
+// The ASCII word characters (letters, digits, the hyphen) by unit: the output asks for every element.
+struct AsciiWordCharacters
+{
+    bool word[0x80];
+};
+
+constexpr AsciiWordCharacters MakeAsciiWordCharacters()
+{
+    AsciiWordCharacters table{};
+    for (int32_t c = 0; c < 0x80; ++c)
+        table.word[c] = (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == 0x2D;
+    return table;
+}
+
+constexpr AsciiWordCharacters kAsciiWordCharacters = MakeAsciiWordCharacters();
+
 bool IsWordCharacter(uint16_t c)
 {
-    return LayoutIsLetterOrDigit(c) || c == 0x2D || c == 0xAD || c == 0x2010 || c == 0x2011;
+    if (c < 0x80)
+        return kAsciiWordCharacters.word[c];
+    return LayoutIsLetterOrDigit(c) || c == 0xAD || c == 0x2010 || c == 0x2011;
 }
 
 void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineNumber)
@@ -386,9 +520,9 @@ void CountWordsAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, i
 }
 
 // Inline for most elements: a word's character inside it, which neither opens nor closes one.
-inline void CountWords(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
+inline void CountWords(TextLayoutRun& run, OutputLoop& loop, int32_t i, int32_t count, uint16_t c, int32_t lineNumber)
 {
-    if (loop.wordOpen && i != run.self->m_characterCount - 1 && IsWordCharacter(c))
+    if (loop.wordOpen && i != count - 1 && IsWordCharacter(c))
         return;
     CountWordsAt(run, loop, i, c, lineNumber);
 }
@@ -644,12 +778,13 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
         // moved and written with that mesh's streams at hand; the steps below take the rest, and the
         // last element.
         if (i > 0 && flatStretched && justifiedPerLine && loop.justifiedLine == loop.lastLine && !loop.underlineBegun &&
-            !loop.strikeBegun && !loop.highlightBegun)
+            !loop.strikeBegun && !loop.highlightBegun && run.quadsAtCorners)
         {
             Typeset_TYP_MeshInfo& mesh = Meshes(run)[0];
             const MeshStreams streams = StreamsOf(mesh);
             int32_t k = mesh.vertexCount;
             const int32_t rowLine = loop.lastLine;
+            const RowGlyphWriter writer(loop.cornerStep, offset, loop.stretchedPacks);
             for (; i < count - 1; ++i)
             {
                 CharacterInfo& r = records[i];
@@ -662,12 +797,15 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                         !(i < maxCharacters && loop.words < maxWords && rowLine < maxLines &&
                           (!pages || r.pageNumber == run.pageToDisplay)))
                         break;
-                    loop.xScale = PutStretchedUv2(r, loop.stretchedPacks, verticalScale, compression);
-                    PutMovedQuadAt(streams, k, r, offset);
+                    loop.xScale = GlyphXScale(r, verticalScale, compression);
+                    writer.Put(streams, k, r, loop.xScale);
                     k += 4;
                 }
-                MoveRecord(r, loop.cornerStep, offset);
-                CountWords(run, loop, i, r.character, rowLine);
+                else
+                {
+                    MoveRecord(r, loop.cornerStep, offset);
+                }
+                CountWords(run, loop, i, count, r.character, rowLine);
             }
             mesh.vertexCount = k;
         }
@@ -684,6 +822,11 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             offset = loop.offset;
         }
 
+        if (r.isVisible && run.quadsAtCorners && r.elementType == kTextElementCharacter)
+        {
+            // The steps below read and move the vertices themselves.
+            TextLayout_PutQuadAtCorners(r);
+        }
         if (r.isVisible)
         {
             // Most elements: a shown flat glyph under stretched mappings, whose packed corners are the
@@ -734,7 +877,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             if (i == count - 1)
                 PlaceLineRecord(run, lineNumber, offset.y);
         }
-        CountWords(run, loop, i, r.character, lineNumber);
+        CountWords(run, loop, i, count, r.character, lineNumber);
         // Most elements are in no decoration and end none.
         if ((r.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0 ||
             loop.underlineBegun || loop.strikeBegun || loop.highlightBegun)

@@ -75,6 +75,10 @@ struct TextLayoutRun
     float plainSize;
     float plainFontScale;
     TextLayoutPlainGlyphs* plainGlyphs; // the plain glyphs' measures
+    // A shown glyph's vertices are where its corners are until the output moves them, so the plain
+    // run leaves them for the output to write from the corners. Off once an override of
+    // AdjustLineOffset has seen the records: the vertices are then written and read as themselves.
+    bool quadsAtCorners;
 };
 
 inline Typeset_TYP_CharacterInfo& RecordAt(TextLayoutRun& run, int32_t index)
@@ -182,6 +186,17 @@ inline bool TextLayout_PassesVisibilityLimits(TextLayoutRun& run, int32_t i, int
 
 // The second loop: offsets, uv2, quads, words, decorations, totals and upload.
 void TextLayout_WriteOutput(TextLayoutRun& run);
+
+// A glyph's vertex positions where its corners are, as the plain run leaves them to the output.
+inline void TextLayout_PutQuadAtCorners(Typeset_TYP_CharacterInfo& r)
+{
+    r.vertex_BL.position = r.bottomLeft;
+    r.vertex_TL.position = r.topLeft;
+    r.vertex_TR.position = r.topRight;
+    r.vertex_BR.position = r.bottomRight;
+}
+// That for the visible glyphs before end, where something other than the output is to see them.
+void TextLayout_PutQuadsAtCorners(TextLayoutRun& run, int32_t end);
 
 // Shared small helpers.
 void TextLayout_SetMasking(TextLayoutRun& run, bool on);

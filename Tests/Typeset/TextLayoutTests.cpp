@@ -4,6 +4,7 @@
 #include <vector>
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Tests/Fixtures/Typeset/SyntheticFonts.h"
+#include "Tests/Platform/VO2ROD/TestClasses.h" // VUZ_TEST_IMAGE
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Typeset/LayoutTextFixture.h"
 #include "Typeset/KerningTable.h"
@@ -14,6 +15,35 @@
 #include "Typeset/TextLayout.h"
 #include "Typeset/TextVertices.h"
 #include "VuruzEngine/CoreModule/Mesh.h"
+
+namespace
+{
+// A layout text whose line shifts also lift the shifted quads, not their corners, by 100.
+struct TypesetLayoutTests_LiftingText
+{
+    TypesetFixtures_LayoutText base;
+};
+
+void LiftingText_AdjustLineOffset(TypesetLayoutTests_LiftingText* self, int32_t first, int32_t last, float offset)
+{
+    Typeset_TYP_Text* text = &self->base.base;
+    TYP_Text_AdjustLineOffset(text, first, last, offset);
+    Typeset_TYP_CharacterInfo* records = TYP_TextInfo_Characters(text->m_textInfo);
+    for (int32_t i = first; i <= last; ++i)
+    {
+        Typeset_TYP_CharacterInfo& r = records[i];
+        if (r.isVisible)
+            for (Typeset_TYP_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
+                v->position.y += 100.0f;
+    }
+}
+} // namespace
+
+VO2ROD_CLASS_BEGIN(TypesetLayoutTests_LiftingText, VUZ_TEST_IMAGE, "TypesetLayoutTests", "LiftingText",
+                   VO2ROD_DEF(TypesetFixtures_LayoutText), kTypeAttrPublic)
+    VO2ROD_METHOD("AdjustLineOffset", LiftingText_AdjustLineOffset, "System.Void", "System.Int32,System.Int32,System.Single",
+                  kMethodAttrFamily | kMethodAttrVirtual);
+VO2ROD_CLASS_END()
 
 namespace
 {
@@ -405,6 +435,40 @@ TEST_F(TextLayoutPassTest, ATallerGlyphLaterInALineLowersTheWholeLine)
     EXPECT_FLOAT_EQ(Record(text, 3).baseLine, Record(text, 2).baseLine);
     EXPECT_FLOAT_EQ(Record(text, 2).baseLine, Record(text, 4).baseLine);
     EXPECT_FLOAT_EQ(Record(text, 2).bottomLeft.y, Vertices(text)[4].y); // b's quad moved with its record
+}
+TEST_F(TextLayoutPassTest, AnOverrideOfTheLineShiftDecidesWhereTheShiftedQuadsAreDrawn)
+{
+    // Plain runs before and after the taller glyph, on the first line and on the shifted second.
+    const std::u16string content = u"ab cd\nef<size=20>g</size>hi";
+    Typeset_TYP_Text* base = NewLayoutText(200.0f, 100.0f);
+    Layout(base, content);
+    GameObject& go = NewUIObject("Lifting", "CanvasRenderer", &m_Canvas->GetGameObject());
+    Typeset_TYP_Text* lifting = &Add<TypesetFixtures_LayoutText>(go, VO2ROD_CLASS(TypesetLayoutTests_LiftingText))->base;
+    PrepareLayoutText(lifting, m_Font, 200.0f, 100.0f);
+    TrackTestObject(lifting->m_mesh, m_Objects);
+    Layout(lifting, content);
+    ASSERT_EQ(2, lifting->m_textInfo->lineCount);
+    ASSERT_EQ(base->m_textInfo->characterCount, lifting->m_textInfo->characterCount);
+    int32_t shifted = 0;
+    for (int32_t i = 0; i < lifting->m_textInfo->characterCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        const Typeset_TYP_CharacterInfo& r = Record(lifting, i);
+        const Typeset_TYP_CharacterInfo& plain = Record(base, i);
+        // The corners move alike; the quads of the shifted line (e, f and g) stand 100 higher in the
+        // records and the mesh, those before and after it where their corners are.
+        EXPECT_EQ(plain.bottomLeft.y, r.bottomLeft.y);
+        if (!r.isVisible)
+            continue;
+        const float lift = r.lineNumber == 1 && i < 9 ? 100.0f : 0.0f;
+        shifted += lift != 0.0f;
+        EXPECT_NEAR(r.bottomLeft.y + lift, r.vertex_BL.position.y, 1e-3f);
+        EXPECT_NEAR(r.topRight.y + lift, r.vertex_TR.position.y, 1e-3f);
+        EXPECT_EQ(r.vertex_BL.position.y, Vertices(lifting)[r.vertexIndex].y);
+        EXPECT_EQ(r.vertex_TR.position.y, Vertices(lifting)[r.vertexIndex + 2].y);
+        EXPECT_EQ(plain.vertex_BL.position.x, r.vertex_BL.position.x);
+    }
+    EXPECT_EQ(3, shifted);
 }
 TEST_F(TextLayoutPassTest, AnOverflowingLineMasksOnlyInTheMaskingModes)
 {
