@@ -27,6 +27,16 @@ bool ClipRectsMatch(const Vector4f& a, const Vector4f& b)
            std::fabs(a.z - b.z) <= kClipRectTolerance && std::fabs(a.w - b.w) <= kClipRectTolerance;
 }
 
+// Bit k set when lane k of the mask is.
+uint32_t LaneBits(Lane4i m)
+{
+#if defined(__SSE__)
+    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+    return (m[0] != 0 ? 1u : 0u) | (m[1] != 0 ? 2u : 0u) | (m[2] != 0 ? 4u : 0u) | (m[3] != 0 ? 8u : 0u);
+#endif
+}
+
 bool IsDrawn(const CanvasInstruction& p)
 {
     return p.flat && !p.nestedCanvas;
@@ -374,16 +384,6 @@ private:
         return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
     }
 
-    // Bit k set when lane k of the mask is.
-    static uint32_t LaneBits(Lane4i m)
-    {
-#if defined(__SSE__)
-        return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
-#else
-        return (m[0] != 0 ? 1u : 0u) | (m[1] != 0 ? 2u : 0u) | (m[2] != 0 ? 4u : 0u) | (m[3] != 0 ? 8u : 0u);
-#endif
-    }
-
     float m_CellSize;
     // The cells by key, open addressing; m_Shift takes a hash's top bits as a slot.
     dynamic_array<uint64_t> m_Keys;
@@ -399,21 +399,6 @@ private:
     dynamic_array<BatchKey> m_BatchKeys;
 };
 
-ShaderPropertySheet* PrepareSheet(CanvasDrawCall& entry)
-{
-    if (entry.sheet != nullptr && entry.sheet->GetRefCount() > 1)
-    {
-        // A render node still draws with it; it must not change under that node.
-        entry.sheet->Release();
-        entry.sheet = nullptr;
-    }
-    if (entry.sheet == nullptr)
-        entry.sheet = CreatePropertySheet(kMemRenderer);
-    entry.sheet->Clear(true);
-    entry.sheet->ReserveProperties(6);
-    return entry.sheet;
-}
-
 void FillSheet(ShaderPropertySheet& sheet, const CanvasInstruction& f)
 {
     const UIShaderProperties& names = GetUIShaderProperties();
@@ -427,6 +412,81 @@ void FillSheet(ShaderPropertySheet& sheet, const CanvasInstruction& f)
     sheet.SetVector(names.clipRect, f.clipping ? Vector4f(r.x, r.y, r.x + r.z, r.y + r.w) : Vector4f(-inf, -inf, inf, inf),
                     0);
 }
+
+// What FillSheet reads of f; the clip rect only where it is used.
+CanvasSheetSource SheetSourceOf(const CanvasInstruction& f)
+{
+    CanvasSheetSource source;
+    source.textureID = f.textureID;
+    source.alphaTextureID = f.alphaTextureID;
+    source.texelSize = f.texelSize;
+    if (f.clipping)
+        source.clipRect = f.clipRect;
+    source.alphaTextureFlag = f.alphaTextureFlag != 0;
+    source.clipping = f.clipping != 0;
+    return source;
+}
+
+// Bit for bit, so that equal sources fill equal sheets.
+bool SameSheetSource(const CanvasSheetSource& a, const CanvasSheetSource& b)
+{
+    return a.textureID == b.textureID && a.alphaTextureID == b.alphaTextureID &&
+           std::memcmp(&a.texelSize, &b.texelSize, sizeof(Vector4f)) == 0 &&
+           std::memcmp(&a.clipRect, &b.clipRect, sizeof(Vector4f)) == 0 && a.alphaTextureFlag == b.alphaTextureFlag &&
+           a.clipping == b.clipping;
+}
+
+// Makes the entry's sheet hold what f draws with. A sheet held elsewhere (a render node still draws
+// with it) must not change under its holder: the entry takes a new one.
+void UpdateSheet(CanvasDrawCall& entry, const CanvasInstruction& f)
+{
+    if (entry.sheet != nullptr && entry.sheet->GetRefCount() > 1)
+    {
+        entry.sheet->Release();
+        entry.sheet = nullptr;
+    }
+    const CanvasSheetSource source = SheetSourceOf(f);
+    if (entry.sheet != nullptr && SameSheetSource(entry.source, source))
+        return;
+    if (entry.sheet == nullptr)
+        entry.sheet = CreatePropertySheet(kMemRenderer);
+    entry.sheet->Clear(true);
+    entry.sheet->ReserveProperties(6);
+    FillSheet(*entry.sheet, f);
+    entry.source = source;
+}
+
+// A box grown one box at a time as EncapsulateMinMaxAABB grows it, in lanes: lo holds the minimum in
+// lanes 0 to 2 and hi the maximum in lanes 1 to 3, as two overlapping loads of a box's 24 bytes give
+// them. Lane4Min(add, box) is std::min(box, add) lane by lane, NaNs included; so is the maximum.
+struct GrowingBounds
+{
+    Lane4f lo, hi;
+
+    explicit GrowingBounds(const MinMaxAABB& start)
+    {
+        std::memcpy(&lo, &start.minimum.x, sizeof(lo));
+        std::memcpy(&hi, &start.minimum.z, sizeof(hi));
+    }
+    void Take(const MinMaxAABB& add)
+    {
+        Lane4f addLo, addHi;
+        std::memcpy(&addLo, &add.minimum.x, sizeof(addLo));
+        std::memcpy(&addHi, &add.minimum.z, sizeof(addHi));
+        // Empty when either corner is infinite throughout.
+        if ((LaneBits(addLo == Lane4Splat(INFINITY)) & 7u) == 7u || (LaneBits(addHi == Lane4Splat(-INFINITY)) & 14u) == 14u)
+            return;
+        lo = Lane4Min(addLo, lo);
+        hi = Lane4Max(addHi, hi);
+    }
+    MinMaxAABB Get() const
+    {
+        float l[4], h[4];
+        Lane4Store(l, lo);
+        Lane4Store(h, hi);
+        return MinMaxAABB{Vector3f(l[0], l[1], l[2]), Vector3f(h[1], h[2], h[3])};
+    }
+};
 
 bool JoinsDrawCall(const CanvasInstruction& f, const CanvasInstruction& p)
 {
@@ -884,6 +944,7 @@ void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count,
                     bool linearColorSpace)
 {
     uint32_t vertices = 0, indices = 0;
+    GrowingBounds bounds(data.batchBounds);
     uint32_t i = 0;
     while (i < count)
     {
@@ -904,7 +965,7 @@ void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count,
                 data.drawCalls.emplace_back();
             CanvasDrawCall& call = data.drawCalls[data.usedDrawCalls++];
             const CanvasInstruction& f = sorted[i];
-            FillSheet(*PrepareSheet(call), f);
+            UpdateSheet(call, f);
             call.range = DrawBuffersRange();
             call.range.topology = kPrimitiveTriangles;
             call.range.firstIndexByte = 2 * indices;
@@ -929,7 +990,7 @@ void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count,
                 vertices += p.subMesh.vertexCount;
                 indices += p.subMesh.indexCount;
                 callVertices += p.subMesh.vertexCount;
-                EncapsulateMinMaxAABB(data.batchBounds, p.canvasBounds);
+                bounds.Take(p.canvasBounds);
                 ++i;
             } while (i < count && JoinsDrawCall(f, sorted[i]) &&
                      callVertices + sorted[i].subMesh.vertexCount < kCanvasMaxDrawCallVertices);
@@ -939,6 +1000,7 @@ void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count,
         }
         data.batches.push_back(batch);
     }
+    data.batchBounds = bounds.Get();
 }
 
 
