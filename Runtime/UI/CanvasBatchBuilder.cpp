@@ -70,21 +70,20 @@ public:
     {
         Reset(count - begin);
         const CanvasInstruction* run = instructions + begin;
-        CellRange range{0, -1, 0, -1};
+        Lane4i cells = {0, 0, 0, 0};
+        bool everywhere = false;
         uint32_t i = 0;
         for (; begin + i < count && IsDrawn(run[i]); ++i)
         {
             const CanvasInstruction& p = run[i];
-            CellRange r;
-            FindCellRange(p.rectA, r);
+            const Lane4i r = FindCellRange(p.rectA);
             // Neighbours in the hierarchy mostly cover the same cells (cells are large): the cells of
             // the element before, and its bands too when its edges in y are the same (a row of a list).
-            const bool sameCells =
-                i != 0 && r.x0 == range.x0 && r.x1 == range.x1 && r.y0 == range.y0 && r.y1 == range.y1;
+            const bool sameCells = i != 0 && LaneBits(r == cells) == 15u;
             if (!sameCells)
             {
-                range = r;
-                TouchCells(r);
+                cells = r;
+                everywhere = !TouchCells(r);
             }
             if (!sameCells || !SameEdgesInY(p, run[i - 1]))
             {
@@ -96,16 +95,22 @@ public:
                 }
             }
 
-            // Most elements read one band of one cell, and go into the same one.
-            const bool oneBand = m_Touches.size() == 1 && m_Touches[0].read.first == m_Touches[0].read.last &&
+            // Most elements read one band of one cell, and go into the same one (while no element
+            // covers every cell, when m_OneTouch is none).
+            const bool oneBand = m_Touches.size() == m_OneTouch && m_Touches[0].read.first == m_Touches[0].read.last &&
                                  m_Touches[0].into.first == m_Touches[0].into.last;
             int32_t local = 0;
             if (oneBand)
-                local = DepthInBand(run, m_Touches[0].cell * kBands + m_Touches[0].read.first, p);
+                local = DepthInBand(run, m_Bands[m_Touches[0].cell * kBands + m_Touches[0].read.first], p);
+            else if (everywhere)
+                local = DepthOverAll(run, p);
             else
+            {
                 for (const Touch& t : m_Touches)
                     for (uint32_t b = t.read.first; b <= t.read.last; ++b)
-                        local = std::max(local, DepthInBand(run, t.cell * kBands + b, p));
+                        local = std::max(local, DepthInBand(run, m_Bands[t.cell * kBands + b], p));
+                local = std::max(local, DepthInBand(run, m_Everywhere, p));
+            }
             // Field by field: a whole key built aside and copied in is stored in parts and read back
             // as one word, which the store buffer cannot hand over.
             BatchKey& key = m_BatchKeys[i];
@@ -114,11 +119,16 @@ public:
             key.clipping = p.clipping;
             key.alphaTextureFlag = p.alphaTextureFlag;
             if (oneBand)
-                Append(m_Touches[0].cell * kBands + m_Touches[0].into.first, p.rectA, local, i);
+                Append(m_Bands[m_Touches[0].cell * kBands + m_Touches[0].into.first], p.rectA, local, i);
+            else if (everywhere)
+            {
+                Append(m_Everywhere, p.rectA, local, i);
+                m_OneTouch = ~size_t(0);
+            }
             else
                 for (const Touch& t : m_Touches)
                     for (uint32_t b = t.into.first; b <= t.into.last; ++b)
-                        Append(t.cell * kBands + b, p.rectA, local, i);
+                        Append(m_Bands[t.cell * kBands + b], p.rectA, local, i);
             highest = std::max(highest, local + baseDepth);
             records[begin + i] =
                 CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID, static_cast<uint32_t>(p.textureID)};
@@ -127,10 +137,6 @@ public:
     }
 
 private:
-    struct CellRange
-    {
-        int64_t x0, x1, y0, y1;
-    };
     struct BandSpan
     {
         uint32_t first, last;
@@ -143,6 +149,7 @@ private:
     };
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     static constexpr uint32_t kBands = 4;
+    static constexpr uint64_t kMostCells = 65536;
     // Four entries of a band; lanes not written yet hold +inf, which no rect B is above. index: the
     // entry's instruction, counted from the start of the run.
     struct Chunk
@@ -173,16 +180,18 @@ private:
         std::fill(m_Slots.begin(), m_Slots.end(), kNone);
         m_BandStarts.clear();
         m_Bands.clear();
+        m_Everywhere = Band{kNone, kNone, 4};
+        m_OneTouch = 1;
         m_Chunks.clear();
         m_Chunks.reserve(std::min<uint32_t>(most, 4096) / 2 + 16);
         m_Touches.clear();
         m_BatchKeys.resize_uninitialized(most);
     }
 
-    // The cells rect A covers: from the floor of its near corner over the cell size to the ceiling of
-    // its far one, less one. The far corner is -z, -w, and (-z) / size is -(z / size), so all four
-    // quotients are one division and one floor: ceil(-a) is -floor(a).
-    void FindCellRange(const Vector4f& rectA, CellRange& r) const
+    // The cells rect A covers, as the floors of its components over the cell size: in x from the first
+    // to ~third, in y from the second to ~fourth. The far corner is -z, -w, and (-z) / size is
+    // -(z / size), so its last cell, the ceiling of the quotient less one, is -floor(z / size) - 1.
+    Lane4i FindCellRange(const Vector4f& rectA) const
     {
 #if defined(__SSE2__)
         const __m128 q = _mm_div_ps(_mm_loadu_ps(&rectA.x), _mm_set1_ps(m_CellSize));
@@ -192,28 +201,26 @@ private:
         {
             const __m128i truncated = _mm_cvttps_epi32(q);
             const __m128i rounded = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), q));
-            int32_t floors[4];
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(floors), _mm_add_epi32(truncated, rounded));
-            r.x0 = floors[0];
-            r.y0 = floors[1];
-            r.x1 = -static_cast<int64_t>(floors[2]) - 1;
-            r.y1 = -static_cast<int64_t>(floors[3]) - 1;
-            return;
+            return reinterpret_cast<Lane4i>(_mm_add_epi32(truncated, rounded));
         }
 #endif
-        // A NaN corner overlaps nothing, earlier or later: no cell, where its quotient would have
-        // given a range of some 2^64 cells.
+        // A NaN corner overlaps nothing, earlier or later: no cell (0 to ~0), where its quotient would
+        // have given a range of some 2^64 cells.
         if (std::isnan(rectA.x) || std::isnan(rectA.y) || std::isnan(rectA.z) || std::isnan(rectA.w))
-        {
-            r.x0 = r.y0 = 0;
-            r.x1 = r.y1 = -1;
-            return;
-        }
-        const float minX = rectA.x, minY = rectA.y, maxX = -rectA.z, maxY = -rectA.w;
-        r.x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
-        r.x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
-        r.y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
-        r.y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
+            return Lane4i{0, 0, 0, 0};
+        return Lane4i{FloorCell(rectA.x / m_CellSize), FloorCell(rectA.y / m_CellSize), FloorCell(rectA.z / m_CellSize),
+                      FloorCell(rectA.w / m_CellSize)};
+    }
+
+    // The keys tell cells apart by 32-bit coordinates: a quotient past them stops at their ends.
+    static int32_t FloorCell(float q)
+    {
+        const float f = std::floor(q);
+        if (f >= 2147483648.0f)
+            return INT32_MAX;
+        if (f <= -2147483648.0f)
+            return INT32_MIN;
+        return static_cast<int32_t>(f);
     }
 
     // The same bits in y in both rects, so the same bands in every cell.
@@ -232,16 +239,25 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
 
-    // Makes the touches the cells of r, each added on its first touch.
-    void TouchCells(const CellRange& r)
+    // Makes the touches the cells of the range (see FindCellRange), each added on its first touch; false,
+    // with no touches, when the range holds more than kMostCells cells: the element is then taken as
+    // covering every cell, which no sane one comes near (cells are a tenth of the canvas or more).
+    bool TouchCells(Lane4i r)
     {
         m_Touches.clear();
-        for (int64_t x = r.x0; x <= r.x1; ++x)
-            for (int64_t y = r.y0; y <= r.y1; ++y)
+        const int64_t x0 = r[0], y0 = r[1], x1 = ~r[2], y1 = ~r[3];
+        if (x1 < x0 || y1 < y0)
+            return true;
+        const uint64_t columns = static_cast<uint64_t>(x1 - x0) + 1, rows = static_cast<uint64_t>(y1 - y0) + 1;
+        if (columns > kMostCells || rows > kMostCells || columns * rows > kMostCells)
+            return false;
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y)
             {
                 m_Touches.resize_uninitialized(m_Touches.size() + 1);
                 m_Touches.back().cell = FindCell(x, y);
             }
+        return true;
     }
 
     uint32_t FindCell(int64_t x, int64_t y)
@@ -308,9 +324,8 @@ private:
         return BandSpan{std::min(first, last), last};
     }
 
-    void Append(uint32_t band, const Vector4f& rectA, int32_t depth, uint32_t index)
+    void Append(Band& b, const Vector4f& rectA, int32_t depth, uint32_t index)
     {
-        Band& b = m_Bands[band];
         if (b.fill == 4)
         {
             const uint32_t chunk = static_cast<uint32_t>(m_Chunks.size());
@@ -340,33 +355,53 @@ private:
     }
 
     // run: the instructions of the run, which entries count from.
-    int32_t DepthInBand(const CanvasInstruction* run, uint32_t band, const CanvasInstruction& p) const
+    int32_t DepthInBand(const CanvasInstruction* run, const Band& band, const CanvasInstruction& p) const
     {
+        Overlapped o(p);
+        for (uint32_t k = band.head; k != kNone; k = m_Chunks[k].next)
+            TakeOverlapped(run, m_Chunks[k], p, o);
+        return o.Depth();
+    }
+
+    // The same over every entry of the run, in whatever band: an element covering every cell meets them all.
+    int32_t DepthOverAll(const CanvasInstruction* run, const CanvasInstruction& p) const
+    {
+        Overlapped o(p);
+        for (const Chunk& c : m_Chunks)
+            TakeOverlapped(run, c, p, o);
+        return o.Depth();
+    }
+
+    // The highest depth among the entries p overlaps, and whether p breaks the batch of any at that depth.
+    struct Overlapped
+    {
+        Lane4f bx, by, bz, bw;
         int32_t highest = -1;
         bool breaks = false;
-        const Lane4f bx = Lane4Splat(p.rectB.x), by = Lane4Splat(p.rectB.y), bz = Lane4Splat(p.rectB.z),
-                     bw = Lane4Splat(p.rectB.w);
-        // Overlap is every component of the later rect B above the earlier rect A; a NaN fails it.
-        for (uint32_t k = m_Bands[band].head; k != kNone; k = m_Chunks[k].next)
+
+        explicit Overlapped(const CanvasInstruction& p)
+            : bx(Lane4Splat(p.rectB.x)), by(Lane4Splat(p.rectB.y)), bz(Lane4Splat(p.rectB.z)), bw(Lane4Splat(p.rectB.w))
         {
-            const Chunk& c = m_Chunks[k];
-            const Lane4i above = (bx > Lane4Load(c.ax)) & (by > Lane4Load(c.ay)) & (bz > Lane4Load(c.az)) &
-                                 (bw > Lane4Load(c.aw));
-            for (uint32_t lanes = LaneBits(above); lanes != 0; lanes &= lanes - 1)
-            {
-                const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(lanes));
-                if (c.depth[lane] > highest)
-                {
-                    highest = c.depth[lane];
-                    breaks = false;
-                }
-                if (c.depth[lane] == highest && !breaks)
-                    breaks = Breaks(run, c.index[lane], p);
-            }
         }
-        if (highest < 0)
-            return 0;
-        return breaks ? highest + 1 : highest;
+        int32_t Depth() const { return highest < 0 ? 0 : (breaks ? highest + 1 : highest); }
+    };
+
+    void TakeOverlapped(const CanvasInstruction* run, const Chunk& c, const CanvasInstruction& p, Overlapped& o) const
+    {
+        // Overlap is every component of the later rect B above the earlier rect A; a NaN fails it.
+        const Lane4i above = (o.bx > Lane4Load(c.ax)) & (o.by > Lane4Load(c.ay)) & (o.bz > Lane4Load(c.az)) &
+                             (o.bw > Lane4Load(c.aw));
+        for (uint32_t lanes = LaneBits(above); lanes != 0; lanes &= lanes - 1)
+        {
+            const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(lanes));
+            if (c.depth[lane] > o.highest)
+            {
+                o.highest = c.depth[lane];
+                o.breaks = false;
+            }
+            if (c.depth[lane] == o.highest && !o.breaks)
+                o.breaks = Breaks(run, c.index[lane], p);
+        }
     }
 
     // CanvasInstructionBreaksBatch of an earlier entry's instruction and the drawn p.
@@ -393,6 +428,9 @@ private:
     dynamic_array<Lane4f> m_BandStarts;
     // A full tail (fill 4) takes a new chunk on the next entry.
     dynamic_array<Band> m_Bands;
+    // The entries of elements covering more cells than kMostCells, which every element reads.
+    Band m_Everywhere{kNone, kNone, 4};
+    size_t m_OneTouch = 1;
     dynamic_array<Chunk> m_Chunks;
     dynamic_array<Touch> m_Touches;
     // Per instruction of the run.
