@@ -502,6 +502,58 @@ TEST_F(CanvasBatchBuilderTest, SheetIsReusedUntilSomethingElseHoldsIt)
     first->Release();
 }
 
+namespace
+{
+std::vector<uint8_t> Flattened(const ShaderPropertySheet& sheet)
+{
+    std::vector<uint8_t> bytes(sheet.GetFlattenedSize());
+    sheet.Flatten(bytes.data());
+    return bytes;
+}
+} // namespace
+
+// A rebuild keeps the sheet it fills: whatever of the element the sheet is made from changes, the
+// kept sheet comes out as a sheet filled from nothing would.
+TEST_F(CanvasBatchBuilderTest, KeptSheetHoldsWhatAFreshSheetWouldAfterAnyChange)
+{
+    CanvasInstruction base = Element(0, 0, 10, 10, 1, 10);
+    base.alphaTextureID = 5;
+    base.texelSize = Vector4f(0, 0.25f, 2, 4);
+    base.clipping = 1;
+    base.clipRect = Vector4f(1, 2, 30, 40);
+    const struct
+    {
+        const char* change;
+        void (*apply)(CanvasInstruction&);
+    } changes[] = {
+        {"nothing", [](CanvasInstruction&) {}},
+        {"texture", [](CanvasInstruction& e) { e.textureID = 11; }},
+        {"alpha texture", [](CanvasInstruction& e) { e.alphaTextureID = 6; }},
+        {"texel size", [](CanvasInstruction& e) { e.texelSize.w = 8; }},
+        {"texel size sign", [](CanvasInstruction& e) { e.texelSize.x = -0.0f; }},
+        {"alpha texture flag", [](CanvasInstruction& e) { e.alphaTextureFlag = 1; }},
+        {"clipping off", [](CanvasInstruction& e) { e.clipping = 0; }},
+        {"clip rect", [](CanvasInstruction& e) { e.clipRect.z = 31; }},
+    };
+    for (const auto& c : changes)
+    {
+        CanvasInstruction changed = base;
+        c.apply(changed);
+        CanvasBatchData fresh;
+        std::vector<CanvasVertexCopy> freshCopies(1);
+        BuildCanvasBatches(fresh, &changed, 1, freshCopies.data(), false);
+
+        ClearCanvasBatchData(data);
+        Build({base});
+        const ShaderPropertySheet* kept = data.drawCalls[0].sheet;
+        data.batches.clear();
+        data.usedDrawCalls = 0;
+        Build({changed});
+        ASSERT_EQ(kept, data.drawCalls[0].sheet) << c.change;
+        EXPECT_EQ(Flattened(*fresh.drawCalls[0].sheet), Flattened(*kept)) << c.change;
+    }
+}
+
 TEST_F(CanvasBatchBuilderTest, ElementOf65536VerticesIsSkippedWithAWarning)
 {
     Material& material = *static_cast<Material*>(
