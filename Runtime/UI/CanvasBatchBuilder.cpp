@@ -14,6 +14,7 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/UI/CanvasMeshReferenceRun.h"
 #include "Runtime/UI/CanvasRenderData.h"
 #include "Runtime/Utilities/Format.h"
 
@@ -514,8 +515,14 @@ struct GrowingBounds
         // Empty when either corner is infinite throughout.
         if ((LaneBits(addLo == Lane4Splat(INFINITY)) & 7u) == 7u || (LaneBits(addHi == Lane4Splat(-INFINITY)) & 14u) == 14u)
             return;
+#if defined(__SSE__)
+        // minps and maxps pick as Lane4Min and Lane4Max do, in one instruction each.
+        lo = reinterpret_cast<Lane4f>(_mm_min_ps(reinterpret_cast<__m128>(addLo), reinterpret_cast<__m128>(lo)));
+        hi = reinterpret_cast<Lane4f>(_mm_max_ps(reinterpret_cast<__m128>(addHi), reinterpret_cast<__m128>(hi)));
+#else
         lo = Lane4Min(addLo, lo);
         hi = Lane4Max(addHi, hi);
+#endif
     }
     MinMaxAABB Get() const
     {
@@ -605,8 +612,11 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
     return true;
 }
 
-bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace,
-                                    CanvasInstruction& out, CanvasLoadedMaterial* lookup)
+namespace
+{
+// Inlined into the gather's loop, which calls it for every submesh of every record.
+inline __attribute__((always_inline)) bool FillInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace,
+                                                           CanvasInstruction& out, CanvasLoadedMaterial* lookup)
 {
     out.valid = 0;
     if (r.nestedCanvas)
@@ -664,6 +674,59 @@ bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool
     out.meshData = r.meshData;
     out.valid = 1;
     return true;
+}
+
+
+constexpr uint32_t kRecordPrefetchDistance = 4;
+
+// The lines of a record an instruction is filled from: the first material and submesh, and the
+// placement, colour and flags at its end.
+void PrefetchRecordLines(const CanvasRenderRecord& record)
+{
+    const char* base = reinterpret_cast<const char*>(&record);
+    __builtin_prefetch(base);
+    __builtin_prefetch(base + 64);
+    for (size_t at = offsetof(CanvasRenderRecord, instructionCount); at < sizeof(CanvasRenderRecord); at += 64)
+        __builtin_prefetch(base + at);
+    __builtin_prefetch(base + sizeof(CanvasRenderRecord) - 1);
+}
+} // namespace
+
+bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace,
+                                    CanvasInstruction& out, CanvasLoadedMaterial* lookup)
+{
+    return FillInstruction(r, k, notWorldSpace, out, lookup);
+}
+
+CanvasGatherSums GatherCanvasInstructions(const CanvasRenderRecord* records, uint32_t recordCount, bool notWorldSpace,
+                                          CanvasInstruction* out)
+{
+    uint32_t kept = 0, vertices = 0, indices = 0;
+    GrowingBounds bounds(EmptyMinMaxAABB());
+    CanvasLoadedMaterial material;
+    CanvasMeshReferenceRun references(true);
+    for (uint32_t r = 0; r < recordCount; ++r)
+    {
+        // Records are some 700 bytes apart and read in a few lines each: ask for those lines of a
+        // record a few ahead, so they arrive while this one is filled.
+        if (r + kRecordPrefetchDistance < recordCount)
+            PrefetchRecordLines(records[r + kRecordPrefetchDistance]);
+        const CanvasRenderRecord& record = records[r];
+        const int32_t count = std::max(record.instructionCount, 1);
+        for (int32_t k = 0; k < count; ++k)
+        {
+            CanvasInstruction& slot = out[kept];
+            if (!FillInstruction(record, k, notWorldSpace, slot, &material))
+                continue;
+            if (HoldsMeshReference(slot))
+                references.Count(slot.meshData);
+            slot.index = kept++;
+            vertices += slot.subMesh.vertexCount;
+            indices += slot.subMesh.indexCount;
+            bounds.Take(slot.canvasBounds);
+        }
+    }
+    return CanvasGatherSums{kept, vertices, indices, bounds.Get()};
 }
 
 int32_t CanvasInstructionBreaksBatch(const CanvasInstruction& e, const CanvasInstruction& p)
