@@ -117,8 +117,7 @@ public:
             BatchKey& key = m_BatchKeys[i];
             key.materialID = p.materialID;
             key.textureID = p.textureID;
-            key.clipping = p.clipping;
-            key.alphaTextureFlag = p.alphaTextureFlag;
+            key.flags = FlagsOf(p);
             if (oneBand)
                 Append(m_Bands[m_Touches[0].cell * kBands + m_Touches[0].into.first], p.rectA, local, i);
             else if (everywhere)
@@ -165,13 +164,18 @@ private:
         uint32_t head, tail, fill;
     };
     // What decides whether two drawn instructions may share a draw call, short of their clip rects.
+    // The flags are a word, not bytes: a byte store may alias anything, and the depth pass's arrays
+    // would be read back from memory after each.
     struct BatchKey
     {
         int32_t materialID;
         int32_t textureID;
-        uint8_t clipping;
-        uint8_t alphaTextureFlag;
+        uint32_t flags;
     };
+    static uint32_t FlagsOf(const CanvasInstruction& p)
+    {
+        return static_cast<uint32_t>(p.clipping) | static_cast<uint32_t>(p.alphaTextureFlag) << 8;
+    }
 
     void Reset(uint32_t most)
     {
@@ -413,8 +417,7 @@ private:
         // per field mispredicts.
         const uint32_t differs = static_cast<uint32_t>(e.materialID ^ p.materialID) |
                                  static_cast<uint32_t>(e.textureID ^ p.textureID) |
-                                 static_cast<uint32_t>(e.clipping ^ p.clipping) |
-                                 static_cast<uint32_t>(e.alphaTextureFlag ^ p.alphaTextureFlag);
+                                 (e.flags ^ FlagsOf(p));
         if (differs != 0)
             return true;
         return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
