@@ -637,8 +637,8 @@ inline __attribute__((always_inline)) bool FillInstruction(const CanvasRenderRec
     }
     if (r.cull[0] != 0 || r.meshData == nullptr || k >= r.instructionCount)
         return false;
-    if (notWorldSpace && (r.rectA.x >= r.rectB.x || r.rectA.y >= r.rectB.y || r.rectA.z >= r.rectB.z ||
-                          r.rectA.w >= r.rectB.w))
+    // Any component of rect A at or above rect B's, in one compare of the lanes (a NaN is neither).
+    if (notWorldSpace && LaneBits(Lane4Load(&r.rectA.x) >= Lane4Load(&r.rectB.x)) != 0)
         return false;
     if (!(r.inheritedAlpha > 0.0f) || !(r.color.a > 0.0f))
         return false;
