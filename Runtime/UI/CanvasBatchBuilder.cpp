@@ -1044,7 +1044,7 @@ namespace
 {
 // sorted[k] is the instruction that goes k-th, whether stored in order or reached through one.
 template <typename Sorted>
-void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count, CanvasVertexCopy* copies,
+void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, CanvasVertexCopy* copies,
                     bool linearColorSpace)
 {
     uint32_t vertices = 0, indices = 0;
@@ -1053,7 +1053,8 @@ void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count,
     while (i < count)
     {
         CanvasBatch batch{0, 0, static_cast<uint32_t>(data.usedDrawCalls), 0};
-        if (sorted[i].nestedCanvas)
+        const CanvasInstruction* p = &sorted[i];
+        if (p->nestedCanvas)
         {
             batch.nestedCanvas = 1;
             copies[i].meshData = nullptr;
@@ -1062,51 +1063,56 @@ void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count,
             ++i;
             continue;
         }
-        batch.materialID = static_cast<uint32_t>(sorted[i].materialID);
-        while (i < count && !sorted[i].nestedCanvas && static_cast<uint32_t>(sorted[i].materialID) == batch.materialID)
+        batch.materialID = static_cast<uint32_t>(p->materialID);
+        // p is the instruction at i throughout, taken once each: the sorted order is read through an index.
+        while (!p->nestedCanvas && static_cast<uint32_t>(p->materialID) == batch.materialID)
         {
             if (static_cast<size_t>(data.usedDrawCalls) == data.drawCalls.size())
                 data.drawCalls.emplace_back();
             CanvasDrawCall& call = data.drawCalls[data.usedDrawCalls++];
-            const CanvasInstruction& f = sorted[i];
+            const CanvasInstruction& f = *p;
             UpdateSheet(call, f);
             call.range = DrawBuffersRange();
             call.range.topology = kPrimitiveTriangles;
             call.range.firstIndexByte = 2 * indices;
             call.range.baseVertex = vertices;
             call.range.firstVertex = 0;
+            const int32_t baseVertex = static_cast<int32_t>(vertices);
             uint32_t callVertices = 0;
+            bool joins;
             do
             {
-                const CanvasInstruction& p = sorted[i];
                 CanvasVertexCopy& copy = copies[i];
-                copy.meshData = p.meshData;
-                copy.firstVertex = p.subMesh.firstVertex;
-                copy.vertexCount = p.subMesh.vertexCount;
-                copy.firstIndexByte = p.subMesh.firstByte;
-                copy.indexCount = p.subMesh.indexCount;
-                copy.matrix = p.matrix;
-                copy.color = linearColorSpace ? ColorRGBAf(ToLinear(p.color.r), ToLinear(p.color.g), ToLinear(p.color.b), 0)
-                                              : p.color;
-                copy.color.a = p.color.a * p.inheritedAlpha;
-                copy.drawBaseVertex = static_cast<int32_t>(call.range.baseVertex);
+                copy.meshData = p->meshData;
+                copy.firstVertex = p->subMesh.firstVertex;
+                copy.vertexCount = p->subMesh.vertexCount;
+                copy.firstIndexByte = p->subMesh.firstByte;
+                copy.indexCount = p->subMesh.indexCount;
+                copy.matrix = p->matrix;
+                copy.color = linearColorSpace ? ColorRGBAf(ToLinear(p->color.r), ToLinear(p->color.g), ToLinear(p->color.b), 0)
+                                              : p->color;
+                copy.color.a = p->color.a * p->inheritedAlpha;
+                copy.drawBaseVertex = baseVertex;
                 copy.valid = 1;
-                vertices += p.subMesh.vertexCount;
-                indices += p.subMesh.indexCount;
-                callVertices += p.subMesh.vertexCount;
-                bounds.Take(p.canvasBounds);
-                ++i;
-            } while (i < count && JoinsDrawCall(f, sorted[i]) &&
-                     callVertices + sorted[i].subMesh.vertexCount < kCanvasMaxDrawCallVertices);
+                vertices += p->subMesh.vertexCount;
+                indices += p->subMesh.indexCount;
+                callVertices += p->subMesh.vertexCount;
+                bounds.Take(p->canvasBounds);
+                if (++i == count)
+                    break;
+                p = &sorted[i];
+                joins = JoinsDrawCall(f, *p) && callVertices + p->subMesh.vertexCount < kCanvasMaxDrawCallVertices;
+            } while (joins);
             call.range.vertexCount = vertices - call.range.baseVertex;
             call.range.indexCount = indices - call.range.firstIndexByte / 2;
             ++batch.drawCallCount;
+            if (i == count)
+                break;
         }
         data.batches.push_back(batch);
     }
     data.batchBounds = bounds.Get();
 }
-
 
 struct InstructionsInOrder
 {
