@@ -73,6 +73,11 @@ public:
         const CanvasInstruction* run = instructions + begin;
         Lane4i cells = {0, 0, 0, 0};
         bool everywhere = false;
+        // Most elements read one band of one cell, and go into one band there, as long as no element
+        // covers every cell; found anew with the touches' bands.
+        bool oneBand = false;
+        const Band* readBand = nullptr;
+        Band* intoBand = nullptr;
         uint32_t i = 0;
         for (; begin + i < count && IsDrawn(run[i]); ++i)
         {
@@ -94,15 +99,18 @@ public:
                     t.into = Span(starts, p.rectA.y, -p.rectA.w);
                     t.read = Span(starts, -p.rectB.w, p.rectB.y);
                 }
+                oneBand = m_Touches.size() == 1 && m_Touches[0].read.first == m_Touches[0].read.last &&
+                          m_Touches[0].into.first == m_Touches[0].into.last && m_Everywhere.head == kNone;
+                if (oneBand)
+                {
+                    readBand = &m_Bands[m_Touches[0].cell * kBands + m_Touches[0].read.first];
+                    intoBand = &m_Bands[m_Touches[0].cell * kBands + m_Touches[0].into.first];
+                }
             }
 
-            // Most elements read one band of one cell, and go into the same one (while no element
-            // covers every cell, when m_OneTouch is none).
-            const bool oneBand = m_Touches.size() == m_OneTouch && m_Touches[0].read.first == m_Touches[0].read.last &&
-                                 m_Touches[0].into.first == m_Touches[0].into.last;
             int32_t local = 0;
             if (oneBand)
-                local = DepthInBand(run, m_Bands[m_Touches[0].cell * kBands + m_Touches[0].read.first], p);
+                local = DepthInBand(run, *readBand, p);
             else if (everywhere)
                 local = DepthOverAll(run, p);
             else
@@ -119,12 +127,9 @@ public:
             key.textureID = p.textureID;
             key.flags = FlagsOf(p);
             if (oneBand)
-                Append(m_Bands[m_Touches[0].cell * kBands + m_Touches[0].into.first], p.rectA, local, i);
+                Append(*intoBand, p.rectA, local, i);
             else if (everywhere)
-            {
                 Append(m_Everywhere, p.rectA, local, i);
-                m_OneTouch = ~size_t(0);
-            }
             else
                 for (const Touch& t : m_Touches)
                     for (uint32_t b = t.into.first; b <= t.into.last; ++b)
@@ -186,7 +191,6 @@ private:
         m_BandStarts.clear();
         m_Bands.clear();
         m_Everywhere = Band{kNone, kNone, 4};
-        m_OneTouch = 1;
         m_Chunks.clear();
         m_Chunks.reserve(std::min<uint32_t>(most, 4096) / 2 + 16);
         m_Touches.clear();
@@ -434,7 +438,6 @@ private:
     dynamic_array<Band> m_Bands;
     // The entries of elements covering more cells than kMostCells, which every element reads.
     Band m_Everywhere{kNone, kNone, 4};
-    size_t m_OneTouch = 1;
     dynamic_array<Chunk> m_Chunks;
     dynamic_array<Touch> m_Touches;
     // Per instruction of the run.
