@@ -118,7 +118,9 @@ public:
                 for (const Touch& t : m_Touches)
                     for (uint32_t b = t.read.first; b <= t.read.last; ++b)
                         local = std::max(local, DepthInBand(run, m_Bands[t.cell * kBands + b], p));
-                local = std::max(local, DepthInBand(run, m_Everywhere, p));
+                // An element of no cell (a NaN corner) meets none, not even one covering every cell.
+                if (!m_Touches.empty())
+                    local = std::max(local, DepthInBand(run, m_Everywhere, p));
             }
             // Field by field: a whole key built aside and copied in is stored in parts and read back
             // as one word, which the store buffer cannot hand over.

@@ -335,7 +335,8 @@ TEST_F(CanvasBatchBuilderTest, ElementWithANaNCornerOverlapsNothing)
 
 // Corners far out (a quotient over the cell size past 2^63 and past the cells' 32-bit coordinates):
 // a rect reaching over the whole grid meets every element its rect B overlaps, whichever cells they
-// are in, and one lying wholly out there meets none; the elements in between keep their depths.
+// are in, and one lying wholly out there meets none; the elements in between keep their depths, and
+// one with a NaN corner (no cell) still meets nothing.
 TEST_F(CanvasBatchBuilderTest, ElementWithFarOutCornersMeetsWhatItOverlapsWherever)
 {
     const float far = 1e30f;
@@ -344,19 +345,21 @@ TEST_F(CanvasBatchBuilderTest, ElementWithFarOutCornersMeetsWhatItOverlapsWherev
         float x0, y0, x1, y1;
         std::vector<int32_t> depths;
     } cases[] = {
-        {-far, -far, far, far, {0, 1, 2, 2}},
-        {-far, 0, 25, 50, {0, 1, 2, 0}},
-        {0, -far, far, 30, {0, 1, 2, 0}},
-        {far, far, 2 * far, 2 * far, {0, 0, 0, 0}},
-        {-2 * far, 0, -far, 50, {0, 0, 0, 0}},
-        {-3e38f, -3e38f, 3e38f, 3e38f, {0, 1, 2, 2}},
-        {-INFINITY, -INFINITY, INFINITY, INFINITY, {0, 1, 2, 2}},
+        {-far, -far, far, far, {0, 1, 2, 2, 0}},
+        {-far, 0, 25, 50, {0, 1, 2, 0, 0}},
+        {0, -far, far, 30, {0, 1, 2, 0, 0}},
+        {far, far, 2 * far, 2 * far, {0, 0, 0, 0, 0}},
+        {-2 * far, 0, -far, 50, {0, 0, 0, 0, 0}},
+        {-3e38f, -3e38f, 3e38f, 3e38f, {0, 1, 2, 2, 0}},
+        {-INFINITY, -INFINITY, INFINITY, INFINITY, {0, 1, 2, 2, 0}},
     };
     for (const auto& c : cases)
     {
+        CanvasInstruction noCell = Element(5, 5, 55, 55, 2, 11);
+        noCell.rectA.x = std::nanf("");
         ClearCanvasBatchData(data);
         Build({Element(0, 0, 50, 50, 1, 10), Element(c.x0, c.y0, c.x1, c.y1, 2, 10), Element(20, 20, 70, 70, 1, 10),
-               Element(500, 500, 520, 520, 1, 10)},
+               Element(500, 500, 520, 520, 1, 10), noCell},
               25);
         EXPECT_EQ(c.depths, depths) << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
     }
