@@ -119,7 +119,7 @@ public:
                     for (uint32_t b = t.read.first; b <= t.read.last; ++b)
                         local = std::max(local, DepthInBand(run, m_Bands[t.cell * kBands + b], p));
                 // An element of no cell (a NaN corner) meets none, not even one covering every cell.
-                if (!m_Touches.empty())
+                if (m_Everywhere.head != kNone && !m_Touches.empty())
                     local = std::max(local, DepthInBand(run, m_Everywhere, p));
             }
             // Field by field: a whole key built aside and copied in is stored in parts and read back
