@@ -14,6 +14,7 @@
 #include "Runtime/Math/Lanes4.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/UI/CanvasMeshReferenceRun.h"
 #include "Runtime/UI/CanvasRenderData.h"
 #include "Runtime/Utilities/Format.h"
 
@@ -25,6 +26,16 @@ bool ClipRectsMatch(const Vector4f& a, const Vector4f& b)
 {
     return std::fabs(a.x - b.x) <= kClipRectTolerance && std::fabs(a.y - b.y) <= kClipRectTolerance &&
            std::fabs(a.z - b.z) <= kClipRectTolerance && std::fabs(a.w - b.w) <= kClipRectTolerance;
+}
+
+// Bit k set when lane k of the mask is.
+uint32_t LaneBits(Lane4i m)
+{
+#if defined(__SSE__)
+    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+    return (m[0] != 0 ? 1u : 0u) | (m[1] != 0 ? 2u : 0u) | (m[2] != 0 ? 4u : 0u) | (m[3] != 0 ? 8u : 0u);
+#endif
 }
 
 bool IsDrawn(const CanvasInstruction& p)
@@ -60,21 +71,25 @@ public:
     {
         Reset(count - begin);
         const CanvasInstruction* run = instructions + begin;
-        CellRange range{0, -1, 0, -1};
+        Lane4i cells = {0, 0, 0, 0};
+        bool everywhere = false;
+        // Most elements read one band of one cell, and go into one band there, as long as no element
+        // covers every cell; found anew with the touches' bands.
+        bool oneBand = false;
+        const Band* readBand = nullptr;
+        Band* intoBand = nullptr;
         uint32_t i = 0;
         for (; begin + i < count && IsDrawn(run[i]); ++i)
         {
             const CanvasInstruction& p = run[i];
-            CellRange r;
-            FindCellRange(p.rectA, r);
+            const Lane4i r = FindCellRange(p.rectA);
             // Neighbours in the hierarchy mostly cover the same cells (cells are large): the cells of
             // the element before, and its bands too when its edges in y are the same (a row of a list).
-            const bool sameCells =
-                i != 0 && r.x0 == range.x0 && r.x1 == range.x1 && r.y0 == range.y0 && r.y1 == range.y1;
+            const bool sameCells = i != 0 && LaneBits(r == cells) == 15u;
             if (!sameCells)
             {
-                range = r;
-                TouchCells(r);
+                cells = r;
+                everywhere = !TouchCells(r);
             }
             if (!sameCells || !SameEdgesInY(p, run[i - 1]))
             {
@@ -84,31 +99,43 @@ public:
                     t.into = Span(starts, p.rectA.y, -p.rectA.w);
                     t.read = Span(starts, -p.rectB.w, p.rectB.y);
                 }
+                oneBand = m_Touches.size() == 1 && m_Touches[0].read.first == m_Touches[0].read.last &&
+                          m_Touches[0].into.first == m_Touches[0].into.last && m_Everywhere.head == kNone;
+                if (oneBand)
+                {
+                    readBand = &m_Bands[m_Touches[0].cell * kBands + m_Touches[0].read.first];
+                    intoBand = &m_Bands[m_Touches[0].cell * kBands + m_Touches[0].into.first];
+                }
             }
 
-            // Most elements read one band of one cell, and go into the same one.
-            const bool oneBand = m_Touches.size() == 1 && m_Touches[0].read.first == m_Touches[0].read.last &&
-                                 m_Touches[0].into.first == m_Touches[0].into.last;
             int32_t local = 0;
             if (oneBand)
-                local = DepthInBand(run, m_Touches[0].cell * kBands + m_Touches[0].read.first, p);
+                local = DepthInBand(run, *readBand, p);
+            else if (everywhere)
+                local = DepthOverAll(run, p);
             else
+            {
                 for (const Touch& t : m_Touches)
                     for (uint32_t b = t.read.first; b <= t.read.last; ++b)
-                        local = std::max(local, DepthInBand(run, t.cell * kBands + b, p));
+                        local = std::max(local, DepthInBand(run, m_Bands[t.cell * kBands + b], p));
+                // An element of no cell (a NaN corner) meets none, not even one covering every cell.
+                if (m_Everywhere.head != kNone && !m_Touches.empty())
+                    local = std::max(local, DepthInBand(run, m_Everywhere, p));
+            }
             // Field by field: a whole key built aside and copied in is stored in parts and read back
             // as one word, which the store buffer cannot hand over.
             BatchKey& key = m_BatchKeys[i];
             key.materialID = p.materialID;
             key.textureID = p.textureID;
-            key.clipping = p.clipping;
-            key.alphaTextureFlag = p.alphaTextureFlag;
+            key.flags = FlagsOf(p);
             if (oneBand)
-                Append(m_Touches[0].cell * kBands + m_Touches[0].into.first, p.rectA, local, i);
+                Append(*intoBand, p.rectA, local, i);
+            else if (everywhere)
+                Append(m_Everywhere, p.rectA, local, i);
             else
                 for (const Touch& t : m_Touches)
                     for (uint32_t b = t.into.first; b <= t.into.last; ++b)
-                        Append(t.cell * kBands + b, p.rectA, local, i);
+                        Append(m_Bands[t.cell * kBands + b], p.rectA, local, i);
             highest = std::max(highest, local + baseDepth);
             records[begin + i] =
                 CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID, static_cast<uint32_t>(p.textureID)};
@@ -117,10 +144,6 @@ public:
     }
 
 private:
-    struct CellRange
-    {
-        int64_t x0, x1, y0, y1;
-    };
     struct BandSpan
     {
         uint32_t first, last;
@@ -133,6 +156,7 @@ private:
     };
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     static constexpr uint32_t kBands = 4;
+    static constexpr uint64_t kMostCells = 65536;
     // Four entries of a band; lanes not written yet hold +inf, which no rect B is above. index: the
     // entry's instruction, counted from the start of the run.
     struct Chunk
@@ -147,13 +171,18 @@ private:
         uint32_t head, tail, fill;
     };
     // What decides whether two drawn instructions may share a draw call, short of their clip rects.
+    // The flags are a word, not bytes: a byte store may alias anything, and the depth pass's arrays
+    // would be read back from memory after each.
     struct BatchKey
     {
         int32_t materialID;
         int32_t textureID;
-        uint8_t clipping;
-        uint8_t alphaTextureFlag;
+        uint32_t flags;
     };
+    static uint32_t FlagsOf(const CanvasInstruction& p)
+    {
+        return static_cast<uint32_t>(p.clipping) | static_cast<uint32_t>(p.alphaTextureFlag) << 8;
+    }
 
     void Reset(uint32_t most)
     {
@@ -163,16 +192,17 @@ private:
         std::fill(m_Slots.begin(), m_Slots.end(), kNone);
         m_BandStarts.clear();
         m_Bands.clear();
+        m_Everywhere = Band{kNone, kNone, 4};
         m_Chunks.clear();
         m_Chunks.reserve(std::min<uint32_t>(most, 4096) / 2 + 16);
         m_Touches.clear();
         m_BatchKeys.resize_uninitialized(most);
     }
 
-    // The cells rect A covers: from the floor of its near corner over the cell size to the ceiling of
-    // its far one, less one. The far corner is -z, -w, and (-z) / size is -(z / size), so all four
-    // quotients are one division and one floor: ceil(-a) is -floor(a).
-    void FindCellRange(const Vector4f& rectA, CellRange& r) const
+    // The cells rect A covers, as the floors of its components over the cell size: in x from the first
+    // to ~third, in y from the second to ~fourth. The far corner is -z, -w, and (-z) / size is
+    // -(z / size), so its last cell, the ceiling of the quotient less one, is -floor(z / size) - 1.
+    Lane4i FindCellRange(const Vector4f& rectA) const
     {
 #if defined(__SSE2__)
         const __m128 q = _mm_div_ps(_mm_loadu_ps(&rectA.x), _mm_set1_ps(m_CellSize));
@@ -182,28 +212,26 @@ private:
         {
             const __m128i truncated = _mm_cvttps_epi32(q);
             const __m128i rounded = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), q));
-            int32_t floors[4];
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(floors), _mm_add_epi32(truncated, rounded));
-            r.x0 = floors[0];
-            r.y0 = floors[1];
-            r.x1 = -static_cast<int64_t>(floors[2]) - 1;
-            r.y1 = -static_cast<int64_t>(floors[3]) - 1;
-            return;
+            return reinterpret_cast<Lane4i>(_mm_add_epi32(truncated, rounded));
         }
 #endif
-        // A NaN corner overlaps nothing, earlier or later: no cell, where its quotient would have
-        // given a range of some 2^64 cells.
+        // A NaN corner overlaps nothing, earlier or later: no cell (0 to ~0), where its quotient would
+        // have given a range of some 2^64 cells.
         if (std::isnan(rectA.x) || std::isnan(rectA.y) || std::isnan(rectA.z) || std::isnan(rectA.w))
-        {
-            r.x0 = r.y0 = 0;
-            r.x1 = r.y1 = -1;
-            return;
-        }
-        const float minX = rectA.x, minY = rectA.y, maxX = -rectA.z, maxY = -rectA.w;
-        r.x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
-        r.x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
-        r.y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
-        r.y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
+            return Lane4i{0, 0, 0, 0};
+        return Lane4i{FloorCell(rectA.x / m_CellSize), FloorCell(rectA.y / m_CellSize), FloorCell(rectA.z / m_CellSize),
+                      FloorCell(rectA.w / m_CellSize)};
+    }
+
+    // The keys tell cells apart by 32-bit coordinates: a quotient past them stops at their ends.
+    static int32_t FloorCell(float q)
+    {
+        const float f = std::floor(q);
+        if (f >= 2147483648.0f)
+            return INT32_MAX;
+        if (f <= -2147483648.0f)
+            return INT32_MIN;
+        return static_cast<int32_t>(f);
     }
 
     // The same bits in y in both rects, so the same bands in every cell.
@@ -222,16 +250,25 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
 
-    // Makes the touches the cells of r, each added on its first touch.
-    void TouchCells(const CellRange& r)
+    // Makes the touches the cells of the range (see FindCellRange), each added on its first touch; false,
+    // with no touches, when the range holds more than kMostCells cells: the element is then taken as
+    // covering every cell, which no sane one comes near (cells are a tenth of the canvas or more).
+    bool TouchCells(Lane4i r)
     {
         m_Touches.clear();
-        for (int64_t x = r.x0; x <= r.x1; ++x)
-            for (int64_t y = r.y0; y <= r.y1; ++y)
+        const int64_t x0 = r[0], y0 = r[1], x1 = ~r[2], y1 = ~r[3];
+        if (x1 < x0 || y1 < y0)
+            return true;
+        const uint64_t columns = static_cast<uint64_t>(x1 - x0) + 1, rows = static_cast<uint64_t>(y1 - y0) + 1;
+        if (columns > kMostCells || rows > kMostCells || columns * rows > kMostCells)
+            return false;
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y)
             {
                 m_Touches.resize_uninitialized(m_Touches.size() + 1);
                 m_Touches.back().cell = FindCell(x, y);
             }
+        return true;
     }
 
     uint32_t FindCell(int64_t x, int64_t y)
@@ -298,9 +335,8 @@ private:
         return BandSpan{std::min(first, last), last};
     }
 
-    void Append(uint32_t band, const Vector4f& rectA, int32_t depth, uint32_t index)
+    void Append(Band& b, const Vector4f& rectA, int32_t depth, uint32_t index)
     {
-        Band& b = m_Bands[band];
         if (b.fill == 4)
         {
             const uint32_t chunk = static_cast<uint32_t>(m_Chunks.size());
@@ -330,33 +366,53 @@ private:
     }
 
     // run: the instructions of the run, which entries count from.
-    int32_t DepthInBand(const CanvasInstruction* run, uint32_t band, const CanvasInstruction& p) const
+    int32_t DepthInBand(const CanvasInstruction* run, const Band& band, const CanvasInstruction& p) const
     {
+        Overlapped o(p);
+        for (uint32_t k = band.head; k != kNone; k = m_Chunks[k].next)
+            TakeOverlapped(run, m_Chunks[k], p, o);
+        return o.Depth();
+    }
+
+    // The same over every entry of the run, in whatever band: an element covering every cell meets them all.
+    int32_t DepthOverAll(const CanvasInstruction* run, const CanvasInstruction& p) const
+    {
+        Overlapped o(p);
+        for (const Chunk& c : m_Chunks)
+            TakeOverlapped(run, c, p, o);
+        return o.Depth();
+    }
+
+    // The highest depth among the entries p overlaps, and whether p breaks the batch of any at that depth.
+    struct Overlapped
+    {
+        Lane4f bx, by, bz, bw;
         int32_t highest = -1;
         bool breaks = false;
-        const Lane4f bx = Lane4Splat(p.rectB.x), by = Lane4Splat(p.rectB.y), bz = Lane4Splat(p.rectB.z),
-                     bw = Lane4Splat(p.rectB.w);
-        // Overlap is every component of the later rect B above the earlier rect A; a NaN fails it.
-        for (uint32_t k = m_Bands[band].head; k != kNone; k = m_Chunks[k].next)
+
+        explicit Overlapped(const CanvasInstruction& p)
+            : bx(Lane4Splat(p.rectB.x)), by(Lane4Splat(p.rectB.y)), bz(Lane4Splat(p.rectB.z)), bw(Lane4Splat(p.rectB.w))
         {
-            const Chunk& c = m_Chunks[k];
-            const Lane4i above = (bx > Lane4Load(c.ax)) & (by > Lane4Load(c.ay)) & (bz > Lane4Load(c.az)) &
-                                 (bw > Lane4Load(c.aw));
-            for (uint32_t lanes = LaneBits(above); lanes != 0; lanes &= lanes - 1)
-            {
-                const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(lanes));
-                if (c.depth[lane] > highest)
-                {
-                    highest = c.depth[lane];
-                    breaks = false;
-                }
-                if (c.depth[lane] == highest && !breaks)
-                    breaks = Breaks(run, c.index[lane], p);
-            }
         }
-        if (highest < 0)
-            return 0;
-        return breaks ? highest + 1 : highest;
+        int32_t Depth() const { return highest < 0 ? 0 : (breaks ? highest + 1 : highest); }
+    };
+
+    void TakeOverlapped(const CanvasInstruction* run, const Chunk& c, const CanvasInstruction& p, Overlapped& o) const
+    {
+        // Overlap is every component of the later rect B above the earlier rect A; a NaN fails it.
+        const Lane4i above = (o.bx > Lane4Load(c.ax)) & (o.by > Lane4Load(c.ay)) & (o.bz > Lane4Load(c.az)) &
+                             (o.bw > Lane4Load(c.aw));
+        for (uint32_t lanes = LaneBits(above); lanes != 0; lanes &= lanes - 1)
+        {
+            const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(lanes));
+            if (c.depth[lane] > o.highest)
+            {
+                o.highest = c.depth[lane];
+                o.breaks = false;
+            }
+            if (c.depth[lane] == o.highest && !o.breaks)
+                o.breaks = Breaks(run, c.index[lane], p);
+        }
     }
 
     // CanvasInstructionBreaksBatch of an earlier entry's instruction and the drawn p.
@@ -367,21 +423,10 @@ private:
         // per field mispredicts.
         const uint32_t differs = static_cast<uint32_t>(e.materialID ^ p.materialID) |
                                  static_cast<uint32_t>(e.textureID ^ p.textureID) |
-                                 static_cast<uint32_t>(e.clipping ^ p.clipping) |
-                                 static_cast<uint32_t>(e.alphaTextureFlag ^ p.alphaTextureFlag);
+                                 (e.flags ^ FlagsOf(p));
         if (differs != 0)
             return true;
         return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
-    }
-
-    // Bit k set when lane k of the mask is.
-    static uint32_t LaneBits(Lane4i m)
-    {
-#if defined(__SSE__)
-        return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
-#else
-        return (m[0] != 0 ? 1u : 0u) | (m[1] != 0 ? 2u : 0u) | (m[2] != 0 ? 4u : 0u) | (m[3] != 0 ? 8u : 0u);
-#endif
     }
 
     float m_CellSize;
@@ -393,26 +438,13 @@ private:
     dynamic_array<Lane4f> m_BandStarts;
     // A full tail (fill 4) takes a new chunk on the next entry.
     dynamic_array<Band> m_Bands;
+    // The entries of elements covering more cells than kMostCells, which every element reads.
+    Band m_Everywhere{kNone, kNone, 4};
     dynamic_array<Chunk> m_Chunks;
     dynamic_array<Touch> m_Touches;
     // Per instruction of the run.
     dynamic_array<BatchKey> m_BatchKeys;
 };
-
-ShaderPropertySheet* PrepareSheet(CanvasDrawCall& entry)
-{
-    if (entry.sheet != nullptr && entry.sheet->GetRefCount() > 1)
-    {
-        // A render node still draws with it; it must not change under that node.
-        entry.sheet->Release();
-        entry.sheet = nullptr;
-    }
-    if (entry.sheet == nullptr)
-        entry.sheet = CreatePropertySheet(kMemRenderer);
-    entry.sheet->Clear(true);
-    entry.sheet->ReserveProperties(6);
-    return entry.sheet;
-}
 
 void FillSheet(ShaderPropertySheet& sheet, const CanvasInstruction& f)
 {
@@ -427,6 +459,87 @@ void FillSheet(ShaderPropertySheet& sheet, const CanvasInstruction& f)
     sheet.SetVector(names.clipRect, f.clipping ? Vector4f(r.x, r.y, r.x + r.z, r.y + r.w) : Vector4f(-inf, -inf, inf, inf),
                     0);
 }
+
+// What FillSheet reads of f; the clip rect only where it is used.
+CanvasSheetSource SheetSourceOf(const CanvasInstruction& f)
+{
+    CanvasSheetSource source;
+    source.textureID = f.textureID;
+    source.alphaTextureID = f.alphaTextureID;
+    source.texelSize = f.texelSize;
+    if (f.clipping)
+        source.clipRect = f.clipRect;
+    source.alphaTextureFlag = f.alphaTextureFlag != 0;
+    source.clipping = f.clipping != 0;
+    return source;
+}
+
+// Bit for bit, so that equal sources fill equal sheets.
+bool SameSheetSource(const CanvasSheetSource& a, const CanvasSheetSource& b)
+{
+    return a.textureID == b.textureID && a.alphaTextureID == b.alphaTextureID &&
+           std::memcmp(&a.texelSize, &b.texelSize, sizeof(Vector4f)) == 0 &&
+           std::memcmp(&a.clipRect, &b.clipRect, sizeof(Vector4f)) == 0 && a.alphaTextureFlag == b.alphaTextureFlag &&
+           a.clipping == b.clipping;
+}
+
+// Makes the entry's sheet hold what f draws with. A sheet held elsewhere (a render node still draws
+// with it) must not change under its holder: the entry takes a new one.
+void UpdateSheet(CanvasDrawCall& entry, const CanvasInstruction& f)
+{
+    if (entry.sheet != nullptr && entry.sheet->GetRefCount() > 1)
+    {
+        entry.sheet->Release();
+        entry.sheet = nullptr;
+    }
+    const CanvasSheetSource source = SheetSourceOf(f);
+    if (entry.sheet != nullptr && SameSheetSource(entry.source, source))
+        return;
+    if (entry.sheet == nullptr)
+        entry.sheet = CreatePropertySheet(kMemRenderer);
+    entry.sheet->Clear(true);
+    entry.sheet->ReserveProperties(6);
+    FillSheet(*entry.sheet, f);
+    entry.source = source;
+}
+
+// A box grown one box at a time as EncapsulateMinMaxAABB grows it, in lanes: lo holds the minimum in
+// lanes 0 to 2 and hi the maximum in lanes 1 to 3, as two overlapping loads of a box's 24 bytes give
+// them. Lane4Min(add, box) is std::min(box, add) lane by lane, NaNs included; so is the maximum.
+struct GrowingBounds
+{
+    Lane4f lo, hi;
+
+    explicit GrowingBounds(const MinMaxAABB& start)
+    {
+        std::memcpy(&lo, &start.minimum.x, sizeof(lo));
+        std::memcpy(&hi, &start.minimum.z, sizeof(hi));
+    }
+    void Take(const MinMaxAABB& add)
+    {
+        Lane4f addLo, addHi;
+        std::memcpy(&addLo, &add.minimum.x, sizeof(addLo));
+        std::memcpy(&addHi, &add.minimum.z, sizeof(addHi));
+        // Empty when either corner is infinite throughout.
+        if ((LaneBits(addLo == Lane4Splat(INFINITY)) & 7u) == 7u || (LaneBits(addHi == Lane4Splat(-INFINITY)) & 14u) == 14u)
+            return;
+#if defined(__SSE__)
+        // minps and maxps pick as Lane4Min and Lane4Max do, in one instruction each.
+        lo = reinterpret_cast<Lane4f>(_mm_min_ps(reinterpret_cast<__m128>(addLo), reinterpret_cast<__m128>(lo)));
+        hi = reinterpret_cast<Lane4f>(_mm_max_ps(reinterpret_cast<__m128>(addHi), reinterpret_cast<__m128>(hi)));
+#else
+        lo = Lane4Min(addLo, lo);
+        hi = Lane4Max(addHi, hi);
+#endif
+    }
+    MinMaxAABB Get() const
+    {
+        float l[4], h[4];
+        Lane4Store(l, lo);
+        Lane4Store(h, hi);
+        return MinMaxAABB{Vector3f(l[0], l[1], l[2]), Vector3f(h[1], h[2], h[3])};
+    }
+};
 
 bool JoinsDrawCall(const CanvasInstruction& f, const CanvasInstruction& p)
 {
@@ -507,8 +620,11 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
     return true;
 }
 
-bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace,
-                                    CanvasInstruction& out, CanvasLoadedMaterial* lookup)
+namespace
+{
+// Inlined into the gather's loop, which calls it for every submesh of every record.
+inline __attribute__((always_inline)) bool FillInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace,
+                                                           CanvasInstruction& out, CanvasLoadedMaterial* lookup)
 {
     out.valid = 0;
     if (r.nestedCanvas)
@@ -526,8 +642,8 @@ bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool
     }
     if (r.cull[0] != 0 || r.meshData == nullptr || k >= r.instructionCount)
         return false;
-    if (notWorldSpace && (r.rectA.x >= r.rectB.x || r.rectA.y >= r.rectB.y || r.rectA.z >= r.rectB.z ||
-                          r.rectA.w >= r.rectB.w))
+    // Any component of rect A at or above rect B's, in one compare of the lanes (a NaN is neither).
+    if (notWorldSpace && LaneBits(Lane4Load(&r.rectA.x) >= Lane4Load(&r.rectB.x)) != 0)
         return false;
     if (!(r.inheritedAlpha > 0.0f) || !(r.color.a > 0.0f))
         return false;
@@ -566,6 +682,59 @@ bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool
     out.meshData = r.meshData;
     out.valid = 1;
     return true;
+}
+
+
+constexpr uint32_t kRecordPrefetchDistance = 4;
+
+// The lines of a record an instruction is filled from: the first material and submesh, and the
+// placement, colour and flags at its end.
+void PrefetchRecordLines(const CanvasRenderRecord& record)
+{
+    const char* base = reinterpret_cast<const char*>(&record);
+    __builtin_prefetch(base);
+    __builtin_prefetch(base + 64);
+    for (size_t at = offsetof(CanvasRenderRecord, instructionCount); at < sizeof(CanvasRenderRecord); at += 64)
+        __builtin_prefetch(base + at);
+    __builtin_prefetch(base + sizeof(CanvasRenderRecord) - 1);
+}
+} // namespace
+
+bool FillCanvasInstructionUncounted(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace,
+                                    CanvasInstruction& out, CanvasLoadedMaterial* lookup)
+{
+    return FillInstruction(r, k, notWorldSpace, out, lookup);
+}
+
+CanvasGatherSums GatherCanvasInstructions(const CanvasRenderRecord* records, uint32_t recordCount, bool notWorldSpace,
+                                          CanvasInstruction* out)
+{
+    uint32_t kept = 0, vertices = 0, indices = 0;
+    GrowingBounds bounds(EmptyMinMaxAABB());
+    CanvasLoadedMaterial material;
+    CanvasMeshReferenceRun references(true);
+    for (uint32_t r = 0; r < recordCount; ++r)
+    {
+        // Records are some 700 bytes apart and read in a few lines each: ask for those lines of a
+        // record a few ahead, so they arrive while this one is filled.
+        if (r + kRecordPrefetchDistance < recordCount)
+            PrefetchRecordLines(records[r + kRecordPrefetchDistance]);
+        const CanvasRenderRecord& record = records[r];
+        const int32_t count = std::max(record.instructionCount, 1);
+        for (int32_t k = 0; k < count; ++k)
+        {
+            CanvasInstruction& slot = out[kept];
+            if (!FillInstruction(record, k, notWorldSpace, slot, &material))
+                continue;
+            if (HoldsMeshReference(slot))
+                references.Count(slot.meshData);
+            slot.index = kept++;
+            vertices += slot.subMesh.vertexCount;
+            indices += slot.subMesh.indexCount;
+            bounds.Take(slot.canvasBounds);
+        }
+    }
+    return CanvasGatherSums{kept, vertices, indices, bounds.Get()};
 }
 
 int32_t CanvasInstructionBreaksBatch(const CanvasInstruction& e, const CanvasInstruction& p)
@@ -880,15 +1049,17 @@ namespace
 {
 // sorted[k] is the instruction that goes k-th, whether stored in order or reached through one.
 template <typename Sorted>
-void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count, CanvasVertexCopy* copies,
+void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, CanvasVertexCopy* copies,
                     bool linearColorSpace)
 {
     uint32_t vertices = 0, indices = 0;
+    GrowingBounds bounds(data.batchBounds);
     uint32_t i = 0;
     while (i < count)
     {
         CanvasBatch batch{0, 0, static_cast<uint32_t>(data.usedDrawCalls), 0};
-        if (sorted[i].nestedCanvas)
+        const CanvasInstruction* p = &sorted[i];
+        if (p->nestedCanvas)
         {
             batch.nestedCanvas = 1;
             copies[i].meshData = nullptr;
@@ -897,50 +1068,56 @@ void BuildBatchesOf(CanvasBatchData& data, const Sorted& sorted, uint32_t count,
             ++i;
             continue;
         }
-        batch.materialID = static_cast<uint32_t>(sorted[i].materialID);
-        while (i < count && !sorted[i].nestedCanvas && static_cast<uint32_t>(sorted[i].materialID) == batch.materialID)
+        batch.materialID = static_cast<uint32_t>(p->materialID);
+        // p is the instruction at i throughout, taken once each: the sorted order is read through an index.
+        while (!p->nestedCanvas && static_cast<uint32_t>(p->materialID) == batch.materialID)
         {
             if (static_cast<size_t>(data.usedDrawCalls) == data.drawCalls.size())
                 data.drawCalls.emplace_back();
             CanvasDrawCall& call = data.drawCalls[data.usedDrawCalls++];
-            const CanvasInstruction& f = sorted[i];
-            FillSheet(*PrepareSheet(call), f);
+            const CanvasInstruction& f = *p;
+            UpdateSheet(call, f);
             call.range = DrawBuffersRange();
             call.range.topology = kPrimitiveTriangles;
             call.range.firstIndexByte = 2 * indices;
             call.range.baseVertex = vertices;
             call.range.firstVertex = 0;
+            const int32_t baseVertex = static_cast<int32_t>(vertices);
             uint32_t callVertices = 0;
+            bool joins;
             do
             {
-                const CanvasInstruction& p = sorted[i];
                 CanvasVertexCopy& copy = copies[i];
-                copy.meshData = p.meshData;
-                copy.firstVertex = p.subMesh.firstVertex;
-                copy.vertexCount = p.subMesh.vertexCount;
-                copy.firstIndexByte = p.subMesh.firstByte;
-                copy.indexCount = p.subMesh.indexCount;
-                copy.matrix = p.matrix;
-                copy.color = linearColorSpace ? ColorRGBAf(ToLinear(p.color.r), ToLinear(p.color.g), ToLinear(p.color.b), 0)
-                                              : p.color;
-                copy.color.a = p.color.a * p.inheritedAlpha;
-                copy.drawBaseVertex = static_cast<int32_t>(call.range.baseVertex);
+                copy.meshData = p->meshData;
+                copy.firstVertex = p->subMesh.firstVertex;
+                copy.vertexCount = p->subMesh.vertexCount;
+                copy.firstIndexByte = p->subMesh.firstByte;
+                copy.indexCount = p->subMesh.indexCount;
+                copy.matrix = p->matrix;
+                copy.color = linearColorSpace ? ColorRGBAf(ToLinear(p->color.r), ToLinear(p->color.g), ToLinear(p->color.b), 0)
+                                              : p->color;
+                copy.color.a = p->color.a * p->inheritedAlpha;
+                copy.drawBaseVertex = baseVertex;
                 copy.valid = 1;
-                vertices += p.subMesh.vertexCount;
-                indices += p.subMesh.indexCount;
-                callVertices += p.subMesh.vertexCount;
-                EncapsulateMinMaxAABB(data.batchBounds, p.canvasBounds);
-                ++i;
-            } while (i < count && JoinsDrawCall(f, sorted[i]) &&
-                     callVertices + sorted[i].subMesh.vertexCount < kCanvasMaxDrawCallVertices);
+                vertices += p->subMesh.vertexCount;
+                indices += p->subMesh.indexCount;
+                callVertices += p->subMesh.vertexCount;
+                bounds.Take(p->canvasBounds);
+                if (++i == count)
+                    break;
+                p = &sorted[i];
+                joins = JoinsDrawCall(f, *p) && callVertices + p->subMesh.vertexCount < kCanvasMaxDrawCallVertices;
+            } while (joins);
             call.range.vertexCount = vertices - call.range.baseVertex;
             call.range.indexCount = indices - call.range.firstIndexByte / 2;
             ++batch.drawCallCount;
+            if (i == count)
+                break;
         }
         data.batches.push_back(batch);
     }
+    data.batchBounds = bounds.Get();
 }
-
 
 struct InstructionsInOrder
 {

@@ -112,6 +112,20 @@ bool FillCanvasInstructionUncounted(const CanvasRenderRecord& record, int32_t k,
                                     CanvasInstruction& out, CanvasLoadedMaterial* lookup = nullptr);
 bool IsMeshFullyTransparent(const SharedMeshData& mesh);
 
+// What a gather of records drew: its instructions (each holding a counted mesh reference but markers),
+// their vertices and indices, and the bounds of them all.
+struct CanvasGatherSums
+{
+    uint32_t instructions;
+    uint32_t vertices;
+    uint32_t indices;
+    MinMaxAABB bounds;
+};
+// Fills out with the instructions of the records in order (at most kMaxInstructions per record), each
+// indexed by its position in out.
+CanvasGatherSums GatherCanvasInstructions(const CanvasRenderRecord* records, uint32_t recordCount, bool notWorldSpace,
+                                          CanvasInstruction* out);
+
 // Why p cannot join the draw call of the earlier e (0: it can).
 int32_t CanvasInstructionBreaksBatch(const CanvasInstruction& e, const CanvasInstruction& p);
 // Gives every instruction a depth from what it overlaps and writes the batching order: order[k] is the

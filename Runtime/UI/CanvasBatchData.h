@@ -5,6 +5,7 @@
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 class ShaderPropertySheet;
@@ -22,11 +23,24 @@ struct CanvasBatch
     uint32_t drawCallCount;
 };
 
+// What a draw call's sheet was filled from. The sheet's values follow from these alone, so a rebuild
+// that would fill a sheet nothing else holds from the same leaves it as it is.
+struct CanvasSheetSource
+{
+    int32_t textureID = 0;
+    int32_t alphaTextureID = 0;
+    Vector4f texelSize{0, 0, 0, 0};
+    Vector4f clipRect{0, 0, 0, 0};
+    uint8_t alphaTextureFlag = 0;
+    uint8_t clipping = 0;
+};
+
 // One draw of the canvas buffers. The sheet is counted; entries outlive a rebuild so that a steady
-// canvas reuses its sheets.
+// canvas reuses its sheets. source tells what the sheet holds; it travels with the sheet.
 struct CanvasDrawCall
 {
     ShaderPropertySheet* sheet = nullptr;
+    CanvasSheetSource source;
     DrawBuffersRange range;
 
     CanvasDrawCall() { range.topology = static_cast<GfxPrimitiveType>(-1); }

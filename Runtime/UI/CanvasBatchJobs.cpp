@@ -5,6 +5,7 @@
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/UI/CanvasBatchBuilder.h"
+#include "Runtime/UI/CanvasMeshReferenceRun.h"
 #include "Runtime/UI/CanvasRenderData.h"
 
 // The rebuild of a canvas's batches as a chain of jobs: gather (one job per block of records),
@@ -14,58 +15,6 @@ namespace
 {
 constexpr int32_t kRecordsPerGatherJob = 1024;
 const CanvasGeometryHooks* s_Hooks = nullptr;
-
-// Counted references of one mesh in a row (a record's submeshes, shared meshes), taken or let go of
-// at once when the mesh changes and at the end.
-class MeshReferenceRun
-{
-public:
-    explicit MeshReferenceRun(bool take) : m_Take(take) {}
-    ~MeshReferenceRun() { Flush(); }
-    MeshReferenceRun(const MeshReferenceRun&) = delete;
-    MeshReferenceRun& operator=(const MeshReferenceRun&) = delete;
-
-    void Count(SharedMeshData* mesh)
-    {
-        if (mesh != m_Mesh)
-        {
-            Flush();
-            m_Mesh = mesh;
-        }
-        ++m_Length;
-    }
-
-private:
-    void Flush()
-    {
-        if (m_Mesh != nullptr && m_Length != 0)
-        {
-            if (m_Take)
-                m_Mesh->AddRef(m_Length);
-            else
-                m_Mesh->Release(m_Length);
-        }
-        m_Length = 0;
-    }
-
-    bool m_Take;
-    SharedMeshData* m_Mesh = nullptr;
-    int32_t m_Length = 0;
-};
-
-constexpr uint64_t kRecordPrefetchDistance = 4;
-
-// The lines of a record an instruction is filled from: the first material and submesh, and the
-// placement, colour and flags at its end.
-void PrefetchRecordLines(const CanvasRenderRecord& record)
-{
-    const char* base = reinterpret_cast<const char*>(&record);
-    __builtin_prefetch(base);
-    __builtin_prefetch(base + 64);
-    for (size_t at = offsetof(CanvasRenderRecord, instructionCount); at < sizeof(CanvasRenderRecord); at += 64)
-        __builtin_prefetch(base + at);
-    __builtin_prefetch(base + sizeof(CanvasRenderRecord) - 1);
-}
 
 template <typename T> T* AllocateJobArray(uint32_t count)
 {
@@ -77,37 +26,12 @@ void GatherCanvasInstructionsJob(void* userData, unsigned rangeIndex)
     CanvasBatchJobState& state = *static_cast<CanvasBatchJobState*>(userData);
     const BlockRange& range = state.ranges[rangeIndex];
     CanvasInstruction* region = state.gathered + range.startIndex * CanvasRenderRecord::kMaxInstructions;
-    uint32_t kept = 0, vertices = 0, indices = 0;
-    MinMaxAABB bounds = EmptyMinMaxAABB();
-    CanvasLoadedMaterial material;
-    MeshReferenceRun references(true);
-    const uint64_t end = range.startIndex + range.rangeSize;
-    for (uint64_t r = range.startIndex; r < end; ++r)
-    {
-        // Records are some 700 bytes apart and read in a few lines each: ask for those lines of a
-        // record a few ahead, so they arrive while this one is filled.
-        if (r + kRecordPrefetchDistance < end)
-            PrefetchRecordLines(state.records[r + kRecordPrefetchDistance]);
-        const CanvasRenderRecord& record = state.records[r];
-        const int32_t count = std::max(record.instructionCount, 1);
-        for (int32_t k = 0; k < count; ++k)
-        {
-            CanvasInstruction& slot = region[kept];
-            if (!FillCanvasInstructionUncounted(record, k, state.notWorldSpace != 0, slot, &material))
-                continue;
-            if (HoldsMeshReference(slot))
-                references.Count(slot.meshData);
-            // The position in the range; the combine adds where the range lands.
-            slot.index = kept++;
-            vertices += slot.subMesh.vertexCount;
-            indices += slot.subMesh.indexCount;
-            EncapsulateMinMaxAABB(bounds, slot.canvasBounds);
-        }
-    }
-    state.rangeInstructions[rangeIndex] = kept;
-    state.rangeVertices[rangeIndex] = vertices;
-    state.rangeIndices[rangeIndex] = indices;
-    state.rangeBounds[rangeIndex] = bounds;
+    const CanvasGatherSums sums = GatherCanvasInstructions(state.records + range.startIndex,
+                                                           static_cast<uint32_t>(range.rangeSize), state.notWorldSpace != 0, region);
+    state.rangeInstructions[rangeIndex] = sums.instructions;
+    state.rangeVertices[rangeIndex] = sums.vertices;
+    state.rangeIndices[rangeIndex] = sums.indices;
+    state.rangeBounds[rangeIndex] = sums.bounds;
 }
 
 void CombineCanvasInstructionsJob(void* userData)
@@ -194,7 +118,7 @@ void ReleaseCanvasBatchJobState(CanvasBatchJobState* state)
         return;
     if (state->copies != nullptr)
     {
-        MeshReferenceRun references(false);
+        CanvasMeshReferenceRun references(false);
         for (uint32_t i = 0; i < state->instructionCount; ++i)
             if (state->copies[i].valid && state->copies[i].meshData != nullptr)
                 references.Count(state->copies[i].meshData);

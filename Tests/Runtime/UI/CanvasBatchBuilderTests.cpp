@@ -333,6 +333,38 @@ TEST_F(CanvasBatchBuilderTest, ElementWithANaNCornerOverlapsNothing)
     }
 }
 
+// Corners far out (a quotient over the cell size past 2^63 and past the cells' 32-bit coordinates):
+// a rect reaching over the whole grid meets every element its rect B overlaps, whichever cells they
+// are in, and one lying wholly out there meets none; the elements in between keep their depths, and
+// one with a NaN corner (no cell) still meets nothing.
+TEST_F(CanvasBatchBuilderTest, ElementWithFarOutCornersMeetsWhatItOverlapsWherever)
+{
+    const float far = 1e30f;
+    const struct
+    {
+        float x0, y0, x1, y1;
+        std::vector<int32_t> depths;
+    } cases[] = {
+        {-far, -far, far, far, {0, 1, 2, 2, 0}},
+        {-far, 0, 25, 50, {0, 1, 2, 0, 0}},
+        {0, -far, far, 30, {0, 1, 2, 0, 0}},
+        {far, far, 2 * far, 2 * far, {0, 0, 0, 0, 0}},
+        {-2 * far, 0, -far, 50, {0, 0, 0, 0, 0}},
+        {-3e38f, -3e38f, 3e38f, 3e38f, {0, 1, 2, 2, 0}},
+        {-INFINITY, -INFINITY, INFINITY, INFINITY, {0, 1, 2, 2, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        CanvasInstruction noCell = Element(5, 5, 55, 55, 2, 11);
+        noCell.rectA.x = std::nanf("");
+        ClearCanvasBatchData(data);
+        Build({Element(0, 0, 50, 50, 1, 10), Element(c.x0, c.y0, c.x1, c.y1, 2, 10), Element(20, 20, 70, 70, 1, 10),
+               Element(500, 500, 520, 520, 1, 10), noCell},
+              25);
+        EXPECT_EQ(c.depths, depths) << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+    }
+}
+
 TEST(CanvasSortTest, ManyRecordsComeOutInTheComparisonOrder)
 {
     // Signed keys on both sides of zero, wide values, ties down to the index, records out of index order.
@@ -471,6 +503,58 @@ TEST_F(CanvasBatchBuilderTest, SheetIsReusedUntilSomethingElseHoldsIt)
     EXPECT_EQ(11u, first->GetTextureEntry(main).textureID);
     EXPECT_EQ(1, first->GetRefCount());
     first->Release();
+}
+
+namespace
+{
+std::vector<uint8_t> Flattened(const ShaderPropertySheet& sheet)
+{
+    std::vector<uint8_t> bytes(sheet.GetFlattenedSize());
+    sheet.Flatten(bytes.data());
+    return bytes;
+}
+} // namespace
+
+// A rebuild keeps the sheet it fills: whatever of the element the sheet is made from changes, the
+// kept sheet comes out as a sheet filled from nothing would.
+TEST_F(CanvasBatchBuilderTest, KeptSheetHoldsWhatAFreshSheetWouldAfterAnyChange)
+{
+    CanvasInstruction base = Element(0, 0, 10, 10, 1, 10);
+    base.alphaTextureID = 5;
+    base.texelSize = Vector4f(0, 0.25f, 2, 4);
+    base.clipping = 1;
+    base.clipRect = Vector4f(1, 2, 30, 40);
+    const struct
+    {
+        const char* change;
+        void (*apply)(CanvasInstruction&);
+    } changes[] = {
+        {"nothing", [](CanvasInstruction&) {}},
+        {"texture", [](CanvasInstruction& e) { e.textureID = 11; }},
+        {"alpha texture", [](CanvasInstruction& e) { e.alphaTextureID = 6; }},
+        {"texel size", [](CanvasInstruction& e) { e.texelSize.w = 8; }},
+        {"texel size sign", [](CanvasInstruction& e) { e.texelSize.x = -0.0f; }},
+        {"alpha texture flag", [](CanvasInstruction& e) { e.alphaTextureFlag = 1; }},
+        {"clipping off", [](CanvasInstruction& e) { e.clipping = 0; }},
+        {"clip rect", [](CanvasInstruction& e) { e.clipRect.z = 31; }},
+    };
+    for (const auto& c : changes)
+    {
+        CanvasInstruction changed = base;
+        c.apply(changed);
+        CanvasBatchData fresh;
+        std::vector<CanvasVertexCopy> freshCopies(1);
+        BuildCanvasBatches(fresh, &changed, 1, freshCopies.data(), false);
+
+        ClearCanvasBatchData(data);
+        Build({base});
+        const ShaderPropertySheet* kept = data.drawCalls[0].sheet;
+        data.batches.clear();
+        data.usedDrawCalls = 0;
+        Build({changed});
+        ASSERT_EQ(kept, data.drawCalls[0].sheet) << c.change;
+        EXPECT_EQ(Flattened(*fresh.drawCalls[0].sheet), Flattened(*kept)) << c.change;
+    }
 }
 
 TEST_F(CanvasBatchBuilderTest, ElementOf65536VerticesIsSkippedWithAWarning)
