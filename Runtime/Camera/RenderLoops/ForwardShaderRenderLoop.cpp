@@ -909,6 +909,8 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
     const DrawListEntry* const entries = loop.entries.data();
     const uint32_t* const lightOffsets = loop.lightOffsets.data();
     const AppliedDrawState state = applied;
+    LightmapSTState& lightmapST = values.lightmapST;
+    LODFadeState& lodFade = values.lodFade;
     const bool hasShadows = (loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0;
     const bool reflectionProbes = state.passType == kPassForwardBase && values.snapshot != nullptr;
     const uint32_t kPrefetchItems = 4;
@@ -945,10 +947,10 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
         if (node.materials[entry.GetMaterialSlot()].shared != state.material || stateWord != state.stateWord ||
             !batcher.ContinuesRunPlainly(node))
             return itemIndex;
-        values.lightmapST.SetForNode(node);
+        lightmapST.SetForNode(node);
         if (state.passType == kPassVertexLM)
-            values.lightmapST.SetLightmapMatrix(node);
-        values.lodFade.SetLODFade(node.lodFade);
+            lightmapST.SetLightmapMatrix(node);
+        lodFade.SetLODFade(node.lodFade);
         if (reflectionProbes)
         {
             RendererProbeBlendData probes;
