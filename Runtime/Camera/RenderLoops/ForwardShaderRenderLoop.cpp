@@ -957,7 +957,7 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
             GetRendererReflectionProbes(*values.snapshot, values.defaultProbes, node, entry.nodeIndex, probes);
             values.reflections.Set(probes);
         }
-        batcher.Add(entry.nodeIndex, entry.subMeshIndex);
+        batcher.AddNode(node, entry.nodeIndex, entry.subMeshIndex);
     }
     return itemIndex;
 }
@@ -1197,7 +1197,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
             if (passType == kPassForwardBase)
                 mainLightColor.Reapply();
         }
-        batcher.Add(entry.nodeIndex, entry.subMeshIndex);
+        batcher.AddNode(node, entry.nodeIndex, entry.subMeshIndex);
     }
     batcher.End();
     if (job.lastJob)
