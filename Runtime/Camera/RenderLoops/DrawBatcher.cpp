@@ -30,7 +30,6 @@ enum BatchingMode
     kBatchingNever = 1,
     kBatchingWithoutLODFade = 2,
 };
-const uint32_t kTypeFlagMergeable = 1u << 0;
 const uint32_t kTypeFlagInstancing = 1u << 1;
 const uint32_t kTypeFlagProceduralInstancing = 1u << 2;
 const uint32_t kTypeFlagInstancingRequestMask = kTypeFlagInstancing | kTypeFlagProceduralInstancing;
@@ -86,7 +85,7 @@ DrawBatcher::DrawBatcher(GfxDevice& device, const RenderNodeQueue& queue, bool d
       m_InstancingAllowed(instancingRequested && Instancing::IsSupported()), m_SingleDraw(singleDraw), m_PassResult(-1),
       m_PassFlags(0), m_SheetHash(0), m_LayoutPrograms(), m_LayoutBuilt(false), m_HasLayout(false),
       m_LayoutSheet(nullptr), m_CarriedBuiltins(0), m_VectorsPerDraw(0), m_InstanceVectors(kMemTempJobAlloc),
-      m_SheetInfo2(0), m_StateBits(0), m_DrawsAlone(true), m_AloneWithLODFade(false)
+      m_SheetInfo2(0), m_StateBits(0), m_DrawsAlone(true), m_AloneWithLODFade(false), m_DrawsWithoutLayout(false)
 {
     m_Pending.reserve(kInitialPendingCapacity);
     // A job's first draws write the SH, lightmap and light values: room for them at once rather
@@ -142,6 +141,7 @@ void DrawBatcher::ApplyPass(ShaderPassContext& context, const SharedMaterialData
     m_DrawsAlone = m_SingleDraw || (!m_HasLayout && ((m_PassFlags & kPassMergingAllowed) == 0 ||
                                                      batchingMode == kBatchingNever || batchingMode == 3));
     m_AloneWithLODFade = !m_HasLayout && batchingMode == kBatchingWithoutLODFade;
+    m_DrawsWithoutLayout = m_PassResult != -1 && !m_HasLayout;
 }
 
 void DrawBatcher::UpdateLayout(const SharedMaterialData& material, ShaderFormSubProgram* const* programs,
@@ -302,18 +302,6 @@ void DrawBatcher::Add(uint32_t nodeIndex, uint32_t subMesh)
         return;
     }
     AppendDraw(nodeIndex, subMesh);
-}
-
-void DrawBatcher::DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh)
-{
-    int32_t passResult = m_PassResult;
-    m_Device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
-    RenderNodeDrawFunction draw = node.drawNode;
-    if (m_SingleDraw && (node.rendererFlags & RenderNode::kUseAlternativeDraw) != 0 &&
-        node.drawNodeAlternative != nullptr)
-        draw = node.drawNodeAlternative;
-    if (draw != nullptr)
-        draw(m_Queue, nodeIndex, subMesh, &passResult);
 }
 
 void DrawBatcher::AppendDraw(uint32_t nodeIndex, uint32_t subMesh)

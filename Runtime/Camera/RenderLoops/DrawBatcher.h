@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/GfxDevice/BuiltinShaderNames.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/InstancingProperties.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
@@ -50,6 +51,8 @@ public:
     enum
     {
         kInitialPendingCapacity = 128,
+        // Node type flag: the node's draws may merge into one.
+        kTypeFlagMergeable = 1u << 0,
     };
     enum ContinueReason
     {
@@ -71,6 +74,26 @@ public:
     void ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, Shader* shader, ShaderFormPass& pass,
                    int passIndex, uint32_t typeFlags, bool noMerging, GrabPassMap* grabs, bool perInstanceSH = false);
     void Add(uint32_t nodeIndex, uint32_t subMesh);
+    // Add for a node the caller holds. Inline for the loops' runs of plain draws: with nothing pending
+    // and no value written since the last draw, a node whose draw goes alone without a layout is drawn
+    // at once, its callbacks the run's as Add makes them; any other node goes through Add.
+    void AddNode(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
+    {
+        if (m_PendingCount == 0 && m_DrawsWithoutLayout && !node.HasPropertySheetArray() &&
+            m_Sheet->GetPropertyCount() == 0 && !m_Sheet->HasDynamicProperties() &&
+            (m_DrawsAlone || (node.typeFlags & kTypeFlagMergeable) == 0 ||
+             (m_AloneWithLODFade && node.lodFade != 0.0f)))
+        {
+            m_CurrentDrawNode = reinterpret_cast<const void*>(node.drawNode);
+            m_CurrentDrawBatch = reinterpret_cast<const void*>(node.drawBatch);
+            m_CurrentTypeFlags = node.typeFlags;
+            m_HasCurrentCallbacks = true;
+            m_SheetHash = node.propertySheetsInfo >> 1;
+            DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
+            return;
+        }
+        Add(nodeIndex, subMesh);
+    }
     // Applies the pass and draws the node at once, without merging.
     void DrawNodeWithPass(ShaderPassContext& context, const SharedMaterialData& material, Shader* shader,
                           ShaderFormPass& pass, int passIndex, uint32_t subMesh, uint32_t nodeIndex,
@@ -137,8 +160,19 @@ private:
     bool EnsurePassWithValues();
     int32_t CanContinueRunChecked(const RenderNode& node, uint32_t subMesh);
     void DrawRun();
-    // The draw of a run of one node without an instancing layout.
-    void DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh);
+    // The draw of a run of one node without an instancing layout. Inline: AddNode's draws make no
+    // call of their own before the device's.
+    void DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh)
+    {
+        int32_t passResult = m_PassResult;
+        m_Device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
+        RenderNodeDrawFunction draw = node.drawNode;
+        if (m_SingleDraw && (node.rendererFlags & RenderNode::kUseAlternativeDraw) != 0 &&
+            node.drawNodeAlternative != nullptr)
+            draw = node.drawNodeAlternative;
+        if (draw != nullptr)
+            draw(m_Queue, nodeIndex, subMesh, &passResult);
+    }
     void UpdateLayout(const SharedMaterialData& material, ShaderFormSubProgram* const* programs, bool perInstanceSH);
     void AppendDraw(uint32_t nodeIndex, uint32_t subMesh);
     static uint32_t SheetHashOf(const RenderNode& node, uint32_t subMesh);
@@ -174,4 +208,6 @@ private:
     // Set by ApplyPass: every draw of the pass goes alone; or those with a LOD fade do.
     bool m_DrawsAlone;
     bool m_AloneWithLODFade;
+    // The applied pass draws (a result other than -1) without an instancing layout.
+    bool m_DrawsWithoutLayout;
 };

@@ -352,27 +352,44 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
         return e;
     ForwardPassItem* const passes = loop.items.data() + passItemsBegin;
     ForwardPassItem* out = loop.items.data() + itemCount;
+    const ForwardPassItem onlyPass = passCount == 1 ? passes[0] : ForwardPassItem{nullptr, 0, 0};
+    // The arrays and the inputs in locals: the stores below could otherwise have changed them, and
+    // every entry would load them again.
+    const RepeatedEntryInputs repeated = last;
+    DrawListEntry* const entries = loop.entries.data();
+    const RenderNode* const nodes = queue.GetNodes();
+    uint32_t* const lightOffsets = loop.lightOffsets.data();
     for (; e < entryCount; ++e)
     {
-        DrawListEntry& entry = loop.entries[e];
-        const RenderNode& node = queue.GetNode(entry.nodeIndex);
+        DrawListEntry& entry = entries[e];
+        const RenderNode& node = nodes[entry.nodeIndex];
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
-        if (entry.shader != last.choice.shader || entry.subShaderIndex != last.choice.requested ||
-            lightmapped != last.choice.lightmapped ||
-            node.materials[entry.GetMaterialSlot()].shared != last.material)
+        if (entry.shader != repeated.choice.shader || entry.subShaderIndex != repeated.choice.requested ||
+            lightmapped != repeated.choice.lightmapped ||
+            node.materials[entry.GetMaterialSlot()].shared != repeated.material)
             break;
         const NodeLightCandidates candidates = FindNodeLightCandidates(snapshot, entry.nodeIndex);
         const LightSetInputs inputs = MakeLightSetInputs(candidates.entries, candidates.count, lightFlags, node.layer,
                                                          OcclusionBiasOf(node), candidates.filterFlag);
-        if (!SameLightSetInputs(inputs, last.lights))
+        if (!SameLightSetInputs(inputs, repeated.lights))
             break;
-        entry.subShaderIndex = last.choice.subShader;
-        loop.lightOffsets[e] = last.lightSet;
+        entry.subShaderIndex = repeated.choice.subShader;
+        lightOffsets[e] = repeated.lightSet;
+        if (passCount == 1)
+        {
+            // Mostly one pass: its fields stay in registers rather than being read back for each copy.
+            out->pass = onlyPass.pass;
+            out->entryIndex = static_cast<uint32_t>(e);
+            out->flags = onlyPass.flags;
+            ++out;
+            continue;
+        }
         for (size_t i = 0; i < passCount; ++i, ++out)
         {
-            out->pass = passes[i].pass;
+            const ForwardPassItem pass = passes[i];
+            out->pass = pass.pass;
             out->entryIndex = static_cast<uint32_t>(e);
-            out->flags = passes[i].flags;
+            out->flags = pass.flags;
         }
     }
     const size_t taken = static_cast<size_t>(out - loop.items.data());
@@ -892,6 +909,8 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
     const DrawListEntry* const entries = loop.entries.data();
     const uint32_t* const lightOffsets = loop.lightOffsets.data();
     const AppliedDrawState state = applied;
+    LightmapSTState& lightmapST = values.lightmapST;
+    LODFadeState& lodFade = values.lodFade;
     const bool hasShadows = (loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0;
     const bool reflectionProbes = state.passType == kPassForwardBase && values.snapshot != nullptr;
     const uint32_t kPrefetchItems = 4;
@@ -928,17 +947,17 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
         if (node.materials[entry.GetMaterialSlot()].shared != state.material || stateWord != state.stateWord ||
             !batcher.ContinuesRunPlainly(node))
             return itemIndex;
-        values.lightmapST.SetForNode(node);
+        lightmapST.SetForNode(node);
         if (state.passType == kPassVertexLM)
-            values.lightmapST.SetLightmapMatrix(node);
-        values.lodFade.SetLODFade(node.lodFade);
+            lightmapST.SetLightmapMatrix(node);
+        lodFade.SetLODFade(node.lodFade);
         if (reflectionProbes)
         {
             RendererProbeBlendData probes;
             GetRendererReflectionProbes(*values.snapshot, values.defaultProbes, node, entry.nodeIndex, probes);
             values.reflections.Set(probes);
         }
-        batcher.Add(entry.nodeIndex, entry.subMeshIndex);
+        batcher.AddNode(node, entry.nodeIndex, entry.subMeshIndex);
     }
     return itemIndex;
 }
@@ -1178,7 +1197,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
             if (passType == kPassForwardBase)
                 mainLightColor.Reapply();
         }
-        batcher.Add(entry.nodeIndex, entry.subMeshIndex);
+        batcher.AddNode(node, entry.nodeIndex, entry.subMeshIndex);
     }
     batcher.End();
     if (job.lastJob)

@@ -583,6 +583,140 @@ TEST_F(DrawListTest, LODFadeWithinOneStepKeepsTheBatchAndANewStepEndsIt)
     }
 }
 
+namespace
+{
+void RecordOtherDraw(const RenderNodeQueue&, uint32_t nodeIndex, int32_t subMesh, void*)
+{
+    RecordedDraws().push_back(RecordedNodeDraw{nodeIndex, subMesh, GetGfxDevice().GetWorldMatrix(), false, 7});
+}
+} // namespace
+
+// AddNode takes a shorter way for plain draws that go alone: whatever the nodes, the draws, their
+// batches, the device calls and what the batcher then lets continue its run are those of Add.
+TEST_F(DrawListTest, AddNodeDrawsAsAddDoes)
+{
+    Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
+    SharedMaterialData* material = MakeMaterial(shader);
+    // Batching mode 2: draws with a LOD fade go alone.
+    Shader& fadeShader = MakeLightModeShader("Test/ForwardLODFade", {"FORWARDBASE"});
+    fadeShader.GetShaderFormShader()->m_DisableBatching = 2;
+    SharedMaterialData* fadeMaterial = MakeMaterial(fadeShader);
+    ShaderPassContext& context = GetDefaultPassContext();
+
+    // Per node: type flags, LOD fade, sheet info, mirrored, the other draw callback, no batch
+    // callback, a built-in written before it is added, and the pending draws flushed before.
+    struct NodeSetup
+    {
+        uint32_t typeFlags;
+        float lodFade;
+        uint32_t sheetInfo;
+        bool mirrored;
+        bool otherDraw;
+        bool noBatch;
+        bool writeBefore;
+        bool flushBefore;
+    };
+    struct Case
+    {
+        const char* name;
+        bool lodFadeBatching;
+        bool dynamicBatching;
+        bool singleDraw;
+        std::vector<NodeSetup> nodes;
+    };
+    const NodeSetup plain = {0, 0.0f, 0, false, false, false, false, false};
+    const NodeSetup mergeable = {1, 0.0f, 0, false, false, false, false, false};
+    const NodeSetup mergeableAfterFlush = {1, 0.0f, 0, false, false, false, false, true};
+    const NodeSetup faded = {1, 0.5f, 0, false, false, false, false, false};
+    const Case cases[] = {
+        {"alone", false, true, false, {plain, plain, plain}},
+        {"mergeable", false, true, false, {mergeable, mergeable, plain, mergeable, mergeableAfterFlush, mergeable}},
+        {"LOD fades", false, true, false, {faded, mergeable, {0, 0.25f, 0, false, false, false, false, false}}},
+        {"LOD fades alone", true, true, false, {mergeable, faded, faded, mergeableAfterFlush, faded, mergeable}},
+        {"sheets", false, true, false,
+         {plain, {0, 0.0f, 6, false, false, false, false, false}, {1, 0.0f, 6, false, false, false, false, true}}},
+        {"sheet array", false, true, false,
+         {plain, {0, 0.0f, RenderNode::kPropertySheetArray | 6u, false, false, false, false, false}, plain}},
+        {"mirrored", false, true, false, {plain, {0, 0.0f, 0, true, false, false, false, false}, plain}},
+        {"callbacks", false, true, false,
+         {plain, {0, 0.0f, 0, false, true, false, false, false}, {0, 0.0f, 0, false, false, true, false, false},
+          mergeableAfterFlush, mergeable}},
+        {"values written", false, true, false,
+         {plain, {0, 0.0f, 0, false, false, false, true, false}, mergeable, {1, 0.0f, 0, false, false, false, true, false}}},
+        {"no dynamic batching", false, false, false, {mergeable, mergeableAfterFlush, plain}},
+        {"single draw", false, true, true, {mergeable, plain, {0, 0.0f, 0, true, false, false, true, false}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Shader& drawnShader = c.lodFadeBatching ? fadeShader : shader;
+        SharedMaterialData& drawnMaterial = c.lodFadeBatching ? *fadeMaterial : *material;
+        ShaderFormPass& pass = *drawnShader.GetShaderFormShader()->m_SubShaders[0]->m_Passes[0];
+        m_Queue.ResizeNodes(0);
+        for (size_t i = 0; i < c.nodes.size(); ++i)
+        {
+            const NodeSetup& setup = c.nodes[i];
+            const uint32_t index = AddNode(Vector3f(0, 0, 5.0f + i), {{&drawnMaterial, -1}});
+            RenderNode& node = m_Queue.GetNodes()[index];
+            node.typeFlags = setup.typeFlags;
+            node.lodFade = setup.lodFade;
+            node.propertySheetsInfo = setup.sheetInfo;
+            node.transformType = setup.mirrored ? 4u : 0u;
+            if (setup.otherDraw)
+                node.drawNode = &RecordOtherDraw;
+            if (setup.noBatch)
+                node.drawBatch = nullptr;
+        }
+        std::vector<std::vector<float>> draws;
+        std::vector<std::vector<std::string>> calls;
+        std::vector<std::vector<int32_t>> continued;
+        for (bool throughAddNode : {false, true})
+        {
+            RecordedDraws().clear();
+            DrawBatcher batcher(m_Device, m_Queue, c.dynamicBatching, false, c.singleDraw);
+            batcher.ApplyPass(context, drawnMaterial, &drawnShader, pass, 0, 1, false, nullptr);
+            // The first application also makes the device's state objects; batches draw under the
+            // world matrix left before them.
+            m_Device.SetWorldMatrix(Matrix4x4f::identity);
+            m_Device.ClearCalls();
+            std::vector<int32_t> runs;
+            for (uint32_t i = 0; i < c.nodes.size(); ++i)
+            {
+                if (c.nodes[i].flushBefore)
+                    batcher.Flush();
+                if (c.nodes[i].writeBefore)
+                    batcher.WriteVector(kShaderVecLODFade, Vector4f(static_cast<float>(i), 0.0f, 0.0f, 0.0f));
+                if (throughAddNode)
+                    batcher.AddNode(m_Queue.GetNode(i), i, 0);
+                else
+                    batcher.Add(i, 0);
+                for (uint32_t j = 0; j < c.nodes.size(); ++j)
+                    runs.push_back(batcher.CanContinueRun(m_Queue.GetNode(j), 0));
+            }
+            batcher.End();
+            // Each draw's node, batch and the world position the device held for it.
+            std::vector<float> drawn;
+            for (const RecordedNodeDraw& draw : RecordedDraws())
+            {
+                const Vector3f position = draw.world.GetPosition();
+                const float values[] = {static_cast<float>(draw.nodeIndex), static_cast<float>(draw.batchCount),
+                                        draw.batched ? 1.0f : 0.0f, position.x, position.y, position.z};
+                drawn.insert(drawn.end(), std::begin(values), std::end(values));
+            }
+            std::vector<std::string> made;
+            for (const RecordedGfxCall& call : m_Device.GetCalls())
+                made.push_back(call.name + "(" + call.arguments + ")");
+            draws.push_back(drawn);
+            calls.push_back(made);
+            continued.push_back(runs);
+        }
+        EXPECT_FALSE(draws[0].empty());
+        EXPECT_EQ(draws[0], draws[1]);
+        EXPECT_EQ(calls[0], calls[1]);
+        EXPECT_EQ(continued[0], continued[1]);
+    }
+}
+
 TEST_F(DrawListTest, ProbeVolumeParametersResetToNoVolumeAndFollowEachDrawsVolume)
 {
     Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
