@@ -19,6 +19,7 @@
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/UI/Layout/UILayoutTestClasses.h"
 #include "Tests/UI/Layout/UILayoutTestElementAdder.h"
+#include "Tests/UI/Layout/UILayoutTestReparenter.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
@@ -601,4 +602,52 @@ TEST_F(UILayoutTest, AWalkFindsItsChildrensActivityAndChildrenAsTheyAreAtEachReb
     EXPECT_EQ(60.0f, RectOf(holder).GetAnchoredPosition().x);
     EXPECT_EQ(30.0f, RectOf(hidden).GetSizeDelta().x);
     EXPECT_EQ(0.0f, RectOf(first).GetAnchoredPosition().x);
+}
+
+// A rebuild's vertical walks meet the hierarchy as the horizontal pass left it, also when its walks
+// found nothing to do: a column moved under a leaf child has its vertical sizes calculated, and one
+// moved into the row before the vertical placing places its own child.
+TEST_F(UILayoutTest, AVerticalWalkMeetsTheChildrenMovedDuringTheHorizontalPass)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t pass;
+        bool underLeaf;
+        float columnPreferredHeight;
+        float innerHeight;
+    };
+    const Case cases[] = {
+        {"moved under a leaf before the vertical sizes", 0, true, 35.0f, 15.0f},
+        {"moved into the row before the vertical placing", 1, false, 15.0f, 35.0f},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& row = Row(500.0f, 40.0f);
+        Child(row, 10.0f, 20.0f, 10.0f);
+        GameObject& leaf = Child(row, 10.0f, 20.0f, 10.0f);
+        Child(row, 10.0f, 20.0f, 10.0f);
+        GameObject& column = NewUIObject("Column");
+        RectOf(column).SetSizeDelta(Vector2f(100.0f, 100.0f));
+        auto* columnGroup =
+            Add<VuruzEngine_UI_VerticalLayoutGroup>(column, VO2ROD_CLASS(VuruzEngine_UI_VerticalLayoutGroup));
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&columnGroup->base, false);
+        GameObject& inner = Child(column, 10.0f, 20.0f, 15.0f);
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(column));
+        ASSERT_EQ(15.0f, RectOf(inner).GetSizeDelta().y) << c.what;
+        auto* reparenter = Add<UILayoutTests_Reparenter>(row, VO2ROD_CLASS(UILayoutTests_Reparenter));
+        // A first rebuild without a move, so that the second also runs on the kept look-ups.
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        LayoutElement_set_preferredHeight(
+            reinterpret_cast<VuruzEngine_UI_LayoutElement*>(inner.QueryComponent<MonoBehaviour>()->GetInstance()),
+            35.0f);
+        reparenter->moved = reinterpret_cast<VuruzEngine_Transform*>(ManagedRect(column));
+        reparenter->parent = reinterpret_cast<VuruzEngine_Transform*>(ManagedRect(c.underLeaf ? leaf : row));
+        reparenter->pass = c.pass;
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        const Transform* parent = c.underLeaf ? &RectOf(leaf) : &RectOf(row);
+        ASSERT_EQ(parent, RectOf(column).GetParent()) << c.what;
+        EXPECT_EQ(c.columnPreferredHeight, LayoutGroup_GetTotalPreferredSize(&columnGroup->base.base, 1)) << c.what;
+        EXPECT_EQ(c.innerHeight, RectOf(inner).GetSizeDelta().y) << c.what;
+    }
 }
