@@ -204,15 +204,15 @@ __attribute__((always_inline)) inline bool IsInertLeaf(VuruzEngine_RectTransform
     return elements.count > 0 && CalculatesNothing(elements) && ChildCountOf(rect, siblings, index) == 0;
 }
 
-// A walk over a rect's children that met none with anything to do, kept for the walk of the next
-// axis in the same gathering scope: while no object's components change, the same children give the
-// same gatherings and so the same answers, and that walk only checks what else it would depend on.
-// An unchanged component count also means no managed object was made, so an equal child is the same
-// child. One rect per kind of walk: a rebuild's root is walked last.
+// A walk over a rect's children that met none with anything to do, kept for the rect's next walk of
+// the kind, of the next axis or the next rebuild: while no object's components change, the same
+// children give the same gatherings, whose classes stay, and so the same answers, and that walk only
+// checks what else it would depend on. An unchanged component count also means no managed object was
+// made, so an equal child is the same child. One rect per kind of walk: a rebuild's root is walked
+// last.
 struct QuietWalk
 {
     VuruzEngine_RectTransform* rect = nullptr;
-    uint32_t generation = 0;
     uint64_t componentChanges = 0;
     std::vector<ScriptingObject*> children;
 };
@@ -233,15 +233,14 @@ QuietWalk& ChildrenWithoutControllersWalk()
 void KeepQuietWalk(QuietWalk& walk, VuruzEngine_RectTransform* rect, const TransformChildren& children)
 {
     walk.rect = rect;
-    walk.generation = UIComponentLookup_GatheringGeneration();
     walk.componentChanges = GetComponentListChangeCount();
     walk.children.assign(children.Items(), children.Items() + children.Count());
 }
 
+// Within a gathering scope only, whose gatherings the walk would take.
 bool IsQuietAgain(const QuietWalk& walk, VuruzEngine_RectTransform* rect, const TransformChildren& children)
 {
-    const uint32_t generation = UIComponentLookup_GatheringGeneration();
-    return walk.rect == rect && generation != 0 && walk.generation == generation &&
+    return walk.rect == rect && UIComponentLookup_GatheringGeneration() != 0 &&
            walk.componentChanges == GetComponentListChangeCount() &&
            walk.children.size() == static_cast<size_t>(children.Count()) &&
            std::memcmp(walk.children.data(), children.Items(), walk.children.size() * sizeof(ScriptingObject*)) == 0;
