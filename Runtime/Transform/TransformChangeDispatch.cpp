@@ -14,9 +14,11 @@
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
+TransformChangeDispatch* g_TransformChangeDispatch = nullptr;
+
 namespace
 {
-TransformChangeDispatch* s_Dispatch = nullptr;
+TransformChangeDispatch*& s_Dispatch = g_TransformChangeDispatch;
 
 void CreateDispatch(void*)
 {
@@ -174,11 +176,6 @@ void CountBatch(void* userData, int32_t, const TransformAccess*, const uint64_t*
     static_cast<std::atomic<int32_t>*>(userData)->fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
-
-TransformChangeDispatch* GetTransformChangeDispatch()
-{
-    return s_Dispatch;
-}
 
 TransformChangeDispatch::TransformChangeDispatch()
     : m_ChangedSystems(0), m_ChangedHierarchies(kMemDynamicArray), m_KindSystems{}, m_RegisteredSystems(0),

@@ -102,8 +102,13 @@ private:
     uint64_t m_HasChangedSystemMask;
 };
 
-// Exists between start-up and shut-down; null outside them.
-TransformChangeDispatch* GetTransformChangeDispatch();
+// Exists between start-up and shut-down; null outside them. Inline: a rect transform's every layout
+// read asks it.
+extern TransformChangeDispatch* g_TransformChangeDispatch;
+inline TransformChangeDispatch* GetTransformChangeDispatch()
+{
+    return g_TransformChangeDispatch;
+}
 
 // The changed transforms of one system, collected and cleared; answers the count.
 size_t ExpandBitsToArray(int32_t systemIndex, dynamic_array<TransformAccess>& output);

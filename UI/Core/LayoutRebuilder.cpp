@@ -1,4 +1,5 @@
 #include "UI/Core/LayoutRebuilder.h"
+#include <cstring>
 #include <vector>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibObject.h"
@@ -6,6 +7,7 @@
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/BaseClasses/ComponentListChanges.h"
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
@@ -202,8 +204,62 @@ __attribute__((always_inline)) inline bool IsInertLeaf(VuruzEngine_RectTransform
     return elements.count > 0 && CalculatesNothing(elements) && ChildCountOf(rect, siblings, index) == 0;
 }
 
-bool ControlWithControllers(VuruzEngine_RectTransform* rect, const UIComponentGathering& controllers,
-                            void (*set)(ScriptingObject*));
+// A walk over a rect's children that met none with anything to do, kept for the rect's next walk of
+// the kind, of the next axis or the next rebuild: while no object's components change, the same
+// children give the same gatherings, whose classes stay, and so the same answers, and that walk only
+// checks what else it would depend on. An unchanged component count also means no managed object was
+// made, so an equal child is the same child. One rect per kind of walk: a rebuild's root is walked
+// last.
+struct QuietWalk
+{
+    VuruzEngine_RectTransform* rect = nullptr;
+    uint64_t componentChanges = 0;
+    std::vector<ScriptingObject*> children;
+};
+
+QuietWalk& InertChildrenWalk()
+{
+    // Never destroyed, like the walks' kept arrays.
+    static QuietWalk& walk = *new QuietWalk();
+    return walk;
+}
+
+QuietWalk& ChildrenWithoutControllersWalk()
+{
+    static QuietWalk& walk = *new QuietWalk();
+    return walk;
+}
+
+void KeepQuietWalk(QuietWalk& walk, VuruzEngine_RectTransform* rect, const TransformChildren& children)
+{
+    walk.rect = rect;
+    walk.componentChanges = GetComponentListChangeCount();
+    walk.children.assign(children.Items(), children.Items() + children.Count());
+}
+
+// Within a gathering scope only, whose gatherings the walk would take.
+bool IsQuietAgain(const QuietWalk& walk, VuruzEngine_RectTransform* rect, const TransformChildren& children)
+{
+    return walk.rect == rect && UIComponentLookup_GatheringGeneration() != 0 &&
+           walk.componentChanges == GetComponentListChangeCount() &&
+           walk.children.size() == static_cast<size_t>(children.Count()) &&
+           std::memcmp(walk.children.data(), children.Items(), walk.children.size() * sizeof(ScriptingObject*)) == 0;
+}
+
+// The calculation walk's inert leaves stay so while each is still a leaf.
+bool AreInertLeavesAgain(VuruzEngine_RectTransform* rect, TransformChildren& children)
+{
+    if (!IsQuietAgain(InertChildrenWalk(), rect, children))
+        return false;
+    for (int32_t i = 0; i < children.Count(); ++i)
+    {
+        int32_t count = 0;
+        bool active = false;
+        if (!children.StateOf(i, &count, &active) || count != 0)
+            return false;
+    }
+    return true;
+}
 
 // The calculation pass of a rect that is not an inert leaf. Out of line, like the control pass's
 // below: a walk visits mostly leaves, whose test then needs no frame for this.
@@ -216,19 +272,26 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
         UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutGroup)).count == 0)
         return false;
     TransformChildren children(transform);
-    SiblingGatherings elements(VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
-    for (int32_t i = 0; i < children.Count(); ++i)
+    if (!AreInertLeavesAgain(rect, children))
     {
-        VuruzEngine_RectTransform* child = AsRect(children[i]);
-        if (UIComponentLookup_IsNull(child))
-            continue;
-        // Both passes answer whether they may have run code; a walk over children fetches them again
-        // only then, since only code can change the child list.
-        if (!IsInertLeaf(child, elements.Of(children, i), &children, i) && CalculateRect(child, calculate))
+        SiblingGatherings elements(VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+        bool quiet = true;
+        for (int32_t i = 0; i < children.Count(); ++i)
         {
-            children.Fetch();
-            elements.Drop();
+            VuruzEngine_RectTransform* child = AsRect(children[i]);
+            if (UIComponentLookup_IsNull(child) || IsInertLeaf(child, elements.Of(children, i), &children, i))
+                continue;
+            quiet = false;
+            // Both passes answer whether they may have run code; a walk over children fetches them
+            // again only then, since only code can change the child list.
+            if (CalculateRect(child, calculate))
+            {
+                children.Fetch();
+                elements.Drop();
+            }
         }
+        if (quiet)
+            KeepQuietWalk(InertChildrenWalk(), rect, children);
     }
     for (int32_t i = 0; i < components.Count(); ++i)
         ILayoutElement_Calculate(components[i], calculate);
@@ -263,18 +326,27 @@ __attribute__((noinline)) bool ControlRect(VuruzEngine_RectTransform* rect, void
         if (!IsSelfController(controllers[i]))
             set(controllers[i]);
     TransformChildren children(reinterpret_cast<VuruzEngine_Transform*>(rect));
+    if (IsQuietAgain(ChildrenWithoutControllersWalk(), rect, children))
+        return true;
     SiblingGatherings childControllers(VO2ROD_CLASS(VuruzEngine_UI_ILayoutController));
+    bool quiet = true;
     for (int32_t i = childControllers.SkipEmpty(0); i < children.Count(); i = childControllers.SkipEmpty(i + 1))
     {
         VuruzEngine_RectTransform* child = AsRect(children[i]);
         if (UIComponentLookup_IsNull(child))
             continue;
-        if (ControlWithControllers(child, childControllers.Of(children, i), set))
+        const UIComponentGathering found = childControllers.Of(children, i);
+        if (found.count == 0)
+            continue;
+        quiet = false;
+        if (ControlRect(child, set))
         {
             children.Fetch();
             childControllers.Drop();
         }
     }
+    if (quiet)
+        KeepQuietWalk(ChildrenWithoutControllersWalk(), rect, children);
     return true;
 }
 

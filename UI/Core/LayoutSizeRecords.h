@@ -30,6 +30,8 @@ struct LayoutSizeRecord
 {
     struct Entry
     {
+        // Left unset: an add fills every member at once, so zeroing them first is wasted.
+        Entry() {}
         const void* child;
         LayoutSizes sizes;
         bool stored;

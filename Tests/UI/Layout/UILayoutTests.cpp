@@ -19,6 +19,7 @@
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/UI/Layout/UILayoutTestClasses.h"
 #include "Tests/UI/Layout/UILayoutTestElementAdder.h"
+#include "Tests/UI/Layout/UILayoutTestReparenter.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
 #include "UI/Core/LayoutRebuilder.h"
@@ -26,12 +27,14 @@
 #include "UI/Core/UIComponentLookup.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
+#include "UI/Layout/ContentSizeFitter.h"
 #include "UI/Layout/DelayedSetDirtyRoutine.h"
 #include "UI/Layout/GridLayoutGroup.h"
 #include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
 #include "UI/Layout/VerticalLayoutGroup.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/RectOffset.h"
 #include "VuruzEngine/CoreModule/UniqueList.h"
 
 namespace
@@ -601,4 +604,93 @@ TEST_F(UILayoutTest, AWalkFindsItsChildrensActivityAndChildrenAsTheyAreAtEachReb
     EXPECT_EQ(60.0f, RectOf(holder).GetAnchoredPosition().x);
     EXPECT_EQ(30.0f, RectOf(hidden).GetSizeDelta().x);
     EXPECT_EQ(0.0f, RectOf(first).GetAnchoredPosition().x);
+}
+
+// A rebuild's walks meet the hierarchy as it is when they come, also when the walks before found
+// nothing to do: a column moved under a leaf child has its sizes calculated, and one moved into the
+// row is placed and places its own child, whether moved from inside the horizontal or the vertical
+// pass (0 or 1) or between the rebuilds (-1).
+TEST_F(UILayoutTest, AWalkMeetsTheChildrenMovedSinceTheWalkBefore)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t pass;
+        bool underLeaf;
+        float columnPreferredHeight;
+        float innerHeight;
+    };
+    const Case cases[] = {
+        {"moved under a leaf before the vertical sizes", 0, true, 35.0f, 15.0f},
+        {"moved into the row before the vertical placing", 1, false, 15.0f, 35.0f},
+        {"moved under a leaf between the rebuilds", -1, true, 35.0f, 15.0f},
+        {"moved into the row between the rebuilds", -1, false, 35.0f, 35.0f},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& row = Row(500.0f, 40.0f);
+        Child(row, 10.0f, 20.0f, 10.0f);
+        GameObject& leaf = Child(row, 10.0f, 20.0f, 10.0f);
+        Child(row, 10.0f, 20.0f, 10.0f);
+        GameObject& column = NewUIObject("Column");
+        RectOf(column).SetSizeDelta(Vector2f(100.0f, 100.0f));
+        auto* columnGroup =
+            Add<VuruzEngine_UI_VerticalLayoutGroup>(column, VO2ROD_CLASS(VuruzEngine_UI_VerticalLayoutGroup));
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&columnGroup->base, false);
+        GameObject& inner = Child(column, 10.0f, 20.0f, 15.0f);
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(column));
+        ASSERT_EQ(15.0f, RectOf(inner).GetSizeDelta().y) << c.what;
+        auto* reparenter = Add<UILayoutTests_Reparenter>(row, VO2ROD_CLASS(UILayoutTests_Reparenter));
+        // A first rebuild without a move, so that the second also runs on the kept look-ups.
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        LayoutElement_set_preferredHeight(
+            reinterpret_cast<VuruzEngine_UI_LayoutElement*>(inner.QueryComponent<MonoBehaviour>()->GetInstance()),
+            35.0f);
+        auto* moved = reinterpret_cast<VuruzEngine_Transform*>(ManagedRect(column));
+        auto* parent = reinterpret_cast<VuruzEngine_Transform*>(ManagedRect(c.underLeaf ? leaf : row));
+        if (c.pass < 0)
+            Transform_SetParent(moved, parent, false);
+        else
+        {
+            reparenter->moved = moved;
+            reparenter->parent = parent;
+            reparenter->pass = c.pass;
+        }
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        const Transform* movedUnder = c.underLeaf ? &RectOf(leaf) : &RectOf(row);
+        ASSERT_EQ(movedUnder, RectOf(column).GetParent()) << c.what;
+        EXPECT_EQ(c.columnPreferredHeight, LayoutGroup_GetTotalPreferredSize(&columnGroup->base.base, 1)) << c.what;
+        EXPECT_EQ(c.innerHeight, RectOf(inner).GetSizeDelta().y) << c.what;
+    }
+}
+
+// A rebuild's walks meet the components added since the walks before, on a child that is still a leaf
+// among the same siblings: a group added to it has its sizes calculated, a size fitter sizes it.
+TEST_F(UILayoutTest, AWalkMeetsTheComponentsAddedSinceTheWalkBefore)
+{
+    for (const bool fitter : {false, true})
+    {
+        // Narrower than preferred: the row gives each child 15 of its preferred 20.
+        GameObject& row = Row(45.0f, 40.0f);
+        Child(row, 10.0f, 20.0f, 10.0f);
+        GameObject& leaf = Child(row, 10.0f, 20.0f, 10.0f);
+        Child(row, 10.0f, 20.0f, 10.0f);
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        ASSERT_EQ(15.0f, RectOf(leaf).GetSizeDelta().x) << fitter;
+        VuruzEngine_UI_VerticalLayoutGroup* group = nullptr;
+        if (fitter)
+            ContentSizeFitter_set_horizontalFit(
+                Add<VuruzEngine_UI_ContentSizeFitter>(leaf, VO2ROD_CLASS(VuruzEngine_UI_ContentSizeFitter)),
+                kFitPreferredSize);
+        else
+        {
+            group = Add<VuruzEngine_UI_VerticalLayoutGroup>(leaf, VO2ROD_CLASS(VuruzEngine_UI_VerticalLayoutGroup));
+            RectOffset_set_left(LayoutGroup_get_padding(&group->base.base), 7);
+        }
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        if (fitter)
+            EXPECT_EQ(20.0f, RectOf(leaf).GetSizeDelta().x);
+        else
+            EXPECT_EQ(7.0f, LayoutGroup_GetTotalPreferredSize(&group->base.base, 0));
+    }
 }
