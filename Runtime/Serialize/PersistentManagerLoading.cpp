@@ -520,16 +520,13 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
         // so that its cache miss overlaps the work on the ones before: these loops do little per
         // entry, so a memory round trip spans a couple of dozen of them.
         constexpr int32_t kPrefetchDistance = 24;
-        m_Remapper->Reserve(static_cast<size_t>(count));
+        m_Remapper->Reserve(streamIndex, static_cast<size_t>(count));
         m_ThreadedObjectQueue.reserve(static_cast<size_t>(count));
         int32_t given = 0;
         for (; given < count && !refused; ++given)
         {
             if (given + kPrefetchDistance < count)
-            {
                 m_Remapper->Prefetch(SerializedObjectIdentifier{streamIndex, localIDs[given + kPrefetchDistance]});
-                m_Remapper->PrefetchNewID(kPrefetchDistance + 1);
-            }
             const SerializedObjectIdentifier identifier = {streamIndex, localIDs[given]};
             ids[given] = m_Remapper->FileAndLocalIDToID(identifier);
             // Only exhaustion gives 0 here (the Remapper has logged it).
