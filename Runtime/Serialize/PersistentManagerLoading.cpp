@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/BulkObjectRegistration.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -555,6 +556,9 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
         // (the usual bulk load) is not probed: each probe is a page of its own in a large table.
         const bool queueEmpty = m_ThreadedObjectQueue.empty();
         LockObjectCreation();
+        // The map gets its room for the load now, before the look-ups below probe it.
+        if (!refused)
+            ReserveObjectRegistrationsNoLock(static_cast<size_t>(given), nullptr, 0);
         for (int32_t i = 0; i < given && !refused; ++i)
         {
             if (i + kPrefetchDistance < given)
