@@ -157,7 +157,7 @@ QueuedObject* PersistentManager::ProduceOrFindQueuedObject(SerializedFile& file,
     Object* object = ProduceObject(file, streamIndex, localID, instanceID);
     if (object == nullptr)
         return nullptr;
-    QueuedObject entry = {nullptr, object, instanceID, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0)};
+    QueuedObject entry = {object, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0)};
     ThreadedObjectQueue::iterator inserted = m_ThreadedObjectQueue.Insert(instanceID, entry).first;
     if (inserted == m_ThreadedObjectQueue.end())
         return nullptr;
@@ -200,7 +200,6 @@ Object* PersistentManager::LoadObjectFromFile(int32_t instanceID, int32_t stream
     ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
     if (found != m_ThreadedObjectQueue.end())
     {
-        found->value.typeTree = typeTree;
         found->value.converted = converted ? 1 : 0;
         found->value.complete = 1;
     }
