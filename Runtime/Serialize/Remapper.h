@@ -22,17 +22,6 @@ struct SerializedObjectIdentifier
     }
 };
 
-struct SerializedObjectIdentifierHash
-{
-    uint32_t operator()(const SerializedObjectIdentifier& identifier) const
-    {
-        const uint64_t file = static_cast<uint32_t>(identifier.serializedFileIndex);
-        const uint64_t local = static_cast<uint64_t>(identifier.localIdentifierInFile);
-        // The file moves whole blocks; the local id's low bits stay the offset inside one.
-        return RunBlockHash::Combine(local ^ (file * 0xD6E8FEB86659FD93ull << RunBlockHash::kRunBits));
-    }
-};
-
 // One entry of a batch mapping: the ID goes in, the pair comes out (ID 0 when unknown).
 struct InstanceIDResolveRecord
 {
