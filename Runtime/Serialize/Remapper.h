@@ -104,7 +104,8 @@ private:
     typedef core::hash_map<LocalID, int32_t, LocalIDHash> FileIDs;
 
     // The reverse entries of kPageSize neighbouring IDs of one parity; stream -1 marks a free entry.
-    static constexpr uint32_t kPageBits = 12;
+    // A page goes with its last entry; small pages bound what a few survivors of an unload keep.
+    static constexpr uint32_t kPageBits = 10;
     static constexpr uint32_t kPageSize = 1u << kPageBits;
     struct IDPage
     {
