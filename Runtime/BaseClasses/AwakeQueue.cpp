@@ -166,7 +166,13 @@ void AwakeQueue::Add(Object& object)
     const Vuruz::Type* type = object.GetType();
     Item item = {&object, object.GetInstanceID(),
                  type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount};
-    const int queue = GetBucketOfType(type);
+    int queue = m_LastQueue;
+    if (type != m_LastType || queue < 0 || s_TypeQueueFunction != nullptr)
+    {
+        queue = GetBucketOfType(type);
+        m_LastType = s_TypeQueueFunction == nullptr ? type : nullptr;
+        m_LastQueue = s_TypeQueueFunction == nullptr ? queue : -1;
+    }
     dynamic_array<Item>& items = m_Buckets[queue];
     // Queue 0 holds the few managers; every other queue may take a whole batch.
     if (items.capacity() == 0 && queue != kManagerQueue && m_Reserved != 0)

@@ -104,4 +104,8 @@ private:
     bool m_AllRegistered = false;
     size_t m_Reserved = 0;
     uint32_t m_RegisteredChangeCount = 0;
+    // The queue of the type added last, while no type-queue function is set: a load adds runs of
+    // one type, and the built-in choice depends on the type alone.
+    const Vuruz::Type* m_LastType = nullptr;
+    int m_LastQueue = -1;
 };

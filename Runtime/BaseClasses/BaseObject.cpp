@@ -237,13 +237,30 @@ void RegisterObjectNoLock(Object* object)
     RegisterObjectInMaps(object);
 }
 
+namespace
+{
+// Removed entries stay as deleted buckets until a rebuild, and every look-up or insertion walks past
+// those on its probe. A load that registers the IDs (or, from a pooled heap, the addresses) of an
+// unloaded one again, the same file loaded anew, would walk its predecessor's buckets for each of
+// its objects: when they are at least as many as the load's, the reservation rebuilds in place and
+// drops them, so long as the array is not much larger than the load (the rebuild walks all of it).
+template <class Table> void ReserveDroppingDeleted(Table& table, size_t count)
+{
+    const size_t deleted = (2 * table.bucket_count()) / 3 - table.free_count() - table.size();
+    size_t extra = count;
+    if (count != 0 && deleted >= count && table.bucket_count() <= 8 * (count + table.size()))
+        extra = std::max(count, static_cast<size_t>(table.free_count()) + 1);
+    // A table that cannot grow now grows entry by entry later, as it would without the reservation.
+    table.reserve(extra);
+}
+} // namespace
+
 void ReserveObjectRegistrationsNoLock(size_t count, const uint32_t* countsByTypeIndex, uint32_t typeIndexEnd)
 {
-    // A table that cannot grow now grows entry by entry later, as it would without the reservation.
-    s_IDToObject->reserve(count);
+    ReserveDroppingDeleted(*s_IDToObject, count);
     for (uint32_t index = 0; index < typeIndexEnd && index < Vuruz::Type::kMaxRuntimeTypeCount; ++index)
         if (countsByTypeIndex[index] != 0)
-            s_TypeSets[index].reserve(countsByTypeIndex[index]);
+            ReserveDroppingDeleted(s_TypeSets[index], countsByTypeIndex[index]);
 }
 
 Object* Produce(const Vuruz::Type* expected, const Vuruz::Type* type, int32_t instanceID, MemLabelId label,

@@ -83,7 +83,7 @@ void HookLocalIdentifierToInstanceID(const LocalSerializedObjectIdentifier& iden
 
 PersistentManager::PersistentManager(MemLabelId label)
     : m_Remapper(VZ_NEW(Remapper, label)()), m_PathRemap(&LessNoCase), m_ActiveNameSpace(-1), m_WriteNameSpace(-1),
-      m_ThreadedObjectQueue(label), m_ProduceEagerly(0), m_MemLabel(label)
+      m_ThreadedObjectQueue(label), m_UnrequestedCount(0), m_ProduceEagerly(0), m_MemLabel(label)
 {
     s_HookedManager = this;
     PersistentManagerHooks hooks = {};

@@ -188,6 +188,9 @@ private:
                                bool persistent);
     void LoadRemainingPreallocatedObjects();
     void FinishLoadingAll();
+    // Removal from the queue that keeps the count of entries produced ahead of a read. Under the
+    // integration lock, as every change of the queue.
+    void EraseQueued(ThreadedObjectQueue::iterator it);
 
     std::vector<StreamInfo> m_Streams;
     // Per stream: stream index -> position in that file's external list (0 = itself), and back.
@@ -201,6 +204,9 @@ private:
     std::map<int32_t, int32_t> m_WriteGlobalToLocal;
     std::set<core::string> m_ExplicitlyLoadedPaths;
     ThreadedObjectQueue m_ThreadedObjectQueue;
+    // Entries of the queue whose read nobody asked for yet: while there are none, finishing a bulk
+    // load need not walk the whole queue for them.
+    size_t m_UnrequestedCount;
     Mutex m_Mutex;
     Mutex m_IntegrationMutex;
     Mutex m_PathSetMutex;

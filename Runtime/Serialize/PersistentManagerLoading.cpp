@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/BulkObjectRegistration.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -146,16 +147,30 @@ QueuedObject* PersistentManager::ProduceOrFindQueuedObject(SerializedFile& file,
     ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
     if (found != m_ThreadedObjectQueue.end())
     {
-        if (requestRead)
+        if (requestRead && !found->value.readRequested)
+        {
             found->value.readRequested = 1;
+            --m_UnrequestedCount;
+        }
         return &found->value;
     }
     Object* object = ProduceObject(file, streamIndex, localID, instanceID);
     if (object == nullptr)
         return nullptr;
-    QueuedObject entry = {nullptr, object, instanceID, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0)};
+    QueuedObject entry = {object, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0)};
     ThreadedObjectQueue::iterator inserted = m_ThreadedObjectQueue.Insert(instanceID, entry).first;
-    return inserted != m_ThreadedObjectQueue.end() ? &inserted->value : nullptr;
+    if (inserted == m_ThreadedObjectQueue.end())
+        return nullptr;
+    if (!requestRead)
+        ++m_UnrequestedCount;
+    return &inserted->value;
+}
+
+void PersistentManager::EraseQueued(ThreadedObjectQueue::iterator it)
+{
+    if (!it->value.readRequested)
+        --m_UnrequestedCount;
+    m_ThreadedObjectQueue.erase(it);
 }
 
 Object* PersistentManager::LoadObjectFromFile(int32_t instanceID, int32_t streamIndex, int64_t localID,
@@ -185,7 +200,6 @@ Object* PersistentManager::LoadObjectFromFile(int32_t instanceID, int32_t stream
     ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
     if (found != m_ThreadedObjectQueue.end())
     {
-        found->value.typeTree = typeTree;
         found->value.converted = converted ? 1 : 0;
         found->value.complete = 1;
     }
@@ -203,7 +217,7 @@ Object* PersistentManager::ReadObject(int32_t instanceID)
         if (found != m_ThreadedObjectQueue.end() && found->value.complete)
         {
             integrated = found->value.object;
-            m_ThreadedObjectQueue.erase(found);
+            EraseQueued(found);
             LockObjectCreation();
             RegisterObjectNoLock(integrated);
             UnlockObjectCreation();
@@ -322,9 +336,11 @@ void PersistentManager::LoadRemainingPreallocatedObjects()
     for (;;)
     {
         dynamic_array<InstanceIDResolveRecord> records(kMemTempAlloc);
-        records.reserve(100);
         {
             Mutex::AutoLock integration(m_IntegrationMutex);
+            if (m_UnrequestedCount == 0)
+                return;
+            records.reserve(std::min<size_t>(m_UnrequestedCount, 100));
             for (ThreadedObjectQueue::iterator it = m_ThreadedObjectQueue.begin(); it != m_ThreadedObjectQueue.end();
                  ++it)
                 if (!it->value.readRequested)
@@ -354,6 +370,8 @@ void PersistentManager::LoadRemainingPreallocatedObjects()
             ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(records[i].instanceID);
             if (found != m_ThreadedObjectQueue.end())
             {
+                if (!found->value.readRequested)
+                    --m_UnrequestedCount;
                 found->value.readRequested = 1;
                 found->value.complete = 1;
             }
@@ -401,7 +419,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
             }
             queue.Add(*it->value.object);
             // Removal leaves the entry in place: the walk goes on from it.
-            m_ThreadedObjectQueue.erase(it);
+            EraseQueued(it);
             ++it;
         }
     }
@@ -421,6 +439,7 @@ void PersistentManager::DestroyThreadedObjects()
     for (ThreadedObjectQueue::iterator it = m_ThreadedObjectQueue.begin(); it != m_ThreadedObjectQueue.end(); ++it)
         objects.push_back(it->value.object);
     m_ThreadedObjectQueue.clear();
+    m_UnrequestedCount = 0;
     Unlock(kAllPersistentManagerLocks);
     // Never registered: the destruction leaves the object map alone but for its own entry, of which
     // there is none, and runs the object's clean-up and destructor.
@@ -520,16 +539,13 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
         // so that its cache miss overlaps the work on the ones before: these loops do little per
         // entry, so a memory round trip spans a couple of dozen of them.
         constexpr int32_t kPrefetchDistance = 24;
-        m_Remapper->Reserve(static_cast<size_t>(count));
+        m_Remapper->Reserve(streamIndex, static_cast<size_t>(count));
         m_ThreadedObjectQueue.reserve(static_cast<size_t>(count));
         int32_t given = 0;
         for (; given < count && !refused; ++given)
         {
             if (given + kPrefetchDistance < count)
-            {
                 m_Remapper->Prefetch(SerializedObjectIdentifier{streamIndex, localIDs[given + kPrefetchDistance]});
-                m_Remapper->PrefetchNewID(kPrefetchDistance + 1);
-            }
             const SerializedObjectIdentifier identifier = {streamIndex, localIDs[given]};
             ids[given] = m_Remapper->FileAndLocalIDToID(identifier);
             // Only exhaustion gives 0 here (the Remapper has logged it).
@@ -539,6 +555,9 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
         // (the usual bulk load) is not probed: each probe is a page of its own in a large table.
         const bool queueEmpty = m_ThreadedObjectQueue.empty();
         LockObjectCreation();
+        // The map gets its room for the load now, before the look-ups below probe it.
+        if (!refused)
+            ReserveObjectRegistrationsNoLock(static_cast<size_t>(given), nullptr, 0);
         for (int32_t i = 0; i < given && !refused; ++i)
         {
             if (i + kPrefetchDistance < given)
@@ -615,7 +634,7 @@ void PersistentManager::ExtractThreadedObjects(const int32_t* instanceIDs, size_
         if (found == m_ThreadedObjectQueue.end())
             continue;
         Object* object = found->value.object;
-        m_ThreadedObjectQueue.erase(found);
+        EraseQueued(found);
         if (object != nullptr)
             queue.Add(*object);
     }
@@ -628,7 +647,7 @@ void PersistentManager::IntegrateObject(int32_t instanceID)
     if (found != m_ThreadedObjectQueue.end() && found->value.complete)
     {
         object = found->value.object;
-        m_ThreadedObjectQueue.erase(found);
+        EraseQueued(found);
         LockObjectCreation();
         RegisterObjectNoLock(object);
         UnlockObjectCreation();

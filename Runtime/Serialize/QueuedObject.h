@@ -2,17 +2,13 @@
 #include <cstdint>
 
 class Object;
-class TypeTree;
 
 // An object the persistent manager produced or read and has not integrated yet: it is not in the
-// instance-ID map until the main thread registers and wakes it.
-// Pointers first: 24 bytes, so that a queue bucket is 32 and large queues span fewer pages.
+// instance-ID map until the main thread registers and wakes it. Its ID is the queue's key.
+// 16 bytes, so that a queue bucket is 24: a large load's queue is written and walked whole.
 struct QueuedObject
 {
-    // The stored tree the read used; owned by the file's type entry.
-    const TypeTree* typeTree;
     Object* object;
-    int32_t instanceID;
     uint8_t converted;
     uint8_t complete;
     // Clear for objects produced ahead of their read.

@@ -1,18 +1,132 @@
 #include "Runtime/Serialize/Remapper.h"
 #include <algorithm>
+#include <cstring>
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
 
 namespace
 {
 const char* const kOverflowMessage =
     "The highest instance ID in the Remapper has overflown. The application will now exit.";
+
+struct LocalIDEntry
+{
+    int64_t local;
+    int32_t instanceID;
+    bool operator<(const LocalIDEntry& other) const { return local < other.local; }
+};
+} // namespace
+
+Remapper::Remapper()
+    : m_LastFileIndex(-1), m_LastFile(nullptr), m_LastPageKey(0), m_LastPage(nullptr), m_HighestInstanceID(0),
+      m_RangeBase(0), m_RangeEnd(0), m_RangeFileIndex(-1)
+{
 }
 
-Remapper::Remapper() : m_HighestInstanceID(0), m_RangeBase(0), m_RangeEnd(0), m_RangeFileIndex(-1) {}
+Remapper::~Remapper()
+{
+    for (core::hash_map<int32_t, FileIDs*>::iterator it = m_Files.begin(); it != m_Files.end(); ++it)
+        VZ_DELETE(it->value, kMemHashMap);
+    for (core::hash_map<uint32_t, IDPage*>::iterator it = m_Pages.begin(); it != m_Pages.end(); ++it)
+        VZ_FREE(kMemHashMap, it->value);
+}
 
 bool Remapper::IsInRange(int32_t instanceID) const
 {
     return m_RangeFileIndex != -1 && instanceID >= m_RangeBase && instanceID <= m_RangeEnd;
+}
+
+Remapper::FileIDs* Remapper::FindFile(int32_t serializedFileIndex) const
+{
+    if (serializedFileIndex == m_LastFileIndex)
+        return m_LastFile;
+    const HashMapBucket<int32_t, FileIDs*>* found = m_Files.FindBucket(serializedFileIndex);
+    return found != nullptr ? found->value : nullptr;
+}
+
+Remapper::FileIDs* Remapper::FindOrAddFile(int32_t serializedFileIndex)
+{
+    if (serializedFileIndex == m_LastFileIndex && m_LastFile != nullptr)
+        return m_LastFile;
+    FileIDs** slot = m_Files.FindOrInsertValue(serializedFileIndex);
+    if (slot == nullptr)
+        return nullptr;
+    if (*slot == nullptr)
+    {
+        *slot = VZ_NEW(FileIDs, kMemHashMap)(kMemHashMap);
+        if (*slot == nullptr)
+        {
+            m_Files.Erase(serializedFileIndex);
+            return nullptr;
+        }
+    }
+    m_LastFileIndex = serializedFileIndex;
+    m_LastFile = *slot;
+    return *slot;
+}
+
+void Remapper::DropFile(int32_t serializedFileIndex)
+{
+    core::hash_map<int32_t, FileIDs*>::iterator file = m_Files.find(serializedFileIndex);
+    if (file == m_Files.end())
+        return;
+    if (m_LastFile == file->value)
+    {
+        m_LastFileIndex = -1;
+        m_LastFile = nullptr;
+    }
+    VZ_DELETE(file->value, kMemHashMap);
+    m_Files.erase(file);
+}
+
+Remapper::IDPage* Remapper::FindPage(int32_t instanceID) const
+{
+    const uint32_t key = PageKey(instanceID);
+    if (m_LastPage != nullptr && key == m_LastPageKey)
+        return m_LastPage;
+    const HashMapBucket<uint32_t, IDPage*>* found = m_Pages.FindBucket(key);
+    return found != nullptr ? found->value : nullptr;
+}
+
+bool Remapper::AddReverse(int32_t instanceID, const SerializedObjectIdentifier& identifier)
+{
+    const uint32_t key = PageKey(instanceID);
+    IDPage* page = FindPage(instanceID);
+    if (page == nullptr)
+    {
+        IDPage** slot = m_Pages.FindOrInsertValue(key);
+        if (slot == nullptr)
+            return false;
+        page = static_cast<IDPage*>(VZ_MALLOC(kMemHashMap, sizeof(IDPage)));
+        if (page == nullptr)
+        {
+            m_Pages.Erase(key);
+            return false;
+        }
+        // Only the streams need a value: a free entry's local id is never read.
+        std::memset(page->files, 0xFF, sizeof(page->files));
+        page->live = 0;
+        *slot = page;
+    }
+    m_LastPageKey = key;
+    m_LastPage = page;
+    const uint32_t slot = PageSlot(instanceID);
+    if (page->files[slot] == -1)
+        ++page->live;
+    page->files[slot] = identifier.serializedFileIndex;
+    page->localIDs[slot] = identifier.localIdentifierInFile;
+    return true;
+}
+
+void Remapper::RemoveReverse(IDPage& page, int32_t instanceID)
+{
+    page.files[PageSlot(instanceID)] = -1;
+    if (--page.live != 0)
+        return;
+    if (m_LastPage == &page)
+        m_LastPage = nullptr;
+    m_Pages.Erase(PageKey(instanceID));
+    VZ_FREE(kMemHashMap, &page);
 }
 
 int32_t Remapper::FileAndLocalIDToID(const SerializedObjectIdentifier& identifier)
@@ -26,34 +140,38 @@ int32_t Remapper::FileAndLocalIDToID(const SerializedObjectIdentifier& identifie
         const uint32_t low = static_cast<uint32_t>(identifier.localIdentifierInFile);
         return static_cast<int32_t>(static_cast<uint32_t>(m_RangeBase) + 2u * low);
     }
-    int32_t* slot = m_SerializedObjectIdentifierToInstanceID.FindOrInsertValue(identifier);
+    FileIDs* file = FindOrAddFile(identifier.serializedFileIndex);
+    if (file == nullptr)
+        return 0; // the memory manager has reported it
+    const LocalID local = LocalID::Of(identifier.localIdentifierInFile);
+    int32_t* slot = file->FindOrInsertValue(local);
     if (slot == nullptr)
         return 0; // the table could not grow; the memory manager has reported it
     if (*slot != 0)
         return *slot;
 
     // The process is not ended here: the allocation is refused and the load fails instead.
-    if (kMaxInstanceID - m_HighestInstanceID < 2)
+    const bool exhausted = kMaxInstanceID - m_HighestInstanceID < 2;
+    if (exhausted || !AddReverse(m_HighestInstanceID + 2, identifier))
     {
-        m_SerializedObjectIdentifierToInstanceID.Erase(identifier);
-        ErrorString(kOverflowMessage);
+        file->Erase(local);
+        if (file->empty())
+            DropFile(identifier.serializedFileIndex);
+        if (exhausted)
+            ErrorString(kOverflowMessage);
         return 0;
     }
     m_HighestInstanceID += 2;
     *slot = m_HighestInstanceID;
-    m_InstanceIDToSerializedObjectIdentifier.Insert(m_HighestInstanceID, identifier);
-    if (FileLocalIDs* file = m_FileLocalIDs.FindOrInsertValue(identifier.serializedFileIndex))
-    {
-        file->localIDs.push_back(identifier.localIdentifierInFile);
-        ++file->live;
-    }
     return m_HighestInstanceID;
 }
 
-void Remapper::Reserve(size_t count)
+void Remapper::Reserve(int32_t serializedFileIndex, size_t count)
 {
-    m_SerializedObjectIdentifierToInstanceID.reserve(count);
-    m_InstanceIDToSerializedObjectIdentifier.reserve(count);
+    if (serializedFileIndex == -1 || serializedFileIndex == m_RangeFileIndex)
+        return;
+    if (FileIDs* file = FindOrAddFile(serializedFileIndex))
+        file->reserve(count);
 }
 
 int32_t Remapper::FindInstanceID(const SerializedObjectIdentifier& identifier) const
@@ -63,8 +181,10 @@ int32_t Remapper::FindInstanceID(const SerializedObjectIdentifier& identifier) c
     if (identifier.serializedFileIndex == m_RangeFileIndex)
         return static_cast<int32_t>(static_cast<uint32_t>(m_RangeBase) +
                                     2u * static_cast<uint32_t>(identifier.localIdentifierInFile));
-    const HashMapBucket<SerializedObjectIdentifier, int32_t>* found =
-        m_SerializedObjectIdentifierToInstanceID.FindBucket(identifier);
+    const FileIDs* file = FindFile(identifier.serializedFileIndex);
+    if (file == nullptr)
+        return 0;
+    const HashMapBucket<LocalID, int32_t>* found = file->FindBucket(LocalID::Of(identifier.localIdentifierInFile));
     return found != nullptr ? found->value : 0;
 }
 
@@ -76,78 +196,53 @@ bool Remapper::IDToFileAndLocalID(int32_t instanceID, SerializedObjectIdentifier
         identifier.localIdentifierInFile = (instanceID - m_RangeBase) / 2;
         return true;
     }
-    const HashMapBucket<int32_t, SerializedObjectIdentifier>* found =
-        m_InstanceIDToSerializedObjectIdentifier.FindBucket(instanceID);
-    if (found == nullptr)
+    const IDPage* page = FindPage(instanceID);
+    const uint32_t slot = PageSlot(instanceID);
+    if (page == nullptr || page->files[slot] == -1)
     {
         identifier.serializedFileIndex = -1;
         identifier.localIdentifierInFile = 0;
         return false;
     }
-    identifier = found->value;
+    identifier.serializedFileIndex = page->files[slot];
+    identifier.localIdentifierInFile = page->localIDs[slot];
     return true;
 }
 
 void Remapper::Remove(int32_t instanceID)
 {
-    core::hash_map<int32_t, SerializedObjectIdentifier, InstanceIDHash>::iterator found =
-        m_InstanceIDToSerializedObjectIdentifier.find(instanceID);
-    if (found == m_InstanceIDToSerializedObjectIdentifier.end())
+    IDPage* page = FindPage(instanceID);
+    if (page == nullptr || page->files[PageSlot(instanceID)] == -1)
         return;
-    const SerializedObjectIdentifier identifier = found->value;
-    m_SerializedObjectIdentifierToInstanceID.Erase(identifier);
-    m_InstanceIDToSerializedObjectIdentifier.erase(found);
-    ForgetLocalID(identifier);
-}
-
-void Remapper::ForgetLocalID(const SerializedObjectIdentifier& identifier)
-{
-    core::hash_map<int32_t, FileLocalIDs>::iterator file = m_FileLocalIDs.find(identifier.serializedFileIndex);
-    if (file == m_FileLocalIDs.end())
+    const int32_t fileIndex = page->files[PageSlot(instanceID)];
+    const LocalID local = LocalID::Of(page->localIDs[PageSlot(instanceID)]);
+    RemoveReverse(*page, instanceID);
+    FileIDs* file = FindFile(fileIndex);
+    if (file == nullptr)
         return;
-    FileLocalIDs& ids = file->value;
-    if (ids.live > 0)
-        --ids.live;
-    if (ids.live == 0)
-    {
-        m_FileLocalIDs.erase(file);
-        return;
-    }
-    // Keep the stale part of the list bounded by the live part.
-    if (ids.localIDs.size() < 2 * ids.live + 64)
-        return;
-    size_t kept = 0;
-    for (size_t i = 0; i < ids.localIDs.size(); ++i)
-    {
-        const SerializedObjectIdentifier candidate = {identifier.serializedFileIndex, ids.localIDs[i]};
-        if (m_SerializedObjectIdentifierToInstanceID.FindBucket(candidate) != nullptr)
-            ids.localIDs[kept++] = ids.localIDs[i];
-    }
-    ids.localIDs.resize_uninitialized(kept);
+    file->Erase(local);
+    if (file->empty())
+        DropFile(fileIndex);
 }
 
 void Remapper::RemoveFile(int32_t serializedFileIndex, dynamic_array<int32_t>& removedIDs)
 {
-    core::hash_map<int32_t, FileLocalIDs>::iterator file = m_FileLocalIDs.find(serializedFileIndex);
-    if (file == m_FileLocalIDs.end())
+    FileIDs* file = FindFile(serializedFileIndex);
+    if (file == nullptr)
         return;
-    // The file's entries, reported in local-id order; a local id removed and added again is listed twice.
-    dynamic_array<int64_t>& localIDs = file->value.localIDs;
-    std::sort(localIDs.begin(), localIDs.end());
-    const int64_t* end = std::unique(localIDs.begin(), localIDs.end());
-    for (const int64_t* id = localIDs.begin(); id != end; ++id)
+    // The file's entries, reported in local-id order.
+    dynamic_array<LocalIDEntry> entries(kMemTempAlloc);
+    entries.reserve(file->size());
+    for (FileIDs::iterator it = file->begin(); it != file->end(); ++it)
+        entries.push_back(LocalIDEntry{it->key.Value(), it->value});
+    std::sort(entries.begin(), entries.end());
+    for (const LocalIDEntry& entry : entries)
     {
-        const SerializedObjectIdentifier identifier = {serializedFileIndex, *id};
-        const HashMapBucket<SerializedObjectIdentifier, int32_t>* found =
-            m_SerializedObjectIdentifierToInstanceID.FindBucket(identifier);
-        if (found == nullptr)
-            continue;
-        const int32_t instanceID = found->value;
-        m_SerializedObjectIdentifierToInstanceID.Erase(identifier);
-        m_InstanceIDToSerializedObjectIdentifier.Erase(instanceID);
-        removedIDs.push_back(instanceID);
+        if (IDPage* page = FindPage(entry.instanceID))
+            RemoveReverse(*page, entry.instanceID);
+        removedIDs.push_back(entry.instanceID);
     }
-    m_FileLocalIDs.erase(file);
+    DropFile(serializedFileIndex);
 }
 
 void Remapper::MapInstanceIDs(dynamic_array<InstanceIDResolveRecord>& records, bool sort) const

@@ -22,17 +22,6 @@ struct SerializedObjectIdentifier
     }
 };
 
-struct SerializedObjectIdentifierHash
-{
-    uint32_t operator()(const SerializedObjectIdentifier& identifier) const
-    {
-        const uint64_t file = static_cast<uint32_t>(identifier.serializedFileIndex);
-        const uint64_t local = static_cast<uint64_t>(identifier.localIdentifierInFile);
-        // The file moves whole blocks; the local id's low bits stay the offset inside one.
-        return RunBlockHash::Combine(local ^ (file * 0xD6E8FEB86659FD93ull << RunBlockHash::kRunBits));
-    }
-};
-
 // One entry of a batch mapping: the ID goes in, the pair comes out (ID 0 when unknown).
 struct InstanceIDResolveRecord
 {
@@ -43,30 +32,31 @@ struct InstanceIDResolveRecord
 
 // Hands out persistent instance IDs (even, positive, highest + 2) and keeps both directions of
 // the ID <-> (stream, local id) mapping. A contiguous range maps one stream arithmetically and
-// needs no map entries. Guarded by the persistent manager's main lock. Both directions are open-
-// addressing tables: a load inserts two entries per object without allocating per entry.
+// needs no map entries. Guarded by the persistent manager's main lock.
+// The forward direction is one open-addressing table per stream, keyed by the local id alone (16
+// bytes a bucket), which also lists a stream's entries for its unload. The reverse direction is
+// kept in pages of neighbouring IDs: IDs are given out one after another, so a load fills its pages
+// in order and a look-up costs no hash probe. A large load thus writes a third of the memory that
+// two keyed tables would, and the pages come from the heap rather than fresh mappings.
 class Remapper
 {
 public:
     static constexpr int32_t kMaxInstanceID = 2147483647;
 
     Remapper();
+    ~Remapper();
+    Remapper(const Remapper&) = delete;
+    Remapper& operator=(const Remapper&) = delete;
 
     // 0 for stream -1, and 0 (with an error) when the IDs are exhausted.
     int32_t FileAndLocalIDToID(const SerializedObjectIdentifier& identifier);
-    // Room for `count` more pairs in both directions, so that a bulk load rebuilds its tables once.
-    void Reserve(size_t count);
+    // Room for `count` more pairs of the stream, so that a bulk load rebuilds its table once.
+    void Reserve(int32_t serializedFileIndex, size_t count);
     // Pulls the pair's table entry towards the cache ahead of FileAndLocalIDToID.
     __attribute__((always_inline)) void Prefetch(const SerializedObjectIdentifier& identifier) const
     {
-        m_SerializedObjectIdentifierToInstanceID.Prefetch(identifier);
-    }
-    // The same for the reverse entry of the ID that the `ahead`-th new pair from now (1 for the next)
-    // will be given.
-    __attribute__((always_inline)) void PrefetchNewID(int32_t ahead) const
-    {
-        if (ahead < (kMaxInstanceID - m_HighestInstanceID) / 2)
-            m_InstanceIDToSerializedObjectIdentifier.Prefetch(m_HighestInstanceID + 2 * ahead);
+        if (identifier.serializedFileIndex == m_LastFileIndex && m_LastFile != nullptr)
+            m_LastFile->Prefetch(LocalID::Of(identifier.localIdentifierInFile));
     }
     // The ID of a pair without allocating one; 0 when it has none.
     int32_t FindInstanceID(const SerializedObjectIdentifier& identifier) const;
@@ -91,22 +81,62 @@ public:
     void SetHighestInstanceIDForTesting(int32_t highest) { m_HighestInstanceID = highest; }
 
 private:
-    bool IsInRange(int32_t instanceID) const;
-
-    core::hash_map<SerializedObjectIdentifier, int32_t, SerializedObjectIdentifierHash>
-        m_SerializedObjectIdentifierToInstanceID;
-    core::hash_map<int32_t, SerializedObjectIdentifier, InstanceIDHash>
-        m_InstanceIDToSerializedObjectIdentifier;
-    // The local ids each file has had entries for, so unloading a file does not walk every entry of
-    // every file. Entries removed one by one stay in the list until it is compacted.
-    struct FileLocalIDs
+    // A local id in two halves: 4-byte aligned, so that a bucket with its hash word and ID is 16 bytes.
+    struct LocalID
     {
-        FileLocalIDs() : localIDs(kMemSerialization), live(0) {}
-        dynamic_array<int64_t> localIDs;
-        size_t live;
+        uint32_t low;
+        uint32_t high;
+        static LocalID Of(int64_t local)
+        {
+            const uint64_t bits = static_cast<uint64_t>(local);
+            return LocalID{static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32)};
+        }
+        int64_t Value() const { return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low); }
+        bool operator==(const LocalID& other) const { return low == other.low && high == other.high; }
     };
-    void ForgetLocalID(const SerializedObjectIdentifier& identifier);
-    core::hash_map<int32_t, FileLocalIDs> m_FileLocalIDs;
+    struct LocalIDHash
+    {
+        uint32_t operator()(const LocalID& local) const
+        {
+            return RunBlockHash::Combine((static_cast<uint64_t>(local.high) << 32) | local.low);
+        }
+    };
+    typedef core::hash_map<LocalID, int32_t, LocalIDHash> FileIDs;
+
+    // The reverse entries of kPageSize neighbouring IDs of one parity; stream -1 marks a free entry.
+    // A page goes with its last entry; small pages bound what a few survivors of an unload keep.
+    static constexpr uint32_t kPageBits = 10;
+    static constexpr uint32_t kPageSize = 1u << kPageBits;
+    struct IDPage
+    {
+        int64_t localIDs[kPageSize];
+        int32_t files[kPageSize];
+        uint32_t live;
+    };
+    static uint32_t PageKey(int32_t instanceID)
+    {
+        const uint32_t id = static_cast<uint32_t>(instanceID);
+        return ((id >> 1) >> kPageBits) << 1 | (id & 1u);
+    }
+    static uint32_t PageSlot(int32_t instanceID) { return (static_cast<uint32_t>(instanceID) >> 1) & (kPageSize - 1); }
+
+    bool IsInRange(int32_t instanceID) const;
+    FileIDs* FindFile(int32_t serializedFileIndex) const;
+    FileIDs* FindOrAddFile(int32_t serializedFileIndex);
+    void DropFile(int32_t serializedFileIndex);
+    IDPage* FindPage(int32_t instanceID) const;
+    // False when the page could not be allocated; nothing is changed then.
+    bool AddReverse(int32_t instanceID, const SerializedObjectIdentifier& identifier);
+    // The entry must be live.
+    void RemoveReverse(IDPage& page, int32_t instanceID);
+
+    core::hash_map<int32_t, FileIDs*> m_Files;
+    core::hash_map<uint32_t, IDPage*> m_Pages;
+    // The stream and page that the last insertion used: a load asks for the same ones over and over.
+    int32_t m_LastFileIndex;
+    FileIDs* m_LastFile;
+    uint32_t m_LastPageKey;
+    IDPage* m_LastPage;
     int32_t m_HighestInstanceID;
     int32_t m_RangeBase;
     int32_t m_RangeEnd;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <thread>
 #include <vector>
+#include "Runtime/BaseClasses/BulkObjectRegistration.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -65,6 +66,57 @@ TEST_F(ObjectUnitTest, InstanceIDMapStartsAtItsWorkingSizeAndGrowsOnlyWhenItsFre
     for (Object* object : objects)
         DeleteObject(object);
     EXPECT_EQ(0u, InstanceIDToObjectMap::size());
+}
+
+TEST_F(ObjectUnitTest, ALoadRegisteringTheIDsOfAnUnloadedOneAgainFindsEveryLiveObjectAndNoneOfTheGone)
+{
+    // An unload leaves deleted buckets where the next load of the same IDs (and pooled addresses)
+    // registers: small and large loads, with and without survivors, more and fewer than before.
+    const struct
+    {
+        int first;
+        int keepEvery; // 0 for none
+        int again;
+    } cases[] = {{3000, 7, 3000}, {10000, 0, 10000}, {20000, 9, 12000}, {9000, 4, 20000}, {60000, 5, 60000}};
+    const RuntimeTypeIndex typeIndex = TestObjectA::GetStaticType()->GetRuntimeTypeIndex();
+    for (const auto& c : cases)
+    {
+        std::vector<Object*> byIndex(std::max(c.first, c.again), nullptr);
+        for (int i = 0; i < c.first; ++i)
+            byIndex[i] = ProduceA(2 * i + 2);
+        for (int i = 0; i < c.first; ++i)
+            if (c.keepEvery == 0 || i % c.keepEvery != 0)
+            {
+                DeleteObject(byIndex[i]);
+                byIndex[i] = nullptr;
+            }
+
+        std::vector<uint32_t> counts(typeIndex + 1, 0);
+        counts[typeIndex] = static_cast<uint32_t>(c.again);
+        LockObjectCreation();
+        ReserveObjectRegistrationsNoLock(static_cast<size_t>(c.again), counts.data(), typeIndex + 1);
+        UnlockObjectCreation();
+        for (int i = 0; i < c.again; ++i)
+            if (byIndex[i] == nullptr)
+            {
+                ASSERT_EQ(nullptr, InstanceIDToObject(2 * i + 2)) << c.first << " " << i;
+                byIndex[i] = ProduceA(2 * i + 2);
+            }
+
+        std::vector<Object*> live;
+        for (size_t i = 0; i < byIndex.size(); ++i)
+        {
+            EXPECT_EQ(byIndex[i], InstanceIDToObject(static_cast<int32_t>(2 * i + 2))) << c.first << " " << i;
+            if (byIndex[i] != nullptr)
+                live.push_back(byIndex[i]);
+        }
+        dynamic_array<Object*> found;
+        Object::FindObjectsOfType(TestObjectA::GetStaticType(), found, true);
+        EXPECT_EQ(live, std::vector<Object*>(found.begin(), found.end())) << c.first;
+        for (Object* object : live)
+            DeleteObject(object);
+        EXPECT_EQ(0u, InstanceIDToObjectMap::size());
+    }
 }
 
 TEST_F(ObjectUnitTest, FirstRuntimeIDsAreMinus12Minus14Minus16)

@@ -121,3 +121,56 @@ TEST(Remapper, NeighbouringAndStridedLocalIDsInSeveralFilesMapBothWaysAndNothing
     SerializedObjectIdentifier back;
     EXPECT_FALSE(remapper.IDToFileAndLocalID(remapper.GetHighestInstanceID() + 2, back));
 }
+
+TEST(Remapper, IDsOfEitherParityMapBackAfterNeighboursAcrossManyPagesWereRemovedAndGivenAgain)
+{
+    // An odd highest ID makes odd IDs; the even ones beside them map to nothing. Removing every ID
+    // of a long run, one by one or with its file, must leave the other files' IDs, and IDs given
+    // after it, mapping both ways.
+    const struct
+    {
+        int32_t highest;
+        bool removeWholeFile;
+    } cases[] = {{0, false}, {0, true}, {7, false}, {2147483647 - 2 * 20100, true}};
+    for (const auto& c : cases)
+    {
+        Remapper remapper;
+        remapper.SetHighestInstanceIDForTesting(c.highest);
+        std::map<SerializedObjectIdentifier, int32_t> kept;
+        std::vector<int32_t> run;
+        for (int64_t local = 0; local < 20000; ++local)
+        {
+            if (local % 1000 == 0)
+            {
+                const SerializedObjectIdentifier other = {2, local};
+                kept[other] = remapper.FileAndLocalIDToID(other);
+            }
+            run.push_back(remapper.FileAndLocalIDToID({1, local * 3}));
+            ASSERT_NE(0, run.back());
+        }
+        if (c.removeWholeFile)
+        {
+            dynamic_array<int32_t> removed(kMemTempAlloc);
+            remapper.RemoveFile(1, removed);
+            EXPECT_EQ(run, std::vector<int32_t>(removed.begin(), removed.end())) << c.highest;
+        }
+        else
+            for (int32_t id : run)
+                remapper.Remove(id);
+        SerializedObjectIdentifier back;
+        for (int32_t id : run)
+            ASSERT_FALSE(remapper.IDToFileAndLocalID(id, back)) << c.highest << " " << id;
+        EXPECT_EQ(0, remapper.FindInstanceID({1, 3}));
+
+        const SerializedObjectIdentifier again = {1, 3};
+        kept[again] = remapper.FileAndLocalIDToID(again);
+        for (const auto& entry : kept)
+        {
+            ASSERT_TRUE(remapper.IDToFileAndLocalID(entry.second, back)) << c.highest;
+            EXPECT_EQ(entry.first, back);
+            EXPECT_EQ(entry.second, remapper.FindInstanceID(entry.first));
+            EXPECT_FALSE(remapper.IDToFileAndLocalID(entry.second + 1, back));
+            EXPECT_FALSE(remapper.IDToFileAndLocalID(entry.second - 1, back));
+        }
+    }
+}
