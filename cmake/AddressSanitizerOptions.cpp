@@ -14,8 +14,9 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 }
 
 // Leaks of the libraries we call, not ours to mend: fontconfig loses a block of its own while it parses
-// the system's configuration files in FcInit (seen from the label checks' font look-up).
+// the system's configuration files in FcInit (seen from the label checks' font look-up). The player
+// links fontconfig's archive, where the library is no module of its own: its functions are named.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:^Fc\n";
 }
