@@ -243,7 +243,8 @@ bool IsQuietAgain(const QuietWalk& walk, VuruzEngine_RectTransform* rect, const 
     return walk.rect == rect && UIComponentLookup_GatheringGeneration() != 0 &&
            walk.componentChanges == GetComponentListChangeCount() &&
            walk.children.size() == static_cast<size_t>(children.Count()) &&
-           std::memcmp(walk.children.data(), children.Items(), walk.children.size() * sizeof(ScriptingObject*)) == 0;
+           (walk.children.empty() ||
+            std::memcmp(walk.children.data(), children.Items(), walk.children.size() * sizeof(ScriptingObject*)) == 0);
 }
 
 // The calculation walk's inert leaves stay so while each is still a leaf.
