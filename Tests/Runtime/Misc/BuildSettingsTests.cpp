@@ -1,6 +1,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -322,6 +323,10 @@ TEST_F(BuildSettingsTest, AnOlderDataVersionStopsTheJobWorkersBeforeTheProcessEn
             s_ThreadsBeforeWorkers = ThreadCount();
             CreateJobQueue("Job", "Worker", 2);
             std::atexit([] {
+                // A joined thread stays listed for a moment while the kernel ends it; a worker never
+                // stopped stays listed for good.
+                for (int wait = 0; wait < 200 && ThreadCount() != s_ThreadsBeforeWorkers; ++wait)
+                    usleep(10000);
                 std::fprintf(stderr, "%s at exit\n",
                              ThreadCount() == s_ThreadsBeforeWorkers ? "no workers" : "workers still running");
             });
