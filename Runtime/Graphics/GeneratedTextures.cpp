@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
@@ -174,14 +175,49 @@ void FillAttenuation8(Texture2D*, uint8_t* pixel, int32_t x, int32_t, int32_t, i
     pixel[0] = static_cast<uint8_t>(Attenuation(x) * 255.0f + 0.5f);
 }
 
+// The lookup's column term and row terms are shared by whole columns and rows: worked out once per
+// texture rather than per texel, they take two of its four powers and logarithms out of the loop.
+struct SpecularTerms
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<float> columns; // n
+    std::vector<float> rows;    // r, p and (p + 2) / 2pi, by row
+};
+
+const SpecularTerms& GetSpecularTerms(int32_t width, int32_t height)
+{
+    static SpecularTerms s_Terms;
+    if (s_Terms.width == width && s_Terms.height == height)
+        return s_Terms;
+    s_Terms.width = width;
+    s_Terms.height = height;
+    s_Terms.columns.resize(static_cast<size_t>(width));
+    for (int32_t x = 0; x < width; ++x)
+        s_Terms.columns[static_cast<size_t>(x)] =
+            std::pow(static_cast<float>(x) / static_cast<float>(width - 1), 0.25f);
+    s_Terms.rows.resize(static_cast<size_t>(height) * 3);
+    for (int32_t y = 0; y < height; ++y)
+    {
+        const float r = static_cast<float>(y) / (static_cast<float>(height) - 0.5f);
+        const float m = (1.0f - r) * 0.968f + 0.03f;
+        const float q = 10.0f / std::log2(m);
+        const float p = q * q * 0.25f;
+        float* row = &s_Terms.rows[static_cast<size_t>(y) * 3];
+        row[0] = r;
+        row[1] = p;
+        row[2] = (p + 2.0f) / 6.2831855f;
+    }
+    return s_Terms;
+}
+
 float SpecularLookup(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    const float n = std::pow(static_cast<float>(x) / static_cast<float>(width - 1), 0.25f);
-    const float r = static_cast<float>(y) / (static_cast<float>(height) - 0.5f);
-    const float m = (1.0f - r) * 0.968f + 0.03f;
-    const float q = 10.0f / std::log2(m);
-    const float p = q * q * 0.25f;
-    float v = std::pow(n, p) * ((p + 2.0f) / 6.2831855f) / 445.72195f;
+    const SpecularTerms& terms = GetSpecularTerms(width, height);
+    const float n = terms.columns[static_cast<size_t>(x)];
+    const float* row = &terms.rows[static_cast<size_t>(y) * 3];
+    const float r = row[0];
+    float v = std::pow(n, row[1]) * row[2] / 445.72195f;
     v = std::clamp(v, 0.0f, 1.0f);
     if (v <= 0.0031308f)
         v *= 12.92f;
