@@ -59,6 +59,7 @@ void Load()
     // Found through SDL's own dependencies; optional.
     l.SetAlsaErrorHandler =
         reinterpret_cast<int (*)(snd_lib_error_handler_t)>(dlsym(handle, "snd_lib_error_set_handler"));
+    l.UpdateAlsaConfiguration = reinterpret_cast<int (*)()>(dlsym(handle, "snd_config_update"));
     // Never closed: SDL's threads and handlers outlive any one user.
     s_Loaded = found;
 }

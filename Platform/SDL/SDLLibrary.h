@@ -40,6 +40,7 @@ struct SDLLibrary
 
     // alsa-lib's, which SDL's ALSA driver loads; null when SDL came without it.
     int (*SetAlsaErrorHandler)(snd_lib_error_handler_t handler);
+    int (*UpdateAlsaConfiguration)();
 };
 
 // Loaded once, from any thread; null when the library or one of the functions is missing, and then

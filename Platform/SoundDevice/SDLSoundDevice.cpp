@@ -62,6 +62,10 @@ void* SDLSoundDevice::StartAudio(void* data)
             SDLSoundDevice& device = *static_cast<SDLSoundDevice*>(started);
             const SDLLibrary& sdl = *GetSDLLibrary();
             device.m_StartedUp = sdl.InitSubSystem(SDL_INIT_AUDIO) == 0;
+            // alsa-lib reads its configuration files on the first open, on the engine's thread, unless
+            // they are read here; it keeps them, and reads them again only when they change.
+            if (device.m_StartedUp && sdl.UpdateAlsaConfiguration != nullptr)
+                sdl.UpdateAlsaConfiguration();
             if (!device.m_StartedUp)
                 std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", sdl.GetError());
             return 0;
