@@ -917,10 +917,13 @@ struct ForwardObjectValues
 // whose draw the batcher's run takes as it is. Each writes its per-object values and joins the
 // batcher, as ForwardRenderJob's loop would do for it; the caller has made sure that the SH and main
 // light colour it would write are already there. Answers the first item that differs. A loop of its
-// own: long runs of such items then go through a few values kept in registers.
-__attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem,
-                                 int32_t queueCursor, const AppliedDrawState& applied, DrawBatcher& batcher,
-                                 ForwardObjectValues& values)
+// own: long runs of such items then go through a few values kept in registers. kPrefetch: the nodes
+// may have left the caches since the preparation read them, and are asked for a few items ahead.
+template <bool kPrefetch>
+__attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex,
+                                                           uint32_t endItem, int32_t queueCursor,
+                                                           const AppliedDrawState& applied, DrawBatcher& batcher,
+                                                           ForwardObjectValues& values)
 {
     // The arrays and the applied state in locals: the batcher's calls could otherwise have changed
     // them, and every item would load them again.
@@ -936,9 +939,9 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
     const uint32_t kPrefetchItems = 4;
     for (; itemIndex < endItem; ++itemIndex)
     {
-        if (itemIndex + 2 * kPrefetchItems < endItem)
+        if (kPrefetch && itemIndex + 2 * kPrefetchItems < endItem)
             __builtin_prefetch(&entries[items[itemIndex + 2 * kPrefetchItems].entryIndex]);
-        if (itemIndex + kPrefetchItems < endItem)
+        if (kPrefetch && itemIndex + kPrefetchItems < endItem)
         {
             const char* ahead =
                 reinterpret_cast<const char*>(&nodes[entries[items[itemIndex + kPrefetchItems].entryIndex].nodeIndex]);
@@ -1030,6 +1033,10 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     const uint32_t kPrefetchItems = 4;
     const uint32_t kPrefetchEntries = 2 * kPrefetchItems;
     const uint32_t kPrefetchMaterials = kPrefetchItems / 2;
+    // The preparation has just read every node: while they fit well within a core's L2 they are still
+    // there, and the runs of applied-state draws do better without asking for them again.
+    const size_t kNodesStayCachedBytes = 512u << 10;
+    const bool prefetchNodes = loop.entries.size() * sizeof(RenderNode) > kNodesStayCachedBytes;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
         // The SH and main light colour of a forward base pass are in place for its light set unless
@@ -1040,7 +1047,10 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         if (hasLastKey && lastPassType != kPassForwardAdd && valuesInPlace)
         {
             const AppliedDrawState applied = {lastPass, lastStateWord, lastDrawGroup, lastPassType};
-            itemIndex = DrawItemsOfAppliedState(loop, itemIndex, endItem, queueCursor, applied, batcher, objectValues);
+            itemIndex = prefetchNodes ? DrawItemsOfAppliedState<true>(loop, itemIndex, endItem, queueCursor, applied,
+                                                                      batcher, objectValues)
+                                      : DrawItemsOfAppliedState<false>(loop, itemIndex, endItem, queueCursor, applied,
+                                                                       batcher, objectValues);
             if (itemIndex == endItem)
                 break;
         }
