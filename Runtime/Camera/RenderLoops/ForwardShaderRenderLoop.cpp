@@ -472,10 +472,10 @@ void SwapForwardLoopBuffers(ForwardShaderRenderLoop& loop, ForwardLoopBuffers& b
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
     : Arg(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
-      lightOffsets(kMemTempJobAlloc), drawGroups(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), sortWords(kMemTempJobAlloc),
-      spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
-      shadowDistance(0.0f), proxyVolumes(false), mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc),
-      m_Buffers(TakeForwardLoopBuffers())
+      lightOffsets(kMemTempJobAlloc), drawGroups(kMemTempJobAlloc), lightData(kMemTempJobAlloc),
+      items(kMemTempJobAlloc), sortWords(kMemTempJobAlloc), spotCookieTexture(0), attenuationTexture(0), flags(0),
+      vertexLitMode(false), shadowDistance(0.0f), proxyVolumes(false), mainShadow(MakeShadowLight(-1)),
+      additionalShadows(kMemTempJobAlloc), m_Buffers(TakeForwardLoopBuffers())
 {
     SwapForwardLoopBuffers(*this, *m_Buffers);
     context.AddRef();
@@ -635,7 +635,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         // Under shadows every receiver adds its own bounds: only entries without them repeat.
         if (!shadows && lastChoiceValid && lastChoice.sub != nullptr && lastInputsReusable && lastPassItemsValid)
         {
-            RepeatedEntryInputs repeated = {lastChoice, lastInputs, lastPassInputs.material, lastBuiltSet, lastGroup.index};
+            RepeatedEntryInputs repeated = {lastChoice, lastInputs, lastPassInputs.material, lastBuiltSet,
+                                            lastGroup.index};
             e = TakeRepeatedEntries(*loop, e, repeated, settings.flags, lastPassItemsBegin);
             if (e == loop->entries.size())
                 break;
@@ -920,10 +921,9 @@ struct ForwardObjectValues
 // own: long runs of such items then go through a few values kept in registers. kPrefetch: the nodes
 // may have left the caches since the preparation read them, and are asked for a few items ahead.
 template <bool kPrefetch>
-__attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex,
-                                                           uint32_t endItem, int32_t queueCursor,
-                                                           const AppliedDrawState& applied, DrawBatcher& batcher,
-                                                           ForwardObjectValues& values)
+__attribute__((noinline)) uint32_t
+DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem, int32_t queueCursor,
+                        const AppliedDrawState& applied, DrawBatcher& batcher, ForwardObjectValues& values)
 {
     // The arrays and the applied state in locals: the batcher's calls could otherwise have changed
     // them, and every item would load them again.
