@@ -12,21 +12,23 @@ std::atomic<ForwardLoopBuffers*> s_Kept[kKeptSets];
 } // namespace
 
 ForwardLoopBuffers::ForwardLoopBuffers()
-    : entries(kMemRenderer), lightOffsets(kMemRenderer), lightData(kMemRenderer), items(kMemRenderer),
-      sortWords(kMemRenderer)
+    : entries(kMemRenderer), lightOffsets(kMemRenderer), drawGroups(kMemRenderer), lightData(kMemRenderer),
+      items(kMemRenderer), sortWords(kMemRenderer)
 {
 }
 
 size_t ForwardLoopBuffers::GetCapacityBytes() const
 {
-    return entries.capacity() * sizeof(DrawListEntry) + lightOffsets.capacity() * sizeof(uint32_t) +
-           lightData.capacity() + items.capacity() * sizeof(ForwardPassItem) + sortWords.capacity() * sizeof(uint64_t);
+    return entries.capacity() * sizeof(DrawListEntry) +
+           (lightOffsets.capacity() + drawGroups.capacity()) * sizeof(uint32_t) + lightData.capacity() +
+           items.capacity() * sizeof(ForwardPassItem) + sortWords.capacity() * sizeof(uint64_t);
 }
 
 void ForwardLoopBuffers::Clear()
 {
     entries.clear();
     lightOffsets.clear();
+    drawGroups.clear();
     lightData.clear();
     items.clear();
     sortWords.clear();

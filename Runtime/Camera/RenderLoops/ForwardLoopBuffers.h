@@ -14,6 +14,7 @@ struct ForwardLoopBuffers
 
     DrawList entries;
     dynamic_array<uint32_t> lightOffsets;
+    dynamic_array<uint32_t> drawGroups;
     dynamic_array<uint8_t> lightData;
     dynamic_array<ForwardPassItem> items;
     // The opaque sort's keys, rows and ranked items.

@@ -324,6 +324,16 @@ float OcclusionBiasOf(const RenderNode& node)
     return node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
 }
 
+// The draw group of the last prepared entry: a following entry with its shader, material and light
+// set joins it (see ForwardShaderRenderLoop::drawGroups).
+struct ForwardDrawGroup
+{
+    uint32_t index;
+    const Shader* shader;
+    const SharedMaterialData* material;
+    uint32_t lightSet;
+};
+
 // What the last prepared entry chose, and what a following entry must match to take the same.
 struct RepeatedEntryInputs
 {
@@ -331,6 +341,7 @@ struct RepeatedEntryInputs
     LightSetInputs lights;
     const SharedMaterialData* material;
     uint32_t lightSet;
+    uint32_t drawGroup;
 };
 
 // From entry e on, the entries whose shader, replacement subshader, lightmap use, light-set inputs and
@@ -359,6 +370,7 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
     DrawListEntry* const entries = loop.entries.data();
     const RenderNode* const nodes = queue.GetNodes();
     uint32_t* const lightOffsets = loop.lightOffsets.data();
+    uint32_t* const drawGroups = loop.drawGroups.data();
     for (; e < entryCount; ++e)
     {
         DrawListEntry& entry = entries[e];
@@ -375,6 +387,7 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
             break;
         entry.subShaderIndex = repeated.choice.subShader;
         lightOffsets[e] = repeated.lightSet;
+        drawGroups[e] = repeated.drawGroup;
         if (passCount == 1)
         {
             // Mostly one pass: its fields stay in registers rather than being read back for each copy.
@@ -450,6 +463,7 @@ void SwapForwardLoopBuffers(ForwardShaderRenderLoop& loop, ForwardLoopBuffers& b
 {
     loop.entries.swap(buffers.entries);
     loop.lightOffsets.swap(buffers.lightOffsets);
+    loop.drawGroups.swap(buffers.drawGroups);
     loop.lightData.swap(buffers.lightData);
     loop.items.swap(buffers.items);
     loop.sortWords.swap(buffers.sortWords);
@@ -458,10 +472,10 @@ void SwapForwardLoopBuffers(ForwardShaderRenderLoop& loop, ForwardLoopBuffers& b
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
     : Arg(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
-      lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), sortWords(kMemTempJobAlloc),
-      spotCookieTexture(0), attenuationTexture(0), flags(0), vertexLitMode(false),
-      shadowDistance(0.0f), proxyVolumes(false), mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc),
-      m_Buffers(TakeForwardLoopBuffers())
+      lightOffsets(kMemTempJobAlloc), drawGroups(kMemTempJobAlloc), lightData(kMemTempJobAlloc),
+      items(kMemTempJobAlloc), sortWords(kMemTempJobAlloc), spotCookieTexture(0), attenuationTexture(0), flags(0),
+      vertexLitMode(false), shadowDistance(0.0f), proxyVolumes(false), mainShadow(MakeShadowLight(-1)),
+      additionalShadows(kMemTempJobAlloc), m_Buffers(TakeForwardLoopBuffers())
 {
     SwapForwardLoopBuffers(*this, *m_Buffers);
     context.AddRef();
@@ -567,6 +581,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
     loop->entries.assign(drawList.begin(), drawList.end());
     loop->lightOffsets.resize_initialized(loop->entries.size(), 0);
+    loop->drawGroups.resize_initialized(loop->entries.size(), 0);
     // Repeated sets are shared, so the buffer mostly stays far below one set per entry.
     loop->lightData.reserve(std::min<size_t>(loop->entries.size(), kReservedLightSets) * sizeof(ObjectLightSet));
     if (LightmapSettings* lightmaps = GetLightmapSettingsPtr())
@@ -613,12 +628,15 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     const bool distanceSort = opaque && UseOpaqueDistanceSort(context);
     ForwardSubShaderChoice lastChoice = {};
     bool lastChoiceValid = false;
+    // Entries without a shader draw nothing: no group starts with a null shader.
+    ForwardDrawGroup lastGroup = {0, nullptr, nullptr, kNoLightSet};
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
         // Under shadows every receiver adds its own bounds: only entries without them repeat.
         if (!shadows && lastChoiceValid && lastChoice.sub != nullptr && lastInputsReusable && lastPassItemsValid)
         {
-            RepeatedEntryInputs repeated = {lastChoice, lastInputs, lastPassInputs.material, lastBuiltSet};
+            RepeatedEntryInputs repeated = {lastChoice, lastInputs, lastPassInputs.material, lastBuiltSet,
+                                            lastGroup.index};
             e = TakeRepeatedEntries(*loop, e, repeated, settings.flags, lastPassItemsBegin);
             if (e == loop->entries.size())
                 break;
@@ -687,6 +705,10 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         // the lightmap and vertex-lit choice and whether there are additive lights: an entry that
         // repeats the last one's takes its passes.
         const RenderNodeMaterial& material = node.materials[entry.GetMaterialSlot()];
+        if (entry.shader != lastGroup.shader || material.shared != lastGroup.material ||
+            loop->lightOffsets[e] != lastGroup.lightSet)
+            lastGroup = {static_cast<uint32_t>(e), entry.shader, material.shared, loop->lightOffsets[e]};
+        loop->drawGroups[e] = lastGroup.index;
         const bool vertexLit = vertexLitFallback || loop->vertexLitMode;
         const PassChoiceInputs passInputs = {&sub, material.shared,
                                              (lightmapped ? 1u : 0u) | (vertexLit ? 2u : 0u) |
@@ -871,14 +893,13 @@ void ForwardShaderRenderLoop::ReleaseShadows(ForwardShaderRenderLoop& loop)
 
 namespace
 {
-// What the last drawn item left applied: its material, pass, shader, state word, light set and pass type.
+// What the last drawn item left applied: its pass, its draw group (shader, material and light set),
+// its state word and pass type.
 struct AppliedDrawState
 {
-    const SharedMaterialData* material;
     const ShaderFormPass* pass;
-    const Shader* shader;
     uint64_t stateWord;
-    uint32_t lightOffset;
+    uint32_t drawGroup;
     int32_t passType;
 };
 
@@ -893,21 +914,23 @@ struct ForwardObjectValues
 };
 
 // From itemIndex on, the items that draw with what the last item left applied: no later queue, the
-// same material, pass, shader, state word, light set and pass type (not an additive one), and a node
+// same pass, draw group, state word and pass type (not an additive one), and a node
 // whose draw the batcher's run takes as it is. Each writes its per-object values and joins the
 // batcher, as ForwardRenderJob's loop would do for it; the caller has made sure that the SH and main
 // light colour it would write are already there. Answers the first item that differs. A loop of its
-// own: long runs of such items then go through a few values kept in registers.
-__attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem,
-                                 int32_t queueCursor, const AppliedDrawState& applied, DrawBatcher& batcher,
-                                 ForwardObjectValues& values)
+// own: long runs of such items then go through a few values kept in registers. kPrefetch: the nodes
+// may have left the caches since the preparation read them, and are asked for a few items ahead.
+template <bool kPrefetch>
+__attribute__((noinline)) uint32_t
+DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem, int32_t queueCursor,
+                        const AppliedDrawState& applied, DrawBatcher& batcher, ForwardObjectValues& values)
 {
     // The arrays and the applied state in locals: the batcher's calls could otherwise have changed
     // them, and every item would load them again.
     const RenderNode* const nodes = loop.context.nodeQueue->GetNodes();
     const ForwardPassItem* const items = loop.items.data();
     const DrawListEntry* const entries = loop.entries.data();
-    const uint32_t* const lightOffsets = loop.lightOffsets.data();
+    const uint32_t* const drawGroups = loop.drawGroups.data();
     const AppliedDrawState state = applied;
     LightmapSTState& lightmapST = values.lightmapST;
     LODFadeState& lodFade = values.lodFade;
@@ -916,9 +939,9 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
     const uint32_t kPrefetchItems = 4;
     for (; itemIndex < endItem; ++itemIndex)
     {
-        if (itemIndex + 2 * kPrefetchItems < endItem)
+        if (kPrefetch && itemIndex + 2 * kPrefetchItems < endItem)
             __builtin_prefetch(&entries[items[itemIndex + 2 * kPrefetchItems].entryIndex]);
-        if (itemIndex + kPrefetchItems < endItem)
+        if (kPrefetch && itemIndex + kPrefetchItems < endItem)
         {
             const char* ahead =
                 reinterpret_cast<const char*>(&nodes[entries[items[itemIndex + kPrefetchItems].entryIndex].nodeIndex]);
@@ -927,16 +950,12 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
                 __builtin_prefetch(ahead + line);
             __builtin_prefetch(ahead + kDrawnBytes - 1);
         }
-        // The material records sit apart from the nodes: asked for once the node asked for earlier is in.
-        if (itemIndex + kPrefetchItems / 2 < endItem)
-        {
-            const DrawListEntry& ahead = entries[items[itemIndex + kPrefetchItems / 2].entryIndex];
-            __builtin_prefetch(&nodes[ahead.nodeIndex].materials[ahead.GetMaterialSlot()]);
-        }
         const ForwardPassItem& item = items[itemIndex];
         const DrawListEntry& entry = entries[item.entryIndex];
-        if (entry.renderQueue > queueCursor || item.pass != state.pass || entry.shader != state.shader ||
-            item.GetPassType() != state.passType || lightOffsets[item.entryIndex] != state.lightOffset)
+        // The group stands for the shader, material and light set: the node's material record, apart
+        // from the node, is not read.
+        if (entry.renderQueue > queueCursor || item.pass != state.pass || item.GetPassType() != state.passType ||
+            drawGroups[item.entryIndex] != state.drawGroup)
             return itemIndex;
         const RenderNode& node = nodes[entry.nodeIndex];
         uint32_t stateFlags = MakeDrawStateFlags(entry.subShaderIndex, node);
@@ -944,8 +963,7 @@ __attribute__((noinline)) uint32_t DrawItemsOfAppliedState(const ForwardShaderRe
             IsWithinShadowDistance(loop.context, entry, node, loop.shadowDistance))
             stateFlags |= DrawStateKey::kReceivesShadows;
         const uint64_t stateWord = static_cast<uint64_t>(stateFlags) << 32 | GetRenderNodeLightmapWord(node);
-        if (node.materials[entry.GetMaterialSlot()].shared != state.material || stateWord != state.stateWord ||
-            !batcher.ContinuesRunPlainly(node))
+        if (stateWord != state.stateWord || !batcher.ContinuesRunPlainly(node))
             return itemIndex;
         lightmapST.SetForNode(node);
         if (state.passType == kPassVertexLM)
@@ -996,6 +1014,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     const Shader* lastShader = nullptr;
     uint64_t lastStateWord = 0;
     uint32_t lastLightOffset = 0;
+    uint32_t lastDrawGroup = 0;
     uint32_t shWritten = kNoLightSet;
     bool hasLastKey = false;
     bool previousWasAdd = false;
@@ -1014,6 +1033,10 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     const uint32_t kPrefetchItems = 4;
     const uint32_t kPrefetchEntries = 2 * kPrefetchItems;
     const uint32_t kPrefetchMaterials = kPrefetchItems / 2;
+    // The preparation has just read every node: while they fit well within a core's L2 they are still
+    // there, and the runs of applied-state draws do better without asking for them again.
+    const size_t kNodesStayCachedBytes = 512u << 10;
+    const bool prefetchNodes = loop.entries.size() * sizeof(RenderNode) > kNodesStayCachedBytes;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
         // The SH and main light colour of a forward base pass are in place for its light set unless
@@ -1023,9 +1046,11 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
                                        : shWritten == kZeroSHWritten;
         if (hasLastKey && lastPassType != kPassForwardAdd && valuesInPlace)
         {
-            const AppliedDrawState applied = {lastMaterial, lastPass,   lastShader,
-                                              lastStateWord, lastLightOffset, lastPassType};
-            itemIndex = DrawItemsOfAppliedState(loop, itemIndex, endItem, queueCursor, applied, batcher, objectValues);
+            const AppliedDrawState applied = {lastPass, lastStateWord, lastDrawGroup, lastPassType};
+            itemIndex = prefetchNodes ? DrawItemsOfAppliedState<true>(loop, itemIndex, endItem, queueCursor, applied,
+                                                                      batcher, objectValues)
+                                      : DrawItemsOfAppliedState<false>(loop, itemIndex, endItem, queueCursor, applied,
+                                                                       batcher, objectValues);
             if (itemIndex == endItem)
                 break;
         }
@@ -1088,6 +1113,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         lastShader = entry.shader;
         lastStateWord = stateWord;
         lastLightOffset = lightOffset;
+        lastDrawGroup = loop.drawGroups[item.entryIndex];
         hasLastKey = true;
 
         // Per-object values, each written only on a change.

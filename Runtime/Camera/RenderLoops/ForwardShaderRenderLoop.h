@@ -52,6 +52,9 @@ public:
     LightmapSharedData* lightmapData;
     DrawList entries;
     dynamic_array<uint32_t> lightOffsets;
+    // Per entry: entries of one group share their shader, material and light set, so that the draws
+    // compare one word for the three. Mostly the first entry of a run in entry order.
+    dynamic_array<uint32_t> drawGroups;
     dynamic_array<uint8_t> lightData;
     dynamic_array<ForwardPassItem> items;
     // The opaque sort's working memory.

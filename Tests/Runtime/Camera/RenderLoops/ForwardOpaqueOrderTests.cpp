@@ -411,3 +411,55 @@ TEST_F(ForwardOpaqueOrderTest, NeighboursOfOneMaterialDrawThePassesTheirOwnLight
         loop->Release();
     }
 }
+
+// Nodes of two materials of one shader, with the same (empty) lights, interleaved in the list and
+// drawn near and far: the draws compare a group per entry for shader, material and light set, so each
+// stretch of one material in the drawn order must be one run, ended by the next material, however
+// the list had them.
+TEST_F(ForwardOpaqueOrderTest, EveryStretchOfOneMaterialInTheDrawnOrderIsOneRun)
+{
+    Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
+    SharedMaterialData* first = MakeMaterial(shader);
+    SharedMaterialData* second = MakeMaterial(shader);
+    struct Case
+    {
+        const char* what;
+        std::vector<int32_t> materials; // 0 first, 1 second, per node in list order
+    };
+    const Case cases[] = {
+        {"alternating", {0, 1, 0, 1, 0, 1, 0, 1}},
+        {"pairs", {0, 0, 1, 1, 0, 0, 1, 1}},
+        {"one in the middle", {0, 0, 0, 1, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        m_Queue.ResizeNodes(0);
+        std::vector<SharedMaterialData*> ofNode;
+        for (size_t i = 0; i < c.materials.size(); ++i)
+        {
+            // Two depth bands far apart, two nodes at a time: the distance orders the bands before the
+            // materials, which order each band.
+            const float depth = ((i / 2) % 2 == 0 ? 2.0f : 40.0f) + 0.1f * static_cast<float>(i);
+            SharedMaterialData* material = c.materials[i] == 0 ? first : second;
+            const uint32_t node = AddNode(Vector3f(0, 0, depth), {{material, -1}});
+            m_Queue.GetNodes()[node].drawNode = &RecordSHDraw;
+            m_Queue.GetNodes()[node].drawBatch = &RecordSHBatch;
+            ofNode.push_back(material);
+        }
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        BuildDrawLists(context, nullptr, 0);
+        s_SHDraws.clear();
+        DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+
+        ASSERT_EQ(c.materials.size(), s_SHDraws.size()) << c.what;
+        for (size_t i = 0; i < s_SHDraws.size();)
+        {
+            size_t end = i + 1;
+            while (end < s_SHDraws.size() && ofNode[s_SHDraws[end].node] == ofNode[s_SHDraws[i].node])
+                ++end;
+            for (size_t j = i; j < end; ++j)
+                EXPECT_EQ(end - i, s_SHDraws[j].batchCount) << c.what << ", draw " << j;
+            i = end;
+        }
+    }
+}
