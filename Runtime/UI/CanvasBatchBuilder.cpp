@@ -685,7 +685,7 @@ inline __attribute__((always_inline)) bool FillInstruction(const CanvasRenderRec
 }
 
 
-constexpr uint32_t kRecordPrefetchDistance = 4;
+constexpr uint32_t kRecordPrefetchDistance = 8;
 
 // The lines of a record an instruction is filled from: the first material and submesh, and the
 // placement, colour and flags at its end.
