@@ -139,6 +139,9 @@ public:
             highest = std::max(highest, local + baseDepth);
             records[begin + i] =
                 CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID, static_cast<uint32_t>(p.textureID)};
+            if (oneBand)
+                i = DepthsInOneBand(run, begin, i + 1, count - begin, cells, *readBand, *intoBand, baseDepth, records,
+                                    highest) - 1;
         }
         return begin + i;
     }
@@ -157,6 +160,7 @@ private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     static constexpr uint32_t kBands = 4;
     static constexpr uint64_t kMostCells = 65536;
+    static constexpr uint32_t kCellsReserved = 256;
     // Four entries of a band; lanes not written yet hold +inf, which no rect B is above. index: the
     // entry's instruction, counted from the start of the run.
     struct Chunk
@@ -186,12 +190,20 @@ private:
 
     void Reset(uint32_t most)
     {
-        m_Keys.resize_uninitialized(64);
-        m_Slots.resize_uninitialized(64);
+        // Room for as many cells as a canvas's grid mostly has (some ten by ten) from the start: grown
+        // cell by cell, the arrays were reallocated and the table rehashed several times a pass.
+        const uint32_t cells = std::min<uint32_t>(most, kCellsReserved);
+        size_t slots = 64;
         m_Shift = 58;
+        for (; slots < 4 * size_t(cells); slots *= 2)
+            --m_Shift;
+        m_Keys.resize_uninitialized(slots);
+        m_Slots.resize_uninitialized(slots);
         std::fill(m_Slots.begin(), m_Slots.end(), kNone);
         m_BandStarts.clear();
+        m_BandStarts.reserve(cells);
         m_Bands.clear();
+        m_Bands.reserve(size_t(cells) * kBands);
         m_Everywhere = Band{kNone, kNone, 4};
         m_Chunks.clear();
         m_Chunks.reserve(std::min<uint32_t>(most, 4096) / 2 + 16);
@@ -427,6 +439,34 @@ private:
         if (differs != 0)
             return true;
         return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
+    }
+
+    // The elements from i on (up to end) that cover the cells of the one before and have its edges in y
+    // go into the band it went into and read the one it read, as the loop above would find again for
+    // each; taken in a loop of their own, which keeps what they share in registers. Returns where the
+    // elements stop doing so.
+    __attribute__((noinline)) uint32_t DepthsInOneBand(const CanvasInstruction* run, uint32_t begin, uint32_t i, uint32_t end, Lane4i cells,
+                                                       const Band& readBand, Band& intoBand, int32_t baseDepth,
+                                                       CanvasSortRecord* records, int32_t& highest)
+    {
+        int32_t top = highest;
+        for (; i < end && IsDrawn(run[i]); ++i)
+        {
+            const CanvasInstruction& p = run[i];
+            if (LaneBits(FindCellRange(p.rectA) == cells) != 15u || !SameEdgesInY(p, run[i - 1]))
+                break;
+            const int32_t local = DepthInBand(run, readBand, p);
+            BatchKey& key = m_BatchKeys[i];
+            key.materialID = p.materialID;
+            key.textureID = p.textureID;
+            key.flags = FlagsOf(p);
+            Append(intoBand, p.rectA, local, i);
+            top = std::max(top, local + baseDepth);
+            records[begin + i] = CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID,
+                                                  static_cast<uint32_t>(p.textureID)};
+        }
+        highest = top;
+        return i;
     }
 
     float m_CellSize;
