@@ -581,10 +581,36 @@ struct GrowingBounds
     }
 };
 
+static_assert(offsetof(CanvasInstruction, textureID) == offsetof(CanvasInstruction, materialID) + 4 &&
+                  offsetof(CanvasInstruction, clipping) == offsetof(CanvasInstruction, alphaTextureFlag) + 1 &&
+                  offsetof(CanvasInstruction, nestedCanvas) == offsetof(CanvasInstruction, alphaTextureFlag) + 2 &&
+                  offsetof(CanvasInstruction, flat) == offsetof(CanvasInstruction, alphaTextureFlag) + 3,
+              "a draw call's keys are compared as two words");
+
+uint64_t IDsWord(const CanvasInstruction& p)
+{
+    uint64_t w;
+    std::memcpy(&w, &p.materialID, sizeof(w));
+    return w;
+}
+
+// The alpha texture, clipping and nested flags, and the flat one, which draw calls do not compare.
+uint32_t FlagsWord(const CanvasInstruction& p)
+{
+    uint32_t w;
+    std::memcpy(&w, &p.alphaTextureFlag, sizeof(w));
+    return w;
+}
+
+// f starts the draw call and is drawn, so p is a nested canvas exactly where their nested flags differ.
+// The keys compare as two words: neighbours that differ in one or another take turns, which a branch
+// per field mispredicts.
 bool JoinsDrawCall(const CanvasInstruction& f, const CanvasInstruction& p)
 {
-    if (p.nestedCanvas || p.materialID != f.materialID || p.clipping != f.clipping || p.textureID != f.textureID ||
-        p.alphaTextureFlag != f.alphaTextureFlag)
+    const unsigned char keep[4] = {0xFF, 0xFF, 0xFF, 0};
+    uint32_t flagsMask;
+    std::memcpy(&flagsMask, keep, sizeof(flagsMask));
+    if ((IDsWord(f) ^ IDsWord(p)) != 0 || ((FlagsWord(f) ^ FlagsWord(p)) & flagsMask) != 0)
         return false;
     return !f.clipping || ClipRectsMatch(f.clipRect, p.clipRect);
 }
