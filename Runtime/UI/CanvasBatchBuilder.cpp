@@ -662,6 +662,12 @@ bool IsMeshFullyTransparent(const SharedMeshData& mesh)
 
 namespace
 {
+static_assert(offsetof(SubMesh, vertexCount) == offsetof(SubMesh, firstVertex) + 4 &&
+                  offsetof(SubMesh, indexCount) == offsetof(SubMesh, firstByte) + 4 &&
+                  offsetof(CanvasSubMeshRange, vertexCount) == offsetof(CanvasSubMeshRange, firstVertex) + 4 &&
+                  offsetof(CanvasSubMeshRange, indexCount) == offsetof(CanvasSubMeshRange, firstByte) + 4,
+              "a submesh range is copied as two pairs of words");
+
 // What markers and drawn instructions both take from their record.
 void CopyPlacement(const CanvasRenderRecord& r, CanvasInstruction& out)
 {
@@ -740,7 +746,9 @@ inline __attribute__((always_inline)) bool FillInstruction(const CanvasRenderRec
     out.textureID = r.textureID;
     out.alphaTextureID = r.alphaTextureID;
     out.texelSize = r.texelSize;
-    out.subMesh = CanvasSubMeshRange{subMesh.firstVertex, subMesh.vertexCount, subMesh.firstByte, subMesh.indexCount};
+    // Two pairs of words, each a run in both: two moves rather than four words gathered into lanes.
+    std::memcpy(&out.subMesh.firstVertex, &subMesh.firstVertex, 2 * sizeof(uint32_t));
+    std::memcpy(&out.subMesh.firstByte, &subMesh.firstByte, 2 * sizeof(uint32_t));
     out.clipRect = r.clipRect;
     out.alphaTextureFlag = r.alphaTextureFlag;
     out.clipping = r.clipping;
