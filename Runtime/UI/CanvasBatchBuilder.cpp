@@ -78,6 +78,9 @@ public:
         bool oneBand = false;
         const Band* readBand = nullptr;
         Band* intoBand = nullptr;
+        // Set when the loop of one band took the elements before: cells, touches and bands are then found
+        // anew.
+        bool stale = false;
         uint32_t i = 0;
         for (; begin + i < count && IsDrawn(run[i]); ++i)
         {
@@ -85,7 +88,8 @@ public:
             const Lane4i r = FindCellRange(p.rectA);
             // Neighbours in the hierarchy mostly cover the same cells (cells are large): the cells of
             // the element before, and its bands too when its edges in y are the same (a row of a list).
-            const bool sameCells = i != 0 && LaneBits(r == cells) == 15u;
+            const bool sameCells = i != 0 && !stale && LaneBits(r == cells) == 15u;
+            stale = false;
             if (!sameCells)
             {
                 cells = r;
@@ -139,9 +143,14 @@ public:
             highest = std::max(highest, local + baseDepth);
             records[begin + i] =
                 CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID, static_cast<uint32_t>(p.textureID)};
-            if (oneBand)
-                i = DepthsInOneBand(run, begin, i + 1, count - begin, cells, *readBand, *intoBand, baseDepth, records,
-                                    highest) - 1;
+            // Elements after one of several cells or bands (one across a cell's edge) mostly take one band
+            // again: the loop looks theirs up. None may while some element covers every cell.
+            if (oneBand || m_Everywhere.head == kNone)
+            {
+                const Touch* t = oneBand ? &m_Touches[0] : nullptr;
+                i = DepthsInOneBand(run, begin, i + 1, count - begin, t, cells, baseDepth, records, highest) - 1;
+                stale = true;
+            }
         }
         return begin + i;
     }
@@ -441,26 +450,52 @@ private:
         return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
     }
 
-    // The elements from i on (up to end) that cover the cells of the one before and have its edges in y
-    // go into the band it went into and read the one it read, as the loop above would find again for
-    // each; taken in a loop of their own, which keeps what they share in registers. Returns where the
-    // elements stop doing so.
-    __attribute__((noinline)) uint32_t DepthsInOneBand(const CanvasInstruction* run, uint32_t begin, uint32_t i, uint32_t end, Lane4i cells,
-                                                       const Band& readBand, Band& intoBand, int32_t baseDepth,
-                                                       CanvasSortRecord* records, int32_t& highest)
+    // The elements from i on (up to end) that read one band of one cell and go into one band there,
+    // taken in a loop of their own that keeps what they share in registers, while no element covers
+    // every cell. An element of other cells or edges in y than the one before finds its cell and bands
+    // in a look-up of its one cell, which the loop above would make as well. last: the touch of the
+    // element before, with its cells, when it took one band (else the first element looks up its own).
+    // Returns where the elements stop doing so (the cells of that one may have been touched already).
+    __attribute__((noinline)) uint32_t DepthsInOneBand(const CanvasInstruction* run, uint32_t begin, uint32_t i,
+                                                       uint32_t end, const Touch* last, Lane4i cells,
+                                                       int32_t baseDepth, CanvasSortRecord* records, int32_t& highest)
     {
         int32_t top = highest;
+        uint32_t cell = last != nullptr ? last->cell : kNone;
+        const Band* readBand = last != nullptr ? &m_Bands[cell * kBands + last->read.first] : nullptr;
+        Band* intoBand = last != nullptr ? &m_Bands[cell * kBands + last->into.first] : nullptr;
+        bool lookUp = last == nullptr;
         for (; i < end && IsDrawn(run[i]); ++i)
         {
             const CanvasInstruction& p = run[i];
-            if (LaneBits(FindCellRange(p.rectA) == cells) != 15u || !SameEdgesInY(p, run[i - 1]))
-                break;
-            const int32_t local = DepthInBand(run, readBand, p);
+            const Lane4i r = FindCellRange(p.rectA);
+            const bool sameCells = !lookUp && LaneBits(r == cells) == 15u;
+            lookUp = false;
+            if (!sameCells || !SameEdgesInY(p, run[i - 1]))
+            {
+                if (!sameCells)
+                {
+                    const Lane4i far = ~r;
+                    if (r[0] != far[2] || r[1] != far[3])
+                        break;
+                    // The look-up may add the cell, and its bands with it.
+                    cell = FindCell(r[0], r[1]);
+                    cells = r;
+                }
+                const Lane4f& starts = m_BandStarts[cell];
+                const BandSpan intoSpan = Span(starts, p.rectA.y, -p.rectA.w);
+                const BandSpan readSpan = Span(starts, -p.rectB.w, p.rectB.y);
+                if (intoSpan.first != intoSpan.last || readSpan.first != readSpan.last)
+                    break;
+                readBand = &m_Bands[cell * kBands + readSpan.first];
+                intoBand = &m_Bands[cell * kBands + intoSpan.first];
+            }
+            const int32_t local = DepthInBand(run, *readBand, p);
             BatchKey& key = m_BatchKeys[i];
             key.materialID = p.materialID;
             key.textureID = p.textureID;
             key.flags = FlagsOf(p);
-            Append(intoBand, p.rectA, local, i);
+            Append(*intoBand, p.rectA, local, i);
             top = std::max(top, local + baseDepth);
             records[begin + i] = CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID,
                                                   static_cast<uint32_t>(p.textureID)};
