@@ -450,12 +450,13 @@ private:
         return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
     }
 
-    // The elements from i on (up to end) that read one band of one cell and go into one band there,
-    // taken in a loop of their own that keeps what they share in registers, while no element covers
-    // every cell. An element of other cells or edges in y than the one before finds its cell and bands
-    // in a look-up of its one cell, which the loop above would make as well. last: the touch of the
-    // element before, with its cells, when it took one band (else the first element looks up its own).
-    // Returns where the elements stop doing so (the cells of that one may have been touched already).
+    // The elements from i on (up to end) that read one band of one cell and go into one band there, or
+    // of two cells side by side (one across a cell's edge in x), taken in a loop of their own that keeps
+    // what they share in registers, while no element covers every cell. An element of other cells or
+    // edges in y than the one before finds its cells and bands in a look-up of those cells, which the
+    // loop above would make as well. last: the touch of the element before, with its cells, when it
+    // took one band (else the first element looks up its own). Returns where the elements stop doing
+    // so (the cells of that one may have been touched already).
     __attribute__((noinline)) uint32_t DepthsInOneBand(const CanvasInstruction* run, uint32_t begin, uint32_t i,
                                                        uint32_t end, const Touch* last, Lane4i cells,
                                                        int32_t baseDepth, CanvasSortRecord* records, int32_t& highest)
@@ -464,6 +465,10 @@ private:
         uint32_t cell = last != nullptr ? last->cell : kNone;
         const Band* readBand = last != nullptr ? &m_Bands[cell * kBands + last->read.first] : nullptr;
         Band* intoBand = last != nullptr ? &m_Bands[cell * kBands + last->into.first] : nullptr;
+        // The same bands of the cell to the right, for an element across the edge between them.
+        uint32_t right = kNone;
+        const Band* readRight = nullptr;
+        Band* intoRight = nullptr;
         bool lookUp = last == nullptr;
         for (; i < end && IsDrawn(run[i]); ++i)
         {
@@ -476,12 +481,15 @@ private:
                 if (!sameCells)
                 {
                     const Lane4i far = ~r;
-                    if (r[0] != far[2] || r[1] != far[3])
+                    const int64_t x0 = r[0], x1 = far[2];
+                    if (r[1] != far[3] || (x1 != x0 && x1 != x0 + 1))
                         break;
-                    // The look-up may add the cell, and its bands with it.
-                    cell = FindCell(r[0], r[1]);
+                    // The look-ups may add the cells, and their bands with them.
+                    cell = FindCell(x0, r[1]);
+                    right = x1 != x0 ? FindCell(x1, r[1]) : kNone;
                     cells = r;
                 }
+                // Cells of one row have the same band starts, so the same bands.
                 const Lane4f& starts = m_BandStarts[cell];
                 const BandSpan intoSpan = Span(starts, p.rectA.y, -p.rectA.w);
                 const BandSpan readSpan = Span(starts, -p.rectB.w, p.rectB.y);
@@ -489,13 +497,19 @@ private:
                     break;
                 readBand = &m_Bands[cell * kBands + readSpan.first];
                 intoBand = &m_Bands[cell * kBands + intoSpan.first];
+                readRight = right != kNone ? &m_Bands[right * kBands + readSpan.first] : nullptr;
+                intoRight = right != kNone ? &m_Bands[right * kBands + intoSpan.first] : nullptr;
             }
-            const int32_t local = DepthInBand(run, *readBand, p);
+            int32_t local = DepthInBand(run, *readBand, p);
+            if (readRight != nullptr)
+                local = std::max(local, DepthInBand(run, *readRight, p));
             BatchKey& key = m_BatchKeys[i];
             key.materialID = p.materialID;
             key.textureID = p.textureID;
             key.flags = FlagsOf(p);
             Append(*intoBand, p.rectA, local, i);
+            if (intoRight != nullptr)
+                Append(*intoRight, p.rectA, local, i);
             top = std::max(top, local + baseDepth);
             records[begin + i] = CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID,
                                                   static_cast<uint32_t>(p.textureID)};

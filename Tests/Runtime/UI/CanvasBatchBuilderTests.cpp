@@ -270,20 +270,20 @@ TEST_F(CanvasBatchBuilderTest, DepthsOfLongRowsOverManyCellsFollowTheModel)
         int32_t cell;
         float rowStep;
         int coveringAt;
-    } scenes[] = {{10, 9.0f, -1}, {16, 9.75f, -1}, {10, 9.0f, 700}};
+    } scenes[] = {{20, 6.0f, -1}, {24, 6.5f, -1}, {20, 6.0f, 1700}};
     std::mt19937 random(21);
     for (const auto& scene : scenes)
     {
         std::vector<CanvasInstruction> elements;
-        for (int i = 0; i < 1500; ++i)
+        for (int i = 0; i < 3000; ++i)
         {
             if (i == scene.coveringAt)
             {
-                elements.push_back(Element(-5000, -5000, 5000, 5000, 1, 10));
+                elements.push_back(Element(-3000, -3000, 3000, 3000, 1, 10));
                 continue;
             }
-            const float x = float(i % 60) * 7, y = float(i / 60) * scene.rowStep + float(random() % 3);
-            elements.push_back(Element(x, y, x + 12, y + float(5 + random() % 4), int32_t(1 + random() % 2),
+            const float x = float(i % 40) * 7, y = float(i / 40) * scene.rowStep + float(random() % 2);
+            elements.push_back(Element(x, y, x + 10, y + float(2 + random() % 3), int32_t(1 + random() % 2),
                                        int32_t(10 + random() % 3)));
         }
         ClearCanvasBatchData(data);
