@@ -192,9 +192,20 @@ private:
         int32_t textureID;
         uint32_t flags;
     };
+    // The two flag bytes as they lie, one load: the word is only compared.
     static uint32_t FlagsOf(const CanvasInstruction& p)
     {
-        return static_cast<uint32_t>(p.clipping) | static_cast<uint32_t>(p.alphaTextureFlag) << 8;
+        static_assert(offsetof(CanvasInstruction, clipping) == offsetof(CanvasInstruction, alphaTextureFlag) + 1,
+                      "the batch flags are read as one half word");
+        uint16_t flags;
+        std::memcpy(&flags, &p.alphaTextureFlag, sizeof(flags));
+        return flags;
+    }
+
+    // Component k of v in every lane, shuffled out of the loaded vector rather than loaded on its own.
+    static Lane4f Component(Lane4f v, int32_t k)
+    {
+        return __builtin_shuffle(v, Lane4i{k, k, k, k});
     }
 
     void Reset(uint32_t most)
@@ -377,11 +388,13 @@ private:
         // The next element reads these columns four lanes at once, likely before the stores reach the
         // cache: stores of all four lanes hand their values straight to those reads, where stores of
         // one lane would hold each read up until they had landed.
-        const Lane4i mask = Lane4i{0, 1, 2, 3} == Lane4i{int32_t(lane), int32_t(lane), int32_t(lane), int32_t(lane)};
-        Lane4Store(c.ax, Lane4Select(mask, Lane4Splat(rectA.x), Lane4Load(c.ax)));
-        Lane4Store(c.ay, Lane4Select(mask, Lane4Splat(rectA.y), Lane4Load(c.ay)));
-        Lane4Store(c.az, Lane4Select(mask, Lane4Splat(rectA.z), Lane4Load(c.az)));
-        Lane4Store(c.aw, Lane4Select(mask, Lane4Splat(rectA.w), Lane4Load(c.aw)));
+        static const Lane4i kLaneMasks[4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
+        const Lane4i mask = kLaneMasks[lane];
+        const Lane4f a = Lane4Load(&rectA.x);
+        Lane4Store(c.ax, Lane4Select(mask, Component(a, 0), Lane4Load(c.ax)));
+        Lane4Store(c.ay, Lane4Select(mask, Component(a, 1), Lane4Load(c.ay)));
+        Lane4Store(c.az, Lane4Select(mask, Component(a, 2), Lane4Load(c.az)));
+        Lane4Store(c.aw, Lane4Select(mask, Component(a, 3), Lane4Load(c.aw)));
         c.depth[lane] = depth;
         c.index[lane] = index;
     }
@@ -411,8 +424,8 @@ private:
         int32_t highest = -1;
         bool breaks = false;
 
-        explicit Overlapped(const CanvasInstruction& p)
-            : bx(Lane4Splat(p.rectB.x)), by(Lane4Splat(p.rectB.y)), bz(Lane4Splat(p.rectB.z)), bw(Lane4Splat(p.rectB.w))
+        explicit Overlapped(const CanvasInstruction& p) : Overlapped(Lane4Load(&p.rectB.x)) {}
+        explicit Overlapped(Lane4f b) : bx(Component(b, 0)), by(Component(b, 1)), bz(Component(b, 2)), bw(Component(b, 3))
         {
         }
         int32_t Depth() const { return highest < 0 ? 0 : (breaks ? highest + 1 : highest); }
