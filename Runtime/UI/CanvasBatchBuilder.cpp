@@ -1181,6 +1181,14 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
         output[k] = instructions[order[k]];
 }
 
+static_assert(sizeof(CanvasSubMeshRange) == 16 && offsetof(CanvasSubMeshRange, firstVertex) == 0 &&
+                  offsetof(CanvasSubMeshRange, vertexCount) == 4 && offsetof(CanvasSubMeshRange, firstByte) == 8 &&
+                  offsetof(CanvasSubMeshRange, indexCount) == 12 &&
+                  offsetof(CanvasVertexCopy, vertexCount) == offsetof(CanvasVertexCopy, firstVertex) + 4 &&
+                  offsetof(CanvasVertexCopy, firstIndexByte) == offsetof(CanvasVertexCopy, firstVertex) + 8 &&
+                  offsetof(CanvasVertexCopy, indexCount) == offsetof(CanvasVertexCopy, firstVertex) + 12,
+              "a copy order takes its source range as one run of four words");
+
 namespace
 {
 // sorted[k] is the instruction that goes k-th, whether stored in order or reached through one.
@@ -1225,10 +1233,8 @@ void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, Canvas
             {
                 CanvasVertexCopy& copy = copies[i];
                 copy.meshData = p->meshData;
-                copy.firstVertex = p->subMesh.firstVertex;
-                copy.vertexCount = p->subMesh.vertexCount;
-                copy.firstIndexByte = p->subMesh.firstByte;
-                copy.indexCount = p->subMesh.indexCount;
+                // The range's four words lie in the same order in both: one move.
+                std::memcpy(&copy.firstVertex, &p->subMesh, sizeof(CanvasSubMeshRange));
                 copy.matrix = p->matrix;
                 copy.color = linearColorSpace ? ColorRGBAf(ToLinear(p->color.r), ToLinear(p->color.g), ToLinear(p->color.b), 0)
                                               : p->color;
