@@ -867,7 +867,9 @@ CanvasGatherSums GatherCanvasInstructions(const CanvasRenderRecord* records, uin
             slot.index = kept++;
             vertices += slot.subMesh.vertexCount;
             indices += slot.subMesh.indexCount;
-            bounds.Take(slot.canvasBounds);
+            // The record's box, which the slot holds a copy of: the slot's was just stored in two parts,
+            // and a read of the box's upper half across them would wait for both stores to land.
+            bounds.Take(record.canvasBounds);
         }
     }
     return CanvasGatherSums{kept, vertices, indices, bounds.Get()};
