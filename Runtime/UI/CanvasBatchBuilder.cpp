@@ -79,7 +79,7 @@ public:
         const Band* readBand = nullptr;
         Band* intoBand = nullptr;
         // Set when the loop of one band took the elements before: cells, touches and bands are then found
-        // anew.
+        // anew. Where it takes none, what is found here still holds (its look-ups only add cells).
         bool stale = false;
         uint32_t i = 0;
         for (; begin + i < count && IsDrawn(run[i]); ++i)
@@ -148,8 +148,9 @@ public:
             if (oneBand || m_Everywhere.head == kNone)
             {
                 const Touch* t = oneBand ? &m_Touches[0] : nullptr;
-                i = DepthsInOneBand(run, begin, i + 1, count - begin, t, cells, baseDepth, records, highest) - 1;
-                stale = true;
+                const uint32_t next = DepthsInOneBand(run, begin, i + 1, count - begin, t, cells, baseDepth, records, highest);
+                stale = next != i + 1;
+                i = next - 1;
             }
         }
         return begin + i;
