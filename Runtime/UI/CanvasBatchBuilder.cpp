@@ -498,9 +498,23 @@ private:
                     const int64_t x0 = r[0], x1 = far[2];
                     if (r[1] != far[3] || (x1 != x0 && x1 != x0 + 1))
                         break;
-                    // The look-ups may add the cells, and their bands with them.
-                    cell = FindCell(x0, r[1]);
-                    right = x1 != x0 ? FindCell(x1, r[1]) : kNone;
+                    // Along a row the cells go A, A and B, B: a cell of the element before is taken as it
+                    // is. The look-ups may add the cells, and their bands with them.
+                    const bool sameRow = cell != kNone && r[1] == cells[1];
+                    const int64_t before = cells[0];
+                    const uint32_t left = cell, beforeRight = right;
+                    if (sameRow && x0 == before)
+                        cell = left;
+                    else if (sameRow && beforeRight != kNone && x0 == before + 1)
+                        cell = beforeRight;
+                    else
+                        cell = FindCell(x0, r[1]);
+                    if (x1 == x0)
+                        right = kNone;
+                    else if (sameRow && beforeRight != kNone && x1 == before + 1)
+                        right = beforeRight;
+                    else
+                        right = FindCell(x1, r[1]);
                     cells = r;
                 }
                 // Cells of one row have the same band starts, so the same bands.
