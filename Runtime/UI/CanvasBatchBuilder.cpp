@@ -78,6 +78,9 @@ public:
         bool oneBand = false;
         const Band* readBand = nullptr;
         Band* intoBand = nullptr;
+        // Set when the loop of one band took the elements before: cells, touches and bands are then found
+        // anew. Where it takes none, what is found here still holds (its look-ups only add cells).
+        bool stale = false;
         uint32_t i = 0;
         for (; begin + i < count && IsDrawn(run[i]); ++i)
         {
@@ -85,7 +88,8 @@ public:
             const Lane4i r = FindCellRange(p.rectA);
             // Neighbours in the hierarchy mostly cover the same cells (cells are large): the cells of
             // the element before, and its bands too when its edges in y are the same (a row of a list).
-            const bool sameCells = i != 0 && LaneBits(r == cells) == 15u;
+            const bool sameCells = i != 0 && !stale && LaneBits(r == cells) == 15u;
+            stale = false;
             if (!sameCells)
             {
                 cells = r;
@@ -139,6 +143,15 @@ public:
             highest = std::max(highest, local + baseDepth);
             records[begin + i] =
                 CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID, static_cast<uint32_t>(p.textureID)};
+            // Elements after one of several cells or bands (one across a cell's edge) mostly take one band
+            // again: the loop looks theirs up. None may while some element covers every cell.
+            if (oneBand || m_Everywhere.head == kNone)
+            {
+                const Touch* t = oneBand ? &m_Touches[0] : nullptr;
+                const uint32_t next = DepthsInOneBand(run, begin, i + 1, count - begin, t, cells, baseDepth, records, highest);
+                stale = next != i + 1;
+                i = next - 1;
+            }
         }
         return begin + i;
     }
@@ -157,6 +170,7 @@ private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     static constexpr uint32_t kBands = 4;
     static constexpr uint64_t kMostCells = 65536;
+    static constexpr uint32_t kCellsReserved = 256;
     // Four entries of a band; lanes not written yet hold +inf, which no rect B is above. index: the
     // entry's instruction, counted from the start of the run.
     struct Chunk
@@ -179,19 +193,38 @@ private:
         int32_t textureID;
         uint32_t flags;
     };
+    // The two flag bytes as they lie, one load: the word is only compared.
     static uint32_t FlagsOf(const CanvasInstruction& p)
     {
-        return static_cast<uint32_t>(p.clipping) | static_cast<uint32_t>(p.alphaTextureFlag) << 8;
+        static_assert(offsetof(CanvasInstruction, clipping) == offsetof(CanvasInstruction, alphaTextureFlag) + 1,
+                      "the batch flags are read as one half word");
+        uint16_t flags;
+        std::memcpy(&flags, &p.alphaTextureFlag, sizeof(flags));
+        return flags;
+    }
+
+    // Component k of v in every lane, shuffled out of the loaded vector rather than loaded on its own.
+    static Lane4f Component(Lane4f v, int32_t k)
+    {
+        return __builtin_shuffle(v, Lane4i{k, k, k, k});
     }
 
     void Reset(uint32_t most)
     {
-        m_Keys.resize_uninitialized(64);
-        m_Slots.resize_uninitialized(64);
+        // Room for as many cells as a canvas's grid mostly has (some ten by ten) from the start: grown
+        // cell by cell, the arrays were reallocated and the table rehashed several times a pass.
+        const uint32_t cells = std::min<uint32_t>(most, kCellsReserved);
+        size_t slots = 64;
         m_Shift = 58;
+        for (; slots < 4 * size_t(cells); slots *= 2)
+            --m_Shift;
+        m_Keys.resize_uninitialized(slots);
+        m_Slots.resize_uninitialized(slots);
         std::fill(m_Slots.begin(), m_Slots.end(), kNone);
         m_BandStarts.clear();
+        m_BandStarts.reserve(cells);
         m_Bands.clear();
+        m_Bands.reserve(size_t(cells) * kBands);
         m_Everywhere = Band{kNone, kNone, 4};
         m_Chunks.clear();
         m_Chunks.reserve(std::min<uint32_t>(most, 4096) / 2 + 16);
@@ -356,11 +389,13 @@ private:
         // The next element reads these columns four lanes at once, likely before the stores reach the
         // cache: stores of all four lanes hand their values straight to those reads, where stores of
         // one lane would hold each read up until they had landed.
-        const Lane4i mask = Lane4i{0, 1, 2, 3} == Lane4i{int32_t(lane), int32_t(lane), int32_t(lane), int32_t(lane)};
-        Lane4Store(c.ax, Lane4Select(mask, Lane4Splat(rectA.x), Lane4Load(c.ax)));
-        Lane4Store(c.ay, Lane4Select(mask, Lane4Splat(rectA.y), Lane4Load(c.ay)));
-        Lane4Store(c.az, Lane4Select(mask, Lane4Splat(rectA.z), Lane4Load(c.az)));
-        Lane4Store(c.aw, Lane4Select(mask, Lane4Splat(rectA.w), Lane4Load(c.aw)));
+        static const Lane4i kLaneMasks[4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
+        const Lane4i mask = kLaneMasks[lane];
+        const Lane4f a = Lane4Load(&rectA.x);
+        Lane4Store(c.ax, Lane4Select(mask, Component(a, 0), Lane4Load(c.ax)));
+        Lane4Store(c.ay, Lane4Select(mask, Component(a, 1), Lane4Load(c.ay)));
+        Lane4Store(c.az, Lane4Select(mask, Component(a, 2), Lane4Load(c.az)));
+        Lane4Store(c.aw, Lane4Select(mask, Component(a, 3), Lane4Load(c.aw)));
         c.depth[lane] = depth;
         c.index[lane] = index;
     }
@@ -390,8 +425,8 @@ private:
         int32_t highest = -1;
         bool breaks = false;
 
-        explicit Overlapped(const CanvasInstruction& p)
-            : bx(Lane4Splat(p.rectB.x)), by(Lane4Splat(p.rectB.y)), bz(Lane4Splat(p.rectB.z)), bw(Lane4Splat(p.rectB.w))
+        explicit Overlapped(const CanvasInstruction& p) : Overlapped(Lane4Load(&p.rectB.x)) {}
+        explicit Overlapped(Lane4f b) : bx(Component(b, 0)), by(Component(b, 1)), bz(Component(b, 2)), bw(Component(b, 3))
         {
         }
         int32_t Depth() const { return highest < 0 ? 0 : (breaks ? highest + 1 : highest); }
@@ -427,6 +462,88 @@ private:
         if (differs != 0)
             return true;
         return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
+    }
+
+    // The elements from i on (up to end) that read one band of one cell and go into one band there, or
+    // of two cells side by side (one across a cell's edge in x), taken in a loop of their own that keeps
+    // what they share in registers, while no element covers every cell. An element of other cells or
+    // edges in y than the one before finds its cells and bands in a look-up of those cells, which the
+    // loop above would make as well. last: the touch of the element before, with its cells, when it
+    // took one band (else the first element looks up its own). Returns where the elements stop doing
+    // so (the cells of that one may have been touched already).
+    __attribute__((noinline)) uint32_t DepthsInOneBand(const CanvasInstruction* run, uint32_t begin, uint32_t i,
+                                                       uint32_t end, const Touch* last, Lane4i cells,
+                                                       int32_t baseDepth, CanvasSortRecord* records, int32_t& highest)
+    {
+        int32_t top = highest;
+        uint32_t cell = last != nullptr ? last->cell : kNone;
+        const Band* readBand = last != nullptr ? &m_Bands[cell * kBands + last->read.first] : nullptr;
+        Band* intoBand = last != nullptr ? &m_Bands[cell * kBands + last->into.first] : nullptr;
+        // The same bands of the cell to the right, for an element across the edge between them.
+        uint32_t right = kNone;
+        const Band* readRight = nullptr;
+        Band* intoRight = nullptr;
+        bool lookUp = last == nullptr;
+        for (; i < end && IsDrawn(run[i]); ++i)
+        {
+            const CanvasInstruction& p = run[i];
+            const Lane4i r = FindCellRange(p.rectA);
+            const bool sameCells = !lookUp && LaneBits(r == cells) == 15u;
+            lookUp = false;
+            if (!sameCells || !SameEdgesInY(p, run[i - 1]))
+            {
+                if (!sameCells)
+                {
+                    const Lane4i far = ~r;
+                    const int64_t x0 = r[0], x1 = far[2];
+                    if (r[1] != far[3] || (x1 != x0 && x1 != x0 + 1))
+                        break;
+                    // Along a row the cells go A, A and B, B: a cell of the element before is taken as it
+                    // is. The look-ups may add the cells, and their bands with them.
+                    const bool sameRow = cell != kNone && r[1] == cells[1];
+                    const int64_t before = cells[0];
+                    const uint32_t left = cell, beforeRight = right;
+                    if (sameRow && x0 == before)
+                        cell = left;
+                    else if (sameRow && beforeRight != kNone && x0 == before + 1)
+                        cell = beforeRight;
+                    else
+                        cell = FindCell(x0, r[1]);
+                    if (x1 == x0)
+                        right = kNone;
+                    else if (sameRow && beforeRight != kNone && x1 == before + 1)
+                        right = beforeRight;
+                    else
+                        right = FindCell(x1, r[1]);
+                    cells = r;
+                }
+                // Cells of one row have the same band starts, so the same bands.
+                const Lane4f& starts = m_BandStarts[cell];
+                const BandSpan intoSpan = Span(starts, p.rectA.y, -p.rectA.w);
+                const BandSpan readSpan = Span(starts, -p.rectB.w, p.rectB.y);
+                if (intoSpan.first != intoSpan.last || readSpan.first != readSpan.last)
+                    break;
+                readBand = &m_Bands[cell * kBands + readSpan.first];
+                intoBand = &m_Bands[cell * kBands + intoSpan.first];
+                readRight = right != kNone ? &m_Bands[right * kBands + readSpan.first] : nullptr;
+                intoRight = right != kNone ? &m_Bands[right * kBands + intoSpan.first] : nullptr;
+            }
+            int32_t local = DepthInBand(run, *readBand, p);
+            if (readRight != nullptr)
+                local = std::max(local, DepthInBand(run, *readRight, p));
+            BatchKey& key = m_BatchKeys[i];
+            key.materialID = p.materialID;
+            key.textureID = p.textureID;
+            key.flags = FlagsOf(p);
+            Append(*intoBand, p.rectA, local, i);
+            if (intoRight != nullptr)
+                Append(*intoRight, p.rectA, local, i);
+            top = std::max(top, local + baseDepth);
+            records[begin + i] = CanvasSortRecord{static_cast<int32_t>(begin + i), local + baseDepth, p.materialID,
+                                                  static_cast<uint32_t>(p.textureID)};
+        }
+        highest = top;
+        return i;
     }
 
     float m_CellSize;
@@ -541,10 +658,36 @@ struct GrowingBounds
     }
 };
 
+static_assert(offsetof(CanvasInstruction, textureID) == offsetof(CanvasInstruction, materialID) + 4 &&
+                  offsetof(CanvasInstruction, clipping) == offsetof(CanvasInstruction, alphaTextureFlag) + 1 &&
+                  offsetof(CanvasInstruction, nestedCanvas) == offsetof(CanvasInstruction, alphaTextureFlag) + 2 &&
+                  offsetof(CanvasInstruction, flat) == offsetof(CanvasInstruction, alphaTextureFlag) + 3,
+              "a draw call's keys are compared as two words");
+
+uint64_t IDsWord(const CanvasInstruction& p)
+{
+    uint64_t w;
+    std::memcpy(&w, &p.materialID, sizeof(w));
+    return w;
+}
+
+// The alpha texture, clipping and nested flags, and the flat one, which draw calls do not compare.
+uint32_t FlagsWord(const CanvasInstruction& p)
+{
+    uint32_t w;
+    std::memcpy(&w, &p.alphaTextureFlag, sizeof(w));
+    return w;
+}
+
+// f starts the draw call and is drawn, so p is a nested canvas exactly where their nested flags differ.
+// The keys compare as two words: neighbours that differ in one or another take turns, which a branch
+// per field mispredicts.
 bool JoinsDrawCall(const CanvasInstruction& f, const CanvasInstruction& p)
 {
-    if (p.nestedCanvas || p.materialID != f.materialID || p.clipping != f.clipping || p.textureID != f.textureID ||
-        p.alphaTextureFlag != f.alphaTextureFlag)
+    const unsigned char keep[4] = {0xFF, 0xFF, 0xFF, 0};
+    uint32_t flagsMask;
+    std::memcpy(&flagsMask, keep, sizeof(flagsMask));
+    if ((IDsWord(f) ^ IDsWord(p)) != 0 || ((FlagsWord(f) ^ FlagsWord(p)) & flagsMask) != 0)
         return false;
     return !f.clipping || ClipRectsMatch(f.clipRect, p.clipRect);
 }
@@ -596,6 +739,12 @@ bool IsMeshFullyTransparent(const SharedMeshData& mesh)
 
 namespace
 {
+static_assert(offsetof(SubMesh, vertexCount) == offsetof(SubMesh, firstVertex) + 4 &&
+                  offsetof(SubMesh, indexCount) == offsetof(SubMesh, firstByte) + 4 &&
+                  offsetof(CanvasSubMeshRange, vertexCount) == offsetof(CanvasSubMeshRange, firstVertex) + 4 &&
+                  offsetof(CanvasSubMeshRange, indexCount) == offsetof(CanvasSubMeshRange, firstByte) + 4,
+              "a submesh range is copied as two pairs of words");
+
 // What markers and drawn instructions both take from their record.
 void CopyPlacement(const CanvasRenderRecord& r, CanvasInstruction& out)
 {
@@ -674,7 +823,9 @@ inline __attribute__((always_inline)) bool FillInstruction(const CanvasRenderRec
     out.textureID = r.textureID;
     out.alphaTextureID = r.alphaTextureID;
     out.texelSize = r.texelSize;
-    out.subMesh = CanvasSubMeshRange{subMesh.firstVertex, subMesh.vertexCount, subMesh.firstByte, subMesh.indexCount};
+    // Two pairs of words, each a run in both: two moves rather than four words gathered into lanes.
+    std::memcpy(&out.subMesh.firstVertex, &subMesh.firstVertex, 2 * sizeof(uint32_t));
+    std::memcpy(&out.subMesh.firstByte, &subMesh.firstByte, 2 * sizeof(uint32_t));
     out.clipRect = r.clipRect;
     out.alphaTextureFlag = r.alphaTextureFlag;
     out.clipping = r.clipping;
@@ -685,7 +836,7 @@ inline __attribute__((always_inline)) bool FillInstruction(const CanvasRenderRec
 }
 
 
-constexpr uint32_t kRecordPrefetchDistance = 4;
+constexpr uint32_t kRecordPrefetchDistance = 8;
 
 // The lines of a record an instruction is filled from: the first material and submesh, and the
 // placement, colour and flags at its end.
@@ -731,7 +882,9 @@ CanvasGatherSums GatherCanvasInstructions(const CanvasRenderRecord* records, uin
             slot.index = kept++;
             vertices += slot.subMesh.vertexCount;
             indices += slot.subMesh.indexCount;
-            bounds.Take(slot.canvasBounds);
+            // The record's box, which the slot holds a copy of: the slot's was just stored in two parts,
+            // and a read of the box's upper half across them would wait for both stores to land.
+            bounds.Take(record.canvasBounds);
         }
     }
     return CanvasGatherSums{kept, vertices, indices, bounds.Get()};
@@ -1045,6 +1198,14 @@ void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t cou
         output[k] = instructions[order[k]];
 }
 
+static_assert(sizeof(CanvasSubMeshRange) == 16 && offsetof(CanvasSubMeshRange, firstVertex) == 0 &&
+                  offsetof(CanvasSubMeshRange, vertexCount) == 4 && offsetof(CanvasSubMeshRange, firstByte) == 8 &&
+                  offsetof(CanvasSubMeshRange, indexCount) == 12 &&
+                  offsetof(CanvasVertexCopy, vertexCount) == offsetof(CanvasVertexCopy, firstVertex) + 4 &&
+                  offsetof(CanvasVertexCopy, firstIndexByte) == offsetof(CanvasVertexCopy, firstVertex) + 8 &&
+                  offsetof(CanvasVertexCopy, indexCount) == offsetof(CanvasVertexCopy, firstVertex) + 12,
+              "a copy order takes its source range as one run of four words");
+
 namespace
 {
 // sorted[k] is the instruction that goes k-th, whether stored in order or reached through one.
@@ -1089,10 +1250,8 @@ void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, Canvas
             {
                 CanvasVertexCopy& copy = copies[i];
                 copy.meshData = p->meshData;
-                copy.firstVertex = p->subMesh.firstVertex;
-                copy.vertexCount = p->subMesh.vertexCount;
-                copy.firstIndexByte = p->subMesh.firstByte;
-                copy.indexCount = p->subMesh.indexCount;
+                // The range's four words lie in the same order in both: one move.
+                std::memcpy(&copy.firstVertex, &p->subMesh, sizeof(CanvasSubMeshRange));
                 copy.matrix = p->matrix;
                 copy.color = linearColorSpace ? ColorRGBAf(ToLinear(p->color.r), ToLinear(p->color.g), ToLinear(p->color.b), 0)
                                               : p->color;

@@ -118,10 +118,13 @@ void ReleaseCanvasBatchJobState(CanvasBatchJobState* state)
         return;
     if (state->copies != nullptr)
     {
+        // The orders and their count in locals: the run's count is stored every order, which the
+        // compiler cannot tell from the state's fields.
         CanvasMeshReferenceRun references(false);
-        for (uint32_t i = 0; i < state->instructionCount; ++i)
-            if (state->copies[i].valid && state->copies[i].meshData != nullptr)
-                references.Count(state->copies[i].meshData);
+        const CanvasVertexCopy* const end = state->copies + state->instructionCount;
+        for (const CanvasVertexCopy* copy = state->copies; copy != end; ++copy)
+            if (copy->valid && copy->meshData != nullptr)
+                references.Count(copy->meshData);
     }
     VZ_FREE(kMemTempJobAlloc, state->copies);
     VZ_FREE(kMemTempJobAlloc, state->order);

@@ -260,6 +260,41 @@ TEST_F(CanvasBatchBuilderTest, DepthsOfNeighboursCoveringTheSameCellsFollowTheMo
     }
 }
 
+// A long menu: rows of overlapping quads over far more cells than a grid starts with room for, rows
+// now within a band of their cells and now across two, quads now within a cell and now across its
+// edge; in one scene an element covering every cell arrives part way through.
+TEST_F(CanvasBatchBuilderTest, DepthsOfLongRowsOverManyCellsFollowTheModel)
+{
+    const struct
+    {
+        int32_t cell;
+        float rowStep;
+        int coveringAt;
+    } scenes[] = {{20, 6.0f, -1}, {24, 6.5f, -1}, {20, 6.0f, 1700}};
+    std::mt19937 random(21);
+    for (const auto& scene : scenes)
+    {
+        std::vector<CanvasInstruction> elements;
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (i == scene.coveringAt)
+            {
+                elements.push_back(Element(-3000, -3000, 3000, 3000, 1, 10));
+                continue;
+            }
+            const float x = float(i % 40) * 7, y = float(i / 40) * scene.rowStep + float(random() % 2);
+            elements.push_back(Element(x, y, x + 10, y + float(2 + random() % 3), int32_t(1 + random() % 2),
+                                       int32_t(10 + random() % 3)));
+        }
+        ClearCanvasBatchData(data);
+        Build(elements, scene.cell);
+        for (size_t i = 0; i < elements.size(); ++i)
+            elements[i].index = uint32_t(i);
+        ASSERT_EQ(ModelDepths(elements, float(scene.cell)), depths) << "cell " << scene.cell << ", covering at "
+                                                                     << scene.coveringAt;
+    }
+}
+
 // Rects A and B drawn apart from each other, some of them inverted, with corners on the quarters of a
 // cell where its bands meet, and clip rects within and past the tolerance: the depths still follow the
 // model, which reads every earlier entry of a cell.
