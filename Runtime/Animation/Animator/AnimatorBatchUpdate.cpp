@@ -57,6 +57,9 @@ struct BatchBuffers
     // The entries by hierarchy, as places in entries: sorting the places moves no entry.
     std::vector<uint32_t> writeOrder;
     std::vector<std::pair<size_t, size_t>> groups;
+    // The entries' hierarchies, by place, that writeOrder and groups were made for: the order
+    // follows from them alone, so a steady frame keeps it instead of sorting again.
+    std::vector<TransformHierarchy*> orderedHierarchies;
     // Whether an animator of the pass is humanoid, as selected.
     bool anyHumanoid = false;
 };
@@ -255,10 +258,18 @@ void OrderByHierarchy(BatchBuffers& buffers)
     std::vector<AnimatorJobEntry>& entries = buffers.entries;
     std::vector<uint32_t>& order = buffers.writeOrder;
     std::vector<std::pair<size_t, size_t>>& groups = buffers.groups;
+    std::vector<TransformHierarchy*>& made = buffers.orderedHierarchies;
+    bool same = made.size() == entries.size();
+    for (size_t i = 0; same && i < entries.size(); ++i)
+        same = made[i] == entries[i].hierarchy;
+    if (same)
+        return;
+    made.resize(entries.size());
     order.resize(entries.size());
     bool sorted = true;
     for (size_t i = 0; i < entries.size(); ++i)
     {
+        made[i] = entries[i].hierarchy;
         order[i] = static_cast<uint32_t>(i);
         if (i > 0 && std::less<TransformHierarchy*>()(entries[i].hierarchy, entries[i - 1].hierarchy))
             sorted = false;

@@ -99,7 +99,16 @@ void PlayableGraphArena::Prefetch(size_t bytes)
         const Chunk& chunk = m_Chunks[i];
         const size_t used = static_cast<size_t>(chunk.cursor - chunk.begin);
         const size_t take = used < bytes ? used : bytes;
-        for (size_t offset = 0; offset < take; offset += 64)
+        // Four lines a step: the loop's own count and test cost more than the hints otherwise.
+        size_t offset = 0;
+        for (; offset + 192 < take; offset += 256)
+        {
+            __builtin_prefetch(chunk.begin + offset);
+            __builtin_prefetch(chunk.begin + offset + 64);
+            __builtin_prefetch(chunk.begin + offset + 128);
+            __builtin_prefetch(chunk.begin + offset + 192);
+        }
+        for (; offset < take; offset += 64)
             __builtin_prefetch(chunk.begin + offset);
         bytes -= take;
     }
