@@ -163,9 +163,18 @@ int AwakeQueue::GetBucketOfType(const Vuruz::Type* type)
 
 void AwakeQueue::Add(Object& object)
 {
-    const Vuruz::Type* type = object.GetType();
-    Item item = {&object, object.GetInstanceID(),
-                 type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount};
+    AddOfType(object, object.GetInstanceID(), object.GetType());
+}
+
+void AwakeQueue::Add(Object& object, int32_t instanceID, RuntimeTypeIndex typeIndex)
+{
+    const Vuruz::Type* type = Vuruz::Type::GetTypeByRuntimeTypeIndex(typeIndex);
+    AddOfType(object, instanceID, type != nullptr ? type : object.GetType());
+}
+
+void AwakeQueue::AddOfType(Object& object, int32_t instanceID, const Vuruz::Type* type)
+{
+    Item item = {&object, instanceID, type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount};
     int queue = m_LastQueue;
     if (type != m_LastType || queue < 0 || s_TypeQueueFunction != nullptr)
     {

@@ -192,6 +192,48 @@ TEST_F(AwakeQueueTest, TwoObjectsQueuedUnderOneIDBothWakeTheOneTheMapKeeps)
     DeleteObject(texture);
 }
 
+// An object added with the ID and type index noted when it was made lands where adding the object
+// itself puts it; an index of no type falls back to the object's own type.
+TEST_F(AwakeQueueTest, AddingByNotedIDAndTypeIndexQueuesAsAddingTheObject)
+{
+    const Vuruz::Type* types[] = {&TypeRecords::TagManager, &TypeRecords::GameObject, &TypeRecords::Transform,
+                                  &TypeRecords::Texture2D,  &TypeRecords::Material,   &TypeRecords::MonoBehaviour,
+                                  &TypeRecords::AudioClip};
+    for (bool knownIndex : {true, false})
+    {
+        SCOPED_TRACE(knownIndex ? "noted index" : "index of no type");
+        AwakeQueue byObject(kMemTempAlloc);
+        AwakeQueue byNote(kMemTempAlloc);
+        // Runs of one type and changes of type, so that the remembered queue of the last type is
+        // both kept and left.
+        for (int round = 0; round < 3; ++round)
+            for (const Vuruz::Type* type : types)
+                for (int n = 0; n < 2; ++n)
+                {
+                    Object& object = Make(*type);
+                    byObject.Add(object);
+                    const RuntimeTypeIndex index =
+                        knownIndex ? object.GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount + 3;
+                    byNote.Add(object, object.GetInstanceID(), index);
+                }
+        for (int q = 0; q < AwakeQueue::kQueueCount; ++q)
+        {
+            dynamic_array<int32_t> expected(kMemTempAlloc), actual(kMemTempAlloc);
+            byObject.GetInstanceIDs(q, expected);
+            byNote.GetInstanceIDs(q, actual);
+            EXPECT_EQ(std::vector<int32_t>(expected.begin(), expected.end()),
+                      std::vector<int32_t>(actual.begin(), actual.end()))
+                << "queue " << q;
+        }
+        AwakeLog().clear();
+        byNote.AwakeAll(kAwakeFromLoadDidLoad);
+        const std::vector<std::string> notedOrder = WokenClasses();
+        AwakeLog().clear();
+        byObject.AwakeAll(kAwakeFromLoadDidLoad);
+        EXPECT_EQ(WokenClasses(), notedOrder);
+    }
+}
+
 TEST_F(AwakeQueueTest, EachQueueWakesInAscendingInstanceIDOrderWhateverTheAddOrder)
 {
     // Scrambled even IDs over the whole range (negative runtime IDs too), in counts on both sides
