@@ -106,6 +106,9 @@ private:
     dynamic_array<Item> m_Buckets[kQueueCount];
     // Set by RegisterAll with the map's change count before it started; cleared by Add and Clear.
     bool m_AllRegistered = false;
+    // Every item came with its object's ID and runtime type index as the object holds them: the
+    // registration then need not read the objects. Cleared by an Add of the object alone.
+    bool m_AllNoted = true;
     size_t m_Reserved = 0;
     uint32_t m_RegisteredChangeCount = 0;
     // The queue of the type added last, while no type-queue function is set: a load adds runs of

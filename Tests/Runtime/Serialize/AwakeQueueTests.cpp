@@ -133,15 +133,36 @@ TEST_F(AwakeQueueTest, ScriptOrderSortsByKeyThenHigherInstanceIDFirst)
     }
 }
 
+// Whether the object is added alone or with its noted ID and type index (one that names its type,
+// or one of no type), it is entered under its ID and among the objects of its type.
 TEST_F(AwakeQueueTest, RegisterAllEntersUnregisteredObjects)
 {
-    Object* object = Produce(nullptr, &TypeRecords::Material, 40, kMemBaseObject, kCreateObjectFromNonMainThread);
-    ASSERT_EQ(nullptr, InstanceIDToObjectMap::find(40));
-    AwakeQueue queue(kMemTempAlloc);
-    queue.Add(*object);
-    queue.RegisterAll();
-    m_Created.push_back(40);
-    EXPECT_EQ(object, InstanceIDToObjectMap::find(40));
+    enum Way
+    {
+        kObjectAlone,
+        kNotedIndex,
+        kIndexOfNoType,
+    };
+    int32_t id = 40;
+    for (Way way : {kObjectAlone, kNotedIndex, kIndexOfNoType})
+    {
+        SCOPED_TRACE(way);
+        id += 2;
+        Object* object = Produce(nullptr, &TypeRecords::Material, id, kMemBaseObject, kCreateObjectFromNonMainThread);
+        ASSERT_EQ(nullptr, InstanceIDToObjectMap::find(id));
+        AwakeQueue queue(kMemTempAlloc);
+        if (way == kObjectAlone)
+            queue.Add(*object);
+        else
+            queue.Add(*object, id,
+                      way == kNotedIndex ? object->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount);
+        queue.RegisterAll();
+        m_Created.push_back(id);
+        EXPECT_EQ(object, InstanceIDToObjectMap::find(id));
+        dynamic_array<Object*> materials(kMemTempAlloc);
+        Object::FindObjectsOfType(&TypeRecords::Material, materials, false);
+        EXPECT_NE(std::find(materials.begin(), materials.end(), object), materials.end());
+    }
 }
 TEST_F(AwakeQueueTest, AnObjectDestroyedAfterRegistrationIsNeitherRepairedNorWoken)
 {
