@@ -23,6 +23,9 @@
 // - the statistics are kept per thread and summed on read.
 // - blocks of up to 512 bytes live in slots of a small-block pool, not in a system-heap block each;
 //   such a block looks like one padded by 8 bytes whose padding carries the pool's tag.
+// - a few freed blocks of 16 MB and more are kept for a later request of about their size, until
+//   ReleaseFreeMemory: the system heap maps such blocks anew each time, and a load that frees its
+//   tables and makes them again would fault in and zero every page of them once more.
 // Instantiated for LowLevelAllocator only; the definitions live in the .cpp.
 template <class LowLevel> class VuruzDefaultAllocator : public BaseAllocator
 {
@@ -33,6 +36,11 @@ public:
     static constexpr int kRegionSlots = 16;
     // Larger blocks, and blocks of other alignments, go straight to and from the low-level heap.
     static constexpr size_t kMaxCachedSize = 8192;
+    // Freed blocks kept for reuse: each of at least kRetainedMinSize bytes, all together at most
+    // kRetainedMaxBytes.
+    static constexpr size_t kRetainedMinSize = size_t(16) << 20;
+    static constexpr size_t kRetainedMaxBytes = size_t(128) << 20;
+    static constexpr int kRetainedSlots = 4;
 
     explicit VuruzDefaultAllocator(const char* name);
     ~VuruzDefaultAllocator() override;
@@ -116,6 +124,12 @@ private:
     char* NewBlock(size_t size, size_t alignment, size_t& rawSize);
     // Gives a block's memory back where it came from; its header must still be readable.
     void FreeBlockMemory(void* ptr, size_t size);
+    // A kept block that holds a block of `size` bytes at `alignment` and would not leave much of
+    // itself unused; null for none.
+    char* TakeRetained(size_t size, size_t alignment);
+    // Keeps a freed heap block of `capacity` usable bytes if there is room; false when it must go back.
+    bool Retain(char* raw, size_t capacity);
+    void ReleaseRetained();
     static bool IsPooled(const void* ptr);
     // Reallocation where the old or the new block is a pool slot; the old one is unregistered already.
     void* ReallocateSmall(void* ptr, size_t oldSize, size_t size, size_t alignment);
@@ -139,6 +153,14 @@ private:
     mutable SystemHeapBlockSet m_OtherRegionPointers;
     std::atomic<size_t> m_OtherRegionCount{0};
     SmallBlockPool m_Pool;
+    struct RetainedBlock
+    {
+        char* raw;
+        size_t capacity;
+    };
+    AllocatorSpinLock m_RetainedLock;
+    RetainedBlock m_Retained[kRetainedSlots] = {};
+    size_t m_RetainedBytes = 0;
 };
 
 class LowLevelAllocator;

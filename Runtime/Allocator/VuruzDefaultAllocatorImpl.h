@@ -269,6 +269,7 @@ template <class LowLevel> VuruzDefaultAllocator<LowLevel>::~VuruzDefaultAllocato
                 }
         munmap(m_Caches, sizeof(ThreadCache) * AllocatorThreadIndex::kMaxThreads);
     }
+    ReleaseRetained();
     // Blocks still live are left alone; only the map's own nodes go.
     for (RegionSlot& region : m_Regions)
     {
@@ -709,7 +710,9 @@ char* VuruzDefaultAllocator<LowLevel>::NewBlock(size_t size, size_t alignment, s
         }
     }
     rawSize = RawSizeFor(size, alignment);
-    char* raw = static_cast<char*>(LowLevel::Malloc(rawSize));
+    char* raw = rawSize >= kRetainedMinSize ? TakeRetained(size, alignment) : nullptr;
+    if (raw == nullptr)
+        raw = static_cast<char*>(LowLevel::Malloc(rawSize));
     if (raw == nullptr)
         return nullptr;
     const size_t pad = PaddingFor(raw, alignment);
@@ -739,7 +742,75 @@ template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::FreeBlockMemory(
         m_Pool.Free(AllocatorThreadIndex::Peek(), slot, static_cast<int>(tag & 0xFFu));
         return;
     }
-    LowLevel::Free(static_cast<char*>(ptr) - 8 - DefaultHeapMap::PaddingOf(ptr), size);
+    const size_t pad = DefaultHeapMap::PaddingOf(ptr);
+    char* raw = static_cast<char*>(ptr) - 8 - pad;
+    // What the block was made with at least: its padding, its header and its size.
+    const size_t capacity = pad + 8 + static_cast<size_t>(DefaultHeapMap::HeaderWord(ptr) >> 1);
+    if (capacity >= kRetainedMinSize && Retain(raw, capacity))
+        return;
+    LowLevel::Free(raw, size);
+}
+
+template <class LowLevel> char* VuruzDefaultAllocator<LowLevel>::TakeRetained(size_t size, size_t alignment)
+{
+    AllocatorSpinLock::AutoLock lock(m_RetainedLock);
+    int best = -1;
+    for (int i = 0; i < kRetainedSlots; ++i)
+    {
+        const RetainedBlock& block = m_Retained[i];
+        if (block.raw == nullptr)
+            continue;
+        const size_t needed = DefaultHeapMap::PaddingFor(block.raw, alignment) + 8 + size;
+        // At most a quarter of a kept block may go unused.
+        if (block.capacity >= needed && block.capacity - needed <= block.capacity / 4 &&
+            (best < 0 || block.capacity < m_Retained[best].capacity))
+            best = i;
+    }
+    if (best < 0)
+        return nullptr;
+    char* raw = m_Retained[best].raw;
+    m_RetainedBytes -= m_Retained[best].capacity;
+    m_Retained[best] = RetainedBlock{nullptr, 0};
+    return raw;
+}
+
+template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::Retain(char* raw, size_t capacity)
+{
+#ifdef VURUZ_LEAK_CHECKED
+    // The checker must see a freed block go, as it does for cached small blocks.
+    (void)raw;
+    (void)capacity;
+    return false;
+#else
+    AllocatorSpinLock::AutoLock lock(m_RetainedLock);
+    if (m_RetainedBytes + capacity > kRetainedMaxBytes)
+        return false;
+    for (RetainedBlock& block : m_Retained)
+        if (block.raw == nullptr)
+        {
+            block = RetainedBlock{raw, capacity};
+            m_RetainedBytes += capacity;
+            return true;
+        }
+    return false;
+#endif
+}
+
+template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::ReleaseRetained()
+{
+    RetainedBlock released[kRetainedSlots];
+    {
+        AllocatorSpinLock::AutoLock lock(m_RetainedLock);
+        for (int i = 0; i < kRetainedSlots; ++i)
+        {
+            released[i] = m_Retained[i];
+            m_Retained[i] = RetainedBlock{nullptr, 0};
+        }
+        m_RetainedBytes = 0;
+    }
+    for (const RetainedBlock& block : released)
+        if (block.raw != nullptr)
+            LowLevel::Free(block.raw, block.capacity);
 }
 
 template <class LowLevel> size_t VuruzDefaultAllocator<LowLevel>::RawSizeFor(size_t size, size_t alignment)
@@ -1065,4 +1136,5 @@ template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::ReleaseFreeMemor
 {
     FlushCallerCache();
     m_Pool.ReleaseFreeChunks(AllocatorThreadIndex::Peek());
+    ReleaseRetained();
 }

@@ -163,9 +163,24 @@ int AwakeQueue::GetBucketOfType(const Vuruz::Type* type)
 
 void AwakeQueue::Add(Object& object)
 {
-    const Vuruz::Type* type = object.GetType();
-    Item item = {&object, object.GetInstanceID(),
-                 type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount};
+    m_AllNoted = false;
+    AddOfType(object, object.GetInstanceID(), object.GetType());
+}
+
+void AwakeQueue::Add(Object& object, int32_t instanceID, RuntimeTypeIndex typeIndex)
+{
+    const Vuruz::Type* type = Vuruz::Type::GetTypeByRuntimeTypeIndex(typeIndex);
+    if (type == nullptr || type->GetRuntimeTypeIndex() != typeIndex)
+    {
+        m_AllNoted = false;
+        type = object.GetType();
+    }
+    AddOfType(object, instanceID, type);
+}
+
+void AwakeQueue::AddOfType(Object& object, int32_t instanceID, const Vuruz::Type* type)
+{
+    Item item = {&object, instanceID, type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount};
     int queue = m_LastQueue;
     if (type != m_LastType || queue < 0 || s_TypeQueueFunction != nullptr)
     {
@@ -222,6 +237,20 @@ void AwakeQueue::RegisterAll()
     for (int q = 0; q < kQueueCount; ++q)
     {
         const dynamic_array<Item>& items = m_Buckets[q];
+        if (m_AllNoted)
+        {
+            // The items hold what the objects would tell: the objects stay unread.
+            for (size_t i = 0; i < items.size(); ++i)
+            {
+                if (i + kPrefetchDistance < items.size())
+                {
+                    const Item& ahead = items[i + kPrefetchDistance];
+                    PrefetchNotedRegistration(ahead.instanceID, ahead.typeIndex, ahead.object);
+                }
+                RegisterNotedObjectNoLock(items[i].object, items[i].instanceID, items[i].typeIndex);
+            }
+            continue;
+        }
         for (size_t i = 0; i < items.size(); ++i)
         {
             if (i + kPrefetchDistance < items.size())
@@ -241,6 +270,7 @@ void AwakeQueue::Clear()
     for (int i = 0; i < kQueueCount; ++i)
         m_Buckets[i].clear_dealloc();
     m_AllRegistered = false;
+    m_AllNoted = true;
 }
 
 size_t AwakeQueue::GetCapacity() const

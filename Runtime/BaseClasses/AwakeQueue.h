@@ -50,6 +50,9 @@ public:
     // comes: a load fills few of the queues, and room in all of them was 18 times the batch.
     void Reserve(size_t count);
     void Add(Object& object);
+    // The same for a caller that knows the object's ID and runtime type index (an index of no type
+    // falls back to the object's): the object itself is not read.
+    void Add(Object& object, int32_t instanceID, RuntimeTypeIndex typeIndex);
     // Puts each queue in ascending instance IDs, the order AwakeAll wakes them in. A load makes its
     // objects in that order, so later walks then reach them in the order they lie in memory.
     void SortByInstanceID();
@@ -83,6 +86,7 @@ public:
     static int GetBucketOfType(const Vuruz::Type* type);
 
 private:
+    void AddOfType(Object& object, int32_t instanceID, const Vuruz::Type* type);
     struct Item
     {
         Object* object;
@@ -102,6 +106,9 @@ private:
     dynamic_array<Item> m_Buckets[kQueueCount];
     // Set by RegisterAll with the map's change count before it started; cleared by Add and Clear.
     bool m_AllRegistered = false;
+    // Every item came with its object's ID and runtime type index as the object holds them: the
+    // registration then need not read the objects. Cleared by an Add of the object alone.
+    bool m_AllNoted = true;
     size_t m_Reserved = 0;
     uint32_t m_RegisteredChangeCount = 0;
     // The queue of the type added last, while no type-queue function is set: a load adds runs of

@@ -33,15 +33,19 @@ Mutex& ObjectCreationLock()
     return lock;
 }
 
-void RegisterObjectInMaps(Object* object)
+void RegisterObjectInMaps(Object* object, int32_t instanceID, RuntimeTypeIndex index)
 {
-    Object*& slot = *s_IDToObject->FindOrInsertValue(object->GetInstanceID());
+    Object*& slot = *s_IDToObject->FindOrInsertValue(instanceID);
     if (slot != nullptr && slot != object)
         s_MapEntryChanges.fetch_add(1, std::memory_order_relaxed);
     slot = object;
-    const RuntimeTypeIndex index = object->GetRuntimeTypeIndex();
     if (index < Vuruz::Type::kMaxRuntimeTypeCount)
         s_TypeSets[index].Insert(object);
+}
+
+void RegisterObjectInMaps(Object* object)
+{
+    RegisterObjectInMaps(object, object->GetInstanceID(), object->GetRuntimeTypeIndex());
 }
 
 inline Object* FindInMap(int32_t instanceID)
@@ -237,6 +241,11 @@ void RegisterObjectNoLock(Object* object)
     RegisterObjectInMaps(object);
 }
 
+void RegisterNotedObjectNoLock(Object* object, int32_t instanceID, uint32_t typeIndex)
+{
+    RegisterObjectInMaps(object, instanceID, typeIndex);
+}
+
 namespace
 {
 // Removed entries stay as deleted buckets until a rebuild, and every look-up or insertion walks past
@@ -318,6 +327,11 @@ uint32_t InstanceIDToObjectMap::free_count()
 void InstanceIDToObjectMap::PrefetchRegistration(int32_t instanceID, RuntimeTypeIndex typeIndex, const Object* object)
 {
     __builtin_prefetch(object);
+    PrefetchNotedRegistration(instanceID, typeIndex, object);
+}
+
+void PrefetchNotedRegistration(int32_t instanceID, uint32_t typeIndex, const Object* object)
+{
     s_IDToObject->Prefetch(instanceID);
     if (typeIndex < Vuruz::Type::kMaxRuntimeTypeCount)
         s_TypeSets[typeIndex].Prefetch(const_cast<Object*>(object));

@@ -157,7 +157,7 @@ QueuedObject* PersistentManager::ProduceOrFindQueuedObject(SerializedFile& file,
     Object* object = ProduceObject(file, streamIndex, localID, instanceID);
     if (object == nullptr)
         return nullptr;
-    QueuedObject entry = {object, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0)};
+    QueuedObject entry = {object, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0), object->GetRuntimeTypeIndex()};
     ThreadedObjectQueue::iterator inserted = m_ThreadedObjectQueue.Insert(instanceID, entry).first;
     if (inserted == m_ThreadedObjectQueue.end())
         return nullptr;
@@ -400,24 +400,16 @@ void PersistentManager::IntegrateAllThreadedObjects()
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         queue.Reserve(m_ThreadedObjectQueue.size());
-        // Adding reads each object's type: ask for the objects a few entries ahead.
-        ThreadedObjectQueue::iterator ahead = m_ThreadedObjectQueue.begin();
-        for (int n = 0; n < 8 && ahead != m_ThreadedObjectQueue.end(); ++n)
-            ++ahead;
         for (ThreadedObjectQueue::iterator it = m_ThreadedObjectQueue.begin(); it != m_ThreadedObjectQueue.end();)
         {
-            if (ahead != m_ThreadedObjectQueue.end())
-            {
-                __builtin_prefetch(ahead->value.object);
-                ++ahead;
-            }
             // An entry still being read stays for its reader.
             if (!it->value.complete)
             {
                 ++it;
                 continue;
             }
-            queue.Add(*it->value.object);
+            // The entry holds what the queue asks of the object: its ID and its type.
+            queue.Add(*it->value.object, it->key, it->value.typeIndex);
             // Removal leaves the entry in place: the walk goes on from it.
             EraseQueued(it);
             ++it;

@@ -13,7 +13,11 @@ struct QueuedObject
     uint8_t complete;
     // Clear for objects produced ahead of their read.
     uint8_t readRequested;
+    // The object's runtime type index, noted when it was made: the integration sorts the queue into
+    // the awake queue without reading each object again, a cache miss apiece in a large load.
+    uint32_t typeIndex;
 };
+static_assert(sizeof(QueuedObject) == 16, "a queue bucket is 24 bytes");
 
 // What a bulk load reports and calls back; owned by the caller.
 struct LoadProgress

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <sys/mman.h>
 #include <cstring>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
@@ -444,12 +445,17 @@ struct CountingHeap
 {
     static std::set<void*> live;
     static int liveChunks; // blocks of the pool's chunk size
+    static int mallocs;
+    static std::map<void*, size_t> largeBlocks; // those of 1 MB and more, with their sizes
     static void* Malloc(size_t size)
     {
+        ++mallocs;
         void* p = std::malloc(size);
         if (p != nullptr)
             live.insert(p);
         liveChunks += p != nullptr && size == SmallBlockPool::kChunkSize;
+        if (p != nullptr && size >= (size_t(1) << 20))
+            largeBlocks[p] = size;
         return p;
     }
     static void* Realloc(void* ptr, size_t newSize, size_t)
@@ -459,6 +465,9 @@ struct CountingHeap
         {
             live.erase(ptr);
             live.insert(p);
+            largeBlocks.erase(ptr);
+            if (newSize >= (size_t(1) << 20))
+                largeBlocks[p] = newSize;
         }
         return p;
     }
@@ -466,7 +475,15 @@ struct CountingHeap
     {
         liveChunks -= size == SmallBlockPool::kChunkSize;
         EXPECT_EQ(live.erase(ptr), 1u) << "not a block of the low-level heap";
+        largeBlocks.erase(ptr);
         std::free(ptr);
+    }
+    static size_t LargeBytes()
+    {
+        size_t bytes = 0;
+        for (const auto& block : largeBlocks)
+            bytes += block.second;
+        return bytes;
     }
     static void* CallocChecked(size_t count, size_t size)
     {
@@ -478,6 +495,8 @@ struct CountingHeap
 };
 std::set<void*> CountingHeap::live;
 int CountingHeap::liveChunks = 0;
+int CountingHeap::mallocs = 0;
+std::map<void*, size_t> CountingHeap::largeBlocks;
 } // namespace
 
 // Small blocks come from the pool, others (and aligned ones) from the low-level heap; whichever way a
@@ -563,6 +582,67 @@ TEST(VuruzDefaultAllocator, MemoryFreedByAnUnloadGoesBackWhenAskedFor)
         std::memset(p, 1, size);
         allocator.Deallocate(p);
     }
+}
+
+// A large freed block serves a later request that it holds without leaving much of itself unused,
+// and goes back to the low-level heap when free memory is asked for; what is kept stays bounded.
+TEST(VuruzDefaultAllocator, LargeFreedBlockServesASimilarRequestUntilFreeMemoryGoesBack)
+{
+    constexpr size_t MB = size_t(1) << 20;
+#ifdef VURUZ_LEAK_CHECKED
+    constexpr bool kKeeps = false;
+#else
+    constexpr bool kKeeps = true;
+#endif
+    struct Case
+    {
+        size_t size, alignment, nextSize, nextAlignment;
+        bool reused;
+    };
+    const Case cases[] = {{20 * MB, 16, 20 * MB, 16, true},    {20 * MB, 16, 20 * MB - 4096, 64, true},
+                          {20 * MB, 16, 20 * MB + 1, 16, false}, {20 * MB, 8, 20 * MB + 8, 64, false},
+                          {40 * MB, 16, 20 * MB, 16, false},     {8 * MB, 16, 8 * MB, 16, false}};
+    CountingHeap::live.clear();
+    {
+        VuruzDefaultAllocator<CountingHeap> allocator("ALLOC_COUNTED");
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.size << "/" << c.alignment << " -> " << c.nextSize << "/" << c.nextAlignment);
+            void* first = allocator.Allocate(c.size, c.alignment);
+            ASSERT_NE(first, nullptr);
+            allocator.Deallocate(first);
+            EXPECT_FALSE(allocator.Contains(first));
+            const int mallocsBefore = CountingHeap::mallocs;
+            char* next = static_cast<char*>(allocator.Allocate(c.nextSize, c.nextAlignment));
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(CountingHeap::mallocs == mallocsBefore, kKeeps && c.reused);
+            EXPECT_TRUE(IsAligned(next, c.nextAlignment));
+            EXPECT_TRUE(allocator.Contains(next));
+            EXPECT_EQ(allocator.GetPtrSize(next), c.nextSize);
+            EXPECT_EQ(allocator.GetAllocatedBytes(), c.nextSize);
+            // Both ends are the caller's.
+            next[0] = 1;
+            next[c.nextSize - 1] = 2;
+            allocator.Deallocate(next);
+            allocator.ReleaseFreeMemory();
+            EXPECT_EQ(CountingHeap::LargeBytes(), 0u);
+        }
+
+        // Many large blocks freed at once: what is kept stays within the bound.
+        std::vector<void*> blocks;
+        for (int i = 0; i < 2 * DefaultAllocator::kRetainedSlots; ++i)
+            blocks.push_back(allocator.Allocate(DefaultAllocator::kRetainedMaxBytes / 3, 16));
+        for (void* p : blocks)
+            allocator.Deallocate(p);
+        EXPECT_LE(CountingHeap::LargeBytes(), DefaultAllocator::kRetainedMaxBytes);
+        EXPECT_LE(CountingHeap::largeBlocks.size(), static_cast<size_t>(DefaultAllocator::kRetainedSlots));
+        allocator.ReleaseFreeMemory();
+        EXPECT_EQ(CountingHeap::LargeBytes(), 0u);
+
+        // A kept block goes with the allocator too.
+        allocator.Deallocate(allocator.Allocate(20 * MB, 16));
+    }
+    EXPECT_TRUE(CountingHeap::live.empty()) << CountingHeap::live.size() << " low-level blocks left";
 }
 
 TEST(LowLevelAllocator, CallocCheckedRefusesOverflowingProducts)

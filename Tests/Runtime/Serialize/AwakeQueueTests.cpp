@@ -133,15 +133,36 @@ TEST_F(AwakeQueueTest, ScriptOrderSortsByKeyThenHigherInstanceIDFirst)
     }
 }
 
+// Whether the object is added alone or with its noted ID and type index (one that names its type,
+// or one of no type), it is entered under its ID and among the objects of its type.
 TEST_F(AwakeQueueTest, RegisterAllEntersUnregisteredObjects)
 {
-    Object* object = Produce(nullptr, &TypeRecords::Material, 40, kMemBaseObject, kCreateObjectFromNonMainThread);
-    ASSERT_EQ(nullptr, InstanceIDToObjectMap::find(40));
-    AwakeQueue queue(kMemTempAlloc);
-    queue.Add(*object);
-    queue.RegisterAll();
-    m_Created.push_back(40);
-    EXPECT_EQ(object, InstanceIDToObjectMap::find(40));
+    enum Way
+    {
+        kObjectAlone,
+        kNotedIndex,
+        kIndexOfNoType,
+    };
+    int32_t id = 40;
+    for (Way way : {kObjectAlone, kNotedIndex, kIndexOfNoType})
+    {
+        SCOPED_TRACE(way);
+        id += 2;
+        Object* object = Produce(nullptr, &TypeRecords::Material, id, kMemBaseObject, kCreateObjectFromNonMainThread);
+        ASSERT_EQ(nullptr, InstanceIDToObjectMap::find(id));
+        AwakeQueue queue(kMemTempAlloc);
+        if (way == kObjectAlone)
+            queue.Add(*object);
+        else
+            queue.Add(*object, id,
+                      way == kNotedIndex ? object->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount);
+        queue.RegisterAll();
+        m_Created.push_back(id);
+        EXPECT_EQ(object, InstanceIDToObjectMap::find(id));
+        dynamic_array<Object*> materials(kMemTempAlloc);
+        Object::FindObjectsOfType(&TypeRecords::Material, materials, false);
+        EXPECT_NE(std::find(materials.begin(), materials.end(), object), materials.end());
+    }
 }
 TEST_F(AwakeQueueTest, AnObjectDestroyedAfterRegistrationIsNeitherRepairedNorWoken)
 {
@@ -190,6 +211,48 @@ TEST_F(AwakeQueueTest, TwoObjectsQueuedUnderOneIDBothWakeTheOneTheMapKeeps)
     DestroyObjectFromInstanceID(70, false);
     // The texture was never left in the map: it is freed as an unregistered object.
     DeleteObject(texture);
+}
+
+// An object added with the ID and type index noted when it was made lands where adding the object
+// itself puts it; an index of no type falls back to the object's own type.
+TEST_F(AwakeQueueTest, AddingByNotedIDAndTypeIndexQueuesAsAddingTheObject)
+{
+    const Vuruz::Type* types[] = {&TypeRecords::TagManager, &TypeRecords::GameObject, &TypeRecords::Transform,
+                                  &TypeRecords::Texture2D,  &TypeRecords::Material,   &TypeRecords::MonoBehaviour,
+                                  &TypeRecords::AudioClip};
+    for (bool knownIndex : {true, false})
+    {
+        SCOPED_TRACE(knownIndex ? "noted index" : "index of no type");
+        AwakeQueue byObject(kMemTempAlloc);
+        AwakeQueue byNote(kMemTempAlloc);
+        // Runs of one type and changes of type, so that the remembered queue of the last type is
+        // both kept and left.
+        for (int round = 0; round < 3; ++round)
+            for (const Vuruz::Type* type : types)
+                for (int n = 0; n < 2; ++n)
+                {
+                    Object& object = Make(*type);
+                    byObject.Add(object);
+                    const RuntimeTypeIndex index =
+                        knownIndex ? object.GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount + 3;
+                    byNote.Add(object, object.GetInstanceID(), index);
+                }
+        for (int q = 0; q < AwakeQueue::kQueueCount; ++q)
+        {
+            dynamic_array<int32_t> expected(kMemTempAlloc), actual(kMemTempAlloc);
+            byObject.GetInstanceIDs(q, expected);
+            byNote.GetInstanceIDs(q, actual);
+            EXPECT_EQ(std::vector<int32_t>(expected.begin(), expected.end()),
+                      std::vector<int32_t>(actual.begin(), actual.end()))
+                << "queue " << q;
+        }
+        AwakeLog().clear();
+        byNote.AwakeAll(kAwakeFromLoadDidLoad);
+        const std::vector<std::string> notedOrder = WokenClasses();
+        AwakeLog().clear();
+        byObject.AwakeAll(kAwakeFromLoadDidLoad);
+        EXPECT_EQ(WokenClasses(), notedOrder);
+    }
 }
 
 TEST_F(AwakeQueueTest, EachQueueWakesInAscendingInstanceIDOrderWhateverTheAddOrder)
