@@ -36,7 +36,8 @@
 
 // What a plain glyph's steps take from its element and the values its run shares, all but the pen
 // and the line: the same at each of its places while those values hold.
-struct TextLayoutPlainGlyph
+// Aligned to 128 bytes: a glyph's measures are then found from its code with one shift.
+struct alignas(128) TextLayoutPlainGlyph
 {
     const Typeset_TYP_TextElement* element; // null until measured
     float scale, left, raise, height, width, ascender, descender, capHeight, reach, advance, wordAdvance;
@@ -1022,12 +1023,14 @@ bool PlacePlainRun(TextLayoutRun& run)
     int32_t i = start;
     for (;;)
     {
+        // The count is below the total here: the run starts below it and stops at its last element.
         const int32_t code = codes[i];
-        if (count >= total)
-            break;
         Typeset_TYP_CharacterInfo& record = records[count];
-        if (record.elementType != kTextElementCharacter || record.textElement == nullptr ||
-            record.fontAsset != font || record.material != material || record.materialReferenceIndex != 0)
+        // One test for the pairs: a glyph of the run's font and material, of the first reference.
+        static_assert(kTextElementCharacter == 0, "a character's type is zero");
+        if (((reinterpret_cast<uintptr_t>(record.fontAsset) ^ reinterpret_cast<uintptr_t>(font)) |
+             (reinterpret_cast<uintptr_t>(record.material) ^ reinterpret_cast<uintptr_t>(material))) != 0 ||
+            (record.elementType | record.materialReferenceIndex) != 0 || record.textElement == nullptr)
             break;
         Typeset_TYP_TextElement* e = record.textElement;
         TextLayoutPlainGlyph& m = measured.glyphs[code - 0x20];
