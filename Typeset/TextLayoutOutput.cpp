@@ -785,6 +785,10 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             int32_t k = mesh.vertexCount;
             const int32_t rowLine = loop.lastLine;
             const RowGlyphWriter writer(loop.cornerStep, offset, loop.stretchedPacks);
+            // The row's glyphs are shown below the character limit, none of them past the line limit;
+            // a glyph of the first reference has type and reference zero.
+            static_assert(kTextElementCharacter == 0, "a character's type is zero");
+            const int32_t shownBelow = rowLine < maxLines ? maxCharacters : INT32_MIN;
             for (; i < count - 1; ++i)
             {
                 CharacterInfo& r = records[i];
@@ -793,9 +797,8 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                     break;
                 if (r.isVisible)
                 {
-                    if (r.elementType != kTextElementCharacter || r.materialReferenceIndex != 0 ||
-                        !(i < maxCharacters && loop.words < maxWords && rowLine < maxLines &&
-                          (!pages || r.pageNumber == run.pageToDisplay)))
+                    if ((r.elementType | r.materialReferenceIndex) != 0 || !(i < shownBelow && loop.words < maxWords) ||
+                        (pages && r.pageNumber != run.pageToDisplay))
                         break;
                     loop.xScale = GlyphXScale(r, verticalScale, compression);
                     writer.Put(streams, k, r, loop.xScale);
