@@ -493,6 +493,20 @@ void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineN
     LineAt(run, lineNumber).wordCount += 1;
 }
 
+// The open word's end at element i, which is no word character: kept open by an apostrophe between
+// letters or digits.
+void CloseWordAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
+{
+    const int32_t count = run.self->m_characterCount;
+    const int32_t records = vo2rod_collections::Capacity<CharacterInfo>(run.info->characterInfo);
+    if (i > 0 && i < records - 1 && i < count && (c == 39 || c == 0x2019) &&
+        Char_IsLetterOrDigit(RecordAt(run, i - 1).character) && Char_IsLetterOrDigit(RecordAt(run, i + 1).character))
+        return;
+    const int32_t last = i == count - 1 && Char_IsLetterOrDigit(c) ? i : i - 1;
+    CloseWord(run, loop, last, lineNumber);
+    loop.wordOpen = false;
+}
+
 void CountWordsAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
 {
     Text* self = run.self;
@@ -510,13 +524,7 @@ void CountWordsAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, i
     }
     if (!(loop.wordOpen || (i == 0 && (!Char_IsPunctuation(c) || IsWhiteSpace(c) || c == 0x200B || i == count - 1))))
         return;
-    const int32_t records = vo2rod_collections::Capacity<CharacterInfo>(run.info->characterInfo);
-    if (i > 0 && i < records - 1 && i < count && (c == 39 || c == 0x2019) &&
-        Char_IsLetterOrDigit(RecordAt(run, i - 1).character) && Char_IsLetterOrDigit(RecordAt(run, i + 1).character))
-        return;
-    const int32_t last = i == count - 1 && Char_IsLetterOrDigit(c) ? i : i - 1;
-    CloseWord(run, loop, last, lineNumber);
-    loop.wordOpen = false;
+    CloseWordAt(run, loop, i, c, lineNumber);
 }
 
 // Inline for most elements: a word's character inside it, which neither opens nor closes one.
@@ -788,7 +796,8 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             // The row's glyphs are shown below the character limit, none of them past the line limit;
             // a glyph of the first reference has type and reference zero.
             static_assert(kTextElementCharacter == 0, "a character's type is zero");
-            const int32_t shownBelow = rowLine < maxLines ? maxCharacters : INT32_MIN;
+            // Words only close (CloseWord), so the word limit is asked again only where one does.
+            int32_t shownBelow = rowLine < maxLines && loop.words < maxWords ? maxCharacters : INT32_MIN;
             for (; i < count - 1; ++i)
             {
                 CharacterInfo& r = records[i];
@@ -797,7 +806,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                     break;
                 if (r.isVisible)
                 {
-                    if ((r.elementType | r.materialReferenceIndex) != 0 || !(i < shownBelow && loop.words < maxWords) ||
+                    if ((r.elementType | r.materialReferenceIndex) != 0 || !(i < shownBelow) ||
                         (pages && r.pageNumber != run.pageToDisplay))
                         break;
                     loop.xScale = GlyphXScale(r, verticalScale, compression);
@@ -808,7 +817,23 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 {
                     MoveRecord(r, loop.cornerStep, offset);
                 }
-                CountWords(run, loop, i, count, r.character, rowLine);
+                // CountWords short of the first and last elements: a word character opens a word,
+                // another element may close the open one.
+                const uint16_t c = r.character;
+                if (IsWordCharacter(c))
+                {
+                    if (!loop.wordOpen)
+                    {
+                        loop.wordOpen = true;
+                        loop.wordFirst = i;
+                    }
+                }
+                else if (loop.wordOpen)
+                {
+                    CloseWordAt(run, loop, i, c, rowLine);
+                    if (loop.words >= maxWords)
+                        shownBelow = INT32_MIN;
+                }
             }
             mesh.vertexCount = k;
         }
