@@ -1018,7 +1018,8 @@ bool PlacePlainRun(TextLayoutRun& run)
     auto noBreaks = [&]() {
         return !run.firstWord && !run.lastBreakingCharacter && !self->m_isCharacterWrappingEnabled;
     };
-    bool quiet = noBreaks();
+    // Whether every element is asked (no element is quiet): the space and the hyphen always are.
+    bool asksAll = savesBreaks && !noBreaks();
     const int32_t start = run.i;
     int32_t i = start;
     for (;;)
@@ -1140,7 +1141,7 @@ bool PlacePlainRun(TextLayoutRun& run)
             maxX = std::max(maxX, right);
             maxY = std::max(maxY, top);
         }
-        if (!(code > 0x20 && code != 0x2D && quiet) && savesBreaks)
+        if (((space | (code == 0x2D)) & savesBreaks) | asksAll)
         {
             // TextLayout_BreakAfter: a space or hyphen breaks unless a non-breaking space holds it;
             // the other codes only in a line's first word or under character wrapping.
@@ -1171,7 +1172,7 @@ bool PlacePlainRun(TextLayoutRun& run)
                     self->m_isCharacterWrappingEnabled = false;
                     run.firstWord = false;
                 }
-                quiet = noBreaks();
+                asksAll = !noBreaks();
             }
         }
         count += 1;
