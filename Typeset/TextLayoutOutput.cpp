@@ -494,11 +494,11 @@ void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineN
 }
 
 // The open word's end at element i, which is no word character: kept open by an apostrophe between
-// letters or digits.
-void CloseWordAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
+// letters or digits. The text's element count and its records' capacity come from the caller, which
+// has them at hand.
+void CloseWordAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber, int32_t count,
+                 int32_t records)
 {
-    const int32_t count = run.self->m_characterCount;
-    const int32_t records = vo2rod_collections::Capacity<CharacterInfo>(run.info->characterInfo);
     if (i > 0 && i < records - 1 && i < count && (c == 39 || c == 0x2019) &&
         Char_IsLetterOrDigit(RecordAt(run, i - 1).character) && Char_IsLetterOrDigit(RecordAt(run, i + 1).character))
         return;
@@ -524,7 +524,8 @@ void CountWordsAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, i
     }
     if (!(loop.wordOpen || (i == 0 && (!Char_IsPunctuation(c) || IsWhiteSpace(c) || c == 0x200B || i == count - 1))))
         return;
-    CloseWordAt(run, loop, i, c, lineNumber);
+    CloseWordAt(run, loop, i, c, lineNumber, count,
+                vo2rod_collections::Capacity<CharacterInfo>(run.info->characterInfo));
 }
 
 // Inline for most elements: a word's character inside it, which neither opens nor closes one.
@@ -798,6 +799,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             static_assert(kTextElementCharacter == 0, "a character's type is zero");
             // Words only close (CloseWord), so the word limit is asked again only where one does.
             int32_t shownBelow = rowLine < maxLines && loop.words < maxWords ? maxCharacters : INT32_MIN;
+            const int32_t recordCapacity = vo2rod_collections::Capacity<CharacterInfo>(info->characterInfo);
             for (; i < count - 1; ++i)
             {
                 CharacterInfo& r = records[i];
@@ -830,7 +832,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 }
                 else if (loop.wordOpen)
                 {
-                    CloseWordAt(run, loop, i, c, rowLine);
+                    CloseWordAt(run, loop, i, c, rowLine, count, recordCapacity);
                     if (loop.words >= maxWords)
                         shownBelow = INT32_MIN;
                 }
