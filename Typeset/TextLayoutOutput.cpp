@@ -242,6 +242,12 @@ static_assert(offsetof(CharacterInfo, bottomLeft) == offsetof(CharacterInfo, top
                   offsetof(CharacterInfo, bottomRight) == offsetof(CharacterInfo, topLeft) + 3 * sizeof(Vector3),
               "corners side by side");
 
+// A vertex's uv follows its position and its uv2 its uv: a store of four floats takes each pair.
+static_assert(offsetof(Typeset_TYP_Vertex, uv) == offsetof(Typeset_TYP_Vertex, position) + sizeof(Vector3) &&
+                  offsetof(Typeset_TYP_Vertex, uv2) == offsetof(Typeset_TYP_Vertex, uv) + sizeof(Vector2) &&
+                  sizeof(Color32) == sizeof(int32_t),
+              "a vertex's fields side by side");
+
 // One vertex of a shown glyph moved by the offset, into its record and the streams.
 inline void PutMovedVertex(Typeset_TYP_Vertex& v, Vector3 offset, Vector3* __restrict vertex, Vector2* __restrict uv,
                            Vector2* __restrict uv2, Color32* __restrict color)
@@ -377,22 +383,30 @@ public:
         _mm_storeu_ps(vertices, s0);
         _mm_storeu_ps(vertices + 4, s1);
         _mm_storeu_ps(vertices + 8, m2);
-        StorePosition(r.vertex_BL, s0);
-        StorePosition(r.vertex_TL, m0);
-        StorePosition(r.vertex_TR, _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(0, 0, 3, 2)));
-        StorePosition(r.vertex_BR, _mm_shuffle_ps(m2, m2, _MM_SHUFFLE(3, 3, 2, 1)));
-
         const __m128 packed = _mm_loadu_ps(m_Packed), scale = _mm_set1_ps(xScale);
         const __m128 uv2Low = _mm_unpacklo_ps(packed, scale), uv2High = _mm_unpackhi_ps(packed, scale);
         float* const uvs2 = &streams.uvs2[k].x;
         _mm_storeu_ps(uvs2, uv2Low);
         _mm_storeu_ps(uvs2 + 4, uv2High);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_BL.uv2), uv2Low);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_TL.uv2), uv2Low);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_TR.uv2), uv2High);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_BR.uv2), uv2High);
 
-        PutUvsAndColors(streams, k, r);
+        // Each vertex of the record takes its position and its uv, then its uv and uv2, in two stores
+        // of four floats (the uv written again as it is) where the fields take three.
+        const __m128 uvBL = LoadPair(&r.vertex_BL.uv.x), uvTL = LoadPair(&r.vertex_TL.uv.x);
+        const __m128 uvTR = LoadPair(&r.vertex_TR.uv.x), uvBR = LoadPair(&r.vertex_BR.uv.x);
+        StoreVertex(r.vertex_BL, s0, uvBL, uv2Low);
+        StoreVertex(r.vertex_TL, m0, uvTL, _mm_movehl_ps(uv2Low, uv2Low));
+        StoreVertex(r.vertex_TR, _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(0, 0, 3, 2)), uvTR, uv2High);
+        StoreVertex(r.vertex_BR, _mm_shuffle_ps(m2, m2, _MM_SHUFFLE(3, 3, 2, 1)), uvBR,
+                    _mm_movehl_ps(uv2High, uv2High));
+
+        // The streams' uvs two by two and their colours at once.
+        r.vertexIndex = k;
+        float* const uvs = &streams.uvs[k].x;
+        _mm_storeu_ps(uvs, _mm_movelh_ps(uvBL, uvTL));
+        _mm_storeu_ps(uvs + 4, _mm_movelh_ps(uvTR, uvBR));
+        const __m128i colorsBLTL = _mm_unpacklo_epi32(LoadColor(r.vertex_BL.color), LoadColor(r.vertex_TL.color));
+        const __m128i colorsTRBR = _mm_unpacklo_epi32(LoadColor(r.vertex_TR.color), LoadColor(r.vertex_BR.color));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(streams.colors + k), _mm_unpacklo_epi64(colorsBLTL, colorsTRBR));
         float* const places = &r.origin;
         const __m128 placeStep = _mm_setr_ps(m_Offset.x, m_Offset.y, m_Offset.y, m_Offset.y);
         _mm_storeu_ps(places, _mm_add_ps(_mm_loadu_ps(places), placeStep));
@@ -422,11 +436,23 @@ public:
 
 private:
 #if defined(__SSE2__)
-    // The first three lanes into a vertex's position.
-    static void StorePosition(Typeset_TYP_Vertex& v, __m128 p)
+    // Two floats into the low lanes.
+    static __m128 LoadPair(const float* p)
     {
-        _mm_storel_pi(reinterpret_cast<__m64*>(&v.position.x), p);
-        _mm_store_ss(&v.position.z, _mm_movehl_ps(p, p));
+        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
+    }
+    static __m128i LoadColor(const Color32& c)
+    {
+        int32_t bits;
+        std::memcpy(&bits, &c, sizeof(bits));
+        return _mm_cvtsi32_si128(bits);
+    }
+    // The position from p's first three lanes, the uv from uv's first two and the uv2 from uv2's.
+    static void StoreVertex(Typeset_TYP_Vertex& v, __m128 p, __m128 uv, __m128 uv2)
+    {
+        const __m128 zu = _mm_shuffle_ps(p, uv, _MM_SHUFFLE(0, 0, 0, 2)); // p.z p.x uv.x uv.x
+        _mm_storeu_ps(&v.position.x, _mm_shuffle_ps(p, zu, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storeu_ps(&v.uv.x, _mm_movelh_ps(uv, uv2));
     }
 #endif
 
