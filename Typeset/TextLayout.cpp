@@ -1,8 +1,12 @@
 #include "Typeset/TextLayout.h"
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -808,6 +812,38 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     return true;
 }
 
+// The corners lie side by side, and so do the origin and the three heights: four stores of four
+// floats each, where the fields one by one take twelve.
+static_assert(offsetof(Typeset_TYP_CharacterInfo, bottomLeft) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 12 &&
+                  offsetof(Typeset_TYP_CharacterInfo, topRight) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 24 &&
+                  offsetof(Typeset_TYP_CharacterInfo, bottomRight) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 36 &&
+                  offsetof(Typeset_TYP_CharacterInfo, origin) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 48 &&
+                  offsetof(Typeset_TYP_CharacterInfo, ascender) == offsetof(Typeset_TYP_CharacterInfo, origin) + 4 &&
+                  offsetof(Typeset_TYP_CharacterInfo, baseLine) == offsetof(Typeset_TYP_CharacterInfo, origin) + 8 &&
+                  offsetof(Typeset_TYP_CharacterInfo, descender) == offsetof(Typeset_TYP_CharacterInfo, origin) + 12,
+              "corners and places side by side");
+
+inline void PutCornersAndPlaces(Typeset_TYP_CharacterInfo& r, float left, float top, float right, float bottom,
+                                float origin, float ascender, float baseLine, float descender)
+{
+#if defined(__SSE2__)
+    float* const at = &r.topLeft.x;
+    _mm_storeu_ps(at, _mm_setr_ps(left, top, 0.0f, left));
+    _mm_storeu_ps(at + 4, _mm_setr_ps(bottom, 0.0f, right, top));
+    _mm_storeu_ps(at + 8, _mm_setr_ps(0.0f, right, bottom, 0.0f));
+    _mm_storeu_ps(at + 12, _mm_setr_ps(origin, ascender, baseLine, descender));
+#else
+    r.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
+    r.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
+    r.topRight = VuruzEngine_Vector3{right, top, 0.0f};
+    r.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
+    r.origin = origin;
+    r.ascender = ascender;
+    r.baseLine = baseLine;
+    r.descender = descender;
+#endif
+}
+
 // What the plain run moves from element to element: the pen, the line's and the text's metrics, the
 // line's visible elements and the mesh's extents.
 struct PlainRunState
@@ -1052,21 +1088,16 @@ bool PlacePlainRun(TextLayoutRun& run)
         const float top = m.raise - lineOffset + baselineOffset;
         const float bottom = top - m.height;
         const float right = left + m.width;
-        record.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
-        record.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
-        record.topRight = VuruzEngine_Vector3{right, top, 0.0f};
-        record.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
-        record.origin = pen;
-        record.baseLine = recordBaseline;
         record.aspectRatio = (right - left) / (top - bottom);
 
         const float elementAscender = m.ascender;
-        record.ascender = elementAscender - lineOffset;
         // std::max: the line's ascender moves only under a taller element.
         const bool raises = lineAscenderNow < elementAscender;
         const float lineAscender = raises ? elementAscender : lineAscenderNow;
         const float elementDescender = m.descender;
-        record.descender = elementDescender - lineOffset;
+        const float recordDescender = elementDescender - lineOffset;
+        PutCornersAndPlaces(record, left, top, right, bottom, pen, elementAscender - lineOffset, recordBaseline,
+                            recordDescender);
         const float lineDescender = std::min(lineDescenderNow, elementDescender);
         float textAscender = textAscenderNow, capHeight = capHeightNow;
         if (firstLine)
@@ -1103,7 +1134,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.lineNumber = lineNumber;
         record.pageNumber = pageNumber;
         line.alignment = alignment;
-        if (textAscender - record.descender > height)
+        if (textAscender - recordDescender > height)
             break;
         float advanced = pen + m.advance;
         if (space)
