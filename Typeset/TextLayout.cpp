@@ -1,8 +1,12 @@
 #include "Typeset/TextLayout.h"
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Platform/VO2ROD/CorlibChar.h"
 #include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -36,7 +40,8 @@
 
 // What a plain glyph's steps take from its element and the values its run shares, all but the pen
 // and the line: the same at each of its places while those values hold.
-struct TextLayoutPlainGlyph
+// Aligned to 128 bytes: a glyph's measures are then found from its code with one shift.
+struct alignas(128) TextLayoutPlainGlyph
 {
     const Typeset_TYP_TextElement* element; // null until measured
     float scale, left, raise, height, width, ascender, descender, capHeight, reach, advance, wordAdvance;
@@ -807,6 +812,38 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     return true;
 }
 
+// The corners lie side by side, and so do the origin and the three heights: four stores of four
+// floats each, where the fields one by one take twelve.
+static_assert(offsetof(Typeset_TYP_CharacterInfo, bottomLeft) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 12 &&
+                  offsetof(Typeset_TYP_CharacterInfo, topRight) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 24 &&
+                  offsetof(Typeset_TYP_CharacterInfo, bottomRight) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 36 &&
+                  offsetof(Typeset_TYP_CharacterInfo, origin) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 48 &&
+                  offsetof(Typeset_TYP_CharacterInfo, ascender) == offsetof(Typeset_TYP_CharacterInfo, origin) + 4 &&
+                  offsetof(Typeset_TYP_CharacterInfo, baseLine) == offsetof(Typeset_TYP_CharacterInfo, origin) + 8 &&
+                  offsetof(Typeset_TYP_CharacterInfo, descender) == offsetof(Typeset_TYP_CharacterInfo, origin) + 12,
+              "corners and places side by side");
+
+inline void PutCornersAndPlaces(Typeset_TYP_CharacterInfo& r, float left, float top, float right, float bottom,
+                                float origin, float ascender, float baseLine, float descender)
+{
+#if defined(__SSE2__)
+    float* const at = &r.topLeft.x;
+    _mm_storeu_ps(at, _mm_setr_ps(left, top, 0.0f, left));
+    _mm_storeu_ps(at + 4, _mm_setr_ps(bottom, 0.0f, right, top));
+    _mm_storeu_ps(at + 8, _mm_setr_ps(0.0f, right, bottom, 0.0f));
+    _mm_storeu_ps(at + 12, _mm_setr_ps(origin, ascender, baseLine, descender));
+#else
+    r.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
+    r.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
+    r.topRight = VuruzEngine_Vector3{right, top, 0.0f};
+    r.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
+    r.origin = origin;
+    r.ascender = ascender;
+    r.baseLine = baseLine;
+    r.descender = descender;
+#endif
+}
+
 // What the plain run moves from element to element: the pen, the line's and the text's metrics, the
 // line's visible elements and the mesh's extents.
 struct PlainRunState
@@ -1017,17 +1054,20 @@ bool PlacePlainRun(TextLayoutRun& run)
     auto noBreaks = [&]() {
         return !run.firstWord && !run.lastBreakingCharacter && !self->m_isCharacterWrappingEnabled;
     };
-    bool quiet = noBreaks();
+    // Whether every element is asked (no element is quiet): the space and the hyphen always are.
+    bool asksAll = savesBreaks && !noBreaks();
     const int32_t start = run.i;
     int32_t i = start;
     for (;;)
     {
+        // The count is below the total here: the run starts below it and stops at its last element.
         const int32_t code = codes[i];
-        if (count >= total)
-            break;
         Typeset_TYP_CharacterInfo& record = records[count];
-        if (record.elementType != kTextElementCharacter || record.textElement == nullptr ||
-            record.fontAsset != font || record.material != material || record.materialReferenceIndex != 0)
+        // One test for the pairs: a glyph of the run's font and material, of the first reference.
+        static_assert(kTextElementCharacter == 0, "a character's type is zero");
+        if (((reinterpret_cast<uintptr_t>(record.fontAsset) ^ reinterpret_cast<uintptr_t>(font)) |
+             (reinterpret_cast<uintptr_t>(record.material) ^ reinterpret_cast<uintptr_t>(material))) != 0 ||
+            (record.elementType | record.materialReferenceIndex) != 0 || record.textElement == nullptr)
             break;
         Typeset_TYP_TextElement* e = record.textElement;
         TextLayoutPlainGlyph& m = measured.glyphs[code - 0x20];
@@ -1048,21 +1088,16 @@ bool PlacePlainRun(TextLayoutRun& run)
         const float top = m.raise - lineOffset + baselineOffset;
         const float bottom = top - m.height;
         const float right = left + m.width;
-        record.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
-        record.bottomLeft = VuruzEngine_Vector3{left, bottom, 0.0f};
-        record.topRight = VuruzEngine_Vector3{right, top, 0.0f};
-        record.bottomRight = VuruzEngine_Vector3{right, bottom, 0.0f};
-        record.origin = pen;
-        record.baseLine = recordBaseline;
         record.aspectRatio = (right - left) / (top - bottom);
 
         const float elementAscender = m.ascender;
-        record.ascender = elementAscender - lineOffset;
         // std::max: the line's ascender moves only under a taller element.
         const bool raises = lineAscenderNow < elementAscender;
         const float lineAscender = raises ? elementAscender : lineAscenderNow;
         const float elementDescender = m.descender;
-        record.descender = elementDescender - lineOffset;
+        const float recordDescender = elementDescender - lineOffset;
+        PutCornersAndPlaces(record, left, top, right, bottom, pen, elementAscender - lineOffset, recordBaseline,
+                            recordDescender);
         const float lineDescender = std::min(lineDescenderNow, elementDescender);
         float textAscender = textAscenderNow, capHeight = capHeightNow;
         if (firstLine)
@@ -1099,7 +1134,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         record.lineNumber = lineNumber;
         record.pageNumber = pageNumber;
         line.alignment = alignment;
-        if (textAscender - record.descender > height)
+        if (textAscender - recordDescender > height)
             break;
         float advanced = pen + m.advance;
         if (space)
@@ -1137,7 +1172,7 @@ bool PlacePlainRun(TextLayoutRun& run)
             maxX = std::max(maxX, right);
             maxY = std::max(maxY, top);
         }
-        if (!(code > 0x20 && code != 0x2D && quiet) && savesBreaks)
+        if (((space | (code == 0x2D)) & savesBreaks) | asksAll)
         {
             // TextLayout_BreakAfter: a space or hyphen breaks unless a non-breaking space holds it;
             // the other codes only in a line's first word or under character wrapping.
@@ -1168,7 +1203,7 @@ bool PlacePlainRun(TextLayoutRun& run)
                     self->m_isCharacterWrappingEnabled = false;
                     run.firstWord = false;
                 }
-                quiet = noBreaks();
+                asksAll = !noBreaks();
             }
         }
         count += 1;

@@ -242,6 +242,12 @@ static_assert(offsetof(CharacterInfo, bottomLeft) == offsetof(CharacterInfo, top
                   offsetof(CharacterInfo, bottomRight) == offsetof(CharacterInfo, topLeft) + 3 * sizeof(Vector3),
               "corners side by side");
 
+// A vertex's uv follows its position and its uv2 its uv: a store of four floats takes each pair.
+static_assert(offsetof(Typeset_TYP_Vertex, uv) == offsetof(Typeset_TYP_Vertex, position) + sizeof(Vector3) &&
+                  offsetof(Typeset_TYP_Vertex, uv2) == offsetof(Typeset_TYP_Vertex, uv) + sizeof(Vector2) &&
+                  sizeof(Color32) == sizeof(int32_t),
+              "a vertex's fields side by side");
+
 // One vertex of a shown glyph moved by the offset, into its record and the streams.
 inline void PutMovedVertex(Typeset_TYP_Vertex& v, Vector3 offset, Vector3* __restrict vertex, Vector2* __restrict uv,
                            Vector2* __restrict uv2, Color32* __restrict color)
@@ -377,22 +383,30 @@ public:
         _mm_storeu_ps(vertices, s0);
         _mm_storeu_ps(vertices + 4, s1);
         _mm_storeu_ps(vertices + 8, m2);
-        StorePosition(r.vertex_BL, s0);
-        StorePosition(r.vertex_TL, m0);
-        StorePosition(r.vertex_TR, _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(0, 0, 3, 2)));
-        StorePosition(r.vertex_BR, _mm_shuffle_ps(m2, m2, _MM_SHUFFLE(3, 3, 2, 1)));
-
         const __m128 packed = _mm_loadu_ps(m_Packed), scale = _mm_set1_ps(xScale);
         const __m128 uv2Low = _mm_unpacklo_ps(packed, scale), uv2High = _mm_unpackhi_ps(packed, scale);
         float* const uvs2 = &streams.uvs2[k].x;
         _mm_storeu_ps(uvs2, uv2Low);
         _mm_storeu_ps(uvs2 + 4, uv2High);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_BL.uv2), uv2Low);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_TL.uv2), uv2Low);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_TR.uv2), uv2High);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_BR.uv2), uv2High);
 
-        PutUvsAndColors(streams, k, r);
+        // Each vertex of the record takes its position and its uv, then its uv and uv2, in two stores
+        // of four floats (the uv written again as it is) where the fields take three.
+        const __m128 uvBL = LoadPair(&r.vertex_BL.uv.x), uvTL = LoadPair(&r.vertex_TL.uv.x);
+        const __m128 uvTR = LoadPair(&r.vertex_TR.uv.x), uvBR = LoadPair(&r.vertex_BR.uv.x);
+        StoreVertex(r.vertex_BL, s0, uvBL, uv2Low);
+        StoreVertex(r.vertex_TL, m0, uvTL, _mm_movehl_ps(uv2Low, uv2Low));
+        StoreVertex(r.vertex_TR, _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(0, 0, 3, 2)), uvTR, uv2High);
+        StoreVertex(r.vertex_BR, _mm_shuffle_ps(m2, m2, _MM_SHUFFLE(3, 3, 2, 1)), uvBR,
+                    _mm_movehl_ps(uv2High, uv2High));
+
+        // The streams' uvs two by two and their colours at once.
+        r.vertexIndex = k;
+        float* const uvs = &streams.uvs[k].x;
+        _mm_storeu_ps(uvs, _mm_movelh_ps(uvBL, uvTL));
+        _mm_storeu_ps(uvs + 4, _mm_movelh_ps(uvTR, uvBR));
+        const __m128i colorsBLTL = _mm_unpacklo_epi32(LoadColor(r.vertex_BL.color), LoadColor(r.vertex_TL.color));
+        const __m128i colorsTRBR = _mm_unpacklo_epi32(LoadColor(r.vertex_TR.color), LoadColor(r.vertex_BR.color));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(streams.colors + k), _mm_unpacklo_epi64(colorsBLTL, colorsTRBR));
         float* const places = &r.origin;
         const __m128 placeStep = _mm_setr_ps(m_Offset.x, m_Offset.y, m_Offset.y, m_Offset.y);
         _mm_storeu_ps(places, _mm_add_ps(_mm_loadu_ps(places), placeStep));
@@ -422,11 +436,23 @@ public:
 
 private:
 #if defined(__SSE2__)
-    // The first three lanes into a vertex's position.
-    static void StorePosition(Typeset_TYP_Vertex& v, __m128 p)
+    // Two floats into the low lanes.
+    static __m128 LoadPair(const float* p)
     {
-        _mm_storel_pi(reinterpret_cast<__m64*>(&v.position.x), p);
-        _mm_store_ss(&v.position.z, _mm_movehl_ps(p, p));
+        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
+    }
+    static __m128i LoadColor(const Color32& c)
+    {
+        int32_t bits;
+        std::memcpy(&bits, &c, sizeof(bits));
+        return _mm_cvtsi32_si128(bits);
+    }
+    // The position from p's first three lanes, the uv from uv's first two and the uv2 from uv2's.
+    static void StoreVertex(Typeset_TYP_Vertex& v, __m128 p, __m128 uv, __m128 uv2)
+    {
+        const __m128 zu = _mm_shuffle_ps(p, uv, _MM_SHUFFLE(0, 0, 0, 2)); // p.z p.x uv.x uv.x
+        _mm_storeu_ps(&v.position.x, _mm_shuffle_ps(p, zu, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storeu_ps(&v.uv.x, _mm_movelh_ps(uv, uv2));
     }
 #endif
 
@@ -493,6 +519,20 @@ void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineN
     LineAt(run, lineNumber).wordCount += 1;
 }
 
+// The open word's end at element i, which is no word character: kept open by an apostrophe between
+// letters or digits. The text's element count and its records' capacity come from the caller, which
+// has them at hand.
+void CloseWordAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber, int32_t count,
+                 int32_t records)
+{
+    if (i > 0 && i < records - 1 && i < count && (c == 39 || c == 0x2019) &&
+        Char_IsLetterOrDigit(RecordAt(run, i - 1).character) && Char_IsLetterOrDigit(RecordAt(run, i + 1).character))
+        return;
+    const int32_t last = i == count - 1 && Char_IsLetterOrDigit(c) ? i : i - 1;
+    CloseWord(run, loop, last, lineNumber);
+    loop.wordOpen = false;
+}
+
 void CountWordsAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, int32_t lineNumber)
 {
     Text* self = run.self;
@@ -510,13 +550,8 @@ void CountWordsAt(TextLayoutRun& run, OutputLoop& loop, int32_t i, uint16_t c, i
     }
     if (!(loop.wordOpen || (i == 0 && (!Char_IsPunctuation(c) || IsWhiteSpace(c) || c == 0x200B || i == count - 1))))
         return;
-    const int32_t records = vo2rod_collections::Capacity<CharacterInfo>(run.info->characterInfo);
-    if (i > 0 && i < records - 1 && i < count && (c == 39 || c == 0x2019) &&
-        Char_IsLetterOrDigit(RecordAt(run, i - 1).character) && Char_IsLetterOrDigit(RecordAt(run, i + 1).character))
-        return;
-    const int32_t last = i == count - 1 && Char_IsLetterOrDigit(c) ? i : i - 1;
-    CloseWord(run, loop, last, lineNumber);
-    loop.wordOpen = false;
+    CloseWordAt(run, loop, i, c, lineNumber, count,
+                vo2rod_collections::Capacity<CharacterInfo>(run.info->characterInfo));
 }
 
 // Inline for most elements: a word's character inside it, which neither opens nor closes one.
@@ -785,6 +820,12 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             int32_t k = mesh.vertexCount;
             const int32_t rowLine = loop.lastLine;
             const RowGlyphWriter writer(loop.cornerStep, offset, loop.stretchedPacks);
+            // The row's glyphs are shown below the character limit, none of them past the line limit;
+            // a glyph of the first reference has type and reference zero.
+            static_assert(kTextElementCharacter == 0, "a character's type is zero");
+            // Words only close (CloseWord), so the word limit is asked again only where one does.
+            int32_t shownBelow = rowLine < maxLines && loop.words < maxWords ? maxCharacters : INT32_MIN;
+            const int32_t recordCapacity = vo2rod_collections::Capacity<CharacterInfo>(info->characterInfo);
             for (; i < count - 1; ++i)
             {
                 CharacterInfo& r = records[i];
@@ -793,9 +834,8 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                     break;
                 if (r.isVisible)
                 {
-                    if (r.elementType != kTextElementCharacter || r.materialReferenceIndex != 0 ||
-                        !(i < maxCharacters && loop.words < maxWords && rowLine < maxLines &&
-                          (!pages || r.pageNumber == run.pageToDisplay)))
+                    if ((r.elementType | r.materialReferenceIndex) != 0 || !(i < shownBelow) ||
+                        (pages && r.pageNumber != run.pageToDisplay))
                         break;
                     loop.xScale = GlyphXScale(r, verticalScale, compression);
                     writer.Put(streams, k, r, loop.xScale);
@@ -805,7 +845,23 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 {
                     MoveRecord(r, loop.cornerStep, offset);
                 }
-                CountWords(run, loop, i, count, r.character, rowLine);
+                // CountWords short of the first and last elements: a word character opens a word,
+                // another element may close the open one.
+                const uint16_t c = r.character;
+                if (IsWordCharacter(c))
+                {
+                    if (!loop.wordOpen)
+                    {
+                        loop.wordOpen = true;
+                        loop.wordFirst = i;
+                    }
+                }
+                else if (loop.wordOpen)
+                {
+                    CloseWordAt(run, loop, i, c, rowLine, count, recordCapacity);
+                    if (loop.words >= maxWords)
+                        shownBelow = INT32_MIN;
+                }
             }
             mesh.vertexCount = k;
         }
