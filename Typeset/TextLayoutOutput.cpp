@@ -437,9 +437,13 @@ public:
 private:
 #if defined(__SSE2__)
     // Two floats into the low lanes.
+    // Two floats into the low lanes. They need not sit on an eight-byte boundary, which a load through
+    // a double pointer would claim: the copy is one unaligned load all the same.
     static __m128 LoadPair(const float* p)
     {
-        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
+        double pair;
+        std::memcpy(&pair, p, sizeof(pair));
+        return _mm_castpd_ps(_mm_set_sd(pair));
     }
     static __m128i LoadColor(const Color32& c)
     {
