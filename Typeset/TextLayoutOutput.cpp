@@ -436,7 +436,6 @@ public:
 
 private:
 #if defined(__SSE2__)
-    // Two floats into the low lanes.
     // Two floats into the low lanes. They need not sit on an eight-byte boundary, which a load through
     // a double pointer would claim: the copy is one unaligned load all the same.
     static __m128 LoadPair(const float* p)
