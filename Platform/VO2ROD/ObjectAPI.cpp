@@ -304,10 +304,15 @@ static size_t DecodeUTF8IntoRoomyBuffer(const uint8_t* bytes, size_t length, uin
 
 static bool HasWideUTF8Decode()
 {
-    static const bool s_Wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-                               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2") &&
-                               __builtin_cpu_supports("popcnt");
+    // A string made by a static constructor may ask before the processor's features are read.
+    static const bool s_Wide = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt");
+    }();
     return s_Wide;
 }
 
