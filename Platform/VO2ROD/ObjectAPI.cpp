@@ -506,12 +506,13 @@ ScriptingStringPtr scripting_string_new_len(const char* utf8, size_t byteLength)
     constexpr size_t kStackUnits = 512;
     if (byteLength <= kStackUnits)
     {
-        // Whole words are widened past the last unit kept.
+        // Whole words, and the wide decoding's whole steps, are stored past the last unit kept.
         uint16_t units[kStackUnits + 64];
         size_t count = 0;
         size_t done = 0;
 #if defined(VZ_WIDE_UTF8_DECODE)
-        if (HasWideUTF8Decode())
+        // A short text the wide decoding did not take holds a form it leaves to the one-at-a-time one.
+        if (byteLength > kShortText && HasWideUTF8Decode())
             count = DecodeUTF8Wide(bytes, byteLength, units, done);
 #endif
         if (done < byteLength)
