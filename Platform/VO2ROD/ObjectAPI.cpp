@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VZ_WIDE_UTF8_DECODE 1
+#endif
 #include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "Platform/VO2ROD/GarbageCollector.h"
@@ -295,6 +299,169 @@ static size_t DecodeUTF8IntoRoomyBuffer(const uint8_t* bytes, size_t length, uin
     return DecodeUTF8Units<true, true>(bytes, length, out);
 }
 
+#if defined(VZ_WIDE_UTF8_DECODE)
+#define VZ_WIDE_UTF8_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi2,popcnt")))
+
+static bool HasWideUTF8Decode()
+{
+    // A string made by a static constructor may ask before the processor's features are read.
+    static const bool s_Wide = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt");
+    }();
+    return s_Wide;
+}
+
+// Up to 64 bytes of text a step. Every byte's unit is formed as if it led a one-, two- or three-byte
+// form; the forms are checked on bit masks of the byte classes, and the units of the leading bytes
+// are packed together. Bytes past the text are never read: they count as zeros.
+namespace
+{
+// The lowest n bits of 64.
+VZ_WIDE_UTF8_TARGET inline uint64_t FirstBits(size_t n)
+{
+    return _bzhi_u64(~0ull, static_cast<uint32_t>(n < 64 ? n : 64));
+}
+
+// What is left of `rest` bytes past the first `skip`.
+inline size_t BytesPast(size_t rest, size_t skip)
+{
+    return rest > skip ? rest - skip : 0;
+}
+
+struct UTF8Step
+{
+    __m512i first;  // the step's bytes
+    __m512i second; // the byte after each
+    __m512i third;  // and the one after that
+    uint64_t lead2;
+    uint64_t lead3;
+    uint64_t starts;  // the characters the step keeps: none past the text
+    uint32_t carried; // the continuation bytes of the step's last form that lie in the next step
+    bool regular;     // only well-formed one-, two- and three-byte forms
+};
+
+VZ_WIDE_UTF8_TARGET inline void LoadUTF8Step(const uint8_t* bytes, size_t rest, UTF8Step& step)
+{
+    step.first = _mm512_maskz_loadu_epi8(FirstBits(rest), bytes);
+    step.second = _mm512_maskz_loadu_epi8(FirstBits(BytesPast(rest, 1)), bytes + 1);
+    step.third = _mm512_maskz_loadu_epi8(FirstBits(BytesPast(rest, 2)), bytes + 2);
+}
+
+// A form's continuation bytes are checked where it starts, even past the step, so that a step that
+// fails leaves every character before it whole. carriedIn: what the step before handed on.
+VZ_WIDE_UTF8_TARGET inline void CheckUTF8Step(size_t rest, uint32_t carriedIn, UTF8Step& step)
+{
+    const __m512i first = step.first;
+    const uint64_t ascii = _mm512_cmplt_epu8_mask(first, _mm512_set1_epi8(static_cast<char>(0x80)));
+    const uint64_t toC0 = _mm512_cmplt_epu8_mask(first, _mm512_set1_epi8(static_cast<char>(0xC0)));
+    const uint64_t toC2 = _mm512_cmplt_epu8_mask(first, _mm512_set1_epi8(static_cast<char>(0xC2)));
+    const uint64_t toE0 = _mm512_cmplt_epu8_mask(first, _mm512_set1_epi8(static_cast<char>(0xE0)));
+    const uint64_t toF0 = _mm512_cmplt_epu8_mask(first, _mm512_set1_epi8(static_cast<char>(0xF0)));
+    const uint64_t continuation = toC0 & ~ascii;
+    const uint64_t lead2 = toE0 & ~toC2;
+    const uint64_t lead3 = toF0 & ~toE0;
+    const uint64_t other = ~toF0 | (toC2 & ~toC0);
+    const __m512i highTwo = _mm512_set1_epi8(static_cast<char>(0xC0));
+    const __m512i continues = _mm512_set1_epi8(static_cast<char>(0x80));
+    const uint64_t next = _mm512_cmpeq_epi8_mask(_mm512_and_si512(step.second, highTwo), continues);
+    const uint64_t nextButOne = _mm512_cmpeq_epi8_mask(_mm512_and_si512(step.third, highTwo), continues);
+    // Overlong three-byte forms, and encoded surrogates.
+    const __m512i boundA0 = _mm512_set1_epi8(static_cast<char>(0xA0));
+    const uint64_t overlong = _mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8(static_cast<char>(0xE0))) &
+                              _mm512_cmplt_epu8_mask(step.second, boundA0);
+    const uint64_t surrogate = _mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8(static_cast<char>(0xED))) &
+                               _mm512_cmpge_epu8_mask(step.second, boundA0);
+    const uint64_t broken = (lead2 & ~next) | (lead3 & ~(next & nextButOne));
+    const uint64_t expected = (lead2 | lead3) << 1 | lead3 << 2 | carriedIn;
+    step.regular = (other | broken | overlong | surrogate | (continuation ^ expected)) == 0;
+    step.lead2 = lead2;
+    step.lead3 = lead3;
+    step.starts = (ascii | lead2 | lead3) & FirstBits(rest);
+    step.carried = static_cast<uint32_t>((lead2 | lead3) >> 63 | lead3 >> 62);
+}
+
+// Bytes 0 to 31 of the step, or (high) 32 to 63, one to a unit.
+VZ_WIDE_UTF8_TARGET inline __m512i WidenStepHalf(__m512i bytes, bool high)
+{
+    alignas(64) static const uint16_t kUnitBytes[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+    __m512i picked = _mm512_load_si512(kUnitBytes);
+    if (high)
+        picked = _mm512_add_epi16(picked, _mm512_set1_epi16(32));
+    // The unit's upper byte is zero.
+    return _mm512_maskz_permutexvar_epi8(0x5555555555555555ull, picked, bytes);
+}
+
+// The packed units of the characters of a checked step that start in its first or (high) second
+// 32 bytes.
+VZ_WIDE_UTF8_TARGET inline __m512i UTF8StepUnits(const UTF8Step& step, bool high)
+{
+    const __m512i low6 = _mm512_set1_epi16(0x3F);
+    const __m512i b0 = WidenStepHalf(step.first, high);
+    const __m512i b1 = _mm512_and_si512(WidenStepHalf(step.second, high), low6);
+    const __m512i b2 = _mm512_and_si512(WidenStepHalf(step.third, high), low6);
+    const __m512i unit2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), b1);
+    const __m512i unit3 = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(b0, 12), _mm512_slli_epi16(b1, 6)), b2);
+    const int shift = high ? 32 : 0;
+    const __mmask32 lead2 = static_cast<__mmask32>(step.lead2 >> shift);
+    const __mmask32 lead3 = static_cast<__mmask32>(step.lead3 >> shift);
+    const __m512i units = _mm512_mask_blend_epi16(lead3, _mm512_mask_blend_epi16(lead2, b0, unit2), unit3);
+    return _mm512_maskz_compress_epi16(static_cast<__mmask32>(step.starts >> shift), units);
+}
+} // namespace
+
+// A text of at most 64 bytes straight into its string; null when it holds any other form.
+VZ_WIDE_UTF8_TARGET static ScriptingString* NewStringFromShortUTF8(const uint8_t* bytes, size_t length)
+{
+    UTF8Step step;
+    LoadUTF8Step(bytes, length, step);
+    CheckUTF8Step(length, 0, step);
+    if (!step.regular)
+        return nullptr;
+    const size_t count = static_cast<size_t>(_mm_popcnt_u64(step.starts));
+    ScriptingString* string = AllocateString(count);
+    uint16_t* chars = ScriptingStringChars(string);
+    // No vector register lives through the allocation: the bytes are read again.
+    LoadUTF8Step(bytes, length, step);
+    const size_t lowCount = static_cast<size_t>(_mm_popcnt_u32(static_cast<uint32_t>(step.starts)));
+    _mm512_mask_storeu_epi16(chars, static_cast<__mmask32>(FirstBits(lowCount)), UTF8StepUnits(step, false));
+    if (count != lowCount)
+        _mm512_mask_storeu_epi16(chars + lowCount, static_cast<__mmask32>(FirstBits(count - lowCount)),
+                                 UTF8StepUnits(step, true));
+    return string;
+}
+
+// Into a buffer with room for 64 units more than there are bytes. Stops before the first step that
+// holds any other form, with `at` on the start of a character, for the one-at-a-time decoding.
+VZ_WIDE_UTF8_TARGET static size_t DecodeUTF8Wide(const uint8_t* bytes, size_t length, uint16_t* out, size_t& at)
+{
+    size_t count = 0;
+    uint32_t carried = 0;
+    size_t i = 0;
+    for (; i < length; i += 64)
+    {
+        UTF8Step step;
+        LoadUTF8Step(bytes + i, length - i, step);
+        CheckUTF8Step(length - i, carried, step);
+        if (!step.regular)
+            break;
+        carried = step.carried;
+        const size_t lowCount = static_cast<size_t>(_mm_popcnt_u32(static_cast<uint32_t>(step.starts)));
+        _mm512_storeu_si512(out + count, UTF8StepUnits(step, false));
+        _mm512_storeu_si512(out + count + lowCount, UTF8StepUnits(step, true));
+        count += static_cast<size_t>(_mm_popcnt_u64(step.starts));
+    }
+    // Past the continuation bytes the last step's form took from this one.
+    at = i < length ? i + static_cast<size_t>(_mm_popcnt_u32(carried)) : length;
+    return count;
+}
+#endif
+
 static bool IsAllASCII(const uint8_t* bytes, size_t length)
 {
     size_t i = 0;
@@ -316,6 +483,12 @@ ScriptingStringPtr scripting_string_new_len(const char* utf8, size_t byteLength)
     if (utf8 == nullptr)
         return nullptr;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(utf8);
+#if defined(VZ_WIDE_UTF8_DECODE)
+    constexpr size_t kShortText = 64;
+    if (byteLength <= kShortText && HasWideUTF8Decode())
+        if (ScriptingString* string = NewStringFromShortUTF8(bytes, byteLength))
+            return string;
+#endif
     // All ASCII: one unit per byte, widened straight into the string.
     if (IsAllASCII(bytes, byteLength))
     {
@@ -333,9 +506,18 @@ ScriptingStringPtr scripting_string_new_len(const char* utf8, size_t byteLength)
     constexpr size_t kStackUnits = 512;
     if (byteLength <= kStackUnits)
     {
-        // Whole words are widened past the last unit kept.
-        uint16_t units[kStackUnits + 8];
-        return scripting_string_new_utf16(units, DecodeUTF8IntoRoomyBuffer(bytes, byteLength, units));
+        // Whole words, and the wide decoding's whole steps, are stored past the last unit kept.
+        uint16_t units[kStackUnits + 64];
+        size_t count = 0;
+        size_t done = 0;
+#if defined(VZ_WIDE_UTF8_DECODE)
+        // A short text the wide decoding did not take holds a form it leaves to the one-at-a-time one.
+        if (byteLength > kShortText && HasWideUTF8Decode())
+            count = DecodeUTF8Wide(bytes, byteLength, units, done);
+#endif
+        if (done < byteLength)
+            count += DecodeUTF8IntoRoomyBuffer(bytes + done, byteLength - done, units + count);
+        return scripting_string_new_utf16(units, count);
     }
     ScriptingString* string = AllocateString(DecodeUTF8(bytes, byteLength, nullptr));
     DecodeUTF8(bytes, byteLength, ScriptingStringChars(string));

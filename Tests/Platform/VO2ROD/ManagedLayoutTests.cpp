@@ -228,3 +228,50 @@ TEST_F(ManagedLayout, StringConversionMatchesTheOneAtATimeDecoding)
         }
     }
 }
+
+// Every form, well- or ill-formed, cut off or whole, at every place of the first 140 bytes, after
+// ASCII and after three-byte forms: the wide decoding takes texts in steps of 64 bytes, each form
+// checked where it starts, so forms that cross a step or end the text are the edges.
+TEST_F(ManagedLayout, FormsAtEveryPlaceConvertLikeTheOneAtATimeDecoding)
+{
+    const std::string probes[] = {"\xC3\xA9",
+                                  "\xE4\xB8\xAD",
+                                  "\xE0\xA0\x80",
+                                  "\xE0\x9F\xBF",
+                                  "\xED\x9F\xBF",
+                                  "\xEF\xBF\xBD",
+                                  "\xF0\x9F\x98\x80",
+                                  "\xFF",
+                                  "\x80",
+                                  "\xC2",
+                                  "\xC1\xBF",
+                                  "\xE2\x82",
+                                  "\xED\xA0\x80",
+                                  "\xE0\x80\x80",
+                                  "\xE4\xB8\xAD\xD0\x9F",
+                                  "\xE4\xB8!",
+                                  "\xD0\x9F\x80"};
+    std::vector<char> buffer;
+    for (size_t place = 0; place < 140; ++place)
+        for (const bool threeByteLead : {false, true})
+        {
+            std::string head;
+            if (threeByteLead)
+                while (head.size() + 3 <= place)
+                    head += "\xE6\x96\x87";
+            head += std::string(place - head.size(), 'a');
+            for (const std::string& probe : probes)
+                for (const std::string& tail : {std::string(), std::string("\xE6\x96\x87xy\xC3\xA9z")})
+                {
+                    const std::string text = head + probe + tail;
+                    const std::vector<uint16_t> expected = DecodeOneAtATime(text);
+                    buffer.assign(text.size() + 80, '\x80');
+                    std::memcpy(buffer.data() + 3, text.data(), text.size());
+                    ScriptingString* string = scripting_string_new_len(buffer.data() + 3, text.size());
+                    ASSERT_EQ(static_cast<int32_t>(expected.size()), scripting_string_length(string)) << place;
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), scripting_string_chars(string)))
+                        << place << " " << probe.size();
+                    ASSERT_EQ(0, scripting_string_chars(string)[expected.size()]);
+                }
+        }
+}
