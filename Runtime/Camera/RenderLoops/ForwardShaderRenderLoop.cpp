@@ -914,10 +914,13 @@ struct ForwardObjectValues
 };
 
 // Asks for the entry of the item twice kPrefetchItems ahead and for the drawn lines of the node of the
-// item kPrefetchItems ahead (its entry was asked for earlier).
+// item kPrefetchItems ahead (its entry was asked for earlier). Inlined early: a call of its own would
+// be taken for one without effects, and dropped.
 const uint32_t kPrefetchItems = 4;
-inline void PrefetchDrawnNodeAhead(const ForwardPassItem* items, const DrawListEntry* entries, const RenderNode* nodes,
-                                   uint32_t itemIndex, uint32_t endItem)
+__attribute__((always_inline)) inline void PrefetchDrawnNodeAhead(const ForwardPassItem* items,
+                                                                  const DrawListEntry* entries,
+                                                                  const RenderNode* nodes, uint32_t itemIndex,
+                                                                  uint32_t endItem)
 {
     if (itemIndex + 2 * kPrefetchItems < endItem)
         __builtin_prefetch(&entries[items[itemIndex + 2 * kPrefetchItems].entryIndex]);
@@ -963,7 +966,8 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
             break;
         const uint64_t stateWord = static_cast<uint64_t>(MakeDrawStateFlags(entry.subShaderIndex, node)) << 32 |
                                    GetRenderNodeLightmapWord(node);
-        if (stateWord != state.stateWord || node.HasPropertySheetArray() || (node.propertySheetsInfo >> 1) != sheetHash ||
+        if (stateWord != state.stateWord || node.HasPropertySheetArray() ||
+            (node.propertySheetsInfo >> 1) != sheetHash ||
             (!mergeableAlone && (node.typeFlags & DrawBatcher::kTypeFlagMergeable) != 0))
             break;
         batcher.DrawAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
