@@ -950,7 +950,9 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
     const DrawListEntry* const entries = loop.entries.data();
     const uint32_t* const drawGroups = loop.drawGroups.data();
     const AppliedDrawState state = applied;
-    const uint32_t sheetHash = batcher.GetSheetHash();
+    // A sheet that hashes as the run's without a sheet array (the batcher's hash is a sheet word
+    // shifted down past the array bit).
+    const uint32_t plainSheetInfo = batcher.GetSheetHash() << 1;
     const bool mergeableAlone = batcher.DrawsMergeableAlone();
     for (; itemIndex < endItem; ++itemIndex)
     {
@@ -964,10 +966,10 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
         const RenderNode& node = nodes[entry.nodeIndex];
         if (node.lodFade != 0.0f)
             break;
-        const uint64_t stateWord = static_cast<uint64_t>(MakeDrawStateFlags(entry.subShaderIndex, node)) << 32 |
-                                   GetRenderNodeLightmapWord(node);
-        if (stateWord != state.stateWord || node.HasPropertySheetArray() ||
-            (node.propertySheetsInfo >> 1) != sheetHash ||
+        const uint64_t stateWord =
+            static_cast<uint64_t>(MakeUnfadedDrawStateFlags(entry.subShaderIndex, node)) << 32 |
+            GetRenderNodeLightmapWord(node);
+        if (stateWord != state.stateWord || node.propertySheetsInfo != plainSheetInfo ||
             (!mergeableAlone && (node.typeFlags & DrawBatcher::kTypeFlagMergeable) != 0))
             break;
         batcher.DrawAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
