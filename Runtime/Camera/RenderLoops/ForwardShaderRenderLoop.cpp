@@ -580,8 +580,9 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     void* memory = MallocWithLabel(sizeof(ForwardShaderRenderLoop), kMemTempJobAlloc, 16, __FILE__, __LINE__);
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
     loop->entries.assign(drawList.begin(), drawList.end());
-    loop->lightOffsets.resize_initialized(loop->entries.size(), 0);
-    loop->drawGroups.resize_initialized(loop->entries.size(), 0);
+    // Written for every entry below (0 for those that draw nothing).
+    loop->lightOffsets.resize_uninitialized(loop->entries.size());
+    loop->drawGroups.resize_uninitialized(loop->entries.size());
     // Repeated sets are shared, so the buffer mostly stays far below one set per entry.
     loop->lightData.reserve(std::min<size_t>(loop->entries.size(), kReservedLightSets) * sizeof(ObjectLightSet));
     if (LightmapSettings* lightmaps = GetLightmapSettingsPtr())
@@ -660,7 +661,11 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
             lastChoiceValid = true;
         }
         if (lastChoice.sub == nullptr)
+        {
+            loop->lightOffsets[e] = 0;
+            loop->drawGroups[e] = 0;
             continue;
+        }
         const bool vertexLitFallback = lastChoice.vertexLitFallback;
         entry.subShaderIndex = lastChoice.subShader;
         const ShaderFormSubShader& sub = *lastChoice.sub;
