@@ -79,20 +79,35 @@ public:
     // at once, its callbacks the run's as Add makes them; any other node goes through Add.
     void AddNode(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
     {
-        if (m_PendingCount == 0 && m_DrawsWithoutLayout && !node.HasPropertySheetArray() &&
-            m_Sheet->GetPropertyCount() == 0 && !m_Sheet->HasDynamicProperties() &&
+        if (DrawsAtOnce() && !node.HasPropertySheetArray() &&
             (m_DrawsAlone || (node.typeFlags & kTypeFlagMergeable) == 0 ||
              (m_AloneWithLODFade && node.lodFade != 0.0f)))
         {
-            m_CurrentDrawNode = reinterpret_cast<const void*>(node.drawNode);
-            m_CurrentDrawBatch = reinterpret_cast<const void*>(node.drawBatch);
-            m_CurrentTypeFlags = node.typeFlags;
-            m_HasCurrentCallbacks = true;
             m_SheetHash = node.propertySheetsInfo >> 1;
-            DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
+            DrawAtOnce(node, nodeIndex, subMesh);
             return;
         }
         Add(nodeIndex, subMesh);
+    }
+    // AddNode draws a node without a sheet array at once: nothing is pending, no value was written
+    // since the last draw and the applied pass draws without a layout. Only Add, ApplyPass, Flush and
+    // the value writes change that, not the draws themselves.
+    bool DrawsAtOnce() const
+    {
+        return m_PendingCount == 0 && m_DrawsWithoutLayout && m_Sheet->GetPropertyCount() == 0 &&
+               !m_Sheet->HasDynamicProperties();
+    }
+    // Whether the applied pass draws mergeable nodes alone too (nodes without a LOD fade).
+    bool DrawsMergeableAlone() const { return m_DrawsAlone; }
+    // AddNode's draw at once, for a node whose sheet hashes as the run's: its callbacks become the
+    // run's, as Add makes them.
+    void DrawAtOnce(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
+    {
+        m_CurrentDrawNode = reinterpret_cast<const void*>(node.drawNode);
+        m_CurrentDrawBatch = reinterpret_cast<const void*>(node.drawBatch);
+        m_CurrentTypeFlags = node.typeFlags;
+        m_HasCurrentCallbacks = true;
+        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
     }
     // Applies the pass and draws the node at once, without merging.
     void DrawNodeWithPass(ShaderPassContext& context, const SharedMaterialData& material, Shader* shader,
@@ -111,9 +126,11 @@ public:
     // That common case alone: true when CanContinueRun answers kContinue without looking further.
     bool ContinuesRunPlainly(const RenderNode& node) const
     {
-        return (m_StateBits & (kStateInstancing | kStateProceduralInstancing)) == 0 && !node.HasPropertySheetArray() &&
-               (node.propertySheetsInfo >> 1) == m_SheetHash;
+        return !IsInstancing() && !node.HasPropertySheetArray() && (node.propertySheetsInfo >> 1) == m_SheetHash;
     }
+    // The applied pass draws instanced (the node's sheet then decides more than its hash).
+    bool IsInstancing() const { return (m_StateBits & (kStateInstancing | kStateProceduralInstancing)) != 0; }
+    uint32_t GetSheetHash() const { return m_SheetHash; }
     void Flush();
     void End() { Flush(); }
 

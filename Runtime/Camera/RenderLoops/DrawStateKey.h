@@ -39,14 +39,21 @@ enum DrawStateBreakReason : int32_t
     kDrawStateLightmaps = 14,
 };
 
-// The flags word: subshader index, the node's odd-negative-scale bit and LOD fade above 0. Inline:
-// the loops make it for every draw.
-inline uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node)
+// The flags word without the LOD fade bit: subshader index and the node's odd-negative-scale bit.
+inline uint32_t MakeUnfadedDrawStateFlags(int32_t subShaderIndex, const RenderNode& node)
 {
     const uint32_t kOddNegativeScaleTransformBit = 1u << 2;
     uint32_t flags = static_cast<uint32_t>(subShaderIndex) & DrawStateKey::kSubShaderMask;
     if ((node.transformType & kOddNegativeScaleTransformBit) != 0)
         flags |= DrawStateKey::kOddNegativeScale;
+    return flags;
+}
+
+// The flags word: subshader index, the node's odd-negative-scale bit and LOD fade above 0. Inline:
+// the loops make it for every draw.
+inline uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node)
+{
+    uint32_t flags = MakeUnfadedDrawStateFlags(subShaderIndex, node);
     if (node.lodFade > 0.0f)
         flags |= DrawStateKey::kLODFade;
     return flags;

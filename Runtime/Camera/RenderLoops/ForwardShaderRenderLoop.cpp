@@ -580,8 +580,9 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     void* memory = MallocWithLabel(sizeof(ForwardShaderRenderLoop), kMemTempJobAlloc, 16, __FILE__, __LINE__);
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
     loop->entries.assign(drawList.begin(), drawList.end());
-    loop->lightOffsets.resize_initialized(loop->entries.size(), 0);
-    loop->drawGroups.resize_initialized(loop->entries.size(), 0);
+    // Written for every entry below (0 for those that draw nothing).
+    loop->lightOffsets.resize_uninitialized(loop->entries.size());
+    loop->drawGroups.resize_uninitialized(loop->entries.size());
     // Repeated sets are shared, so the buffer mostly stays far below one set per entry.
     loop->lightData.reserve(std::min<size_t>(loop->entries.size(), kReservedLightSets) * sizeof(ObjectLightSet));
     if (LightmapSettings* lightmaps = GetLightmapSettingsPtr())
@@ -660,7 +661,11 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
             lastChoiceValid = true;
         }
         if (lastChoice.sub == nullptr)
+        {
+            loop->lightOffsets[e] = 0;
+            loop->drawGroups[e] = 0;
             continue;
+        }
         const bool vertexLitFallback = lastChoice.vertexLitFallback;
         entry.subShaderIndex = lastChoice.subShader;
         const ShaderFormSubShader& sub = *lastChoice.sub;
@@ -913,6 +918,70 @@ struct ForwardObjectValues
     const RendererProbeBlendData& defaultProbes;
 };
 
+// Asks for the entry of the item twice kPrefetchItems ahead and for the drawn lines of the node of the
+// item kPrefetchItems ahead (its entry was asked for earlier). Inlined early: a call of its own would
+// be taken for one without effects, and dropped.
+const uint32_t kPrefetchItems = 4;
+__attribute__((always_inline)) inline void PrefetchDrawnNodeAhead(const ForwardPassItem* items,
+                                                                  const DrawListEntry* entries,
+                                                                  const RenderNode* nodes, uint32_t itemIndex,
+                                                                  uint32_t endItem)
+{
+    if (itemIndex + 2 * kPrefetchItems < endItem)
+        __builtin_prefetch(&entries[items[itemIndex + 2 * kPrefetchItems].entryIndex]);
+    if (itemIndex + kPrefetchItems < endItem)
+    {
+        const char* ahead =
+            reinterpret_cast<const char*>(&nodes[entries[items[itemIndex + kPrefetchItems].entryIndex].nodeIndex]);
+        const size_t kDrawnBytes = offsetof(RenderNode, prevWorldMatrix);
+        for (size_t line = 0; line < kDrawnBytes; line += 64)
+            __builtin_prefetch(ahead + line);
+        __builtin_prefetch(ahead + kDrawnBytes - 1);
+    }
+}
+
+// The common part of DrawItemsOfAppliedState: when no shadows, reflection probes or lightmap matrix
+// are in play, the lightmap pairs and LOD fade already hold what nodes without a lightmap or a fade
+// write, and the batcher draws such nodes at once, the items whose nodes have neither and whose
+// draws go alone are drawn without passing through those states, which none of these draws change.
+// Answers the first item that is not such an item, for the full loop to go on from.
+template <bool kPrefetch>
+__attribute__((noinline)) uint32_t
+DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem,
+                             int32_t queueCursor, const AppliedDrawState& applied, DrawBatcher& batcher)
+{
+    const RenderNode* const nodes = loop.context.nodeQueue->GetNodes();
+    const ForwardPassItem* const items = loop.items.data();
+    const DrawListEntry* const entries = loop.entries.data();
+    const uint32_t* const drawGroups = loop.drawGroups.data();
+    const AppliedDrawState state = applied;
+    // A sheet that hashes as the run's without a sheet array (the batcher's hash is a sheet word
+    // shifted down past the array bit).
+    const uint32_t plainSheetInfo = batcher.GetSheetHash() << 1;
+    const bool mergeableAlone = batcher.DrawsMergeableAlone();
+    for (; itemIndex < endItem; ++itemIndex)
+    {
+        if (kPrefetch)
+            PrefetchDrawnNodeAhead(items, entries, nodes, itemIndex, endItem);
+        const ForwardPassItem& item = items[itemIndex];
+        const DrawListEntry& entry = entries[item.entryIndex];
+        if (entry.renderQueue > queueCursor || item.pass != state.pass || item.GetPassType() != state.passType ||
+            drawGroups[item.entryIndex] != state.drawGroup)
+            break;
+        const RenderNode& node = nodes[entry.nodeIndex];
+        if (node.lodFade != 0.0f)
+            break;
+        const uint64_t stateWord =
+            static_cast<uint64_t>(MakeUnfadedDrawStateFlags(entry.subShaderIndex, node)) << 32 |
+            GetRenderNodeLightmapWord(node);
+        if (stateWord != state.stateWord || node.propertySheetsInfo != plainSheetInfo ||
+            (!mergeableAlone && (node.typeFlags & DrawBatcher::kTypeFlagMergeable) != 0))
+            break;
+        batcher.DrawAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
+    }
+    return itemIndex;
+}
+
 // From itemIndex on, the items that draw with what the last item left applied: no later queue, the
 // same pass, draw group, state word and pass type (not an additive one), and a node
 // whose draw the batcher's run takes as it is. Each writes its per-object values and joins the
@@ -936,20 +1005,14 @@ DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex,
     LODFadeState& lodFade = values.lodFade;
     const bool hasShadows = (loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0;
     const bool reflectionProbes = state.passType == kPassForwardBase && values.snapshot != nullptr;
-    const uint32_t kPrefetchItems = 4;
+    if (!hasShadows && !reflectionProbes && state.passType != kPassVertexLM &&
+        lightmapST.KeepsPairsForLightmapWord(static_cast<uint32_t>(state.stateWord)) && lodFade.KeepsZeroFade() &&
+        batcher.DrawsAtOnce() && !batcher.IsInstancing())
+        itemIndex = DrawPlainItemsOfAppliedState<kPrefetch>(loop, itemIndex, endItem, queueCursor, state, batcher);
     for (; itemIndex < endItem; ++itemIndex)
     {
-        if (kPrefetch && itemIndex + 2 * kPrefetchItems < endItem)
-            __builtin_prefetch(&entries[items[itemIndex + 2 * kPrefetchItems].entryIndex]);
-        if (kPrefetch && itemIndex + kPrefetchItems < endItem)
-        {
-            const char* ahead =
-                reinterpret_cast<const char*>(&nodes[entries[items[itemIndex + kPrefetchItems].entryIndex].nodeIndex]);
-            const size_t kDrawnBytes = offsetof(RenderNode, prevWorldMatrix);
-            for (size_t line = 0; line < kDrawnBytes; line += 64)
-                __builtin_prefetch(ahead + line);
-            __builtin_prefetch(ahead + kDrawnBytes - 1);
-        }
+        if (kPrefetch)
+            PrefetchDrawnNodeAhead(items, entries, nodes, itemIndex, endItem);
         const ForwardPassItem& item = items[itemIndex];
         const DrawListEntry& entry = entries[item.entryIndex];
         // The group stands for the shader, material and light set: the node's material record, apart

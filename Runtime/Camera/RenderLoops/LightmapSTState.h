@@ -25,6 +25,13 @@ public:
             return;
         SetForNodeChanged(node);
     }
+    // SetForNode leaves the pairs as they are for every node with this lightmap word (see
+    // GetRenderNodeLightmapWord): the last node had no pairs, and neither index is a lightmap.
+    bool KeepsPairsForLightmapWord(uint32_t lightmapWord) const
+    {
+        return m_WithoutPairs && (lightmapWord & 0xFFFFu) >= kNoLightmapIndex &&
+               (lightmapWord >> 16) >= kNoLightmapIndex;
+    }
     // "vuruz_LightmapMatrix" of the legacy lightmapped vertex pass: scale on the diagonal, offset in
     // the translation column; the identity for nodes without a lightmap or statically batched.
     void SetLightmapMatrix(const RenderNode& node);

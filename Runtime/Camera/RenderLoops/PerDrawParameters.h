@@ -37,6 +37,8 @@ public:
             return;
         SetLODFadeChanged(fade);
     }
+    // SetLODFade(0) writes nothing until a node with a fade comes.
+    bool KeepsZeroFade() const { return m_Merging && m_Previous == 0.0f; }
 
 private:
     void SetLODFadeChanged(float fade);

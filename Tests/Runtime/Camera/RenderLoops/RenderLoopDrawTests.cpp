@@ -717,6 +717,119 @@ TEST_F(DrawListTest, AddNodeDrawsAsAddDoes)
     }
 }
 
+namespace
+{
+// A draw and the per-object values the device held for it.
+struct ValuedDraw
+{
+    uint32_t nodeIndex;
+    Vector3f position;
+    float lodFade;
+    Vector4f lightmapST;
+};
+std::vector<ValuedDraw> s_ValuedDraws;
+
+void RecordValuedDraw(const RenderNodeQueue&, uint32_t nodeIndex, int32_t, void*)
+{
+    GfxDevice& device = GetGfxDevice();
+    s_ValuedDraws.push_back(ValuedDraw{nodeIndex, device.GetWorldMatrix().GetPosition(),
+                                       device.GetBuiltinValues().vectors[kShaderVecLODFade].x,
+                                       device.GetBuiltinValues().vectors[kShaderVecLightmapST]});
+}
+
+void RecordValuedBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count, void* argument)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        RecordValuedDraw(queue, subsets[i].nodeIndex, subsets[i].subsetIndex, argument);
+}
+} // namespace
+
+// Runs of draws of one applied state take plain nodes a shorter way: nodes among them with a LOD fade
+// (a negative one keeps the state), another sheet, a mirrored transform or a lightmap still draw once
+// each, under their own world matrix, with their own fade and lightmap pair, and the plain nodes after
+// them with none.
+TEST_F(DrawListTest, ForwardRunsDrawEveryNodeWithItsOwnFadeAndLightmapPair)
+{
+    Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
+    SharedMaterialData* material = MakeMaterial(shader);
+    enum Kind
+    {
+        kPlain,
+        kNegativeFade,
+        kFade,
+        kOtherSheet,
+        kMirrored,
+        kLightmapped,
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Kind> nodes;
+    };
+    const Case cases[] = {
+        {"plain", {kPlain, kPlain, kPlain, kPlain}},
+        {"negative fade", {kPlain, kPlain, kNegativeFade, kPlain, kPlain, kNegativeFade}},
+        {"fade", {kPlain, kFade, kPlain, kPlain, kFade, kFade}},
+        {"other sheet", {kPlain, kOtherSheet, kPlain, kOtherSheet, kOtherSheet}},
+        {"mirrored", {kPlain, kMirrored, kPlain, kPlain}},
+        {"lightmapped", {kLightmapped, kLightmapped, kPlain, kPlain, kLightmapped, kPlain}},
+        {"mixed", {kPlain, kNegativeFade, kOtherSheet, kPlain, kFade, kMirrored, kPlain, kPlain, kNegativeFade}},
+    };
+    const Vector4f noPair(1.0f, 1.0f, 0.0f, 0.0f);
+    // Each lightmapped node's own pair, in one lightmap.
+    const auto ownPair = [](uint32_t i) { return Vector4f(0.5f, 0.25f, 0.125f * static_cast<float>(i), 0.0625f); };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Queue.ResizeNodes(0);
+        for (size_t i = 0; i < c.nodes.size(); ++i)
+        {
+            const uint32_t index = AddNode(Vector3f(0, 0, 5.0f + i), {{material, -1}});
+            RenderNode& node = m_Queue.GetNodes()[index];
+            // Not mergeable: each node is a draw of its own.
+            node.typeFlags = 0;
+            node.drawNode = &RecordValuedDraw;
+            node.drawBatch = &RecordValuedBatch;
+            if (c.nodes[i] == kNegativeFade)
+                node.lodFade = -0.25f - 0.125f * static_cast<float>(i);
+            if (c.nodes[i] == kFade)
+                node.lodFade = 0.25f + 0.125f * static_cast<float>(i % 4);
+            if (c.nodes[i] == kOtherSheet)
+                node.propertySheetsInfo = 6;
+            if (c.nodes[i] == kMirrored)
+                node.transformType = 4;
+            if (c.nodes[i] == kLightmapped)
+            {
+                node.lightmapIndex = 0;
+                const Vector4f own = ownPair(static_cast<uint32_t>(i));
+                const float pair[] = {own.x, own.y, own.z, own.w};
+                std::memcpy(node.lightmapScaleOffset, pair, sizeof(pair));
+            }
+        }
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        BuildDrawLists(context, nullptr, 0);
+        s_ValuedDraws.clear();
+        DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+        // Another sheet changes the instancing key, which orders before the distance.
+        std::vector<uint32_t> drawn;
+        for (const ValuedDraw& draw : s_ValuedDraws)
+        {
+            const uint32_t i = draw.nodeIndex;
+            ASSERT_LT(i, c.nodes.size());
+            drawn.push_back(i);
+            const RenderNode& node = m_Queue.GetNode(i);
+            EXPECT_EQ(node.worldMatrix.GetPosition(), draw.position) << i;
+            EXPECT_EQ(MakeLODFadeVector(node.lodFade).x, draw.lodFade) << i;
+            EXPECT_EQ(c.nodes[i] == kLightmapped ? ownPair(i) : noPair, draw.lightmapST) << i;
+        }
+        std::sort(drawn.begin(), drawn.end());
+        std::vector<uint32_t> everyNode(c.nodes.size());
+        for (uint32_t i = 0; i < everyNode.size(); ++i)
+            everyNode[i] = i;
+        EXPECT_EQ(everyNode, drawn);
+    }
+}
+
 TEST_F(DrawListTest, ProbeVolumeParametersResetToNoVolumeAndFollowEachDrawsVolume)
 {
     Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
