@@ -39,6 +39,7 @@ public:
     void CollectClipPlayables(std::vector<AnimationClipPlayable*>& clips) override;
     void AllocateMemory(const EvaluationConstant& constant) override;
     void FreeMemory() override;
+    bool WritesFreshOutput() const override { return true; }
     void SetLastWeight(float weight) override { m_LastWeight = weight; }
 
     void SetClip(AnimationClip* clip);
