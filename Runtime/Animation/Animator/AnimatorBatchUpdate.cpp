@@ -46,6 +46,9 @@ struct AnimatorJobEntry
     bool humanoid = false;
     // The pose was written right after its evaluation; the write pass leaves it.
     bool written = false;
+    // And its update was finished there too, but for listing this transform's changes.
+    bool finished = false;
+    Transform* unlisted = nullptr;
 };
 
 // The lists of one batch, kept between frames so that steady frames reuse their capacity; one set
@@ -83,6 +86,9 @@ struct BlockJob
     // Each pose is written as soon as it is evaluated, while its values are still in the cache.
     bool writeInBlock;
     float batchDelta;
+    // Each written pose's update is finished right away too, but for listing its transform's
+    // changes, which the write order keeps.
+    bool finishInBlock = false;
 };
 
 bool HasWorkers()
@@ -146,6 +152,7 @@ void RunBlock(void* userData, unsigned block)
         }
         entry.humanoid = false;
         entry.written = false;
+        entry.finished = false;
         if (!animator.IsBound())
             continue;
         const AnimatorOutputInput* inputs = entry.playables.data();
@@ -170,6 +177,11 @@ void RunBlock(void* userData, unsigned block)
             {
                 animator.WriteToTransforms(entry.physicsChangeMask);
                 entry.written = true;
+            }
+            if (job.finishInBlock && entry.written && animator.WritesBackTransformsOnly())
+            {
+                entry.unlisted = animator.FinishUpdate(job.batchDelta, false);
+                entry.finished = true;
             }
         }
     }
@@ -205,7 +217,8 @@ void RunIKPasses(std::vector<AnimatorJobEntry>& entries)
 }
 
 // Jobs when there are workers, else the same blocks in line: the result is the same either way.
-// Without workers the blocks also take each animator's frame start, and may write each pose.
+// Without workers the blocks also take each animator's frame start, and may write each pose and
+// finish its update.
 void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float batchDelta, bool writeInBlock)
 {
     if (entries.empty())
@@ -213,7 +226,8 @@ void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float 
     const int32_t blocks =
         static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(entries.size()))));
     const bool workers = HasWorkers();
-    BlockJob job{&entries, blocks, stateMachine, !workers, writeInBlock && !workers, batchDelta};
+    BlockJob job{&entries, blocks, stateMachine, !workers, writeInBlock && !workers, batchDelta,
+                 writeInBlock && !stateMachine && !workers};
     // No script runs in the blocks: the clips stay as they are.
     ClipSampleSharing sharing;
     if (workers)
@@ -457,7 +471,13 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
         RunIKPasses(entries);
         WriteByHierarchy(buffers);
         for (uint32_t place : buffers.writeOrder)
-            entries[place].animator->FinishUpdate(batchDelta);
+        {
+            AnimatorJobEntry& entry = entries[place];
+            if (!entry.finished)
+                entry.animator->FinishUpdate(batchDelta);
+            else if (entry.unlisted != nullptr)
+                entry.unlisted->QueueChanges();
+        }
     }
     --s_BatchDepth;
 }
@@ -832,11 +852,12 @@ bool Animator::SendStateMachineBehaviourMessages(uint32_t mask, int32_t layer)
     return delivered;
 }
 
-void Animator::FinishUpdate(float batchDeltaTime)
+Transform* Animator::FinishUpdate(float batchDeltaTime, bool queueChanges)
 {
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive() || m_AvatarMemory == nullptr)
-        return;
+        return nullptr;
+    Transform* unlisted = nullptr;
     SetRunningCallback(kCallbackWriteBack, true);
     const animcore::ValueArray& values = *m_AvatarMemory->values;
     if (m_SceneBindings != nullptr)
@@ -849,10 +870,22 @@ void Animator::FinishUpdate(float batchDeltaTime)
         // The pose was written straight into the hierarchy, which marks but does not list it: listed,
         // the systems that collect changes (2D physics before its next step) find what moved.
         if (Transform* transform = gameObject->QueryComponent<Transform>())
-            transform->QueueChanges();
+        {
+            if (queueChanges)
+                transform->QueueChanges();
+            else
+                unlisted = transform;
+        }
         ClearFirstUpdate(batchDeltaTime);
     }
     SetRunningCallback(kCallbackWriteBack, false);
+    return unlisted;
+}
+
+bool Animator::WritesBackTransformsOnly() const
+{
+    return m_SceneBindings != nullptr && m_SceneBindings->floatCount == 0 && m_SceneBindings->discreteCount == 0 &&
+           m_SceneBindings->integerCount == 0 && m_StreamBindings.WritesNothing();
 }
 
 void Animator::ClearFirstUpdate(float batchDeltaTime)

@@ -1518,6 +1518,67 @@ TEST_F(AnimatedColliders2DTest, AnAnimatePhysicsClipDrivesItsBodyWithoutEndingTh
     EXPECT_TRUE(body.GetInterpolationRecord().poseValid);
 }
 
+// The systems that collect changes walk the listed hierarchies in order: a crowd's are listed once
+// each, in the write pass's order (by hierarchy), with the job queue or without.
+TEST_F(AnimatorTest, ACrowdListsEachMovedHierarchyOnceInTheWriteOrder)
+{
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    ASSERT_NE(nullptr, dispatch);
+    int32_t system = dispatch->RegisterSystem("Listener", kTransformChangeWorldT);
+    AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    // The rigs first, their animators then in the other order: the batch's list then runs against
+    // the hierarchies' order.
+    std::vector<GameObject*> roots;
+    std::vector<TransformHierarchy*> hierarchies;
+    for (int i = 0; i < 8; ++i)
+    {
+        GameObject& root = CreateGameObject("Crowd", "Transform", nullptr);
+        Transform& box = *CreateGameObject("Box", "Transform", nullptr).QueryComponent<Transform>();
+        box.SetParent(root.QueryComponent<Transform>(), false);
+        const TransformAccess access = box.GetTransformAccess();
+        dispatch->SetSystemInterested(*access.hierarchy, access.index, system, true);
+        roots.push_back(&root);
+        hierarchies.push_back(access.hierarchy);
+    }
+    std::vector<Animator*> animators;
+    for (size_t i = roots.size(); i-- > 0;)
+    {
+        Animator& animator =
+            *static_cast<Animator*>(AddComponent(*roots[i], Animator::GetStaticType(), nullptr, nullptr));
+        animator.SetRuntimeAnimatorController(&controller);
+        animators.push_back(&animator);
+    }
+    std::sort(hierarchies.begin(), hierarchies.end(), std::less<TransformHierarchy*>());
+    dynamic_array<TransformAccess> changed(kMemTempAlloc);
+    for (int workers : {0, 2})
+    {
+        SCOPED_TRACE(workers);
+        if (workers > 0)
+            CreateJobQueue("Job", "Worker", workers);
+        Frame();
+        Frame([&] {
+            for (Animator* animator : animators)
+                animator->SetTrigger(Hash("Go"));
+        });
+        for (int f = 0; f < 2; ++f)
+        {
+            changed.clear();
+            ExpandBitsToArray(system, changed);
+            Frame();
+            std::vector<TransformHierarchy*> listed;
+            for (TransformHierarchy* hierarchy : dispatch->GetChangedHierarchies())
+                if (std::find(hierarchies.begin(), hierarchies.end(), hierarchy) != hierarchies.end())
+                    listed.push_back(hierarchy);
+            EXPECT_EQ(hierarchies, listed) << "frame " << f;
+        }
+        for (Animator* animator : animators)
+            animator->Play(Hash("A"), 0, 0.0f);
+        if (workers > 0)
+            DestroyJobQueue();
+    }
+    dispatch->UnregisterSystem(system);
+}
+
 // Renderers hear of moved transforms through the change dispatch: a cross-fade's moves of a child
 // are reported there, frame after frame.
 TEST_F(AnimatorTest, TheTransformsAClipMovesReachTheChangeListeners)
