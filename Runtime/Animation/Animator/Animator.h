@@ -230,6 +230,8 @@ public:
     // discrete values, object references nor stream properties, whose writes may run scripts.
     bool WritesBackTransformsOnly() const;
     void ApplyRootMotion(uint64_t physicsChangeMask);
+    // Whether ApplyRootMotion would do nothing at all; asked on the main thread.
+    bool IsRootMotionStepIdle();
     void FireAnimationEvents(std::vector<ClipEventSpan>& spans);
     bool SendStateMachineBehaviourMessages(uint32_t mask, int32_t layer);
     void SetRunningCallback(uint32_t bit, bool on) { m_RunningCallbacks = on ? (m_RunningCallbacks | bit) : (m_RunningCallbacks & ~bit); }

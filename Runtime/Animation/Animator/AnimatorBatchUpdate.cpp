@@ -49,6 +49,10 @@ struct AnimatorJobEntry
     // And its update was finished there too, but for listing this transform's changes.
     bool finished = false;
     Transform* unlisted = nullptr;
+    // State-machine pass: the animator has events to fire or behaviours to call.
+    bool messages = false;
+    // Its root-motion step found idle in the block (see Animator::IsRootMotionStepIdle), while visible.
+    bool rootMotionIdle = false;
 };
 
 // The lists of one batch, kept between frames so that steady frames reuse their capacity; one set
@@ -153,6 +157,8 @@ void RunBlock(void* userData, unsigned block)
         entry.humanoid = false;
         entry.written = false;
         entry.finished = false;
+        entry.messages = false;
+        entry.rootMotionIdle = false;
         if (!animator.IsBound())
             continue;
         const AnimatorOutputInput* inputs = entry.playables.data();
@@ -161,8 +167,12 @@ void RunBlock(void* userData, unsigned block)
         {
             animator.EvaluateStateMachine(inputs, count);
             // Only an animator that fires events reads the spans; the walk touches every node.
-            if (animator.HasEventClips() && animator.FiresEvents())
+            const bool events = animator.HasEventClips() && animator.FiresEvents();
+            if (events)
                 CollectSpans(entry);
+            entry.messages = events || animator.HasStateMachineBehaviours();
+            // Asked here, while the animator is in the cache; the answer holds until a script runs.
+            entry.rootMotionIdle = job.frameStartInBlock && animator.IsVisible() && animator.IsRootMotionStepIdle();
         }
         else
         {
@@ -432,6 +442,11 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
             for (AnimatorJobEntry& entry : entries)
                 entry.animator->BeginFrame(AnimatorDeltaTime(*entry.animator, batchDelta));
         RunBlocks(entries, true, batchDelta, false);
+        // Without events or behaviours no script runs before the root-motion steps.
+        bool messages = false;
+        for (const AnimatorJobEntry& entry : entries)
+            messages = messages || entry.messages;
+        if (messages)
         {
             ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() |
                                                                     kDisallowImmediateDestruction));
@@ -449,11 +464,16 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
                     animator.SendStateMachineBehaviourMessages(7, -1);
             }
         }
+        // An idle step found in the blocks is left out until a step that may run a script has run.
+        bool scripted = messages;
         for (AnimatorJobEntry& entry : entries)
         {
+            if (entry.rootMotionIdle && !scripted)
+                continue;
             Animator& animator = *entry.animator;
             if (!animator.IsBound())
                 continue;
+            scripted = true;
             animator.ApplyRootMotion(entry.physicsChangeMask);
             if (!animator.IsVisible())
                 animator.ClearFirstUpdate(batchDelta);
@@ -880,6 +900,19 @@ Transform* Animator::FinishUpdate(float batchDeltaTime, bool queueChanges)
     }
     SetRunningCallback(kCallbackWriteBack, false);
     return unlisted;
+}
+
+bool Animator::IsRootMotionStepIdle()
+{
+    // Nothing takes the move (no OnAnimatorMove, no behaviours), it is not applied, no root value is
+    // bound to write, and the step is not under way already.
+    if (m_ApplyRootMotion || m_HasStateMachineBehaviours || (m_RunningCallbacks & kCallbackOnAnimatorMove) != 0)
+        return false;
+    if (m_SceneBindings != nullptr && (m_SceneBindings->rootPositionIndex >= 0 ||
+                                       m_SceneBindings->rootRotationIndex >= 0 || m_SceneBindings->rootScaleIndex >= 0))
+        return false;
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject == nullptr || !gameObject->WillHandleMessage(EngineMessages::OnAnimatorMove);
 }
 
 bool Animator::WritesBackTransformsOnly() const

@@ -1036,6 +1036,48 @@ TEST_F(AnimatorTest, BuiltinRootMotionIsOfferedToTheGameObjectBeforeItMovesTheTr
     }
 }
 
+namespace
+{
+// Records as RecordingBehaviours does, and turns another animator's root motion on with each call.
+class RootMotionSwitch : public RecordingBehaviours
+{
+public:
+    Animator* other = nullptr;
+    bool Invoke(size_t index, ScriptingMethodPtr method, const StateMachineBehaviourArguments& arguments,
+                const HPlayable* playable) override
+    {
+        if (other != nullptr)
+            other->SetApplyRootMotion(true);
+        return RecordingBehaviours::Invoke(index, method, arguments, playable);
+    }
+};
+} // namespace
+
+// The behaviours' messages all come before the root-motion steps: a step that had nothing to do when
+// its state machine ran still does what a behaviour asked for since.
+TEST_F(AnimatorTest, RootMotionTurnedOnByAnotherAnimatorsBehaviourIsAppliedInTheSameFrame)
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
+                                                &RecordBuiltinMove, nullptr);
+    GetMessageHandler().Initialize();
+    AnimatorController& plain = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    AnimatorController& withBehaviours = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    AttachBehaviours(withBehaviours);
+    Animator& mover = NewAnimator(&plain, "Mover");
+    Animator& switcher = NewAnimator(&withBehaviours, "Switcher");
+    RootMotionSwitch behaviours;
+    switcher.GetControllerPlayable()->SetBehaviourInstances(&behaviours);
+    switcher.Rebind();
+    Frame();
+    Frame();
+    s_TakeBuiltinMove = false;
+    s_BuiltinMoves = 0;
+    behaviours.other = &mover;
+    Frame();
+    EXPECT_EQ(1, s_BuiltinMoves);
+    EXPECT_FALSE(behaviours.received.empty());
+}
+
 TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion)
 {
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
