@@ -46,11 +46,7 @@ bool AnimationMixerPlayable::ConnectInput(Playable* source, int32_t inputPort, i
 
 void AnimationMixerPlayable::AllocateMemory(const EvaluationConstant& constant)
 {
-    memory::RuntimeBaseAllocator& allocator = GetAllocator();
-    m_WeightAccumulator = CreateValueArrayWeight(constant.valueArrayConstant, allocator);
-    m_SavedMask = CreateValueArrayMask(constant.valueArrayConstant, allocator);
-    m_OwnBuffer = CreateEvaluationBuffer(constant.valueArrayConstant, constant.humanoid != 0,
-                                         constant.noSecondPose != 0, allocator);
+    m_Own = CreateMixWorkspace(constant, GetAllocator());
     m_ActiveWeights.reserve(static_cast<size_t>(GetInputCount()));
     m_ActiveInputs.reserve(static_cast<size_t>(GetInputCount()));
     if (constant.humanoid == 0)
@@ -61,13 +57,7 @@ void AnimationMixerPlayable::AllocateMemory(const EvaluationConstant& constant)
 
 void AnimationMixerPlayable::FreeMemory()
 {
-    memory::RuntimeBaseAllocator& allocator = GetAllocator();
-    DestroyValueArrayWeight(m_WeightAccumulator, allocator);
-    DestroyValueArrayMask(m_SavedMask, allocator);
-    DestroyEvaluationBuffer(m_OwnBuffer, allocator);
-    m_WeightAccumulator = nullptr;
-    m_SavedMask = nullptr;
-    m_OwnBuffer = nullptr;
+    DestroyMixWorkspace(m_Own, GetAllocator());
     AnimationPlayable::FreeMemory();
 }
 
@@ -135,27 +125,25 @@ void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const Evalu
         return;
     }
     // Memory is missing only when the allocator gave out; leave the output as it is.
-    if (m_OwnBuffer == nullptr || m_WeightAccumulator == nullptr || m_SavedMask == nullptr)
+    if (!IsComplete(m_Own))
         return;
     // A generic mix of inputs that leave only this frame's values reads nothing the buffers held
     // before: the thread's workspace serves it, and this mixer's own memory stays out of the cache.
     if (constant.humanoid == 0 && WritesFreshOutput())
     {
         const AnimationMixerScratch scratch(constant, *output.buffer->values);
-        if (scratch.GetBuffer() != nullptr)
+        if (const MixWorkspace* shared = scratch.Get())
         {
-            MixInto(constant, input, output, pose, activeInputs, activeWeights, activeCount,
-                    Workspace{scratch.GetBuffer(), scratch.GetWeights(), scratch.GetSavedMask()});
+            MixInto(constant, input, output, pose, activeInputs, activeWeights, activeCount, *shared);
             return;
         }
     }
-    MixInto(constant, input, output, pose, activeInputs, activeWeights, activeCount,
-            Workspace{m_OwnBuffer, m_WeightAccumulator, m_SavedMask});
+    MixInto(constant, input, output, pose, activeInputs, activeWeights, activeCount, m_Own);
 }
 
 void AnimationMixerPlayable::MixInto(const EvaluationConstant& constant, const EvaluationInput& input,
                                      EvaluationOutput& output, bool pose, AnimationPlayable* const* inputs,
-                                     const float* weights, size_t count, const Workspace& workspace)
+                                     const float* weights, size_t count, const MixWorkspace& workspace)
 {
     EvaluationBuffer* buffer = workspace.buffer;
     if (pose)

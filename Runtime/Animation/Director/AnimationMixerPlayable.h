@@ -23,18 +23,10 @@ public:
     bool WritesFreshOutput() const override;
 
 private:
-    // Where the inputs are evaluated and their weights summed.
-    struct Workspace
-    {
-        EvaluationBuffer* buffer;
-        animcore::ValueArrayWeight* weights;
-        animcore::ValueArrayMask* savedMask;
-    };
-
     void Mix(const EvaluationConstant& constant, const EvaluationInput& input, EvaluationOutput& output, bool pose);
     void MixInto(const EvaluationConstant& constant, const EvaluationInput& input, EvaluationOutput& output,
                  bool pose, AnimationPlayable* const* inputs, const float* weights, size_t count,
-                 const Workspace& workspace);
+                 const MixWorkspace& workspace);
     static void RootNone(const EvaluationConstant& constant, const EvaluationInput& input, EvaluationOutput& output);
     static void RootBegin(const EvaluationConstant& constant, const EvaluationInput& input, EvaluationOutput& output);
     static void RootAccumulate(const EvaluationConstant& constant, const EvaluationInput& input,
@@ -52,13 +44,11 @@ private:
 
     // Used when the thread's shared workspace cannot serve: a humanoid's poses, or an input that
     // reads what the buffer held before, keep this mixer's own results from frame to frame.
-    animcore::ValueArrayWeight* m_WeightAccumulator = nullptr;
+    MixWorkspace m_Own;
     // The topology generation (plus one) the answer of WritesFreshOutput was found at, shifted up
     // by one bit that holds the answer; 0 before the first. Atomic since a node feeding two
     // animators is evaluated from two workers.
     mutable std::atomic<uint64_t> m_FreshGeneration{0};
-    animcore::ValueArrayMask* m_SavedMask = nullptr;
-    EvaluationBuffer* m_OwnBuffer = nullptr;
     dynamic_array<float> m_ActiveWeights;
     dynamic_array<AnimationPlayable*> m_ActiveInputs;
 };

@@ -1,48 +1,21 @@
 #include "Runtime/Animation/Director/AnimationMixerScratch.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Animation/animcore/InPlaceAllocator.h"
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
 
 using namespace animcore;
 
 namespace
 {
-// Hands out one block front to back; its records are let go all at once, when the set is laid out
-// anew.
-class BlockAllocator : public memory::RuntimeBaseAllocator
-{
-public:
-    BlockAllocator(char* block, size_t capacity) : m_Block(block), m_Capacity(capacity) {}
-
-    void* Allocate(size_t size, size_t alignment) override
-    {
-        const uintptr_t start = reinterpret_cast<uintptr_t>(m_Block) + m_Used;
-        const uintptr_t aligned = (start + alignment - 1) & ~(static_cast<uintptr_t>(alignment) - 1);
-        const size_t end = static_cast<size_t>(aligned - reinterpret_cast<uintptr_t>(m_Block)) + size;
-        if (m_Block == nullptr || end > m_Capacity)
-        {
-            m_Short = true;
-            return nullptr;
-        }
-        m_Used = end;
-        return reinterpret_cast<void*>(aligned);
-    }
-    void Deallocate(void*) override {}
-
-    bool WasShort() const { return m_Short; }
-
-private:
-    char* m_Block;
-    size_t m_Capacity;
-    size_t m_Used = 0;
-    bool m_Short = false;
-};
-
 bool SameLayout(const ValueArray& a, const ValueArray& b)
 {
     return a.m_PositionCount == b.m_PositionCount && a.m_QuaternionCount == b.m_QuaternionCount &&
            a.m_ScaleCount == b.m_ScaleCount && a.m_FloatCount == b.m_FloatCount && a.m_IntCount == b.m_IntCount &&
            a.m_BoolCount == b.m_BoolCount;
 }
+
+// A set that needs more is left to the mixers' own memory.
+constexpr size_t kMaxCapacity = 64 * 1024 * 1024;
 
 // One nesting level's set. The layout of a value array and its companions follows from the
 // counts of each type alone: a set made for one constant serves any other of the same counts.
@@ -57,9 +30,7 @@ public:
 
     bool Fits(const EvaluationConstant& constant, const ValueArray& like) const
     {
-        return m_Buffer != nullptr && SameLayout(*m_Buffer->values, like) &&
-               (m_Buffer->humanPose != nullptr) == (constant.humanoid != 0) &&
-               (m_Buffer->secondHumanPose != nullptr) == (constant.humanoid != 0 && constant.noSecondPose == 0);
+        return IsComplete(m_Workspace) && SameLayout(*m_Workspace.buffer->values, like) && SamePoses(constant);
     }
 
     // Lays the set out for the constant, in a larger block while the one held is too small; with
@@ -70,15 +41,13 @@ public:
         m_MadeFor = constant.valueArrayConstant;
         for (;;)
         {
-            BlockAllocator allocator(m_Block, m_Capacity);
-            m_Buffer = CreateEvaluationBuffer(constant.valueArrayConstant, constant.humanoid != 0,
-                                              constant.noSecondPose != 0, allocator);
-            m_Weights = m_Buffer != nullptr ? CreateValueArrayWeight(constant.valueArrayConstant, allocator) : nullptr;
-            m_SavedMask = m_Weights != nullptr ? CreateValueArrayMask(constant.valueArrayConstant, allocator) : nullptr;
-            if (m_SavedMask != nullptr)
+            memory::InPlaceAllocator allocator(m_Block, m_Capacity);
+            m_Workspace = CreateMixWorkspace(constant, allocator);
+            if (IsComplete(m_Workspace))
                 break;
             Clear();
-            if (!allocator.WasShort())
+            // The block is all the memory the set takes: a set that does not come out needs more.
+            if (m_Capacity >= kMaxCapacity)
                 return false;
             const size_t capacity = m_Capacity == 0 ? 4096 : 2 * m_Capacity;
             char* block = static_cast<char*>(VZ_MALLOC_ALIGNED(kMemAnimation, capacity, 64));
@@ -89,7 +58,7 @@ public:
             m_Capacity = capacity;
         }
         // The mixer adds into buffers of `like`'s layout: a constant of other counts cannot serve.
-        if (like != nullptr && !SameLayout(*m_Buffer->values, *like))
+        if (like != nullptr && !SameLayout(*m_Workspace.buffer->values, *like))
         {
             Clear();
             return false;
@@ -100,25 +69,24 @@ public:
     // Made last for this constant: a hint only, since another constant may take its place.
     bool MadeFor(const EvaluationConstant& constant) const
     {
-        return m_Buffer != nullptr && m_MadeFor == constant.valueArrayConstant &&
-               (m_Buffer->humanPose != nullptr) == (constant.humanoid != 0) &&
-               (m_Buffer->secondHumanPose != nullptr) == (constant.humanoid != 0 && constant.noSecondPose == 0);
+        return IsComplete(m_Workspace) && m_MadeFor == constant.valueArrayConstant && SamePoses(constant);
     }
 
-    EvaluationBuffer* m_Buffer = nullptr;
-    ValueArrayWeight* m_Weights = nullptr;
-    ValueArrayMask* m_SavedMask = nullptr;
+    MixWorkspace m_Workspace;
 
 private:
+    // The human poses the constant asks for.
+    bool SamePoses(const EvaluationConstant& constant) const
+    {
+        const EvaluationBuffer& buffer = *m_Workspace.buffer;
+        return (buffer.humanPose != nullptr) == (constant.humanoid != 0) &&
+               (buffer.secondHumanPose != nullptr) == (constant.humanoid != 0 && constant.noSecondPose == 0);
+    }
+
     void Clear()
     {
-        BlockAllocator allocator(m_Block, m_Capacity);
-        DestroyValueArrayMask(m_SavedMask, allocator);
-        DestroyValueArrayWeight(m_Weights, allocator);
-        DestroyEvaluationBuffer(m_Buffer, allocator);
-        m_SavedMask = nullptr;
-        m_Weights = nullptr;
-        m_Buffer = nullptr;
+        memory::InPlaceAllocator allocator(m_Block, m_Capacity);
+        DestroyMixWorkspace(m_Workspace, allocator);
     }
 
     char* m_Block = nullptr;
@@ -168,9 +136,7 @@ AnimationMixerScratch::AnimationMixerScratch(const EvaluationConstant& constant,
     Level* level = TakeLevel(t_Depth++);
     if (level == nullptr || (!level->Fits(constant, like) && !level->Make(constant, &like)))
         return;
-    m_Buffer = level->m_Buffer;
-    m_Weights = level->m_Weights;
-    m_SavedMask = level->m_SavedMask;
+    m_Workspace = &level->m_Workspace;
 }
 
 AnimationMixerScratch::~AnimationMixerScratch()

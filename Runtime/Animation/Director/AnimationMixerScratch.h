@@ -3,7 +3,6 @@
 // dead once the mix is done, so one set per nesting level and thread serves every mixer of every
 // graph the thread evaluates. Kept in each mixer, a crowd's frame brought all of them in from
 // memory again, one animator after the other.
-#include <cstdint>
 #include "Runtime/Animation/Director/AnimationEvaluationRecords.h"
 #include "Runtime/Animation/animcore/ValueArray.h"
 
@@ -22,12 +21,8 @@ public:
     AnimationMixerScratch& operator=(const AnimationMixerScratch&) = delete;
 
     // Null when the memory could not be had, or the thread is nested too deep for its levels.
-    EvaluationBuffer* GetBuffer() const { return m_Buffer; }
-    animcore::ValueArrayWeight* GetWeights() const { return m_Weights; }
-    animcore::ValueArrayMask* GetSavedMask() const { return m_SavedMask; }
+    const MixWorkspace* Get() const { return m_Workspace; }
 
 private:
-    EvaluationBuffer* m_Buffer = nullptr;
-    animcore::ValueArrayWeight* m_Weights = nullptr;
-    animcore::ValueArrayMask* m_SavedMask = nullptr;
+    const MixWorkspace* m_Workspace = nullptr;
 };
