@@ -223,8 +223,15 @@ public:
     void WriteToTransforms(uint64_t physicsChangeMask);
     // Flattened hierarchy: the skeleton pose from the values, its global pose, the exposed transforms.
     void WriteExposedTransforms();
-    void FinishUpdate(float batchDeltaTime);
+    // Without queueChanges the transform to list is handed back (null for none), for the caller to
+    // list in an order of its own; listing is the one step whose order other systems see.
+    Transform* FinishUpdate(float batchDeltaTime, bool queueChanges = true);
+    // Whether FinishUpdate writes back nothing but the transforms' change marks: no bound floats,
+    // discrete values, object references nor stream properties, whose writes may run scripts.
+    bool WritesBackTransformsOnly() const;
     void ApplyRootMotion(uint64_t physicsChangeMask);
+    // Whether ApplyRootMotion would do nothing at all; asked on the main thread.
+    bool IsRootMotionStepIdle();
     void FireAnimationEvents(std::vector<ClipEventSpan>& spans);
     bool SendStateMachineBehaviourMessages(uint32_t mask, int32_t layer);
     void SetRunningCallback(uint32_t bit, bool on) { m_RunningCallbacks = on ? (m_RunningCallbacks | bit) : (m_RunningCallbacks & ~bit); }

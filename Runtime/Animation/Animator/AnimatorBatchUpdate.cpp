@@ -46,6 +46,13 @@ struct AnimatorJobEntry
     bool humanoid = false;
     // The pose was written right after its evaluation; the write pass leaves it.
     bool written = false;
+    // And its update was finished there too, but for listing this transform's changes.
+    bool finished = false;
+    Transform* unlisted = nullptr;
+    // State-machine pass: the animator has events to fire or behaviours to call.
+    bool messages = false;
+    // Its root-motion step found idle in the block (see Animator::IsRootMotionStepIdle), while visible.
+    bool rootMotionIdle = false;
 };
 
 // The lists of one batch, kept between frames so that steady frames reuse their capacity; one set
@@ -83,6 +90,9 @@ struct BlockJob
     // Each pose is written as soon as it is evaluated, while its values are still in the cache.
     bool writeInBlock;
     float batchDelta;
+    // Each written pose's update is finished right away too, but for listing its transform's
+    // changes, which the write order keeps.
+    bool finishInBlock = false;
 };
 
 bool HasWorkers()
@@ -146,6 +156,9 @@ void RunBlock(void* userData, unsigned block)
         }
         entry.humanoid = false;
         entry.written = false;
+        entry.finished = false;
+        entry.messages = false;
+        entry.rootMotionIdle = false;
         if (!animator.IsBound())
             continue;
         const AnimatorOutputInput* inputs = entry.playables.data();
@@ -154,8 +167,12 @@ void RunBlock(void* userData, unsigned block)
         {
             animator.EvaluateStateMachine(inputs, count);
             // Only an animator that fires events reads the spans; the walk touches every node.
-            if (animator.HasEventClips() && animator.FiresEvents())
+            const bool events = animator.HasEventClips() && animator.FiresEvents();
+            if (events)
                 CollectSpans(entry);
+            entry.messages = events || animator.HasStateMachineBehaviours();
+            // Asked here, while the animator is in the cache; the answer holds until a script runs.
+            entry.rootMotionIdle = job.frameStartInBlock && animator.IsVisible() && animator.IsRootMotionStepIdle();
         }
         else
         {
@@ -170,6 +187,11 @@ void RunBlock(void* userData, unsigned block)
             {
                 animator.WriteToTransforms(entry.physicsChangeMask);
                 entry.written = true;
+            }
+            if (job.finishInBlock && entry.written && animator.WritesBackTransformsOnly())
+            {
+                entry.unlisted = animator.FinishUpdate(job.batchDelta, false);
+                entry.finished = true;
             }
         }
     }
@@ -205,7 +227,8 @@ void RunIKPasses(std::vector<AnimatorJobEntry>& entries)
 }
 
 // Jobs when there are workers, else the same blocks in line: the result is the same either way.
-// Without workers the blocks also take each animator's frame start, and may write each pose.
+// Without workers the blocks also take each animator's frame start, and may write each pose and
+// finish its update.
 void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float batchDelta, bool writeInBlock)
 {
     if (entries.empty())
@@ -213,7 +236,8 @@ void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine, float 
     const int32_t blocks =
         static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(entries.size()))));
     const bool workers = HasWorkers();
-    BlockJob job{&entries, blocks, stateMachine, !workers, writeInBlock && !workers, batchDelta};
+    BlockJob job{&entries, blocks, stateMachine, !workers, writeInBlock && !workers, batchDelta,
+                 writeInBlock && !stateMachine && !workers};
     // No script runs in the blocks: the clips stay as they are.
     ClipSampleSharing sharing;
     if (workers)
@@ -418,6 +442,11 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
             for (AnimatorJobEntry& entry : entries)
                 entry.animator->BeginFrame(AnimatorDeltaTime(*entry.animator, batchDelta));
         RunBlocks(entries, true, batchDelta, false);
+        // Without events or behaviours no script runs before the root-motion steps.
+        bool messages = false;
+        for (const AnimatorJobEntry& entry : entries)
+            messages = messages || entry.messages;
+        if (messages)
         {
             ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() |
                                                                     kDisallowImmediateDestruction));
@@ -435,11 +464,16 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
                     animator.SendStateMachineBehaviourMessages(7, -1);
             }
         }
+        // An idle step found in the blocks is left out until a step that may run a script has run.
+        bool scripted = messages;
         for (AnimatorJobEntry& entry : entries)
         {
+            if (entry.rootMotionIdle && !scripted)
+                continue;
             Animator& animator = *entry.animator;
             if (!animator.IsBound())
                 continue;
+            scripted = true;
             animator.ApplyRootMotion(entry.physicsChangeMask);
             if (!animator.IsVisible())
                 animator.ClearFirstUpdate(batchDelta);
@@ -457,7 +491,13 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
         RunIKPasses(entries);
         WriteByHierarchy(buffers);
         for (uint32_t place : buffers.writeOrder)
-            entries[place].animator->FinishUpdate(batchDelta);
+        {
+            AnimatorJobEntry& entry = entries[place];
+            if (!entry.finished)
+                entry.animator->FinishUpdate(batchDelta);
+            else if (entry.unlisted != nullptr)
+                entry.unlisted->QueueChanges();
+        }
     }
     --s_BatchDepth;
 }
@@ -832,11 +872,12 @@ bool Animator::SendStateMachineBehaviourMessages(uint32_t mask, int32_t layer)
     return delivered;
 }
 
-void Animator::FinishUpdate(float batchDeltaTime)
+Transform* Animator::FinishUpdate(float batchDeltaTime, bool queueChanges)
 {
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive() || m_AvatarMemory == nullptr)
-        return;
+        return nullptr;
+    Transform* unlisted = nullptr;
     SetRunningCallback(kCallbackWriteBack, true);
     const animcore::ValueArray& values = *m_AvatarMemory->values;
     if (m_SceneBindings != nullptr)
@@ -849,10 +890,35 @@ void Animator::FinishUpdate(float batchDeltaTime)
         // The pose was written straight into the hierarchy, which marks but does not list it: listed,
         // the systems that collect changes (2D physics before its next step) find what moved.
         if (Transform* transform = gameObject->QueryComponent<Transform>())
-            transform->QueueChanges();
+        {
+            if (queueChanges)
+                transform->QueueChanges();
+            else
+                unlisted = transform;
+        }
         ClearFirstUpdate(batchDeltaTime);
     }
     SetRunningCallback(kCallbackWriteBack, false);
+    return unlisted;
+}
+
+bool Animator::IsRootMotionStepIdle()
+{
+    // Nothing takes the move (no OnAnimatorMove, no behaviours), it is not applied, no root value is
+    // bound to write, and the step is not under way already.
+    if (m_ApplyRootMotion || m_HasStateMachineBehaviours || (m_RunningCallbacks & kCallbackOnAnimatorMove) != 0)
+        return false;
+    if (m_SceneBindings != nullptr && (m_SceneBindings->rootPositionIndex >= 0 ||
+                                       m_SceneBindings->rootRotationIndex >= 0 || m_SceneBindings->rootScaleIndex >= 0))
+        return false;
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject == nullptr || !gameObject->WillHandleMessage(EngineMessages::OnAnimatorMove);
+}
+
+bool Animator::WritesBackTransformsOnly() const
+{
+    return m_SceneBindings != nullptr && m_SceneBindings->floatCount == 0 && m_SceneBindings->discreteCount == 0 &&
+           m_SceneBindings->integerCount == 0 && m_StreamBindings.WritesNothing();
 }
 
 void Animator::ClearFirstUpdate(float batchDeltaTime)

@@ -166,8 +166,8 @@ void AnimationClipPlayable::FreeMemory()
     AnimationPlayable::FreeMemory();
 }
 
-void AnimationClipPlayable::SampleAt(float normalizedTime, ClipMemory& memory, ClipOutput& output,
-                                     float* cycleTime) const
+const float* AnimationClipPlayable::SampleAt(float normalizedTime, ClipMemory& memory, ClipOutput& output,
+                                             float* cycleTime, bool keep) const
 {
     const ClipMuscleConstant& muscle = *m_MuscleConstant;
     float cycle = 0.0f;
@@ -175,9 +175,14 @@ void AnimationClipPlayable::SampleAt(float normalizedTime, ClipMemory& memory, C
     const ClipTime time = ComputeClipTime(muscle.m_LoopTime, cycle, loops, normalizedTime < 0.0f, normalizedTime,
                                           muscle.m_StartTime, muscle.m_StopTime, muscle.m_CycleOffset + cycleOffset,
                                           speed);
-    ClipSampleSharing::Evaluate(*muscle.m_Clip.Get(), time.time, memory, output);
+    const float* values = output.m_Values;
+    if (keep)
+        ClipSampleSharing::Evaluate(*muscle.m_Clip.Get(), time.time, memory, output);
+    else
+        values = ClipSampleSharing::SampleValues(*muscle.m_Clip.Get(), time.time, memory, output);
     if (cycleTime != nullptr)
         *cycleTime = cycle;
+    return values;
 }
 
 void AnimationClipPlayable::WriteDefaultsWithoutClip(const EvaluationConstant& constant, const EvaluationInput& input,
@@ -214,22 +219,30 @@ void AnimationClipPlayable::WriteDefaultsWithoutClip(const EvaluationConstant& c
 void AnimationClipPlayable::EvaluateRootMotion(const EvaluationConstant& constant, const EvaluationInput& input,
                                                EvaluationOutput& output)
 {
+    RootMotion(constant, input, output, true);
+}
+
+const float* AnimationClipPlayable::RootMotion(const EvaluationConstant& constant, const EvaluationInput& input,
+                                               EvaluationOutput& output, bool keep)
+{
     EvaluationBuffer& buffer = *output.buffer;
     buffer.rootMotionWritten |= m_HasRootCurves != 0 ? 1 : (input.rootMotion & m_AnimatesRootValues);
     if (m_MuscleConstant == nullptr)
     {
         WriteDefaultsWithoutClip(constant, input, buffer, false);
         m_RootPassDone = 1;
-        return;
+        return nullptr;
     }
     const ClipMuscleConstant& muscle = *m_MuscleConstant;
     const ClipMotionInput motion = BuildMotionInput(input);
+    // The previous sample is copied into its output: the current one, sampled next, may reuse
+    // where a kept copy lies.
     if (input.rootMotion != 0)
     {
         ClearClipOutput(*m_ClipValuesB, m_CurveCount);
-        SampleAt(motion.previousTime, *m_ClipInputB, *m_ClipValuesB, nullptr);
+        SampleAt(motion.previousTime, *m_ClipInputB, *m_ClipValuesB, nullptr, true);
     }
-    SampleAt(motion.time, *m_ClipInputA, *m_ClipValuesA, &m_CycleTime);
+    const float* current = SampleAt(motion.time, *m_ClipInputA, *m_ClipValuesA, &m_CycleTime, keep);
 
     // Generic values without floats have nothing for this pass.
     if (constant.hasRootMotion != 0 || (input.generic != 0 && buffer.values->m_FloatCount != 0))
@@ -240,10 +253,10 @@ void AnimationClipPlayable::EvaluateRootMotion(const EvaluationConstant& constan
         {
             const uint8_t defaultMark = noDefaults != 0 ? 0 : 1;
             RootValuesFromClip(constant.rootPositionIndex, constant.rootRotationIndex, constant.rootScaleIndex,
-                               *defaults, m_ClipValuesA->m_Values, *m_ClipBindings, *buffer.values,
+                               *defaults, current, *m_ClipBindings, *buffer.values,
                                *buffer.valueMask, defaultMark);
             if (input.generic != 0 && input.passMask != nullptr)
-                FloatValuesFromClip(*defaults, m_ClipValuesA->m_Values, *m_ClipBindings, kObjectTableStride,
+                FloatValuesFromClip(*defaults, current, *m_ClipBindings, kObjectTableStride,
                                     *buffer.values, *buffer.valueMask, defaultMark, input.passMask);
         }
     }
@@ -254,14 +267,14 @@ void AnimationClipPlayable::EvaluateRootMotion(const EvaluationConstant& constan
     const ClipMotionSource* sourcePointer = nullptr;
     if (!humanoidAvatar && (constant.rootPositionIndex != -1 || constant.rootRotationIndex != -1))
     {
-        const float* previous = input.rootMotion != 0 ? m_ClipValuesB->m_Values : m_ClipValuesA->m_Values;
+        const float* previous = input.rootMotion != 0 ? m_ClipValuesB->m_Values : current;
         RootTransformsFromClip(constant.rootPositionIndex, constant.rootRotationIndex, muscle, previous,
-                               m_ClipValuesA->m_Values, *m_ClipBindings, source);
+                               current, *m_ClipBindings, source);
         sourcePointer = &source;
     }
     if (input.rootMotion != 0)
     {
-        EvaluateClipRootMotion(muscle, motion, m_ClipValuesB->m_Values, m_ClipValuesA->m_Values, sourcePointer,
+        EvaluateClipRootMotion(muscle, motion, m_ClipValuesB->m_Values, current, sourcePointer,
                                *buffer.motionOutput, *m_ClipMemory, humanoidAvatar, false);
         ClipMotionOutput& result = *buffer.motionOutput;
         const bool passGravity = constant.gravityWeightIndex != -1 && input.generic != 0 && input.passMask != nullptr &&
@@ -280,7 +293,7 @@ void AnimationClipPlayable::EvaluateRootMotion(const EvaluationConstant& constan
     {
         // Still moves the clip memory on, which the bake and the human pose read.
         ClipMotionOutput scratch;
-        EvaluateClipRootMotion(muscle, motion, m_ClipValuesA->m_Values, m_ClipValuesA->m_Values, sourcePointer,
+        EvaluateClipRootMotion(muscle, motion, current, current, sourcePointer,
                                scratch, *m_ClipMemory, humanoidAvatar, false);
     }
 
@@ -308,13 +321,16 @@ void AnimationClipPlayable::EvaluateRootMotion(const EvaluationConstant& constan
         }
     }
     m_RootPassDone = 1;
+    return current;
 }
 
 void AnimationClipPlayable::EvaluatePose(const EvaluationConstant& constant, const EvaluationInput& input,
                                          EvaluationOutput& output)
 {
+    // A clip the root-motion pass left unsampled samples here, and reads the sample where it lies.
+    const float* values = m_ClipValuesA != nullptr ? m_ClipValuesA->m_Values : nullptr;
     if (m_RootPassDone == 0)
-        EvaluateRootMotion(constant, input, output);
+        values = RootMotion(constant, input, output, false);
     EvaluationBuffer& buffer = *output.buffer;
     if (m_MuscleConstant == nullptr)
         WriteDefaultsWithoutClip(constant, input, buffer, true);
@@ -324,7 +340,7 @@ void AnimationClipPlayable::EvaluatePose(const EvaluationConstant& constant, con
                                          ? input.lowerLayerValues
                                          : constant.defaultValues;
         if (defaults != nullptr)
-            ValuesFromClip(*defaults, m_ClipValuesA->m_Values, *m_ClipBindings, kObjectTableStride, *buffer.values,
+            ValuesFromClip(*defaults, values, *m_ClipBindings, kObjectTableStride, *buffer.values,
                            *buffer.valueMask, noDefaults != 0 ? 0 : 1, input.passMask);
     }
 
@@ -341,7 +357,7 @@ void AnimationClipPlayable::EvaluatePose(const EvaluationConstant& constant, con
         else if (buffer.humanPose != nullptr)
         {
             const ClipMotionInput motion = BuildMotionInput(input);
-            EvaluateClipHumanPose(*m_MuscleConstant, motion, m_ClipValuesA->m_Values, *m_ClipMemory,
+            EvaluateClipHumanPose(*m_MuscleConstant, motion, values, *m_ClipMemory,
                                   *buffer.humanPose);
             if (input.additive != 0)
             {

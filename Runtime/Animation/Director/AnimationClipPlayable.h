@@ -39,6 +39,7 @@ public:
     void CollectClipPlayables(std::vector<AnimationClipPlayable*>& clips) override;
     void AllocateMemory(const EvaluationConstant& constant) override;
     void FreeMemory() override;
+    bool WritesFreshOutput() const override { return true; }
     void SetLastWeight(float weight) override { m_LastWeight = weight; }
 
     void SetClip(AnimationClip* clip);
@@ -70,8 +71,14 @@ public:
     bool AnimatesRootValues() const { return m_AnimatesRootValues != 0; }
 
 private:
-    void SampleAt(float normalizedTime, animcore::ClipMemory& memory, animcore::ClipOutput& output,
-                  float* cycleTime) const;
+    // The sampled values: the output's, or with `keep` false possibly a copy kept for the thread's
+    // batch, valid until the thread's next sample, which leaves the output as it was.
+    const float* SampleAt(float normalizedTime, animcore::ClipMemory& memory, animcore::ClipOutput& output,
+                          float* cycleTime, bool keep) const;
+    // The root-motion pass; its values are kept in the clip's own output only with `keep`, for a
+    // pose pass that reads them later.
+    const float* RootMotion(const EvaluationConstant& constant, const EvaluationInput& input,
+                            EvaluationOutput& output, bool keep);
     void WriteDefaultsWithoutClip(const EvaluationConstant& constant, const EvaluationInput& input,
                                   EvaluationBuffer& buffer, bool pose) const;
 

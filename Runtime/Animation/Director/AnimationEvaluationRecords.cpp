@@ -45,6 +45,24 @@ void DestroyEvaluationBuffer(EvaluationBuffer* buffer, memory::RuntimeBaseAlloca
     allocator.Destroy(buffer);
 }
 
+MixWorkspace CreateMixWorkspace(const EvaluationConstant& constant, memory::RuntimeBaseAllocator& allocator)
+{
+    MixWorkspace workspace;
+    workspace.weights = CreateValueArrayWeight(constant.valueArrayConstant, allocator);
+    workspace.savedMask = CreateValueArrayMask(constant.valueArrayConstant, allocator);
+    workspace.buffer = CreateEvaluationBuffer(constant.valueArrayConstant, constant.humanoid != 0,
+                                              constant.noSecondPose != 0, allocator);
+    return workspace;
+}
+
+void DestroyMixWorkspace(MixWorkspace& workspace, memory::RuntimeBaseAllocator& allocator)
+{
+    DestroyValueArrayWeight(workspace.weights, allocator);
+    DestroyValueArrayMask(workspace.savedMask, allocator);
+    DestroyEvaluationBuffer(workspace.buffer, allocator);
+    workspace = MixWorkspace();
+}
+
 void ResetEvaluationHumanPoses(EvaluationBuffer& buffer)
 {
     if (buffer.humanPose != nullptr)

@@ -110,11 +110,26 @@ struct ClipEventSpan
     uint8_t fire = 1;
 };
 
+// What a mixer blends its inputs in: their buffer, the weight sums and the saved mask.
+struct MixWorkspace
+{
+    EvaluationBuffer* buffer = nullptr;
+    animcore::ValueArrayWeight* weights = nullptr;
+    animcore::ValueArrayMask* savedMask = nullptr;
+};
+
 // Null when the allocator gives out; destroy accepts null.
 EvaluationBuffer* CreateEvaluationBuffer(const animcore::ValueArrayConstant* constant, bool humanoid,
                                          bool noSecondPose, animcore::memory::RuntimeBaseAllocator& allocator);
 void DestroyEvaluationBuffer(EvaluationBuffer* buffer, animcore::memory::RuntimeBaseAllocator& allocator);
 void ResetEvaluationHumanPoses(EvaluationBuffer& buffer);
+// Each part is null where the allocator gave out; destroy accepts that, and leaves all null.
+MixWorkspace CreateMixWorkspace(const EvaluationConstant& constant, animcore::memory::RuntimeBaseAllocator& allocator);
+void DestroyMixWorkspace(MixWorkspace& workspace, animcore::memory::RuntimeBaseAllocator& allocator);
+inline bool IsComplete(const MixWorkspace& workspace)
+{
+    return workspace.buffer != nullptr && workspace.weights != nullptr && workspace.savedMask != nullptr;
+}
 // Values, mask, motion and (when humanoid) the human poses under the mask.
 void CopyEvaluationBuffer(const EvaluationBuffer& from, EvaluationBuffer& to, bool humanoid,
                           const animcore::HumanPoseMask& mask);

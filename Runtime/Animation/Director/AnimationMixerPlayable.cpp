@@ -1,4 +1,5 @@
 #include "Runtime/Animation/Director/AnimationMixerPlayable.h"
+#include "Runtime/Animation/Director/AnimationMixerScratch.h"
 #include "Runtime/Animation/animcore/HumanPoseArithmetic.h"
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -45,26 +46,18 @@ bool AnimationMixerPlayable::ConnectInput(Playable* source, int32_t inputPort, i
 
 void AnimationMixerPlayable::AllocateMemory(const EvaluationConstant& constant)
 {
-    memory::RuntimeBaseAllocator& allocator = GetAllocator();
-    m_WeightAccumulator = CreateValueArrayWeight(constant.valueArrayConstant, allocator);
-    m_SavedMask = CreateValueArrayMask(constant.valueArrayConstant, allocator);
-    m_OwnBuffer = CreateEvaluationBuffer(constant.valueArrayConstant, constant.humanoid != 0,
-                                         constant.noSecondPose != 0, allocator);
+    m_Own = CreateMixWorkspace(constant, GetAllocator());
     m_ActiveWeights.reserve(static_cast<size_t>(GetInputCount()));
     m_ActiveInputs.reserve(static_cast<size_t>(GetInputCount()));
+    if (constant.humanoid == 0)
+        AnimationMixerScratch::Reserve(constant);
     SetMemoryAllocated(true);
     SetMemoryDirty(false);
 }
 
 void AnimationMixerPlayable::FreeMemory()
 {
-    memory::RuntimeBaseAllocator& allocator = GetAllocator();
-    DestroyValueArrayWeight(m_WeightAccumulator, allocator);
-    DestroyValueArrayMask(m_SavedMask, allocator);
-    DestroyEvaluationBuffer(m_OwnBuffer, allocator);
-    m_WeightAccumulator = nullptr;
-    m_SavedMask = nullptr;
-    m_OwnBuffer = nullptr;
+    DestroyMixWorkspace(m_Own, GetAllocator());
     AnimationPlayable::FreeMemory();
 }
 
@@ -132,41 +125,76 @@ void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const Evalu
         return;
     }
     // Memory is missing only when the allocator gave out; leave the output as it is.
-    if (m_OwnBuffer == nullptr || m_WeightAccumulator == nullptr || m_SavedMask == nullptr)
+    if (!IsComplete(m_Own))
         return;
+    // A generic mix of inputs that leave only this frame's values reads nothing the buffers held
+    // before: the thread's workspace serves it, and this mixer's own memory stays out of the cache.
+    if (constant.humanoid == 0 && WritesFreshOutput())
+    {
+        const AnimationMixerScratch scratch(constant, *output.buffer->values);
+        if (const MixWorkspace* shared = scratch.Get())
+        {
+            MixInto(constant, input, output, pose, activeInputs, activeWeights, activeCount, *shared);
+            return;
+        }
+    }
+    MixInto(constant, input, output, pose, activeInputs, activeWeights, activeCount, m_Own);
+}
 
+void AnimationMixerPlayable::MixInto(const EvaluationConstant& constant, const EvaluationInput& input,
+                                     EvaluationOutput& output, bool pose, AnimationPlayable* const* inputs,
+                                     const float* weights, size_t count, const MixWorkspace& workspace)
+{
+    EvaluationBuffer* buffer = workspace.buffer;
     if (pose)
-        PoseBegin(constant, input, output);
+        PoseBegin(constant, input, output, *workspace.savedMask);
     else
         RootBegin(constant, input, output);
-    if (pose || RootPassBlendsValues(constant, input, *m_OwnBuffer->values))
+    if (pose || RootPassBlendsValues(constant, input, *buffer->values))
     {
-        ValueArrayWeightFill(*m_WeightAccumulator, 0.0f);
-        ValueArrayMaskClear(*m_OwnBuffer->valueMask);
+        ValueArrayWeightFill(*workspace.weights, 0.0f);
+        ValueArrayMaskClear(*buffer->valueMask);
     }
     float weightSum = 0.0f;
-    for (size_t j = 0; j < activeCount; ++j)
+    for (size_t j = 0; j < count; ++j)
     {
         EvaluationOutput local;
-        local.buffer = m_OwnBuffer;
-        m_OwnBuffer->rootMotionWritten = 0;
-        m_OwnBuffer->humanPoseWritten = 0;
+        local.buffer = buffer;
+        buffer->rootMotionWritten = 0;
+        buffer->humanPoseWritten = 0;
         if (pose)
         {
-            activeInputs[j]->EvaluatePose(constant, input, local);
-            PoseAccumulate(constant, output, local, activeWeights[j]);
+            inputs[j]->EvaluatePose(constant, input, local);
+            PoseAccumulate(constant, output, local, weights[j], *workspace.weights);
         }
         else
         {
-            activeInputs[j]->EvaluateRootMotion(constant, input, local);
-            RootAccumulate(constant, input, output, local, activeWeights[j]);
+            inputs[j]->EvaluateRootMotion(constant, input, local);
+            RootAccumulate(constant, input, output, local, weights[j], *workspace.weights);
         }
-        weightSum += activeWeights[j];
+        weightSum += weights[j];
     }
     if (pose)
-        PoseEnd(constant, input, output, weightSum);
+        PoseEnd(constant, input, output, weightSum, *workspace.weights, *workspace.savedMask);
     else
-        RootEnd(constant, input, output, weightSum);
+        RootEnd(constant, input, output, weightSum, *workspace.weights);
+}
+
+bool AnimationMixerPlayable::WritesFreshOutput() const
+{
+    // Every input counts, weighted or not: the answer then follows from the connections alone and
+    // holds while their generation stays the same.
+    const uint64_t generation = GetTopologyGeneration();
+    const uint64_t known = m_FreshGeneration.load(std::memory_order_relaxed);
+    if (known >> 1 == generation + 1)
+        return (known & 1) != 0;
+    bool fresh = true;
+    const int32_t count = GetInputCount();
+    for (int32_t i = 0; fresh && i < count; ++i)
+        if (const AnimationPlayable* child = GetEffectiveInput(this, i))
+            fresh = child->WritesFreshOutput();
+    m_FreshGeneration.store(((generation + 1) << 1) | (fresh ? 1 : 0), std::memory_order_relaxed);
+    return fresh;
 }
 
 void AnimationMixerPlayable::RootNone(const EvaluationConstant& constant, const EvaluationInput& input,
@@ -193,7 +221,8 @@ void AnimationMixerPlayable::RootBegin(const EvaluationConstant& constant, const
 }
 
 void AnimationMixerPlayable::RootAccumulate(const EvaluationConstant& constant, const EvaluationInput& input,
-                                            EvaluationOutput& output, const EvaluationOutput& child, float weight)
+                                            EvaluationOutput& output, const EvaluationOutput& child, float weight,
+                                            ValueArrayWeight& sums)
 {
     EvaluationBuffer& buffer = *output.buffer;
     const EvaluationBuffer& from = *child.buffer;
@@ -203,10 +232,9 @@ void AnimationMixerPlayable::RootAccumulate(const EvaluationConstant& constant, 
     if (constant.hasRootMotion != 0)
         ValueArrayTransformWeightedAdd(constant.rootPositionIndex, constant.rootRotationIndex,
                                        constant.rootScaleIndex, *from.values, *from.valueMask, *buffer.values,
-                                       *buffer.valueMask, *m_WeightAccumulator, weight);
+                                       *buffer.valueMask, sums, weight);
     if (input.generic != 0)
-        ValueArrayFloatWeightedAdd(*from.values, *from.valueMask, *buffer.values, *buffer.valueMask,
-                                   *m_WeightAccumulator, weight);
+        ValueArrayFloatWeightedAdd(*from.values, *from.valueMask, *buffer.values, *buffer.valueMask, sums, weight);
 }
 
 namespace
@@ -220,16 +248,16 @@ const ValueArray* MixDefaults(const EvaluationConstant& constant, const Evaluati
 } // namespace
 
 void AnimationMixerPlayable::RootEnd(const EvaluationConstant& constant, const EvaluationInput& input,
-                                     EvaluationOutput& output, float weightSum)
+                                     EvaluationOutput& output, float weightSum, ValueArrayWeight& sums)
 {
     EvaluationBuffer& buffer = *output.buffer;
     const ValueArray* defaults = MixDefaults(constant, input);
     if (constant.hasRootMotion != 0)
         ValueArrayTransformCompleteWeight(constant.rootPositionIndex, constant.rootRotationIndex,
-                                          constant.rootScaleIndex, defaults, *buffer.valueMask,
-                                          *m_WeightAccumulator, *buffer.values);
+                                          constant.rootScaleIndex, defaults, *buffer.valueMask, sums,
+                                          *buffer.values);
     if (input.generic != 0)
-        ValueArrayFloatCompleteWeight(defaults, *buffer.valueMask, *m_WeightAccumulator, *buffer.values);
+        ValueArrayFloatCompleteWeight(defaults, *buffer.valueMask, sums, *buffer.values);
     if (input.rootMotion != 0)
         ClipMotionOutputNormalize(*buffer.motionOutput, true, input.humanPoseMask, weightSum);
 }
@@ -241,11 +269,11 @@ void AnimationMixerPlayable::PoseNone(EvaluationOutput& output)
 }
 
 void AnimationMixerPlayable::PoseBegin(const EvaluationConstant& constant, const EvaluationInput& input,
-                                       EvaluationOutput& output)
+                                       EvaluationOutput& output, ValueArrayMask& savedMask)
 {
     EvaluationBuffer& buffer = *output.buffer;
     if (input.generic != 0)
-        ValueArrayMaskFloatCopy(*buffer.valueMask, *m_SavedMask);
+        ValueArrayMaskFloatCopy(*buffer.valueMask, savedMask);
     ValueArrayMaskClear(*buffer.valueMask);
     if (constant.humanoid != 0)
     {
@@ -257,12 +285,11 @@ void AnimationMixerPlayable::PoseBegin(const EvaluationConstant& constant, const
 }
 
 void AnimationMixerPlayable::PoseAccumulate(const EvaluationConstant& constant, EvaluationOutput& output,
-                                            const EvaluationOutput& child, float weight)
+                                            const EvaluationOutput& child, float weight, ValueArrayWeight& sums)
 {
     EvaluationBuffer& buffer = *output.buffer;
     const EvaluationBuffer& from = *child.buffer;
-    ValueArrayWeightedAdd(*from.values, *from.valueMask, *buffer.values, *buffer.valueMask, *m_WeightAccumulator,
-                          weight);
+    ValueArrayWeightedAdd(*from.values, *from.valueMask, *buffer.values, *buffer.valueMask, sums, weight);
     if (constant.humanoid == 0)
         return;
     output.footIK |= child.footIK;
@@ -275,12 +302,13 @@ void AnimationMixerPlayable::PoseAccumulate(const EvaluationConstant& constant, 
 }
 
 void AnimationMixerPlayable::PoseEnd(const EvaluationConstant& constant, const EvaluationInput& input,
-                                     EvaluationOutput& output, float weightSum)
+                                     EvaluationOutput& output, float weightSum, ValueArrayWeight& sums,
+                                     const ValueArrayMask& savedMask)
 {
     EvaluationBuffer& buffer = *output.buffer;
-    ValueArrayCompleteWeight(MixDefaults(constant, input), *buffer.valueMask, *m_WeightAccumulator, *buffer.values);
+    ValueArrayCompleteWeight(MixDefaults(constant, input), *buffer.valueMask, sums, *buffer.values);
     if (input.generic != 0)
-        ValueArrayMaskFloatOr(*m_SavedMask, *buffer.valueMask);
+        ValueArrayMaskFloatOr(savedMask, *buffer.valueMask);
     if (constant.humanoid == 0)
         return;
     if (buffer.humanPose != nullptr)

@@ -178,6 +178,11 @@ void AnimationPlayable::SetLastWeight(float)
 {
 }
 
+bool AnimationPlayable::WritesFreshOutput() const
+{
+    return false;
+}
+
 AnimationPlayable* AnimationPlayable::GetEffectiveInput(const Playable* playable, int32_t port)
 {
     if (playable == nullptr || port < 0 || port >= playable->GetInputCount())

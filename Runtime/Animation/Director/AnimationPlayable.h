@@ -44,6 +44,11 @@ public:
     virtual void FreeMemory();
     virtual bool HasConnectionChanges();
     virtual void SetLastWeight(float weight);
+    // Whether a pass of a generic (not humanoid) evaluation leaves, under the output buffer's mask,
+    // only what this frame wrote there (this node, or the inputs evaluated into the buffer before
+    // it), given a mask the frame cleared or wrote. Other nodes may read what the buffer held from
+    // before: a layer mixer takes all of it as its lower layers.
+    virtual bool WritesFreshOutput() const;
 
     // dynamic_cast<AnimationPlayable*>, without walking the class tree on every call.
     static AnimationPlayable* Cast(Playable* node);

@@ -18,6 +18,8 @@ public:
     void CaptureOutput(const EvaluationConstant& constant, const EvaluationBuffer* previous) override;
     void AllocateMemory(const EvaluationConstant& constant) override;
     void FreeMemory() override;
+    // Its human pose, copied under the body mask, does not count: a generic pass has none.
+    bool WritesFreshOutput() const override { return true; }
 
     bool GetCaptureRequested() const { return m_CaptureRequested != 0; }
     void SetCaptureRequested(bool on) { m_CaptureRequested = on ? 1 : 0; }

@@ -120,6 +120,8 @@ public:
     // Each dirty readable record's value into its property; then every transform's hierarchy is
     // marked as moved from its root, since the jobs wrote its nodes without marking them.
     void WriteStreamProperties();
+    // Whether WriteStreamProperties has nothing to write nor mark.
+    bool WritesNothing() const { return m_Properties.empty() && m_Transforms.empty(); }
 
 private:
     static void OnObjectEvent(void* userData, Object* sender, int32_t eventCode);

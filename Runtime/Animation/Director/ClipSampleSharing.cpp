@@ -95,6 +95,14 @@ ClipSampleSharing::~ClipSampleSharing()
 
 void ClipSampleSharing::Evaluate(const Clip& clip, float time, ClipMemory& memory, ClipOutput& output)
 {
+    const uint32_t count = WrittenCount(clip, memory);
+    const float* values = SampleValues(clip, time, memory, output);
+    if (values != output.m_Values)
+        std::memcpy(output.m_Values, values, static_cast<size_t>(count) * sizeof(float));
+}
+
+const float* ClipSampleSharing::SampleValues(const Clip& clip, float time, ClipMemory& memory, ClipOutput& output)
+{
     const uint64_t batch = s_Batch.load(std::memory_order_relaxed);
     const bool streamed = clip.m_StreamedClip.curveCount != 0;
     // A NaN or infinite time, or a cache of another size, samples on its own.
@@ -103,13 +111,13 @@ void ClipSampleSharing::Evaluate(const Clip& clip, float time, ClipMemory& memor
         memory.m_StreamedCount != clip.m_StreamedClip.curveCount || !IsStreamedMemoryTimeOnly(memory))
     {
         EvaluateClip(clip, time, memory, output);
-        return;
+        return output.m_Values;
     }
     Samples& table = t_Samples;
     if (streamed && !ReadsByTimeOnly(table, batch, clip, time))
     {
         EvaluateClip(clip, time, memory, output);
-        return;
+        return output.m_Values;
     }
     const uint32_t bits = TimeBits(time);
     for (uint32_t i = 0; i < kEntries; ++i)
@@ -118,11 +126,9 @@ void ClipSampleSharing::Evaluate(const Clip& clip, float time, ClipMemory& memor
         if (sample.batch == batch && sample.clip == &clip && sample.timeBits == bits &&
             sample.constantCount == memory.m_ConstantCount)
         {
-            std::memcpy(output.m_Values, table.values.data() + static_cast<size_t>(i) * table.stride,
-                        static_cast<size_t>(count) * sizeof(float));
             if (streamed)
                 DeferStreamedRead(memory, time);
-            return;
+            return table.values.data() + static_cast<size_t>(i) * table.stride;
         }
     }
     EvaluateClip(clip, time, memory, output);
@@ -141,4 +147,5 @@ void ClipSampleSharing::Evaluate(const Clip& clip, float time, ClipMemory& memor
     sample.constantCount = memory.m_ConstantCount;
     std::memcpy(table.values.data() + static_cast<size_t>(slot) * table.stride, output.m_Values,
                 static_cast<size_t>(count) * sizeof(float));
+    return output.m_Values;
 }

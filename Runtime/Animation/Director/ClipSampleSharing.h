@@ -19,6 +19,11 @@ public:
     // animcore::EvaluateClip, or a copy of the same sample taken earlier in the batch.
     static void Evaluate(const animcore::Clip& clip, float time, animcore::ClipMemory& memory,
                          animcore::ClipOutput& output);
+    // The same, but a sample taken earlier is read where it is kept rather than copied: the values
+    // (output's, or the kept ones) hold until the thread's next sample. The output's values are
+    // left as they were in that case.
+    static const float* SampleValues(const animcore::Clip& clip, float time, animcore::ClipMemory& memory,
+                                     animcore::ClipOutput& output);
 
 private:
     uint64_t m_Previous;

@@ -1036,6 +1036,48 @@ TEST_F(AnimatorTest, BuiltinRootMotionIsOfferedToTheGameObjectBeforeItMovesTheTr
     }
 }
 
+namespace
+{
+// Records as RecordingBehaviours does, and turns another animator's root motion on with each call.
+class RootMotionSwitch : public RecordingBehaviours
+{
+public:
+    Animator* other = nullptr;
+    bool Invoke(size_t index, ScriptingMethodPtr method, const StateMachineBehaviourArguments& arguments,
+                const HPlayable* playable) override
+    {
+        if (other != nullptr)
+            other->SetApplyRootMotion(true);
+        return RecordingBehaviours::Invoke(index, method, arguments, playable);
+    }
+};
+} // namespace
+
+// The behaviours' messages all come before the root-motion steps: a step that had nothing to do when
+// its state machine ran still does what a behaviour asked for since.
+TEST_F(AnimatorTest, RootMotionTurnedOnByAnotherAnimatorsBehaviourIsAppliedInTheSameFrame)
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
+                                                &RecordBuiltinMove, nullptr);
+    GetMessageHandler().Initialize();
+    AnimatorController& plain = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    AnimatorController& withBehaviours = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    AttachBehaviours(withBehaviours);
+    Animator& mover = NewAnimator(&plain, "Mover");
+    Animator& switcher = NewAnimator(&withBehaviours, "Switcher");
+    RootMotionSwitch behaviours;
+    switcher.GetControllerPlayable()->SetBehaviourInstances(&behaviours);
+    switcher.Rebind();
+    Frame();
+    Frame();
+    s_TakeBuiltinMove = false;
+    s_BuiltinMoves = 0;
+    behaviours.other = &mover;
+    Frame();
+    EXPECT_EQ(1, s_BuiltinMoves);
+    EXPECT_FALSE(behaviours.received.empty());
+}
+
 TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion)
 {
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
@@ -1516,6 +1558,67 @@ TEST_F(AnimatedColliders2DTest, AnAnimatePhysicsClipDrivesItsBodyWithoutEndingTh
     GetPhysicsManager2D()->SyncTransforms();
     EXPECT_FLOAT_EQ(x, body.GetBody()->GetPosition().x);
     EXPECT_TRUE(body.GetInterpolationRecord().poseValid);
+}
+
+// The systems that collect changes walk the listed hierarchies in order: a crowd's are listed once
+// each, in the write pass's order (by hierarchy), with the job queue or without.
+TEST_F(AnimatorTest, ACrowdListsEachMovedHierarchyOnceInTheWriteOrder)
+{
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    ASSERT_NE(nullptr, dispatch);
+    int32_t system = dispatch->RegisterSystem("Listener", kTransformChangeWorldT);
+    AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    // The rigs first, their animators then in the other order: the batch's list then runs against
+    // the hierarchies' order.
+    std::vector<GameObject*> roots;
+    std::vector<TransformHierarchy*> hierarchies;
+    for (int i = 0; i < 8; ++i)
+    {
+        GameObject& root = CreateGameObject("Crowd", "Transform", nullptr);
+        Transform& box = *CreateGameObject("Box", "Transform", nullptr).QueryComponent<Transform>();
+        box.SetParent(root.QueryComponent<Transform>(), false);
+        const TransformAccess access = box.GetTransformAccess();
+        dispatch->SetSystemInterested(*access.hierarchy, access.index, system, true);
+        roots.push_back(&root);
+        hierarchies.push_back(access.hierarchy);
+    }
+    std::vector<Animator*> animators;
+    for (size_t i = roots.size(); i-- > 0;)
+    {
+        Animator& animator =
+            *static_cast<Animator*>(AddComponent(*roots[i], Animator::GetStaticType(), nullptr, nullptr));
+        animator.SetRuntimeAnimatorController(&controller);
+        animators.push_back(&animator);
+    }
+    std::sort(hierarchies.begin(), hierarchies.end(), std::less<TransformHierarchy*>());
+    dynamic_array<TransformAccess> changed(kMemTempAlloc);
+    for (int workers : {0, 2})
+    {
+        SCOPED_TRACE(workers);
+        if (workers > 0)
+            CreateJobQueue("Job", "Worker", workers);
+        Frame();
+        Frame([&] {
+            for (Animator* animator : animators)
+                animator->SetTrigger(Hash("Go"));
+        });
+        for (int f = 0; f < 2; ++f)
+        {
+            changed.clear();
+            ExpandBitsToArray(system, changed);
+            Frame();
+            std::vector<TransformHierarchy*> listed;
+            for (TransformHierarchy* hierarchy : dispatch->GetChangedHierarchies())
+                if (std::find(hierarchies.begin(), hierarchies.end(), hierarchy) != hierarchies.end())
+                    listed.push_back(hierarchy);
+            EXPECT_EQ(hierarchies, listed) << "frame " << f;
+        }
+        for (Animator* animator : animators)
+            animator->Play(Hash("A"), 0, 0.0f);
+        if (workers > 0)
+            DestroyJobQueue();
+    }
+    dispatch->UnregisterSystem(system);
 }
 
 // Renderers hear of moved transforms through the change dispatch: a cross-fade's moves of a child

@@ -75,6 +75,46 @@ TEST_F(AnimationMixerPlayableTest, DelayedInputsAreLeftOut)
     EXPECT_NEAR(0.5f * 2.0f + 0.5f * 10.0f, Value(), 1e-5f);
 }
 
+TEST_F(AnimationMixerPlayableTest, AMixerInsideAMixerBlendsInItsOwnWorkspace)
+{
+    // The outer mixer takes the inner one (A and B) and B again.
+    TwoClips();
+    AnimationMixerPlayable* outer = Add<AnimationMixerPlayable>();
+    outer->SetInputCount(2);
+    AnimationClipPlayable* b = Add<AnimationClipPlayable>();
+    b->SetClip(m_B);
+    ASSERT_TRUE(Playable::Connect(m_Mixer, 0, outer, 0));
+    ASSERT_TRUE(Playable::Connect(b, 0, outer, 1));
+    const struct
+    {
+        float innerA, innerB, outerInner, outerB;
+        float expected;
+    } cases[] = {
+        {0.5f, 0.5f, 0.5f, 0.5f, 0.5f * 4.0f + 0.5f * 6.0f},
+        {0.75f, 0.25f, 0.25f, 0.75f, 0.25f * 3.0f + 0.75f * 6.0f},
+        // Weight missing inside: the inner default fills it before the outer blend.
+        {0.25f, 0.25f, 0.5f, 0.5f, 0.5f * (0.5f + 1.5f + 5.0f) + 0.5f * 6.0f},
+        {1.0f, 0.0f, 0.5f, 0.25f, 0.5f * 2.0f + 0.25f * 6.0f + 0.25f * 10.0f},
+    };
+    // Each case twice, with a lone mix of the inner mixer between: what one mix leaves in a
+    // workspace must not reach the next.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+        {
+            m_Mixer->SetInputWeight(0, c.innerA);
+            m_Mixer->SetInputWeight(1, c.innerB);
+            outer->SetInputWeight(0, c.outerInner);
+            outer->SetInputWeight(1, c.outerB);
+            Evaluate(*outer);
+            EXPECT_TRUE(Written());
+            EXPECT_NEAR(c.expected, Value(), 1e-5f) << c.innerA << " " << c.innerB << " round " << round;
+            m_Mixer->SetInputWeight(0, 0.5f);
+            m_Mixer->SetInputWeight(1, 0.5f);
+            Evaluate(*m_Mixer);
+            EXPECT_NEAR(4.0f, Value(), 1e-5f);
+        }
+}
+
 TEST_F(AnimationMixerPlayableTest, APoseReplaysWhatWasCaptured)
 {
     TwoClips();

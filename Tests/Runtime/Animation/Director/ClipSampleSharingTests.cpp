@@ -74,8 +74,8 @@ protected:
     memory::ChainedAllocator m_Allocator;
 };
 
-// Whatever each memory read before, a copied sample and every later own sample are the values the
-// playable's own cache gives for the same times, to the bit.
+// Whatever each memory read before, a copied sample (or one read where it is kept) and every later
+// own sample are the values the playable's own cache gives for the same times, to the bit.
 TEST_F(ClipSampleSharingTest, CopiedSamplesAndLaterOwnSamplesMatchOwnSampling)
 {
     const std::vector<Step> forward = {{0.1f, false}, {0.3f, false}, {0.3f, true},  {0.9f, false},
@@ -97,30 +97,39 @@ TEST_F(ClipSampleSharingTest, CopiedSamplesAndLaterOwnSamplesMatchOwnSampling)
                 ClipMemory* own = CreateClipMemory(*clip, m_Allocator);
                 ClipMemory* shared = CreateClipMemory(*clip, m_Allocator);
                 ClipMemory* leader = CreateClipMemory(*clip, m_Allocator);
+                ClipMemory* reader = CreateClipMemory(*clip, m_Allocator);
                 ClipOutput* ownOut = CreateClipOutput(*clip, m_Allocator);
                 ClipOutput* sharedOut = CreateClipOutput(*clip, m_Allocator);
                 ClipOutput* leaderOut = CreateClipOutput(*clip, m_Allocator);
+                ClipOutput* readerOut = CreateClipOutput(*clip, m_Allocator);
                 // The leader's cache has a history of its own.
                 EvaluateClip(*clip, leaderStart, *leader, *leaderOut);
                 for (size_t s = 0; s < steps->size(); ++s)
                 {
                     const Step& step = (*steps)[s];
                     EvaluateClip(*clip, step.time, *own, *ownOut);
+                    const float* read = readerOut->m_Values;
                     if (step.alone)
+                    {
                         EvaluateClip(*clip, step.time, *shared, *sharedOut);
+                        EvaluateClip(*clip, step.time, *reader, *readerOut);
+                    }
                     else
                     {
                         ClipSampleSharing sharing;
                         ClipSampleSharing::Evaluate(*clip, step.time, *leader, *leaderOut);
                         ClipSampleSharing::Evaluate(*clip, step.time, *shared, *sharedOut);
+                        read = ClipSampleSharing::SampleValues(*clip, step.time, *reader, *readerOut);
                     }
                     ASSERT_EQ(0, std::memcmp(ownOut->m_Values, sharedOut->m_Values, count * sizeof(float)))
                         << "clip " << kind << " step " << s << " time " << step.time << " leader " << leaderStart
                         << ": " << ownOut->m_Values[1] << " != " << sharedOut->m_Values[1];
+                    ASSERT_EQ(0, std::memcmp(ownOut->m_Values, read, count * sizeof(float)))
+                        << "read where kept: clip " << kind << " step " << s << " time " << step.time;
                 }
-                for (ClipOutput* output : {ownOut, sharedOut, leaderOut})
+                for (ClipOutput* output : {ownOut, sharedOut, leaderOut, readerOut})
                     DestroyClipOutput(output, m_Allocator);
-                for (ClipMemory* memory : {own, shared, leader})
+                for (ClipMemory* memory : {own, shared, leader, reader})
                     DestroyClipMemory(memory, m_Allocator);
                 DestroyClip(clip, m_Allocator);
             }
