@@ -844,6 +844,116 @@ inline void PutCornersAndPlaces(Typeset_TYP_CharacterInfo& r, float left, float 
 #endif
 }
 
+// A plain record's fields that lie side by side: the character and its index (with the two bytes
+// between them), the size, line, page and vertex index, and the advance, aspect, scale, colours and
+// style.
+typedef Typeset_TYP_CharacterInfo PlainRecord;
+static_assert(offsetof(PlainRecord, character) == 0 && offsetof(PlainRecord, index) == 4 &&
+                  offsetof(PlainRecord, lineNumber) == offsetof(PlainRecord, pointSize) + 4 &&
+                  offsetof(PlainRecord, pageNumber) == offsetof(PlainRecord, pointSize) + 8 &&
+                  offsetof(PlainRecord, vertexIndex) == offsetof(PlainRecord, pointSize) + 12 &&
+                  offsetof(PlainRecord, aspectRatio) == offsetof(PlainRecord, xAdvance) + 4 &&
+                  offsetof(PlainRecord, scale) == offsetof(PlainRecord, xAdvance) + 8 &&
+                  offsetof(PlainRecord, color) == offsetof(PlainRecord, xAdvance) + 12 &&
+                  offsetof(PlainRecord, underlineColor) == offsetof(PlainRecord, xAdvance) + 16 &&
+                  offsetof(PlainRecord, strikethroughColor) == offsetof(PlainRecord, xAdvance) + 20 &&
+                  offsetof(PlainRecord, highlightColor) == offsetof(PlainRecord, xAdvance) + 24 &&
+                  offsetof(PlainRecord, style) == offsetof(PlainRecord, xAdvance) + 28 &&
+                  sizeof(VuruzEngine_Color32) == 4,
+              "a record's fields side by side");
+
+// What a plain run's records share, bit for bit as they lie in a record: the size, line and page
+// (the vertex index after them is each record's own), the colour, and the decorations' colours and
+// the style.
+struct PlainRecordShares
+{
+    PlainRecordShares(float pointSize, int32_t lineNumber, int32_t pageNumber, VuruzEngine_Color32 color,
+                      VuruzEngine_Color32 underline, VuruzEngine_Color32 strike, VuruzEngine_Color32 highlight,
+                      int32_t style)
+    {
+        std::memcpy(&sizeLinePage[0], &pointSize, 4);
+        std::memcpy(&sizeLinePage[1], &lineNumber, 4);
+        std::memcpy(&sizeLinePage[2], &pageNumber, 4);
+        sizeLinePage[3] = 0.0f;
+        std::memcpy(&colorBits, &color, 4);
+        std::memcpy(&decorations[0], &underline, 4);
+        std::memcpy(&decorations[1], &strike, 4);
+        std::memcpy(&decorations[2], &highlight, 4);
+        std::memcpy(&decorations[3], &style, 4);
+    }
+    alignas(16) float sizeLinePage[4];
+    alignas(16) float decorations[4];
+    float colorBits;
+};
+
+// A placed plain element's record but its corners, places and vertices, in stores of its fields side
+// by side where they take one each.
+inline void PutPlainRecord(PlainRecord& r, const PlainRecordShares& shares, int32_t code, int32_t index, float scale,
+                           float xAdvance, float aspectRatio, bool visible)
+{
+    unsigned char* const bytes = reinterpret_cast<unsigned char*>(&r);
+    const uint64_t characterAndIndex =
+        static_cast<uint16_t>(code) | static_cast<uint64_t>(static_cast<uint32_t>(index)) << 32;
+    std::memcpy(bytes, &characterAndIndex, sizeof(characterAndIndex));
+#if defined(__SSE2__)
+    std::memcpy(bytes + offsetof(PlainRecord, pointSize), shares.sizeLinePage, 12);
+    float* const advance = reinterpret_cast<float*>(bytes + offsetof(PlainRecord, xAdvance));
+    _mm_storeu_ps(advance, _mm_setr_ps(xAdvance, aspectRatio, scale, shares.colorBits));
+    _mm_storeu_ps(advance + 4, _mm_load_ps(shares.decorations));
+#else
+    std::memcpy(bytes + offsetof(PlainRecord, pointSize), shares.sizeLinePage, 12);
+    r.xAdvance = xAdvance;
+    r.aspectRatio = aspectRatio;
+    r.scale = scale;
+    std::memcpy(bytes + offsetof(PlainRecord, color), &shares.colorBits, 4);
+    std::memcpy(bytes + offsetof(PlainRecord, underlineColor), shares.decorations, 16);
+#endif
+    r.isVisible = visible;
+}
+
+// The mesh's extents as the plain run widens them: min x, min y, max x, max y.
+#if defined(__SSE2__)
+typedef __m128 PlainExtents;
+inline PlainExtents PlainExtentsOf(const Typeset_Extents& e)
+{
+    return _mm_setr_ps(e.min.x, e.min.y, e.max.x, e.max.y);
+}
+// std::min and std::max lane by lane: each keeps the extent unless the corner is past it.
+inline PlainExtents Widen(PlainExtents x, float left, float bottom, float right, float top)
+{
+    const __m128 corners = _mm_setr_ps(left, bottom, right, top);
+    return _mm_shuffle_ps(_mm_min_ps(corners, x), _mm_max_ps(corners, x), _MM_SHUFFLE(3, 2, 1, 0));
+}
+inline Typeset_Extents ExtentsOf(PlainExtents x)
+{
+    float v[4];
+    _mm_storeu_ps(v, x);
+    return Typeset_Extents{VuruzEngine_Vector2{v[0], v[1]}, VuruzEngine_Vector2{v[2], v[3]}};
+}
+#else
+typedef Typeset_Extents PlainExtents;
+inline PlainExtents PlainExtentsOf(const Typeset_Extents& e)
+{
+    return e;
+}
+inline PlainExtents Widen(PlainExtents x, float left, float bottom, float right, float top)
+{
+    return Typeset_Extents{VuruzEngine_Vector2{std::min(x.min.x, left), std::min(x.min.y, bottom)},
+                           VuruzEngine_Vector2{std::max(x.max.x, right), std::max(x.max.y, top)}};
+}
+inline Typeset_Extents ExtentsOf(PlainExtents x)
+{
+    return x;
+}
+#endif
+
+// The line's margin and alignment are the run's own once an element has set them: the run writes
+// them only where they differ, bit for bit.
+inline bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
 // What the plain run moves from element to element: the pen, the line's and the text's metrics, the
 // line's visible elements and the mesh's extents.
 struct PlainRunState
@@ -960,18 +1070,17 @@ bool PlacePlainRun(TextLayoutRun& run)
     float textAscenderNow = self->m_maxAscender, capHeightNow = self->m_maxCapHeight;
     int32_t lineVisible = self->m_lineVisibleCharacterCount;
     int32_t firstVisible = self->m_firstVisibleCharacterOfLine, lastVisible = self->m_lastVisibleCharacterOfLine;
-    const Typeset_Extents extents = self->m_meshExtents;
-    float minX = extents.min.x, minY = extents.min.y, maxX = extents.max.x, maxY = extents.max.y;
+    PlainExtents extents = PlainExtentsOf(self->m_meshExtents);
     auto current = [&]() {
         return PlainRunState{pen, lineAscenderNow, lineDescenderNow, textAscenderNow, capHeightNow, lineVisible,
-                             firstVisible, lastVisible,
-                             Typeset_Extents{VuruzEngine_Vector2{minX, minY}, VuruzEngine_Vector2{maxX, maxY}}};
+                             firstVisible, lastVisible, ExtentsOf(extents)};
     };
     float pageAscender = run.pageAscender;
     bool startOfNewLine = run.startOfNewLine;
     // Whether the line's ascender is still the one it was placed with (TextLayout_InlineAscenderDelta):
-    // asked again only when an element raises it.
-    bool ascenderHeld = TYP_Math_Approximately(lineAscenderNow, startOfLineAscender);
+    // asked again only when an element raises it, and held once an element is placed.
+    const bool ascenderHeld = TYP_Math_Approximately(lineAscenderNow, startOfLineAscender);
+    const int32_t countBefore = count;
     // The last placed element's ascender; the rest of its values are in its record.
     float ascender = 0.0f;
     const int32_t lineVisibleBefore = lineVisible;
@@ -1056,6 +1165,7 @@ bool PlacePlainRun(TextLayoutRun& run)
     };
     // Whether every element is asked (no element is quiet): the space and the hyphen always are.
     bool asksAll = savesBreaks && !noBreaks();
+    const PlainRecordShares shares(pointSize, lineNumber, pageNumber, markup, underline, strike, highlight, fontStyle);
     const int32_t start = run.i;
     int32_t i = start;
     for (;;)
@@ -1073,31 +1183,17 @@ bool PlacePlainRun(TextLayoutRun& run)
         TextLayoutPlainGlyph& m = measured.glyphs[code - 0x20];
         if (m.element != e)
             measure(m, e);
-        const float s = m.scale;
-        record.scale = s;
-        record.character = static_cast<uint16_t>(code);
-        record.pointSize = pointSize;
-        record.color = markup;
-        record.underlineColor = underline;
-        record.strikethroughColor = strike;
-        record.highlightColor = highlight;
-        record.style = fontStyle;
-        record.index = i;
 
         const float left = pen + m.left;
         const float top = m.raise - lineOffset + baselineOffset;
         const float bottom = top - m.height;
         const float right = left + m.width;
-        record.aspectRatio = (right - left) / (top - bottom);
-
         const float elementAscender = m.ascender;
         // std::max: the line's ascender moves only under a taller element.
         const bool raises = lineAscenderNow < elementAscender;
         const float lineAscender = raises ? elementAscender : lineAscenderNow;
         const float elementDescender = m.descender;
         const float recordDescender = elementDescender - lineOffset;
-        PutCornersAndPlaces(record, left, top, right, bottom, pen, elementAscender - lineOffset, recordBaseline,
-                            recordDescender);
         const float lineDescender = std::min(lineDescenderNow, elementDescender);
         float textAscender = textAscenderNow, capHeight = capHeightNow;
         if (firstLine)
@@ -1106,17 +1202,27 @@ bool PlacePlainRun(TextLayoutRun& run)
             capHeight = std::max(capHeightNow, m.capHeight);
         }
 
+        // The tests that leave the element to the single-element steps, which write all of its record
+        // and line that the run would before the same test: the run writes them only once they pass.
         const bool space = code == 0x20;
+        if (!space && std::fabs(pen) + m.reach > allowed)
+            break;
+        if (inlineAscender && !(raises ? TYP_Math_Approximately(lineAscender, startOfLineAscender)
+                                       : ascenderHeld || count != countBefore))
+            break;
+        if (textAscender - recordDescender > height)
+            break;
+        float advanced = pen + m.advance;
         if (space)
+            advanced += m.wordAdvance;
+        if (count == total - 1)
+            break;
+
+        PutPlainRecord(record, shares, code, i, m.scale, advanced, (right - left) / (top - bottom), !space);
+        PutCornersAndPlaces(record, left, top, right, bottom, pen, elementAscender - lineOffset, recordBaseline,
+                            recordDescender);
+        if (!space)
         {
-            record.isVisible = false;
-        }
-        else
-        {
-            record.isVisible = true;
-            line.marginLeft = marginLeft;
-            if (std::fabs(pen) + m.reach > allowed)
-                break;
             // TYP_Text_SaveGlyphVertexInfo without a gradient; the positions are the output's.
             if (ownQuads)
                 TextLayout_PutQuadAtCorners(record);
@@ -1128,23 +1234,13 @@ bool PlacePlainRun(TextLayoutRun& run)
             record.vertex_TL.uv = m.uvTL;
             record.vertex_TR.uv = m.uvTR;
             record.vertex_BR.uv = m.uvBR;
+            if (!SameBits(line.marginLeft, marginLeft))
+                line.marginLeft = marginLeft;
         }
-        if (inlineAscender && !(raises ? TYP_Math_Approximately(lineAscender, startOfLineAscender) : ascenderHeld))
-            break;
-        record.lineNumber = lineNumber;
-        record.pageNumber = pageNumber;
-        line.alignment = alignment;
-        if (textAscender - recordDescender > height)
-            break;
-        float advanced = pen + m.advance;
-        if (space)
-            advanced += m.wordAdvance;
-        record.xAdvance = advanced;
-        if (count == total - 1)
-            break;
+        if (line.alignment != alignment)
+            line.alignment = alignment;
 
         // Placed: its state is kept.
-        ascenderHeld = true;
         pen = advanced;
         lineAscenderNow = lineAscender;
         lineDescenderNow = lineDescender;
@@ -1167,10 +1263,7 @@ bool PlacePlainRun(TextLayoutRun& run)
             }
             lineVisible += 1;
             lastVisible = count;
-            minX = std::min(minX, left);
-            minY = std::min(minY, bottom);
-            maxX = std::max(maxX, right);
-            maxY = std::max(maxY, top);
+            extents = Widen(extents, left, bottom, right, top);
         }
         if (((space | (code == 0x2D)) & savesBreaks) | asksAll)
         {
