@@ -812,8 +812,8 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     return true;
 }
 
-// The corners lie side by side, and so do the origin and the three heights: four stores of four
-// floats each, where the fields one by one take twelve.
+// The corners lie side by side, and so do the origin and the three heights: five stores of four
+// floats, where the fields one by one take twelve.
 static_assert(offsetof(Typeset_TYP_CharacterInfo, bottomLeft) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 12 &&
                   offsetof(Typeset_TYP_CharacterInfo, topRight) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 24 &&
                   offsetof(Typeset_TYP_CharacterInfo, bottomRight) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 36 &&
@@ -827,10 +827,12 @@ inline void PutCornersAndPlaces(Typeset_TYP_CharacterInfo& r, float left, float 
                                 float origin, float ascender, float baseLine, float descender)
 {
 #if defined(__SSE2__)
+    // A corner a store, whose fourth lane the next store writes over.
     float* const at = &r.topLeft.x;
-    _mm_storeu_ps(at, _mm_setr_ps(left, top, 0.0f, left));
-    _mm_storeu_ps(at + 4, _mm_setr_ps(bottom, 0.0f, right, top));
-    _mm_storeu_ps(at + 8, _mm_setr_ps(0.0f, right, bottom, 0.0f));
+    _mm_storeu_ps(at, _mm_setr_ps(left, top, 0.0f, 0.0f));
+    _mm_storeu_ps(at + 3, _mm_setr_ps(left, bottom, 0.0f, 0.0f));
+    _mm_storeu_ps(at + 6, _mm_setr_ps(right, top, 0.0f, 0.0f));
+    _mm_storeu_ps(at + 9, _mm_setr_ps(right, bottom, 0.0f, 0.0f));
     _mm_storeu_ps(at + 12, _mm_setr_ps(origin, ascender, baseLine, descender));
 #else
     r.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
