@@ -48,6 +48,28 @@ struct alignas(128) TextLayoutPlainGlyph
     VuruzEngine_Vector2 uvBL, uvTL, uvTR, uvBR; // the quad's texture frame, corner by corner
 };
 
+// A glyph's texture frame into its record's vertices: the measures hold it corner by corner, two
+// corners a load.
+inline void PutGlyphUvs(Typeset_TYP_CharacterInfo& r, const TextLayoutPlainGlyph& m)
+{
+#if defined(__SSE2__)
+    static_assert(offsetof(TextLayoutPlainGlyph, uvTL) == offsetof(TextLayoutPlainGlyph, uvBL) + 8 &&
+                      offsetof(TextLayoutPlainGlyph, uvTR) == offsetof(TextLayoutPlainGlyph, uvBL) + 16 &&
+                      offsetof(TextLayoutPlainGlyph, uvBR) == offsetof(TextLayoutPlainGlyph, uvBL) + 24,
+                  "the texture frame corner by corner");
+    const __m128 left = _mm_loadu_ps(&m.uvBL.x), right = _mm_loadu_ps(&m.uvTR.x);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_BL.uv), left);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_TL.uv), left);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_TR.uv), right);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_BR.uv), right);
+#else
+    r.vertex_BL.uv = m.uvBL;
+    r.vertex_TL.uv = m.uvTL;
+    r.vertex_TR.uv = m.uvTR;
+    r.vertex_BR.uv = m.uvBR;
+#endif
+}
+
 // The measures of the printable ASCII glyphs (by code - 0x20) under the font and shared values they
 // were taken with; other values clear them.
 struct TextLayoutPlainGlyphs
@@ -949,13 +971,6 @@ inline Typeset_Extents ExtentsOf(PlainExtents x)
 }
 #endif
 
-// The line's margin and alignment are the run's own once an element has set them: the run writes
-// them only where they differ, bit for bit.
-inline bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof(a)) == 0;
-}
-
 // What the plain run moves from element to element: the pen, the line's and the text's metrics, the
 // line's visible elements and the mesh's extents.
 struct PlainRunState
@@ -1160,6 +1175,14 @@ bool PlacePlainRun(TextLayoutRun& run)
     const int32_t codeCount = run.codeCount;
     Typeset_TYP_CharacterInfo* const records = run.records;
     const bool ownQuads = !run.quadsAtCorners;
+    // Each placed element sets the line's alignment and each visible one its margin, to the same
+    // values: they are written where the line is read, at a saved break and where the run stops,
+    // once an element is placed.
+    auto stampLine = [&]() {
+        line.alignment = alignment;
+        if (lineVisible != lineVisibleBefore)
+            line.marginLeft = marginLeft;
+    };
     // Whether a printable element other than the hyphen offers no break (TextLayout_BreakOpportunity):
     // only a saved break changes it.
     auto noBreaks = [&]() {
@@ -1232,15 +1255,8 @@ bool PlacePlainRun(TextLayoutRun& run)
             record.vertex_TL.color = vertexColor;
             record.vertex_TR.color = vertexColor;
             record.vertex_BR.color = vertexColor;
-            record.vertex_BL.uv = m.uvBL;
-            record.vertex_TL.uv = m.uvTL;
-            record.vertex_TR.uv = m.uvTR;
-            record.vertex_BR.uv = m.uvBR;
-            if (!SameBits(line.marginLeft, marginLeft))
-                line.marginLeft = marginLeft;
+            PutGlyphUvs(record, m);
         }
-        if (line.alignment != alignment)
-            line.alignment = alignment;
 
         // Placed: its state is kept.
         pen = advanced;
@@ -1281,6 +1297,7 @@ bool PlacePlainRun(TextLayoutRun& run)
                     keptIndex = i;
                     keptCount = count;
                     kept = current();
+                    stampLine();
                     keptSpaces = line.spaceCount;
                     keptAlignment = line.alignment;
                     keptMarginLeft = line.marginLeft;
@@ -1289,6 +1306,7 @@ bool PlacePlainRun(TextLayoutRun& run)
                 {
                     // The first save since a tag or restore takes the tags too; it supersedes a kept one.
                     breakKept = false;
+                    stampLine();
                     writeBack(i, code, false);
                     TYP_Text_SaveWordWrappingState(self, &self->m_SavedWordWrapState, i, count);
                     run.breakStateCurrent = true;
@@ -1306,6 +1324,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         const int32_t next = i + 1;
         if (next >= codeCount || !IsPlainCode(codes[next]))
         {
+            stampLine();
             saveKeptBreak();
             writeBack(i, code, true);
             return false;
@@ -1313,6 +1332,8 @@ bool PlacePlainRun(TextLayoutRun& run)
         i = next;
     }
     // Stopped at element i, which the single-element steps take.
+    if (count != countBefore)
+        stampLine();
     saveKeptBreak();
     if (i != start)
         writeBack(i - 1, codes[i - 1], true);
