@@ -971,6 +971,56 @@ inline Typeset_Extents ExtentsOf(PlainExtents x)
 }
 #endif
 
+// The line's ascender and descender as the plain run moves them: std::max of the ascenders and
+// std::min of the descenders, each keeping the line's unless the element's is past it.
+static_assert(offsetof(TextLayoutPlainGlyph, descender) == offsetof(TextLayoutPlainGlyph, ascender) + 4,
+              "a glyph's ascender and descender side by side");
+#if defined(__SSE2__)
+typedef __m128 PlainLineHeights;
+inline PlainLineHeights PlainLineHeightsOf(float ascender, float descender)
+{
+    return _mm_setr_ps(ascender, descender, 0.0f, 0.0f);
+}
+// The element's pair from its measures, in one load.
+inline PlainLineHeights RaiseLine(PlainLineHeights line, const float* ascenderAndDescender)
+{
+    double pair;
+    std::memcpy(&pair, ascenderAndDescender, sizeof(pair));
+    const __m128 element = _mm_castpd_ps(_mm_set_sd(pair));
+    return _mm_move_ss(_mm_min_ps(element, line), _mm_max_ps(element, line));
+}
+inline float LineAscenderOf(PlainLineHeights h)
+{
+    return _mm_cvtss_f32(h);
+}
+inline float LineDescenderOf(PlainLineHeights h)
+{
+    return _mm_cvtss_f32(_mm_shuffle_ps(h, h, _MM_SHUFFLE(1, 1, 1, 1)));
+}
+#else
+struct PlainLineHeights
+{
+    float ascender, descender;
+};
+inline PlainLineHeights PlainLineHeightsOf(float ascender, float descender)
+{
+    return PlainLineHeights{ascender, descender};
+}
+inline PlainLineHeights RaiseLine(PlainLineHeights line, const float* ascenderAndDescender)
+{
+    return PlainLineHeights{line.ascender < ascenderAndDescender[0] ? ascenderAndDescender[0] : line.ascender,
+                            std::min(line.descender, ascenderAndDescender[1])};
+}
+inline float LineAscenderOf(PlainLineHeights h)
+{
+    return h.ascender;
+}
+inline float LineDescenderOf(PlainLineHeights h)
+{
+    return h.descender;
+}
+#endif
+
 // What the plain run moves from element to element: the pen, the line's and the text's metrics, the
 // line's visible elements and the mesh's extents.
 struct PlainRunState
@@ -1083,20 +1133,22 @@ bool PlacePlainRun(TextLayoutRun& run)
 
     // The state the elements move, kept here value by value until written back.
     float pen = self->m_penPosition;
-    float lineAscenderNow = self->m_maxLineAscender, lineDescenderNow = self->m_maxLineDescender;
+    PlainLineHeights lineNow = PlainLineHeightsOf(self->m_maxLineAscender, self->m_maxLineDescender);
     float textAscenderNow = self->m_maxAscender, capHeightNow = self->m_maxCapHeight;
     int32_t lineVisible = self->m_lineVisibleCharacterCount;
     int32_t firstVisible = self->m_firstVisibleCharacterOfLine, lastVisible = self->m_lastVisibleCharacterOfLine;
     PlainExtents extents = PlainExtentsOf(self->m_meshExtents);
     auto current = [&]() {
-        return PlainRunState{pen, lineAscenderNow, lineDescenderNow, textAscenderNow, capHeightNow, lineVisible,
-                             firstVisible, lastVisible, ExtentsOf(extents)};
+        return PlainRunState{pen,         LineAscenderOf(lineNow), LineDescenderOf(lineNow), textAscenderNow,
+                             capHeightNow, lineVisible,          firstVisible,             lastVisible,
+                             ExtentsOf(extents)};
     };
+    // The page's ascender were the line at the page's top; it is the page's only there.
     float pageAscender = run.pageAscender;
     bool startOfNewLine = run.startOfNewLine;
     // Whether the line's ascender is still the one it was placed with (TextLayout_InlineAscenderDelta):
     // asked again only when an element raises it, and held once an element is placed.
-    const bool ascenderHeld = TYP_Math_Approximately(lineAscenderNow, startOfLineAscender);
+    const bool ascenderHeld = TYP_Math_Approximately(self->m_maxLineAscender, startOfLineAscender);
     const int32_t countBefore = count;
     // The last placed element's ascender; the rest of its values are in its record.
     float ascender = 0.0f;
@@ -1138,7 +1190,8 @@ bool PlacePlainRun(TextLayoutRun& run)
         run.adjustment = adjustment;
         run.monoAdvance = 0.0f;
         run.boldAdvance = 1.0f;
-        run.pageAscender = pageAscender;
+        if (pageTop)
+            run.pageAscender = pageAscender;
         run.elementAscender = ascender;
         run.elementDescender = last.descender;
         run.startOfNewLine = startOfNewLine;
@@ -1215,11 +1268,10 @@ bool PlacePlainRun(TextLayoutRun& run)
         const float right = left + m.width;
         const float elementAscender = m.ascender;
         // std::max: the line's ascender moves only under a taller element.
-        const bool raises = lineAscenderNow < elementAscender;
-        const float lineAscender = raises ? elementAscender : lineAscenderNow;
+        const bool raises = LineAscenderOf(lineNow) < elementAscender;
+        const PlainLineHeights lineRaised = RaiseLine(lineNow, &m.ascender);
         const float elementDescender = m.descender;
         const float recordDescender = elementDescender - lineOffset;
-        const float lineDescender = std::min(lineDescenderNow, elementDescender);
         float textAscender = textAscenderNow, capHeight = capHeightNow;
         if (firstLine)
         {
@@ -1232,7 +1284,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         const bool space = code == 0x20;
         if (!space && std::fabs(pen) + m.reach > allowed)
             break;
-        if (inlineAscender && !(raises ? TYP_Math_Approximately(lineAscender, startOfLineAscender)
+        if (inlineAscender && !(raises ? TYP_Math_Approximately(LineAscenderOf(lineRaised), startOfLineAscender)
                                        : ascenderHeld || count != countBefore))
             break;
         if (textAscender - recordDescender > height)
@@ -1260,12 +1312,10 @@ bool PlacePlainRun(TextLayoutRun& run)
 
         // Placed: its state is kept.
         pen = advanced;
-        lineAscenderNow = lineAscender;
-        lineDescenderNow = lineDescender;
+        lineNow = lineRaised;
         textAscenderNow = textAscender;
         capHeightNow = capHeight;
-        if (pageTop)
-            pageAscender = std::max(pageAscender, elementAscender);
+        pageAscender = std::max(pageAscender, elementAscender);
         ascender = elementAscender;
         if (space)
         {
