@@ -1206,8 +1206,12 @@ bool PlacePlainRun(TextLayoutRun& run)
                              self->m_overflowMode == kOverflowEllipsis;
     bool breakKept = false;
     PlainRunState kept{};
-    int32_t keptIndex = 0, keptCount = 0, keptSpaces = 0, keptAlignment = 0;
-    float keptMarginLeft = 0.0f;
+    int32_t keptIndex = 0, keptCount = 0;
+    // The line at a kept break follows from the break's state: its spaces are the elements placed to
+    // it that are not visible, its alignment the run's and its margin the run's once a visible
+    // element is placed.
+    const int32_t spacesBefore = line.spaceCount;
+    const float marginLeftBefore = line.marginLeft;
     auto saveKeptBreak = [&]() {
         if (!breakKept)
             return;
@@ -1215,9 +1219,10 @@ bool PlacePlainRun(TextLayoutRun& run)
         // The text and its line as they were at the break, then as they are.
         const int32_t spaces = line.spaceCount, lineAlignment = line.alignment;
         const float lineMarginLeft = line.marginLeft;
-        line.spaceCount = keptSpaces;
-        line.alignment = keptAlignment;
-        line.marginLeft = keptMarginLeft;
+        const bool visiblePlaced = kept.lineVisible != lineVisibleBefore;
+        line.spaceCount = spacesBefore + (keptCount + 1 - countBefore) - (kept.lineVisible - lineVisibleBefore);
+        line.alignment = alignment;
+        line.marginLeft = visiblePlaced ? marginLeft : marginLeftBefore;
         putMoving(kept);
         TYP_Text_SaveWordWrappingPosition(self, &self->m_SavedWordWrapState, keptIndex, keptCount);
         line.spaceCount = spaces;
@@ -1347,10 +1352,6 @@ bool PlacePlainRun(TextLayoutRun& run)
                     keptIndex = i;
                     keptCount = count;
                     kept = current();
-                    stampLine();
-                    keptSpaces = line.spaceCount;
-                    keptAlignment = line.alignment;
-                    keptMarginLeft = line.marginLeft;
                 }
                 else
                 {

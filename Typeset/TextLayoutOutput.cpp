@@ -861,7 +861,17 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 }
                 else if (loop.wordOpen)
                 {
-                    CloseWordAt(run, loop, i, c, rowLine, count, recordCapacity);
+                    // Short of the last element, a word closes at its element before, but at an
+                    // apostrophe, which may keep it open.
+                    if (c != 39 && c != 0x2019)
+                    {
+                        CloseWord(run, loop, i - 1, rowLine);
+                        loop.wordOpen = false;
+                    }
+                    else
+                    {
+                        CloseWordAt(run, loop, i, c, rowLine, count, recordCapacity);
+                    }
                     if (loop.words >= maxWords)
                         shownBelow = INT32_MIN;
                 }
