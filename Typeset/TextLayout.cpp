@@ -869,13 +869,11 @@ inline void PutCornersAndPlaces(Typeset_TYP_CharacterInfo& r, float left, float 
 }
 
 // A plain record's fields that lie side by side: the character and its index (with the two bytes
-// between them), the size, line, page and vertex index, and the advance, aspect, scale, colours and
-// style.
+// between them), the size, line and page, and the advance, aspect, scale, colours and style.
 typedef Typeset_TYP_CharacterInfo PlainRecord;
 static_assert(offsetof(PlainRecord, character) == 0 && offsetof(PlainRecord, index) == 4 &&
                   offsetof(PlainRecord, lineNumber) == offsetof(PlainRecord, pointSize) + 4 &&
                   offsetof(PlainRecord, pageNumber) == offsetof(PlainRecord, pointSize) + 8 &&
-                  offsetof(PlainRecord, vertexIndex) == offsetof(PlainRecord, pointSize) + 12 &&
                   offsetof(PlainRecord, aspectRatio) == offsetof(PlainRecord, xAdvance) + 4 &&
                   offsetof(PlainRecord, scale) == offsetof(PlainRecord, xAdvance) + 8 &&
                   offsetof(PlainRecord, color) == offsetof(PlainRecord, xAdvance) + 12 &&
@@ -886,9 +884,8 @@ static_assert(offsetof(PlainRecord, character) == 0 && offsetof(PlainRecord, ind
                   sizeof(VuruzEngine_Color32) == 4,
               "a record's fields side by side");
 
-// What a plain run's records share, bit for bit as they lie in a record: the size, line and page
-// (the vertex index after them is each record's own), the colour, and the decorations' colours and
-// the style.
+// What a plain run's records share, bit for bit as they lie in a record: the size, line and page,
+// the colour, and the decorations' colours and the style.
 struct PlainRecordShares
 {
     PlainRecordShares(float pointSize, int32_t lineNumber, int32_t pageNumber, VuruzEngine_Color32 color,
@@ -898,14 +895,13 @@ struct PlainRecordShares
         std::memcpy(&sizeLinePage[0], &pointSize, 4);
         std::memcpy(&sizeLinePage[1], &lineNumber, 4);
         std::memcpy(&sizeLinePage[2], &pageNumber, 4);
-        sizeLinePage[3] = 0.0f;
         std::memcpy(&colorBits, &color, 4);
         std::memcpy(&decorations[0], &underline, 4);
         std::memcpy(&decorations[1], &strike, 4);
         std::memcpy(&decorations[2], &highlight, 4);
         std::memcpy(&decorations[3], &style, 4);
     }
-    alignas(16) float sizeLinePage[4];
+    float sizeLinePage[3];
     alignas(16) float decorations[4];
     float colorBits;
 };
@@ -916,16 +912,18 @@ inline void PutPlainRecord(PlainRecord& r, const PlainRecordShares& shares, int3
                            float xAdvance, float aspectRatio, bool visible)
 {
     unsigned char* const bytes = reinterpret_cast<unsigned char*>(&r);
+    std::memcpy(bytes + offsetof(PlainRecord, pointSize), shares.sizeLinePage, sizeof(shares.sizeLinePage));
+#if defined(__SSE2__)
+    // The character in the low bytes, as a little-endian machine holds it.
     const uint64_t characterAndIndex =
         static_cast<uint16_t>(code) | static_cast<uint64_t>(static_cast<uint32_t>(index)) << 32;
     std::memcpy(bytes, &characterAndIndex, sizeof(characterAndIndex));
-#if defined(__SSE2__)
-    std::memcpy(bytes + offsetof(PlainRecord, pointSize), shares.sizeLinePage, 12);
     float* const advance = reinterpret_cast<float*>(bytes + offsetof(PlainRecord, xAdvance));
     _mm_storeu_ps(advance, _mm_setr_ps(xAdvance, aspectRatio, scale, shares.colorBits));
     _mm_storeu_ps(advance + 4, _mm_load_ps(shares.decorations));
 #else
-    std::memcpy(bytes + offsetof(PlainRecord, pointSize), shares.sizeLinePage, 12);
+    r.character = static_cast<uint16_t>(code);
+    r.index = index;
     r.xAdvance = xAdvance;
     r.aspectRatio = aspectRatio;
     r.scale = scale;
