@@ -507,11 +507,17 @@ bool IsWordCharacter(uint16_t c)
     return LayoutIsLetterOrDigit(c) || c == 0xAD || c == 0x2010 || c == 0x2011;
 }
 
-void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineNumber)
+void GrowWords(Typeset_TYP_TextInfo* info)
+{
+    ArrayResize(&info->wordInfo, VO2ROD_CLASS(Typeset_TYP_WordInfo), TextArrays_RoundedSize(info->wordCount + 1));
+}
+
+// Inline: the output's row closes most words, and the records seldom grow.
+inline void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineNumber)
 {
     Typeset_TYP_TextInfo* info = run.info;
     if (info->wordCount >= vo2rod_collections::Capacity<Typeset_TYP_WordInfo>(info->wordInfo))
-        ArrayResize(&info->wordInfo, VO2ROD_CLASS(Typeset_TYP_WordInfo), TextArrays_RoundedSize(info->wordCount + 1));
+        GrowWords(info);
     Typeset_TYP_WordInfo& word = vo2rod_collections::Elements<Typeset_TYP_WordInfo>(info->wordInfo)[info->wordCount];
     word.firstCharacterIndex = loop.wordFirst;
     word.lastCharacterIndex = last;
