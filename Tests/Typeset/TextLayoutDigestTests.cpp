@@ -148,7 +148,8 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
          100.0f, 0, 0x697e56bd624427e0ull},
         {"margin kept from a run's spaces", u"<margin-left=8>   aaaaaaaaaaaaaa bb   cc  dddddddddddd</margin>", 50.0f,
          100.0f, 0, 0x2c4139889149bbb2ull},
-        {"apostrophes", u"it's aa'bb cc\u2019dd ee' 'ff gg'hh ii", 60.0f, 100.0f, 0, 0x889f39faf17b8fb1ull, 0, 0, 0.0f, 99999, 5},
+        {"apostrophes", u"it's aa'bb cc\u2019dd ee' 'ff gg'hh ii", 60.0f, 100.0f, 0, 0x889f39faf17b8fb1ull, 0, 0, 0.0f,
+         99999, 5},
     };
     for (const DigestCase& c : cases)
     {
