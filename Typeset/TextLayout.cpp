@@ -48,6 +48,28 @@ struct alignas(128) TextLayoutPlainGlyph
     VuruzEngine_Vector2 uvBL, uvTL, uvTR, uvBR; // the quad's texture frame, corner by corner
 };
 
+// A glyph's texture frame into its record's vertices: the measures hold it corner by corner, two
+// corners a load.
+inline void PutGlyphUvs(Typeset_TYP_CharacterInfo& r, const TextLayoutPlainGlyph& m)
+{
+#if defined(__SSE2__)
+    static_assert(offsetof(TextLayoutPlainGlyph, uvTL) == offsetof(TextLayoutPlainGlyph, uvBL) + 8 &&
+                      offsetof(TextLayoutPlainGlyph, uvTR) == offsetof(TextLayoutPlainGlyph, uvBL) + 16 &&
+                      offsetof(TextLayoutPlainGlyph, uvBR) == offsetof(TextLayoutPlainGlyph, uvBL) + 24,
+                  "the texture frame corner by corner");
+    const __m128 left = _mm_loadu_ps(&m.uvBL.x), right = _mm_loadu_ps(&m.uvTR.x);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_BL.uv), left);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_TL.uv), left);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&r.vertex_TR.uv), right);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&r.vertex_BR.uv), right);
+#else
+    r.vertex_BL.uv = m.uvBL;
+    r.vertex_TL.uv = m.uvTL;
+    r.vertex_TR.uv = m.uvTR;
+    r.vertex_BR.uv = m.uvBR;
+#endif
+}
+
 // The measures of the printable ASCII glyphs (by code - 0x20) under the font and shared values they
 // were taken with; other values clear them.
 struct TextLayoutPlainGlyphs
@@ -812,8 +834,8 @@ bool PlacePlainGlyph(TextLayoutRun& run, LayoutFlow& flow)
     return true;
 }
 
-// The corners lie side by side, and so do the origin and the three heights: four stores of four
-// floats each, where the fields one by one take twelve.
+// The corners lie side by side, and so do the origin and the three heights: five stores of four
+// floats, where the fields one by one take twelve.
 static_assert(offsetof(Typeset_TYP_CharacterInfo, bottomLeft) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 12 &&
                   offsetof(Typeset_TYP_CharacterInfo, topRight) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 24 &&
                   offsetof(Typeset_TYP_CharacterInfo, bottomRight) == offsetof(Typeset_TYP_CharacterInfo, topLeft) + 36 &&
@@ -827,10 +849,12 @@ inline void PutCornersAndPlaces(Typeset_TYP_CharacterInfo& r, float left, float 
                                 float origin, float ascender, float baseLine, float descender)
 {
 #if defined(__SSE2__)
+    // A corner a store, whose fourth lane the next store writes over.
     float* const at = &r.topLeft.x;
-    _mm_storeu_ps(at, _mm_setr_ps(left, top, 0.0f, left));
-    _mm_storeu_ps(at + 4, _mm_setr_ps(bottom, 0.0f, right, top));
-    _mm_storeu_ps(at + 8, _mm_setr_ps(0.0f, right, bottom, 0.0f));
+    _mm_storeu_ps(at, _mm_setr_ps(left, top, 0.0f, 0.0f));
+    _mm_storeu_ps(at + 3, _mm_setr_ps(left, bottom, 0.0f, 0.0f));
+    _mm_storeu_ps(at + 6, _mm_setr_ps(right, top, 0.0f, 0.0f));
+    _mm_storeu_ps(at + 9, _mm_setr_ps(right, bottom, 0.0f, 0.0f));
     _mm_storeu_ps(at + 12, _mm_setr_ps(origin, ascender, baseLine, descender));
 #else
     r.topLeft = VuruzEngine_Vector3{left, top, 0.0f};
@@ -843,6 +867,157 @@ inline void PutCornersAndPlaces(Typeset_TYP_CharacterInfo& r, float left, float 
     r.descender = descender;
 #endif
 }
+
+// A plain record's fields that lie side by side: the character and its index (with the two bytes
+// between them), the size, line and page, and the advance, aspect, scale, colours and style.
+typedef Typeset_TYP_CharacterInfo PlainRecord;
+static_assert(offsetof(PlainRecord, character) == 0 && offsetof(PlainRecord, index) == 4 &&
+                  offsetof(PlainRecord, lineNumber) == offsetof(PlainRecord, pointSize) + 4 &&
+                  offsetof(PlainRecord, pageNumber) == offsetof(PlainRecord, pointSize) + 8 &&
+                  offsetof(PlainRecord, aspectRatio) == offsetof(PlainRecord, xAdvance) + 4 &&
+                  offsetof(PlainRecord, scale) == offsetof(PlainRecord, xAdvance) + 8 &&
+                  offsetof(PlainRecord, color) == offsetof(PlainRecord, xAdvance) + 12 &&
+                  offsetof(PlainRecord, underlineColor) == offsetof(PlainRecord, xAdvance) + 16 &&
+                  offsetof(PlainRecord, strikethroughColor) == offsetof(PlainRecord, xAdvance) + 20 &&
+                  offsetof(PlainRecord, highlightColor) == offsetof(PlainRecord, xAdvance) + 24 &&
+                  offsetof(PlainRecord, style) == offsetof(PlainRecord, xAdvance) + 28 &&
+                  sizeof(VuruzEngine_Color32) == 4,
+              "a record's fields side by side");
+
+// What a plain run's records share, bit for bit as they lie in a record: the size, line and page,
+// the colour, and the decorations' colours and the style.
+struct PlainRecordShares
+{
+    PlainRecordShares(float pointSize, int32_t lineNumber, int32_t pageNumber, VuruzEngine_Color32 color,
+                      VuruzEngine_Color32 underline, VuruzEngine_Color32 strike, VuruzEngine_Color32 highlight,
+                      int32_t style)
+    {
+        std::memcpy(&sizeLinePage[0], &pointSize, 4);
+        std::memcpy(&sizeLinePage[1], &lineNumber, 4);
+        std::memcpy(&sizeLinePage[2], &pageNumber, 4);
+        std::memcpy(&colorBits, &color, 4);
+        std::memcpy(&decorations[0], &underline, 4);
+        std::memcpy(&decorations[1], &strike, 4);
+        std::memcpy(&decorations[2], &highlight, 4);
+        std::memcpy(&decorations[3], &style, 4);
+    }
+    float sizeLinePage[3];
+    alignas(16) float decorations[4];
+    float colorBits;
+};
+
+// A placed plain element's record but its corners, places and vertices, in stores of its fields side
+// by side where they take one each.
+inline void PutPlainRecord(PlainRecord& r, const PlainRecordShares& shares, int32_t code, int32_t index, float scale,
+                           float xAdvance, float aspectRatio, bool visible)
+{
+    unsigned char* const bytes = reinterpret_cast<unsigned char*>(&r);
+    std::memcpy(bytes + offsetof(PlainRecord, pointSize), shares.sizeLinePage, sizeof(shares.sizeLinePage));
+#if defined(__SSE2__)
+    // The character in the low bytes, as a little-endian machine holds it.
+    const uint64_t characterAndIndex =
+        static_cast<uint16_t>(code) | static_cast<uint64_t>(static_cast<uint32_t>(index)) << 32;
+    std::memcpy(bytes, &characterAndIndex, sizeof(characterAndIndex));
+    float* const advance = reinterpret_cast<float*>(bytes + offsetof(PlainRecord, xAdvance));
+    _mm_storeu_ps(advance, _mm_setr_ps(xAdvance, aspectRatio, scale, shares.colorBits));
+    _mm_storeu_ps(advance + 4, _mm_load_ps(shares.decorations));
+#else
+    r.character = static_cast<uint16_t>(code);
+    r.index = index;
+    r.xAdvance = xAdvance;
+    r.aspectRatio = aspectRatio;
+    r.scale = scale;
+    std::memcpy(bytes + offsetof(PlainRecord, color), &shares.colorBits, 4);
+    std::memcpy(bytes + offsetof(PlainRecord, underlineColor), shares.decorations, 16);
+#endif
+    r.isVisible = visible;
+}
+
+// The mesh's extents as the plain run widens them: min x, min y, max x, max y.
+#if defined(__SSE2__)
+typedef __m128 PlainExtents;
+inline PlainExtents PlainExtentsOf(const Typeset_Extents& e)
+{
+    return _mm_setr_ps(e.min.x, e.min.y, e.max.x, e.max.y);
+}
+// std::min and std::max lane by lane: each keeps the extent unless the corner is past it.
+inline PlainExtents Widen(PlainExtents x, float left, float bottom, float right, float top)
+{
+    const __m128 corners = _mm_setr_ps(left, bottom, right, top);
+    return _mm_shuffle_ps(_mm_min_ps(corners, x), _mm_max_ps(corners, x), _MM_SHUFFLE(3, 2, 1, 0));
+}
+inline Typeset_Extents ExtentsOf(PlainExtents x)
+{
+    float v[4];
+    _mm_storeu_ps(v, x);
+    return Typeset_Extents{VuruzEngine_Vector2{v[0], v[1]}, VuruzEngine_Vector2{v[2], v[3]}};
+}
+#else
+typedef Typeset_Extents PlainExtents;
+inline PlainExtents PlainExtentsOf(const Typeset_Extents& e)
+{
+    return e;
+}
+inline PlainExtents Widen(PlainExtents x, float left, float bottom, float right, float top)
+{
+    return Typeset_Extents{VuruzEngine_Vector2{std::min(x.min.x, left), std::min(x.min.y, bottom)},
+                           VuruzEngine_Vector2{std::max(x.max.x, right), std::max(x.max.y, top)}};
+}
+inline Typeset_Extents ExtentsOf(PlainExtents x)
+{
+    return x;
+}
+#endif
+
+// The line's ascender and descender as the plain run moves them: std::max of the ascenders and
+// std::min of the descenders, each keeping the line's unless the element's is past it.
+static_assert(offsetof(TextLayoutPlainGlyph, descender) == offsetof(TextLayoutPlainGlyph, ascender) + 4,
+              "a glyph's ascender and descender side by side");
+#if defined(__SSE2__)
+typedef __m128 PlainLineHeights;
+inline PlainLineHeights PlainLineHeightsOf(float ascender, float descender)
+{
+    return _mm_setr_ps(ascender, descender, 0.0f, 0.0f);
+}
+// The element's pair from its measures, in one load.
+inline PlainLineHeights RaiseLine(PlainLineHeights line, const float* ascenderAndDescender)
+{
+    double pair;
+    std::memcpy(&pair, ascenderAndDescender, sizeof(pair));
+    const __m128 element = _mm_castpd_ps(_mm_set_sd(pair));
+    return _mm_move_ss(_mm_min_ps(element, line), _mm_max_ps(element, line));
+}
+inline float LineAscenderOf(PlainLineHeights h)
+{
+    return _mm_cvtss_f32(h);
+}
+inline float LineDescenderOf(PlainLineHeights h)
+{
+    return _mm_cvtss_f32(_mm_shuffle_ps(h, h, _MM_SHUFFLE(1, 1, 1, 1)));
+}
+#else
+struct PlainLineHeights
+{
+    float ascender, descender;
+};
+inline PlainLineHeights PlainLineHeightsOf(float ascender, float descender)
+{
+    return PlainLineHeights{ascender, descender};
+}
+inline PlainLineHeights RaiseLine(PlainLineHeights line, const float* ascenderAndDescender)
+{
+    return PlainLineHeights{line.ascender < ascenderAndDescender[0] ? ascenderAndDescender[0] : line.ascender,
+                            std::min(line.descender, ascenderAndDescender[1])};
+}
+inline float LineAscenderOf(PlainLineHeights h)
+{
+    return h.ascender;
+}
+inline float LineDescenderOf(PlainLineHeights h)
+{
+    return h.descender;
+}
+#endif
 
 // What the plain run moves from element to element: the pen, the line's and the text's metrics, the
 // line's visible elements and the mesh's extents.
@@ -956,22 +1131,23 @@ bool PlacePlainRun(TextLayoutRun& run)
 
     // The state the elements move, kept here value by value until written back.
     float pen = self->m_penPosition;
-    float lineAscenderNow = self->m_maxLineAscender, lineDescenderNow = self->m_maxLineDescender;
+    PlainLineHeights lineNow = PlainLineHeightsOf(self->m_maxLineAscender, self->m_maxLineDescender);
     float textAscenderNow = self->m_maxAscender, capHeightNow = self->m_maxCapHeight;
     int32_t lineVisible = self->m_lineVisibleCharacterCount;
     int32_t firstVisible = self->m_firstVisibleCharacterOfLine, lastVisible = self->m_lastVisibleCharacterOfLine;
-    const Typeset_Extents extents = self->m_meshExtents;
-    float minX = extents.min.x, minY = extents.min.y, maxX = extents.max.x, maxY = extents.max.y;
+    PlainExtents extents = PlainExtentsOf(self->m_meshExtents);
     auto current = [&]() {
-        return PlainRunState{pen, lineAscenderNow, lineDescenderNow, textAscenderNow, capHeightNow, lineVisible,
-                             firstVisible, lastVisible,
-                             Typeset_Extents{VuruzEngine_Vector2{minX, minY}, VuruzEngine_Vector2{maxX, maxY}}};
+        return PlainRunState{pen,         LineAscenderOf(lineNow), LineDescenderOf(lineNow), textAscenderNow,
+                             capHeightNow, lineVisible,          firstVisible,             lastVisible,
+                             ExtentsOf(extents)};
     };
+    // The page's ascender were the line at the page's top; it is the page's only there.
     float pageAscender = run.pageAscender;
     bool startOfNewLine = run.startOfNewLine;
     // Whether the line's ascender is still the one it was placed with (TextLayout_InlineAscenderDelta):
-    // asked again only when an element raises it.
-    bool ascenderHeld = TYP_Math_Approximately(lineAscenderNow, startOfLineAscender);
+    // asked again only when an element raises it, and held once an element is placed.
+    const bool ascenderHeld = TYP_Math_Approximately(self->m_maxLineAscender, startOfLineAscender);
+    const int32_t countBefore = count;
     // The last placed element's ascender; the rest of its values are in its record.
     float ascender = 0.0f;
     const int32_t lineVisibleBefore = lineVisible;
@@ -1012,7 +1188,8 @@ bool PlacePlainRun(TextLayoutRun& run)
         run.adjustment = adjustment;
         run.monoAdvance = 0.0f;
         run.boldAdvance = 1.0f;
-        run.pageAscender = pageAscender;
+        if (pageTop)
+            run.pageAscender = pageAscender;
         run.elementAscender = ascender;
         run.elementDescender = last.descender;
         run.startOfNewLine = startOfNewLine;
@@ -1027,8 +1204,12 @@ bool PlacePlainRun(TextLayoutRun& run)
                              self->m_overflowMode == kOverflowEllipsis;
     bool breakKept = false;
     PlainRunState kept{};
-    int32_t keptIndex = 0, keptCount = 0, keptSpaces = 0, keptAlignment = 0;
-    float keptMarginLeft = 0.0f;
+    int32_t keptIndex = 0, keptCount = 0;
+    // The line at a kept break follows from the break's state: its spaces are the elements placed to
+    // it that are not visible, its alignment the run's and its margin the run's once a visible
+    // element is placed.
+    const int32_t spacesBefore = line.spaceCount;
+    const float marginLeftBefore = line.marginLeft;
     auto saveKeptBreak = [&]() {
         if (!breakKept)
             return;
@@ -1036,9 +1217,10 @@ bool PlacePlainRun(TextLayoutRun& run)
         // The text and its line as they were at the break, then as they are.
         const int32_t spaces = line.spaceCount, lineAlignment = line.alignment;
         const float lineMarginLeft = line.marginLeft;
-        line.spaceCount = keptSpaces;
-        line.alignment = keptAlignment;
-        line.marginLeft = keptMarginLeft;
+        const bool visiblePlaced = kept.lineVisible != lineVisibleBefore;
+        line.spaceCount = spacesBefore + (keptCount + 1 - countBefore) - (kept.lineVisible - lineVisibleBefore);
+        line.alignment = alignment;
+        line.marginLeft = visiblePlaced ? marginLeft : marginLeftBefore;
         putMoving(kept);
         TYP_Text_SaveWordWrappingPosition(self, &self->m_SavedWordWrapState, keptIndex, keptCount);
         line.spaceCount = spaces;
@@ -1049,6 +1231,14 @@ bool PlacePlainRun(TextLayoutRun& run)
     const int32_t codeCount = run.codeCount;
     Typeset_TYP_CharacterInfo* const records = run.records;
     const bool ownQuads = !run.quadsAtCorners;
+    // Each placed element sets the line's alignment and each visible one its margin, to the same
+    // values: they are written where the line is read, at a saved break and where the run stops,
+    // once an element is placed.
+    auto stampLine = [&]() {
+        line.alignment = alignment;
+        if (lineVisible != lineVisibleBefore)
+            line.marginLeft = marginLeft;
+    };
     // Whether a printable element other than the hyphen offers no break (TextLayout_BreakOpportunity):
     // only a saved break changes it.
     auto noBreaks = [&]() {
@@ -1056,6 +1246,7 @@ bool PlacePlainRun(TextLayoutRun& run)
     };
     // Whether every element is asked (no element is quiet): the space and the hyphen always are.
     bool asksAll = savesBreaks && !noBreaks();
+    const PlainRecordShares shares(pointSize, lineNumber, pageNumber, markup, underline, strike, highlight, fontStyle);
     const int32_t start = run.i;
     int32_t i = start;
     for (;;)
@@ -1073,32 +1264,17 @@ bool PlacePlainRun(TextLayoutRun& run)
         TextLayoutPlainGlyph& m = measured.glyphs[code - 0x20];
         if (m.element != e)
             measure(m, e);
-        const float s = m.scale;
-        record.scale = s;
-        record.character = static_cast<uint16_t>(code);
-        record.pointSize = pointSize;
-        record.color = markup;
-        record.underlineColor = underline;
-        record.strikethroughColor = strike;
-        record.highlightColor = highlight;
-        record.style = fontStyle;
-        record.index = i;
 
         const float left = pen + m.left;
         const float top = m.raise - lineOffset + baselineOffset;
         const float bottom = top - m.height;
         const float right = left + m.width;
-        record.aspectRatio = (right - left) / (top - bottom);
-
         const float elementAscender = m.ascender;
         // std::max: the line's ascender moves only under a taller element.
-        const bool raises = lineAscenderNow < elementAscender;
-        const float lineAscender = raises ? elementAscender : lineAscenderNow;
+        const bool raises = LineAscenderOf(lineNow) < elementAscender;
+        const PlainLineHeights lineRaised = RaiseLine(lineNow, &m.ascender);
         const float elementDescender = m.descender;
         const float recordDescender = elementDescender - lineOffset;
-        PutCornersAndPlaces(record, left, top, right, bottom, pen, elementAscender - lineOffset, recordBaseline,
-                            recordDescender);
-        const float lineDescender = std::min(lineDescenderNow, elementDescender);
         float textAscender = textAscenderNow, capHeight = capHeightNow;
         if (firstLine)
         {
@@ -1106,17 +1282,27 @@ bool PlacePlainRun(TextLayoutRun& run)
             capHeight = std::max(capHeightNow, m.capHeight);
         }
 
+        // The tests that leave the element to the single-element steps, which write all of its record
+        // and line that the run would before the same test: the run writes them only once they pass.
         const bool space = code == 0x20;
+        if (!space && std::fabs(pen) + m.reach > allowed)
+            break;
+        if (inlineAscender && !(raises ? TYP_Math_Approximately(LineAscenderOf(lineRaised), startOfLineAscender)
+                                       : ascenderHeld || count != countBefore))
+            break;
+        if (textAscender - recordDescender > height)
+            break;
+        float advanced = pen + m.advance;
         if (space)
+            advanced += m.wordAdvance;
+        if (count == total - 1)
+            break;
+
+        PutPlainRecord(record, shares, code, i, m.scale, advanced, (right - left) / (top - bottom), !space);
+        PutCornersAndPlaces(record, left, top, right, bottom, pen, elementAscender - lineOffset, recordBaseline,
+                            recordDescender);
+        if (!space)
         {
-            record.isVisible = false;
-        }
-        else
-        {
-            record.isVisible = true;
-            line.marginLeft = marginLeft;
-            if (std::fabs(pen) + m.reach > allowed)
-                break;
             // TYP_Text_SaveGlyphVertexInfo without a gradient; the positions are the output's.
             if (ownQuads)
                 TextLayout_PutQuadAtCorners(record);
@@ -1124,34 +1310,15 @@ bool PlacePlainRun(TextLayoutRun& run)
             record.vertex_TL.color = vertexColor;
             record.vertex_TR.color = vertexColor;
             record.vertex_BR.color = vertexColor;
-            record.vertex_BL.uv = m.uvBL;
-            record.vertex_TL.uv = m.uvTL;
-            record.vertex_TR.uv = m.uvTR;
-            record.vertex_BR.uv = m.uvBR;
+            PutGlyphUvs(record, m);
         }
-        if (inlineAscender && !(raises ? TYP_Math_Approximately(lineAscender, startOfLineAscender) : ascenderHeld))
-            break;
-        record.lineNumber = lineNumber;
-        record.pageNumber = pageNumber;
-        line.alignment = alignment;
-        if (textAscender - recordDescender > height)
-            break;
-        float advanced = pen + m.advance;
-        if (space)
-            advanced += m.wordAdvance;
-        record.xAdvance = advanced;
-        if (count == total - 1)
-            break;
 
         // Placed: its state is kept.
-        ascenderHeld = true;
         pen = advanced;
-        lineAscenderNow = lineAscender;
-        lineDescenderNow = lineDescender;
+        lineNow = lineRaised;
         textAscenderNow = textAscender;
         capHeightNow = capHeight;
-        if (pageTop)
-            pageAscender = std::max(pageAscender, elementAscender);
+        pageAscender = std::max(pageAscender, elementAscender);
         ascender = elementAscender;
         if (space)
         {
@@ -1167,10 +1334,7 @@ bool PlacePlainRun(TextLayoutRun& run)
             }
             lineVisible += 1;
             lastVisible = count;
-            minX = std::min(minX, left);
-            minY = std::min(minY, bottom);
-            maxX = std::max(maxX, right);
-            maxY = std::max(maxY, top);
+            extents = Widen(extents, left, bottom, right, top);
         }
         if (((space | (code == 0x2D)) & savesBreaks) | asksAll)
         {
@@ -1186,14 +1350,12 @@ bool PlacePlainRun(TextLayoutRun& run)
                     keptIndex = i;
                     keptCount = count;
                     kept = current();
-                    keptSpaces = line.spaceCount;
-                    keptAlignment = line.alignment;
-                    keptMarginLeft = line.marginLeft;
                 }
                 else
                 {
                     // The first save since a tag or restore takes the tags too; it supersedes a kept one.
                     breakKept = false;
+                    stampLine();
                     writeBack(i, code, false);
                     TYP_Text_SaveWordWrappingState(self, &self->m_SavedWordWrapState, i, count);
                     run.breakStateCurrent = true;
@@ -1211,6 +1373,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         const int32_t next = i + 1;
         if (next >= codeCount || !IsPlainCode(codes[next]))
         {
+            stampLine();
             saveKeptBreak();
             writeBack(i, code, true);
             return false;
@@ -1218,6 +1381,8 @@ bool PlacePlainRun(TextLayoutRun& run)
         i = next;
     }
     // Stopped at element i, which the single-element steps take.
+    if (count != countBefore)
+        stampLine();
     saveKeptBreak();
     if (i != start)
         writeBack(i - 1, codes[i - 1], true);

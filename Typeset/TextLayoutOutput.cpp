@@ -389,8 +389,8 @@ public:
         _mm_storeu_ps(uvs2, uv2Low);
         _mm_storeu_ps(uvs2 + 4, uv2High);
 
-        // Each vertex of the record takes its position and its uv, then its uv and uv2, in two stores
-        // of four floats (the uv written again as it is) where the fields take three.
+        // Each vertex of the record takes its position in a store of four floats whose last lands on
+        // its uv, then its uv and uv2 in one of four over it: where the fields take three.
         const __m128 uvBL = LoadPair(&r.vertex_BL.uv.x), uvTL = LoadPair(&r.vertex_TL.uv.x);
         const __m128 uvTR = LoadPair(&r.vertex_TR.uv.x), uvBR = LoadPair(&r.vertex_BR.uv.x);
         StoreVertex(r.vertex_BL, s0, uvBL, uv2Low);
@@ -450,11 +450,11 @@ private:
         std::memcpy(&bits, &c, sizeof(bits));
         return _mm_cvtsi32_si128(bits);
     }
-    // The position from p's first three lanes, the uv from uv's first two and the uv2 from uv2's.
+    // The position from p's first three lanes, the uv from uv's first two and the uv2 from uv2's. The
+    // second store writes over the first's fourth lane.
     static void StoreVertex(Typeset_TYP_Vertex& v, __m128 p, __m128 uv, __m128 uv2)
     {
-        const __m128 zu = _mm_shuffle_ps(p, uv, _MM_SHUFFLE(0, 0, 0, 2)); // p.z p.x uv.x uv.x
-        _mm_storeu_ps(&v.position.x, _mm_shuffle_ps(p, zu, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storeu_ps(&v.position.x, p);
         _mm_storeu_ps(&v.uv.x, _mm_movelh_ps(uv, uv2));
     }
 #endif
@@ -507,11 +507,17 @@ bool IsWordCharacter(uint16_t c)
     return LayoutIsLetterOrDigit(c) || c == 0xAD || c == 0x2010 || c == 0x2011;
 }
 
-void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineNumber)
+void GrowWords(Typeset_TYP_TextInfo* info)
+{
+    ArrayResize(&info->wordInfo, VO2ROD_CLASS(Typeset_TYP_WordInfo), TextArrays_RoundedSize(info->wordCount + 1));
+}
+
+// Inline: the output's row closes most words, and the records seldom grow.
+inline void CloseWord(TextLayoutRun& run, OutputLoop& loop, int32_t last, int32_t lineNumber)
 {
     Typeset_TYP_TextInfo* info = run.info;
     if (info->wordCount >= vo2rod_collections::Capacity<Typeset_TYP_WordInfo>(info->wordInfo))
-        ArrayResize(&info->wordInfo, VO2ROD_CLASS(Typeset_TYP_WordInfo), TextArrays_RoundedSize(info->wordCount + 1));
+        GrowWords(info);
     Typeset_TYP_WordInfo& word = vo2rod_collections::Elements<Typeset_TYP_WordInfo>(info->wordInfo)[info->wordCount];
     word.firstCharacterIndex = loop.wordFirst;
     word.lastCharacterIndex = last;
@@ -861,7 +867,17 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
                 }
                 else if (loop.wordOpen)
                 {
-                    CloseWordAt(run, loop, i, c, rowLine, count, recordCapacity);
+                    // Short of the last element, a word closes at its element before, but at an
+                    // apostrophe, which may keep it open.
+                    if (c != 39 && c != 0x2019)
+                    {
+                        CloseWord(run, loop, i - 1, rowLine);
+                        loop.wordOpen = false;
+                    }
+                    else
+                    {
+                        CloseWordAt(run, loop, i, c, rowLine, count, recordCapacity);
+                    }
                     if (loop.words >= maxWords)
                         shownBelow = INT32_MIN;
                 }

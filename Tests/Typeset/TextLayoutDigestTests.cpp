@@ -142,6 +142,14 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
         {"first lines", Words(60), 60.0f, 100.0f, 0, 0x3740f65e11d8e068ull, 0, 0, 0.0f, 99999, 99999, 2},
         {"second page", Words(120), 60.0f, 30.0f, kOverflowPages, 0xc43bb353d716e0d5ull, 0, 0, 0.0f, 99999, 99999, 99999, 2},
         {"limits under line mapping", Words(60), 60.0f, 100.0f, 0, 0xc5a0e66c98f767a7ull, 1, 1, 0.25f, 20, 4},
+        // Runs of plain glyphs cut by tags and other codes, breaks kept at spaces before any visible
+        // glyph of a run, and apostrophes that keep a word open or close it.
+        {"runs between tags", u"aa  <b></b>  bbb  \u00e9  cc\u00e9dd  ee <i>ff</i>  gggg <b> </b> hh  i", 40.0f,
+         100.0f, 0, 0x697e56bd624427e0ull},
+        {"margin kept from a run's spaces", u"<margin-left=8>   aaaaaaaaaaaaaa bb   cc  dddddddddddd</margin>", 50.0f,
+         100.0f, 0, 0x2c4139889149bbb2ull},
+        {"apostrophes", u"it's aa'bb cc\u2019dd ee' 'ff gg'hh ii", 60.0f, 100.0f, 0, 0x889f39faf17b8fb1ull, 0, 0, 0.0f,
+         99999, 5},
     };
     for (const DigestCase& c : cases)
     {
