@@ -52,12 +52,18 @@ public:
             {
                 list.head = *static_cast<void**>(slot);
                 --list.count;
-                // The next slot is likely cold and its holder will likely write all of it (a block
-                // is filled once it is allocated): ask for each of its lines now, so that the writes
-                // find them in the cache and a locked instruction after them need not wait for memory.
+                // The slots ahead are likely cold and their holders will likely write all of them
+                // (a block is filled once it is allocated): ask for each line of the one after next
+                // now, so that the writes find them in the cache and a locked instruction after them
+                // need not wait for memory. One slot ahead is too close once the load's memory
+                // outgrows the caches: the walk down the list would wait for each link.
                 if (char* next = static_cast<char*>(list.head))
-                    for (size_t offset = 0; offset < SlotSize(sizeClass); offset += 64)
-                        __builtin_prefetch(next + offset, 1);
+                {
+                    __builtin_prefetch(next, 1);
+                    if (char* after = static_cast<char**>(slot)[1])
+                        for (size_t offset = 0; offset < SlotSize(sizeClass); offset += 64)
+                            __builtin_prefetch(after + offset, 1);
+                }
                 ++lists.held;
                 return slot;
             }
@@ -93,8 +99,10 @@ private:
         FreeList classes[kClassCount];
         int64_t held;
     };
-    // A batch is linked through its first slot: word 0 is the next slot as in any list, then the next
-    // batch, the last slot and the count.
+    // A free slot's word 0 is the next slot, word 1 the one after it as of the push, for the look-ahead
+    // of Allocate: a hint only, which a later change to the list may leave stale. A batch is linked
+    // through its first slot: word 0 is the next slot as in any list, then the next batch, the last
+    // slot and the count.
     struct BatchHead
     {
         void* next;
@@ -106,6 +114,7 @@ private:
     static uint32_t KeptSlots(int sizeClass) { return static_cast<uint32_t>((size_t(64) << 10) / SlotSize(sizeClass)); }
     static void Push(FreeList& list, void* slot)
     {
+        static_cast<void**>(slot)[1] = list.head != nullptr ? *static_cast<void**>(list.head) : nullptr;
         *static_cast<void**>(slot) = list.head;
         if (list.head == nullptr)
             list.tail = slot;

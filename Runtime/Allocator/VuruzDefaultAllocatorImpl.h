@@ -104,6 +104,9 @@ template <class Node> Node* PopSpare(void*& list)
     if (node == nullptr)
         return nullptr;
     list = LoadLink(node);
+    // Spares are cold by the time a load wants them, one every few blocks: ask for the next now.
+    if (list != nullptr)
+        __builtin_prefetch(list, 1);
     StoreLink(node, nullptr);
     return node;
 }

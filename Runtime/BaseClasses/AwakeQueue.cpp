@@ -11,8 +11,10 @@ namespace
 AwakeQueue::TypeQueueFunction s_TypeQueueFunction = nullptr;
 AwakeQueue::ExecutionOrderFunction s_ExecutionOrderFunction = nullptr;
 
-// How many queued objects ahead the walks ask for their map entry and object.
-constexpr size_t kLookAhead = 8;
+// How many queued objects ahead the walks ask for their map entry and object. A visit takes a few
+// nanoseconds, a miss to memory far longer once a load's tables and objects outgrow the caches: at
+// eight ahead the walks of a million objects still waited on most of them.
+constexpr size_t kLookAhead = 24;
 
 bool IsExactly(const Vuruz::Type* type, const Vuruz::Type& record)
 {
@@ -209,8 +211,9 @@ void AwakeQueue::SortByInstanceID()
 
 void AwakeQueue::RegisterAll()
 {
-    // Registration misses the cache in the map, the type's set and the object: ask a few ahead.
-    constexpr size_t kPrefetchDistance = 8;
+    // Registration misses the cache in the map, the type's set and the object: ask ahead, as far as
+    // the walks do.
+    constexpr size_t kPrefetchDistance = kLookAhead;
     LockObjectCreation();
     // Counted from before the first entry: an ID registered twice, or one that named another
     // object, changes the count and every later walk looks its IDs up.

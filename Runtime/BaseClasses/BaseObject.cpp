@@ -16,7 +16,18 @@ InstanceIDMap* InstanceIDMapStorage::g_Map = nullptr;
 
 namespace
 {
-typedef core::hash_set<Object*> TypeObjectSet;
+// A load's objects of one type come from one size class, carved or freed in runs: hashed by their
+// 64-byte granule in run blocks, neighbours share the cache lines of the set as they share those of
+// the heap, where a scattering hash gives each entry a line (and at a million objects, a miss) of
+// its own.
+struct ObjectAddressHash
+{
+    uint32_t operator()(const Object* object) const
+    {
+        return RunBlockHash::Combine(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) >> 6);
+    }
+};
+typedef core::hash_set<Object*, ObjectAddressHash> TypeObjectSet;
 
 // Runtime IDs are negative and even, persistent ones positive: the two ranges never meet.
 constexpr int64_t kFirstRuntimeIDCounter = -10;
