@@ -93,7 +93,7 @@ bool s_OpenerMoved = false;
 
 void* RunDisplayOpener(void*)
 {
-    // Every processor again before the driver loads: it sizes its thread pools by the ones it may use.
+    // Every processor again before the driver loads: the threads it makes take the opener's processors.
     if (s_OpenerMoved)
         pthread_setaffinity_np(pthread_self(), sizeof(s_OpenerProcessors), &s_OpenerProcessors);
     OpenDisplayOnce();
