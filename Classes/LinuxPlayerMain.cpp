@@ -47,9 +47,9 @@ int RunLinuxPlayer(int argc, char** argv, const std::function<void()>& configure
         configured();
     RequestShellCrashCapture(true);
     // The GL driver takes tens of milliseconds to load: it loads while the engine starts. The collector
-    // starts first, as the engine would start it anyway: its marking threads would otherwise wait out
-    // the driver's loading, which holds the lock that a new thread takes.
-    GarbageCollector::Initialize();
+    // starts after it, without its marking threads: any thread made while the driver's libraries load
+    // waits for them, and the scripting runtime starts the markers later.
     EAGLContext::BeginOpeningDisplay();
+    GarbageCollector::InitializeHeap();
     return VuruzMain(argc, argv);
 }

@@ -5,12 +5,12 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <set>
-#include <system_error>
-#include <thread>
 
 namespace
 {
@@ -85,16 +85,44 @@ void OpenDisplayOnce()
 }
 
 std::mutex s_DisplayOpenerMutex;
-std::thread* s_DisplayOpener = nullptr;
+pthread_t s_DisplayOpener;
+bool s_DisplayOpenerStarted = false;
+// The processors the starting thread may use, which the opener takes back once it runs.
+cpu_set_t s_OpenerProcessors;
+bool s_OpenerMoved = false;
+
+void* RunDisplayOpener(void*)
+{
+    // Every processor again before the driver loads: the threads it makes take the opener's processors.
+    if (s_OpenerMoved)
+        pthread_setaffinity_np(pthread_self(), sizeof(s_OpenerProcessors), &s_OpenerProcessors);
+    OpenDisplayOnce();
+    return nullptr;
+}
+
+// A new thread is queued on its creator's processor and, while the creator keeps that one busy, waits
+// there for the next scheduler tick, milliseconds later; started on one of the others, it runs at once.
+void StartOnAnotherProcessor(pthread_attr_t& attributes)
+{
+    s_OpenerMoved = false;
+    if (sched_getaffinity(0, sizeof(s_OpenerProcessors), &s_OpenerProcessors) != 0)
+        return;
+    const int current = sched_getcpu();
+    if (current < 0 || current >= CPU_SETSIZE || !CPU_ISSET(current, &s_OpenerProcessors) ||
+        CPU_COUNT(&s_OpenerProcessors) < 2)
+        return;
+    cpu_set_t others = s_OpenerProcessors;
+    CPU_CLR(current, &others);
+    s_OpenerMoved = pthread_attr_setaffinity_np(&attributes, sizeof(others), &others) == 0;
+}
 
 void JoinDisplayOpener()
 {
     std::lock_guard<std::mutex> lock(s_DisplayOpenerMutex);
-    if (s_DisplayOpener == nullptr)
+    if (!s_DisplayOpenerStarted)
         return;
-    s_DisplayOpener->join();
-    delete s_DisplayOpener;
-    s_DisplayOpener = nullptr;
+    pthread_join(s_DisplayOpener, nullptr);
+    s_DisplayOpenerStarted = false;
 }
 
 // An exit before the first context (a start-up that failed) waits for the opener: the starting thread's
@@ -112,16 +140,15 @@ void EAGLContext::BeginOpeningDisplay()
     static thread_local DisplayOpenerJoin s_Join;
     (void)s_Join;
     std::lock_guard<std::mutex> lock(s_DisplayOpenerMutex);
-    if (s_DisplayOpener != nullptr)
+    if (s_DisplayOpenerStarted)
         return;
-    try
-    {
-        s_DisplayOpener = new std::thread(&OpenDisplayOnce);
-    }
-    catch (const std::system_error&)
-    {
-        // No thread to spare: the first Create opens it.
-    }
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return;
+    StartOnAnotherProcessor(attributes);
+    // Without a thread to spare the first Create opens the display.
+    s_DisplayOpenerStarted = pthread_create(&s_DisplayOpener, &attributes, &RunDisplayOpener, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
 }
 
 EAGLContext* EAGLContext::Create(RenderingAPI api, EAGLContext* shareContext)

@@ -20,6 +20,8 @@
 namespace
 {
 std::atomic<bool> s_Initialized{false};
+// Set once other threads may register and the marking threads run.
+std::atomic<bool> s_ThreadsAllowed{false};
 // bdwgc collects once about a third of the roots and live heap has been allocated: with a small heap
 // that is every few hundred KiB, and each collection stops every thread and wakes the markers.
 // Short-lived objects are the common case, so let at least this much go by between collections.
@@ -138,7 +140,7 @@ void ExposeManagedHeapAtExit()
 
 namespace GarbageCollector
 {
-void Initialize()
+void InitializeHeap()
 {
     if (s_Initialized.load())
         return;
@@ -151,7 +153,6 @@ void Initialize()
     }
     GC_set_markers_count(std::min(UsableCores(), kMaxMarkers));
     GC_INIT();
-    GC_allow_register_threads();
     // Never run finalizers inside an allocation: the finalizer thread runs them when told.
     GC_set_finalize_on_demand(1);
     GC_set_finalizer_notifier(&NotifyFinalizers);
@@ -161,6 +162,17 @@ void Initialize()
 #ifdef VURUZ_LEAK_CHECKED
     std::atexit(&ExposeManagedHeapAtExit);
 #endif
+}
+
+void Initialize()
+{
+    InitializeHeap();
+    // Starts the marking threads; from the thread that started the heap, as bdwgc requires.
+    if (s_Initialized.load() && !s_ThreadsAllowed.load() && gettid() == getpid())
+    {
+        GC_allow_register_threads();
+        s_ThreadsAllowed.store(true);
+    }
 }
 
 bool IsInitialized()

@@ -9,8 +9,13 @@ struct ScriptingObject;
 // arrays of reference-free elements from the atomic heap, which the collector never scans.
 namespace GarbageCollector
 {
-// GC_INIT and the collector settings; idempotent. Must first run on the main thread.
+// GC_INIT and the collector settings, then the marking threads, after which other threads may
+// register; idempotent. Must first run on the main thread.
 void Initialize();
+// GC_INIT and the settings alone, for a start-up that makes no other managed thread yet; Initialize,
+// on the same thread, completes it. A thread created while a shared library loads waits for the
+// loading to end: the markers are better started later.
+void InitializeHeap();
 bool IsInitialized();
 
 // Zero-filled, the header's class set. Null when the heap is exhausted.

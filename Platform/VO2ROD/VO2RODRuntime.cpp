@@ -100,7 +100,9 @@ bool vo2rod_is_initialized()
 bool vo2rod_init(const char* domainName)
 {
     s_StartupError.clear();
-    GarbageCollector::Initialize();
+    // The heap for the records; the marking threads after linking, which a starting program can
+    // spend waiting for its shared libraries to load.
+    GarbageCollector::InitializeHeap();
     if (!GarbageCollector::IsInitialized())
         return Fail("the collector did not start");
 
@@ -108,6 +110,7 @@ bool vo2rod_init(const char* domainName)
     if (!ClassRegistry::Get().Link(error))
         return Fail("class records: " + error);
 
+    GarbageCollector::Initialize();
     std::string path = s_DataDirectory;
     if (!path.empty() && path.back() != '/')
         path += '/';

@@ -28,3 +28,31 @@ TEST(GarbageCollectorStart, OnlyTheMainThreadStartsTheHeap)
         },
         ::testing::ExitedWithCode(0), "The managed heap must be started on the main thread");
 }
+
+// A start in two steps: the heap alone, on which the main thread allocates and collects, then the
+// marking threads, after which another thread registers. A second step that found the heap started
+// and returned would leave registration disabled: bdwgc aborts the registering thread.
+TEST(GarbageCollectorStart, AHeapStartedAloneTakesOtherThreadsOnceInitialized)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GarbageCollector::InitializeHeap();
+            if (!GarbageCollector::IsInitialized() || GarbageCollector::AllocateRoot(64) == nullptr)
+                std::_Exit(1);
+            GarbageCollector::Collect();
+            GarbageCollector::Initialize();
+            bool registered = false;
+            std::thread other(
+                [&registered]
+                {
+                    registered =
+                        GarbageCollector::RegisterCurrentThread() && GarbageCollector::AllocateRoot(64) != nullptr;
+                    GarbageCollector::Collect();
+                });
+            other.join();
+            GarbageCollector::Collect();
+            std::_Exit(registered ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
