@@ -791,7 +791,19 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
     OutputLoop loop;
     loop.lastVertex = first.referenceCount * (self->m_isVolumetricText ? 8 : 4);
     Typeset_TYP_MeshInfo* meshes = TYP_TextInfo_Meshes(info);
-    TYP_MeshInfo_Clear(&meshes[0], false);
+    // The first mesh is cleared (TYP_MeshInfo_Clear) with its positions zeroed once the shown glyphs
+    // that write them from its first vertex up are written: only the positions past them, before
+    // anything else writes or reads them. Up to then a reader sees a vertex count of 0.
+    bool zeroPending = meshes[0].vertices != nullptr;
+    if (zeroPending)
+        meshes[0].vertexCount = 0;
+    auto zeroPositions = [&]() {
+        if (!zeroPending)
+            return;
+        zeroPending = false;
+        Typeset_TYP_MeshInfo& mesh = Meshes(run)[0];
+        TYP_MeshInfo_ClearUnusedVertices(&mesh, mesh.vertexCount);
+    };
     loop.anchor = TextLayout_Anchor(run);
     loop.verticalScale = VerticalScale(self);
     loop.stretched = self->m_horizontalMapping == 0 && self->m_verticalMapping == 0;
@@ -925,6 +937,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             }
             else
             {
+                zeroPositions();
                 if (!shown)
                 {
                     r.vertex_BL.position = r.vertex_TL.position = r.vertex_TR.position = r.vertex_BR.position = Vector3{};
@@ -957,12 +970,14 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
         if ((r.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0 ||
             loop.underlineBegun || loop.strikeBegun || loop.highlightBegun)
         {
+            zeroPositions();
             Underline(run, loop, i, line);
             Strikethrough(run, loop, i, line);
             Highlight(run, loop, i, line);
         }
         loop.lastLine = lineNumber;
     }
+    zeroPositions();
 
     info->characterCount = count;
     info->spriteCount = 0;
