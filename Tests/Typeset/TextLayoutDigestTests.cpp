@@ -171,23 +171,25 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
         EXPECT_STREQ(wanted, shown);
     }
 }
+// A text and how many of its characters are shown.
+struct ShownCase
+{
+    const char* name;
+    std::u16string content;
+    int32_t maxVisible;
+};
+
 // The uploaded bounds hold the drawn quads only: spaces and characters past the visible limit keep
 // degenerate quads at the origin, and the room past the vertex count is cleared to it, while these
 // texts lie away from it.
 TEST_F(TextLayoutDigestTest, UploadedBoundsHoldTheDrawnQuadsOnly)
 {
-    struct Case
-    {
-        const char* name;
-        std::u16string content;
-        int32_t maxVisible;
-    };
-    const Case cases[] = {
+    const ShownCase cases[] = {
         {"a space", u"aaa bbb", 99999},
         {"right aligned", u"<align=right>aa b</align>", 99999},
         {"two of five shown", u"aaaaa", 2},
     };
-    for (const Case& c : cases)
+    for (const ShownCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         Typeset_TYP_Text* text = NewLayoutText(50.0f, 100.0f);
@@ -221,13 +223,7 @@ TEST_F(TextLayoutDigestTest, UploadedBoundsHoldTheDrawnQuadsOnly)
 // the positions the longer one left past the new quads are cleared, whichever steps write the quads.
 TEST_F(TextLayoutDigestTest, ALayoutOverALongerOnesMeshLeavesTheBuffersOfAFreshOne)
 {
-    struct Case
-    {
-        const char* name;
-        std::u16string content;
-        int32_t maxVisible;
-    };
-    const Case cases[] = {
+    const ShownCase cases[] = {
         {"plain wrapped words", u"aaa bbb ccc", 99999},
         {"an underline past the quads", u"aa <u>bb</u> c", 99999},
         {"a highlight and a strikethrough", u"<mark=#00ff0080>aa</mark> <s>b</s>", 99999},
@@ -235,7 +231,7 @@ TEST_F(TextLayoutDigestTest, ALayoutOverALongerOnesMeshLeavesTheBuffersOfAFreshO
         {"only spaces", u"   ", 99999},
     };
     const std::u16string longer = Words(300) + u" <u>under</u>";
-    for (const Case& c : cases)
+    for (const ShownCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         Typeset_TYP_Text* fresh = NewLayoutText(50.0f, 1000.0f);
