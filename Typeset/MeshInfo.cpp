@@ -1,5 +1,6 @@
 #include "Typeset/MeshInfo.h"
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include "Platform/VO2ROD/CorlibArray.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
@@ -155,9 +156,13 @@ void ResizeTo(Typeset_TYP_MeshInfo* self, int32_t size, bool isVolumetric)
 void ZeroPositions(Typeset_TYP_MeshInfo* self, int32_t start)
 {
     const int32_t length = scripting_array_length32(RequireVertices(self));
+    // A zero float is all zero bits.
     if (start < length)
-        std::fill(At<VuruzEngine_Vector3>(self->vertices) + std::max(start, 0),
-                  At<VuruzEngine_Vector3>(self->vertices) + length, VuruzEngine_Vector3{0.0f, 0.0f, 0.0f});
+    {
+        const int32_t first = std::max(start, 0);
+        std::memset(At<VuruzEngine_Vector3>(self->vertices) + first, 0,
+                    static_cast<size_t>(length - first) * sizeof(VuruzEngine_Vector3));
+    }
 }
 
 template <typename T>

@@ -1537,7 +1537,8 @@ LayoutFlow RunOnce(Text* self)
         // Restores, line ends and cuts leave the element early.
         if (flow != LayoutFlow::Proceed)
         {
-            run.breakStateCurrent = false;
+            run.breakStateCurrent = run.wrapKeptTags && flow == LayoutFlow::NextCode;
+            run.wrapKeptTags = false;
             run.plain = PlainFeatures(self);
         }
         if (flow == LayoutFlow::Stop)

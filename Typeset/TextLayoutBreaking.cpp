@@ -117,6 +117,8 @@ LayoutFlow Wrap(TextLayoutRun& run)
         self->m_SavedWordWrapState.lineOffset = self->m_lineOffset;
         self->m_SavedWordWrapState.previousLineAscender = self->m_maxLineAscender;
     }
+    // The steps below change no tag-set field; an override of AdjustLineOffset might.
+    run.wrapKeptTags = delta == 0.0f;
     self->m_isNewPage = false;
     CloseLine(run, std::max(self->m_characterCount - 1, 0), false);
 

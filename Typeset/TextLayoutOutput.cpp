@@ -791,7 +791,19 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
     OutputLoop loop;
     loop.lastVertex = first.referenceCount * (self->m_isVolumetricText ? 8 : 4);
     Typeset_TYP_MeshInfo* meshes = TYP_TextInfo_Meshes(info);
-    TYP_MeshInfo_Clear(&meshes[0], false);
+    // The first mesh is cleared (TYP_MeshInfo_Clear) with its positions zeroed once the shown glyphs
+    // that write them from its first vertex up are written: only the positions past them, before
+    // anything else writes or reads them. Up to then a reader sees a vertex count of 0.
+    bool zeroPending = meshes[0].vertices != nullptr;
+    if (zeroPending)
+        meshes[0].vertexCount = 0;
+    auto zeroPositions = [&]() {
+        if (!zeroPending)
+            return;
+        zeroPending = false;
+        Typeset_TYP_MeshInfo& mesh = Meshes(run)[0];
+        TYP_MeshInfo_ClearUnusedVertices(&mesh, mesh.vertexCount);
+    };
     loop.anchor = TextLayout_Anchor(run);
     loop.verticalScale = VerticalScale(self);
     loop.stretched = self->m_horizontalMapping == 0 && self->m_verticalMapping == 0;
@@ -827,60 +839,83 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             Typeset_TYP_MeshInfo& mesh = Meshes(run)[0];
             const MeshStreams streams = StreamsOf(mesh);
             int32_t k = mesh.vertexCount;
-            const int32_t rowLine = loop.lastLine;
-            const RowGlyphWriter writer(loop.cornerStep, offset, loop.stretchedPacks);
             // The row's glyphs are shown below the character limit, none of them past the line limit;
             // a glyph of the first reference has type and reference zero.
             static_assert(kTextElementCharacter == 0, "a character's type is zero");
-            // Words only close (CloseWord), so the word limit is asked again only where one does.
-            int32_t shownBelow = rowLine < maxLines && loop.words < maxWords ? maxCharacters : INT32_MIN;
             const int32_t recordCapacity = vo2rod_collections::Capacity<CharacterInfo>(info->characterInfo);
-            for (; i < count - 1; ++i)
+            for (;;)
             {
-                CharacterInfo& r = records[i];
-                if (r.lineNumber != rowLine ||
-                    (r.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0)
-                    break;
-                if (r.isVisible)
+                const int32_t rowLine = loop.lastLine;
+                const RowGlyphWriter writer(loop.cornerStep, offset, loop.stretchedPacks);
+                // Words only close (CloseWord), so the word limit is asked again only where one does.
+                int32_t shownBelow = rowLine < maxLines && loop.words < maxWords ? maxCharacters : INT32_MIN;
+                for (; i < count - 1; ++i)
                 {
-                    if ((r.elementType | r.materialReferenceIndex) != 0 || !(i < shownBelow) ||
-                        (pages && r.pageNumber != run.pageToDisplay))
+                    CharacterInfo& r = records[i];
+                    if (r.lineNumber != rowLine ||
+                        (r.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0)
                         break;
-                    loop.xScale = GlyphXScale(r, verticalScale, compression);
-                    writer.Put(streams, k, r, loop.xScale);
-                    k += 4;
-                }
-                else
-                {
-                    MoveRecord(r, loop.cornerStep, offset);
-                }
-                // CountWords short of the first and last elements: a word character opens a word,
-                // another element may close the open one.
-                const uint16_t c = r.character;
-                if (IsWordCharacter(c))
-                {
-                    if (!loop.wordOpen)
+                    if (r.isVisible)
                     {
-                        loop.wordOpen = true;
-                        loop.wordFirst = i;
-                    }
-                }
-                else if (loop.wordOpen)
-                {
-                    // Short of the last element, a word closes at its element before, but at an
-                    // apostrophe, which may keep it open.
-                    if (c != 39 && c != 0x2019)
-                    {
-                        CloseWord(run, loop, i - 1, rowLine);
-                        loop.wordOpen = false;
+                        if ((r.elementType | r.materialReferenceIndex) != 0 || !(i < shownBelow) ||
+                            (pages && r.pageNumber != run.pageToDisplay))
+                            break;
+                        loop.xScale = GlyphXScale(r, verticalScale, compression);
+                        writer.Put(streams, k, r, loop.xScale);
+                        k += 4;
                     }
                     else
                     {
-                        CloseWordAt(run, loop, i, c, rowLine, count, recordCapacity);
+                        MoveRecord(r, loop.cornerStep, offset);
                     }
-                    if (loop.words >= maxWords)
-                        shownBelow = INT32_MIN;
+                    // CountWords short of the first and last elements: a word character opens a word,
+                    // another element may close the open one.
+                    const uint16_t c = r.character;
+                    if (IsWordCharacter(c))
+                    {
+                        if (!loop.wordOpen)
+                        {
+                            loop.wordOpen = true;
+                            loop.wordFirst = i;
+                        }
+                    }
+                    else if (loop.wordOpen)
+                    {
+                        // Short of the last element, a word closes at its element before, but at an
+                        // apostrophe, which may keep it open.
+                        if (c != 39 && c != 0x2019)
+                        {
+                            CloseWord(run, loop, i - 1, rowLine);
+                            loop.wordOpen = false;
+                        }
+                        else
+                        {
+                            CloseWordAt(run, loop, i, c, rowLine, count, recordCapacity);
+                        }
+                        if (loop.words >= maxWords)
+                            shownBelow = INT32_MIN;
+                    }
                 }
+                // The steps below at a new line's first element, where its offset is the line's own and
+                // the line before reads only the records before it: its offset, then the line before
+                // placed (which the element's steps do not read); the row goes on with the element.
+                if (i >= count - 1)
+                    break;
+                const CharacterInfo& first = records[i];
+                const Typeset_TYP_LineInfo& next = lines[first.lineNumber];
+                const Typeset_TYP_LineInfo& before = lines[rowLine];
+                if (first.lineNumber == rowLine ||
+                    (first.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0 ||
+                    !TextLayout_JustificationIsPerLine(next) || before.firstCharacterIndex >= i ||
+                    before.lastVisibleCharacterIndex >= i)
+                    break;
+                loop.lineCount = first.lineNumber + 1;
+                TextLayout_JustificationOffset(run, i, next, rowLine, loop.justification, loop.firstSeparator);
+                loop.justifiedLine = first.lineNumber;
+                SetOffset(loop);
+                offset = loop.offset;
+                PlaceLineRecord(run, rowLine, offset.y);
+                loop.lastLine = first.lineNumber;
             }
             mesh.vertexCount = k;
         }
@@ -925,6 +960,7 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
             }
             else
             {
+                zeroPositions();
                 if (!shown)
                 {
                     r.vertex_BL.position = r.vertex_TL.position = r.vertex_TR.position = r.vertex_BR.position = Vector3{};
@@ -957,12 +993,14 @@ void TextLayout_WriteOutput(TextLayoutRun& run)
         if ((r.style & (kFontStyleUnderline | kFontStyleStrikethrough | kFontStyleHighlight)) != 0 ||
             loop.underlineBegun || loop.strikeBegun || loop.highlightBegun)
         {
+            zeroPositions();
             Underline(run, loop, i, line);
             Strikethrough(run, loop, i, line);
             Highlight(run, loop, i, line);
         }
         loop.lastLine = lineNumber;
     }
+    zeroPositions();
 
     info->characterCount = count;
     info->spriteCount = 0;

@@ -57,6 +57,9 @@ struct TextLayoutRun
     // The break state's tag-set fields equal the text's: no tag, restore or line end since the
     // last full save into it.
     bool breakStateCurrent;
+    // A wrap went back to the break state and left the text's tag-set fields as it restored them:
+    // the state stays current past the restore.
+    bool wrapKeptTags;
     bool plain; // no glyph-changing feature on (PlainFeatures)
     int32_t pageToDisplay;
     float width;  // available to a line

@@ -171,23 +171,25 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
         EXPECT_STREQ(wanted, shown);
     }
 }
+// A text and how many of its characters are shown.
+struct ShownCase
+{
+    const char* name;
+    std::u16string content;
+    int32_t maxVisible;
+};
+
 // The uploaded bounds hold the drawn quads only: spaces and characters past the visible limit keep
 // degenerate quads at the origin, and the room past the vertex count is cleared to it, while these
 // texts lie away from it.
 TEST_F(TextLayoutDigestTest, UploadedBoundsHoldTheDrawnQuadsOnly)
 {
-    struct Case
-    {
-        const char* name;
-        std::u16string content;
-        int32_t maxVisible;
-    };
-    const Case cases[] = {
+    const ShownCase cases[] = {
         {"a space", u"aaa bbb", 99999},
         {"right aligned", u"<align=right>aa b</align>", 99999},
         {"two of five shown", u"aaaaa", 2},
     };
-    for (const Case& c : cases)
+    for (const ShownCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         Typeset_TYP_Text* text = NewLayoutText(50.0f, 100.0f);
@@ -214,6 +216,44 @@ TEST_F(TextLayoutDigestTest, UploadedBoundsHoldTheDrawnQuadsOnly)
         EXPECT_FLOAT_EQ(hi[0], bounds.m_Center.x + bounds.m_Extent.x);
         EXPECT_FLOAT_EQ(lo[1], bounds.m_Center.y - bounds.m_Extent.y);
         EXPECT_FLOAT_EQ(hi[1], bounds.m_Center.y + bounds.m_Extent.y);
+    }
+}
+
+// A text laid out over the mesh of a longer one holds the same buffers as a fresh text of its own:
+// the positions the longer one left past the new quads are cleared, whichever steps write the quads.
+TEST_F(TextLayoutDigestTest, ALayoutOverALongerOnesMeshLeavesTheBuffersOfAFreshOne)
+{
+    const ShownCase cases[] = {
+        {"plain wrapped words", u"aaa bbb ccc", 99999},
+        {"an underline past the quads", u"aa <u>bb</u> c", 99999},
+        {"a highlight and a strikethrough", u"<mark=#00ff0080>aa</mark> <s>b</s>", 99999},
+        {"characters past the visible limit", u"aaa bbb ccc", 4},
+        {"only spaces", u"   ", 99999},
+    };
+    const std::u16string longer = Words(300) + u" <u>under</u>";
+    for (const ShownCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Typeset_TYP_Text* fresh = NewLayoutText(50.0f, 1000.0f);
+        fresh->m_maxVisibleCharacters = c.maxVisible;
+        Layout(fresh, c.content);
+        Typeset_TYP_Text* reused = NewLayoutText(50.0f, 1000.0f);
+        Layout(reused, longer);
+        ASSERT_GT(Mesh0(reused).vertexCount, Mesh0(fresh).vertexCount + 8);
+        reused->m_maxVisibleCharacters = c.maxVisible;
+        Layout(reused, c.content);
+
+        const Typeset_TYP_MeshInfo& a = Mesh0(fresh);
+        const Typeset_TYP_MeshInfo& b = Mesh0(reused);
+        EXPECT_EQ(a.vertexCount, b.vertexCount);
+        const VuruzEngine_Vector3* pa = vo2rod_collections::Elements<VuruzEngine_Vector3>(a.vertices);
+        const VuruzEngine_Vector3* pb = vo2rod_collections::Elements<VuruzEngine_Vector3>(b.vertices);
+        const uint32_t common = std::min(a.vertices->length, b.vertices->length);
+        ASSERT_GT(b.vertices->length, static_cast<uint32_t>(a.vertexCount));
+        EXPECT_EQ(0, std::memcmp(pa, pb, common * sizeof(VuruzEngine_Vector3)));
+        const VuruzEngine_Vector3 zero{0.0f, 0.0f, 0.0f};
+        for (uint32_t k = common; k < b.vertices->length; ++k)
+            ASSERT_EQ(0, std::memcmp(&zero, &pb[k], sizeof(zero))) << "vertex " << k;
     }
 }
 } // namespace
