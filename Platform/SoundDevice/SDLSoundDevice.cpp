@@ -23,14 +23,14 @@ const SDLLibrary* LoadQuietSDL(char* error, size_t size)
 }
 
 // The kit's float mix at its rate and channel count; SDL converts it to what the device takes.
-uint32_t OpenFloatDevice(const SDLLibrary& sdl, int rate, int channels)
+uint32_t OpenFloatDevice(const SDLLibrary& sdl, int rate, int channels, SDL_AudioSpec& obtained)
 {
     SDL_AudioSpec wanted = {};
     wanted.freq = rate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = uint8_t(channels);
     wanted.samples = 1024;
-    SDL_AudioSpec obtained = {};
+    obtained = SDL_AudioSpec{};
     return sdl.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
 }
 } // namespace
@@ -95,7 +95,8 @@ void* SDLSoundDevice::StartAudio(void* data)
             {
                 // The drivers' probing for the device, which a machine without a card repeats on every
                 // open, runs here too; the device stays paused until the Open that takes it.
-                device.m_EarlyDevice = OpenFloatDevice(sdl, device.m_EarlyRate, device.m_EarlyChannels);
+                device.m_EarlyDevice =
+                    OpenFloatDevice(sdl, device.m_EarlyRate, device.m_EarlyChannels, device.m_EarlyFormat);
                 if (device.m_EarlyDevice == 0)
                     std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", sdl.GetError());
                 device.m_EarlyOpened = true;
@@ -147,6 +148,7 @@ bool SDLSoundDevice::Open(int rate, int channels)
         {
             // The background start's open, for this format, stands for this one, a failure too.
             m_Device = m_EarlyDevice;
+            m_Format = m_EarlyFormat;
             if (m_Device == 0)
                 m_Error = m_StartError;
             m_EarlyDevice = 0;
@@ -155,7 +157,7 @@ bool SDLSoundDevice::Open(int rate, int channels)
         else
         {
             CloseEarlyDevice();
-            m_Device = OpenFloatDevice(*sdl, rate, channels);
+            m_Device = OpenFloatDevice(*sdl, rate, channels, m_Format);
             if (m_Device == 0)
                 m_Error = sdl->GetError();
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <pthread.h>
+#include <SDL_audio.h>
 #include <string>
 #include "Platform/AudioKit/AudioKitDevice.h"
 
@@ -27,6 +28,9 @@ public:
     void Close() override;
 
     bool IsOpen() const { return m_Device != 0; }
+    // The rate and channel count the open device plays.
+    int GetRate() const { return m_Device != 0 ? m_Format.freq : 0; }
+    int GetChannels() const { return m_Device != 0 ? m_Format.channels : 0; }
     // Why the last Open failed; empty after one that succeeded.
     const std::string& GetError() const { return m_Error; }
 
@@ -36,6 +40,7 @@ private:
     void CloseEarlyDevice();
 
     uint32_t m_Device = 0;
+    SDL_AudioSpec m_Format = {};
     unsigned m_BytesPerFrame = 0;
     uint32_t m_QueueLimit = 0;
     bool m_Reported = false;
@@ -52,5 +57,6 @@ private:
     int m_EarlyRate = 0;
     int m_EarlyChannels = 0;
     uint32_t m_EarlyDevice = 0;
+    SDL_AudioSpec m_EarlyFormat = {};
     bool m_EarlyOpened = false;
 };
