@@ -21,6 +21,7 @@
 #include "Modules/ScreenCapture/ScreenCapture.h"
 #include "Platform/FrameSink/MemoryFrameSink.h"
 #include "Platform/AudioKit/AudioKitEnvironment.h"
+#include "Platform/AudioKit/AudioKitTypes.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Foundation/FoundationStandIns.h"
 #include "Platform/GameControllers/GameControllerFramework.h"
@@ -604,8 +605,21 @@ std::atomic<bool> s_SoundStartPending{false};
 
 void StartSoundDeviceInBackground()
 {
-    if (s_SoundStartPending.exchange(false))
-        LinuxSoundDevice().StartAudioInBackground();
+    if (!s_SoundStartPending.exchange(false))
+        return;
+    // The device opens there too, in the default output's format, which the kit asks for unless the
+    // project's audio settings choose another.
+    int rate = 0, channels = 0;
+    AudioKitEnvironment& kit = GetAudioKitEnvironment();
+    {
+        std::lock_guard<std::mutex> guard(kit.lock);
+        if (!kit.drivers.empty())
+        {
+            rate = kit.drivers[0].rate;
+            channels = AudioKitSpeakerModeChannels(kit.drivers[0].speakerMode);
+        }
+    }
+    LinuxSoundDevice().StartAudioInBackground(rate, channels);
 }
 } // namespace
 

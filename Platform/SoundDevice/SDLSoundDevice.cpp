@@ -21,12 +21,33 @@ const SDLLibrary* LoadQuietSDL(char* error, size_t size)
         sdl->SetAlsaErrorHandler(&QuietAlsa);
     return sdl;
 }
+
+// The kit's float mix at its rate and channel count; SDL converts it to what the device takes.
+uint32_t OpenFloatDevice(const SDLLibrary& sdl, int rate, int channels, SDL_AudioSpec& obtained)
+{
+    SDL_AudioSpec wanted = {};
+    wanted.freq = rate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = uint8_t(channels);
+    wanted.samples = 1024;
+    obtained = SDL_AudioSpec{};
+    return sdl.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+}
 } // namespace
 
 SDLSoundDevice::~SDLSoundDevice()
 {
     JoinStart();
     Close();
+    CloseEarlyDevice();
+}
+
+void SDLSoundDevice::CloseEarlyDevice()
+{
+    if (m_EarlyDevice != 0)
+        GetSDLLibrary()->CloseAudioDevice(m_EarlyDevice);
+    m_EarlyDevice = 0;
+    m_EarlyOpened = false;
 }
 
 void SDLSoundDevice::JoinStart()
@@ -36,11 +57,13 @@ void SDLSoundDevice::JoinStart()
     m_Starting = false;
 }
 
-void SDLSoundDevice::StartAudioInBackground()
+void SDLSoundDevice::StartAudioInBackground(int rate, int channels)
 {
     if (m_AudioUp || m_Starting)
         return;
     m_StartedUp = false;
+    m_EarlyRate = rate;
+    m_EarlyChannels = channels;
     // A plain thread: this may run before the engine's allocators are up, and a standard thread's record
     // would be freed through them from the new thread meanwhile.
     m_Starting = pthread_create(&m_StartThread, nullptr, &SDLSoundDevice::StartAudio, this) == 0;
@@ -68,6 +91,16 @@ void* SDLSoundDevice::StartAudio(void* data)
                 sdl.UpdateAlsaConfiguration();
             if (!device.m_StartedUp)
                 std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", sdl.GetError());
+            else if (device.m_EarlyRate > 0 && device.m_EarlyChannels > 0)
+            {
+                // The drivers' probing for the device, which a machine without a card repeats on every
+                // open, runs here too; the device stays paused until the Open that takes it.
+                device.m_EarlyDevice =
+                    OpenFloatDevice(sdl, device.m_EarlyRate, device.m_EarlyChannels, device.m_EarlyFormat);
+                if (device.m_EarlyDevice == 0)
+                    std::snprintf(device.m_StartError, sizeof(device.m_StartError), "%s", sdl.GetError());
+                device.m_EarlyOpened = true;
+            }
             return 0;
         },
         "SDLAudioStart", &device);
@@ -111,16 +144,23 @@ bool SDLSoundDevice::Open(int rate, int channels)
     if (started)
     {
         m_AudioUp = true;
-        SDL_AudioSpec wanted = {};
-        wanted.freq = rate;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = uint8_t(channels);
-        wanted.samples = 1024;
-        SDL_AudioSpec obtained = {};
-        // No changes allowed: SDL converts the kit's format to the device's.
-        m_Device = sdl->OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-        if (m_Device == 0)
-            m_Error = sdl->GetError();
+        if (m_EarlyOpened && m_EarlyRate == rate && m_EarlyChannels == channels)
+        {
+            // The background start's open, for this format, stands for this one, a failure too.
+            m_Device = m_EarlyDevice;
+            m_Format = m_EarlyFormat;
+            if (m_Device == 0)
+                m_Error = m_StartError;
+            m_EarlyDevice = 0;
+            m_EarlyOpened = false;
+        }
+        else
+        {
+            CloseEarlyDevice();
+            m_Device = OpenFloatDevice(*sdl, rate, channels, m_Format);
+            if (m_Device == 0)
+                m_Error = sdl->GetError();
+        }
     }
     if (m_Device == 0)
     {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <pthread.h>
+#include <SDL_audio.h>
 #include <string>
 #include "Platform/AudioKit/AudioKitDevice.h"
 
@@ -18,21 +19,28 @@ public:
     // SDL's load and its audio start (its drivers' probing: the sound server, ALSA's configuration) on
     // a thread of their own, so that they run while the program starts; the first Open waits for them
     // and goes on as after its own start. Only for a run in which nothing else calls SDL meanwhile.
-    void StartAudioInBackground();
+    // Given the rate and channel count the first Open will ask for, the device opens there as well and
+    // that Open takes it, or its failure; an Open for another format closes it and opens its own.
+    void StartAudioInBackground(int rate = 0, int channels = 0);
 
     bool Open(int rate, int channels) override;
     void Write(const float* samples, unsigned frames) override;
     void Close() override;
 
     bool IsOpen() const { return m_Device != 0; }
+    // The rate and channel count the open device plays.
+    int GetRate() const { return m_Device != 0 ? m_Format.freq : 0; }
+    int GetChannels() const { return m_Device != 0 ? m_Format.channels : 0; }
     // Why the last Open failed; empty after one that succeeded.
     const std::string& GetError() const { return m_Error; }
 
 private:
     static void* StartAudio(void* device);
     void JoinStart();
+    void CloseEarlyDevice();
 
     uint32_t m_Device = 0;
+    SDL_AudioSpec m_Format = {};
     unsigned m_BytesPerFrame = 0;
     uint32_t m_QueueLimit = 0;
     bool m_Reported = false;
@@ -45,4 +53,10 @@ private:
     bool m_Starting = false;
     bool m_StartedUp = false;
     char m_StartError[256] = {};
+    // The background start's open, for the format it was given, until an Open takes or closes it.
+    int m_EarlyRate = 0;
+    int m_EarlyChannels = 0;
+    uint32_t m_EarlyDevice = 0;
+    SDL_AudioSpec m_EarlyFormat = {};
+    bool m_EarlyOpened = false;
 };

@@ -29,6 +29,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/CustomRenderTextureDrawing.h"
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/ComputeShader.h"
@@ -163,6 +164,8 @@ void iPhonePlayerInitNoGraphics(const char* bundlePath)
 
     if (!PlayerInitEngineNoGraphics(data.c_str(), bundlePath))
         FailStartup("engine intialization failed");
+    // While the display and the device are made.
+    PrepareBuiltinTextureValues();
 
     GetPlayerFrameServices().deliverPlatformEvents = &DeliverPlatformEvents;
     GetPlayerFrameServices().processWebSendMessages = &ProcessQueuedSendMessages;

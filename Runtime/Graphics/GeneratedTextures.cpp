@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -228,15 +229,43 @@ float SpecularLookup(int32_t x, int32_t y, int32_t width, int32_t height)
     return v;
 }
 
+constexpr int32_t kSpecularWidth = 256;
+constexpr int32_t kSpecularHeight = 64;
+
+// The specular texture's values, worked out on a job while the engine starts: the texture itself is
+// made once the graphics device is up, on the way to the first frame.
+struct SpecularValues
+{
+    float values[kSpecularWidth * kSpecularHeight];
+    JobFence fence;
+    bool scheduled = false;
+    bool ready = false;
+};
+SpecularValues s_SpecularValues;
+
+void ComputeSpecularValues(void*)
+{
+    for (int32_t y = 0; y < kSpecularHeight; ++y)
+        for (int32_t x = 0; x < kSpecularWidth; ++x)
+            s_SpecularValues.values[y * kSpecularWidth + x] = SpecularLookup(x, y, kSpecularWidth, kSpecularHeight);
+}
+
+float SpecularValue(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (s_SpecularValues.ready && width == kSpecularWidth && height == kSpecularHeight)
+        return s_SpecularValues.values[y * kSpecularWidth + x];
+    return SpecularLookup(x, y, width, height);
+}
+
 void FillSpecular16(Texture2D*, uint8_t* pixel, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    const uint16_t value = static_cast<uint16_t>(SpecularLookup(x, y, width, height) * 65535.0f + 0.5f);
+    const uint16_t value = static_cast<uint16_t>(SpecularValue(x, y, width, height) * 65535.0f + 0.5f);
     std::memcpy(pixel, &value, sizeof(value));
 }
 
 void FillSpecular8(Texture2D*, uint8_t* pixel, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    pixel[0] = static_cast<uint8_t>(SpecularLookup(x, y, width, height) * 255.0f + 0.5f);
+    pixel[0] = static_cast<uint8_t>(SpecularValue(x, y, width, height) * 255.0f + 0.5f);
 }
 
 uint8_t DitherValue(int32_t level, int32_t index)
@@ -380,6 +409,14 @@ Texture2D* CreateBuiltinTexture(const char* name, int32_t width, int32_t height,
     return texture;
 }
 
+void PrepareBuiltinTextureValues()
+{
+    if (s_SpecularValues.scheduled || s_SpecularValues.ready)
+        return;
+    s_SpecularValues.scheduled = true;
+    ScheduleJob(s_SpecularValues.fence, &ComputeSpecularValues, nullptr);
+}
+
 void InitializeBuiltinTextures()
 {
     if (s_Textures.created)
@@ -445,7 +482,14 @@ void InitializeBuiltinTextures()
         t.ditherMask3D->UploadTexture();
     }
     const bool sixteenBit = caps.IsFormatSupported(kR16UNorm, GraphicsCaps::kFormatUsageSample, 0);
-    t.nhxRoughness = CreateBuiltinTexture("VuruzNHxRoughness", 256, 64, sixteenBit ? kTexFormatR16 : kTexFormatR8,
+    if (s_SpecularValues.scheduled)
+    {
+        SyncFence(s_SpecularValues.fence);
+        s_SpecularValues.scheduled = false;
+        s_SpecularValues.ready = true;
+    }
+    t.nhxRoughness = CreateBuiltinTexture("VuruzNHxRoughness", kSpecularWidth, kSpecularHeight,
+                                          sixteenBit ? kTexFormatR16 : kTexFormatR8,
                                           sixteenBit ? &FillSpecular16 : &FillSpecular8, 0, false);
     ClampWrap(t.nhxRoughness);
     t.byDimension[1] = t.default2D;

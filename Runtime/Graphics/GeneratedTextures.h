@@ -31,6 +31,8 @@ struct DefaultTexEnv
     bool secondFlag = false;
 };
 
+// Starts the work of the textures that needs no device on a job, for InitializeBuiltinTextures to take.
+void PrepareBuiltinTextureValues();
 void InitializeBuiltinTextures();
 void CleanupBuiltinTextures();
 // Set by every slot binding; whoever uploads the slots to the device clears it.

@@ -184,17 +184,25 @@ TEST_F(GeneratedTexturesTest, GreyAndLinearGreyDifferOnlyInColourSpace)
     EXPECT_EQ(0, linear->GetColorSpace());
 }
 
-// The roughness lookup's texels, pinned: shaders sample them, and frames hash what shaders draw.
+// The roughness lookup's texels, pinned: shaders sample them, and frames hash what shaders draw. Made
+// alone, then from the values a start-up works out beforehand on a job.
 TEST_F(GeneratedTexturesTest, TheRoughnessLookupKeepsItsTexels)
 {
-    InitializeBuiltinTextures();
-    Texture2D* lookup = static_cast<Texture2D*>(Texture::FindTextureByID(GetBuiltinTextureSlot(21).texture));
-    ASSERT_NE(nullptr, lookup);
-    ASSERT_STREQ("VuruzNHxRoughness", lookup->GetName());
-    ASSERT_EQ(kTexFormatR16, lookup->GetTextureFormat());
-    const uint8_t* pixels = Pixels(lookup);
-    uint64_t hash = 14695981039346656037ull;
-    for (int32_t i = 0; i < 256 * 64 * 2; ++i)
-        hash = (hash ^ pixels[i]) * 1099511628211ull;
-    EXPECT_EQ(17550606768879704628ull, hash);
+    for (const bool prepared : {false, true})
+    {
+        SCOPED_TRACE(prepared ? "prepared" : "alone");
+        if (prepared)
+            PrepareBuiltinTextureValues();
+        InitializeBuiltinTextures();
+        Texture2D* lookup = static_cast<Texture2D*>(Texture::FindTextureByID(GetBuiltinTextureSlot(21).texture));
+        ASSERT_NE(nullptr, lookup);
+        ASSERT_STREQ("VuruzNHxRoughness", lookup->GetName());
+        ASSERT_EQ(kTexFormatR16, lookup->GetTextureFormat());
+        const uint8_t* pixels = Pixels(lookup);
+        uint64_t hash = 14695981039346656037ull;
+        for (int32_t i = 0; i < 256 * 64 * 2; ++i)
+            hash = (hash ^ pixels[i]) * 1099511628211ull;
+        EXPECT_EQ(17550606768879704628ull, hash);
+        CleanupBuiltinTextures();
+    }
 }
