@@ -585,12 +585,6 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
 {
     if (m_AvatarMemory == nullptr || m_EvaluationInput.passMask == nullptr)
         return;
-    // The root-motion pass evaluates the root's values only.
-    animcore::ValueArrayMaskClear(*m_EvaluationInput.passMask);
-    MaskRootValues(m_EvaluationConstant, *m_EvaluationInput.passMask, 1);
-    // The gravity weight goes with the root motion.
-    if (m_EvaluationConstant.gravityWeightIndex != -1)
-        m_EvaluationInput.passMask->m_FloatValues[m_EvaluationConstant.gravityWeightIndex] = 1;
     AnimatorEvaluationPass pass = MakeEvaluationPass();
     AnimatorAvatarRecords avatar;
     if (m_AvatarState != nullptr && m_AvatarInput != nullptr && m_AvatarScratch != nullptr && m_AvatarOutput != nullptr)
@@ -599,6 +593,15 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
         m_AvatarInput->deltaTime = m_DeltaTime;
         avatar = AnimatorAvatarRecords{m_AvatarConstant, m_AvatarInput, m_AvatarState, m_AvatarScratch, m_AvatarOutput};
         pass.avatar = &avatar;
+    }
+    if (RootMotionPassWalks(inputs, count, pass))
+    {
+        // The root-motion pass evaluates the root's values only.
+        animcore::ValueArrayMaskClear(*m_EvaluationInput.passMask);
+        MaskRootValues(m_EvaluationConstant, *m_EvaluationInput.passMask, 1);
+        // The gravity weight goes with the root motion.
+        if (m_EvaluationConstant.gravityWeightIndex != -1)
+            m_EvaluationInput.passMask->m_FloatValues[m_EvaluationConstant.gravityWeightIndex] = 1;
     }
     EvaluateRootMotionPass(inputs, count, pass);
 }
