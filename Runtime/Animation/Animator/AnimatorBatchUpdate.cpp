@@ -53,6 +53,8 @@ struct AnimatorJobEntry
     bool messages = false;
     // Its root-motion step found idle in the block (see Animator::IsRootMotionStepIdle), while visible.
     bool rootMotionIdle = false;
+    // State-machine pass: its block work was done as it was selected.
+    bool stepped = false;
 };
 
 // The lists of one batch, kept between frames so that steady frames reuse their capacity; one set
@@ -135,6 +137,59 @@ void CollectSpans(AnimatorJobEntry& entry)
             playable->CollectWeightedClips(entry.spans, 1.0f);
 }
 
+// One entry's share of a block.
+void RunEntry(const BlockJob& job, AnimatorJobEntry& entry)
+{
+    Animator& animator = *entry.animator;
+    if (job.frameStartInBlock)
+    {
+        if (job.stateMachine)
+            animator.BeginFrame(AnimatorDeltaTime(animator, job.batchDelta));
+        else
+            animator.CaptureRootPose();
+    }
+    entry.humanoid = false;
+    entry.written = false;
+    entry.finished = false;
+    entry.messages = false;
+    entry.rootMotionIdle = false;
+    if (!animator.IsBound())
+        return;
+    const AnimatorOutputInput* inputs = entry.playables.data();
+    const uint32_t count = static_cast<uint32_t>(entry.playables.size());
+    if (job.stateMachine)
+    {
+        animator.EvaluateStateMachine(inputs, count);
+        // Only an animator that fires events reads the spans; the walk touches every node.
+        const bool events = animator.HasEventClips() && animator.FiresEvents();
+        if (events)
+            CollectSpans(entry);
+        entry.messages = events || animator.HasStateMachineBehaviours();
+        // Asked here, while the animator is in the cache; the answer holds until a script runs.
+        entry.rootMotionIdle = job.frameStartInBlock && animator.IsVisible() && animator.IsRootMotionStepIdle();
+    }
+    else
+    {
+        animator.EvaluatePose(inputs, count);
+        entry.humanoid = animator.IsHumanoid();
+        if (entry.humanoid)
+        {
+            animator.RetargetHumanPose();
+            animator.SolveIKAndCopyToAvatar();
+        }
+        else if (job.writeInBlock)
+        {
+            animator.WriteToTransforms(entry.physicsChangeMask);
+            entry.written = true;
+        }
+        if (job.finishInBlock && entry.written && animator.WritesBackTransformsOnly())
+        {
+            entry.unlisted = animator.FinishUpdate(job.batchDelta, false);
+            entry.finished = true;
+        }
+    }
+}
+
 void RunBlock(void* userData, unsigned block)
 {
     BlockJob& job = *static_cast<BlockJob*>(userData);
@@ -146,54 +201,8 @@ void RunBlock(void* userData, unsigned block)
     {
         PrefetchAhead(*job.entries, nullptr, i, job.writeInBlock);
         AnimatorJobEntry& entry = (*job.entries)[i];
-        Animator& animator = *entry.animator;
-        if (job.frameStartInBlock)
-        {
-            if (job.stateMachine)
-                animator.BeginFrame(AnimatorDeltaTime(animator, job.batchDelta));
-            else
-                animator.CaptureRootPose();
-        }
-        entry.humanoid = false;
-        entry.written = false;
-        entry.finished = false;
-        entry.messages = false;
-        entry.rootMotionIdle = false;
-        if (!animator.IsBound())
-            continue;
-        const AnimatorOutputInput* inputs = entry.playables.data();
-        const uint32_t count = static_cast<uint32_t>(entry.playables.size());
-        if (job.stateMachine)
-        {
-            animator.EvaluateStateMachine(inputs, count);
-            // Only an animator that fires events reads the spans; the walk touches every node.
-            const bool events = animator.HasEventClips() && animator.FiresEvents();
-            if (events)
-                CollectSpans(entry);
-            entry.messages = events || animator.HasStateMachineBehaviours();
-            // Asked here, while the animator is in the cache; the answer holds until a script runs.
-            entry.rootMotionIdle = job.frameStartInBlock && animator.IsVisible() && animator.IsRootMotionStepIdle();
-        }
-        else
-        {
-            animator.EvaluatePose(inputs, count);
-            entry.humanoid = animator.IsHumanoid();
-            if (entry.humanoid)
-            {
-                animator.RetargetHumanPose();
-                animator.SolveIKAndCopyToAvatar();
-            }
-            else if (job.writeInBlock)
-            {
-                animator.WriteToTransforms(entry.physicsChangeMask);
-                entry.written = true;
-            }
-            if (job.finishInBlock && entry.written && animator.WritesBackTransformsOnly())
-            {
-                entry.unlisted = animator.FinishUpdate(job.batchDelta, false);
-                entry.finished = true;
-            }
-        }
+        if (!entry.stepped)
+            RunEntry(job, entry);
     }
 }
 
@@ -362,15 +371,37 @@ Animator* TargetOf(PlayableOutput* output)
     return dynamic_cast<Animator*>(target);
 }
 
-// Fills buffers.entries with the animators of the pass.
-void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMachine, bool forced,
-                   BatchBuffers& buffers)
+// The outputs, their animators and the animators' records lie apart in memory, each found through
+// the one before: each stage asks for the next link of an output nearer than the stage before.
+void PrefetchOutputAhead(PlayableOutput* const* outputs, int32_t count, int32_t i)
 {
+    if (i + 4 < count)
+        __builtin_prefetch(outputs[i + 4]);
+    if (i + 3 < count && outputs[i + 3] != nullptr)
+        __builtin_prefetch(static_cast<const AnimationPlayableOutput*>(outputs[i + 3])->GetTarget());
+    for (int32_t stage = 0; stage < 2; ++stage)
+    {
+        const int32_t ahead = i + 2 - stage;
+        if (ahead < count && outputs[ahead] != nullptr)
+            if (const Animator* animator = TargetOf(outputs[ahead]))
+                animator->PrefetchFrameState(stage);
+    }
+}
+
+// Fills buffers.entries with the animators of the pass. With step, an animator of one output has all
+// its inputs once selected, and its block work is done right away, while it is in the cache; the
+// others are left to the blocks. Whether all entries were stepped.
+bool SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMachine, bool forced,
+                   BatchBuffers& buffers, const BlockJob* step = nullptr)
+{
+    bool allStepped = true;
     std::vector<AnimatorJobEntry>& entries = buffers.entries;
     buffers.used = 0;
     buffers.anyHumanoid = false;
     for (int32_t i = 0; i < count; ++i)
     {
+        if (step != nullptr)
+            PrefetchOutputAhead(outputs, count, i);
         PlayableOutput* output = outputs[i];
         Animator* animator = output != nullptr ? TargetOf(output) : nullptr;
         Playable* source = output != nullptr ? output->GetSourcePlayable() : nullptr;
@@ -404,6 +435,7 @@ void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
         AnimatorJobEntry& entry = entries[buffers.used++];
         entry.animator = animator;
         entry.written = false;
+        entry.stepped = false;
         buffers.anyHumanoid = buffers.anyHumanoid || animator->IsHumanoid();
         entry.playables.clear();
         entry.spans.clear();
@@ -416,8 +448,15 @@ void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
                                       : 0;
         animator->GetStreamBindings().RefreshTransformAccess();
         entry.playables.push_back(input);
+        if (step != nullptr && animator->GetBoundOutputs().size() <= 1)
+        {
+            RunEntry(*step, entry);
+            entry.stepped = true;
+        }
+        allStepped = allStepped && entry.stepped;
     }
     entries.resize(buffers.used);
+    return allStepped;
 }
 } // namespace
 
@@ -433,15 +472,26 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
     const float batchDelta = BatchDeltaTime(outputs, count);
     if (stateMachinePass)
     {
+        // Whether the selection can bind anything: a binding may run scripts, which must come
+        // before every animator's block work.
+        bool allBound = true;
         for (int32_t i = 0; i < count; ++i)
             if (Animator* animator = outputs[i] != nullptr ? TargetOf(outputs[i]) : nullptr)
+            {
                 if (outputs[i]->GetSourcePlayable() == nullptr)
                     animator->EnsureBound();
-        SelectEntries(outputs, count, true, forced, buffers);
-        if (HasWorkers())
+                allBound = allBound && animator->IsBound();
+            }
+        const bool workers = HasWorkers();
+        // In line, each animator's block work follows its selection instead of a sweep of its own.
+        const BlockJob step{&entries, 1, true, true, false, batchDelta};
+        const bool stepped =
+            SelectEntries(outputs, count, true, forced, buffers, !workers && allBound ? &step : nullptr);
+        if (workers)
             for (AnimatorJobEntry& entry : entries)
                 entry.animator->BeginFrame(AnimatorDeltaTime(*entry.animator, batchDelta));
-        RunBlocks(entries, true, batchDelta, false);
+        if (!stepped)
+            RunBlocks(entries, true, batchDelta, false);
         // Without events or behaviours no script runs before the root-motion steps.
         bool messages = false;
         for (const AnimatorJobEntry& entry : entries)
@@ -585,12 +635,6 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
 {
     if (m_AvatarMemory == nullptr || m_EvaluationInput.passMask == nullptr)
         return;
-    // The root-motion pass evaluates the root's values only.
-    animcore::ValueArrayMaskClear(*m_EvaluationInput.passMask);
-    MaskRootValues(m_EvaluationConstant, *m_EvaluationInput.passMask, 1);
-    // The gravity weight goes with the root motion.
-    if (m_EvaluationConstant.gravityWeightIndex != -1)
-        m_EvaluationInput.passMask->m_FloatValues[m_EvaluationConstant.gravityWeightIndex] = 1;
     AnimatorEvaluationPass pass = MakeEvaluationPass();
     AnimatorAvatarRecords avatar;
     if (m_AvatarState != nullptr && m_AvatarInput != nullptr && m_AvatarScratch != nullptr && m_AvatarOutput != nullptr)
@@ -599,6 +643,15 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
         m_AvatarInput->deltaTime = m_DeltaTime;
         avatar = AnimatorAvatarRecords{m_AvatarConstant, m_AvatarInput, m_AvatarState, m_AvatarScratch, m_AvatarOutput};
         pass.avatar = &avatar;
+    }
+    if (RootMotionPassWalks(inputs, count, pass))
+    {
+        // The root-motion pass evaluates the root's values only.
+        animcore::ValueArrayMaskClear(*m_EvaluationInput.passMask);
+        MaskRootValues(m_EvaluationConstant, *m_EvaluationInput.passMask, 1);
+        // The gravity weight goes with the root motion.
+        if (m_EvaluationConstant.gravityWeightIndex != -1)
+            m_EvaluationInput.passMask->m_FloatValues[m_EvaluationConstant.gravityWeightIndex] = 1;
     }
     EvaluateRootMotionPass(inputs, count, pass);
 }

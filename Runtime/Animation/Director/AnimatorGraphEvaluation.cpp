@@ -127,6 +127,11 @@ bool RootPassOnlySamples(const AnimatorOutputInput* inputs, uint32_t count, cons
 }
 } // namespace
 
+bool RootMotionPassWalks(const AnimatorOutputInput* inputs, uint32_t count, const AnimatorEvaluationPass& pass)
+{
+    return !RootPassOnlySamples(inputs, count, pass);
+}
+
 void PreparePlayableTree(AnimationPlayable& playable, const EvaluationConstant& constant)
 {
     if (playable.GetTopologyChanged() || !playable.IsMemoryAllocated())

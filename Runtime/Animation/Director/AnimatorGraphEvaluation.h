@@ -68,6 +68,9 @@ struct AnimatorEvaluationPass
 // Re-allocates what changed or never allocated, and clears the connection-changed flags.
 void PreparePlayableTree(AnimationPlayable& playable, const EvaluationConstant& constant);
 void EvaluateRootMotionPass(const AnimatorOutputInput* inputs, uint32_t count, AnimatorEvaluationPass& pass);
+// Whether the root-motion pass walks the graph, and so reads the pass mask; when it does not, the
+// clips sample in the pose pass, under the pose pass's own mask.
+bool RootMotionPassWalks(const AnimatorOutputInput* inputs, uint32_t count, const AnimatorEvaluationPass& pass);
 void EvaluateAnimationPass(const AnimatorOutputInput* inputs, uint32_t count, AnimatorEvaluationPass& pass);
 // Steps 5 to 12 of the root motion pass: the motion M of the frame seen from the Animator's pose.
 void ComputeRootMotionOutputs(const animcore::ClipMotionOutput& motion, const animcore::xform& avatarX,

@@ -204,7 +204,7 @@ void PlayableGraph::PrefetchForPrepare(int32_t stage)
     }
     // A walk reads nodes all over the arena's first chunks; a few kilobytes take the most of it
     // without crowding out what the graph before it still uses.
-    m_Arena.Prefetch(8 * 1024);
+    m_Arena.Prefetch(4 * 1024);
 }
 
 void PlayableGraph::PrepareFrame(int32_t evaluationType, uint64_t clockPosition, int32_t clockValue, bool inJob,

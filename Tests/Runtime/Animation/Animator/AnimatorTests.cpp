@@ -613,6 +613,59 @@ TEST_F(AnimatorTest, PosesFromJobBlocksEqualThoseWithoutWorkers)
         << "the triggered animators moved";
 }
 
+// Without workers each animator's state machine runs as it is selected; with workers, in job blocks.
+// A crowd walking by root motion, each turned its own way and some cross-fading to a faster walk,
+// ends up in the same places either way.
+TEST_F(AnimatorTest, RootMotionOfACrowdIsTheSameInLineAndInJobBlocks)
+{
+    AnimationClipDescription slow;
+    slow.positionCurves = {{"", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 0, 0.25f)}}}};
+    AnimationClipDescription fast;
+    fast.positionCurves = {{"", {{0, Vector3f(0, 0, 0)}, {0.5f, Vector3f(1.5f, 0, -1)}, {1, Vector3f(3, 0, 0)}}}};
+    for (AnimationClipDescription* d : {&slow, &fast})
+    {
+        d->loopTime = true;
+        d->bakeMuscleClip = true;
+    }
+    AnimatorController& controller = NewController(TwoStateController(), {&ClipOf(slow), &ClipOf(fast)});
+    auto run = [&](int workers) {
+        std::vector<Animator*> crowd;
+        for (int i = 0; i < 12; ++i)
+        {
+            Animator& animator = NewAnimator(&controller, "Walker");
+            animator.SetApplyRootMotion(true);
+            const float a = 0.25f * static_cast<float>(i);
+            animator.GetGameObject().QueryComponent<Transform>()->SetRotation(
+                Quaternionf(0, std::sin(a), 0, std::cos(a)));
+            crowd.push_back(&animator);
+        }
+        if (workers > 0)
+            CreateJobQueue("Job", "Worker", workers);
+        std::vector<Vector3f> places;
+        for (int f = 0; f < 6; ++f)
+        {
+            Frame([&] {
+                if (f == 2)
+                    for (size_t i = 0; i < crowd.size(); i += 3)
+                        crowd[i]->SetTrigger(Hash("Go"));
+            });
+            for (Animator* animator : crowd)
+                places.push_back(animator->GetGameObject().QueryComponent<Transform>()->GetPosition());
+        }
+        if (workers > 0)
+            DestroyJobQueue();
+        for (Animator* animator : crowd)
+            animator->SetEnabled(false);
+        return places;
+    };
+    const std::vector<Vector3f> inline_ = run(0);
+    const std::vector<Vector3f> jobs = run(2);
+    ASSERT_EQ(inline_.size(), jobs.size());
+    EXPECT_EQ(0, std::memcmp(inline_.data(), jobs.data(), jobs.size() * sizeof(Vector3f)));
+    EXPECT_GT(Magnitude(inline_.back()), 0.1f) << "the crowd walked";
+    EXPECT_NE(inline_[inline_.size() - 12].x, inline_.back().x) << "each walker went its own way";
+}
+
 // The animator that applies root motion (its clips have none) walks its graph in the root-motion
 // pass, which samples the clips for the pose pass; the other's clips are sampled by the pose pass.
 TEST_F(AnimatorTest, PosesSampledByThePosePassEqualThoseTheRootMotionPassSampled)
