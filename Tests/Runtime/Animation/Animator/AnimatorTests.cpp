@@ -1657,8 +1657,12 @@ TEST_F(AnimatorTest, ACrowdListsEachMovedHierarchyOnceInTheWriteOrder)
         });
         for (int f = 0; f < 2; ++f)
         {
+            // Systems that earlier tests left registered keep hierarchies listed where they were
+            // first queued: collected for every system, the frame's listing starts empty.
             changed.clear();
-            ExpandBitsToArray(system, changed);
+            dynamic_array<uint64_t> masks(kMemTempAlloc);
+            dispatch->GetChangedTransformsAndMasks(~0ull, changed, masks);
+            ASSERT_TRUE(dispatch->GetChangedHierarchies().empty());
             Frame();
             std::vector<TransformHierarchy*> listed;
             for (TransformHierarchy* hierarchy : dispatch->GetChangedHierarchies())
