@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
@@ -719,22 +720,30 @@ TEST_F(DrawListTest, AddNodeDrawsAsAddDoes)
 
 namespace
 {
-// A draw and the per-object values the device held for it.
+// A draw, the per-object values the device held for it and whether a pass was set since the draw
+// before it.
 struct ValuedDraw
 {
     uint32_t nodeIndex;
     Vector3f position;
     float lodFade;
     Vector4f lightmapST;
+    bool passSet;
 };
 std::vector<ValuedDraw> s_ValuedDraws;
+size_t s_CallsSeen = 0;
 
 void RecordValuedDraw(const RenderNodeQueue&, uint32_t nodeIndex, int32_t, void*)
 {
-    GfxDevice& device = GetGfxDevice();
+    RecordingGfxDevice& device = static_cast<RecordingGfxDevice&>(GetGfxDevice());
+    const std::vector<RecordedGfxCall>& calls = device.GetCalls();
+    bool passSet = false;
+    for (size_t i = s_CallsSeen; i < calls.size(); ++i)
+        passSet = passSet || calls[i].name == "IncrementSetPassCount";
+    s_CallsSeen = calls.size();
     s_ValuedDraws.push_back(ValuedDraw{nodeIndex, device.GetWorldMatrix().GetPosition(),
                                        device.GetBuiltinValues().vectors[kShaderVecLODFade].x,
-                                       device.GetBuiltinValues().vectors[kShaderVecLightmapST]});
+                                       device.GetBuiltinValues().vectors[kShaderVecLightmapST], passSet});
 }
 
 void RecordValuedBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count, void* argument)
@@ -747,7 +756,8 @@ void RecordValuedBatch(const RenderNodeQueue& queue, const RenderNodeSubset* sub
 // Runs of draws of one applied state take plain nodes a shorter way: nodes among them with a LOD fade
 // (a negative one keeps the state), another sheet, a mirrored transform or a lightmap still draw once
 // each, under their own world matrix, with their own fade and lightmap pair, and the plain nodes after
-// them with none.
+// them with none. A node whose state differs from the node drawn before it sets the pass again,
+// wherever the sort puts it among the nodes it shares its state with.
 TEST_F(DrawListTest, ForwardRunsDrawEveryNodeWithItsOwnFadeAndLightmapPair)
 {
     Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
@@ -778,55 +788,68 @@ TEST_F(DrawListTest, ForwardRunsDrawEveryNodeWithItsOwnFadeAndLightmapPair)
     const Vector4f noPair(1.0f, 1.0f, 0.0f, 0.0f);
     // Each lightmapped node's own pair, in one lightmap.
     const auto ownPair = [](uint32_t i) { return Vector4f(0.5f, 0.25f, 0.125f * static_cast<float>(i), 0.0625f); };
+    // A positive fade is part of the state, a negative one is not.
+    const auto stateOf = [](Kind kind) { return kind == kNegativeFade ? kPlain : kind; };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.name);
-        m_Queue.ResizeNodes(0);
-        for (size_t i = 0; i < c.nodes.size(); ++i)
+        // Front to back in entry order, and the other way round.
+        for (const bool reversed : {false, true})
         {
-            const uint32_t index = AddNode(Vector3f(0, 0, 5.0f + i), {{material, -1}});
-            RenderNode& node = m_Queue.GetNodes()[index];
-            // Not mergeable: each node is a draw of its own.
-            node.typeFlags = 0;
-            node.drawNode = &RecordValuedDraw;
-            node.drawBatch = &RecordValuedBatch;
-            if (c.nodes[i] == kNegativeFade)
-                node.lodFade = -0.25f - 0.125f * static_cast<float>(i);
-            if (c.nodes[i] == kFade)
-                node.lodFade = 0.25f + 0.125f * static_cast<float>(i % 4);
-            if (c.nodes[i] == kOtherSheet)
-                node.propertySheetsInfo = 6;
-            if (c.nodes[i] == kMirrored)
-                node.transformType = 4;
-            if (c.nodes[i] == kLightmapped)
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed" : ""));
+            m_Queue.ResizeNodes(0);
+            const size_t count = c.nodes.size();
+            for (size_t i = 0; i < count; ++i)
             {
-                node.lightmapIndex = 0;
-                const Vector4f own = ownPair(static_cast<uint32_t>(i));
-                const float pair[] = {own.x, own.y, own.z, own.w};
-                std::memcpy(node.lightmapScaleOffset, pair, sizeof(pair));
+                const float depth = 5.0f + static_cast<float>(reversed ? count - i : i);
+                const uint32_t index = AddNode(Vector3f(0, 0, depth), {{material, -1}});
+                RenderNode& node = m_Queue.GetNodes()[index];
+                // Not mergeable: each node is a draw of its own.
+                node.typeFlags = 0;
+                node.drawNode = &RecordValuedDraw;
+                node.drawBatch = &RecordValuedBatch;
+                if (c.nodes[i] == kNegativeFade)
+                    node.lodFade = -0.25f - 0.125f * static_cast<float>(i);
+                if (c.nodes[i] == kFade)
+                    node.lodFade = 0.25f + 0.125f * static_cast<float>(i % 4);
+                if (c.nodes[i] == kOtherSheet)
+                    node.propertySheetsInfo = 6;
+                if (c.nodes[i] == kMirrored)
+                    node.transformType = 4;
+                if (c.nodes[i] == kLightmapped)
+                {
+                    node.lightmapIndex = 0;
+                    const Vector4f own = ownPair(static_cast<uint32_t>(i));
+                    const float pair[] = {own.x, own.y, own.z, own.w};
+                    std::memcpy(node.lightmapScaleOffset, pair, sizeof(pair));
+                }
             }
+            CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+            BuildDrawLists(context, nullptr, 0);
+            m_Device.ClearCalls();
+            s_CallsSeen = 0;
+            s_ValuedDraws.clear();
+            DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+            // Another sheet changes the instancing key, which orders before the distance.
+            std::vector<uint32_t> drawn;
+            for (size_t d = 0; d < s_ValuedDraws.size(); ++d)
+            {
+                const ValuedDraw& draw = s_ValuedDraws[d];
+                const uint32_t i = draw.nodeIndex;
+                ASSERT_LT(i, c.nodes.size());
+                drawn.push_back(i);
+                const RenderNode& node = m_Queue.GetNode(i);
+                EXPECT_EQ(node.worldMatrix.GetPosition(), draw.position) << i;
+                EXPECT_EQ(MakeLODFadeVector(node.lodFade).x, draw.lodFade) << i;
+                EXPECT_EQ(c.nodes[i] == kLightmapped ? ownPair(i) : noPair, draw.lightmapST) << i;
+                const bool differs = d == 0 || stateOf(c.nodes[i]) != stateOf(c.nodes[s_ValuedDraws[d - 1].nodeIndex]);
+                EXPECT_EQ(differs, draw.passSet) << "draw " << d << ", node " << i;
+            }
+            std::sort(drawn.begin(), drawn.end());
+            std::vector<uint32_t> everyNode(c.nodes.size());
+            for (uint32_t i = 0; i < everyNode.size(); ++i)
+                everyNode[i] = i;
+            EXPECT_EQ(everyNode, drawn);
         }
-        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
-        BuildDrawLists(context, nullptr, 0);
-        s_ValuedDraws.clear();
-        DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
-        // Another sheet changes the instancing key, which orders before the distance.
-        std::vector<uint32_t> drawn;
-        for (const ValuedDraw& draw : s_ValuedDraws)
-        {
-            const uint32_t i = draw.nodeIndex;
-            ASSERT_LT(i, c.nodes.size());
-            drawn.push_back(i);
-            const RenderNode& node = m_Queue.GetNode(i);
-            EXPECT_EQ(node.worldMatrix.GetPosition(), draw.position) << i;
-            EXPECT_EQ(MakeLODFadeVector(node.lodFade).x, draw.lodFade) << i;
-            EXPECT_EQ(c.nodes[i] == kLightmapped ? ownPair(i) : noPair, draw.lightmapST) << i;
-        }
-        std::sort(drawn.begin(), drawn.end());
-        std::vector<uint32_t> everyNode(c.nodes.size());
-        for (uint32_t i = 0; i < everyNode.size(); ++i)
-            everyNode[i] = i;
-        EXPECT_EQ(everyNode, drawn);
     }
 }
 
