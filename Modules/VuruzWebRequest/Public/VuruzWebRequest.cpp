@@ -507,18 +507,18 @@ void VuruzWebRequest::Abort()
     const uint64_t before = GetError();
     RecordError(kWebErrorAborted);
     const int32_t state = GetState();
+    if (state != kStateInProgress && state != kStateNew)
+        return;
     if (state == kStateInProgress)
-    {
         if (VuruzWebRequestTransport* transport = m_Transport.load(std::memory_order_acquire))
             transport->Abort();
-        // A chain paused for main-thread work goes on now, to its end, instead of waiting for it.
-        if (GetVuruzWebRequestManager().TakeMainThreadWork(this))
-            ScheduleContinuations();
-    }
-    else if (state != kStateNew)
-        return;
+    // A chain paused for main-thread work goes on now, to its end, instead of waiting for it.
+    const bool resume = state == kStateInProgress && GetVuruzWebRequestManager().TakeMainThreadWork(this);
     if (before != kWebErrorAborted && m_DownloadHandler != nullptr)
         m_DownloadHandler->OnAbort();
+    // Last: the resumed chain may end and drop the only reference before this returns.
+    if (resume)
+        ScheduleContinuations();
 }
 
 ScriptingObjectPtr VuruzWebRequest::Begin()
