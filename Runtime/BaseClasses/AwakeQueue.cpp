@@ -13,8 +13,9 @@ AwakeQueue::ExecutionOrderFunction s_ExecutionOrderFunction = nullptr;
 
 // How many queued objects ahead the walks ask for their map entry and object. A visit takes a few
 // nanoseconds, a miss to memory far longer once a load's tables and objects outgrow the caches: at
-// eight ahead the walks of a million objects still waited on most of them.
-constexpr size_t kLookAhead = 24;
+// 24 ahead the walks of a million objects still waited on many of them, the look-ahead spanning
+// less time than one round trip.
+constexpr size_t kLookAhead = 128;
 
 bool IsExactly(const Vuruz::Type* type, const Vuruz::Type& record)
 {
