@@ -13,8 +13,9 @@ AwakeQueue::ExecutionOrderFunction s_ExecutionOrderFunction = nullptr;
 
 // How many queued objects ahead the walks ask for their map entry and object. A visit takes a few
 // nanoseconds, a miss to memory far longer once a load's tables and objects outgrow the caches: at
-// eight ahead the walks of a million objects still waited on most of them.
-constexpr size_t kLookAhead = 24;
+// 24 ahead the walks of a million objects still waited on many of them, the look-ahead spanning
+// less time than one round trip.
+constexpr size_t kLookAhead = 128;
 
 bool IsExactly(const Vuruz::Type* type, const Vuruz::Type& record)
 {
@@ -40,7 +41,9 @@ template <class Item> bool InsertionSortWithinBudget(dynamic_array<Item>& items,
             --budget;
             items[j] = items[j - 1];
         }
-        items[j] = item;
+        // An item already in place is left alone: a sorted run costs a read, not a write back.
+        if (j != i)
+            items[j] = item;
     }
     return true;
 }
@@ -196,6 +199,7 @@ void AwakeQueue::AddOfType(Object& object, int32_t instanceID, const Vuruz::Type
         items.reserve(m_Reserved);
     items.push_back(item);
     m_AllRegistered = false;
+    m_SortedQueues &= ~(1u << queue);
 }
 
 bool AwakeQueue::ItemsStillRegistered() const
@@ -207,6 +211,7 @@ void AwakeQueue::SortByInstanceID()
 {
     for (int q = 0; q < kQueueCount; ++q)
         ::SortByInstanceID(m_Buckets[q]);
+    m_SortedQueues = kAllQueues;
 }
 
 void AwakeQueue::RegisterAll()
@@ -272,6 +277,7 @@ void AwakeQueue::Clear()
 {
     for (int i = 0; i < kQueueCount; ++i)
         m_Buckets[i].clear_dealloc();
+    m_SortedQueues = 0;
     m_AllRegistered = false;
     m_AllNoted = true;
 }
@@ -338,7 +344,12 @@ void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
     for (int q = 0; q < kQueueCount; ++q)
     {
         dynamic_array<Item>& items = m_Buckets[q];
-        ::SortByInstanceID(items);
+        // A queue sorted since its last addition is not walked again to find that out.
+        if ((m_SortedQueues & (1u << q)) == 0)
+        {
+            ::SortByInstanceID(items);
+            m_SortedQueues |= 1u << q;
+        }
         if (q == kGameObjectQueue)
         {
             if (mode == kAwakeFromLoadDidLoad)
@@ -388,6 +399,7 @@ void AwakeQueue::AwakeAllInScriptOrder(AwakeFromLoadMode mode)
                              return orderA < orderB;
                          return a.instanceID > b.instanceID;
                      });
+    m_SortedQueues &= ~(1u << kScriptQueue);
     for (int q = 0; q < kQueueCount; ++q)
         AwakeQueueItems(q, mode);
 }

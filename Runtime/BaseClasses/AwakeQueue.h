@@ -111,6 +111,10 @@ private:
     bool m_AllNoted = true;
     size_t m_Reserved = 0;
     uint32_t m_RegisteredChangeCount = 0;
+    // One bit per queue known to be in ascending IDs: set by the sorts, cleared by Add and by any
+    // other reordering. A large load's queue is then not walked once more only to find it sorted.
+    static constexpr uint32_t kAllQueues = (1u << kQueueCount) - 1;
+    uint32_t m_SortedQueues = 0;
     // The queue of the type added last, while no type-queue function is set: a load adds runs of
     // one type, and the built-in choice depends on the type alone.
     const Vuruz::Type* m_LastType = nullptr;

@@ -135,7 +135,8 @@ bool HashTableBase::RebuildInPlace(size_t bucketSize, RelocateFunction relocate)
 {
     // Only deleted buckets go: the array keeps its size, so it stays (a fresh one of a large table
     // costs a page fault per page). The live entries wait aside and go back in the order a new array
-    // would take them, which gives the same layout.
+    // would take them, which gives the same layout. One pass both sets them aside and empties the
+    // buckets: a large table is read from memory once, not twice.
     const size_t capacity = bucket_count();
     uint8_t* aside = nullptr;
     if (m_count != 0)
@@ -143,21 +144,21 @@ bool HashTableBase::RebuildInPlace(size_t bucketSize, RelocateFunction relocate)
         aside = static_cast<uint8_t*>(MallocWithLabel(m_count * bucketSize, m_label, 8, __FILE__, __LINE__));
         if (aside == nullptr)
             return false;
-        uint8_t* next = aside;
-        for (size_t i = 0; i < capacity; ++i)
+    }
+    uint8_t* next = aside;
+    for (size_t i = 0; i < capacity; ++i)
+    {
+        uint8_t* source = m_buckets + i * bucketSize;
+        if (HashWord(source) < kDeletedHash)
         {
-            uint8_t* source = m_buckets + i * bucketSize;
-            if (HashWord(source) >= kDeletedHash)
-                continue;
             if (relocate != nullptr)
                 relocate(next, source);
             else
                 std::memcpy(next, source, bucketSize);
             next += bucketSize;
         }
+        std::memcpy(source, &kEmptyHash, sizeof(kEmptyHash));
     }
-    for (size_t i = 0; i < capacity; ++i)
-        std::memcpy(m_buckets + i * bucketSize, &kEmptyHash, sizeof(kEmptyHash));
     for (size_t n = 0; n < m_count; ++n)
         MoveToItsBucket(m_buckets, m_mask, aside + n * bucketSize, bucketSize, relocate);
     if (aside != nullptr)

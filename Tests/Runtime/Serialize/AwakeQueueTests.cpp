@@ -312,4 +312,48 @@ TEST_F(AwakeQueueTest, EachQueueWakesInAscendingInstanceIDOrderWhateverTheAddOrd
     }
 }
 
+// A sort holds until the queue changes: an object added after it, the script order's reordering or
+// a cleared and refilled queue still wake in ascending IDs.
+TEST_F(AwakeQueueTest, AQueueChangedAfterItsSortIsSortedAgainBeforeItWakes)
+{
+    enum Change
+    {
+        kAddLowerID,
+        kScriptOrderWalk,
+        kClearAndRefill,
+    };
+    for (Change change : {kAddLowerID, kScriptOrderWalk, kClearAndRefill})
+    {
+        AwakeQueue queue(kMemTempAlloc);
+        for (int32_t id : {-4, 6, 10})
+            queue.Add(Make(TypeRecords::MonoBehaviour, id));
+        queue.SortByInstanceID();
+        std::vector<int32_t> expected = {-4, 6, 10};
+        if (change == kAddLowerID)
+        {
+            queue.Add(Make(TypeRecords::MonoBehaviour, -12));
+            expected.insert(expected.begin(), -12);
+        }
+        else if (change == kScriptOrderWalk)
+            queue.AwakeAllInScriptOrder(kAwakeFromLoadCreatedAtRunTime); // ties: higher ID first
+        else
+        {
+            queue.Clear();
+            expected = {2, 14};
+            queue.Add(Make(TypeRecords::MonoBehaviour, 14));
+            queue.Add(Make(TypeRecords::MonoBehaviour, 2));
+        }
+        AwakeLog().clear();
+        queue.AwakeAll(kAwakeFromLoadDidLoad);
+
+        std::vector<int32_t> woken;
+        for (const AwakeRecord& record : AwakeLog())
+            woken.push_back(record.instanceID);
+        EXPECT_EQ(expected, woken) << "change " << change;
+        for (int32_t id : m_Created)
+            DestroyObjectFromInstanceID(id, false);
+        m_Created.clear();
+    }
+}
+
 } // namespace
