@@ -327,10 +327,13 @@ const float* AnimationClipPlayable::RootMotion(const EvaluationConstant& constan
 void AnimationClipPlayable::EvaluatePose(const EvaluationConstant& constant, const EvaluationInput& input,
                                          EvaluationOutput& output)
 {
-    // A clip the root-motion pass left unsampled samples here, and reads the sample where it lies.
-    const float* values = m_ClipValuesA != nullptr ? m_ClipValuesA->m_Values : nullptr;
+    // A clip the root-motion pass left unsampled samples here, and reads the sample where it lies;
+    // its output is only read when the root-motion pass kept the sample there.
+    const float* values = nullptr;
     if (m_RootPassDone == 0)
         values = RootMotion(constant, input, output, false);
+    else if (m_ClipValuesA != nullptr)
+        values = m_ClipValuesA->m_Values;
     EvaluationBuffer& buffer = *output.buffer;
     if (m_MuscleConstant == nullptr)
         WriteDefaultsWithoutClip(constant, input, buffer, true);
