@@ -210,6 +210,12 @@ public:
     // Humanoids: the evaluated human pose onto the human skeleton, then the avatar skeleton.
     // The transform's world pose into the avatar root of this frame (main thread).
     void CaptureRootPose();
+    // Whether the pose pass reads that pose: a humanoid's retarget and a flattened hierarchy's
+    // exposed transforms do; a generic hierarchy's written values are local and never do.
+    bool PoseReadsRootPose() const { return m_Humanoid || !m_HasTransformHierarchy; }
+    // And whether the state-machine pass does: the root motion and a humanoid's steps start from it;
+    // without them the avatar's steps never run.
+    bool StateMachineReadsRootPose() const { return m_ApplyRootMotion || m_Humanoid; }
     void RetargetHumanPose();
     void SolveIKAndCopyToAvatar();
     // IK pass `layer` of a humanoid: "OnAnimatorIK" and the state IK messages when some controller

@@ -145,7 +145,7 @@ void RunEntry(const BlockJob& job, AnimatorJobEntry& entry)
     {
         if (job.stateMachine)
             animator.BeginFrame(AnimatorDeltaTime(animator, job.batchDelta));
-        else
+        else if (animator.PoseReadsRootPose())
             animator.CaptureRootPose();
     }
     entry.humanoid = false;
@@ -440,7 +440,8 @@ bool SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
         entry.playables.clear();
         entry.spans.clear();
         entry.spansCollected = false;
-        Transform* transform = animator->GetBoundTransform();
+        // Only the evaluation pass orders its writes by hierarchy.
+        Transform* transform = stateMachine ? nullptr : animator->GetBoundTransform();
         entry.hierarchy = transform != nullptr ? transform->GetTransformAccess().hierarchy : nullptr;
         const TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
         entry.physicsChangeMask = animator->GetUpdateMode() == 1 && dispatch != nullptr
@@ -535,7 +536,8 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
         // Root motion may have moved the transforms since the state-machine pass.
         if (HasWorkers())
             for (AnimatorJobEntry& entry : entries)
-                entry.animator->CaptureRootPose();
+                if (entry.animator->PoseReadsRootPose())
+                    entry.animator->CaptureRootPose();
         OrderByHierarchy(buffers);
         RunBlocks(entries, false, batchDelta, PosesMayBeWrittenInBlocks(buffers));
         RunIKPasses(entries);
@@ -591,7 +593,8 @@ void Animator::BeginFrame(float deltaTime)
     m_StreamBindings.ReadStreamProperties();
     SyncFence(m_JobFence);
     m_Written = false;
-    CaptureRootPose();
+    if (StateMachineReadsRootPose())
+        CaptureRootPose();
 }
 
 void Animator::CaptureRootPose()
@@ -644,7 +647,9 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
         avatar = AnimatorAvatarRecords{m_AvatarConstant, m_AvatarInput, m_AvatarState, m_AvatarScratch, m_AvatarOutput};
         pass.avatar = &avatar;
     }
-    if (RootMotionPassWalks(inputs, count, pass))
+    // The masks below leave the answer as it is.
+    const bool walks = RootMotionPassWalks(inputs, count, pass);
+    if (walks)
     {
         // The root-motion pass evaluates the root's values only.
         animcore::ValueArrayMaskClear(*m_EvaluationInput.passMask);
@@ -653,7 +658,7 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
         if (m_EvaluationConstant.gravityWeightIndex != -1)
             m_EvaluationInput.passMask->m_FloatValues[m_EvaluationConstant.gravityWeightIndex] = 1;
     }
-    EvaluateRootMotionPass(inputs, count, pass);
+    EvaluateRootMotionPass(inputs, count, pass, walks);
 }
 
 void Animator::EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count)
@@ -942,7 +947,11 @@ Transform* Animator::FinishUpdate(float batchDeltaTime, bool queueChanges)
         m_StreamBindings.WriteStreamProperties();
         // The pose was written straight into the hierarchy, which marks but does not list it: listed,
         // the systems that collect changes (2D physics before its next step) find what moved.
-        if (Transform* transform = gameObject->QueryComponent<Transform>())
+        // The bound transform is nearly always the game object's own, and already in the cache.
+        Transform* transform = m_BoundTransform != nullptr && m_BoundTransform->GetGameObjectPtr() == gameObject
+                                   ? m_BoundTransform
+                                   : gameObject->QueryComponent<Transform>();
+        if (transform != nullptr)
         {
             if (queueChanges)
                 transform->QueueChanges();
