@@ -307,17 +307,25 @@ private:
     bool m_WritePending = false;
     bool m_OwnsDefaultAvatar = false;
     bool m_AvatarInitialized = false;
-    EvaluationBuffer* m_AvatarMemory = nullptr;
-    animcore::xform m_AvatarX = animcore::XformIdentity();
-    float m_DeltaTime = 0.0f;
+    // What the passes read of the animator every frame, next to the avatar records: a few lines.
     bool m_FirstUpdate = true;
     bool m_Written = false;
+    bool m_ApplyRootMotion = false;
+    bool m_FireEvents = true;
+    bool m_HasEventClips = false;
+    bool m_HasStateMachineBehaviours = false;
+    bool m_HasTransformHierarchy = true;
+    float m_DeltaTime = 0.0f;
+    float m_Speed = 1.0f;
+    EvaluationBuffer* m_AvatarMemory = nullptr;
+    Transform* m_BoundTransform = nullptr;
+    animcore::AnimatorGenericBindings* m_SceneBindings = nullptr;
+    AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
+    animcore::xform m_AvatarX = animcore::XformIdentity();
 
     // The controller bindings.
     AnimationSetBindings* m_TemporarySet = nullptr;
     const AnimationSetBindings* m_BoundSet = nullptr;
-    Transform* m_BoundTransform = nullptr;
-    animcore::AnimatorGenericBindings* m_SceneBindings = nullptr;
     std::vector<AnimatorBindingEntry> m_BindingEntries;
     AnimatorGenericBindings m_GenericBindings;
     animcore::ValueArray* m_DefaultValues = nullptr;
@@ -326,13 +334,8 @@ private:
 
     JobFence m_JobFence;
     AnimatorRootMotionOutputs m_RootMotion;
-    bool m_ApplyRootMotion = false;
     bool m_LinearVelocityBlending = false;
-    float m_Speed = 1.0f;
-    bool m_FireEvents = true;
-    bool m_HasEventClips = false;
     bool m_KeepAnimatorControllerStateOnDisable = false;
-    bool m_HasStateMachineBehaviours = false;
     std::vector<AnimatorControllerPlayable*> m_ControllerPlayables;
     std::vector<AnimatorControllerPlayable*> m_MessageWalkScratch;
     int32_t m_MessageWalkDepth = 0;
@@ -345,9 +348,7 @@ private:
     AvatarPlayback m_Playback;
     int32_t m_RecorderMode = 0;
     bool m_AllowConstantClipSamplingOptimization = true;
-    bool m_HasTransformHierarchy = true;
     std::vector<AnimationClip*> m_UsedClips;
-    AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
     int32_t m_BindingVersion = 1;
     HPlayableGraph m_Graph;
     HPlayableOutput m_Output;

@@ -559,13 +559,14 @@ void Animator::PrefetchFrameState(int32_t stage) const
     if (stage == 0)
     {
         __builtin_prefetch(this);
-        __builtin_prefetch(&m_BindingsReady);
         __builtin_prefetch(&m_EvaluationConstant);
+        __builtin_prefetch(&m_BindingsReady);
+        // The avatar records and the fields every pass reads, on the lines after them.
+        __builtin_prefetch(&m_AvatarState);
         __builtin_prefetch(&m_AvatarMemory);
-        __builtin_prefetch(&m_SceneBindings);
+        __builtin_prefetch(&m_ControllerPlayable);
         __builtin_prefetch(&m_EvaluationInput);
         __builtin_prefetch(&m_RootMotion);
-        __builtin_prefetch(&m_ControllerPlayable);
         return;
     }
     if (stage == 1)

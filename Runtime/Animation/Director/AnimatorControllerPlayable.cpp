@@ -428,7 +428,9 @@ void AnimatorControllerPlayable::UpdateController(float deltaTime)
         if (output.m_Interrupted)
             SetCapturePending(true);
     }
-    m_StartStatesEntered = false;
+    // Cleared only when set: a steady frame leaves the line clean.
+    if (m_StartStatesEntered)
+        m_StartStatesEntered = false;
     ResetConsumedTriggers(*m_Workspace, *values);
     ApplyLayerSettings();
 }
