@@ -321,6 +321,10 @@ private:
     Transform* m_BoundTransform = nullptr;
     animcore::AnimatorGenericBindings* m_SceneBindings = nullptr;
     AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
+    // What EnsureBound last put into the controller playable's input, and when.
+    const AnimatorControllerPlayable* m_SpeedTarget = nullptr;
+    uint32_t m_SpeedEpoch = 0;
+    float m_SpeedSet = 0.0f;
     animcore::xform m_AvatarX = animcore::XformIdentity();
 
     // The controller bindings.

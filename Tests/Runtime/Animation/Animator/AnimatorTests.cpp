@@ -1456,10 +1456,13 @@ TEST_F(AnimatorTest, TheAnimatorSpeedScalesTheStateTimeAndTheSampledPose)
     {
         kBeforeTheFirstFrame,
         kAfterOneFrame,
-        kBeforeTheControllerChanges
+        kBeforeTheControllerChanges,
+        // A frame at the speed, then the change: the state starts over, still at the speed.
+        kAFrameBeforeTheControllerChanges
     };
     const int kFrames = 6;
-    for (When when : {kBeforeTheFirstFrame, kAfterOneFrame, kBeforeTheControllerChanges})
+    for (When when : {kBeforeTheFirstFrame, kAfterOneFrame, kBeforeTheControllerChanges,
+                      kAFrameBeforeTheControllerChanges})
         for (float speed : {1.0f, 0.5f, 2.0f, 0.0f})
         {
             SCOPED_TRACE(testing::Message() << "speed " << speed << ", case " << when);
@@ -1470,9 +1473,16 @@ TEST_F(AnimatorTest, TheAnimatorSpeedScalesTheStateTimeAndTheSampledPose)
             animator.SetSpeed(speed);
             if (when == kBeforeTheControllerChanges)
                 NotifyControllerDependents(controller, EngineMessages::OnDidModifyAnimatorController);
-            for (int i = atSpeedOne; i < kFrames; ++i)
+            int start = atSpeedOne;
+            if (when == kAFrameBeforeTheControllerChanges)
+            {
                 Frame();
-            const float expected = (atSpeedOne + (kFrames - atSpeedOne) * speed) * 0.0625f;
+                NotifyControllerDependents(controller, EngineMessages::OnDidModifyAnimatorController);
+                start = 1;
+            }
+            for (int i = start; i < kFrames; ++i)
+                Frame();
+            const float expected = (atSpeedOne + (kFrames - start) * speed) * 0.0625f;
             AnimatorStateInfo info;
             ASSERT_TRUE(animator.GetAnimatorStateInfo(0, 0, info));
             EXPECT_NEAR(expected, info.normalizedTime, 1e-6f);
