@@ -315,6 +315,8 @@ private:
     bool m_HasEventClips = false;
     bool m_HasStateMachineBehaviours = false;
     bool m_HasTransformHierarchy = true;
+    // The root-motion outputs hold what a pass without a walk left: no motion.
+    bool m_RootMotionAtRest = false;
     float m_DeltaTime = 0.0f;
     float m_Speed = 1.0f;
     EvaluationBuffer* m_AvatarMemory = nullptr;

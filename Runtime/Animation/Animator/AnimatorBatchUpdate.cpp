@@ -659,7 +659,17 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
         if (m_EvaluationConstant.gravityWeightIndex != -1)
             m_EvaluationInput.passMask->m_FloatValues[m_EvaluationConstant.gravityWeightIndex] = 1;
     }
+    // Without a walk the pass only zeroes the motion and marks the input: motion it zeroed before,
+    // which nothing else writes, is left as it is.
+    if (!walks && m_RootMotionAtRest)
+    {
+        const uint8_t rootMotion = pass.rootMotion ? 1 : 0;
+        if (m_EvaluationInput.rootMotion != rootMotion)
+            m_EvaluationInput.rootMotion = rootMotion;
+        return;
+    }
     EvaluateRootMotionPass(inputs, count, pass, walks);
+    m_RootMotionAtRest = !walks;
 }
 
 void Animator::EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count)

@@ -1131,6 +1131,27 @@ TEST_F(AnimatorTest, RootMotionTurnedOnByAnotherAnimatorsBehaviourIsAppliedInThe
     EXPECT_FALSE(behaviours.received.empty());
 }
 
+// Root motion turned on after frames without it (the clips move no root): the root-motion pass
+// reports the root as the transform stands, each time it is turned on again.
+TEST_F(AnimatorTest, RootMotionTurnedOnAfterFramesWithoutItReportsTheRootWhereTheTransformIs)
+{
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+    for (const Vector3f& place : {Vector3f(2, 0, 3), Vector3f(-1, 4, 0.5f)})
+    {
+        animator.SetApplyRootMotion(false);
+        root.SetPosition(place);
+        Frame();
+        Frame();
+        animator.SetApplyRootMotion(true);
+        Frame();
+        const AnimatorRootMotionOutputs& outputs = animator.GetRootMotionOutputs();
+        animcore_test::ExpectNear3(animcore::float3(place.x, place.y, place.z), outputs.rootReferencePosition, 1e-6f);
+        animcore_test::ExpectNear3(animcore::float3(place.x, place.y, place.z), outputs.pivotPosition, 1e-6f);
+        animcore_test::ExpectNear3(animcore::float3(0, 0, 0), outputs.deltaPosition, 0.0f);
+    }
+}
+
 TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion)
 {
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
