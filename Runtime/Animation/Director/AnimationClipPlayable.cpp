@@ -175,9 +175,13 @@ const float* AnimationClipPlayable::SampleAt(float normalizedTime, ClipMemory& m
     const ClipTime time = ComputeClipTime(muscle.m_LoopTime, cycle, loops, normalizedTime < 0.0f, normalizedTime,
                                           muscle.m_StartTime, muscle.m_StopTime, muscle.m_CycleOffset + cycleOffset,
                                           speed);
-    const float* values = output.m_Values;
+    // A shared sample is read where it lies: the output, a line of its own, is then left alone.
+    const float* values = nullptr;
     if (keep)
+    {
         ClipSampleSharing::Evaluate(*muscle.m_Clip.Get(), time.time, memory, output);
+        values = output.m_Values;
+    }
     else
         values = ClipSampleSharing::SampleValues(*muscle.m_Clip.Get(), time.time, memory, output);
     if (cycleTime != nullptr)
