@@ -237,6 +237,8 @@ const float* AnimationClipPlayable::RootMotion(const EvaluationConstant& constan
         m_RootPassDone = 1;
         return nullptr;
     }
+    // The sample reads and marks the clip memory, a line of its own: asked for before the times.
+    __builtin_prefetch(m_ClipInputA);
     const ClipMuscleConstant& muscle = *m_MuscleConstant;
     const ClipMotionInput motion = BuildMotionInput(input);
     // The previous sample is copied into its output: the current one, sampled next, may reuse
