@@ -554,6 +554,24 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
     --s_BatchDepth;
 }
 
+namespace
+{
+template <class V> void PrefetchForWrite(const animcore::OffsetPtr<V>& data, uint32_t count)
+{
+    const char* p = reinterpret_cast<const char*>(data.Get());
+    const size_t bytes = static_cast<size_t>(count) * sizeof(V);
+    for (size_t offset = 0; p != nullptr && offset < bytes; offset += 64)
+        __builtin_prefetch(p + offset, 1);
+}
+
+void PrefetchPoseValues(const animcore::ValueArray& values)
+{
+    PrefetchForWrite(values.m_PositionValues, values.m_PositionCount);
+    PrefetchForWrite(values.m_QuaternionValues, values.m_QuaternionCount);
+    PrefetchForWrite(values.m_ScaleValues, values.m_ScaleCount);
+}
+} // namespace
+
 void Animator::PrefetchFrameState(int32_t stage) const
 {
     if (stage == 0)
@@ -579,9 +597,17 @@ void Animator::PrefetchFrameState(int32_t stage) const
             animcore::PrefetchTransformRecord(m_BoundTransform);
         return;
     }
-    // Stages 2 and 3: what writing the pose reads, the bound transforms and their hierarchy.
+    // Stages 2 and 3: what writing the pose reads, the bound transforms and their hierarchy, and
+    // the pose's own values, which the mix writes first: the record, then its transforms' values.
     if (m_SceneBindings == nullptr)
         return;
+    if (const animcore::ValueArray* values = m_AvatarMemory != nullptr ? m_AvatarMemory->values : nullptr)
+    {
+        if (stage == 2)
+            __builtin_prefetch(values);
+        else
+            PrefetchPoseValues(*values);
+    }
     animcore::PrefetchBoundTransforms(*m_SceneBindings, stage - 2);
     if (const TransformHierarchy* hierarchy =
             m_BoundTransform != nullptr ? m_BoundTransform->GetTransformHierarchyNoSync() : nullptr)
