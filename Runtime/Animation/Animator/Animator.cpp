@@ -428,7 +428,20 @@ bool Animator::EnsureBound()
     if (!m_BindingsReady)
         Rebind();
     if (m_ControllerPlayable != nullptr && GetRuntimeAnimatorController() != nullptr)
-        m_ControllerPlayable->SetControllerSpeed(m_Speed);
+    {
+        // The speed lands in the playable's input only if it is not there already: the same
+        // playable, no input made anew since, and the same bits. Asked every pass, the playable's
+        // lines then stay out of the cache.
+        const uint32_t epoch = AnimatorControllerPlayable::GetControllerInputEpoch();
+        if (m_SpeedTarget != m_ControllerPlayable || m_SpeedEpoch != epoch ||
+            std::memcmp(&m_SpeedSet, &m_Speed, sizeof(m_Speed)) != 0)
+        {
+            m_ControllerPlayable->SetControllerSpeed(m_Speed);
+            m_SpeedTarget = m_ControllerPlayable;
+            m_SpeedEpoch = epoch;
+            m_SpeedSet = m_Speed;
+        }
+    }
     return m_BindingsReady;
 }
 

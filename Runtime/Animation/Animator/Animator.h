@@ -210,6 +210,12 @@ public:
     // Humanoids: the evaluated human pose onto the human skeleton, then the avatar skeleton.
     // The transform's world pose into the avatar root of this frame (main thread).
     void CaptureRootPose();
+    // Whether the pose pass reads that pose: a humanoid's retarget and a flattened hierarchy's
+    // exposed transforms do; a generic hierarchy's written values are local and never do.
+    bool PoseReadsRootPose() const { return m_Humanoid || !m_HasTransformHierarchy; }
+    // And whether the state-machine pass does: the root motion and a humanoid's steps start from it;
+    // without them the avatar's steps never run.
+    bool StateMachineReadsRootPose() const { return m_ApplyRootMotion || m_Humanoid; }
     void RetargetHumanPose();
     void SolveIKAndCopyToAvatar();
     // IK pass `layer` of a humanoid: "OnAnimatorIK" and the state IK messages when some controller
@@ -301,17 +307,31 @@ private:
     bool m_WritePending = false;
     bool m_OwnsDefaultAvatar = false;
     bool m_AvatarInitialized = false;
-    EvaluationBuffer* m_AvatarMemory = nullptr;
-    animcore::xform m_AvatarX = animcore::XformIdentity();
-    float m_DeltaTime = 0.0f;
+    // What the passes read of the animator every frame, next to the avatar records: a few lines.
     bool m_FirstUpdate = true;
     bool m_Written = false;
+    bool m_ApplyRootMotion = false;
+    bool m_FireEvents = true;
+    bool m_HasEventClips = false;
+    bool m_HasStateMachineBehaviours = false;
+    bool m_HasTransformHierarchy = true;
+    // The root-motion outputs hold what a pass without a walk left: no motion.
+    bool m_RootMotionAtRest = false;
+    float m_DeltaTime = 0.0f;
+    float m_Speed = 1.0f;
+    EvaluationBuffer* m_AvatarMemory = nullptr;
+    Transform* m_BoundTransform = nullptr;
+    animcore::AnimatorGenericBindings* m_SceneBindings = nullptr;
+    AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
+    // What EnsureBound last put into the controller playable's input, and when.
+    const AnimatorControllerPlayable* m_SpeedTarget = nullptr;
+    uint32_t m_SpeedEpoch = 0;
+    float m_SpeedSet = 0.0f;
+    animcore::xform m_AvatarX = animcore::XformIdentity();
 
     // The controller bindings.
     AnimationSetBindings* m_TemporarySet = nullptr;
     const AnimationSetBindings* m_BoundSet = nullptr;
-    Transform* m_BoundTransform = nullptr;
-    animcore::AnimatorGenericBindings* m_SceneBindings = nullptr;
     std::vector<AnimatorBindingEntry> m_BindingEntries;
     AnimatorGenericBindings m_GenericBindings;
     animcore::ValueArray* m_DefaultValues = nullptr;
@@ -320,13 +340,8 @@ private:
 
     JobFence m_JobFence;
     AnimatorRootMotionOutputs m_RootMotion;
-    bool m_ApplyRootMotion = false;
     bool m_LinearVelocityBlending = false;
-    float m_Speed = 1.0f;
-    bool m_FireEvents = true;
-    bool m_HasEventClips = false;
     bool m_KeepAnimatorControllerStateOnDisable = false;
-    bool m_HasStateMachineBehaviours = false;
     std::vector<AnimatorControllerPlayable*> m_ControllerPlayables;
     std::vector<AnimatorControllerPlayable*> m_MessageWalkScratch;
     int32_t m_MessageWalkDepth = 0;
@@ -339,9 +354,7 @@ private:
     AvatarPlayback m_Playback;
     int32_t m_RecorderMode = 0;
     bool m_AllowConstantClipSamplingOptimization = true;
-    bool m_HasTransformHierarchy = true;
     std::vector<AnimationClip*> m_UsedClips;
-    AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
     int32_t m_BindingVersion = 1;
     HPlayableGraph m_Graph;
     HPlayableOutput m_Output;

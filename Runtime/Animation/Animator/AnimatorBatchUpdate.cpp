@@ -145,7 +145,7 @@ void RunEntry(const BlockJob& job, AnimatorJobEntry& entry)
     {
         if (job.stateMachine)
             animator.BeginFrame(AnimatorDeltaTime(animator, job.batchDelta));
-        else
+        else if (animator.PoseReadsRootPose())
             animator.CaptureRootPose();
     }
     entry.humanoid = false;
@@ -440,7 +440,8 @@ bool SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
         entry.playables.clear();
         entry.spans.clear();
         entry.spansCollected = false;
-        Transform* transform = animator->GetBoundTransform();
+        // Only the evaluation pass orders its writes by hierarchy.
+        Transform* transform = stateMachine ? nullptr : animator->GetBoundTransform();
         entry.hierarchy = transform != nullptr ? transform->GetTransformAccess().hierarchy : nullptr;
         const TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
         entry.physicsChangeMask = animator->GetUpdateMode() == 1 && dispatch != nullptr
@@ -535,7 +536,8 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
         // Root motion may have moved the transforms since the state-machine pass.
         if (HasWorkers())
             for (AnimatorJobEntry& entry : entries)
-                entry.animator->CaptureRootPose();
+                if (entry.animator->PoseReadsRootPose())
+                    entry.animator->CaptureRootPose();
         OrderByHierarchy(buffers);
         RunBlocks(entries, false, batchDelta, PosesMayBeWrittenInBlocks(buffers));
         RunIKPasses(entries);
@@ -552,18 +554,37 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
     --s_BatchDepth;
 }
 
+namespace
+{
+template <class V> void PrefetchForWrite(const animcore::OffsetPtr<V>& data, uint32_t count)
+{
+    const char* p = reinterpret_cast<const char*>(data.Get());
+    const size_t bytes = static_cast<size_t>(count) * sizeof(V);
+    for (size_t offset = 0; p != nullptr && offset < bytes; offset += 64)
+        __builtin_prefetch(p + offset, 1);
+}
+
+void PrefetchPoseValues(const animcore::ValueArray& values)
+{
+    PrefetchForWrite(values.m_PositionValues, values.m_PositionCount);
+    PrefetchForWrite(values.m_QuaternionValues, values.m_QuaternionCount);
+    PrefetchForWrite(values.m_ScaleValues, values.m_ScaleCount);
+}
+} // namespace
+
 void Animator::PrefetchFrameState(int32_t stage) const
 {
     if (stage == 0)
     {
         __builtin_prefetch(this);
-        __builtin_prefetch(&m_BindingsReady);
         __builtin_prefetch(&m_EvaluationConstant);
+        __builtin_prefetch(&m_BindingsReady);
+        // The avatar records and the fields every pass reads, on the lines after them.
+        __builtin_prefetch(&m_AvatarState);
         __builtin_prefetch(&m_AvatarMemory);
-        __builtin_prefetch(&m_SceneBindings);
+        __builtin_prefetch(&m_ControllerPlayable);
         __builtin_prefetch(&m_EvaluationInput);
         __builtin_prefetch(&m_RootMotion);
-        __builtin_prefetch(&m_ControllerPlayable);
         return;
     }
     if (stage == 1)
@@ -576,9 +597,17 @@ void Animator::PrefetchFrameState(int32_t stage) const
             animcore::PrefetchTransformRecord(m_BoundTransform);
         return;
     }
-    // Stages 2 and 3: what writing the pose reads, the bound transforms and their hierarchy.
+    // Stages 2 and 3: what writing the pose reads, the bound transforms and their hierarchy, and
+    // the pose's own values, which the mix writes first: the record, then its transforms' values.
     if (m_SceneBindings == nullptr)
         return;
+    if (const animcore::ValueArray* values = m_AvatarMemory != nullptr ? m_AvatarMemory->values : nullptr)
+    {
+        if (stage == 2)
+            __builtin_prefetch(values);
+        else
+            PrefetchPoseValues(*values);
+    }
     animcore::PrefetchBoundTransforms(*m_SceneBindings, stage - 2);
     if (const TransformHierarchy* hierarchy =
             m_BoundTransform != nullptr ? m_BoundTransform->GetTransformHierarchyNoSync() : nullptr)
@@ -591,7 +620,8 @@ void Animator::BeginFrame(float deltaTime)
     m_StreamBindings.ReadStreamProperties();
     SyncFence(m_JobFence);
     m_Written = false;
-    CaptureRootPose();
+    if (StateMachineReadsRootPose())
+        CaptureRootPose();
 }
 
 void Animator::CaptureRootPose()
@@ -644,7 +674,9 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
         avatar = AnimatorAvatarRecords{m_AvatarConstant, m_AvatarInput, m_AvatarState, m_AvatarScratch, m_AvatarOutput};
         pass.avatar = &avatar;
     }
-    if (RootMotionPassWalks(inputs, count, pass))
+    // The masks below leave the answer as it is.
+    const bool walks = RootMotionPassWalks(inputs, count, pass);
+    if (walks)
     {
         // The root-motion pass evaluates the root's values only.
         animcore::ValueArrayMaskClear(*m_EvaluationInput.passMask);
@@ -653,7 +685,17 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
         if (m_EvaluationConstant.gravityWeightIndex != -1)
             m_EvaluationInput.passMask->m_FloatValues[m_EvaluationConstant.gravityWeightIndex] = 1;
     }
-    EvaluateRootMotionPass(inputs, count, pass);
+    // Without a walk the pass only zeroes the motion and marks the input: motion it zeroed before,
+    // which nothing else writes, is left as it is.
+    if (!walks && m_RootMotionAtRest)
+    {
+        const uint8_t rootMotion = pass.rootMotion ? 1 : 0;
+        if (m_EvaluationInput.rootMotion != rootMotion)
+            m_EvaluationInput.rootMotion = rootMotion;
+        return;
+    }
+    EvaluateRootMotionPass(inputs, count, pass, walks);
+    m_RootMotionAtRest = !walks;
 }
 
 void Animator::EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count)
@@ -942,7 +984,11 @@ Transform* Animator::FinishUpdate(float batchDeltaTime, bool queueChanges)
         m_StreamBindings.WriteStreamProperties();
         // The pose was written straight into the hierarchy, which marks but does not list it: listed,
         // the systems that collect changes (2D physics before its next step) find what moved.
-        if (Transform* transform = gameObject->QueryComponent<Transform>())
+        // The bound transform is nearly always the game object's own, and already in the cache.
+        Transform* transform = m_BoundTransform != nullptr && m_BoundTransform->GetGameObjectPtr() == gameObject
+                                   ? m_BoundTransform
+                                   : gameObject->QueryComponent<Transform>();
+        if (transform != nullptr)
         {
             if (queueChanges)
                 transform->QueueChanges();

@@ -175,9 +175,13 @@ const float* AnimationClipPlayable::SampleAt(float normalizedTime, ClipMemory& m
     const ClipTime time = ComputeClipTime(muscle.m_LoopTime, cycle, loops, normalizedTime < 0.0f, normalizedTime,
                                           muscle.m_StartTime, muscle.m_StopTime, muscle.m_CycleOffset + cycleOffset,
                                           speed);
-    const float* values = output.m_Values;
+    // A shared sample is read where it lies: the output, a line of its own, is then left alone.
+    const float* values = nullptr;
     if (keep)
+    {
         ClipSampleSharing::Evaluate(*muscle.m_Clip.Get(), time.time, memory, output);
+        values = output.m_Values;
+    }
     else
         values = ClipSampleSharing::SampleValues(*muscle.m_Clip.Get(), time.time, memory, output);
     if (cycleTime != nullptr)
@@ -233,6 +237,8 @@ const float* AnimationClipPlayable::RootMotion(const EvaluationConstant& constan
         m_RootPassDone = 1;
         return nullptr;
     }
+    // The sample reads and marks the clip memory, a line of its own: asked for before the times.
+    __builtin_prefetch(m_ClipInputA);
     const ClipMuscleConstant& muscle = *m_MuscleConstant;
     const ClipMotionInput motion = BuildMotionInput(input);
     // The previous sample is copied into its output: the current one, sampled next, may reuse
@@ -327,10 +333,13 @@ const float* AnimationClipPlayable::RootMotion(const EvaluationConstant& constan
 void AnimationClipPlayable::EvaluatePose(const EvaluationConstant& constant, const EvaluationInput& input,
                                          EvaluationOutput& output)
 {
-    // A clip the root-motion pass left unsampled samples here, and reads the sample where it lies.
-    const float* values = m_ClipValuesA != nullptr ? m_ClipValuesA->m_Values : nullptr;
+    // A clip the root-motion pass left unsampled samples here, and reads the sample where it lies;
+    // its output is only read when the root-motion pass kept the sample there.
+    const float* values = nullptr;
     if (m_RootPassDone == 0)
         values = RootMotion(constant, input, output, false);
+    else if (m_ClipValuesA != nullptr)
+        values = m_ClipValuesA->m_Values;
     EvaluationBuffer& buffer = *output.buffer;
     if (m_MuscleConstant == nullptr)
         WriteDefaultsWithoutClip(constant, input, buffer, true);

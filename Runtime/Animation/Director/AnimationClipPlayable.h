@@ -92,13 +92,14 @@ private:
     animcore::ClipOutput* m_ClipValuesB = nullptr;
     uint32_t m_CurveCount = 0;
     float m_CycleTime = 0.0f;
+    // Read with the pointers above every pass: kept on their cache line.
     uint8_t m_RootPassDone = 0;
-    double m_FrameStartTime = 0.0;
-    float m_LastWeight = 0.0f;
-    AnimationClip* m_Clip = nullptr;
     uint8_t m_HasHumanCurves = 0;
     uint8_t m_HasRootCurves = 0;
     uint8_t m_AnimatesRootValues = 0;
+    double m_FrameStartTime = 0.0;
+    float m_LastWeight = 0.0f;
+    AnimationClip* m_Clip = nullptr;
 };
 
 // State timing record layout used by CollectWeightedClips.

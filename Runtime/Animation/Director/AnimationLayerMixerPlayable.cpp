@@ -260,12 +260,16 @@ void AnimationLayerMixerPlayable::AllocateMemory(const EvaluationConstant& const
         }
         m_RootEnabled[i] = rootEnabled;
     }
+    m_FirstLayerBuffer = count > 0 ? m_LayerBuffers[0] : nullptr;
+    m_FirstLayerMask = count > 0 && m_LayerValueMasks != nullptr ? m_LayerValueMasks[0] : nullptr;
     SetMemoryAllocated(true);
     SetMemoryDirty(false);
 }
 
 void AnimationLayerMixerPlayable::FreeMemory()
 {
+    m_FirstLayerBuffer = nullptr;
+    m_FirstLayerMask = nullptr;
     memory::RuntimeBaseAllocator& allocator = GetAllocator();
     DestroyLayerBuffers();
     if (m_LayerValueMasks != nullptr)
@@ -324,7 +328,7 @@ void AnimationLayerMixerPlayable::Walk(const EvaluationConstant& constant, const
         EvaluationInput layerInput = input;
         layerInput.additive = 0;
         layerInput.humanPoseMask = m_LayerInfos[0].bodyMask;
-        layerInput.lowerLayerValues = m_LayerBuffers[0] != nullptr ? m_LayerBuffers[0]->values : nullptr;
+        layerInput.lowerLayerValues = m_FirstLayerBuffer != nullptr ? m_FirstLayerBuffer->values : nullptr;
         if (pose)
             child->EvaluatePose(constant, layerInput, output);
         else
@@ -377,8 +381,8 @@ void AnimationLayerMixerPlayable::SaveSingleLayer(const EvaluationConstant& cons
                                                   EvaluationOutput& output, bool pose)
 {
     EvaluationBuffer& out = *output.buffer;
-    EvaluationBuffer* saved = m_LayerBuffers[0];
-    ValueArrayMask* layerMask = m_LayerValueMasks != nullptr ? m_LayerValueMasks[0] : nullptr;
+    EvaluationBuffer* saved = m_FirstLayerBuffer;
+    ValueArrayMask* layerMask = m_FirstLayerMask;
     if (saved == nullptr)
         return;
     const HumanPoseMask& body = m_LayerInfos[0].bodyMask;

@@ -58,6 +58,10 @@ private:
     dynamic_array<EvaluationBuffer*> m_LayerBuffers;
     animcore::ValueArrayMask** m_LayerValueMasks = nullptr;
     int32_t m_Count = 0;
+    // The first layer's buffer and mask as allocated: a single layer reads them every pass, and the
+    // arrays that hold them are lines of their own.
+    EvaluationBuffer* m_FirstLayerBuffer = nullptr;
+    animcore::ValueArrayMask* m_FirstLayerMask = nullptr;
     uint8_t* m_RootEnabled = nullptr;
     animcore::ValueArray* m_LowerLayerValues = nullptr;
     dynamic_array<LayerInfo> m_LayerInfos;

@@ -1,4 +1,5 @@
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -175,8 +176,20 @@ void AnimatorControllerPlayable::DestroyStateMachineBehaviours()
     }
 }
 
+namespace
+{
+std::atomic<uint32_t> s_ControllerInputEpoch{0};
+} // namespace
+
+uint32_t AnimatorControllerPlayable::GetControllerInputEpoch()
+{
+    return s_ControllerInputEpoch.load(std::memory_order_relaxed);
+}
+
 void AnimatorControllerPlayable::CreateControllerMemory()
 {
+    // A new input starts from its own speed: whoever set one sets it again.
+    s_ControllerInputEpoch.fetch_add(1, std::memory_order_relaxed);
     DestroyControllerMemory();
     if (m_Controller == nullptr)
         return;
@@ -428,7 +441,9 @@ void AnimatorControllerPlayable::UpdateController(float deltaTime)
         if (output.m_Interrupted)
             SetCapturePending(true);
     }
-    m_StartStatesEntered = false;
+    // Cleared only when set: a steady frame leaves the line clean.
+    if (m_StartStatesEntered)
+        m_StartStatesEntered = false;
     ResetConsumedTriggers(*m_Workspace, *values);
     ApplyLayerSettings();
 }

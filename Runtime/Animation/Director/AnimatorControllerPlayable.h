@@ -102,6 +102,9 @@ public:
     // The Animator's speed scales the state machines' time. The node's own clock speed would not:
     // the graph hands PrepareFrame the delta before it. Ignored without controller memory.
     void SetControllerSpeed(float speed);
+    // Moves on whenever any controller playable makes its input anew: a speed set since the last
+    // move still stands in its input.
+    static uint32_t GetControllerInputEpoch();
 
     // What the state machines reach behaviours through; it points back at this playable.
     class BehaviourContext : public animcore::statemachine::IStateMachineBehaviourContext

@@ -166,6 +166,12 @@ void ComputeRootMotionOutputs(const ClipMotionOutput& motion, const xform& avata
 
 void EvaluateRootMotionPass(const AnimatorOutputInput* inputs, uint32_t count, AnimatorEvaluationPass& pass)
 {
+    EvaluateRootMotionPass(inputs, count, pass, RootMotionPassWalks(inputs, count, pass));
+}
+
+void EvaluateRootMotionPass(const AnimatorOutputInput* inputs, uint32_t count, AnimatorEvaluationPass& pass,
+                            bool walks)
+{
     AnimatorRootMotionOutputs& outputs = *pass.rootMotionOutputs;
     outputs.deltaPosition = float3();
     outputs.velocity = float3();
@@ -174,7 +180,7 @@ void EvaluateRootMotionPass(const AnimatorOutputInput* inputs, uint32_t count, A
     pass.input->rootMotion = pass.rootMotion ? 1 : 0;
     // The buffer's mask and motion are left as they are: the pose pass clears the mask, and only a
     // walking root-motion pass, which resets the motion first, reads it.
-    if (RootPassOnlySamples(inputs, count, pass))
+    if (!walks)
         return;
     ResetForPass(*pass.buffer, true);
     Walk(inputs, count, pass, true);

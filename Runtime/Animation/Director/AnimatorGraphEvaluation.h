@@ -68,6 +68,9 @@ struct AnimatorEvaluationPass
 // Re-allocates what changed or never allocated, and clears the connection-changed flags.
 void PreparePlayableTree(AnimationPlayable& playable, const EvaluationConstant& constant);
 void EvaluateRootMotionPass(const AnimatorOutputInput* inputs, uint32_t count, AnimatorEvaluationPass& pass);
+// The same with RootMotionPassWalks already asked, for the same inputs and pass.
+void EvaluateRootMotionPass(const AnimatorOutputInput* inputs, uint32_t count, AnimatorEvaluationPass& pass,
+                            bool walks);
 // Whether the root-motion pass walks the graph, and so reads the pass mask; when it does not, the
 // clips sample in the pose pass, under the pose pass's own mask.
 bool RootMotionPassWalks(const AnimatorOutputInput* inputs, uint32_t count, const AnimatorEvaluationPass& pass);

@@ -1131,6 +1131,27 @@ TEST_F(AnimatorTest, RootMotionTurnedOnByAnotherAnimatorsBehaviourIsAppliedInThe
     EXPECT_FALSE(behaviours.received.empty());
 }
 
+// Root motion turned on after frames without it (the clips move no root): the root-motion pass
+// reports the root as the transform stands, each time it is turned on again.
+TEST_F(AnimatorTest, RootMotionTurnedOnAfterFramesWithoutItReportsTheRootWhereTheTransformIs)
+{
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+    for (const Vector3f& place : {Vector3f(2, 0, 3), Vector3f(-1, 4, 0.5f)})
+    {
+        animator.SetApplyRootMotion(false);
+        root.SetPosition(place);
+        Frame();
+        Frame();
+        animator.SetApplyRootMotion(true);
+        Frame();
+        const AnimatorRootMotionOutputs& outputs = animator.GetRootMotionOutputs();
+        animcore_test::ExpectNear3(animcore::float3(place.x, place.y, place.z), outputs.rootReferencePosition, 1e-6f);
+        animcore_test::ExpectNear3(animcore::float3(place.x, place.y, place.z), outputs.pivotPosition, 1e-6f);
+        animcore_test::ExpectNear3(animcore::float3(0, 0, 0), outputs.deltaPosition, 0.0f);
+    }
+}
+
 TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion)
 {
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
@@ -1456,10 +1477,13 @@ TEST_F(AnimatorTest, TheAnimatorSpeedScalesTheStateTimeAndTheSampledPose)
     {
         kBeforeTheFirstFrame,
         kAfterOneFrame,
-        kBeforeTheControllerChanges
+        kBeforeTheControllerChanges,
+        // A frame at the speed, then the change: the state starts over, still at the speed.
+        kAFrameBeforeTheControllerChanges
     };
     const int kFrames = 6;
-    for (When when : {kBeforeTheFirstFrame, kAfterOneFrame, kBeforeTheControllerChanges})
+    for (When when : {kBeforeTheFirstFrame, kAfterOneFrame, kBeforeTheControllerChanges,
+                      kAFrameBeforeTheControllerChanges})
         for (float speed : {1.0f, 0.5f, 2.0f, 0.0f})
         {
             SCOPED_TRACE(testing::Message() << "speed " << speed << ", case " << when);
@@ -1470,9 +1494,16 @@ TEST_F(AnimatorTest, TheAnimatorSpeedScalesTheStateTimeAndTheSampledPose)
             animator.SetSpeed(speed);
             if (when == kBeforeTheControllerChanges)
                 NotifyControllerDependents(controller, EngineMessages::OnDidModifyAnimatorController);
-            for (int i = atSpeedOne; i < kFrames; ++i)
+            int start = atSpeedOne;
+            if (when == kAFrameBeforeTheControllerChanges)
+            {
                 Frame();
-            const float expected = (atSpeedOne + (kFrames - atSpeedOne) * speed) * 0.0625f;
+                NotifyControllerDependents(controller, EngineMessages::OnDidModifyAnimatorController);
+                start = 1;
+            }
+            for (int i = start; i < kFrames; ++i)
+                Frame();
+            const float expected = (atSpeedOne + (kFrames - start) * speed) * 0.0625f;
             AnimatorStateInfo info;
             ASSERT_TRUE(animator.GetAnimatorStateInfo(0, 0, info));
             EXPECT_NEAR(expected, info.normalizedTime, 1e-6f);
