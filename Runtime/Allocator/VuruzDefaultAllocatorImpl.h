@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include "Runtime/Allocator/LeakChecked.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/PoolChunkRegions.h"
 
 // The pointer map: one bit per 16-byte granule of user pointers, four levels below each region root.
 // A bit node counts its live pointers, every other node its children; a node goes when its count
@@ -220,9 +221,28 @@ template <class LowLevel> struct VuruzDefaultAllocator<LowLevel>::RootNode // bi
     std::atomic<int32_t> count;
 };
 
+namespace DefaultHeapMap
+{
+// Where the pool's chunks come from: the heap's own low-level heap, except that the engine's heap
+// takes them from huge-page regions. Not under a leak checker: it looks for pointers only in blocks
+// of its own heap, and would take what only pooled blocks point to for leaks.
+template <class LowLevel> struct PoolChunks
+{
+    static constexpr SmallBlockPool::ChunkMalloc kMalloc = &LowLevel::Malloc;
+    static constexpr SmallBlockPool::ChunkFree kFree = &LowLevel::Free;
+};
+#ifndef VURUZ_LEAK_CHECKED
+template <> struct PoolChunks<LowLevelAllocator>
+{
+    static constexpr SmallBlockPool::ChunkMalloc kMalloc = &PoolChunkRegions::Malloc;
+    static constexpr SmallBlockPool::ChunkFree kFree = &PoolChunkRegions::Free;
+};
+#endif
+} // namespace DefaultHeapMap
+
 template <class LowLevel>
 VuruzDefaultAllocator<LowLevel>::VuruzDefaultAllocator(const char* name)
-    : BaseAllocator(name), m_Statistics(static_cast<int64_t>(kBlockOverhead)), m_Pool(&LowLevel::Malloc, &LowLevel::Free)
+    : BaseAllocator(name), m_Statistics(static_cast<int64_t>(kBlockOverhead)), m_Pool(DefaultHeapMap::PoolChunks<LowLevel>::kMalloc, DefaultHeapMap::PoolChunks<LowLevel>::kFree)
 {
     static_assert(sizeof(RootNode) == 1032, "node sizes are part of the overhead accounting");
     static_assert(sizeof(ThreadCache) == 448, "a thread's cache spans seven cache lines");
