@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Director/Core/DirectorHandles.h"
@@ -80,7 +81,7 @@ public:
 
     void Play();
     void Pause();
-    int32_t GetPlayState() const;
+    int32_t GetPlayState() const { return m_Delay > 0.0 ? kPlayableDelayed : m_PlayState; }
     HPlayable GetHandle();
     // The delta left for this node after its delay ran down by the parent's delta.
     double ConsumeDelay(double inheritedDelta, double parentSpeed);
@@ -142,8 +143,13 @@ public:
     // below a node holds for as long as the number stays the same.
     static uint64_t GetTopologyGeneration();
     static void BumpTopologyGeneration();
+    // Moves on whenever a node's handle goes stale, so that a node found through a handle stays
+    // the handle's node for as long as the number stays the same.
+    static uint64_t GetHandleGeneration() { return s_HandleGeneration.load(std::memory_order_relaxed); }
 
 private:
+    // Handles go stale on the main thread; job workers read the number while they walk a graph.
+    static std::atomic<uint64_t> s_HandleGeneration;
     void MarkTopologyChanged();
     // Asks the callback cache again while a behaviour still has no key.
     int16_t ResolveScriptCallbackKey();
@@ -169,11 +175,12 @@ private:
     uint32_t m_ManagedBehaviour = 0; // strong GC handle, 0 = none
     uint32_t m_DerivedFlags = 0;
     DirectorHandleNode* m_HandleNode = nullptr;
+    // The first ports live here, so that a walk finds them in the node itself: from the node's
+    // third line on, where the record's counts share a line with its port array pointer.
+    alignas(8) unsigned char m_EmbeddedConnections[PlayableConnectionsPool::kEmbeddedBytes];
     IAnimatedPropertyEvaluator* m_PropertyEvaluator = nullptr;
     void* m_CreatorContext = nullptr;
     PlayableGraph* m_Graph = nullptr;
-    // The first ports live here, so that a walk finds them in the node itself.
-    alignas(8) unsigned char m_EmbeddedConnections[PlayableConnectionsPool::kEmbeddedBytes];
 };
 
 // The key of the node's behaviour class in the callback cache, looked up lazily while it is 0.

@@ -9,6 +9,17 @@
 namespace
 {
 const char kRecursionError[] = "A PlayableGraph is being directly or indirectly evaluated recursively.";
+
+// A frame's update where the node's state is the one it last saw and was told of has nothing to
+// notify: most nodes, most frames.
+inline void NotifyPlayStateChange(Playable& node, const PlayableFrameContext& context)
+{
+    const int32_t state = context.effectiveState;
+    if (context.evaluationType == kPlayableEvaluationUpdate && state == node.GetLastSeenState() &&
+        state == node.GetLastNotifiedState())
+        return;
+    NotifyPlayState(node, context);
+}
 } // namespace
 
 int32_t ComputeEffectivePlayState(int32_t parentState, const Playable& node)
@@ -230,7 +241,7 @@ void PlayableGraph::PrepareFrame(int32_t evaluationType, uint64_t clockPosition,
     for (PlayableOutput* output = m_Outputs.First(); output != nullptr; output = output->GetNext(), ++index)
     {
         output->OnPrepareFrame(base);
-        Playable* source = output->GetSourcePlayable();
+        Playable* source = output->ResolveSourcePlayable();
         if (source == nullptr)
             continue;
         WalkState state{base, true};
@@ -332,18 +343,18 @@ bool PlayableGraph::Visit(WalkState& state, Playable& node, bool isRoot, double&
     }
     if (context.parentState == kPlayableDelayed || node.GetDelay() > 0.0)
     {
-        NotifyPlayState(node, context);
+        NotifyPlayStateChange(node, context);
         if (node.GetLeadTime() >= node.GetDelay())
             node.PrepareData(context);
     }
     else if (context.effectiveState != kPlayablePlaying)
-        NotifyPlayState(node, context);
+        NotifyPlayStateChange(node, context);
     else
     {
         node.UpdateTime(delta * context.effectiveSpeed);
         if (isRoot)
             context.rootTime = node.GetTime();
-        NotifyPlayState(node, context);
+        NotifyPlayStateChange(node, context);
         node.PrepareFrame(context);
     }
     return true;

@@ -52,7 +52,8 @@ int32_t ComputePlayableOutputNameHash(const char* name)
     return static_cast<int32_t>(Crc32End(crc));
 }
 
-PlayableOutput::PlayableOutput(int32_t nameHash, PlayableGraph* graph) : m_Graph(graph), m_NameHash(nameHash)
+PlayableOutput::PlayableOutput(int32_t nameHash, PlayableGraph* graph)
+    : m_Graph(graph), m_ResolvedGeneration(Playable::GetHandleGeneration()), m_NameHash(nameHash)
 {
 }
 
@@ -86,12 +87,16 @@ bool PlayableOutput::SetSourcePlayable(Playable* node)
     if (node == nullptr)
     {
         m_Source = HPlayable();
+        m_ResolvedSource = nullptr;
+        m_ResolvedGeneration = Playable::GetHandleGeneration();
         return true;
     }
     if (node->GetKind() != kPlayableKindAny && node->GetKind() != GetAcceptedPlayableKind())
         return false;
     SetSourceChanged();
     m_Source = node->GetHandle();
+    m_ResolvedSource = node;
+    m_ResolvedGeneration = Playable::GetHandleGeneration();
     return true;
 }
 
@@ -110,8 +115,19 @@ void PlayableOutput::OnPrepareFrame(const PlayableFrameContext&)
 
 Playable* PlayableOutput::GetSourcePlayable() const
 {
-    Playable* node = m_Source.Get();
+    Playable* node = m_ResolvedGeneration == Playable::GetHandleGeneration() ? m_ResolvedSource : m_Source.Get();
     return node != nullptr && !node->IsDestroyed() ? node : nullptr;
+}
+
+Playable* PlayableOutput::ResolveSourcePlayable()
+{
+    const uint64_t generation = Playable::GetHandleGeneration();
+    if (m_ResolvedGeneration != generation)
+    {
+        m_ResolvedSource = m_Source.Get();
+        m_ResolvedGeneration = generation;
+    }
+    return m_ResolvedSource != nullptr && !m_ResolvedSource->IsDestroyed() ? m_ResolvedSource : nullptr;
 }
 
 void PlayableOutput::ClearInvalidSource()

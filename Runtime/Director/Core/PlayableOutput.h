@@ -41,6 +41,9 @@ public:
     virtual void OnPrepareFrame(const PlayableFrameContext& context);
 
     Playable* GetSourcePlayable() const;
+    // The same, and keeps what the handle resolved to for the calls after it. Only by whoever owns
+    // the output at the time: its graph's prepare, or the main thread.
+    Playable* ResolveSourcePlayable();
     // Without the destroyed test.
     Playable* GetSourcePlayableUnchecked() const { return m_Source.Get(); }
     void ClearInvalidSource();
@@ -87,9 +90,13 @@ private:
     // when it was destroyed, which `destroyed` reports.
     static bool CanReceive(ScriptingObjectPtr receiver, bool& destroyed);
 
-    DirectorHandleNode* m_HandleNode = nullptr;
+    // The source is asked for several times a frame: the node its handle resolved to is kept in
+    // the output's first line while no handle went stale since.
     PlayableGraph* m_Graph;
     HPlayable m_Source;
+    Playable* m_ResolvedSource = nullptr;
+    uint64_t m_ResolvedGeneration;
+    DirectorHandleNode* m_HandleNode = nullptr;
     float m_Weight = 1.0f;
     int32_t m_NameHash;
     int32_t m_SourcePort = 0;
