@@ -60,7 +60,7 @@ Playable::~Playable()
         scripting_gchandle_free(m_ManagedBehaviour);
     if (m_HandleNode != nullptr)
     {
-        s_HandleGeneration.fetch_add(1, std::memory_order_relaxed);
+        BumpHandleGeneration();
         manager.GetPlayableHandlePool().Release(m_HandleNode);
     }
 }
@@ -230,7 +230,7 @@ void Playable::Destroy()
         m_ScriptCallbackKey = 0;
         if (m_HandleNode != nullptr)
         {
-            s_HandleGeneration.fetch_add(1, std::memory_order_relaxed);
+            BumpHandleGeneration();
             InvalidateHandleNode(m_HandleNode);
         }
     }

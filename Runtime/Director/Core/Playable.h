@@ -143,9 +143,10 @@ public:
     // below a node holds for as long as the number stays the same.
     static uint64_t GetTopologyGeneration();
     static void BumpTopologyGeneration();
-    // Moves on whenever a node's handle goes stale, so that a node found through a handle stays
-    // the handle's node for as long as the number stays the same.
+    // Moves on whenever a node is marked destroyed or its handle goes stale, so that a live node
+    // found through a handle stays the handle's live node for as long as the number stays the same.
     static uint64_t GetHandleGeneration() { return s_HandleGeneration.load(std::memory_order_relaxed); }
+    static void BumpHandleGeneration() { s_HandleGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 private:
     // Handles go stale on the main thread; job workers read the number while they walk a graph.

@@ -176,6 +176,7 @@ void PlayableGraph::DestroyPlayable(HPlayable handle)
     node->DisconnectAllInputs();
     node->DisconnectAllOutputs();
     node->SetFlag(kPlayableDestroyed, true);
+    Playable::BumpHandleGeneration();
     const bool wasEmpty = m_PendingDestroys.empty();
     m_PendingDestroys.push_back(handle);
     MarkTopologyChanged();

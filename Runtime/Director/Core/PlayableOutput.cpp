@@ -95,7 +95,7 @@ bool PlayableOutput::SetSourcePlayable(Playable* node)
         return false;
     SetSourceChanged();
     m_Source = node->GetHandle();
-    m_ResolvedSource = node;
+    m_ResolvedSource = node->IsDestroyed() ? nullptr : node;
     m_ResolvedGeneration = Playable::GetHandleGeneration();
     return true;
 }
@@ -113,10 +113,18 @@ void PlayableOutput::OnPrepareFrame(const PlayableFrameContext&)
 {
 }
 
+namespace
+{
+Playable* LiveNode(const HPlayable& handle)
+{
+    Playable* node = handle.Get();
+    return node != nullptr && !node->IsDestroyed() ? node : nullptr;
+}
+} // namespace
+
 Playable* PlayableOutput::GetSourcePlayable() const
 {
-    Playable* node = m_ResolvedGeneration == Playable::GetHandleGeneration() ? m_ResolvedSource : m_Source.Get();
-    return node != nullptr && !node->IsDestroyed() ? node : nullptr;
+    return m_ResolvedGeneration == Playable::GetHandleGeneration() ? m_ResolvedSource : LiveNode(m_Source);
 }
 
 Playable* PlayableOutput::ResolveSourcePlayable()
@@ -124,10 +132,10 @@ Playable* PlayableOutput::ResolveSourcePlayable()
     const uint64_t generation = Playable::GetHandleGeneration();
     if (m_ResolvedGeneration != generation)
     {
-        m_ResolvedSource = m_Source.Get();
+        m_ResolvedSource = LiveNode(m_Source);
         m_ResolvedGeneration = generation;
     }
-    return m_ResolvedSource != nullptr && !m_ResolvedSource->IsDestroyed() ? m_ResolvedSource : nullptr;
+    return m_ResolvedSource;
 }
 
 void PlayableOutput::ClearInvalidSource()

@@ -90,8 +90,8 @@ private:
     // when it was destroyed, which `destroyed` reports.
     static bool CanReceive(ScriptingObjectPtr receiver, bool& destroyed);
 
-    // The source is asked for several times a frame: the node its handle resolved to is kept in
-    // the output's first line while no handle went stale since.
+    // The source is asked for several times a frame: the live node its handle resolved to (or
+    // null) is kept in the output's first line while no node was destroyed since.
     PlayableGraph* m_Graph;
     HPlayable m_Source;
     Playable* m_ResolvedSource = nullptr;
