@@ -256,6 +256,47 @@ void PlayableGraph::PrepareFrame(int32_t evaluationType, uint64_t clockPosition,
     m_InPreparation = 0;
 }
 
+// Once per node and frame: inlined into the walk, which calls it for every node it reaches.
+__attribute__((always_inline)) inline bool PlayableGraph::Visit(WalkState& state, Playable& node, bool isRoot, double& delta)
+{
+    PlayableFrameContext& context = state.context;
+    if (node.GetLastPreparedFrameId() == context.frameId)
+        return false;
+    node.SetLastPreparedFrameId(context.frameId);
+    context.nodeDelta = delta;
+
+    const int32_t type = context.evaluationType;
+    if (type == kPlayableEvaluationStart || type == kPlayableEvaluationStop || type == kPlayableEvaluationDestroy)
+    {
+        NotifyPlayState(node, context);
+        return true;
+    }
+    if (context.parentState == kPlayablePlaying && node.GetDelay() > 0.0)
+    {
+        delta = node.ConsumeDelay(delta, context.parentSpeed);
+        context.nodeDelta = delta;
+        if (!(node.GetDelay() > 0.0))
+            context.effectiveState = context.parentState;
+    }
+    if (context.parentState == kPlayableDelayed || node.GetDelay() > 0.0)
+    {
+        NotifyPlayStateChange(node, context);
+        if (node.GetLeadTime() >= node.GetDelay())
+            node.PrepareData(context);
+    }
+    else if (context.effectiveState != kPlayablePlaying)
+        NotifyPlayStateChange(node, context);
+    else
+    {
+        node.UpdateTime(delta * context.effectiveSpeed);
+        if (isRoot)
+            context.rootTime = node.GetTime();
+        NotifyPlayStateChange(node, context);
+        node.PrepareFrame(context);
+    }
+    return true;
+}
+
 bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int32_t port, double delta, float weight)
 {
     PlayableFrameContext& context = state.context;
@@ -319,46 +360,6 @@ bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int
             break;
     }
     return changed;
-}
-
-bool PlayableGraph::Visit(WalkState& state, Playable& node, bool isRoot, double& delta)
-{
-    PlayableFrameContext& context = state.context;
-    if (node.GetLastPreparedFrameId() == context.frameId)
-        return false;
-    node.SetLastPreparedFrameId(context.frameId);
-    context.nodeDelta = delta;
-
-    const int32_t type = context.evaluationType;
-    if (type == kPlayableEvaluationStart || type == kPlayableEvaluationStop || type == kPlayableEvaluationDestroy)
-    {
-        NotifyPlayState(node, context);
-        return true;
-    }
-    if (context.parentState == kPlayablePlaying && node.GetDelay() > 0.0)
-    {
-        delta = node.ConsumeDelay(delta, context.parentSpeed);
-        context.nodeDelta = delta;
-        if (!(node.GetDelay() > 0.0))
-            context.effectiveState = context.parentState;
-    }
-    if (context.parentState == kPlayableDelayed || node.GetDelay() > 0.0)
-    {
-        NotifyPlayStateChange(node, context);
-        if (node.GetLeadTime() >= node.GetDelay())
-            node.PrepareData(context);
-    }
-    else if (context.effectiveState != kPlayablePlaying)
-        NotifyPlayStateChange(node, context);
-    else
-    {
-        node.UpdateTime(delta * context.effectiveSpeed);
-        if (isRoot)
-            context.rootTime = node.GetTime();
-        NotifyPlayStateChange(node, context);
-        node.PrepareFrame(context);
-    }
-    return true;
 }
 
 void PlayableGraph::Evaluate(uint64_t clockPosition, int32_t clockValue, double delta)
