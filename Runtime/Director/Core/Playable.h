@@ -114,6 +114,15 @@ public:
     int32_t GetWrapMode() const { return m_WrapMode; }
     void SetWrapMode(int32_t mode) { m_WrapMode = mode; }
 
+    // Cache hints for what a graph walk reads of the node: its first two lines and its embedded
+    // ports' record, whose counts the walk reads right after the node's visit.
+    void PrefetchForWalk() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+        __builtin_prefetch(m_EmbeddedConnections);
+    }
+
     PlayableGraph* GetGraph() const { return m_Graph; }
     void SetGraph(PlayableGraph* graph) { m_Graph = graph; }
     uint64_t GetLastPreparedFrameId() const { return m_LastPreparedFrameId; }

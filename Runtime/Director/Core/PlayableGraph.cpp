@@ -341,7 +341,8 @@ bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int
     // Nodes live apart from each other: asking for every child before the first is walked lets
     // their cache misses overlap instead of following one another.
     for (int32_t i = first; i < last; ++i)
-        __builtin_prefetch(node.GetInput(i).source);
+        if (const Playable* child = node.GetInput(i).source)
+            child->PrefetchForWalk();
     for (int32_t i = first; i < last; ++i)
     {
         const PlayableInputPort input = node.GetInput(i);
