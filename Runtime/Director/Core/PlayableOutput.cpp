@@ -53,7 +53,7 @@ int32_t ComputePlayableOutputNameHash(const char* name)
 }
 
 PlayableOutput::PlayableOutput(int32_t nameHash, PlayableGraph* graph)
-    : m_Graph(graph), m_ResolvedGeneration(Playable::GetHandleGeneration()), m_NameHash(nameHash)
+    : m_ResolvedGeneration(Playable::GetHandleGeneration()), m_Graph(graph), m_NameHash(nameHash)
 {
 }
 

@@ -92,10 +92,10 @@ private:
 
     // The source is asked for several times a frame: the live node its handle resolved to (or
     // null) is kept in the output's first line while no node was destroyed since.
-    PlayableGraph* m_Graph;
     HPlayable m_Source;
     Playable* m_ResolvedSource = nullptr;
     uint64_t m_ResolvedGeneration;
+    PlayableGraph* m_Graph;
     DirectorHandleNode* m_HandleNode = nullptr;
     float m_Weight = 1.0f;
     int32_t m_NameHash;
