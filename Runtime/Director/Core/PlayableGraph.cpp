@@ -316,6 +316,13 @@ bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int
     if (!state.threadSafe && context.inJob != 0)
         return false;
 
+    // Nodes live apart from each other: asking for every child before the node's visit lets their
+    // cache misses overlap with the visit and with each other. Only a hint: the visit may still
+    // change the ports.
+    for (int32_t i = 0, count = node.GetInputCount(); i < count; ++i)
+        if (const Playable* child = node.GetInput(i).source)
+            child->PrefetchForWalk();
+
     bool changed = false;
     double nodeDelta = delta;
     if (!Visit(state, node, isRoot, nodeDelta) && !node.IsPassThrough())
@@ -338,11 +345,6 @@ bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int
         first = port < 0 || port >= inputCount ? 0 : port;
         last = first < inputCount ? first + 1 : first;
     }
-    // Nodes live apart from each other: asking for every child before the first is walked lets
-    // their cache misses overlap instead of following one another.
-    for (int32_t i = first; i < last; ++i)
-        if (const Playable* child = node.GetInput(i).source)
-            child->PrefetchForWalk();
     for (int32_t i = first; i < last; ++i)
     {
         const PlayableInputPort input = node.GetInput(i);
