@@ -115,7 +115,7 @@ public:
     void SetWrapMode(int32_t mode) { m_WrapMode = mode; }
 
     // Cache hints for what a graph walk reads of the node: its first two lines and its embedded
-    // ports' record, whose counts the walk reads right after the node's visit.
+    // ports' record, whose counts the walk reads first.
     void PrefetchForWalk() const
     {
         __builtin_prefetch(this);

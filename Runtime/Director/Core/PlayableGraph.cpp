@@ -257,7 +257,8 @@ void PlayableGraph::PrepareFrame(int32_t evaluationType, uint64_t clockPosition,
 }
 
 // Once per node and frame: inlined into the walk, which calls it for every node it reaches.
-__attribute__((always_inline)) inline bool PlayableGraph::Visit(WalkState& state, Playable& node, bool isRoot, double& delta)
+__attribute__((always_inline)) inline bool PlayableGraph::Visit(WalkState& state, Playable& node, bool isRoot,
+                                                                double& delta)
 {
     PlayableFrameContext& context = state.context;
     if (node.GetLastPreparedFrameId() == context.frameId)
