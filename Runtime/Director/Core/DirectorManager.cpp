@@ -370,7 +370,7 @@ void DirectorManager::PrepareJob(void* userData, unsigned index)
     double delta = 0.0;
     uint64_t position = 0;
     int32_t value = 0;
-    GetDirectorClockValues(entry.record, entry.graph->GetUpdateMode(), delta, position, value);
+    GetDirectorClockValues(*entry.record, entry.graph->GetUpdateMode(), delta, position, value);
     entry.graph->PrepareFrame(kPlayableEvaluationUpdate, position, value, true, delta);
 }
 
@@ -380,8 +380,6 @@ void DirectorManager::Prepare(int32_t phase)
     const DirectorTimeRecord& record = phase < 2 ? m_FixedRecord : m_FrameRecord;
     if (!p.jobs.empty())
     {
-        for (GraphEntry& entry : p.jobs)
-            entry.record = record;
         if (JobQueueIsCreated())
         {
             JobFence fence;
@@ -540,7 +538,7 @@ void DirectorManager::Rebuild()
         const int32_t phase = graph->GetPhase();
         if (phase < 0 || phase >= kDirectorPhaseCount)
             continue;
-        GraphEntry entry{DirectorTimeRecord(), graph};
+        GraphEntry entry{phase < 2 ? &m_FixedRecord : &m_FrameRecord, graph};
         (graph->IsThreadSafe() ? m_Phases[phase].jobs : m_Phases[phase].main).push_back(entry);
         for (PlayableOutput* output = graph->GetOutputs().First(); output != nullptr; output = output->GetNext())
         {

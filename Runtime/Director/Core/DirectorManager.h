@@ -111,9 +111,11 @@ public:
     size_t GetCallbackListSize(int32_t phase) const { return m_Phases[phase].callbacks.size(); }
 
 private:
+    // A job reads the phase's clock record through its entry; the record stays put while the
+    // main thread waits for the phase's jobs.
     struct GraphEntry
     {
-        DirectorTimeRecord record;
+        const DirectorTimeRecord* record;
         PlayableGraph* graph;
     };
     struct CallbackEntry

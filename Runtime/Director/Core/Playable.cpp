@@ -59,7 +59,10 @@ Playable::~Playable()
     if (m_ManagedBehaviour != 0)
         scripting_gchandle_free(m_ManagedBehaviour);
     if (m_HandleNode != nullptr)
+    {
+        BumpHandleGeneration();
         manager.GetPlayableHandlePool().Release(m_HandleNode);
+    }
 }
 
 ScriptingObjectPtr Playable::GetManagedBehaviour() const
@@ -226,7 +229,10 @@ void Playable::Destroy()
         m_ManagedBehaviour = 0;
         m_ScriptCallbackKey = 0;
         if (m_HandleNode != nullptr)
+        {
+            BumpHandleGeneration();
             InvalidateHandleNode(m_HandleNode);
+        }
     }
 }
 
@@ -275,6 +281,8 @@ namespace
 // Changes happen on the main thread; walks on job workers read it.
 std::atomic<uint64_t> s_TopologyGeneration{0};
 } // namespace
+
+std::atomic<uint64_t> Playable::s_HandleGeneration{0};
 
 uint64_t Playable::GetTopologyGeneration()
 {
@@ -431,11 +439,6 @@ void Playable::Pause()
 {
     m_PlayState = kPlayablePaused;
     m_Delay = 0.0;
-}
-
-int32_t Playable::GetPlayState() const
-{
-    return m_Delay > 0.0 ? kPlayableDelayed : m_PlayState;
 }
 
 HPlayable Playable::GetHandle()

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Director/Core/DirectorHandles.h"
@@ -80,7 +81,7 @@ public:
 
     void Play();
     void Pause();
-    int32_t GetPlayState() const;
+    int32_t GetPlayState() const { return m_Delay > 0.0 ? kPlayableDelayed : m_PlayState; }
     HPlayable GetHandle();
     // The delta left for this node after its delay ran down by the parent's delta.
     double ConsumeDelay(double inheritedDelta, double parentSpeed);
@@ -113,6 +114,15 @@ public:
     int32_t GetWrapMode() const { return m_WrapMode; }
     void SetWrapMode(int32_t mode) { m_WrapMode = mode; }
 
+    // Cache hints for what a graph walk reads of the node: its first two lines and its embedded
+    // ports' record, whose counts the walk reads first.
+    void PrefetchForWalk() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+        __builtin_prefetch(m_EmbeddedConnections);
+    }
+
     PlayableGraph* GetGraph() const { return m_Graph; }
     void SetGraph(PlayableGraph* graph) { m_Graph = graph; }
     uint64_t GetLastPreparedFrameId() const { return m_LastPreparedFrameId; }
@@ -142,8 +152,14 @@ public:
     // below a node holds for as long as the number stays the same.
     static uint64_t GetTopologyGeneration();
     static void BumpTopologyGeneration();
+    // Moves on whenever a node is marked destroyed or its handle goes stale, so that a live node
+    // found through a handle stays the handle's live node for as long as the number stays the same.
+    static uint64_t GetHandleGeneration() { return s_HandleGeneration.load(std::memory_order_relaxed); }
+    static void BumpHandleGeneration() { s_HandleGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 private:
+    // Handles go stale on the main thread; job workers read the number while they walk a graph.
+    static std::atomic<uint64_t> s_HandleGeneration;
     void MarkTopologyChanged();
     // Asks the callback cache again while a behaviour still has no key.
     int16_t ResolveScriptCallbackKey();
@@ -169,11 +185,12 @@ private:
     uint32_t m_ManagedBehaviour = 0; // strong GC handle, 0 = none
     uint32_t m_DerivedFlags = 0;
     DirectorHandleNode* m_HandleNode = nullptr;
+    // The first ports live here, so that a walk finds them in the node itself: from the node's
+    // third line on, where the record's counts share a line with its port array pointer.
+    alignas(8) unsigned char m_EmbeddedConnections[PlayableConnectionsPool::kEmbeddedBytes];
     IAnimatedPropertyEvaluator* m_PropertyEvaluator = nullptr;
     void* m_CreatorContext = nullptr;
     PlayableGraph* m_Graph = nullptr;
-    // The first ports live here, so that a walk finds them in the node itself.
-    alignas(8) unsigned char m_EmbeddedConnections[PlayableConnectionsPool::kEmbeddedBytes];
 };
 
 // The key of the node's behaviour class in the callback cache, looked up lazily while it is 0.

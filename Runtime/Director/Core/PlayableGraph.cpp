@@ -9,6 +9,17 @@
 namespace
 {
 const char kRecursionError[] = "A PlayableGraph is being directly or indirectly evaluated recursively.";
+
+// A frame's update where the node's state is the one it last saw and was told of has nothing to
+// notify: most nodes, most frames.
+inline void NotifyPlayStateChange(Playable& node, const PlayableFrameContext& context)
+{
+    const int32_t state = context.effectiveState;
+    if (context.evaluationType == kPlayableEvaluationUpdate && state == node.GetLastSeenState() &&
+        state == node.GetLastNotifiedState())
+        return;
+    NotifyPlayState(node, context);
+}
 } // namespace
 
 int32_t ComputeEffectivePlayState(int32_t parentState, const Playable& node)
@@ -165,6 +176,7 @@ void PlayableGraph::DestroyPlayable(HPlayable handle)
     node->DisconnectAllInputs();
     node->DisconnectAllOutputs();
     node->SetFlag(kPlayableDestroyed, true);
+    Playable::BumpHandleGeneration();
     const bool wasEmpty = m_PendingDestroys.empty();
     m_PendingDestroys.push_back(handle);
     MarkTopologyChanged();
@@ -230,7 +242,7 @@ void PlayableGraph::PrepareFrame(int32_t evaluationType, uint64_t clockPosition,
     for (PlayableOutput* output = m_Outputs.First(); output != nullptr; output = output->GetNext(), ++index)
     {
         output->OnPrepareFrame(base);
-        Playable* source = output->GetSourcePlayable();
+        Playable* source = output->ResolveSourcePlayable();
         if (source == nullptr)
             continue;
         WalkState state{base, true};
@@ -242,6 +254,48 @@ void PlayableGraph::PrepareFrame(int32_t evaluationType, uint64_t clockPosition,
             output->SetSourceChanged();
     }
     m_InPreparation = 0;
+}
+
+// Once per node and frame: inlined into the walk, which calls it for every node it reaches.
+__attribute__((always_inline)) inline bool PlayableGraph::Visit(WalkState& state, Playable& node, bool isRoot,
+                                                                double& delta)
+{
+    PlayableFrameContext& context = state.context;
+    if (node.GetLastPreparedFrameId() == context.frameId)
+        return false;
+    node.SetLastPreparedFrameId(context.frameId);
+    context.nodeDelta = delta;
+
+    const int32_t type = context.evaluationType;
+    if (type == kPlayableEvaluationStart || type == kPlayableEvaluationStop || type == kPlayableEvaluationDestroy)
+    {
+        NotifyPlayState(node, context);
+        return true;
+    }
+    if (context.parentState == kPlayablePlaying && node.GetDelay() > 0.0)
+    {
+        delta = node.ConsumeDelay(delta, context.parentSpeed);
+        context.nodeDelta = delta;
+        if (!(node.GetDelay() > 0.0))
+            context.effectiveState = context.parentState;
+    }
+    if (context.parentState == kPlayableDelayed || node.GetDelay() > 0.0)
+    {
+        NotifyPlayStateChange(node, context);
+        if (node.GetLeadTime() >= node.GetDelay())
+            node.PrepareData(context);
+    }
+    else if (context.effectiveState != kPlayablePlaying)
+        NotifyPlayStateChange(node, context);
+    else
+    {
+        node.UpdateTime(delta * context.effectiveSpeed);
+        if (isRoot)
+            context.rootTime = node.GetTime();
+        NotifyPlayStateChange(node, context);
+        node.PrepareFrame(context);
+    }
+    return true;
 }
 
 bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int32_t port, double delta, float weight)
@@ -262,6 +316,13 @@ bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int
     state.threadSafe = state.threadSafe && node.CanPrepareOffMainThread();
     if (!state.threadSafe && context.inJob != 0)
         return false;
+
+    // Nodes live apart from each other: asking for every child before the node's visit lets their
+    // cache misses overlap with the visit and with each other. Only a hint: the visit may still
+    // change the ports.
+    for (int32_t i = 0, count = node.GetInputCount(); i < count; ++i)
+        if (const Playable* child = node.GetInput(i).source)
+            child->PrefetchForWalk();
 
     bool changed = false;
     double nodeDelta = delta;
@@ -285,10 +346,6 @@ bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int
         first = port < 0 || port >= inputCount ? 0 : port;
         last = first < inputCount ? first + 1 : first;
     }
-    // Nodes live apart from each other: asking for every child before the first is walked lets
-    // their cache misses overlap instead of following one another.
-    for (int32_t i = first; i < last; ++i)
-        __builtin_prefetch(node.GetInput(i).source);
     for (int32_t i = first; i < last; ++i)
     {
         const PlayableInputPort input = node.GetInput(i);
@@ -307,46 +364,6 @@ bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int
             break;
     }
     return changed;
-}
-
-bool PlayableGraph::Visit(WalkState& state, Playable& node, bool isRoot, double& delta)
-{
-    PlayableFrameContext& context = state.context;
-    if (node.GetLastPreparedFrameId() == context.frameId)
-        return false;
-    node.SetLastPreparedFrameId(context.frameId);
-    context.nodeDelta = delta;
-
-    const int32_t type = context.evaluationType;
-    if (type == kPlayableEvaluationStart || type == kPlayableEvaluationStop || type == kPlayableEvaluationDestroy)
-    {
-        NotifyPlayState(node, context);
-        return true;
-    }
-    if (context.parentState == kPlayablePlaying && node.GetDelay() > 0.0)
-    {
-        delta = node.ConsumeDelay(delta, context.parentSpeed);
-        context.nodeDelta = delta;
-        if (!(node.GetDelay() > 0.0))
-            context.effectiveState = context.parentState;
-    }
-    if (context.parentState == kPlayableDelayed || node.GetDelay() > 0.0)
-    {
-        NotifyPlayState(node, context);
-        if (node.GetLeadTime() >= node.GetDelay())
-            node.PrepareData(context);
-    }
-    else if (context.effectiveState != kPlayablePlaying)
-        NotifyPlayState(node, context);
-    else
-    {
-        node.UpdateTime(delta * context.effectiveSpeed);
-        if (isRoot)
-            context.rootTime = node.GetTime();
-        NotifyPlayState(node, context);
-        node.PrepareFrame(context);
-    }
-    return true;
 }
 
 void PlayableGraph::Evaluate(uint64_t clockPosition, int32_t clockValue, double delta)

@@ -117,10 +117,12 @@ private:
     std::vector<HPlayable> m_PendingDestroys;
     DirectorList<PlayableOutput> m_Outputs;
     uint8_t m_Flags = kGraphThreadSafe | kGraphTopologyChanged;
-    uint32_t m_Resolver = 0;
     uint8_t m_InPreparation = 0;
-    core::string m_Name;
+    uint32_t m_Resolver = 0;
+    // A prepare reads the record's first three lines, the arena's lock and first chunk among them;
+    // the name comes after.
     PlayableGraphArena m_Arena;
+    core::string m_Name;
 };
 
 // Effective play state of a node reached from a parent in `parentState`.

@@ -54,10 +54,11 @@ private:
     void* TakeFromChunks(size_t size, size_t alignment);
     void Rewind();
 
+    // The lock, the count and the first chunk share a line: a prefetch reads nothing else.
     AllocatorSpinLock m_Lock;
-    Chunk m_Chunks[kMaxChunks] = {};
-    FreeList m_Free[kMaxFreeSizes] = {};
     int32_t m_ChunkCount = 0;
     int32_t m_Live = 0;
     size_t m_Capacity = 0;
+    Chunk m_Chunks[kMaxChunks] = {};
+    FreeList m_Free[kMaxFreeSizes] = {};
 };

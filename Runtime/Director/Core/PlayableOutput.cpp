@@ -52,7 +52,8 @@ int32_t ComputePlayableOutputNameHash(const char* name)
     return static_cast<int32_t>(Crc32End(crc));
 }
 
-PlayableOutput::PlayableOutput(int32_t nameHash, PlayableGraph* graph) : m_Graph(graph), m_NameHash(nameHash)
+PlayableOutput::PlayableOutput(int32_t nameHash, PlayableGraph* graph)
+    : m_ResolvedGeneration(Playable::GetHandleGeneration()), m_Graph(graph), m_NameHash(nameHash)
 {
 }
 
@@ -86,12 +87,16 @@ bool PlayableOutput::SetSourcePlayable(Playable* node)
     if (node == nullptr)
     {
         m_Source = HPlayable();
+        m_ResolvedSource = nullptr;
+        m_ResolvedGeneration = Playable::GetHandleGeneration();
         return true;
     }
     if (node->GetKind() != kPlayableKindAny && node->GetKind() != GetAcceptedPlayableKind())
         return false;
     SetSourceChanged();
     m_Source = node->GetHandle();
+    m_ResolvedSource = node->IsDestroyed() ? nullptr : node;
+    m_ResolvedGeneration = Playable::GetHandleGeneration();
     return true;
 }
 
@@ -108,10 +113,29 @@ void PlayableOutput::OnPrepareFrame(const PlayableFrameContext&)
 {
 }
 
+namespace
+{
+Playable* LiveNode(const HPlayable& handle)
+{
+    Playable* node = handle.Get();
+    return node != nullptr && !node->IsDestroyed() ? node : nullptr;
+}
+} // namespace
+
 Playable* PlayableOutput::GetSourcePlayable() const
 {
-    Playable* node = m_Source.Get();
-    return node != nullptr && !node->IsDestroyed() ? node : nullptr;
+    return m_ResolvedGeneration == Playable::GetHandleGeneration() ? m_ResolvedSource : LiveNode(m_Source);
+}
+
+Playable* PlayableOutput::ResolveSourcePlayable()
+{
+    const uint64_t generation = Playable::GetHandleGeneration();
+    if (m_ResolvedGeneration != generation)
+    {
+        m_ResolvedSource = LiveNode(m_Source);
+        m_ResolvedGeneration = generation;
+    }
+    return m_ResolvedSource;
 }
 
 void PlayableOutput::ClearInvalidSource()

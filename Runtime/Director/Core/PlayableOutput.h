@@ -41,6 +41,9 @@ public:
     virtual void OnPrepareFrame(const PlayableFrameContext& context);
 
     Playable* GetSourcePlayable() const;
+    // The same, and keeps what the handle resolved to for the calls after it. Only by whoever owns
+    // the output at the time: its graph's prepare, or the main thread.
+    Playable* ResolveSourcePlayable();
     // Without the destroyed test.
     Playable* GetSourcePlayableUnchecked() const { return m_Source.Get(); }
     void ClearInvalidSource();
@@ -87,9 +90,13 @@ private:
     // when it was destroyed, which `destroyed` reports.
     static bool CanReceive(ScriptingObjectPtr receiver, bool& destroyed);
 
-    DirectorHandleNode* m_HandleNode = nullptr;
-    PlayableGraph* m_Graph;
+    // The source is asked for several times a frame: the live node its handle resolved to (or
+    // null) is kept in the output's first line while no node was destroyed since.
     HPlayable m_Source;
+    Playable* m_ResolvedSource = nullptr;
+    uint64_t m_ResolvedGeneration;
+    PlayableGraph* m_Graph;
+    DirectorHandleNode* m_HandleNode = nullptr;
     float m_Weight = 1.0f;
     int32_t m_NameHash;
     int32_t m_SourcePort = 0;

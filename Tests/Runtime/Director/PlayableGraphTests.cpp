@@ -103,6 +103,84 @@ TEST_F(PlayableGraphTest, APausedNodeKeepsItsTimeButItsInputsAreWalkedAsPaused)
     EXPECT_EQ(std::vector<std::string>{"OnBehaviourPause:0.500"}, DirectorCallLog());
 }
 
+Playable* NewArenaNode(PlayableGraph& graph)
+{
+    Playable* node = graph.NewPlayable<Playable>(kPlayableKindAny);
+    graph.AddPlayable(node);
+    return node;
+}
+
+// A prepared frame keeps what the output's source handle resolved to; whatever happens to handles
+// afterwards, the output answers as its handle does.
+TEST_F(PlayableGraphTest, AnOutputsSourceAnswersAsItsHandleAfterAPreparedFrame)
+{
+    enum Change
+    {
+        kDestroySource,
+        // The other graph's pending destroy step clears only its own outputs.
+        kDestroySourceOfAnotherGraph,
+        kDestroyAnotherGraphsNode,
+        kReplaceSource,
+        kClearSource,
+    };
+    for (const Change change :
+         {kDestroySource, kDestroySourceOfAnotherGraph, kDestroyAnotherGraphsNode, kReplaceSource, kClearSource})
+    {
+        SCOPED_TRACE(static_cast<int>(change));
+        PlayableGraph* graph = PlayableGraph::Create("Sources");
+        PlayableGraph* other = PlayableGraph::Create("Other");
+        Playable* source = NewArenaNode(*graph);
+        Playable* replacement = NewArenaNode(*graph);
+        Playable* stranger = NewArenaNode(*other);
+        if (change == kDestroySourceOfAnotherGraph)
+            std::swap(source, stranger);
+        TestOutput* output = NewOutput(*graph, source);
+        Frame(*graph, 0.1);
+        ASSERT_EQ(source, output->GetSourcePlayable());
+
+        Playable* expected = source;
+        switch (change)
+        {
+            case kDestroySource:
+            case kDestroySourceOfAnotherGraph:
+                source->GetGraph()->DestroyPlayable(source->GetHandle());
+                expected = nullptr;
+                break;
+            case kDestroyAnotherGraphsNode:
+                other->DestroyPlayable(stranger->GetHandle());
+                break;
+            case kReplaceSource:
+                output->SetSourcePlayable(replacement);
+                expected = replacement;
+                break;
+            case kClearSource:
+                output->SetSourcePlayable(nullptr);
+                expected = nullptr;
+                break;
+        }
+        EXPECT_EQ(expected, output->GetSourcePlayable());
+        // The destroys free their nodes here; a new node may take a freed block and its handle node.
+        GetDirectorManager().PrepareGraphs();
+        Playable* newcomer = NewArenaNode(*graph);
+        Playable* otherNewcomer = NewArenaNode(*other);
+        EXPECT_EQ(expected, output->GetSourcePlayable());
+        EXPECT_EQ(expected, output->GetSourcePlayableUnchecked());
+
+        Frame(*graph, 0.1);
+        EXPECT_EQ(expected, output->GetSourcePlayable());
+        EXPECT_DOUBLE_EQ(0.0, newcomer->GetTime());
+        EXPECT_DOUBLE_EQ(0.0, otherNewcomer->GetTime());
+        if (expected != nullptr)
+        {
+            // Two frames for the first source, one for its replacement.
+            EXPECT_DOUBLE_EQ(expected == source ? 0.2 : 0.1, expected->GetTime());
+        }
+        PlayableGraph::Destroy(graph->GetHandle());
+        PlayableGraph::Destroy(other->GetHandle());
+        GetDirectorManager().PrepareGraphs();
+    }
+}
+
 TEST_F(PlayableGraphTest, AGraphWithoutOutputsWarns)
 {
     NewNode(*m_Graph);
