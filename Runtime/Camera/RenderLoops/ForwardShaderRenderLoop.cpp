@@ -345,12 +345,14 @@ struct RepeatedEntryInputs
 };
 
 // From entry e on, the entries whose shader, replacement subshader, lightmap use, light-set inputs and
-// material are the last prepared entry's: each takes its subshader, its light set and a copy of its
-// passes (passItemsBegin: where the last entry's passes start among the items), as the preparation
-// would have given it. Answers the first entry that differs. A loop of its own: long runs of such
-// entries then go through a few values kept in registers.
-__attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop, size_t e, const RepeatedEntryInputs& last,
-                           uint32_t lightFlags, size_t& passItemsBegin)
+// material are the last prepared entry's: each is copied from the draw list with its subshader, and
+// takes its light set and a copy of its passes (passItemsBegin: where the last entry's passes start
+// among the items), as the preparation would have given it. Answers the first entry that differs,
+// not yet copied. A loop of its own: long runs of such entries then go through a few values kept
+// in registers.
+__attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop, const DrawListEntry* source,
+                                                     size_t e, const RepeatedEntryInputs& last, uint32_t lightFlags,
+                                                     size_t& passItemsBegin)
 {
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
     const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
@@ -373,7 +375,7 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
     uint32_t* const drawGroups = loop.drawGroups.data();
     for (; e < entryCount; ++e)
     {
-        DrawListEntry& entry = entries[e];
+        const DrawListEntry& entry = source[e];
         const RenderNode& node = nodes[entry.nodeIndex];
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
         if (entry.shader != repeated.choice.shader || entry.subShaderIndex != repeated.choice.requested ||
@@ -385,7 +387,9 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
                                                          OcclusionBiasOf(node), candidates.filterFlag);
         if (!SameLightSetInputs(inputs, repeated.lights))
             break;
-        entry.subShaderIndex = repeated.choice.subShader;
+        DrawListEntry& copy = entries[e];
+        copy = entry;
+        copy.subShaderIndex = repeated.choice.subShader;
         lightOffsets[e] = repeated.lightSet;
         drawGroups[e] = repeated.drawGroup;
         if (passCount == 1)
@@ -579,7 +583,10 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
 
     void* memory = MallocWithLabel(sizeof(ForwardShaderRenderLoop), kMemTempJobAlloc, 16, __FILE__, __LINE__);
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
-    loop->entries.assign(drawList.begin(), drawList.end());
+    // Each entry is copied from the list where the preparation reaches it, with the subshader it
+    // draws: a copy of the whole list first would be read straight back.
+    loop->entries.resize_uninitialized(drawList.size(), true);
+    const DrawListEntry* const source = drawList.data();
     // Written for every entry below (0 for those that draw nothing).
     loop->lightOffsets.resize_uninitialized(loop->entries.size());
     loop->drawGroups.resize_uninitialized(loop->entries.size());
@@ -638,20 +645,21 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         {
             RepeatedEntryInputs repeated = {lastChoice, lastInputs, lastPassInputs.material, lastBuiltSet,
                                             lastGroup.index};
-            e = TakeRepeatedEntries(*loop, e, repeated, settings.flags, lastPassItemsBegin);
+            e = TakeRepeatedEntries(*loop, source, e, repeated, settings.flags, lastPassItemsBegin);
             if (e == loop->entries.size())
                 break;
         }
         if (e < prefetchEnd)
         {
             const char* ahead =
-                reinterpret_cast<const char*>(&context.nodeQueue->GetNode(loop->entries[e + kPrefetchDistance].nodeIndex));
+                reinterpret_cast<const char*>(&context.nodeQueue->GetNode(source[e + kPrefetchDistance].nodeIndex));
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + offsetof(RenderNode, rendererFlags));
             __builtin_prefetch(ahead + offsetof(RenderNode, propertySheetsInfo));
             __builtin_prefetch(ahead + offsetof(RenderNode, materials));
         }
         DrawListEntry& entry = loop->entries[e];
+        entry = source[e];
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
         if (!lastChoiceValid || entry.shader != lastChoice.shader || entry.subShaderIndex != lastChoice.requested ||
