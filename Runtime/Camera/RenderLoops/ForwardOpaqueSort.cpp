@@ -636,10 +636,26 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
             }
         }
     };
+    // Mostly the items are one per entry in entry order, all of one pass and flags: then item i is
+    // entry i's, ranked already, and the sorted items are made again from their ranks alone.
+    bool uniform = false;
     if (itemPerEntry)
-        scanItems(std::true_type());
-    else
-        scanItems(std::false_type());
+    {
+        const ForwardPassItem* const items = loop.items.data();
+        const uintptr_t firstPass = reinterpret_cast<uintptr_t>(firstItem.pass);
+        uint64_t differ = 0;
+        for (size_t i = 0; i < count; ++i)
+            differ |= (reinterpret_cast<uintptr_t>(items[i].pass) ^ firstPass) | (items[i].entryIndex ^ i) |
+                      (items[i].flags ^ firstItem.flags);
+        uniform = differ == 0;
+    }
+    if (!uniform)
+    {
+        if (itemPerEntry)
+            scanItems(std::true_type());
+        else
+            scanItems(std::false_type());
+    }
     const uint32_t flagChanges = flagsAny ^ flagsAll;
     const uint32_t passIndices = flagsAny & ForwardPassItem::kPassIndexMask;
     varying[kOpaqueRowLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
@@ -834,8 +850,21 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         std::sort(keys, keys + count);
 
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
-    for (size_t i = 0; i < count; ++i)
-        loop.items[i] = ranked[sorted[i] & placeMask];
+    if (uniform)
+    {
+        ForwardPassItem* const items = loop.items.data();
+        for (size_t i = 0; i < count; ++i)
+        {
+            items[i].pass = firstItem.pass;
+            items[i].entryIndex = static_cast<uint32_t>(sorted[i] & placeMask);
+            items[i].flags = firstItem.flags;
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < count; ++i)
+            loop.items[i] = ranked[sorted[i] & placeMask];
+    }
     if (exact)
         return;
     // Items whose packed fields tie differ only in bits the key had no room for.
