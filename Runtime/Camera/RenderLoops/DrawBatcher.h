@@ -103,11 +103,21 @@ public:
     // run's, as Add makes them.
     void DrawAtOnce(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
     {
+        TakeCallbacksOf(node);
+        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
+    }
+    // DrawAtOnce for the nodes of a run drawn one after another: nothing reads the run's callbacks
+    // between its draws, so the caller has the last node's taken once, after the run.
+    void DrawInRunAtOnce(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
+    {
+        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
+    }
+    void TakeCallbacksOf(const RenderNode& node)
+    {
         m_CurrentDrawNode = reinterpret_cast<const void*>(node.drawNode);
         m_CurrentDrawBatch = reinterpret_cast<const void*>(node.drawBatch);
         m_CurrentTypeFlags = node.typeFlags;
         m_HasCurrentCallbacks = true;
-        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
     }
     // Applies the pass and draws the node at once, without merging.
     void DrawNodeWithPass(ShaderPassContext& context, const SharedMaterialData& material, Shader* shader,

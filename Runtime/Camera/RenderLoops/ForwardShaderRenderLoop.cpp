@@ -967,6 +967,7 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
     // shifted down past the array bit).
     const uint32_t plainSheetInfo = batcher.GetSheetHash() << 1;
     const bool mergeableAlone = batcher.DrawsMergeableAlone();
+    const RenderNode* lastDrawn = nullptr;
     for (; itemIndex < endItem; ++itemIndex)
     {
         if (kPrefetch)
@@ -985,8 +986,11 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
         if (stateWord != state.stateWord || node.propertySheetsInfo != plainSheetInfo ||
             (!mergeableAlone && (node.typeFlags & DrawBatcher::kTypeFlagMergeable) != 0))
             break;
-        batcher.DrawAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
+        batcher.DrawInRunAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
+        lastDrawn = &node;
     }
+    if (lastDrawn != nullptr)
+        batcher.TakeCallbacksOf(*lastDrawn);
     return itemIndex;
 }
 
