@@ -347,15 +347,19 @@ struct RepeatedEntryInputs
 // From entry e on, the entries whose shader, replacement subshader, lightmap use, light-set inputs and
 // material are the last prepared entry's: each is copied from the draw list with its subshader, and
 // takes its light set and a copy of its passes (passItemsBegin: where the last entry's passes start
-// among the items), as the preparation would have given it. Answers the first entry that differs,
-// not yet copied. A loop of its own: long runs of such entries then go through a few values kept
-// in registers.
-__attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop, const DrawListEntry* source,
-                                                     size_t e, const RepeatedEntryInputs& last, uint32_t lightFlags,
-                                                     size_t& passItemsBegin)
+// among the items), as the preparation would have given it; kGather: each is gathered for the
+// opaque sort too. kSnapshot: the loop has a culling snapshot; without one no node has candidate
+// lights, and the light-set inputs come down to each node's layer and bias. Answers the first entry
+// that differs, not yet copied. A loop of its own: long runs of such entries then go through a few
+// values kept in registers.
+template <bool kGather, bool kSnapshot>
+__attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop,
+                                                     const DrawListEntry* __restrict source, size_t e,
+                                                     const RepeatedEntryInputs& last, uint32_t lightFlags,
+                                                     size_t& passItemsBegin, OpaqueSortGathering* gathering)
 {
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
-    const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
+    const RendererSceneSnapshot* const snapshot = kSnapshot ? loop.context.cullingOutput : nullptr;
     const size_t entryCount = loop.entries.size();
     // Every entry left may repeat: room for all their passes at once, so that the copies below are
     // plain stores. They copy the last entry's passes, which are the same for each repeat.
@@ -373,6 +377,9 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
     const RenderNode* const nodes = queue.GetNodes();
     uint32_t* const lightOffsets = loop.lightOffsets.data();
     uint32_t* const drawGroups = loop.drawGroups.data();
+    OpaqueSortGathering gathered;
+    if (kGather)
+        gathered = *gathering;
     for (; e < entryCount; ++e)
     {
         const DrawListEntry& entry = source[e];
@@ -387,9 +394,11 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
                                                          OcclusionBiasOf(node), candidates.filterFlag);
         if (!SameLightSetInputs(inputs, repeated.lights))
             break;
-        DrawListEntry& copy = entries[e];
-        copy = entry;
-        copy.subShaderIndex = repeated.choice.subShader;
+        // The list is none of the loop's arrays (source is restrict): the entry is read once.
+        if (kGather)
+            GatherOpaqueSortEntry(entry, node, e, gathered);
+        entries[e] = entry;
+        entries[e].subShaderIndex = repeated.choice.subShader;
         lightOffsets[e] = repeated.lightSet;
         drawGroups[e] = repeated.drawGroup;
         if (passCount == 1)
@@ -409,6 +418,8 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
             out->flags = pass.flags;
         }
     }
+    if (kGather)
+        *gathering = gathered;
     const size_t taken = static_cast<size_t>(out - loop.items.data());
     if (taken != itemCount)
         passItemsBegin = taken - passCount;
@@ -631,9 +642,16 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // follows ahead: ask for the lines read here a few entries early on lists past the first cache.
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = loop->entries.size() > 256 ? loop->entries.size() - kPrefetchDistance : 0;
-    // The opaque sort reads the entries and nodes again itself: gathering its row bits here as well
-    // would push this loop's state out of registers.
+    // The opaque sort's look at every entry and node is made here, where each is read anyway.
     const bool distanceSort = opaque && UseOpaqueDistanceSort(context);
+    OpaqueSortGathering sortGathering;
+    OpaqueSortGathering* gathering = nullptr;
+    if (opaque)
+    {
+        StartOpaqueSortGathering(*loop, sortGathering);
+        if (sortGathering.tails != nullptr)
+            gathering = &sortGathering;
+    }
     ForwardSubShaderChoice lastChoice = {};
     bool lastChoiceValid = false;
     // Entries without a shader draw nothing: no group starts with a null shader.
@@ -645,7 +663,12 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         {
             RepeatedEntryInputs repeated = {lastChoice, lastInputs, lastPassInputs.material, lastBuiltSet,
                                             lastGroup.index};
-            e = TakeRepeatedEntries(*loop, source, e, repeated, settings.flags, lastPassItemsBegin);
+            const auto take = gathering != nullptr
+                                  ? (snapshot != nullptr ? &TakeRepeatedEntries<true, true>
+                                                         : &TakeRepeatedEntries<true, false>)
+                                  : (snapshot != nullptr ? &TakeRepeatedEntries<false, true>
+                                                         : &TakeRepeatedEntries<false, false>);
+            e = take(*loop, source, e, repeated, settings.flags, lastPassItemsBegin, gathering);
             if (e == loop->entries.size())
                 break;
         }
@@ -661,6 +684,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         DrawListEntry& entry = loop->entries[e];
         entry = source[e];
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
+        if (gathering != nullptr)
+            GatherOpaqueSortEntry(entry, node, e, *gathering);
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
         if (!lastChoiceValid || entry.shader != lastChoice.shader || entry.subShaderIndex != lastChoice.requested ||
             lightmapped != lastChoice.lightmapped)
@@ -785,7 +810,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        SortOpaqueItemsByKey(*loop, distanceSort);
+        SortOpaqueItemsByKey(*loop, distanceSort, gathering != nullptr ? &gathering->raw : nullptr);
     }
     else
     {
