@@ -652,13 +652,24 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     bool uniform = false;
     if (itemPerEntry)
     {
+        // Each item against the first one's pass and flags with its own index, a whole item at a time:
+        // the next expected item is the last one's with its index one up.
+        static_assert(sizeof(ForwardPassItem) == sizeof(OpaqueSortLanes), "an item is two lanes");
+        const ForwardPassItem firstExpected = {firstItem.pass, 0u, firstItem.flags};
+        const ForwardPassItem nextIndex = {nullptr, 1u, 0u};
+        OpaqueSortLanes expected, step;
+        std::memcpy(&expected, &firstExpected, sizeof(expected));
+        std::memcpy(&step, &nextIndex, sizeof(step));
+        OpaqueSortLanes differ = {0u, 0u};
         const ForwardPassItem* const items = loop.items.data();
-        const uintptr_t firstPass = reinterpret_cast<uintptr_t>(firstItem.pass);
-        uint64_t differ = 0;
         for (size_t i = 0; i < count; ++i)
-            differ |= (reinterpret_cast<uintptr_t>(items[i].pass) ^ firstPass) | (items[i].entryIndex ^ i) |
-                      (items[i].flags ^ firstItem.flags);
-        uniform = differ == 0;
+        {
+            OpaqueSortLanes item;
+            std::memcpy(&item, &items[i], sizeof(item));
+            differ |= item ^ expected;
+            expected += step;
+        }
+        uniform = (differ[0] | differ[1]) == 0;
     }
     if (!uniform)
     {
