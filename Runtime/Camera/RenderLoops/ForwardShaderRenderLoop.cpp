@@ -978,7 +978,9 @@ __attribute__((always_inline)) inline void PrefetchDrawnNodeAhead(const ForwardP
 // write, and the batcher draws such nodes at once, the items whose nodes have neither and whose
 // draws go alone are drawn without passing through those states, which none of these draws change.
 // Answers the first item that is not such an item, for the full loop to go on from.
-template <bool kPrefetch>
+// kMergeableAlone and kSingleDraw are the batcher's DrawsMergeableAlone and IsSingleDraw, which no
+// draw of the run changes.
+template <bool kPrefetch, bool kMergeableAlone, bool kSingleDraw>
 __attribute__((noinline)) uint32_t
 DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem,
                              int32_t queueCursor, const AppliedDrawState& applied, DrawBatcher& batcher)
@@ -991,7 +993,6 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
     // A sheet that hashes as the run's without a sheet array (the batcher's hash is a sheet word
     // shifted down past the array bit).
     const uint32_t plainSheetInfo = batcher.GetSheetHash() << 1;
-    const bool mergeableAlone = batcher.DrawsMergeableAlone();
     const RenderNode* lastDrawn = nullptr;
     for (; itemIndex < endItem; ++itemIndex)
     {
@@ -1003,15 +1004,22 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
             drawGroups[item.entryIndex] != state.drawGroup)
             break;
         const RenderNode& node = nodes[entry.nodeIndex];
-        if (node.lodFade != 0.0f)
+        // A fade of either zero, compared as bits: the float compare would need a zero register,
+        // which each draw's calls take again.
+        uint32_t fadeBits;
+        std::memcpy(&fadeBits, &node.lodFade, sizeof(fadeBits));
+        if ((fadeBits & 0x7FFFFFFFu) != 0)
             break;
         const uint64_t stateWord =
             static_cast<uint64_t>(MakeUnfadedDrawStateFlags(entry.subShaderIndex, node)) << 32 |
             GetRenderNodeLightmapWord(node);
         if (stateWord != state.stateWord || node.propertySheetsInfo != plainSheetInfo ||
-            (!mergeableAlone && (node.typeFlags & DrawBatcher::kTypeFlagMergeable) != 0))
+            (!kMergeableAlone && (node.typeFlags & DrawBatcher::kTypeFlagMergeable) != 0))
             break;
-        batcher.DrawInRunAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
+        if (kSingleDraw)
+            batcher.DrawInRunAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
+        else
+            batcher.DrawInRunWithoutAlternative(node, entry.nodeIndex, entry.subMeshIndex);
         lastDrawn = &node;
     }
     if (lastDrawn != nullptr)
@@ -1045,7 +1053,15 @@ DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex,
     if (!hasShadows && !reflectionProbes && state.passType != kPassVertexLM &&
         lightmapST.KeepsPairsForLightmapWord(static_cast<uint32_t>(state.stateWord)) && lodFade.KeepsZeroFade() &&
         batcher.DrawsAtOnce() && !batcher.IsInstancing())
-        itemIndex = DrawPlainItemsOfAppliedState<kPrefetch>(loop, itemIndex, endItem, queueCursor, state, batcher);
+    {
+        const auto drawPlain =
+            batcher.DrawsMergeableAlone()
+                ? (batcher.IsSingleDraw() ? &DrawPlainItemsOfAppliedState<kPrefetch, true, true>
+                                          : &DrawPlainItemsOfAppliedState<kPrefetch, true, false>)
+                : (batcher.IsSingleDraw() ? &DrawPlainItemsOfAppliedState<kPrefetch, false, true>
+                                          : &DrawPlainItemsOfAppliedState<kPrefetch, false, false>);
+        itemIndex = drawPlain(loop, itemIndex, endItem, queueCursor, state, batcher);
+    }
     for (; itemIndex < endItem; ++itemIndex)
     {
         if (kPrefetch)
