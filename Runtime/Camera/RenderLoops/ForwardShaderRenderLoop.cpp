@@ -350,8 +350,8 @@ struct RepeatedEntryInputs
 // among the items), as the preparation would have given it; kGather: each is gathered for the
 // opaque sort too. kSnapshot: the loop has a culling snapshot; without one no node has candidate
 // lights, and the light-set inputs come down to each node's layer and bias. Answers the first entry
-// that differs, not yet copied. A loop of its own: long runs of such entries then go through a few
-// values kept in registers.
+// that differs, not yet copied. The run is found first, by a loop that only compares, and then
+// written by loops that each keep only their own few values in registers.
 template <bool kGather, bool kSnapshot>
 __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop,
                                                      const DrawListEntry* __restrict source, size_t e,
@@ -361,25 +361,10 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
     const RendererSceneSnapshot* const snapshot = kSnapshot ? loop.context.cullingOutput : nullptr;
     const size_t entryCount = loop.entries.size();
-    // Every entry left may repeat: room for all their passes at once, so that the copies below are
-    // plain stores. They copy the last entry's passes, which are the same for each repeat.
-    const size_t itemCount = loop.items.size();
-    const size_t passCount = itemCount - passItemsBegin;
-    if (!loop.items.reserve(itemCount + (entryCount - e) * passCount))
-        return e;
-    ForwardPassItem* const passes = loop.items.data() + passItemsBegin;
-    ForwardPassItem* out = loop.items.data() + itemCount;
-    const ForwardPassItem onlyPass = passCount == 1 ? passes[0] : ForwardPassItem{nullptr, 0, 0};
-    // The arrays and the inputs in locals: the stores below could otherwise have changed them, and
-    // every entry would load them again.
+    // The inputs in locals: read once rather than for every entry.
     const RepeatedEntryInputs repeated = last;
-    DrawListEntry* const entries = loop.entries.data();
     const RenderNode* const nodes = queue.GetNodes();
-    uint32_t* const lightOffsets = loop.lightOffsets.data();
-    uint32_t* const drawGroups = loop.drawGroups.data();
-    OpaqueSortGathering gathered;
-    if (kGather)
-        gathered = *gathering;
+    const size_t first = e;
     for (; e < entryCount; ++e)
     {
         const DrawListEntry& entry = source[e];
@@ -394,37 +379,59 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
                                                          OcclusionBiasOf(node), candidates.filterFlag);
         if (!SameLightSetInputs(inputs, repeated.lights))
             break;
-        // The list is none of the loop's arrays (source is restrict): the entry is read once.
-        if (kGather)
-            GatherOpaqueSortEntry(entry, node, e, gathered);
-        entries[e] = entry;
-        entries[e].subShaderIndex = repeated.choice.subShader;
-        lightOffsets[e] = repeated.lightSet;
-        drawGroups[e] = repeated.drawGroup;
-        if (passCount == 1)
+    }
+    const size_t end = e;
+    if (end == first)
+        return first;
+    // Every entry of the run repeats: room for all their passes at once, so that the copies below
+    // are plain stores. They copy the last entry's passes, which are the same for each repeat.
+    const size_t itemCount = loop.items.size();
+    const size_t passCount = itemCount - passItemsBegin;
+    if (!loop.items.reserve(itemCount + (end - first) * passCount))
+        return first;
+    DrawListEntry* const entries = loop.entries.data();
+    std::memcpy(static_cast<void*>(entries + first), source + first, (end - first) * sizeof(DrawListEntry));
+    for (size_t i = first; i < end; ++i)
+        entries[i].subShaderIndex = repeated.choice.subShader;
+    std::fill(loop.lightOffsets.data() + first, loop.lightOffsets.data() + end, repeated.lightSet);
+    std::fill(loop.drawGroups.data() + first, loop.drawGroups.data() + end, repeated.drawGroup);
+    const ForwardPassItem* const passes = loop.items.data() + passItemsBegin;
+    ForwardPassItem* out = loop.items.data() + itemCount;
+    if (passCount == 1)
+    {
+        // Mostly one pass: its fields stay in registers rather than being read back for each copy.
+        const ForwardPassItem onlyPass = passes[0];
+        for (size_t i = first; i < end; ++i, ++out)
         {
-            // Mostly one pass: its fields stay in registers rather than being read back for each copy.
             out->pass = onlyPass.pass;
-            out->entryIndex = static_cast<uint32_t>(e);
+            out->entryIndex = static_cast<uint32_t>(i);
             out->flags = onlyPass.flags;
-            ++out;
-            continue;
         }
-        for (size_t i = 0; i < passCount; ++i, ++out)
+    }
+    else
+    {
+        for (size_t i = first; i < end; ++i)
         {
-            const ForwardPassItem pass = passes[i];
-            out->pass = pass.pass;
-            out->entryIndex = static_cast<uint32_t>(e);
-            out->flags = pass.flags;
+            for (size_t p = 0; p < passCount; ++p, ++out)
+            {
+                const ForwardPassItem pass = passes[p];
+                out->pass = pass.pass;
+                out->entryIndex = static_cast<uint32_t>(i);
+                out->flags = pass.flags;
+            }
         }
     }
     if (kGather)
+    {
+        OpaqueSortGathering gathered = *gathering;
+        for (size_t i = first; i < end; ++i)
+            GatherOpaqueSortEntry(source[i], nodes[source[i].nodeIndex], i, gathered);
         *gathering = gathered;
+    }
     const size_t taken = static_cast<size_t>(out - loop.items.data());
-    if (taken != itemCount)
-        passItemsBegin = taken - passCount;
+    passItemsBegin = taken - passCount;
     loop.items.resize_uninitialized(taken);
-    return e;
+    return end;
 }
 
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
