@@ -103,11 +103,27 @@ public:
     // run's, as Add makes them.
     void DrawAtOnce(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
     {
+        TakeCallbacksOf(node);
+        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
+    }
+    // DrawAtOnce for the nodes of a run drawn one after another: nothing reads the run's callbacks
+    // between its draws, so the caller has the last node's taken once, after the run.
+    void DrawInRunAtOnce(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
+    {
+        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
+    }
+    // DrawInRunAtOnce for a batcher that is not a single draw's: its nodes never take their
+    // alternative draw, and the loop need not ask.
+    void DrawInRunWithoutAlternative(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
+    {
+        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh), false);
+    }
+    void TakeCallbacksOf(const RenderNode& node)
+    {
         m_CurrentDrawNode = reinterpret_cast<const void*>(node.drawNode);
         m_CurrentDrawBatch = reinterpret_cast<const void*>(node.drawBatch);
         m_CurrentTypeFlags = node.typeFlags;
         m_HasCurrentCallbacks = true;
-        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
     }
     // Applies the pass and draws the node at once, without merging.
     void DrawNodeWithPass(ShaderPassContext& context, const SharedMaterialData& material, Shader* shader,
@@ -179,12 +195,17 @@ private:
     void DrawRun();
     // The draw of a run of one node without an instancing layout. Inline: AddNode's draws make no
     // call of their own before the device's.
+    // singleDraw: m_SingleDraw, or false where the caller knows it is.
     void DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh)
+    {
+        DrawOne(node, nodeIndex, subMesh, m_SingleDraw);
+    }
+    void DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh, bool singleDraw)
     {
         int32_t passResult = m_PassResult;
         m_Device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
         RenderNodeDrawFunction draw = node.drawNode;
-        if (m_SingleDraw && (node.rendererFlags & RenderNode::kUseAlternativeDraw) != 0 &&
+        if (singleDraw && (node.rendererFlags & RenderNode::kUseAlternativeDraw) != 0 &&
             node.drawNodeAlternative != nullptr)
             draw = node.drawNodeAlternative;
         if (draw != nullptr)

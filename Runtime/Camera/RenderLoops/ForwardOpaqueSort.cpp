@@ -423,15 +423,6 @@ static_assert(sizeof(OpaqueSortEntryHead) == 16 && offsetof(DrawListEntry, mater
                   offsetof(DrawListEntry, nodeIndex) == 12 && sizeof(Shader*) == sizeof(uintptr_t),
               "the head mirrors the entry's first 16 bytes");
 
-// The bits set in any and in every entry's raw sort fields (its head, its last fields, its node's
-// fields and its queue), and how many of the nodes are statically batched.
-struct OpaqueSortRawBits
-{
-    OpaqueSortLanes headAny, headAll, tailAny, tailAll, nodeAny, nodeAll;
-    uint32_t queueAny, queueAll;
-    size_t staticCount;
-};
-
 // The bits of a value as another type of its size (a vector of fields as the fields, a float's word).
 template <typename To, typename From>
 To BitsAs(const From& from)
@@ -531,7 +522,22 @@ bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& 
     return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
 }
 
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
+void StartOpaqueSortGathering(ForwardShaderRenderLoop& loop, OpaqueSortGathering& gathering)
+{
+    const size_t entryCount = loop.entries.size();
+    StartOpaqueSortRawBits(gathering.raw);
+    loop.sortWords.resize_uninitialized(entryCount * kOpaqueSortGatheredWordsPerEntry);
+    if (loop.sortWords.size() != entryCount * kOpaqueSortGatheredWordsPerEntry)
+    {
+        gathering.nodeFields = nullptr;
+        gathering.tails = nullptr;
+        return;
+    }
+    gathering.nodeFields = reinterpret_cast<OpaqueSortNodeFields*>(loop.sortWords.data());
+    gathering.tails = reinterpret_cast<OpaqueSortEntryTail*>(gathering.nodeFields + entryCount);
+}
+
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, const OpaqueSortRawBits* gathered)
 {
     const size_t count = loop.items.size();
     if (count < 2)
@@ -539,36 +545,41 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const size_t entryCount = loop.entries.size();
     uint32_t varying[kOpaqueSortRowWords] = {};
 
-    // The keys, the digit passes' second buffer, the ranked items, the entries' shares of the keys,
-    // the top digit's counts, the copies of the entries' node and last fields, a byte per entry and
-    // the slots (unless they would be sparse, and known only after the first look at the items), in
-    // one block of the loop's sort memory, which outlives the loop.
+    // The copies of the entries' node and last fields (where StartOpaqueSortGathering put them), the
+    // keys, the digit passes' second buffer, the ranked items, the entries' shares of the keys, the
+    // top digit's counts, a byte per entry and the slots (unless they would be sparse, and known only
+    // after the first look at the items), in one block of the loop's sort memory, which outlives the
+    // loop.
     const size_t kWordsPerItem = (sizeof(ForwardPassItem) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     // As many items as entries may be one per entry: each then goes to its entry's place at once.
     const bool itemPerEntry = count == entryCount;
     enum Piece
     {
+        kPieceNodeFields,
+        kPieceTails,
         kPieceKeys,
         kPieceScratch,
         kPieceRanked,
         kPieceEntryKeys,
         kPieceCounts,
-        kPieceNodeFields,
-        kPieceTails,
         kPieceEntryMarks,
         kPieceSlots,
         kPieceCount
     };
-    size_t words[kPieceCount] = {count,
+    static_assert(sizeof(OpaqueSortNodeFields) + sizeof(OpaqueSortEntryTail) ==
+                      kOpaqueSortGatheredWordsPerEntry * sizeof(uint64_t),
+                  "the gathered copies lead the sort memory");
+    size_t words[kPieceCount] = {entryCount * sizeof(OpaqueSortNodeFields) / sizeof(uint64_t),
+                                 entryCount * sizeof(OpaqueSortEntryTail) / sizeof(uint64_t),
+                                 count,
                                  count >= kRadixSortMinimum ? count : 0,
                                  count * kWordsPerItem,
                                  entryCount,
                                  count <= kTopDigitMaximum ? (size_t(1) << kTopDigitMaximumBits) / kCountsPerWord : 0,
-                                 entryCount * sizeof(OpaqueSortNodeFields) / sizeof(uint64_t),
-                                 entryCount * sizeof(OpaqueSortEntryTail) / sizeof(uint64_t),
                                  itemPerEntry ? (entryCount + sizeof(uint64_t) - 1) / sizeof(uint64_t) : 0,
                                  0};
     uint64_t* pieces[kPieceCount];
+    // Growing the block keeps what it holds: copies gathered by the preparation stay in place.
     const auto placePieces = [&loop, &words, &pieces]() {
         size_t totalWords = 0;
         for (size_t p = 0; p < kPieceCount; ++p)
@@ -636,10 +647,37 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
             }
         }
     };
+    // Mostly the items are one per entry in entry order, all of one pass and flags: then item i is
+    // entry i's, ranked already, and the sorted items are made again from their ranks alone.
+    bool uniform = false;
     if (itemPerEntry)
-        scanItems(std::true_type());
-    else
-        scanItems(std::false_type());
+    {
+        // Each item against the first one's pass and flags with its own index, a whole item at a time:
+        // the next expected item is the last one's with its index one up.
+        static_assert(sizeof(ForwardPassItem) == sizeof(OpaqueSortLanes), "an item is two lanes");
+        const ForwardPassItem firstExpected = {firstItem.pass, 0u, firstItem.flags};
+        const ForwardPassItem nextIndex = {nullptr, 1u, 0u};
+        OpaqueSortLanes expected, step;
+        std::memcpy(&expected, &firstExpected, sizeof(expected));
+        std::memcpy(&step, &nextIndex, sizeof(step));
+        OpaqueSortLanes differ = {0u, 0u};
+        const ForwardPassItem* const items = loop.items.data();
+        for (size_t i = 0; i < count; ++i)
+        {
+            OpaqueSortLanes item;
+            std::memcpy(&item, &items[i], sizeof(item));
+            differ |= item ^ expected;
+            expected += step;
+        }
+        uniform = (differ[0] | differ[1]) == 0;
+    }
+    if (!uniform)
+    {
+        if (itemPerEntry)
+            scanItems(std::true_type());
+        else
+            scanItems(std::false_type());
+    }
     const uint32_t flagChanges = flagsAny ^ flagsAll;
     const uint32_t passIndices = flagsAny & ForwardPassItem::kPassIndexMask;
     varying[kOpaqueRowLaterPass] = flagChanges & ForwardPassItem::kFirstPass;
@@ -681,37 +719,26 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
     const OpaqueSortCopies copies = {nodeFields, tails};
     OpaqueSortRawBits raw;
-    raw.headAny = raw.tailAny = raw.nodeAny = OpaqueSortLanes{0u, 0u};
-    raw.headAll = raw.tailAll = raw.nodeAll = OpaqueSortLanes{~uint64_t(0), ~uint64_t(0)};
-    raw.queueAny = 0;
-    raw.queueAll = ~0u;
-    raw.staticCount = 0;
-    // The arrays in locals: the copies' stores could otherwise have changed them, and every entry
-    // would load them again.
-    const DrawListEntry* const entries = loop.entries.data();
-    const RenderNode* const nodeArray = nodes.GetNodes();
-    for (size_t e = 0; e < entryCount; ++e)
+    if (gathered != nullptr)
+        raw = *gathered;
+    else
     {
-        if (e < prefetchEnd)
-            __builtin_prefetch(&nodeArray[entries[e + kPrefetchDistance].nodeIndex]);
-        const DrawListEntry& entry = entries[e];
-        const RenderNode& node = nodeArray[entry.nodeIndex];
-        OpaqueSortLanes head, tail, fields;
-        std::memcpy(&head, &entry, sizeof(head));
-        std::memcpy(&tail, &entry.distanceKey, sizeof(tail));
-        std::memcpy(&fields, &node, sizeof(fields));
-        std::memcpy(&tails[e], &tail, sizeof(tail));
-        std::memcpy(&nodeFields[e], &fields, sizeof(fields));
-        raw.headAny |= head;
-        raw.headAll &= head;
-        raw.tailAny |= tail;
-        raw.tailAll &= tail;
-        raw.nodeAny |= fields;
-        raw.nodeAll &= fields;
-        const uint32_t queue = static_cast<uint16_t>(entry.renderQueue);
-        raw.queueAny |= queue;
-        raw.queueAll &= queue;
-        raw.staticCount += node.staticBatchSubMeshCount != 0 ? 1u : 0u;
+        OpaqueSortGathering gathering;
+        StartOpaqueSortRawBits(gathering.raw);
+        gathering.nodeFields = nodeFields;
+        gathering.tails = tails;
+        // The arrays in locals: the copies' stores could otherwise have changed them, and every entry
+        // would load them again.
+        const DrawListEntry* const entries = loop.entries.data();
+        const RenderNode* const nodeArray = nodes.GetNodes();
+        for (size_t e = 0; e < entryCount; ++e)
+        {
+            if (e < prefetchEnd)
+                __builtin_prefetch(&nodeArray[entries[e + kPrefetchDistance].nodeIndex]);
+            const DrawListEntry& entry = entries[e];
+            GatherOpaqueSortEntry(entry, nodeArray[entry.nodeIndex], e, gathering);
+        }
+        raw = gathering.raw;
     }
     uint32_t rowVarying[kOpaqueSortRowWords];
     if (!GetVaryingWordsFromRawBits(loop, raw, distanceSort, rowVarying))
@@ -834,8 +861,21 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         std::sort(keys, keys + count);
 
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
-    for (size_t i = 0; i < count; ++i)
-        loop.items[i] = ranked[sorted[i] & placeMask];
+    if (uniform)
+    {
+        ForwardPassItem* const items = loop.items.data();
+        for (size_t i = 0; i < count; ++i)
+        {
+            items[i].pass = firstItem.pass;
+            items[i].entryIndex = static_cast<uint32_t>(sorted[i] & placeMask);
+            items[i].flags = firstItem.flags;
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < count; ++i)
+            loop.items[i] = ranked[sorted[i] & placeMask];
+    }
     if (exact)
         return;
     // Items whose packed fields tie differ only in bits the key had no room for.

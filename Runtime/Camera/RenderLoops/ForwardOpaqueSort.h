@@ -14,12 +14,6 @@ struct ForwardPassItem;
 // canvas order and entry index.
 bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a, const ForwardPassItem& b,
                     bool distanceSort);
-// Sorts the loop's items in that order through one 64-bit key per item: each field contributes only
-// the bits in which the items differ, and the item's place fills the low bits. When the fields need
-// more bits than the key has, runs of items whose keys tie are finished with the full comparison.
-// The entries and nodes are read once for the bits in which their row words differ, and again only
-// for the words that differ.
-void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort);
 
 // The words of a sort row: the comparator's fields, most significant first, each as an unsigned word
 // that ascends in the comparator's order; its last one, the entry index, is the item's rank in the
@@ -166,3 +160,69 @@ inline void GatherOpaqueSortRowBits(const DrawListEntry& entry, const OpaqueSort
     bits.all[0] &= words0;
     bits.all[1] &= words1;
 }
+
+// The bits set in any and in every entry's raw sort fields (its head, its last fields, its node's
+// fields and its queue), and how many of the nodes are statically batched.
+struct OpaqueSortRawBits
+{
+    OpaqueSortLanes headAny, headAll, tailAny, tailAll, nodeAny, nodeAll;
+    uint32_t queueAny, queueAll;
+    size_t staticCount;
+};
+
+inline void StartOpaqueSortRawBits(OpaqueSortRawBits& raw)
+{
+    raw.headAny = raw.tailAny = raw.nodeAny = OpaqueSortLanes{0u, 0u};
+    raw.headAll = raw.tailAll = raw.nodeAll = OpaqueSortLanes{~uint64_t(0), ~uint64_t(0)};
+    raw.queueAny = 0;
+    raw.queueAll = ~0u;
+    raw.staticCount = 0;
+}
+
+// What the sort reads of every entry and its node, gathered once per entry: the raw bits, and the
+// copies of the node's fields and the entry's last ones that the packing reads.
+struct OpaqueSortGathering
+{
+    OpaqueSortRawBits raw;
+    OpaqueSortNodeFields* nodeFields;
+    OpaqueSortEntryTail* tails;
+};
+// The copies take this many words of the sort memory per entry.
+const size_t kOpaqueSortGatheredWordsPerEntry = 4;
+
+// Gathers entry e's raw bits and copies. Inline: the loops that read the entries gather each one.
+inline void GatherOpaqueSortEntry(const DrawListEntry& entry, const RenderNode& node, size_t e,
+                                  OpaqueSortGathering& gathering)
+{
+    OpaqueSortLanes head, tail, fields;
+    std::memcpy(&head, &entry, sizeof(head));
+    std::memcpy(&tail, &entry.distanceKey, sizeof(tail));
+    std::memcpy(&fields, &node, sizeof(fields));
+    std::memcpy(&gathering.tails[e], &tail, sizeof(tail));
+    std::memcpy(&gathering.nodeFields[e], &fields, sizeof(fields));
+    OpaqueSortRawBits& raw = gathering.raw;
+    raw.headAny |= head;
+    raw.headAll &= head;
+    raw.tailAny |= tail;
+    raw.tailAll &= tail;
+    raw.nodeAny |= fields;
+    raw.nodeAll &= fields;
+    const uint32_t queue = static_cast<uint16_t>(entry.renderQueue);
+    raw.queueAny |= queue;
+    raw.queueAll &= queue;
+    raw.staticCount += node.staticBatchSubMeshCount != 0 ? 1u : 0u;
+}
+
+// Makes room for the copies at the front of the loop's sort memory and starts the bits, for a
+// preparation that gathers every entry as it reads it; null copies when there is no room (the sort
+// then gathers itself).
+void StartOpaqueSortGathering(ForwardShaderRenderLoop& loop, OpaqueSortGathering& gathering);
+
+// Sorts the loop's items in that order through one 64-bit key per item: each field contributes only
+// the bits in which the items differ, and the item's place fills the low bits. When the fields need
+// more bits than the key has, runs of items whose keys tie are finished with the full comparison.
+// The entries and nodes are read once for the bits in which their row words differ (gathered: what
+// StartOpaqueSortGathering and GatherOpaqueSortEntry found for every entry, or null), and again only
+// for the words that differ.
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort,
+                          const OpaqueSortRawBits* gathered = nullptr);

@@ -345,35 +345,29 @@ struct RepeatedEntryInputs
 };
 
 // From entry e on, the entries whose shader, replacement subshader, lightmap use, light-set inputs and
-// material are the last prepared entry's: each takes its subshader, its light set and a copy of its
-// passes (passItemsBegin: where the last entry's passes start among the items), as the preparation
-// would have given it. Answers the first entry that differs. A loop of its own: long runs of such
-// entries then go through a few values kept in registers.
-__attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop, size_t e, const RepeatedEntryInputs& last,
-                           uint32_t lightFlags, size_t& passItemsBegin)
+// material are the last prepared entry's: each is copied from the draw list with its subshader, and
+// takes its light set and a copy of its passes (passItemsBegin: where the last entry's passes start
+// among the items), as the preparation would have given it; kGather: each is gathered for the
+// opaque sort too. kSnapshot: the loop has a culling snapshot; without one no node has candidate
+// lights, and the light-set inputs come down to each node's layer and bias. Answers the first entry
+// that differs, not yet copied. The run is found first, by a loop that only compares, and then
+// written by loops that each keep only their own few values in registers.
+template <bool kGather, bool kSnapshot>
+__attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& loop,
+                                                     const DrawListEntry* __restrict source, size_t e,
+                                                     const RepeatedEntryInputs& last, uint32_t lightFlags,
+                                                     size_t& passItemsBegin, OpaqueSortGathering* gathering)
 {
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
-    const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
+    const RendererSceneSnapshot* const snapshot = kSnapshot ? loop.context.cullingOutput : nullptr;
     const size_t entryCount = loop.entries.size();
-    // Every entry left may repeat: room for all their passes at once, so that the copies below are
-    // plain stores. They copy the last entry's passes, which are the same for each repeat.
-    const size_t itemCount = loop.items.size();
-    const size_t passCount = itemCount - passItemsBegin;
-    if (!loop.items.reserve(itemCount + (entryCount - e) * passCount))
-        return e;
-    ForwardPassItem* const passes = loop.items.data() + passItemsBegin;
-    ForwardPassItem* out = loop.items.data() + itemCount;
-    const ForwardPassItem onlyPass = passCount == 1 ? passes[0] : ForwardPassItem{nullptr, 0, 0};
-    // The arrays and the inputs in locals: the stores below could otherwise have changed them, and
-    // every entry would load them again.
+    // The inputs in locals: read once rather than for every entry.
     const RepeatedEntryInputs repeated = last;
-    DrawListEntry* const entries = loop.entries.data();
     const RenderNode* const nodes = queue.GetNodes();
-    uint32_t* const lightOffsets = loop.lightOffsets.data();
-    uint32_t* const drawGroups = loop.drawGroups.data();
+    const size_t first = e;
     for (; e < entryCount; ++e)
     {
-        DrawListEntry& entry = entries[e];
+        const DrawListEntry& entry = source[e];
         const RenderNode& node = nodes[entry.nodeIndex];
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
         if (entry.shader != repeated.choice.shader || entry.subShaderIndex != repeated.choice.requested ||
@@ -385,31 +379,59 @@ __attribute__((noinline)) size_t TakeRepeatedEntries(ForwardShaderRenderLoop& lo
                                                          OcclusionBiasOf(node), candidates.filterFlag);
         if (!SameLightSetInputs(inputs, repeated.lights))
             break;
-        entry.subShaderIndex = repeated.choice.subShader;
-        lightOffsets[e] = repeated.lightSet;
-        drawGroups[e] = repeated.drawGroup;
-        if (passCount == 1)
+    }
+    const size_t end = e;
+    if (end == first)
+        return first;
+    // Every entry of the run repeats: room for all their passes at once, so that the copies below
+    // are plain stores. They copy the last entry's passes, which are the same for each repeat.
+    const size_t itemCount = loop.items.size();
+    const size_t passCount = itemCount - passItemsBegin;
+    if (!loop.items.reserve(itemCount + (end - first) * passCount))
+        return first;
+    DrawListEntry* const entries = loop.entries.data();
+    std::memcpy(static_cast<void*>(entries + first), source + first, (end - first) * sizeof(DrawListEntry));
+    for (size_t i = first; i < end; ++i)
+        entries[i].subShaderIndex = repeated.choice.subShader;
+    std::fill(loop.lightOffsets.data() + first, loop.lightOffsets.data() + end, repeated.lightSet);
+    std::fill(loop.drawGroups.data() + first, loop.drawGroups.data() + end, repeated.drawGroup);
+    const ForwardPassItem* const passes = loop.items.data() + passItemsBegin;
+    ForwardPassItem* out = loop.items.data() + itemCount;
+    if (passCount == 1)
+    {
+        // Mostly one pass: its fields stay in registers rather than being read back for each copy.
+        const ForwardPassItem onlyPass = passes[0];
+        for (size_t i = first; i < end; ++i, ++out)
         {
-            // Mostly one pass: its fields stay in registers rather than being read back for each copy.
             out->pass = onlyPass.pass;
-            out->entryIndex = static_cast<uint32_t>(e);
+            out->entryIndex = static_cast<uint32_t>(i);
             out->flags = onlyPass.flags;
-            ++out;
-            continue;
-        }
-        for (size_t i = 0; i < passCount; ++i, ++out)
-        {
-            const ForwardPassItem pass = passes[i];
-            out->pass = pass.pass;
-            out->entryIndex = static_cast<uint32_t>(e);
-            out->flags = pass.flags;
         }
     }
+    else
+    {
+        for (size_t i = first; i < end; ++i)
+        {
+            for (size_t p = 0; p < passCount; ++p, ++out)
+            {
+                const ForwardPassItem pass = passes[p];
+                out->pass = pass.pass;
+                out->entryIndex = static_cast<uint32_t>(i);
+                out->flags = pass.flags;
+            }
+        }
+    }
+    if (kGather)
+    {
+        OpaqueSortGathering gathered = *gathering;
+        for (size_t i = first; i < end; ++i)
+            GatherOpaqueSortEntry(source[i], nodes[source[i].nodeIndex], i, gathered);
+        *gathering = gathered;
+    }
     const size_t taken = static_cast<size_t>(out - loop.items.data());
-    if (taken != itemCount)
-        passItemsBegin = taken - passCount;
+    passItemsBegin = taken - passCount;
     loop.items.resize_uninitialized(taken);
-    return e;
+    return end;
 }
 
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
@@ -579,7 +601,10 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
 
     void* memory = MallocWithLabel(sizeof(ForwardShaderRenderLoop), kMemTempJobAlloc, 16, __FILE__, __LINE__);
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
-    loop->entries.assign(drawList.begin(), drawList.end());
+    // Each entry is copied from the list where the preparation reaches it, with the subshader it
+    // draws: a copy of the whole list first would be read straight back.
+    loop->entries.resize_uninitialized(drawList.size(), true);
+    const DrawListEntry* const source = drawList.data();
     // Written for every entry below (0 for those that draw nothing).
     loop->lightOffsets.resize_uninitialized(loop->entries.size());
     loop->drawGroups.resize_uninitialized(loop->entries.size());
@@ -624,9 +649,16 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // follows ahead: ask for the lines read here a few entries early on lists past the first cache.
     const size_t kPrefetchDistance = 8;
     const size_t prefetchEnd = loop->entries.size() > 256 ? loop->entries.size() - kPrefetchDistance : 0;
-    // The opaque sort reads the entries and nodes again itself: gathering its row bits here as well
-    // would push this loop's state out of registers.
+    // The opaque sort's look at every entry and node is made here, where each is read anyway.
     const bool distanceSort = opaque && UseOpaqueDistanceSort(context);
+    OpaqueSortGathering sortGathering;
+    OpaqueSortGathering* gathering = nullptr;
+    if (opaque)
+    {
+        StartOpaqueSortGathering(*loop, sortGathering);
+        if (sortGathering.tails != nullptr)
+            gathering = &sortGathering;
+    }
     ForwardSubShaderChoice lastChoice = {};
     bool lastChoiceValid = false;
     // Entries without a shader draw nothing: no group starts with a null shader.
@@ -638,21 +670,29 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         {
             RepeatedEntryInputs repeated = {lastChoice, lastInputs, lastPassInputs.material, lastBuiltSet,
                                             lastGroup.index};
-            e = TakeRepeatedEntries(*loop, e, repeated, settings.flags, lastPassItemsBegin);
+            const auto take = gathering != nullptr
+                                  ? (snapshot != nullptr ? &TakeRepeatedEntries<true, true>
+                                                         : &TakeRepeatedEntries<true, false>)
+                                  : (snapshot != nullptr ? &TakeRepeatedEntries<false, true>
+                                                         : &TakeRepeatedEntries<false, false>);
+            e = take(*loop, source, e, repeated, settings.flags, lastPassItemsBegin, gathering);
             if (e == loop->entries.size())
                 break;
         }
         if (e < prefetchEnd)
         {
             const char* ahead =
-                reinterpret_cast<const char*>(&context.nodeQueue->GetNode(loop->entries[e + kPrefetchDistance].nodeIndex));
+                reinterpret_cast<const char*>(&context.nodeQueue->GetNode(source[e + kPrefetchDistance].nodeIndex));
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + offsetof(RenderNode, rendererFlags));
             __builtin_prefetch(ahead + offsetof(RenderNode, propertySheetsInfo));
             __builtin_prefetch(ahead + offsetof(RenderNode, materials));
         }
         DrawListEntry& entry = loop->entries[e];
+        entry = source[e];
         const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
+        if (gathering != nullptr)
+            GatherOpaqueSortEntry(entry, node, e, *gathering);
         const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
         if (!lastChoiceValid || entry.shader != lastChoice.shader || entry.subShaderIndex != lastChoice.requested ||
             lightmapped != lastChoice.lightmapped)
@@ -777,7 +817,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        SortOpaqueItemsByKey(*loop, distanceSort);
+        SortOpaqueItemsByKey(*loop, distanceSort, gathering != nullptr ? &gathering->raw : nullptr);
     }
     else
     {
@@ -945,7 +985,9 @@ __attribute__((always_inline)) inline void PrefetchDrawnNodeAhead(const ForwardP
 // write, and the batcher draws such nodes at once, the items whose nodes have neither and whose
 // draws go alone are drawn without passing through those states, which none of these draws change.
 // Answers the first item that is not such an item, for the full loop to go on from.
-template <bool kPrefetch>
+// kMergeableAlone and kSingleDraw are the batcher's DrawsMergeableAlone and IsSingleDraw, which no
+// draw of the run changes.
+template <bool kPrefetch, bool kMergeableAlone, bool kSingleDraw>
 __attribute__((noinline)) uint32_t
 DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex, uint32_t endItem,
                              int32_t queueCursor, const AppliedDrawState& applied, DrawBatcher& batcher)
@@ -958,7 +1000,7 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
     // A sheet that hashes as the run's without a sheet array (the batcher's hash is a sheet word
     // shifted down past the array bit).
     const uint32_t plainSheetInfo = batcher.GetSheetHash() << 1;
-    const bool mergeableAlone = batcher.DrawsMergeableAlone();
+    const RenderNode* lastDrawn = nullptr;
     for (; itemIndex < endItem; ++itemIndex)
     {
         if (kPrefetch)
@@ -969,16 +1011,26 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
             drawGroups[item.entryIndex] != state.drawGroup)
             break;
         const RenderNode& node = nodes[entry.nodeIndex];
-        if (node.lodFade != 0.0f)
+        // A fade of either zero, compared as bits: the float compare would need a zero register,
+        // which each draw's calls take again.
+        uint32_t fadeBits;
+        std::memcpy(&fadeBits, &node.lodFade, sizeof(fadeBits));
+        if ((fadeBits & 0x7FFFFFFFu) != 0)
             break;
         const uint64_t stateWord =
             static_cast<uint64_t>(MakeUnfadedDrawStateFlags(entry.subShaderIndex, node)) << 32 |
             GetRenderNodeLightmapWord(node);
         if (stateWord != state.stateWord || node.propertySheetsInfo != plainSheetInfo ||
-            (!mergeableAlone && (node.typeFlags & DrawBatcher::kTypeFlagMergeable) != 0))
+            (!kMergeableAlone && (node.typeFlags & DrawBatcher::kTypeFlagMergeable) != 0))
             break;
-        batcher.DrawAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
+        if (kSingleDraw)
+            batcher.DrawInRunAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
+        else
+            batcher.DrawInRunWithoutAlternative(node, entry.nodeIndex, entry.subMeshIndex);
+        lastDrawn = &node;
     }
+    if (lastDrawn != nullptr)
+        batcher.TakeCallbacksOf(*lastDrawn);
     return itemIndex;
 }
 
@@ -1008,7 +1060,15 @@ DrawItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemIndex,
     if (!hasShadows && !reflectionProbes && state.passType != kPassVertexLM &&
         lightmapST.KeepsPairsForLightmapWord(static_cast<uint32_t>(state.stateWord)) && lodFade.KeepsZeroFade() &&
         batcher.DrawsAtOnce() && !batcher.IsInstancing())
-        itemIndex = DrawPlainItemsOfAppliedState<kPrefetch>(loop, itemIndex, endItem, queueCursor, state, batcher);
+    {
+        const auto drawPlain =
+            batcher.DrawsMergeableAlone()
+                ? (batcher.IsSingleDraw() ? &DrawPlainItemsOfAppliedState<kPrefetch, true, true>
+                                          : &DrawPlainItemsOfAppliedState<kPrefetch, true, false>)
+                : (batcher.IsSingleDraw() ? &DrawPlainItemsOfAppliedState<kPrefetch, false, true>
+                                          : &DrawPlainItemsOfAppliedState<kPrefetch, false, false>);
+        itemIndex = drawPlain(loop, itemIndex, endItem, queueCursor, state, batcher);
+    }
     for (; itemIndex < endItem; ++itemIndex)
     {
         if (kPrefetch)

@@ -165,6 +165,76 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
     }
 }
 
+// The preparation copies each entry as it reaches it and looks at the entries for the sort as it
+// reads them: its entries are the list's with the subshader they draw, and the order it leaves is the
+// comparator's, for lists of one material (one item per entry, all of one pass) and of several
+// (passes of two kinds), with nodes statically batched, lightmapped and in canvas order or not.
+TEST_F(ForwardOpaqueOrderTest, ThePreparedEntriesAreTheListsAndTheirItemsInTheComparatorsOrder)
+{
+    std::mt19937 random(5);
+    Shader& onePass = MakeLightModeShader("Test/OnePass", {"FORWARDBASE"});
+    Shader& twoPasses = MakeLightModeShader("Test/TwoPasses", {"ALWAYS", "FORWARDBASE"});
+    const std::vector<SharedMaterialData*> one = {MakeMaterial(onePass)};
+    const std::vector<SharedMaterialData*> several = {one[0], MakeMaterial(onePass), MakeMaterial(twoPasses)};
+    struct Case
+    {
+        const std::vector<SharedMaterialData*>* materials;
+        bool mixedNodes;
+        uint32_t nodes;
+    };
+    const Case cases[] = {{&one, false, 100},      {&one, false, 1000},     {&one, false, 3000},
+                          {&one, true, 1000},      {&several, false, 1000}, {&several, true, 300},
+                          {&several, true, 3000}};
+    for (const Case& c : cases)
+    {
+        m_Queue.ResizeNodes(0);
+        for (uint32_t i = 0; i < c.nodes; ++i)
+        {
+            const Vector3f at(static_cast<float>(random() % 9), 0.0f, static_cast<float>(1 + random() % 400) / 8.0f);
+            const uint32_t index = AddNode(at, {{(*c.materials)[random() % c.materials->size()], -1}});
+            RenderNode& node = m_Queue.GetNodes()[index];
+            if (c.mixedNodes)
+            {
+                node.lightmapIndex = static_cast<uint16_t>(random() % 3 == 0 ? random() % 2 : 0xFFFF);
+                node.staticBatchSubMeshCount = static_cast<uint16_t>(random() % 4 == 0 ? 1 : 0);
+                node.staticBatchFirstSubMesh = static_cast<uint16_t>(random() % 3);
+                node.batchKey = static_cast<uint32_t>(random() % 3);
+                node.canvasBatchOrder = static_cast<uint16_t>(random() % 2);
+            }
+        }
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        BuildDrawLists(context, nullptr, 0);
+        ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+        ASSERT_EQ(context.opaqueList.size(), loop->entries.size()) << c.nodes;
+        for (size_t e = 0; e < loop->entries.size(); ++e)
+        {
+            const DrawListEntry& listed = context.opaqueList[e];
+            const DrawListEntry& copied = loop->entries[e];
+            const bool same = listed.shader == copied.shader && listed.materialSortKey == copied.materialSortKey &&
+                              listed.nodeIndex == copied.nodeIndex && listed.renderQueue == copied.renderQueue &&
+                              listed.subMeshIndex == copied.subMeshIndex &&
+                              listed.rendererPriority == copied.rendererPriority &&
+                              listed.materialIndex == copied.materialIndex &&
+                              listed.distanceKey == copied.distanceKey && listed.depth == copied.depth &&
+                              listed.instancingKey == copied.instancingKey &&
+                              listed.sortingValue == copied.sortingValue &&
+                              listed.sortingGroup == copied.sortingGroup && copied.subShaderIndex == 0;
+            ASSERT_TRUE(same) << c.nodes << " nodes, entry " << e;
+        }
+        const bool distanceSort = UseOpaqueDistanceSort(context);
+        std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
+        std::sort(expected.begin(), expected.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b)
+                  { return ForwardOpaqueItemLess(*loop, a, b, distanceSort); });
+        size_t same = 0;
+        while (same < expected.size() && expected[same].entryIndex == loop->items[same].entryIndex &&
+               expected[same].pass == loop->items[same].pass && expected[same].flags == loop->items[same].flags)
+            ++same;
+        EXPECT_EQ(expected.size(), same) << c.nodes << " nodes, " << c.materials->size() << " materials, mixed "
+                                         << c.mixedNodes;
+        loop->Release();
+    }
+}
+
 // As many items as entries need not be one per entry: with the passes of some entries gone and both
 // passes of the others kept, an entry may have two items and another none, both in entry and pass
 // order and shuffled. Each item must come out once, in the comparator's order.
