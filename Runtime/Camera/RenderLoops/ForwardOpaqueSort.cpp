@@ -668,6 +668,9 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
             std::memcpy(&item, &items[i], sizeof(item));
             differ |= item ^ expected;
             expected += step;
+            // Shuffled items show it at once: the rest is not read.
+            if ((i & 15) == 15 && (differ[0] | differ[1]) != 0)
+                break;
         }
         uniform = (differ[0] | differ[1]) == 0;
     }
@@ -723,10 +726,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         raw = *gathered;
     else
     {
-        OpaqueSortGathering gathering;
-        StartOpaqueSortRawBits(gathering.raw);
-        gathering.nodeFields = nodeFields;
-        gathering.tails = tails;
+        StartOpaqueSortRawBits(raw);
         // The arrays in locals: the copies' stores could otherwise have changed them, and every entry
         // would load them again.
         const DrawListEntry* const entries = loop.entries.data();
@@ -736,9 +736,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
             if (e < prefetchEnd)
                 __builtin_prefetch(&nodeArray[entries[e + kPrefetchDistance].nodeIndex]);
             const DrawListEntry& entry = entries[e];
-            GatherOpaqueSortEntry(entry, nodeArray[entry.nodeIndex], e, gathering);
+            GatherOpaqueSortEntry(entry, nodeArray[entry.nodeIndex], e, raw, nodeFields, tails);
         }
-        raw = gathering.raw;
     }
     uint32_t rowVarying[kOpaqueSortRowWords];
     if (!GetVaryingWordsFromRawBits(loop, raw, distanceSort, rowVarying))

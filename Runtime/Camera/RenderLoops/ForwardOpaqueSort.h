@@ -191,16 +191,17 @@ struct OpaqueSortGathering
 const size_t kOpaqueSortGatheredWordsPerEntry = 4;
 
 // Gathers entry e's raw bits and copies. Inline: the loops that read the entries gather each one.
-inline void GatherOpaqueSortEntry(const DrawListEntry& entry, const RenderNode& node, size_t e,
-                                  OpaqueSortGathering& gathering)
+// The bits and the copies' arrays apart: a loop that keeps the bits in a local of its own keeps them
+// in registers, where bits inside the gathering would go through memory at every entry.
+inline void GatherOpaqueSortEntry(const DrawListEntry& entry, const RenderNode& node, size_t e, OpaqueSortRawBits& raw,
+                                  OpaqueSortNodeFields* nodeFields, OpaqueSortEntryTail* tails)
 {
     OpaqueSortLanes head, tail, fields;
     std::memcpy(&head, &entry, sizeof(head));
     std::memcpy(&tail, &entry.distanceKey, sizeof(tail));
     std::memcpy(&fields, &node, sizeof(fields));
-    std::memcpy(&gathering.tails[e], &tail, sizeof(tail));
-    std::memcpy(&gathering.nodeFields[e], &fields, sizeof(fields));
-    OpaqueSortRawBits& raw = gathering.raw;
+    std::memcpy(&tails[e], &tail, sizeof(tail));
+    std::memcpy(&nodeFields[e], &fields, sizeof(fields));
     raw.headAny |= head;
     raw.headAll &= head;
     raw.tailAny |= tail;
@@ -211,6 +212,12 @@ inline void GatherOpaqueSortEntry(const DrawListEntry& entry, const RenderNode& 
     raw.queueAny |= queue;
     raw.queueAll &= queue;
     raw.staticCount += node.staticBatchSubMeshCount != 0 ? 1u : 0u;
+}
+
+inline void GatherOpaqueSortEntry(const DrawListEntry& entry, const RenderNode& node, size_t e,
+                                  OpaqueSortGathering& gathering)
+{
+    GatherOpaqueSortEntry(entry, node, e, gathering.raw, gathering.nodeFields, gathering.tails);
 }
 
 // Makes room for the copies at the front of the loop's sort memory and starts the bits, for a
