@@ -107,16 +107,11 @@ public:
         DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
     }
     // DrawAtOnce for the nodes of a run drawn one after another: nothing reads the run's callbacks
-    // between its draws, so the caller has the last node's taken once, after the run.
-    void DrawInRunAtOnce(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
+    // between its draws, so the caller has the last node's taken once, after the run. singleDraw is
+    // IsSingleDraw, passed by a caller that knows it for the whole run.
+    void DrawInRunAtOnce(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh, bool singleDraw)
     {
-        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh));
-    }
-    // DrawInRunAtOnce for a batcher that is not a single draw's: its nodes never take their
-    // alternative draw, and the loop need not ask.
-    void DrawInRunWithoutAlternative(const RenderNode& node, uint32_t nodeIndex, uint32_t subMesh)
-    {
-        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh), false);
+        DrawOne(node, nodeIndex, static_cast<int32_t>(subMesh), singleDraw);
     }
     void TakeCallbacksOf(const RenderNode& node)
     {
@@ -195,7 +190,7 @@ private:
     void DrawRun();
     // The draw of a run of one node without an instancing layout. Inline: AddNode's draws make no
     // call of their own before the device's.
-    // singleDraw: m_SingleDraw, or false where the caller knows it is.
+    // singleDraw: m_SingleDraw, or what a caller that knows it for a whole run passes.
     void DrawOne(const RenderNode& node, uint32_t nodeIndex, int32_t subMesh)
     {
         DrawOne(node, nodeIndex, subMesh, m_SingleDraw);

@@ -1023,10 +1023,7 @@ DrawPlainItemsOfAppliedState(const ForwardShaderRenderLoop& loop, uint32_t itemI
         if (stateWord != state.stateWord || node.propertySheetsInfo != plainSheetInfo ||
             (!kMergeableAlone && (node.typeFlags & DrawBatcher::kTypeFlagMergeable) != 0))
             break;
-        if (kSingleDraw)
-            batcher.DrawInRunAtOnce(node, entry.nodeIndex, entry.subMeshIndex);
-        else
-            batcher.DrawInRunWithoutAlternative(node, entry.nodeIndex, entry.subMeshIndex);
+        batcher.DrawInRunAtOnce(node, entry.nodeIndex, entry.subMeshIndex, kSingleDraw);
         lastDrawn = &node;
     }
     if (lastDrawn != nullptr)
