@@ -11,6 +11,7 @@
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
+#include "UI/Core/LayoutSizeRecords.h"
 #include "UI/Core/SiblingGatherings.h"
 #include "UI/Core/TransformChildren.h"
 #include "UI/Core/UIComponentLookup.h"
@@ -294,8 +295,24 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
         if (quiet)
             KeepQuietWalk(InertChildrenWalk(), rect, children);
     }
+    // The children's fetch is current: the walk fetches again whenever code may have run. A group
+    // whose calculation walks them first takes it instead of asking the engine again, while only
+    // plain calculations have run before it.
+    bool fresh = true;
     for (int32_t i = 0; i < components.Count(); ++i)
-        ILayoutElement_Calculate(components[i], calculate);
+    {
+        const void* calculation = ILayoutElement_CalculationOf(components[i], calculate);
+        if (!fresh || !TransformChildren::WalksFirst(calculation))
+        {
+            ILayoutElement_CallCalculation(components[i], calculation);
+            fresh = fresh && LayoutSizeRecords_IsPlainMethod(calculation);
+            continue;
+        }
+        children.Lend();
+        ILayoutElement_CallCalculation(components[i], calculation);
+        TransformChildren::EndLend();
+        fresh = false;
+    }
     return true;
 }
 
