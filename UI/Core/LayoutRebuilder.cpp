@@ -8,6 +8,7 @@
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ComponentListChanges.h"
+#include "Runtime/Transform/RectTransformChildListChanges.h"
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
@@ -215,6 +216,8 @@ struct QuietWalk
 {
     VuruzEngine_RectTransform* rect = nullptr;
     uint64_t componentChanges = 0;
+    // The rect transforms' child list changes when the children were last seen to be leaves.
+    uint64_t childListChanges = 0;
     std::vector<ScriptingObject*> children;
 };
 
@@ -235,6 +238,7 @@ void KeepQuietWalk(QuietWalk& walk, VuruzEngine_RectTransform* rect, const Trans
 {
     walk.rect = rect;
     walk.componentChanges = GetComponentListChangeCount();
+    walk.childListChanges = GetRectTransformChildListChangeCount();
     walk.children.assign(children.Items(), children.Items() + children.Count());
 }
 
@@ -248,11 +252,16 @@ bool IsQuietAgain(const QuietWalk& walk, VuruzEngine_RectTransform* rect, const 
             std::memcmp(walk.children.data(), children.Items(), walk.children.size() * sizeof(ScriptingObject*)) == 0);
 }
 
-// The calculation walk's inert leaves stay so while each is still a leaf.
+// The calculation walk's inert leaves stay so while each is still a leaf, which they are while no
+// child list changed below a rect transform since they were seen to be.
 bool AreInertLeavesAgain(VuruzEngine_RectTransform* rect, TransformChildren& children)
 {
-    if (!IsQuietAgain(InertChildrenWalk(), rect, children))
+    QuietWalk& walk = InertChildrenWalk();
+    if (!IsQuietAgain(walk, rect, children))
         return false;
+    const uint64_t childListChanges = GetRectTransformChildListChangeCount();
+    if (childListChanges != 0 && childListChanges == walk.childListChanges)
+        return true;
     for (int32_t i = 0; i < children.Count(); ++i)
     {
         int32_t count = 0;
@@ -260,6 +269,7 @@ bool AreInertLeavesAgain(VuruzEngine_RectTransform* rect, TransformChildren& chi
         if (!children.StateOf(i, &count, &active) || count != 0)
             return false;
     }
+    walk.childListChanges = childListChanges;
     return true;
 }
 
