@@ -120,10 +120,9 @@ float SoleOffer(int32_t priority, float size)
     return size > 0.0f ? size : 0.0f;
 }
 
-// Written member by member, as the callers read them: a whole struct stored in one width and read
-// back in another waits for the store to drain.
-// The min and preferred sizes go in one store: a caller that copies the sizes on reads the two in one
-// load, which waits for the stores to drain unless one store wrote them both.
+// The min and preferred sizes go in one store, the flexible size in another: a load of one size or of
+// the first two, as the callers' copies read them, then takes its value from a store that covers it,
+// while a load of two sizes stored one by one waits for the stores to drain.
 void SetSizes(LayoutSizes* sizes, float min, float preferred, float flexible)
 {
     static_assert(offsetof(LayoutSizes, preferred) == offsetof(LayoutSizes, min) + sizeof(float),
