@@ -1,4 +1,5 @@
 #include "Runtime/Transform/RectTransform.h"
+#include "Runtime/Transform/RectTransformChildListChanges.h"
 #include <cstdlib>
 #include <cstring>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -18,6 +19,8 @@ int32_t RectTransform::s_GlobalTChangeSystem = -1;
 namespace
 {
 int32_t s_ParentHierarchyChangeSystem = -1;
+int32_t s_ChildListChangeSystem = -1;
+uint64_t s_ChildListChanges = 1;
 RectTransformHooks s_Hooks = {};
 RectTransformAnimationBindingHooks s_AnimationBindingHooks = {};
 uint64_t s_PulledNodes = 0;
@@ -77,6 +80,11 @@ void OnParentChanged(const TransformAccess* accesses, uint32_t count)
         moved[i]->UpdateRectAndChildren(true, nullptr);
 }
 
+void OnChildListChanged(const TransformAccess*, uint32_t)
+{
+    ++s_ChildListChanges;
+}
+
 void OnBeforeParentChanged(Vuruz::Component*, int32_t, const MessageData&)
 {
     RectTransform::UpdateAllChangedRectTransforms();
@@ -90,9 +98,16 @@ void InitializeRectTransformClass()
         RectTransform::s_GlobalTChangeSystem = dispatch->RegisterSystemForType(
             "gRectTransformGlobalTChangeSystem", &TypeRecords::RectTransform, kTransformChangeWorldT);
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+    {
         s_ParentHierarchyChangeSystem =
             dispatch->RegisterSystemForType("gRectTransformParentHierarchyChangeSystem", &TypeRecords::RectTransform,
                                             kHierarchyChangeParent, &OnParentChanged);
+        s_ChildListChangeSystem =
+            dispatch->RegisterSystemForType("gRectTransformChildListChangeSystem", &TypeRecords::RectTransform,
+                                            kHierarchyChangeChildren, &OnChildListChanged);
+        // Changes made while nothing counted them must not go unseen.
+        ++s_ChildListChanges;
+    }
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::RectTransform,
                                                 EngineMessages::OnBeforeTransformParentChanged,
                                                 &OnBeforeParentChanged, nullptr);
@@ -105,8 +120,13 @@ void CleanupRectTransformClass()
     if (s_AnimationBindingHooks.destroy != nullptr)
         s_AnimationBindingHooks.destroy();
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+    {
         dispatch->UnregisterSystem(s_ParentHierarchyChangeSystem);
+        dispatch->UnregisterSystem(s_ChildListChangeSystem);
+    }
     s_ParentHierarchyChangeSystem = -1;
+    s_ChildListChangeSystem = -1;
+    ++s_ChildListChanges;
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
         dispatch->UnregisterSystem(RectTransform::s_GlobalTChangeSystem);
     RectTransform::s_GlobalTChangeSystem = -1;
@@ -159,6 +179,11 @@ const Vuruz::Type* RectTransform::GetType() const
 const Vuruz::Type* RectTransform::GetStaticType()
 {
     return &TypeRecords::RectTransform;
+}
+
+uint64_t GetRectTransformChildListChangeCount()
+{
+    return s_ChildListChangeSystem >= 0 ? s_ChildListChanges : 0;
 }
 
 int32_t RectTransform::GetParentHierarchyChangeSystem()

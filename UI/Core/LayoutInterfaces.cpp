@@ -81,7 +81,17 @@ void* ControllerSlot(ScriptingObject* controller, uint32_t slot)
 
 void ILayoutElement_Calculate(ScriptingObject* element, LayoutElementSlot slot)
 {
-    reinterpret_cast<void (*)(ScriptingObject*)>(ElementSlot(element, slot))(element);
+    ILayoutElement_CallCalculation(element, ILayoutElement_CalculationOf(element, slot));
+}
+
+const void* ILayoutElement_CalculationOf(ScriptingObject* element, LayoutElementSlot slot)
+{
+    return ElementSlot(element, slot);
+}
+
+void ILayoutElement_CallCalculation(ScriptingObject* element, const void* calculation)
+{
+    reinterpret_cast<void (*)(ScriptingObject*)>(const_cast<void*>(calculation))(element);
 }
 
 float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot)

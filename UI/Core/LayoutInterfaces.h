@@ -28,6 +28,9 @@ enum LayoutElementSlot : uint32_t
 
 // One of the two calculation slots.
 void ILayoutElement_Calculate(ScriptingObject* element, LayoutElementSlot slot);
+// The method a calculation slot resolves to, and its call: a caller may want to know what it calls.
+const void* ILayoutElement_CalculationOf(ScriptingObject* element, LayoutElementSlot slot);
+void ILayoutElement_CallCalculation(ScriptingObject* element, const void* calculation);
 // One of the six size slots.
 float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot);
 int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element);

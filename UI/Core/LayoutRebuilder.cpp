@@ -8,9 +8,11 @@
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ComponentListChanges.h"
+#include "Runtime/Transform/RectTransformChildListChanges.h"
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
+#include "UI/Core/LayoutSizeRecords.h"
 #include "UI/Core/SiblingGatherings.h"
 #include "UI/Core/TransformChildren.h"
 #include "UI/Core/UIComponentLookup.h"
@@ -214,6 +216,8 @@ struct QuietWalk
 {
     VuruzEngine_RectTransform* rect = nullptr;
     uint64_t componentChanges = 0;
+    // The child list changes below rect transforms when the children were last seen as kept.
+    uint64_t childListChanges = 0;
     std::vector<ScriptingObject*> children;
 };
 
@@ -234,6 +238,7 @@ void KeepQuietWalk(QuietWalk& walk, VuruzEngine_RectTransform* rect, const Trans
 {
     walk.rect = rect;
     walk.componentChanges = GetComponentListChangeCount();
+    walk.childListChanges = GetRectTransformChildListChangeCount();
     walk.children.assign(children.Items(), children.Items() + children.Count());
 }
 
@@ -247,10 +252,22 @@ bool IsQuietAgain(const QuietWalk& walk, VuruzEngine_RectTransform* rect, const 
             std::memcmp(walk.children.data(), children.Items(), walk.children.size() * sizeof(ScriptingObject*)) == 0);
 }
 
+// The same without fetching the children, while no child list changed below a rect transform since
+// the walk's children were last seen: the rect's children are then those children, in the same order
+// or another, and each of them still has the children it had.
+bool IsQuietStill(const QuietWalk& walk, VuruzEngine_RectTransform* rect)
+{
+    const uint64_t childListChanges = GetRectTransformChildListChangeCount();
+    return walk.rect == rect && UIComponentLookup_GatheringGeneration() != 0 &&
+           walk.componentChanges == GetComponentListChangeCount() && childListChanges != 0 &&
+           walk.childListChanges == childListChanges;
+}
+
 // The calculation walk's inert leaves stay so while each is still a leaf.
 bool AreInertLeavesAgain(VuruzEngine_RectTransform* rect, TransformChildren& children)
 {
-    if (!IsQuietAgain(InertChildrenWalk(), rect, children))
+    QuietWalk& walk = InertChildrenWalk();
+    if (!IsQuietAgain(walk, rect, children))
         return false;
     for (int32_t i = 0; i < children.Count(); ++i)
     {
@@ -259,7 +276,31 @@ bool AreInertLeavesAgain(VuruzEngine_RectTransform* rect, TransformChildren& chi
         if (!children.StateOf(i, &count, &active) || count != 0)
             return false;
     }
+    walk.childListChanges = GetRectTransformChildListChangeCount();
     return true;
+}
+
+// The rect's own calculations once its children are done. A group whose calculation walks the
+// children first takes the walk's fetch of them, when there is one, instead of asking the engine
+// again, while only plain calculations have run before it: the walk fetches again whenever code may
+// have run, so its fetch is current.
+void CalculateComponents(const ActiveGathered& components, LayoutElementSlot calculate, TransformChildren* children)
+{
+    bool fresh = children != nullptr;
+    for (int32_t i = 0; i < components.Count(); ++i)
+    {
+        const void* calculation = ILayoutElement_CalculationOf(components[i], calculate);
+        if (!fresh || !TransformChildren::WalksFirst(calculation))
+        {
+            ILayoutElement_CallCalculation(components[i], calculation);
+            fresh = fresh && LayoutSizeRecords_IsPlainMethod(calculation);
+            continue;
+        }
+        children->Lend();
+        ILayoutElement_CallCalculation(components[i], calculation);
+        TransformChildren::EndLend();
+        fresh = false;
+    }
 }
 
 // The calculation pass of a rect that is not an inert leaf. Out of line, like the control pass's
@@ -272,6 +313,11 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
     if (components.Count() == 0 &&
         UIComponentLookup_Gather(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutGroup)).count == 0)
         return false;
+    if (IsQuietStill(InertChildrenWalk(), rect))
+    {
+        CalculateComponents(components, calculate, nullptr);
+        return true;
+    }
     TransformChildren children(transform);
     if (!AreInertLeavesAgain(rect, children))
     {
@@ -294,8 +340,7 @@ __attribute__((noinline)) bool CalculateRect(VuruzEngine_RectTransform* rect, La
         if (quiet)
             KeepQuietWalk(InertChildrenWalk(), rect, children);
     }
-    for (int32_t i = 0; i < components.Count(); ++i)
-        ILayoutElement_Calculate(components[i], calculate);
+    CalculateComponents(components, calculate, &children);
     return true;
 }
 
@@ -326,9 +371,15 @@ __attribute__((noinline)) bool ControlRect(VuruzEngine_RectTransform* rect, void
     for (int32_t i = 0; i < controllers.Count(); ++i)
         if (!IsSelfController(controllers[i]))
             set(controllers[i]);
-    TransformChildren children(reinterpret_cast<VuruzEngine_Transform*>(rect));
-    if (IsQuietAgain(ChildrenWithoutControllersWalk(), rect, children))
+    QuietWalk& kept = ChildrenWithoutControllersWalk();
+    if (IsQuietStill(kept, rect))
         return true;
+    TransformChildren children(reinterpret_cast<VuruzEngine_Transform*>(rect));
+    if (IsQuietAgain(kept, rect, children))
+    {
+        kept.childListChanges = GetRectTransformChildListChangeCount();
+        return true;
+    }
     SiblingGatherings childControllers(VO2ROD_CLASS(VuruzEngine_UI_ILayoutController));
     bool quiet = true;
     for (int32_t i = childControllers.SkipEmpty(0); i < children.Count(); i = childControllers.SkipEmpty(i + 1))
@@ -347,7 +398,7 @@ __attribute__((noinline)) bool ControlRect(VuruzEngine_RectTransform* rect, void
         }
     }
     if (quiet)
-        KeepQuietWalk(ChildrenWithoutControllersWalk(), rect, children);
+        KeepQuietWalk(kept, rect, children);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "UI/Core/LayoutUtility.h"
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -119,15 +120,23 @@ float SoleOffer(int32_t priority, float size)
     return size > 0.0f ? size : 0.0f;
 }
 
-// Written member by member, as the callers read them: a whole struct stored in one width and read
-// back in another waits for the store to drain.
+// The min and preferred sizes go in one store, the flexible size in another: a load of one size or of
+// the first two, as the callers' copies read them, then takes its value from a store that covers it,
+// while a load of two sizes stored one by one waits for the stores to drain.
+void SetSizes(LayoutSizes* sizes, float min, float preferred, float flexible)
+{
+    static_assert(offsetof(LayoutSizes, preferred) == offsetof(LayoutSizes, min) + sizeof(float),
+                  "the min and preferred sizes are neighbours");
+    const float pair[2] = {min, preferred};
+    std::memcpy(reinterpret_cast<char*>(sizes) + offsetof(LayoutSizes, min), pair, sizeof pair);
+    sizes->flexible = flexible;
+}
+
 inline void SoleSizes(int32_t priority, float min, float preferred, float flexible, LayoutSizes* sizes)
 {
     const float offeredMin = SoleOffer(priority, min);
     const float offeredPreferred = SoleOffer(priority, preferred);
-    sizes->min = offeredMin;
-    sizes->preferred = std::max(offeredMin, offeredPreferred);
-    sizes->flexible = SoleOffer(priority, flexible);
+    SetSizes(sizes, offeredMin, std::max(offeredMin, offeredPreferred), SoleOffer(priority, flexible));
 }
 
 inline void SoleElementSizes(ScriptingObject* element, int32_t priority, const LayoutElementAxisCalls& calls,
@@ -151,13 +160,6 @@ inline void SoleFieldSizes(const ScriptingObject* element, int32_t priority, con
 {
     SoleSizes(priority, FieldAt<float>(element, calls.minField), FieldAt<float>(element, calls.preferredField),
               FieldAt<float>(element, calls.flexibleField), sizes);
-}
-
-void SetSizes(LayoutSizes* sizes, float min, float preferred, float flexible)
-{
-    sizes->min = min;
-    sizes->preferred = preferred;
-    sizes->flexible = flexible;
 }
 
 // Straight to the binding: a size pass asks it of every child's element.

@@ -16,18 +16,31 @@ std::vector<TransformChildren::Buffer>& TransformChildren::FreeBuffers()
     return buffers;
 }
 
-TransformChildren::TransformChildren(VuruzEngine_Transform* parent)
-    : m_Parent(parent), m_Buffer{{nullptr, nullptr, 0, 0}, {nullptr, nullptr, 0, 0}}, m_Items(nullptr), m_Count(0),
-      m_StatesHeld(-1)
+TransformChildren*& TransformChildren::Lent()
 {
-    std::vector<Buffer>& free = FreeBuffers();
-    if (!free.empty())
+    static TransformChildren* lent = nullptr;
+    return lent;
+}
+
+TransformChildren::TransformChildren(VuruzEngine_Transform* parent)
+    : m_Parent(parent), m_Lender(nullptr), m_Buffer{{nullptr, nullptr, 0, 0}, {nullptr, nullptr, 0, 0}},
+      m_Items(nullptr), m_Count(0), m_StatesHeld(-1)
+{
+    // Only the first walk made after a lend may take it: a later one may follow code.
+    TransformChildren* lender = Lent();
+    Lent() = nullptr;
+    if (lender != nullptr && lender->m_Parent == parent)
     {
-        m_Buffer = free.back();
-        free.pop_back();
+        if (lender->m_StatesHeld < 0)
+            lender->FetchStates();
+        m_Lender = lender;
+        m_Buffer = lender->m_Buffer;
+        m_Items = lender->m_Items;
+        m_Count = lender->m_Count;
+        m_StatesHeld = lender->m_StatesHeld;
+        return;
     }
-    else
-        Grow(&m_Buffer.children, VO2ROD_CLASS(VuruzEngine_Transform), sizeof(ScriptingObject*), kFirstLength);
+    TakeBuffer();
     try
     {
         Fetch();
@@ -41,13 +54,67 @@ TransformChildren::TransformChildren(VuruzEngine_Transform* parent)
 
 TransformChildren::~TransformChildren()
 {
+    if (Lent() == this)
+        Lent() = nullptr;
+    if (m_Lender != nullptr)
+        return;
     // The kept array holds no children past the walk.
     std::fill(m_Items, m_Items + std::min(m_Count, m_Buffer.children.length), nullptr);
     FreeBuffers().push_back(m_Buffer);
 }
 
+void TransformChildren::TakeBuffer()
+{
+    std::vector<Buffer>& free = FreeBuffers();
+    if (!free.empty())
+    {
+        m_Buffer = free.back();
+        free.pop_back();
+    }
+    else
+    {
+        m_Buffer = Buffer{{nullptr, nullptr, 0, 0}, {nullptr, nullptr, 0, 0}};
+        Grow(&m_Buffer.children, VO2ROD_CLASS(VuruzEngine_Transform), sizeof(ScriptingObject*), kFirstLength);
+    }
+}
+
+void TransformChildren::Lend()
+{
+    Lent() = this;
+}
+
+void TransformChildren::EndLend()
+{
+    Lent() = nullptr;
+}
+
+namespace
+{
+std::vector<const void*>& WalkFirstMethods()
+{
+    static std::vector<const void*>& methods = *new std::vector<const void*>();
+    return methods;
+}
+} // namespace
+
+void TransformChildren::AddWalkFirstMethod(const void* method)
+{
+    WalkFirstMethods().push_back(method);
+}
+
+bool TransformChildren::WalksFirst(const void* method)
+{
+    const std::vector<const void*>& methods = WalkFirstMethods();
+    return method != nullptr && std::find(methods.begin(), methods.end(), method) != methods.end();
+}
+
 void TransformChildren::Fetch()
 {
+    if (m_Lender != nullptr)
+    {
+        m_Lender = nullptr;
+        TakeBuffer();
+    }
     Array& children = m_Buffer.children;
     m_Count = Transform_GetChildrenNonAlloc(m_Parent, children.array);
     while (m_Count > children.length)

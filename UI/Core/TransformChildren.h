@@ -20,6 +20,14 @@ public:
     int32_t Count() const { return m_Count; }
     ScriptingObject* operator[](int32_t index) const { return m_Items[index]; }
     ScriptingObject* const* Items() const { return m_Items; }
+    // Lends this fetch, states and all, to the next walk made until EndLend, when that walk is of the
+    // same parent. For a caller that next calls a method registered below, which makes its walk before
+    // any code runs, while no code has run since this fetch: that walk would fetch the same.
+    void Lend();
+    static void EndLend();
+    // The methods whose first step is a walk over their rect's children, with no code run before it.
+    static void AddWalkFirstMethod(const void* method);
+    static bool WalksFirst(const void* method);
     // The index-th child's child count and whether its object is active in the hierarchy, asked of the
     // engine in one call for all children on first use: valid, like the children, while no code has
     // run since the fetch. False where they are not known, and the child is to be asked itself.
@@ -52,8 +60,13 @@ private:
     static std::vector<Buffer>& FreeBuffers();
     static void Grow(Array* array, ScriptingClass* klass, size_t elementSize, int32_t length);
     void FetchStates();
+    // A walk that borrowed a lent fetch takes a buffer of its own before it fetches.
+    void TakeBuffer();
+    static TransformChildren*& Lent();
 
     VuruzEngine_Transform* m_Parent;
+    // The walk whose fetch and buffer this one uses, or null.
+    const TransformChildren* m_Lender;
     Buffer m_Buffer;
     ScriptingObject** m_Items;
     int32_t m_Count;

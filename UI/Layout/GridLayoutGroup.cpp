@@ -1,6 +1,7 @@
 #include "UI/Layout/GridLayoutGroup.h"
 #include <climits>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "UI/Core/TransformChildren.h"
 #include "VuruzEngine/CoreModule/LayoutGroupValueSetter.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
@@ -190,6 +191,13 @@ void GridLayoutGroup_CalculateLayoutInputHorizontal(Grid* self)
     LayoutGroup_SetLayoutInputForAxis(&self->base, PaddingHorizontal(self) + step * minColumns - self->m_Spacing.x,
                                       PaddingHorizontal(self) + step * preferredColumns - self->m_Spacing.x, -1.0f, 0);
 }
+
+namespace
+{
+// It walks its rect's children before any code runs.
+const bool s_WalksFirstRegistered =
+    (TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&GridLayoutGroup_CalculateLayoutInputHorizontal)), true);
+} // namespace
 
 void GridLayoutGroup_CalculateLayoutInputVertical(Grid* self)
 {

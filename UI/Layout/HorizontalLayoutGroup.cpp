@@ -1,5 +1,6 @@
 #include "UI/Layout/HorizontalLayoutGroup.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "UI/Core/TransformChildren.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
 namespace
@@ -17,6 +18,13 @@ void HorizontalLayoutGroup_CalculateLayoutInputHorizontal(VuruzEngine_UI_Horizon
     LayoutGroup_CalculateLayoutInputHorizontal(&self->base.base);
     HorizontalOrVerticalLayoutGroup_CalcAlongAxis(&self->base, 0, kIsVertical);
 }
+
+namespace
+{
+// It walks its rect's children before any code runs.
+const bool s_WalksFirstRegistered =
+    (TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&HorizontalLayoutGroup_CalculateLayoutInputHorizontal)), true);
+} // namespace
 
 void HorizontalLayoutGroup_CalculateLayoutInputVertical(VuruzEngine_UI_HorizontalLayoutGroup* self)
 {

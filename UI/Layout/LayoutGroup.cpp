@@ -217,6 +217,13 @@ void LayoutGroup_CalculateLayoutInputHorizontal(Group* self)
     DrivenRectTracker_Clear(&self->m_Tracker);
 }
 
+namespace
+{
+// It walks its rect's children before any code runs.
+const bool s_WalksFirstRegistered =
+    (TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&LayoutGroup_CalculateLayoutInputHorizontal)), true);
+} // namespace
+
 float LayoutGroup_GetTotalMinSize(Group* self, int32_t axis)
 {
     return TotalOn(self->m_TotalMinSize, axis);

@@ -1,5 +1,6 @@
 #include "UI/Layout/VerticalLayoutGroup.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "UI/Core/TransformChildren.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
 namespace
@@ -17,6 +18,13 @@ void VerticalLayoutGroup_CalculateLayoutInputHorizontal(VuruzEngine_UI_VerticalL
     LayoutGroup_CalculateLayoutInputHorizontal(&self->base.base);
     HorizontalOrVerticalLayoutGroup_CalcAlongAxis(&self->base, 0, kIsVertical);
 }
+
+namespace
+{
+// It walks its rect's children before any code runs.
+const bool s_WalksFirstRegistered =
+    (TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&VerticalLayoutGroup_CalculateLayoutInputHorizontal)), true);
+} // namespace
 
 void VerticalLayoutGroup_CalculateLayoutInputVertical(VuruzEngine_UI_VerticalLayoutGroup* self)
 {

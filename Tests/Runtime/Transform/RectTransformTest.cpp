@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/RectTransformAnimatedProperties.h"
+#include "Runtime/Transform/RectTransformChildListChanges.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Tests/Fixtures/Objects/RestartTestEngine.h"
 #include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
@@ -535,6 +536,53 @@ TEST_F(RectTransformTest, OnlyRectTransformNodesAreWatchedByTheRectSystem)
                                                                    RectTransform::GetChangeSystem()));
     EXPECT_TRUE(GetTransformChangeDispatch()->GetSystemInterested(*rect.GetTransformHierarchyNoSync(), 0,
                                                                   RectTransform::GetChangeSystem()));
+}
+
+// A child list that changes at or below a rect transform moves the child list count, whatever the
+// transforms in it; a layout change or a move that leaves every child list as it was does not.
+TEST_F(RectTransformTest, TheChildListCountMovesWithEveryChildListChangeBelowARect)
+{
+    struct Parts
+    {
+        RectTransform& row;
+        RectTransform& leaf;
+        RectTransform& second;
+        RectTransform& loose;
+        Transform& plain;
+    };
+    struct Case
+    {
+        const char* what;
+        void (*change)(Parts& parts);
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a rect moved under a leaf", [](Parts& p) { p.loose.SetParent(&p.leaf, false); }, true},
+        {"a plain transform moved under a leaf", [](Parts& p) { p.plain.SetParent(&p.leaf, false); }, true},
+        {"a child moved out of the row", [](Parts& p) { p.second.SetParent(nullptr, false); }, true},
+        {"a child moved to the front", [](Parts& p) { p.second.SetSiblingIndexInternal(0, true); }, true},
+        {"a leaf resized", [](Parts& p) { p.leaf.SetSizeDelta(Vector2f(30.0f, 40.0f)); }, false},
+        {"a leaf moved", [](Parts& p) { p.leaf.SetLocalPosition(Vector3f(5.0f, 6.0f, 0.0f)); }, false},
+        {"a loose rect moved to the root", [](Parts& p) { p.loose.SetParent(nullptr, false); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        RectTransform& row = NewRect("row");
+        RectTransform& leaf = NewRect("leaf", &row);
+        RectTransform& second = NewRect("second", &row);
+        RectTransform& loose = NewRect("loose");
+        GameObject& holder = *static_cast<GameObject*>(
+            Produce(&TypeRecords::GameObject, &TypeRecords::GameObject, 0, kMemBaseObject, kCreateObjectDefault));
+        Transform& plain = *static_cast<Transform*>(
+            Produce(&TypeRecords::Transform, &TypeRecords::Transform, 0, kMemBaseObject, kCreateObjectDefault));
+        holder.AddComponentAtEnd(plain);
+        holder.SetActive(true);
+        Parts parts{row, leaf, second, loose, plain};
+        const uint64_t before = GetRectTransformChildListChangeCount();
+        ASSERT_NE(0u, before) << c.what;
+        c.change(parts);
+        EXPECT_EQ(c.moves, GetRectTransformChildListChangeCount() != before) << c.what;
+    }
 }
 
 TEST_F(RectTransformTest, AnimatedPropertiesWriteOneComponentThroughTheLayout)

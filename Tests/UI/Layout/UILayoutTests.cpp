@@ -19,6 +19,7 @@
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/UI/Layout/UILayoutTestClasses.h"
 #include "Tests/UI/Layout/UILayoutTestElementAdder.h"
+#include "Tests/UI/Layout/UILayoutTestCalculationMover.h"
 #include "Tests/UI/Layout/UILayoutTestReparenter.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/LayoutInterfaces.h"
@@ -661,6 +662,45 @@ TEST_F(UILayoutTest, AWalkMeetsTheChildrenMovedSinceTheWalkBefore)
         ASSERT_EQ(movedUnder, RectOf(column).GetParent()) << c.what;
         EXPECT_EQ(c.columnPreferredHeight, LayoutGroup_GetTotalPreferredSize(&columnGroup->base.base, 1)) << c.what;
         EXPECT_EQ(c.innerHeight, RectOf(inner).GetSizeDelta().y) << c.what;
+    }
+}
+
+// A group meets its children as the calculations before its own on its object leave them: a child
+// moved away or deactivated by an element's code takes no part, also when the rebuild before found
+// the same children with nothing to do; one that stays is laid out as before.
+TEST_F(UILayoutTest, AGroupMeetsTheChildrenAsTheCalculationsBeforeItLeaveThem)
+{
+    struct Case
+    {
+        const char* what;
+        bool move;
+    };
+    const Case cases[] = {{"moved away", true}, {"deactivated", false}};
+    for (const Case& c : cases)
+    {
+        GameObject& row = NewUIObject("Row");
+        RectOf(row).SetSizeDelta(Vector2f(500.0f, 40.0f));
+        // The element comes first on the object, so its calculation runs before the group's.
+        auto* mover = Add<UILayoutTests_CalculationMover>(row, VO2ROD_CLASS(UILayoutTests_CalculationMover));
+        auto* group =
+            Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+        HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+        GameObject& first = Child(row, 10.0f, 20.0f, 10.0f);
+        GameObject& gone = Child(row, 10.0f, 30.0f, 10.0f);
+        GameObject& last = Child(row, 10.0f, 40.0f, 10.0f);
+        GameObject& elsewhere = NewUIObject("Elsewhere");
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        ASSERT_EQ(90.0f, LayoutGroup_GetTotalPreferredSize(&group->base.base, 0)) << c.what;
+        ASSERT_EQ(50.0f, RectOf(last).GetAnchoredPosition().x) << c.what;
+        mover->target = reinterpret_cast<VuruzEngine_Transform*>(ManagedRect(gone));
+        mover->parent = c.move ? reinterpret_cast<VuruzEngine_Transform*>(ManagedRect(elsewhere)) : nullptr;
+        LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+        EXPECT_EQ(nullptr, mover->target) << c.what;
+        EXPECT_EQ(60.0f, LayoutGroup_GetTotalPreferredSize(&group->base.base, 0)) << c.what;
+        EXPECT_EQ(20.0f, RectOf(first).GetSizeDelta().x) << c.what;
+        EXPECT_EQ(0.0f, RectOf(first).GetAnchoredPosition().x) << c.what;
+        EXPECT_EQ(40.0f, RectOf(last).GetSizeDelta().x) << c.what;
+        EXPECT_EQ(20.0f, RectOf(last).GetAnchoredPosition().x) << c.what;
     }
 }
 
