@@ -53,6 +53,13 @@ public:
     // Whether any output waits for ApplySourceChange: while none does, the pass over every
     // output after a prepare has nothing to do.
     static bool AnySourceChanged();
+    // A cache hint for what a graph's prepare reads of the output: the list link and the kept
+    // source, in its first 64 bytes, on one line or two.
+    void PrefetchForPrepare() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_ResolvedGeneration);
+    }
 
     float GetWeight() const { return m_Weight; }
     void SetWeight(float weight) { m_Weight = weight; }
