@@ -170,9 +170,9 @@ private:
     int16_t ResolveScriptCallbackKey();
     friend int16_t ResolvePlayableCallbackKey(Playable& node);
 
-    // A walk reads the first three lines of a node that starts a cache line, and nothing past
-    // them: the flags, play state and clock with the virtual table pointer in the first, the rest of
-    // the clock and the embedded ports' counts in the second, four embedded input ports in the third.
+    // Nodes start a cache line, and the walk itself reads their first three: the flags, play state
+    // and clock with the virtual table pointer in the first, the rest of the clock and the embedded
+    // ports' counts in the second, four embedded input ports in the third.
     PlayableConnections* m_Connections;
     uint32_t m_Flags = kPlayableTopologyChanged;
     int32_t m_PlayState = kPlayablePlaying;

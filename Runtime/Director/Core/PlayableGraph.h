@@ -63,7 +63,7 @@ public:
     }
     PlayableGraphArena& GetArena() { return m_Arena; }
     // Cache hints ahead of PrepareFrame, for a loop over many graphs: stage 0 this record, stage 1
-    // (a graph later) the first of the nodes and memory its arena holds.
+    // (a graph later) the first output and the first of the nodes and memory its arena holds.
     void PrefetchForPrepare(int32_t stage);
     // Links an output made by its creator (label Director) at the end of the output list.
     void AddOutput(PlayableOutput* output);
