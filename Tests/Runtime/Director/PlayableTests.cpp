@@ -166,6 +166,7 @@ TEST_F(PlayableTest, PortsSurviveEveryGrowthOfTheirRecord)
 TEST_F(PlayableTest, ARecordTakenBackFromThePoolStartsEmptyWithItsPortsInItsBlock)
 {
     PlayableConnectionsPool& pool = GetDirectorManager().GetConnectionsPool();
+    Playable* source = NewNode(*m_Graph);
     struct Case
     {
         int sizeClass;
@@ -180,7 +181,7 @@ TEST_F(PlayableTest, ARecordTakenBackFromThePoolStartsEmptyWithItsPortsInItsBloc
             record = pool.Grow(record);
         ASSERT_EQ(c.growths > 0, record->ownsHeapArrays != 0) << "class " << c.sizeClass;
         for (int32_t i = 0; i < record->inputCapacity; ++i)
-            record->inputs[i] = PlayableInputPort{reinterpret_cast<Playable*>(this), 0.5f, 3};
+            record->inputs[i] = PlayableInputPort{source, 0.5f, 3};
         record->inputCount = record->inputCapacity;
         record->outputCount = record->outputCapacity;
         pool.Release(record);
