@@ -18,6 +18,14 @@ private:
     const void* m_List = nullptr;
 };
 
+// An item's links: the item itself when it derives from its list node. A type that keeps its links
+// in a member, away from its first bytes, declares an overload next to it.
+template <typename T>
+DirectorListNode<T>& DirectorListLinks(T& item)
+{
+    return item;
+}
+
 template <typename T>
 class DirectorList
 {
@@ -31,27 +39,27 @@ public:
 
     void PushBack(T* item)
     {
-        DirectorListNode<T>& node = *item;
+        DirectorListNode<T>& node = DirectorListLinks(*item);
         node.m_Prev = m_Last;
         node.m_Next = nullptr;
         node.m_List = this;
         if (m_Last != nullptr)
-            static_cast<DirectorListNode<T>&>(*m_Last).m_Next = item;
+            DirectorListLinks(*m_Last).m_Next = item;
         else
             m_First = item;
         m_Last = item;
     }
     void Remove(T* item)
     {
-        DirectorListNode<T>& node = *item;
+        DirectorListNode<T>& node = DirectorListLinks(*item);
         if (node.m_List != this)
             return;
         if (node.m_Prev != nullptr)
-            static_cast<DirectorListNode<T>&>(*node.m_Prev).m_Next = node.m_Next;
+            DirectorListLinks(*node.m_Prev).m_Next = node.m_Next;
         else
             m_First = node.m_Next;
         if (node.m_Next != nullptr)
-            static_cast<DirectorListNode<T>&>(*node.m_Next).m_Prev = node.m_Prev;
+            DirectorListLinks(*node.m_Next).m_Prev = node.m_Prev;
         else
             m_Last = node.m_Prev;
         node.m_Prev = node.m_Next = nullptr;
@@ -60,7 +68,7 @@ public:
     // The item's own list, whichever it is.
     static void Unlink(T* item)
     {
-        DirectorListNode<T>& node = *item;
+        DirectorListNode<T>& node = DirectorListLinks(*item);
         if (node.m_List != nullptr)
             const_cast<DirectorList*>(static_cast<const DirectorList*>(node.m_List))->Remove(item);
     }

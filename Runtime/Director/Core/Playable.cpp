@@ -97,7 +97,7 @@ void Playable::SetInputCount(int32_t count, ScriptingExceptionPtr* exception)
     }
     m_Connections = GetDirectorManager().GetConnectionsPool().Reserve(m_Connections, count, GetOutputCount());
     for (int32_t i = m_Connections->inputCount; i < count; ++i)
-        m_Connections->inputs[i] = PlayableInputPort{0.0f, nullptr, 0};
+        m_Connections->inputs[i] = PlayableInputPort{nullptr, 0.0f, 0};
     m_Connections->inputCount = count;
 }
 
@@ -315,7 +315,7 @@ bool Playable::ConnectInput(Playable* source, int32_t inputPort, int32_t sourceO
     {
         if (m_Connections->inputCount + 1 >= m_Connections->inputCapacity)
             m_Connections = GetDirectorManager().GetConnectionsPool().Grow(m_Connections);
-        m_Connections->inputs[m_Connections->inputCount++] = PlayableInputPort{1.0f, source, sourcePort};
+        m_Connections->inputs[m_Connections->inputCount++] = PlayableInputPort{source, 1.0f, sourcePort};
     }
     else
         return false;
@@ -357,7 +357,7 @@ void Playable::DisconnectInput(int32_t inputPort)
         ErrorString(Format("Attempt to disconnect invalid input (%d)", inputPort).c_str());
         return;
     }
-    m_Connections->inputs[inputPort] = PlayableInputPort{1.0f, nullptr, -1};
+    m_Connections->inputs[inputPort] = PlayableInputPort{nullptr, 1.0f, -1};
     MarkTopologyChanged();
 }
 

@@ -39,7 +39,7 @@ const int32_t kPlayableKindAny = 3;
 // A node of a playable graph: ports, a local clock, a play state and an optional managed behaviour.
 // Created, connected and destroyed on the main thread; the per-frame walk of a graph without
 // behaviours may run on a job worker and then touches only that graph's nodes.
-class Playable : public DirectorListNode<Playable>
+class Playable
 {
 public:
     Playable(int32_t kind, ScriptingClassPtr klass = nullptr, ScriptingObjectPtr object = nullptr);
@@ -114,14 +114,19 @@ public:
     int32_t GetWrapMode() const { return m_WrapMode; }
     void SetWrapMode(int32_t mode) { m_WrapMode = mode; }
 
-    // Cache hints for what a graph walk reads of the node: its first two lines and its embedded
-    // ports' record, whose counts the walk reads first.
+    // Cache hints for what a graph walk reads of the node: its first two lines, the second with its
+    // embedded ports' counts, and the line of the embedded ports themselves.
     void PrefetchForWalk() const
     {
         __builtin_prefetch(this);
         __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
-        __builtin_prefetch(m_EmbeddedConnections);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
     }
+
+    // The graph's list of nodes.
+    Playable* GetPrev() const { return m_Links.GetPrev(); }
+    Playable* GetNext() const { return m_Links.GetNext(); }
+    bool IsInList() const { return m_Links.IsInList(); }
 
     PlayableGraph* GetGraph() const { return m_Graph; }
     void SetGraph(PlayableGraph* graph) { m_Graph = graph; }
@@ -165,33 +170,40 @@ private:
     int16_t ResolveScriptCallbackKey();
     friend int16_t ResolvePlayableCallbackKey(Playable& node);
 
-    // Every walk reads the ports, the flags, the play state and the clock: they share the node's
-    // first cache line with the virtual table pointer.
+    // Nodes start a cache line, and the walk itself reads their first three: the flags, play state
+    // and clock with the virtual table pointer in the first, the rest of the clock and the embedded
+    // ports' counts in the second, four embedded input ports in the third.
     PlayableConnections* m_Connections;
     uint32_t m_Flags = kPlayableTopologyChanged;
     int32_t m_PlayState = kPlayablePlaying;
     double m_Delay = 0.0;
     double m_Time = 0.0;
     uint64_t m_LastPreparedFrameId = ~static_cast<uint64_t>(0);
+    double m_Speed = 1.0;
     double m_PreviousTime = 0.0;
     double m_Duration = 1.7976931348623157e308;
-    double m_Speed = 1.0;
     float m_LeadTime = 0.0f;
     int32_t m_WrapMode = kPlayableWrapNone;
     int8_t m_LastSeenState = -1;
     int8_t m_LastNotifiedState = -1;
     int16_t m_ScriptCallbackKey = 0;
-    int32_t m_Kind;
     uint32_t m_ManagedBehaviour = 0; // strong GC handle, 0 = none
+    alignas(8) unsigned char m_EmbeddedConnections[PlayableConnectionsPool::kEmbeddedBytes];
+    int32_t m_Kind;
     uint32_t m_DerivedFlags = 0;
     DirectorHandleNode* m_HandleNode = nullptr;
-    // The first ports live here, so that a walk finds them in the node itself: from the node's
-    // third line on, where the record's counts share a line with its port array pointer.
-    alignas(8) unsigned char m_EmbeddedConnections[PlayableConnectionsPool::kEmbeddedBytes];
+    DirectorListNode<Playable> m_Links;
+    friend DirectorListNode<Playable>& DirectorListLinks(Playable& node);
     IAnimatedPropertyEvaluator* m_PropertyEvaluator = nullptr;
     void* m_CreatorContext = nullptr;
     PlayableGraph* m_Graph = nullptr;
 };
+
+// The graph's list keeps its links in the node's cold part.
+inline DirectorListNode<Playable>& DirectorListLinks(Playable& node)
+{
+    return node.m_Links;
+}
 
 // The key of the node's behaviour class in the callback cache, looked up lazily while it is 0.
 int16_t ResolvePlayableCallbackKey(Playable& node);

@@ -77,7 +77,8 @@ PlayableConnections* PlayableConnectionsPool::Take(int sizeClass)
         m_Missed.compare_exchange_strong(expected, 1);
     }
     pool.inUse.fetch_add(1);
-    record->link = nullptr;
+    // The stack's link wrote over the arrays and counts while the record waited.
+    PointAtInlineArrays(record);
     record->inputCount = 0;
     record->outputCount = 0;
     return record;

@@ -1,28 +1,30 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Threads/AtomicStack.h"
 
 class Playable;
 
+// The source first: a port takes 16 bytes, and four share a cache line.
 struct PlayableInputPort
 {
-    float weight;
     Playable* source;
+    float weight;
     int32_t sourceOutputPort;
 };
 
-// The ports of one node. The first word is the pool's free-stack link. Both port arrays follow the
-// record in the same block, so that a walk reaches a node's ports without another cache miss; only
-// a record of the largest class that outgrows its block moves them to the heap.
+// The ports of one node. Both port arrays follow the record in the same block, so that a walk
+// reaches a node's ports without another cache miss; only a record of the largest class that
+// outgrows its block moves them to the heap. What a walk reads comes first. While a record waits in
+// the pool, the free stack's link overlays its first words (the arrays and counts): taking it sets
+// them again, and the size class after them stays.
 struct PlayableConnections
 {
-    AtomicNode* link;
-    void* unusedPayload[3];
     PlayableInputPort* inputs;
-    Playable** outputs; // null = free port
     int32_t inputCount;
     int32_t outputCount;
+    Playable** outputs; // null = free port
     int32_t inputCapacity;
     int32_t outputCapacity;
     int32_t sizeClass;
@@ -32,6 +34,9 @@ struct PlayableConnections
 
     PlayableInputPort* InlineInputs() { return reinterpret_cast<PlayableInputPort*>(this + 1); }
 };
+static_assert(sizeof(AtomicNode) <= offsetof(PlayableConnections, sizeClass),
+              "the free stack's link leaves the size class alone");
+static_assert(sizeof(PlayableInputPort) == 16, "four ports share a cache line");
 
 // Connection records pooled by size class (4 << class entries reserved), so that building and
 // rebuilding graphs does not allocate in steady state.

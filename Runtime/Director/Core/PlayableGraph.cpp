@@ -210,10 +210,13 @@ void PlayableGraph::PrefetchForPrepare(int32_t stage)
     if (stage == 0)
     {
         __builtin_prefetch(this);
-        __builtin_prefetch(&m_Outputs);
         __builtin_prefetch(&m_Arena);
         return;
     }
+    // The first output lives on the heap, and a prepare starts from it: its list link sits in this
+    // record's first line, asked for a graph earlier.
+    if (const PlayableOutput* output = m_Outputs.First())
+        output->PrefetchForPrepare();
     // A walk reads nodes all over the arena's first chunks; a few kilobytes take the most of it
     // without crowding out what the graph before it still uses.
     m_Arena.Prefetch(4 * 1024);

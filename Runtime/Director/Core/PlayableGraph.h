@@ -31,8 +31,9 @@ enum PlayableGraphUpdateMode : int32_t
 };
 
 // Owns nodes and outputs and prepares them once per frame. Created, played, stopped and destroyed
-// on the main thread; every membership change goes through the Director's command queue.
-class PlayableGraph : public DirectorListNode<PlayableGraph>
+// on the main thread; every membership change goes through the Director's command queue. Starts a
+// cache line, so that what a frame reads of it takes two.
+class alignas(64) PlayableGraph
 {
 public:
     static PlayableGraph* Create(const char* name = "");
@@ -62,7 +63,7 @@ public:
     }
     PlayableGraphArena& GetArena() { return m_Arena; }
     // Cache hints ahead of PrepareFrame, for a loop over many graphs: stage 0 this record, stage 1
-    // (a graph later) the first of the nodes and memory its arena holds.
+    // (a graph later) the first output and the first of the nodes and memory its arena holds.
     void PrefetchForPrepare(int32_t stage);
     // Links an output made by its creator (label Director) at the end of the output list.
     void AddOutput(PlayableOutput* output);
@@ -97,6 +98,11 @@ public:
     DirectorHandleNode* GetHandleNode() const { return m_HandleNode; }
     void SetHandleNode(DirectorHandleNode* node) { m_HandleNode = node; }
 
+    // The Director's list of playing or stopped graphs.
+    PlayableGraph* GetPrev() const { return m_Links.GetPrev(); }
+    PlayableGraph* GetNext() const { return m_Links.GetNext(); }
+    bool IsInList() const { return m_Links.IsInList(); }
+
 private:
     struct WalkState
     {
@@ -107,23 +113,31 @@ private:
     bool Visit(WalkState& state, Playable& node, bool isRoot, double& delta);
     void QueueCommand(int32_t command);
 
-    DirectorHandleNode* m_HandleNode = nullptr;
-    int32_t m_UpdateMode = kGraphUpdateDSPClock;
+    // A frame's sample step and prepare read the first line and the arena's first: the frame id,
+    // the output list, the update mode and the flags, then the arena's lock and first chunk.
     uint64_t m_FrameId = 0xDEADBEEFull;
-    int32_t m_Phase = 2;
-    int32_t m_PlayableCount = 0;
     double m_LastDelta = 0.0;
-    DirectorList<Playable> m_Playables;
-    std::vector<HPlayable> m_PendingDestroys;
     DirectorList<PlayableOutput> m_Outputs;
+    int32_t m_UpdateMode = kGraphUpdateDSPClock;
     uint8_t m_Flags = kGraphThreadSafe | kGraphTopologyChanged;
     uint8_t m_InPreparation = 0;
+    int32_t m_Phase = 2;
+    int32_t m_PlayableCount = 0;
+    DirectorHandleNode* m_HandleNode = nullptr;
     uint32_t m_Resolver = 0;
-    // A prepare reads the record's first three lines, the arena's lock and first chunk among them;
-    // the name comes after.
-    PlayableGraphArena m_Arena;
+    alignas(64) PlayableGraphArena m_Arena;
+    DirectorListNode<PlayableGraph> m_Links;
+    friend DirectorListNode<PlayableGraph>& DirectorListLinks(PlayableGraph& graph);
+    DirectorList<Playable> m_Playables;
+    std::vector<HPlayable> m_PendingDestroys;
     core::string m_Name;
 };
+
+// The Director's list keeps its links in the graph's cold part.
+inline DirectorListNode<PlayableGraph>& DirectorListLinks(PlayableGraph& graph)
+{
+    return graph.m_Links;
+}
 
 // Effective play state of a node reached from a parent in `parentState`.
 int32_t ComputeEffectivePlayState(int32_t parentState, const Playable& node);

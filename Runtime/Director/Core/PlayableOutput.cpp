@@ -62,6 +62,8 @@ PlayableOutput::~PlayableOutput()
     if (m_SourceChanged != 0)
         s_PendingSourceChanges.fetch_sub(1, std::memory_order_relaxed);
     ReleaseNotifications();
+    if (m_Notes != nullptr)
+        VZ_DELETE(m_Notes, kMemDirector);
     if (m_UserData != 0)
         scripting_gchandle_free(m_UserData);
     if (m_HandleNode != nullptr)
@@ -206,11 +208,18 @@ void PlayableOutput::DestroyOutput(PlayableOutput* output)
     VZ_DELETE(output, kMemDirector);
 }
 
+PlayableOutput::Notifications& PlayableOutput::GetNotes()
+{
+    if (m_Notes == nullptr)
+        m_Notes = VZ_NEW(Notifications, kMemDirector)();
+    return *m_Notes;
+}
+
 void PlayableOutput::PushNotification(HPlayable origin, ScriptingObjectPtr notification, ScriptingObjectPtr context)
 {
     if (notification == nullptr)
         return;
-    m_Notifications.push_back(QueuedNotification{origin, StrongHandle(notification), StrongHandle(context)});
+    GetNotes().queued.push_back(QueuedNotification{origin, StrongHandle(notification), StrongHandle(context)});
     if (m_Graph == nullptr || m_Graph->HasFlag(kGraphNotificationsPending))
         return;
     // The Director flushes pending graphs after its deferred evaluation; stop, destroy and an
@@ -223,26 +232,29 @@ bool PlayableOutput::AddNotificationReceiver(ScriptingObjectPtr receiver)
 {
     if (receiver == nullptr)
         return false;
-    for (uint32_t handle : m_Receivers)
+    Notifications& notes = GetNotes();
+    for (uint32_t handle : notes.receivers)
         if (Target(handle) == receiver)
             return false;
-    m_Receivers.push_back(StrongHandle(receiver));
-    m_ReceiverMethods.push_back(FindOnNotify(receiver));
+    notes.receivers.push_back(StrongHandle(receiver));
+    notes.receiverMethods.push_back(FindOnNotify(receiver));
     return true;
 }
 
 void PlayableOutput::RemoveNotificationReceiver(ScriptingObjectPtr receiver)
 {
-    for (size_t i = 0; i < m_Receivers.size(); ++i)
-        if (Target(m_Receivers[i]) == receiver)
+    if (m_Notes == nullptr)
+        return;
+    std::vector<uint32_t>& receivers = m_Notes->receivers;
+    for (size_t i = 0; i < receivers.size(); ++i)
+        if (Target(receivers[i]) == receiver)
         {
-            Free(m_Receivers[i]);
-            m_Receivers.erase(m_Receivers.begin() + static_cast<std::ptrdiff_t>(i));
-            m_ReceiverMethods.erase(m_ReceiverMethods.begin() + static_cast<std::ptrdiff_t>(i));
+            Free(receivers[i]);
+            receivers.erase(receivers.begin() + static_cast<std::ptrdiff_t>(i));
+            m_Notes->receiverMethods.erase(m_Notes->receiverMethods.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
 }
-
 bool PlayableOutput::CanReceive(ScriptingObjectPtr receiver, bool& destroyed)
 {
     destroyed = false;
@@ -262,33 +274,35 @@ bool PlayableOutput::CanReceive(ScriptingObjectPtr receiver, bool& destroyed)
 
 void PlayableOutput::FlushNotifications()
 {
-    if (m_Notifications.empty())
+    if (m_Notes == nullptr || m_Notes->queued.empty())
         return;
-    // Receivers may push again; those wait for the next flush.
+    // Receivers may push again; those wait for the next flush. The record stays while the output
+    // lives, so that it may be read again after each call.
+    Notifications& notes = *m_Notes;
     std::vector<QueuedNotification> queued;
-    queued.swap(m_Notifications);
+    queued.swap(notes.queued);
     for (QueuedNotification& entry : queued)
     {
         ScriptingObjectPtr notification = Target(entry.notification);
         ScriptingObjectPtr context = Target(entry.context);
-        for (size_t i = 0; i < m_Receivers.size();)
+        for (size_t i = 0; i < notes.receivers.size();)
         {
-            ScriptingObjectPtr receiver = Target(m_Receivers[i]);
+            ScriptingObjectPtr receiver = Target(notes.receivers[i]);
             bool destroyed = receiver == nullptr;
-            if (!destroyed && CanReceive(receiver, destroyed) && m_ReceiverMethods[i] != nullptr)
+            if (!destroyed && CanReceive(receiver, destroyed) && notes.receiverMethods[i] != nullptr)
             {
                 HPlayable origin = entry.origin;
                 void* arguments[] = {&origin, notification, context};
                 ScriptingExceptionPtr exception = nullptr;
-                scripting_method_invoke(m_ReceiverMethods[i], receiver, arguments, &exception);
+                scripting_method_invoke(notes.receiverMethods[i], receiver, arguments, &exception);
                 if (exception != nullptr)
                     LogScriptingException(exception, 0);
             }
             if (destroyed)
             {
-                Free(m_Receivers[i]);
-                m_Receivers.erase(m_Receivers.begin() + static_cast<std::ptrdiff_t>(i));
-                m_ReceiverMethods.erase(m_ReceiverMethods.begin() + static_cast<std::ptrdiff_t>(i));
+                Free(notes.receivers[i]);
+                notes.receivers.erase(notes.receivers.begin() + static_cast<std::ptrdiff_t>(i));
+                notes.receiverMethods.erase(notes.receiverMethods.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
             ++i;
@@ -300,14 +314,16 @@ void PlayableOutput::FlushNotifications()
 
 void PlayableOutput::ReleaseNotifications()
 {
-    for (QueuedNotification& entry : m_Notifications)
+    if (m_Notes == nullptr)
+        return;
+    for (QueuedNotification& entry : m_Notes->queued)
     {
         Free(entry.notification);
         Free(entry.context);
     }
-    m_Notifications.clear();
-    for (uint32_t handle : m_Receivers)
+    m_Notes->queued.clear();
+    for (uint32_t handle : m_Notes->receivers)
         Free(handle);
-    m_Receivers.clear();
-    m_ReceiverMethods.clear();
+    m_Notes->receivers.clear();
+    m_Notes->receiverMethods.clear();
 }

@@ -21,7 +21,8 @@ struct PlayableEvaluationRequest
 
 // The sink of a graph: names the node whose sub-tree is pulled each frame and which callbacks the
 // Director runs for it. Belongs to one graph; created and destroyed with it on the main thread.
-class PlayableOutput : public DirectorListNode<PlayableOutput>
+// Starts a cache line: what a frame reads of it, a derived output's first fields included, fills two.
+class alignas(64) PlayableOutput : public DirectorListNode<PlayableOutput>
 {
 public:
     PlayableOutput(int32_t nameHash, PlayableGraph* graph);
@@ -53,6 +54,9 @@ public:
     // Whether any output waits for ApplySourceChange: while none does, the pass over every
     // output after a prepare has nothing to do.
     static bool AnySourceChanged();
+    // A cache hint for what a graph's prepare reads of the output: the list link and the kept
+    // source, its first line.
+    void PrefetchForPrepare() const { __builtin_prefetch(this); }
 
     float GetWeight() const { return m_Weight; }
     void SetWeight(float weight) { m_Weight = weight; }
@@ -72,8 +76,8 @@ public:
     // False for null or a receiver already added.
     bool AddNotificationReceiver(ScriptingObjectPtr receiver);
     void RemoveNotificationReceiver(ScriptingObjectPtr receiver);
-    size_t GetNotificationCount() const { return m_Notifications.size(); }
-    size_t GetNotificationReceiverCount() const { return m_Receivers.size(); }
+    size_t GetNotificationCount() const { return m_Notes != nullptr ? m_Notes->queued.size() : 0; }
+    size_t GetNotificationReceiverCount() const { return m_Notes != nullptr ? m_Notes->receivers.size() : 0; }
     // Delivers the queued notifications in push order, then empties the queue.
     void FlushNotifications();
     // Empties the queue and releases the receivers without delivering.
@@ -90,6 +94,15 @@ private:
     // when it was destroyed, which `destroyed` reports.
     static bool CanReceive(ScriptingObjectPtr receiver, bool& destroyed);
 
+    // Few outputs ever see a notification: the queue and the receivers wait apart from the record.
+    struct Notifications
+    {
+        std::vector<QueuedNotification> queued;
+        std::vector<uint32_t> receivers; // strong GC handles
+        std::vector<ScriptingMethodPtr> receiverMethods;
+    };
+    Notifications& GetNotes();
+
     // The source is asked for several times a frame: the live node its handle resolved to (or
     // null) is kept in the output's first line while no node was destroyed since.
     HPlayable m_Source;
@@ -97,14 +110,12 @@ private:
     uint64_t m_ResolvedGeneration;
     PlayableGraph* m_Graph;
     DirectorHandleNode* m_HandleNode = nullptr;
+    Notifications* m_Notes = nullptr;
     float m_Weight = 1.0f;
     int32_t m_NameHash;
     int32_t m_SourcePort = 0;
     uint32_t m_UserData = 0;
     uint8_t m_SourceChanged = 0;
-    std::vector<QueuedNotification> m_Notifications;
-    std::vector<uint32_t> m_Receivers; // strong GC handles
-    std::vector<ScriptingMethodPtr> m_ReceiverMethods;
 };
 
 // CRC-32 of the output's name, as outputs store it.

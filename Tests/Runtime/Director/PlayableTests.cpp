@@ -160,6 +160,49 @@ TEST_F(PlayableTest, PortsSurviveEveryGrowthOfTheirRecord)
         EXPECT_EQ(allocated[c], pool.GetAllocatedCount(c)) << "class " << c;
 }
 
+// While a record waits in the pool, the free stack's link writes over its arrays and counts: a
+// record taken back, of any class and after its arrays moved to the heap, starts empty with its
+// arrays in its own block again.
+TEST_F(PlayableTest, ARecordTakenBackFromThePoolStartsEmptyWithItsPortsInItsBlock)
+{
+    PlayableConnectionsPool& pool = GetDirectorManager().GetConnectionsPool();
+    Playable* source = NewNode(*m_Graph);
+    struct Case
+    {
+        int sizeClass;
+        int32_t growths; // past the last class, each doubles the arrays on the heap
+    };
+    const Case cases[] = {{0, 0}, {2, 0}, {PlayableConnectionsPool::kClassCount - 1, 0},
+                          {PlayableConnectionsPool::kClassCount - 1, 2}};
+    for (const Case& c : cases)
+    {
+        PlayableConnections* record = pool.Take(c.sizeClass);
+        for (int32_t g = 0; g < c.growths; ++g)
+            record = pool.Grow(record);
+        ASSERT_EQ(c.growths > 0, record->ownsHeapArrays != 0) << "class " << c.sizeClass;
+        for (int32_t i = 0; i < record->inputCapacity; ++i)
+            record->inputs[i] = PlayableInputPort{source, 0.5f, 3};
+        record->inputCount = record->inputCapacity;
+        record->outputCount = record->outputCapacity;
+        pool.Release(record);
+
+        PlayableConnections* again = pool.Take(c.sizeClass);
+        SCOPED_TRACE(testing::Message() << "class " << c.sizeClass << ", growths " << c.growths);
+        EXPECT_EQ(c.sizeClass, again->sizeClass);
+        EXPECT_EQ(0, again->inputCount);
+        EXPECT_EQ(0, again->outputCount);
+        EXPECT_EQ(0, again->ownsHeapArrays);
+        const int32_t reserved = 4 << c.sizeClass;
+        EXPECT_EQ(reserved, again->inputCapacity);
+        EXPECT_EQ(reserved, again->outputCapacity);
+        EXPECT_EQ(again->InlineInputs(), again->inputs);
+        EXPECT_EQ(reinterpret_cast<Playable**>(again->InlineInputs() + reserved), again->outputs);
+        again->inputs[reserved - 1] = PlayableInputPort{nullptr, 1.0f, -1};
+        again->outputs[reserved - 1] = nullptr;
+        pool.Release(again);
+    }
+}
+
 TEST_F(PlayableTest, UpdateTimeFollowsTheWrapMode)
 {
     const struct
