@@ -1210,10 +1210,11 @@ namespace
 {
 // sorted[k] is the instruction that goes k-th, whether stored in order or reached through one.
 template <typename Sorted>
-void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, CanvasVertexCopy* copies,
-                    bool linearColorSpace)
+uint32_t BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, CanvasVertexCopy* copies,
+                        bool linearColorSpace, CanvasMeshReferences* references)
 {
     uint32_t vertices = 0, indices = 0;
+    uint32_t runs = 0;
     GrowingBounds bounds(data.batchBounds);
     uint32_t i = 0;
     while (i < count)
@@ -1258,6 +1259,13 @@ void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, Canvas
                 copy.color.a = p->color.a * p->inheritedAlpha;
                 copy.drawBaseVertex = baseVertex;
                 copy.valid = 1;
+                if (references != nullptr && p->meshData != nullptr)
+                {
+                    if (runs != 0 && references[runs - 1].mesh == p->meshData)
+                        ++references[runs - 1].count;
+                    else
+                        references[runs++] = CanvasMeshReferences{p->meshData, 1};
+                }
                 vertices += p->subMesh.vertexCount;
                 indices += p->subMesh.indexCount;
                 callVertices += p->subMesh.vertexCount;
@@ -1276,6 +1284,7 @@ void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, Canvas
         data.batches.push_back(batch);
     }
     data.batchBounds = bounds.Get();
+    return runs;
 }
 
 struct InstructionsInOrder
@@ -1289,13 +1298,14 @@ struct InstructionsInOrder
 void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
                         CanvasVertexCopy* copies, bool linearColorSpace)
 {
-    BuildBatchesOf(data, sorted, count, copies, linearColorSpace);
+    BuildBatchesOf(data, sorted, count, copies, linearColorSpace, nullptr);
 }
 
-void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* instructions, const uint32_t* order,
-                        uint32_t count, CanvasVertexCopy* copies, bool linearColorSpace)
+uint32_t BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* instructions, const uint32_t* order,
+                            uint32_t count, CanvasVertexCopy* copies, bool linearColorSpace,
+                            CanvasMeshReferences* references)
 {
-    BuildBatchesOf(data, InstructionsInOrder{instructions, order}, count, copies, linearColorSpace);
+    return BuildBatchesOf(data, InstructionsInOrder{instructions, order}, count, copies, linearColorSpace, references);
 }
 
 uint32_t GetCanvasVertexChannelMask(int32_t channels)
