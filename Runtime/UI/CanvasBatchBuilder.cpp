@@ -839,15 +839,16 @@ inline __attribute__((always_inline)) bool FillInstruction(const CanvasRenderRec
 constexpr uint32_t kRecordPrefetchDistance = 8;
 
 // The lines of a record an instruction is filled from: the first material and submesh, and the
-// placement, colour and flags at its end.
+// placement, colour and flags at its end. Read once a rebuild, they are asked for as lines not to be
+// kept, so that they push less of the instructions and orders out of the caches.
 void PrefetchRecordLines(const CanvasRenderRecord& record)
 {
     const char* base = reinterpret_cast<const char*>(&record);
-    __builtin_prefetch(base);
-    __builtin_prefetch(base + 64);
+    __builtin_prefetch(base, 0, 0);
+    __builtin_prefetch(base + 64, 0, 0);
     for (size_t at = offsetof(CanvasRenderRecord, instructionCount); at < sizeof(CanvasRenderRecord); at += 64)
-        __builtin_prefetch(base + at);
-    __builtin_prefetch(base + sizeof(CanvasRenderRecord) - 1);
+        __builtin_prefetch(base + at, 0, 0);
+    __builtin_prefetch(base + sizeof(CanvasRenderRecord) - 1, 0, 0);
 }
 } // namespace
 
