@@ -235,10 +235,14 @@ private:
     // The cells rect A covers, as the floors of its components over the cell size: in x from the first
     // to ~third, in y from the second to ~fourth. The far corner is -z, -w, and (-z) / size is
     // -(z / size), so its last cell, the ceiling of the quotient less one, is -floor(z / size) - 1.
-    Lane4i FindCellRange(const Vector4f& rectA) const
+    Lane4i FindCellRange(const Vector4f& rectA) const { return FindCellRange(rectA, Lane4Splat(m_CellSize)); }
+
+    // The same with the cell size in every lane, which a loop over elements holds in a register: read
+    // from the grid, it is loaded again after every store the compiler cannot tell from it.
+    Lane4i FindCellRange(const Vector4f& rectA, Lane4f cellSize) const
     {
 #if defined(__SSE2__)
-        const __m128 q = _mm_div_ps(_mm_loadu_ps(&rectA.x), _mm_set1_ps(m_CellSize));
+        const __m128 q = _mm_div_ps(_mm_loadu_ps(&rectA.x), reinterpret_cast<__m128>(cellSize));
         // Below 2^23 a quotient converts exactly in lanes: truncated, less one where that rounded up.
         const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), q);
         if (_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(8388608.0f))) == 15)
@@ -484,10 +488,11 @@ private:
         const Band* readRight = nullptr;
         Band* intoRight = nullptr;
         bool lookUp = last == nullptr;
+        const Lane4f cellSize = Lane4Splat(m_CellSize);
         for (; i < end && IsDrawn(run[i]); ++i)
         {
             const CanvasInstruction& p = run[i];
-            const Lane4i r = FindCellRange(p.rectA);
+            const Lane4i r = FindCellRange(p.rectA, cellSize);
             const bool sameCells = !lookUp && LaneBits(r == cells) == 15u;
             lookUp = false;
             if (!sameCells || !SameEdgesInY(p, run[i - 1]))
