@@ -1220,7 +1220,10 @@ uint32_t BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, Ca
                         bool linearColorSpace, CanvasMeshReferences* references)
 {
     uint32_t vertices = 0, indices = 0;
+    // The run of one mesh the orders are in, held here and stored once it ends.
     uint32_t runs = 0;
+    SharedMeshData* runMesh = nullptr;
+    uint32_t runLength = 0;
     GrowingBounds bounds(data.batchBounds);
     uint32_t i = 0;
     while (i < count)
@@ -1265,12 +1268,14 @@ uint32_t BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, Ca
                 copy.color.a = p->color.a * p->inheritedAlpha;
                 copy.drawBaseVertex = baseVertex;
                 copy.valid = 1;
-                if (references != nullptr && p->meshData != nullptr)
+                if (p->meshData == runMesh)
+                    ++runLength;
+                else
                 {
-                    if (runs != 0 && references[runs - 1].mesh == p->meshData)
-                        ++references[runs - 1].count;
-                    else
-                        references[runs++] = CanvasMeshReferences{p->meshData, 1};
+                    if (references != nullptr && runMesh != nullptr)
+                        references[runs++] = CanvasMeshReferences{runMesh, runLength};
+                    runMesh = p->meshData;
+                    runLength = 1;
                 }
                 vertices += p->subMesh.vertexCount;
                 indices += p->subMesh.indexCount;
@@ -1290,6 +1295,8 @@ uint32_t BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, Ca
         data.batches.push_back(batch);
     }
     data.batchBounds = bounds.Get();
+    if (references != nullptr && runMesh != nullptr)
+        references[runs++] = CanvasMeshReferences{runMesh, runLength};
     return runs;
 }
 

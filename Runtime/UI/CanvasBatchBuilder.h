@@ -85,14 +85,12 @@ struct CanvasLoadedMaterial
     int32_t count = 0;
     int32_t next = 0;
 
-    // Every slot compared, without an early way out: records taking turns between materials would
-    // have the loop's exit mispredicted at each turn.
     bool Remembers(int32_t instanceID) const
     {
-        bool found = false;
-        for (int32_t k = 0; k < kRemembered; ++k)
-            found |= (k < count) & (instanceIDs[k] == instanceID);
-        return found;
+        for (int32_t k = 0; k < count; ++k)
+            if (instanceIDs[k] == instanceID)
+                return true;
+        return false;
     }
     void Remember(int32_t instanceID)
     {
