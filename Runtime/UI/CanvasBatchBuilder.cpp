@@ -235,10 +235,14 @@ private:
     // The cells rect A covers, as the floors of its components over the cell size: in x from the first
     // to ~third, in y from the second to ~fourth. The far corner is -z, -w, and (-z) / size is
     // -(z / size), so its last cell, the ceiling of the quotient less one, is -floor(z / size) - 1.
-    Lane4i FindCellRange(const Vector4f& rectA) const
+    Lane4i FindCellRange(const Vector4f& rectA) const { return FindCellRange(rectA, Lane4Splat(m_CellSize)); }
+
+    // The same with the cell size in every lane, which a loop over elements holds in a register: read
+    // from the grid, it is loaded again after every store the compiler cannot tell from it.
+    Lane4i FindCellRange(const Vector4f& rectA, Lane4f cellSize) const
     {
 #if defined(__SSE2__)
-        const __m128 q = _mm_div_ps(_mm_loadu_ps(&rectA.x), _mm_set1_ps(m_CellSize));
+        const __m128 q = _mm_div_ps(_mm_loadu_ps(&rectA.x), reinterpret_cast<__m128>(cellSize));
         // Below 2^23 a quotient converts exactly in lanes: truncated, less one where that rounded up.
         const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), q);
         if (_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(8388608.0f))) == 15)
@@ -484,10 +488,11 @@ private:
         const Band* readRight = nullptr;
         Band* intoRight = nullptr;
         bool lookUp = last == nullptr;
+        const Lane4f cellSize = Lane4Splat(m_CellSize);
         for (; i < end && IsDrawn(run[i]); ++i)
         {
             const CanvasInstruction& p = run[i];
-            const Lane4i r = FindCellRange(p.rectA);
+            const Lane4i r = FindCellRange(p.rectA, cellSize);
             const bool sameCells = !lookUp && LaneBits(r == cells) == 15u;
             lookUp = false;
             if (!sameCells || !SameEdgesInY(p, run[i - 1]))
@@ -839,15 +844,16 @@ inline __attribute__((always_inline)) bool FillInstruction(const CanvasRenderRec
 constexpr uint32_t kRecordPrefetchDistance = 8;
 
 // The lines of a record an instruction is filled from: the first material and submesh, and the
-// placement, colour and flags at its end.
+// placement, colour and flags at its end. Read once a rebuild, they are asked for as lines not to be
+// kept, so that they push less of the instructions and orders out of the caches.
 void PrefetchRecordLines(const CanvasRenderRecord& record)
 {
     const char* base = reinterpret_cast<const char*>(&record);
-    __builtin_prefetch(base);
-    __builtin_prefetch(base + 64);
+    __builtin_prefetch(base, 0, 0);
+    __builtin_prefetch(base + 64, 0, 0);
     for (size_t at = offsetof(CanvasRenderRecord, instructionCount); at < sizeof(CanvasRenderRecord); at += 64)
-        __builtin_prefetch(base + at);
-    __builtin_prefetch(base + sizeof(CanvasRenderRecord) - 1);
+        __builtin_prefetch(base + at, 0, 0);
+    __builtin_prefetch(base + sizeof(CanvasRenderRecord) - 1, 0, 0);
 }
 } // namespace
 
@@ -1210,10 +1216,14 @@ namespace
 {
 // sorted[k] is the instruction that goes k-th, whether stored in order or reached through one.
 template <typename Sorted>
-void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, CanvasVertexCopy* copies,
-                    bool linearColorSpace)
+uint32_t BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, CanvasVertexCopy* copies,
+                        bool linearColorSpace, CanvasMeshReferences* references)
 {
     uint32_t vertices = 0, indices = 0;
+    // The run of one mesh the orders are in, held here and stored once it ends.
+    uint32_t runs = 0;
+    SharedMeshData* runMesh = nullptr;
+    uint32_t runLength = 0;
     GrowingBounds bounds(data.batchBounds);
     uint32_t i = 0;
     while (i < count)
@@ -1258,6 +1268,15 @@ void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, Canvas
                 copy.color.a = p->color.a * p->inheritedAlpha;
                 copy.drawBaseVertex = baseVertex;
                 copy.valid = 1;
+                if (p->meshData == runMesh)
+                    ++runLength;
+                else
+                {
+                    if (references != nullptr && runMesh != nullptr)
+                        references[runs++] = CanvasMeshReferences{runMesh, runLength};
+                    runMesh = p->meshData;
+                    runLength = 1;
+                }
                 vertices += p->subMesh.vertexCount;
                 indices += p->subMesh.indexCount;
                 callVertices += p->subMesh.vertexCount;
@@ -1276,6 +1295,9 @@ void BuildBatchesOf(CanvasBatchData& data, Sorted sorted, uint32_t count, Canvas
         data.batches.push_back(batch);
     }
     data.batchBounds = bounds.Get();
+    if (references != nullptr && runMesh != nullptr)
+        references[runs++] = CanvasMeshReferences{runMesh, runLength};
+    return runs;
 }
 
 struct InstructionsInOrder
@@ -1289,13 +1311,14 @@ struct InstructionsInOrder
 void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
                         CanvasVertexCopy* copies, bool linearColorSpace)
 {
-    BuildBatchesOf(data, sorted, count, copies, linearColorSpace);
+    BuildBatchesOf(data, sorted, count, copies, linearColorSpace, nullptr);
 }
 
-void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* instructions, const uint32_t* order,
-                        uint32_t count, CanvasVertexCopy* copies, bool linearColorSpace)
+uint32_t BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* instructions, const uint32_t* order,
+                            uint32_t count, CanvasVertexCopy* copies, bool linearColorSpace,
+                            CanvasMeshReferences* references)
 {
-    BuildBatchesOf(data, InstructionsInOrder{instructions, order}, count, copies, linearColorSpace);
+    return BuildBatchesOf(data, InstructionsInOrder{instructions, order}, count, copies, linearColorSpace, references);
 }
 
 uint32_t GetCanvasVertexChannelMask(int32_t channels)

@@ -141,12 +141,21 @@ void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last);
 void SortCanvasInstructionsByComparison(CanvasSortRecord* first, CanvasSortRecord* last);
 int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t canvasCellSize);
 
+// Counted references of one mesh that copy orders in a row hold.
+struct CanvasMeshReferences
+{
+    SharedMeshData* mesh;
+    uint32_t count;
+};
+
 // Turns sorted instructions into batches and draw calls, one copy order per instruction.
 void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
                         CanvasVertexCopy* copies, bool linearColorSpace);
-// The same over instructions taken in the given order.
-void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* instructions, const uint32_t* order,
-                        uint32_t count, CanvasVertexCopy* copies, bool linearColorSpace);
+// The same over instructions taken in the given order. references (room for count) receives the orders'
+// mesh references as runs, so that they are let go of without a walk over the orders; returns the runs.
+uint32_t BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* instructions, const uint32_t* order,
+                            uint32_t count, CanvasVertexCopy* copies, bool linearColorSpace,
+                            CanvasMeshReferences* references = nullptr);
 
 // One rebuild's work, handed from job to job; the last consumer frees it.
 struct CanvasBatchJobState
@@ -157,6 +166,9 @@ struct CanvasBatchJobState
     CanvasInstruction* gathered;
     uint32_t* order;
     CanvasVertexCopy* copies;
+    // The copies' mesh references, as runs.
+    CanvasMeshReferences* meshReferences;
+    uint32_t meshReferenceRuns;
     MinMaxAABB bounds;
 
     CanvasBatchData* batchData;
@@ -187,6 +199,6 @@ struct CanvasBatchParameters
 // A record count of 0 (or no vertices or indices) leaves the canvas drawing nothing.
 void ScheduleCanvasBatchJobs(CanvasBatchData& data, uint32_t recordCount, const CanvasRenderRecord* records,
                              uint32_t vertexTotal, uint32_t indexTotal, const CanvasBatchParameters& parameters);
-// Lets go of the orders' mesh references and frees the state with its buffers.
+// Lets go of the orders' mesh references (their runs) and frees the state with its buffers.
 void ReleaseCanvasBatchJobState(CanvasBatchJobState* state);
 uint32_t GetCanvasVertexChannelMask(int32_t additionalShaderChannels);

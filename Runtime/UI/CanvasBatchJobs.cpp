@@ -5,7 +5,6 @@
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/UI/CanvasBatchBuilder.h"
-#include "Runtime/UI/CanvasMeshReferenceRun.h"
 #include "Runtime/UI/CanvasRenderData.h"
 
 // The rebuild of a canvas's batches as a chain of jobs: gather (one job per block of records),
@@ -68,8 +67,9 @@ void BuildCanvasBatchesJob(void* userData)
 {
     CanvasBatchJobState* state = static_cast<CanvasBatchJobState*>(userData);
     state->copies = AllocateJobArray<CanvasVertexCopy>(state->instructionCount);
-    BuildCanvasBatches(*state->batchData, state->gathered, state->order, state->instructionCount, state->copies,
-                       state->linearColorSpace != 0);
+    state->meshReferences = AllocateJobArray<CanvasMeshReferences>(state->instructionCount);
+    state->meshReferenceRuns = BuildCanvasBatches(*state->batchData, state->gathered, state->order, state->instructionCount,
+                                                  state->copies, state->linearColorSpace != 0, state->meshReferences);
     VZ_FREE(kMemTempJobAlloc, state->order);
     state->order = nullptr;
     VZ_FREE(kMemTempJobAlloc, state->gathered);
@@ -116,16 +116,12 @@ void ReleaseCanvasBatchJobState(CanvasBatchJobState* state)
 {
     if (state == nullptr)
         return;
+    // The runs the batch job noted as it wrote the orders: a walk over the orders themselves reads two
+    // lines of each.
     if (state->copies != nullptr)
-    {
-        // The orders and their count in locals: the run's count is stored every order, which the
-        // compiler cannot tell from the state's fields.
-        CanvasMeshReferenceRun references(false);
-        const CanvasVertexCopy* const end = state->copies + state->instructionCount;
-        for (const CanvasVertexCopy* copy = state->copies; copy != end; ++copy)
-            if (copy->valid && copy->meshData != nullptr)
-                references.Count(copy->meshData);
-    }
+        for (uint32_t k = 0; k < state->meshReferenceRuns; ++k)
+            state->meshReferences[k].mesh->Release(static_cast<int32_t>(state->meshReferences[k].count));
+    VZ_FREE(kMemTempJobAlloc, state->meshReferences);
     VZ_FREE(kMemTempJobAlloc, state->copies);
     VZ_FREE(kMemTempJobAlloc, state->order);
     VZ_FREE(kMemTempJobAlloc, state->gathered);

@@ -657,11 +657,14 @@ TEST_F(CanvasBatchBuilderTest, RecordsThatDrawNothingGiveNoInstruction)
     CanvasInstruction out;
     ASSERT_TRUE(FillCanvasInstruction(base, 0, true, out));
     out.meshData->Release();
-    // A job's remembered material answers only for that material.
+    // A job's remembered material answers only for that material; its empty slots answer for none,
+    // not even for the ID 0 they hold.
     CanvasLoadedMaterial lookup;
     CanvasRenderRecord unloaded = base;
     unloaded.materialIDs[0] = 123456;
-    for (const CanvasRenderRecord* r : {&base, &unloaded, &base, &unloaded})
+    CanvasRenderRecord noMaterial = base;
+    noMaterial.materialIDs[0] = 0;
+    for (const CanvasRenderRecord* r : {&noMaterial, &base, &unloaded, &base, &unloaded, &noMaterial})
     {
         const bool drawn = FillCanvasInstruction(*r, 0, true, out, &lookup);
         EXPECT_EQ(r == &base, drawn);

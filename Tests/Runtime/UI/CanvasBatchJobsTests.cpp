@@ -159,3 +159,64 @@ TEST_F(CanvasBatchJobs, VertexJobFollowsTheBatchFenceAndLetsGoOfTheMeshes)
     for (uint16_t index : s_Geometry.indices)
         ASSERT_LT(index, 65535u);
 }
+
+// The orders' references are let go of as runs of one mesh: meshes taking turns in the sorted order,
+// with nested canvas markers (which hold none) between them, each end up held by their records alone,
+// whether the batch job or the vertex job lets go.
+TEST_F(CanvasBatchJobs, OrdersOfMeshesTakingTurnsLetGoOfEachReferenceOnce)
+{
+    Mesh* meshes[3] = {quad, nullptr, nullptr};
+    for (int32_t k = 1; k < 3; ++k)
+    {
+        meshes[k] = static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+        const Vector3f positions[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+        meshes[k]->SetVertices(positions, 4);
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        meshes[k]->SetIndexBuffer(indices, sizeof(indices));
+    }
+    struct Case
+    {
+        const char* what;
+        uint32_t (*meshOf)(uint32_t record);
+        bool vertexJob;
+    };
+    const Case cases[] = {
+        {"a new mesh every record", [](uint32_t i) { return i % 3; }, false},
+        {"runs of seven", [](uint32_t i) { return (i / 7) % 3; }, false},
+        {"runs of uneven length", [](uint32_t i) { return (i * i / 5) % 3; }, true},
+        {"one mesh, then two taking turns", [](uint32_t i) { return i < 2000 ? 0u : 1 + i % 2; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        int32_t held[3] = {};
+        for (uint32_t i = 0; i < kRecords; ++i)
+        {
+            SetCanvasRecordMesh(records[i], meshes[c.meshOf(i)]->AcquireSharedMeshData());
+            records[i].meshData->Release();
+            // Markers between the elements break the runs without holding a reference.
+            records[i].nestedCanvas = i % 97 == 50 ? 1 : 0;
+            ++held[c.meshOf(i)];
+        }
+        if (c.vertexJob)
+        {
+            CreateJobQueue("Canvas Batch Test", "Worker", 4);
+            SetCanvasGeometryHooks(&kMemoryHooks);
+        }
+        CanvasBatchData data;
+        Schedule(data);
+        ClearCanvasBatchData(data);
+        if (c.vertexJob)
+        {
+            SetCanvasGeometryHooks(nullptr);
+            DestroyJobQueue();
+        }
+        for (int32_t k = 0; k < 3; ++k)
+        {
+            SharedMeshData* shared = meshes[k]->AcquireSharedMeshData();
+            EXPECT_EQ(held[k] + 2, shared->GetRefCount()) << c.what << ", mesh " << k;
+            shared->Release();
+        }
+    }
+    for (CanvasRenderRecord& r : records)
+        SetCanvasRecordMesh(r, nullptr);
+}
