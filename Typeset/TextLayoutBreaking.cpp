@@ -101,7 +101,9 @@ LayoutFlow Wrap(TextLayoutRun& run)
             run.lastBreakingCharacter = true;
         }
     }
-    run.i = TYP_Text_RestoreWordWrappingState(self, &self->m_SavedWordWrapState);
+    // A state current in its tags gives back only what moved since it was saved.
+    run.i = run.breakStateCurrent ? TYP_Text_RestoreWordWrappingPosition(self, &self->m_SavedWordWrapState)
+                                  : TYP_Text_RestoreWordWrappingState(self, &self->m_SavedWordWrapState);
     run.wrappingIndex = run.i;
     if (run.i >= 0 && run.codes[run.i] == 0xAD)
     {
