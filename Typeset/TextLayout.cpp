@@ -1408,6 +1408,7 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
     if (self->m_richText && run.code == '<')
     {
         run.breakStateCurrent = false;
+        run.lineStateCurrent = false;
         self->m_isParsingText = true;
         self->m_textElementType = kTextElementCharacter;
         int32_t end = 0;
@@ -1540,6 +1541,8 @@ LayoutFlow RunOnce(Text* self)
         {
             run.breakStateCurrent = run.wrapKeptTags && flow == LayoutFlow::NextCode;
             run.wrapKeptTags = false;
+            run.lineStateCurrent = run.wrapSavedLine && flow == LayoutFlow::NextCode;
+            run.wrapSavedLine = false;
             run.plain = PlainFeatures(self);
         }
         if (flow == LayoutFlow::Stop)
