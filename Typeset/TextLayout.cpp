@@ -1020,14 +1020,15 @@ inline float LineDescenderOf(PlainLineHeights h)
 #endif
 
 // What the plain run moves from element to element: the pen, the line's and the text's metrics, the
-// line's visible elements and the mesh's extents.
+// line's visible elements and the mesh's extents, the line's maxima and the extents in the lanes the
+// run moves them in, so that a kept break copies them as they are.
 struct PlainRunState
 {
     float pen;
-    float lineAscender, lineDescender; // the line's maxima
-    float ascender, capHeight;         // the text's, from its first line
+    PlainLineHeights line;     // the line's maxima
+    float ascender, capHeight; // the text's, from its first line
     int32_t lineVisible, firstVisible, lastVisible;
-    Typeset_Extents extents;
+    PlainExtents extents;
 };
 
 // Consecutive glyphs of PlacePlainGlyph's kind that share a font, the first material and no kerning
@@ -1137,9 +1138,8 @@ bool PlacePlainRun(TextLayoutRun& run)
     int32_t firstVisible = self->m_firstVisibleCharacterOfLine, lastVisible = self->m_lastVisibleCharacterOfLine;
     PlainExtents extents = PlainExtentsOf(self->m_meshExtents);
     auto current = [&]() {
-        return PlainRunState{pen,         LineAscenderOf(lineNow), LineDescenderOf(lineNow), textAscenderNow,
-                             capHeightNow, lineVisible,          firstVisible,             lastVisible,
-                             ExtentsOf(extents)};
+        return PlainRunState{pen, lineNow, textAscenderNow, capHeightNow, lineVisible, firstVisible, lastVisible,
+                             extents};
     };
     // The page's ascender were the line at the page's top; it is the page's only there.
     float pageAscender = run.pageAscender;
@@ -1158,15 +1158,15 @@ bool PlacePlainRun(TextLayoutRun& run)
         self->m_currentMaterial = material;
         self->m_currentMaterialIndex = 0;
         self->m_fontScale = fontScale;
-        self->m_maxLineAscender = state.lineAscender;
-        self->m_maxLineDescender = state.lineDescender;
+        self->m_maxLineAscender = LineAscenderOf(state.line);
+        self->m_maxLineDescender = LineDescenderOf(state.line);
         self->m_maxAscender = state.ascender;
         self->m_maxCapHeight = state.capHeight;
         self->m_lineVisibleCharacterCount = state.lineVisible;
         self->m_firstVisibleCharacterOfLine = state.firstVisible;
         self->m_lastVisibleCharacterOfLine = state.lastVisible;
         self->m_penPosition = state.pen;
-        self->m_meshExtents = state.extents;
+        self->m_meshExtents = ExtentsOf(state.extents);
     };
     // That, then the rest of the last element's state.
     auto writeBack = [&](int32_t i, int32_t code, bool whole) {
@@ -1261,7 +1261,8 @@ bool PlacePlainRun(TextLayoutRun& run)
             (record.elementType | record.materialReferenceIndex) != 0 || record.textElement == nullptr)
             break;
         Typeset_TYP_TextElement* e = record.textElement;
-        TextLayoutPlainGlyph& m = measured.glyphs[code - 0x20];
+        // A plain code is at least 0x20: the slot as an unsigned offset, one address for all its fields.
+        TextLayoutPlainGlyph& m = measured.glyphs[static_cast<uint32_t>(code - 0x20)];
         if (m.element != e)
             measure(m, e);
 
@@ -1275,12 +1276,7 @@ bool PlacePlainRun(TextLayoutRun& run)
         const PlainLineHeights lineRaised = RaiseLine(lineNow, &m.ascender);
         const float elementDescender = m.descender;
         const float recordDescender = elementDescender - lineOffset;
-        float textAscender = textAscenderNow, capHeight = capHeightNow;
-        if (firstLine)
-        {
-            textAscender = std::max(textAscenderNow, elementAscender);
-            capHeight = std::max(capHeightNow, m.capHeight);
-        }
+        const float textAscender = firstLine ? std::max(textAscenderNow, elementAscender) : textAscenderNow;
 
         // The tests that leave the element to the single-element steps, which write all of its record
         // and line that the run would before the same test: the run writes them only once they pass.
@@ -1316,8 +1312,11 @@ bool PlacePlainRun(TextLayoutRun& run)
         // Placed: its state is kept.
         pen = advanced;
         lineNow = lineRaised;
-        textAscenderNow = textAscender;
-        capHeightNow = capHeight;
+        if (firstLine)
+        {
+            textAscenderNow = textAscender;
+            capHeightNow = std::max(capHeightNow, m.capHeight);
+        }
         pageAscender = std::max(pageAscender, elementAscender);
         ascender = elementAscender;
         if (space)
@@ -1384,10 +1383,12 @@ bool PlacePlainRun(TextLayoutRun& run)
     if (count != countBefore)
         stampLine();
     saveKeptBreak();
+    // The codes through the run's own pointer: a read of the loop's copy at the stopping index keeps
+    // a pointer of its own moving with each element.
     if (i != start)
-        writeBack(i - 1, codes[i - 1], true);
+        writeBack(i - 1, run.codes[i - 1], true);
     run.i = i;
-    run.code = codes[i];
+    run.code = run.codes[i];
     return true;
 }
 
@@ -1407,6 +1408,7 @@ LayoutFlow PlaceElement(TextLayoutRun& run)
     if (self->m_richText && run.code == '<')
     {
         run.breakStateCurrent = false;
+        run.lineStateCurrent = false;
         self->m_isParsingText = true;
         self->m_textElementType = kTextElementCharacter;
         int32_t end = 0;
@@ -1539,6 +1541,8 @@ LayoutFlow RunOnce(Text* self)
         {
             run.breakStateCurrent = run.wrapKeptTags && flow == LayoutFlow::NextCode;
             run.wrapKeptTags = false;
+            run.lineStateCurrent = run.wrapSavedLine && flow == LayoutFlow::NextCode;
+            run.wrapSavedLine = false;
             run.plain = PlainFeatures(self);
         }
         if (flow == LayoutFlow::Stop)

@@ -101,7 +101,10 @@ LayoutFlow Wrap(TextLayoutRun& run)
             run.lastBreakingCharacter = true;
         }
     }
-    run.i = TYP_Text_RestoreWordWrappingState(self, &self->m_SavedWordWrapState);
+    // A state current in its tags gives back only what moved since it was saved.
+    const bool tagsKept = run.breakStateCurrent;
+    run.i = tagsKept ? TYP_Text_RestoreWordWrappingPosition(self, &self->m_SavedWordWrapState)
+                     : TYP_Text_RestoreWordWrappingState(self, &self->m_SavedWordWrapState);
     run.wrappingIndex = run.i;
     if (run.i >= 0 && run.codes[run.i] == 0xAD)
     {
@@ -124,7 +127,12 @@ LayoutFlow Wrap(TextLayoutRun& run)
 
     self->m_firstCharacterOfLine = self->m_characterCount;
     self->m_lineVisibleCharacterCount = 0;
-    TYP_Text_SaveWordWrappingState(self, &self->m_SavedLineState, run.i, self->m_characterCount - 1);
+    // The line state keeps the tags it holds where neither the restore nor the offset changed the text's.
+    if (run.lineStateCurrent && tagsKept && delta == 0.0f)
+        TYP_Text_SaveWordWrappingPosition(self, &self->m_SavedLineState, run.i, self->m_characterCount - 1);
+    else
+        TYP_Text_SaveWordWrappingState(self, &self->m_SavedLineState, run.i, self->m_characterCount - 1);
+    run.wrapSavedLine = true;
     self->m_lineNumber += 1;
     run.startOfNewLine = true;
     run.firstWord = true;

@@ -60,6 +60,10 @@ struct TextLayoutRun
     // A wrap went back to the break state and left the text's tag-set fields as it restored them:
     // the state stays current past the restore.
     bool wrapKeptTags;
+    // The same for the line state: its tag-set fields equal the text's (no tag or restore since a
+    // wrap saved it), and a wrap saved it last.
+    bool lineStateCurrent;
+    bool wrapSavedLine;
     bool plain; // no glyph-changing feature on (PlainFeatures)
     int32_t pageToDisplay;
     float width;  // available to a line

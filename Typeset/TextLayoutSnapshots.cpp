@@ -121,13 +121,20 @@ void TYP_Text_SaveWordWrappingPosition(Typeset_TYP_Text* self, Typeset_WordWrapS
         state->lineInfo = *line;
 }
 
-int32_t TYP_Text_RestoreWordWrappingState(Typeset_TYP_Text* self, Typeset_WordWrapState* state)
+int32_t TYP_Text_RestoreWordWrappingPosition(Typeset_TYP_Text* self, Typeset_WordWrapState* state)
 {
-    EachSharedField(self, state, IntoText());
+    EachMovingField(self, state, IntoText());
     self->m_characterCount = state->characterCount + 1;
     if (Typeset_TYP_LineInfo* line = LineRecord(self, state->lineNumber))
         *line = state->lineInfo;
     return state->codeIndex;
+}
+
+// The two lists are disjoint: the tag-set fields first, then the position, as one restore.
+int32_t TYP_Text_RestoreWordWrappingState(Typeset_TYP_Text* self, Typeset_WordWrapState* state)
+{
+    EachTagField(self, state, IntoText());
+    return TYP_Text_RestoreWordWrappingPosition(self, state);
 }
 
 void TYP_Text_ResizeLineExtents(Typeset_TYP_Text* self, int32_t size)

@@ -16,6 +16,8 @@ void TYP_Text_SaveWordWrappingPosition(Typeset_TYP_Text* self, Typeset_WordWrapS
                                        int32_t count);
 // Puts the state back, the character count one past the saved one, and gives the saved code index.
 int32_t TYP_Text_RestoreWordWrappingState(Typeset_TYP_Text* self, Typeset_WordWrapState* state);
+// The same where the text's tag-set fields still equal the state's: only what moves comes back.
+int32_t TYP_Text_RestoreWordWrappingPosition(Typeset_TYP_Text* self, Typeset_WordWrapState* state);
 // Grows the line records so that line `size` fits: powers of two up to 1024, then 256 more. New
 // records have inverted extents and inverted ascender and descender until a line lands in them.
 void TYP_Text_ResizeLineExtents(Typeset_TYP_Text* self, int32_t size);

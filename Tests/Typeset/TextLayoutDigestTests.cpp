@@ -150,6 +150,17 @@ TEST_F(TextLayoutDigestTest, LayoutsKeepTheirBits)
          100.0f, 0, 0x2c4139889149bbb2ull},
         {"apostrophes", u"it's aa'bb cc\u2019dd ee' 'ff gg'hh ii", 60.0f, 100.0f, 0, 0x889f39faf17b8fb1ull, 0, 0, 0.0f,
          99999, 5},
+        // Wraps back to a break before a tag that changed the style, size or colour: the word starts
+        // the next line as it was before the tag.
+        {"tags inside wrapped words",
+         u"aaa bb<b>bbbbbbbb</b> cc <size=20>dd</size>dddddd ee<color=#ff0000>eeeeeee", 50.0f, 100.0f, 0,
+         0x8e52cbb5d5976520ull},
+        {"tags before wrapped words", u"aaa <i>bbbbbbbbbb</i> cc <u>ccccccccc</u> d<sup>d</sup>ddddddd", 50.0f,
+         100.0f, 0, 0x23ef3cf6dbb6fe2full},
+        // A page starts again from its line's state, tags open or closed since the line began.
+        {"tags across pages",
+         u"aaa <b>bb cc</b> dd <i>ee ff gg</i> hh <size=20>ii</size> jj kk <u>ll mm</u> nn oo", 50.0f, 30.0f,
+         kOverflowPages, 0x03fcc817d20b7c97ull, 0, 0, 0.0f, 99999, 99999, 99999, 2},
     };
     for (const DigestCase& c : cases)
     {
