@@ -647,8 +647,9 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
             }
         }
     };
-    // Mostly the items are one per entry in entry order, all of one pass and flags: then item i is
-    // entry i's, ranked already, and the sorted items are made again from their ranks alone.
+    // Mostly the items are one per entry, all of one pass and flags: then each item is its entry's,
+    // its entry index its rank, and the sorted items are made again from their ranks alone. In entry
+    // order (as the loop makes them) item i is entry i's; otherwise each entry must come once.
     bool uniform = false;
     if (itemPerEntry)
     {
@@ -673,6 +674,28 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
                 break;
         }
         uniform = (differ[0] | differ[1]) == 0;
+        if (!uniform)
+        {
+            // The entry index masked out: a byte per entry marks it, and a mark found set is a repeat.
+            const OpaqueSortLanes notIndex = {~uint64_t(0), ~uint64_t(0) << 32};
+            OpaqueSortLanes first;
+            std::memcpy(&first, &firstExpected, sizeof(first));
+            std::memset(marks, 0, entryCount);
+            differ = OpaqueSortLanes{0u, 0u};
+            uint8_t repeated = 0;
+            for (size_t i = 0; i < count; ++i)
+            {
+                OpaqueSortLanes item;
+                std::memcpy(&item, &items[i], sizeof(item));
+                differ |= (item ^ first) & notIndex;
+                const uint32_t entryIndex = items[i].entryIndex;
+                repeated |= marks[entryIndex];
+                marks[entryIndex] = 1;
+                if ((i & 15) == 15 && (differ[0] | differ[1]) != 0)
+                    break;
+            }
+            uniform = (differ[0] | differ[1]) == 0 && repeated == 0;
+        }
     }
     if (!uniform)
     {
@@ -860,20 +883,22 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         std::sort(keys, keys + count);
 
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
+    ForwardPassItem* const items = loop.items.data();
     if (uniform)
     {
-        ForwardPassItem* const items = loop.items.data();
+        // Each item whole in one store: the shared pass and flags with the rank in the index's place.
+        const ForwardPassItem shared = {firstItem.pass, 0u, firstItem.flags};
+        const OpaqueSortLanes base = BitsAs<OpaqueSortLanes>(shared);
         for (size_t i = 0; i < count; ++i)
         {
-            items[i].pass = firstItem.pass;
-            items[i].entryIndex = static_cast<uint32_t>(sorted[i] & placeMask);
-            items[i].flags = firstItem.flags;
+            const OpaqueSortLanes item = {base[0], base[1] | (sorted[i] & placeMask)};
+            std::memcpy(static_cast<void*>(&items[i]), &item, sizeof(item));
         }
     }
     else
     {
         for (size_t i = 0; i < count; ++i)
-            loop.items[i] = ranked[sorted[i] & placeMask];
+            items[i] = ranked[sorted[i] & placeMask];
     }
     if (exact)
         return;

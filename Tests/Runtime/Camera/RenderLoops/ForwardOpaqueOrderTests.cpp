@@ -237,7 +237,9 @@ TEST_F(ForwardOpaqueOrderTest, ThePreparedEntriesAreTheListsAndTheirItemsInTheCo
 
 // As many items as entries need not be one per entry: with the passes of some entries gone and both
 // passes of the others kept, an entry may have two items and another none, both in entry and pass
-// order and shuffled. Each item must come out once, in the comparator's order.
+// order and shuffled; so may items all of one pass and flags, where an entry's first pass comes twice
+// in place of its neighbour's, beside the first passes each once. Each item must come out once, in
+// the comparator's order.
 TEST_F(ForwardOpaqueOrderTest, AsManyItemsAsEntriesWithSomeEntriesTwiceSortLikeTheComparator)
 {
     std::mt19937 random(5);
@@ -248,17 +250,28 @@ TEST_F(ForwardOpaqueOrderTest, AsManyItemsAsEntriesWithSomeEntriesTwiceSortLikeT
                 {{material, -1}});
     CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
     BuildDrawLists(context, nullptr, 0);
-    // Every other entry keeps both passes, or the first half does; the others keep none.
+    // Every other entry keeps both passes, or the first half does; the others keep none. Or every
+    // entry keeps its first pass alone, with each odd entry's made its even neighbour's or not.
+    enum Kept
+    {
+        kFirstHalf,
+        kEveryOtherEntry,
+        kFirstPasses,
+        kFirstPassesTwice
+    };
     struct Case
     {
         const char* name;
-        bool everyOtherEntry;
+        Kept kept;
         bool shuffled;
     };
-    const Case cases[] = {{"first half, in order", false, false},
-                          {"first half, shuffled", false, true},
-                          {"every other entry, in order", true, false},
-                          {"every other entry, shuffled", true, true}};
+    const Case cases[] = {{"first half, in order", kFirstHalf, false},
+                          {"first half, shuffled", kFirstHalf, true},
+                          {"every other entry, in order", kEveryOtherEntry, false},
+                          {"every other entry, shuffled", kEveryOtherEntry, true},
+                          {"first passes, shuffled", kFirstPasses, true},
+                          {"first passes twice, in order", kFirstPassesTwice, false},
+                          {"first passes twice, shuffled", kFirstPassesTwice, true}};
     for (const Case& c : cases)
     {
         ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
@@ -267,11 +280,23 @@ TEST_F(ForwardOpaqueOrderTest, AsManyItemsAsEntriesWithSomeEntriesTwiceSortLikeT
         loop->items.erase(std::remove_if(loop->items.begin(), loop->items.end(),
                                          [&](const ForwardPassItem& item)
                                          {
-                                             return c.everyOtherEntry ? item.entryIndex % 2 != 0
-                                                                      : item.entryIndex >= entryCount / 2;
+                                             switch (c.kept)
+                                             {
+                                             case kFirstHalf:
+                                                 return item.entryIndex >= entryCount / 2;
+                                             case kEveryOtherEntry:
+                                                 return item.entryIndex % 2 != 0;
+                                             default:
+                                                 return (item.flags & ForwardPassItem::kFirstPass) == 0;
+                                             }
                                          }),
                           loop->items.end());
         ASSERT_EQ(entryCount, loop->items.size());
+        if (c.kept == kFirstPassesTwice)
+        {
+            for (ForwardPassItem& item : loop->items)
+                item.entryIndex &= ~1u;
+        }
         std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
         std::sort(expected.begin(), expected.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b)
                   { return ForwardOpaqueItemLess(*loop, a, b, true); });
