@@ -676,25 +676,38 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         uniform = (differ[0] | differ[1]) == 0;
         if (!uniform)
         {
-            // The entry index masked out: a byte per entry marks it, and a mark found set is a repeat.
+            // Each item against the first one with the entry index masked out, sixteen at a time, and a
+            // byte per entry marks it: as many items as entries mark every entry when none repeats. The
+            // marks' last word is filled up with marks, so that every word is checked whole.
             const OpaqueSortLanes notIndex = {~uint64_t(0), ~uint64_t(0) << 32};
             OpaqueSortLanes first;
             std::memcpy(&first, &firstExpected, sizeof(first));
+            const size_t markWords = words[kPieceEntryMarks];
             std::memset(marks, 0, entryCount);
+            std::memset(marks + entryCount, 1, markWords * sizeof(uint64_t) - entryCount);
             differ = OpaqueSortLanes{0u, 0u};
-            uint8_t repeated = 0;
-            for (size_t i = 0; i < count; ++i)
+            for (size_t begin = 0; begin < count && (differ[0] | differ[1]) == 0; begin += 16)
             {
-                OpaqueSortLanes item;
-                std::memcpy(&item, &items[i], sizeof(item));
-                differ |= (item ^ first) & notIndex;
-                const uint32_t entryIndex = items[i].entryIndex;
-                repeated |= marks[entryIndex];
-                marks[entryIndex] = 1;
-                if ((i & 15) == 15 && (differ[0] | differ[1]) != 0)
-                    break;
+                const size_t end = std::min(count, begin + 16);
+                OpaqueSortLanes blockDiffer = {0u, 0u};
+                for (size_t i = begin; i < end; ++i)
+                {
+                    OpaqueSortLanes item;
+                    std::memcpy(&item, &items[i], sizeof(item));
+                    blockDiffer |= item ^ first;
+                    marks[items[i].entryIndex] = 1;
+                }
+                differ |= blockDiffer & notIndex;
             }
-            uniform = (differ[0] | differ[1]) == 0 && repeated == 0;
+            const uint64_t kAllMarked = 0x0101010101010101u;
+            uint64_t marked = kAllMarked;
+            for (size_t w = 0; w < markWords; ++w)
+            {
+                uint64_t eight;
+                std::memcpy(&eight, marks + w * sizeof(uint64_t), sizeof(eight));
+                marked &= eight;
+            }
+            uniform = (differ[0] | differ[1]) == 0 && marked == kAllMarked;
         }
     }
     if (!uniform)
