@@ -899,10 +899,25 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
     ForwardPassItem* const items = loop.items.data();
     if (uniform)
     {
-        // Each item whole in one store: the shared pass and flags with the rank in the index's place.
+        // Each item whole in one store: the shared pass and flags with the rank in the index's place,
+        // two keys' ranks at a time.
         const ForwardPassItem shared = {firstItem.pass, 0u, firstItem.flags};
         const OpaqueSortLanes base = BitsAs<OpaqueSortLanes>(shared);
-        for (size_t i = 0; i < count; ++i)
+        const OpaqueSortLanes passes = {base[0], base[0]};
+        const OpaqueSortLanes flags = {base[1], base[1]};
+        const OpaqueSortLanes ranks = {placeMask, placeMask};
+        size_t i = 0;
+        for (; i + 2 <= count; i += 2)
+        {
+            OpaqueSortLanes two;
+            std::memcpy(&two, sorted + i, sizeof(two));
+            const OpaqueSortLanes seconds = (two & ranks) | flags;
+            const OpaqueSortLanes first = __builtin_shufflevector(passes, seconds, 0, 2);
+            const OpaqueSortLanes second = __builtin_shufflevector(passes, seconds, 1, 3);
+            std::memcpy(static_cast<void*>(&items[i]), &first, sizeof(first));
+            std::memcpy(static_cast<void*>(&items[i + 1]), &second, sizeof(second));
+        }
+        if (i < count)
         {
             const OpaqueSortLanes item = {base[0], base[1] | (sorted[i] & placeMask)};
             std::memcpy(static_cast<void*>(&items[i]), &item, sizeof(item));

@@ -316,6 +316,53 @@ TEST_F(ForwardOpaqueOrderTest, AsManyItemsAsEntriesWithSomeEntriesTwiceSortLikeT
     }
 }
 
+// Items one per entry, all of one pass and flags (lists of one material), in entry order, reversed
+// and shuffled: lists shorter and longer than each of the key sort's ways and of odd lengths, with
+// ties in distance, come out in the comparator's order with every item whole.
+TEST_F(ForwardOpaqueOrderTest, ItemsOfOnePassOnePerEntrySortLikeTheComparatorFromAnyOrder)
+{
+    std::mt19937 random(9);
+    Shader& shader = MakeLightModeShader("Test/OnePass", {"FORWARDBASE"});
+    SharedMaterialData* material = MakeMaterial(shader);
+    enum Order
+    {
+        kEntryOrder,
+        kReversed,
+        kShuffled
+    };
+    for (const uint32_t kNodes : {3u, 255u, 257u, 999u, 4097u})
+    {
+        while (m_Queue.GetNodeCount() < kNodes)
+            AddNode(Vector3f(static_cast<float>(random() % 9), 0.0f, static_cast<float>(1 + random() % 400) / 8.0f),
+                    {{material, -1}});
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        BuildDrawLists(context, nullptr, 0);
+        for (const Order order : {kEntryOrder, kReversed, kShuffled})
+        {
+            ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+            ASSERT_EQ(loop->entries.size(), loop->items.size());
+            // The items made again in entry order, each entry's own, whatever the preparation left.
+            const ForwardPassItem first = loop->items[0];
+            for (size_t e = 0; e < loop->items.size(); ++e)
+                loop->items[e] = ForwardPassItem{first.pass, static_cast<uint32_t>(e), first.flags};
+            std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
+            std::sort(expected.begin(), expected.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b)
+                      { return ForwardOpaqueItemLess(*loop, a, b, true); });
+            if (order == kReversed)
+                std::reverse(loop->items.begin(), loop->items.end());
+            else if (order == kShuffled)
+                std::shuffle(loop->items.begin(), loop->items.end(), random);
+            SortForwardOpaqueItems(*loop, true);
+            size_t same = 0;
+            while (same < expected.size() && expected[same].entryIndex == loop->items[same].entryIndex &&
+                   expected[same].pass == loop->items[same].pass && expected[same].flags == loop->items[same].flags)
+                ++same;
+            EXPECT_EQ(expected.size(), same) << kNodes << " nodes, order " << order;
+            loop->Release();
+        }
+    }
+}
+
 namespace
 {
 struct SHDraw
