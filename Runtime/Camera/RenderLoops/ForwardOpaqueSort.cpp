@@ -352,21 +352,15 @@ struct EntryShareWrite
     uint64_t rankStep;
 };
 
-// One row word of every entry, in its place, into the entry's share of the key. The node and last
-// fields come from the copies: only the words of the entry's first fields read it again.
-template <int32_t kWord>
-void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, const KeyFieldPlace& place,
-                   bool distanceSort, EntryShareWrite write, uint64_t* entryKeys)
+// A word of every entry (wordOf(e)), in its place, into the entry's share of the key.
+template <typename WordOf>
+void PackEntryWords(size_t entryCount, const KeyFieldPlace& place, EntryShareWrite write, uint64_t* entryKeys,
+                    WordOf wordOf)
 {
     const uint32_t mask = place.mask;
     const uint32_t drop = place.drop;
     const uint32_t shift = place.shift;
-    const size_t entryCount = loop.entries.size();
-    const auto packed = [&](size_t e) {
-        const uint32_t word =
-            OpaqueSortRowValue<kWord>(loop.entries[e], copies.nodes[e], copies.tails[e], distanceSort);
-        return static_cast<uint64_t>((word & mask) >> drop) << shift;
-    };
+    const auto packed = [&](size_t e) { return static_cast<uint64_t>((wordOf(e) & mask) >> drop) << shift; };
     if (write.first)
     {
         // A mask rather than a product: the vector loop then has no 64-bit multiply to build.
@@ -379,6 +373,17 @@ void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& 
         for (size_t e = 0; e < entryCount; ++e)
             entryKeys[e] |= packed(e);
     }
+}
+
+// One row word of every entry into the entry's share of the key. The node and last fields come from
+// the copies: only the words of the entry's first fields read it again.
+template <int32_t kWord>
+void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, const KeyFieldPlace& place,
+                   bool distanceSort, EntryShareWrite write, uint64_t* entryKeys)
+{
+    PackEntryWords(loop.entries.size(), place, write, entryKeys, [&](size_t e) {
+        return OpaqueSortRowValue<kWord>(loop.entries[e], copies.nodes[e], copies.tails[e], distanceSort);
+    });
 }
 
 // PackEntryWord for a word chosen at run time.
@@ -431,6 +436,16 @@ To BitsAs(const From& from)
     To to;
     std::memcpy(&to, &from, sizeof(to));
     return to;
+}
+
+// The distance words of distances all of one sign, without a negative zero among negative ones, from
+// their bits alone: a negative distance's word is its bits, a positive one's their complement but for
+// the sign bit, which does not vary (flip: ~0 for positive distances, 0 for negative ones).
+void PackEntryDistances(const OpaqueSortCopies& copies, size_t entryCount, const KeyFieldPlace& place, uint32_t flip,
+                        EntryShareWrite write, uint64_t* entryKeys)
+{
+    PackEntryWords(entryCount, place, write, entryKeys,
+                   [&](size_t e) { return BitsAs<uint32_t>(copies.tails[e].distanceKey) ^ flip; });
 }
 
 // The row's varying words from the raw bits, when they tell them: every node statically batched or
@@ -776,7 +791,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         }
     }
     uint32_t rowVarying[kOpaqueSortRowWords];
-    if (!GetVaryingWordsFromRawBits(loop, raw, distanceSort, rowVarying))
+    const bool toldByRawBits = GetVaryingWordsFromRawBits(loop, raw, distanceSort, rowVarying);
+    if (!toldByRawBits)
     {
         // Mixed static batching or distance signs: the row words themselves.
         OpaqueSortRowBits bits;
@@ -848,9 +864,16 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         for (size_t e = 0; e < entryCount; ++e)
             shares[e] = e * rankStep;
     }
+    // The raw bits tell varying words only of distances of one sign: those pack from their bits.
+    const uint32_t distanceFlip = (BitsAs<uint32_t>(tailsAll.distanceKey) & 0x80000000u) != 0 ? 0u : ~0u;
     for (int32_t p = 0; p < entryFieldCount; ++p)
-        PackEntryField(loop, copies, entryFields[p], places[entryFields[p]], distanceSort,
-                       EntryShareWrite{p == 0, rankStep}, shares);
+    {
+        const EntryShareWrite write = {p == 0, rankStep};
+        if (entryFields[p] == kOpaqueRowDistance && toldByRawBits)
+            PackEntryDistances(copies, entryCount, places[kOpaqueRowDistance], distanceFlip, write, shares);
+        else
+            PackEntryField(loop, copies, entryFields[p], places[entryFields[p]], distanceSort, write, shares);
+    }
     if (!sharesAreKeys && !itemFieldsVary)
     {
         for (size_t rank = 0; rank < count; ++rank)
