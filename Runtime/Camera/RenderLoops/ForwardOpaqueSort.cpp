@@ -352,21 +352,15 @@ struct EntryShareWrite
     uint64_t rankStep;
 };
 
-// One row word of every entry, in its place, into the entry's share of the key. The node and last
-// fields come from the copies: only the words of the entry's first fields read it again.
-template <int32_t kWord>
-void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, const KeyFieldPlace& place,
-                   bool distanceSort, EntryShareWrite write, uint64_t* entryKeys)
+// A word of every entry (wordOf(e)), in its place, into the entry's share of the key.
+template <typename WordOf>
+void PackEntryWords(size_t entryCount, const KeyFieldPlace& place, EntryShareWrite write, uint64_t* entryKeys,
+                    WordOf wordOf)
 {
     const uint32_t mask = place.mask;
     const uint32_t drop = place.drop;
     const uint32_t shift = place.shift;
-    const size_t entryCount = loop.entries.size();
-    const auto packed = [&](size_t e) {
-        const uint32_t word =
-            OpaqueSortRowValue<kWord>(loop.entries[e], copies.nodes[e], copies.tails[e], distanceSort);
-        return static_cast<uint64_t>((word & mask) >> drop) << shift;
-    };
+    const auto packed = [&](size_t e) { return static_cast<uint64_t>((wordOf(e) & mask) >> drop) << shift; };
     if (write.first)
     {
         // A mask rather than a product: the vector loop then has no 64-bit multiply to build.
@@ -379,6 +373,17 @@ void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& 
         for (size_t e = 0; e < entryCount; ++e)
             entryKeys[e] |= packed(e);
     }
+}
+
+// One row word of every entry into the entry's share of the key. The node and last fields come from
+// the copies: only the words of the entry's first fields read it again.
+template <int32_t kWord>
+void PackEntryWord(const ForwardShaderRenderLoop& loop, const OpaqueSortCopies& copies, const KeyFieldPlace& place,
+                   bool distanceSort, EntryShareWrite write, uint64_t* entryKeys)
+{
+    PackEntryWords(loop.entries.size(), place, write, entryKeys, [&](size_t e) {
+        return OpaqueSortRowValue<kWord>(loop.entries[e], copies.nodes[e], copies.tails[e], distanceSort);
+    });
 }
 
 // PackEntryWord for a word chosen at run time.
@@ -431,6 +436,16 @@ To BitsAs(const From& from)
     To to;
     std::memcpy(&to, &from, sizeof(to));
     return to;
+}
+
+// The distance words of distances all of one sign, without a negative zero among negative ones, from
+// their bits alone: a negative distance's word is its bits, a positive one's their complement but for
+// the sign bit, which does not vary (flip: ~0 for positive distances, 0 for negative ones).
+void PackEntryDistances(const OpaqueSortCopies& copies, size_t entryCount, const KeyFieldPlace& place, uint32_t flip,
+                        EntryShareWrite write, uint64_t* entryKeys)
+{
+    PackEntryWords(entryCount, place, write, entryKeys,
+                   [&](size_t e) { return BitsAs<uint32_t>(copies.tails[e].distanceKey) ^ flip; });
 }
 
 // The row's varying words from the raw bits, when they tell them: every node statically batched or
@@ -647,8 +662,9 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
             }
         }
     };
-    // Mostly the items are one per entry in entry order, all of one pass and flags: then item i is
-    // entry i's, ranked already, and the sorted items are made again from their ranks alone.
+    // Mostly the items are one per entry, all of one pass and flags: then each item is its entry's,
+    // its entry index its rank, and the sorted items are made again from their ranks alone. In entry
+    // order (as the loop makes them) item i is entry i's; otherwise each entry must come once.
     bool uniform = false;
     if (itemPerEntry)
     {
@@ -673,6 +689,41 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
                 break;
         }
         uniform = (differ[0] | differ[1]) == 0;
+        if (!uniform)
+        {
+            // Each item against the first one with the entry index masked out, sixteen at a time, and a
+            // byte per entry marks it: as many items as entries mark every entry when none repeats. The
+            // marks' last word is filled up with marks, so that every word is checked whole.
+            const OpaqueSortLanes notIndex = {~uint64_t(0), ~uint64_t(0) << 32};
+            OpaqueSortLanes first;
+            std::memcpy(&first, &firstExpected, sizeof(first));
+            const size_t markWords = words[kPieceEntryMarks];
+            std::memset(marks, 0, entryCount);
+            std::memset(marks + entryCount, 1, markWords * sizeof(uint64_t) - entryCount);
+            differ = OpaqueSortLanes{0u, 0u};
+            for (size_t begin = 0; begin < count && (differ[0] | differ[1]) == 0; begin += 16)
+            {
+                const size_t end = std::min(count, begin + 16);
+                OpaqueSortLanes blockDiffer = {0u, 0u};
+                for (size_t i = begin; i < end; ++i)
+                {
+                    OpaqueSortLanes item;
+                    std::memcpy(&item, &items[i], sizeof(item));
+                    blockDiffer |= item ^ first;
+                    marks[items[i].entryIndex] = 1;
+                }
+                differ |= blockDiffer & notIndex;
+            }
+            const uint64_t kAllMarked = 0x0101010101010101u;
+            uint64_t marked = kAllMarked;
+            for (size_t w = 0; w < markWords; ++w)
+            {
+                uint64_t eight;
+                std::memcpy(&eight, marks + w * sizeof(uint64_t), sizeof(eight));
+                marked &= eight;
+            }
+            uniform = (differ[0] | differ[1]) == 0 && marked == kAllMarked;
+        }
     }
     if (!uniform)
     {
@@ -740,7 +791,8 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         }
     }
     uint32_t rowVarying[kOpaqueSortRowWords];
-    if (!GetVaryingWordsFromRawBits(loop, raw, distanceSort, rowVarying))
+    const bool toldByRawBits = GetVaryingWordsFromRawBits(loop, raw, distanceSort, rowVarying);
+    if (!toldByRawBits)
     {
         // Mixed static batching or distance signs: the row words themselves.
         OpaqueSortRowBits bits;
@@ -812,9 +864,16 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         for (size_t e = 0; e < entryCount; ++e)
             shares[e] = e * rankStep;
     }
+    // The raw bits tell varying words only of distances of one sign: those pack from their bits.
+    const uint32_t distanceFlip = (BitsAs<uint32_t>(tailsAll.distanceKey) & 0x80000000u) != 0 ? 0u : ~0u;
     for (int32_t p = 0; p < entryFieldCount; ++p)
-        PackEntryField(loop, copies, entryFields[p], places[entryFields[p]], distanceSort,
-                       EntryShareWrite{p == 0, rankStep}, shares);
+    {
+        const EntryShareWrite write = {p == 0, rankStep};
+        if (entryFields[p] == kOpaqueRowDistance && toldByRawBits)
+            PackEntryDistances(copies, entryCount, places[kOpaqueRowDistance], distanceFlip, write, shares);
+        else
+            PackEntryField(loop, copies, entryFields[p], places[entryFields[p]], distanceSort, write, shares);
+    }
     if (!sharesAreKeys && !itemFieldsVary)
     {
         for (size_t rank = 0; rank < count; ++rank)
@@ -860,20 +919,37 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort, cons
         std::sort(keys, keys + count);
 
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
+    ForwardPassItem* const items = loop.items.data();
     if (uniform)
     {
-        ForwardPassItem* const items = loop.items.data();
-        for (size_t i = 0; i < count; ++i)
+        // Each item whole in one store: the shared pass and flags with the rank in the index's place,
+        // two keys' ranks at a time.
+        const ForwardPassItem shared = {firstItem.pass, 0u, firstItem.flags};
+        const OpaqueSortLanes base = BitsAs<OpaqueSortLanes>(shared);
+        const OpaqueSortLanes passes = {base[0], base[0]};
+        const OpaqueSortLanes flags = {base[1], base[1]};
+        const OpaqueSortLanes ranks = {placeMask, placeMask};
+        size_t i = 0;
+        for (; i + 2 <= count; i += 2)
         {
-            items[i].pass = firstItem.pass;
-            items[i].entryIndex = static_cast<uint32_t>(sorted[i] & placeMask);
-            items[i].flags = firstItem.flags;
+            OpaqueSortLanes two;
+            std::memcpy(&two, sorted + i, sizeof(two));
+            const OpaqueSortLanes seconds = (two & ranks) | flags;
+            const OpaqueSortLanes first = __builtin_shufflevector(passes, seconds, 0, 2);
+            const OpaqueSortLanes second = __builtin_shufflevector(passes, seconds, 1, 3);
+            std::memcpy(static_cast<void*>(&items[i]), &first, sizeof(first));
+            std::memcpy(static_cast<void*>(&items[i + 1]), &second, sizeof(second));
+        }
+        if (i < count)
+        {
+            const OpaqueSortLanes item = {base[0], base[1] | (sorted[i] & placeMask)};
+            std::memcpy(static_cast<void*>(&items[i]), &item, sizeof(item));
         }
     }
     else
     {
         for (size_t i = 0; i < count; ++i)
-            loop.items[i] = ranked[sorted[i] & placeMask];
+            items[i] = ranked[sorted[i] & placeMask];
     }
     if (exact)
         return;

@@ -237,7 +237,9 @@ TEST_F(ForwardOpaqueOrderTest, ThePreparedEntriesAreTheListsAndTheirItemsInTheCo
 
 // As many items as entries need not be one per entry: with the passes of some entries gone and both
 // passes of the others kept, an entry may have two items and another none, both in entry and pass
-// order and shuffled. Each item must come out once, in the comparator's order.
+// order and shuffled; so may items all of one pass and flags, where an entry's first pass comes twice
+// in place of its neighbour's, beside the first passes each once. Each item must come out once, in
+// the comparator's order.
 TEST_F(ForwardOpaqueOrderTest, AsManyItemsAsEntriesWithSomeEntriesTwiceSortLikeTheComparator)
 {
     std::mt19937 random(5);
@@ -248,17 +250,28 @@ TEST_F(ForwardOpaqueOrderTest, AsManyItemsAsEntriesWithSomeEntriesTwiceSortLikeT
                 {{material, -1}});
     CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
     BuildDrawLists(context, nullptr, 0);
-    // Every other entry keeps both passes, or the first half does; the others keep none.
+    // Every other entry keeps both passes, or the first half does; the others keep none. Or every
+    // entry keeps its first pass alone, with each odd entry's made its even neighbour's or not.
+    enum Kept
+    {
+        kFirstHalf,
+        kEveryOtherEntry,
+        kFirstPasses,
+        kFirstPassesTwice
+    };
     struct Case
     {
         const char* name;
-        bool everyOtherEntry;
+        Kept kept;
         bool shuffled;
     };
-    const Case cases[] = {{"first half, in order", false, false},
-                          {"first half, shuffled", false, true},
-                          {"every other entry, in order", true, false},
-                          {"every other entry, shuffled", true, true}};
+    const Case cases[] = {{"first half, in order", kFirstHalf, false},
+                          {"first half, shuffled", kFirstHalf, true},
+                          {"every other entry, in order", kEveryOtherEntry, false},
+                          {"every other entry, shuffled", kEveryOtherEntry, true},
+                          {"first passes, shuffled", kFirstPasses, true},
+                          {"first passes twice, in order", kFirstPassesTwice, false},
+                          {"first passes twice, shuffled", kFirstPassesTwice, true}};
     for (const Case& c : cases)
     {
         ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
@@ -267,11 +280,23 @@ TEST_F(ForwardOpaqueOrderTest, AsManyItemsAsEntriesWithSomeEntriesTwiceSortLikeT
         loop->items.erase(std::remove_if(loop->items.begin(), loop->items.end(),
                                          [&](const ForwardPassItem& item)
                                          {
-                                             return c.everyOtherEntry ? item.entryIndex % 2 != 0
-                                                                      : item.entryIndex >= entryCount / 2;
+                                             switch (c.kept)
+                                             {
+                                             case kFirstHalf:
+                                                 return item.entryIndex >= entryCount / 2;
+                                             case kEveryOtherEntry:
+                                                 return item.entryIndex % 2 != 0;
+                                             default:
+                                                 return (item.flags & ForwardPassItem::kFirstPass) == 0;
+                                             }
                                          }),
                           loop->items.end());
         ASSERT_EQ(entryCount, loop->items.size());
+        if (c.kept == kFirstPassesTwice)
+        {
+            for (ForwardPassItem& item : loop->items)
+                item.entryIndex &= ~1u;
+        }
         std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
         std::sort(expected.begin(), expected.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b)
                   { return ForwardOpaqueItemLess(*loop, a, b, true); });
@@ -288,6 +313,53 @@ TEST_F(ForwardOpaqueOrderTest, AsManyItemsAsEntriesWithSomeEntriesTwiceSortLikeT
             ++same;
         EXPECT_EQ(expected.size(), same) << c.name;
         loop->Release();
+    }
+}
+
+// Items one per entry, all of one pass and flags (lists of one material), in entry order, reversed
+// and shuffled: lists shorter and longer than each of the key sort's ways and of odd lengths, with
+// ties in distance, come out in the comparator's order with every item whole.
+TEST_F(ForwardOpaqueOrderTest, ItemsOfOnePassOnePerEntrySortLikeTheComparatorFromAnyOrder)
+{
+    std::mt19937 random(9);
+    Shader& shader = MakeLightModeShader("Test/OnePass", {"FORWARDBASE"});
+    SharedMaterialData* material = MakeMaterial(shader);
+    enum Order
+    {
+        kEntryOrder,
+        kReversed,
+        kShuffled
+    };
+    for (const uint32_t kNodes : {3u, 255u, 257u, 999u, 4097u})
+    {
+        while (m_Queue.GetNodeCount() < kNodes)
+            AddNode(Vector3f(static_cast<float>(random() % 9), 0.0f, static_cast<float>(1 + random() % 400) / 8.0f),
+                    {{material, -1}});
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        BuildDrawLists(context, nullptr, 0);
+        for (const Order order : {kEntryOrder, kReversed, kShuffled})
+        {
+            ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+            ASSERT_EQ(loop->entries.size(), loop->items.size());
+            // The items made again in entry order, each entry's own, whatever the preparation left.
+            const ForwardPassItem first = loop->items[0];
+            for (size_t e = 0; e < loop->items.size(); ++e)
+                loop->items[e] = ForwardPassItem{first.pass, static_cast<uint32_t>(e), first.flags};
+            std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
+            std::sort(expected.begin(), expected.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b)
+                      { return ForwardOpaqueItemLess(*loop, a, b, true); });
+            if (order == kReversed)
+                std::reverse(loop->items.begin(), loop->items.end());
+            else if (order == kShuffled)
+                std::shuffle(loop->items.begin(), loop->items.end(), random);
+            SortForwardOpaqueItems(*loop, true);
+            size_t same = 0;
+            while (same < expected.size() && expected[same].entryIndex == loop->items[same].entryIndex &&
+                   expected[same].pass == loop->items[same].pass && expected[same].flags == loop->items[same].flags)
+                ++same;
+            EXPECT_EQ(expected.size(), same) << kNodes << " nodes, order " << order;
+            loop->Release();
+        }
     }
 }
 
