@@ -248,6 +248,7 @@ JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded)
       m_NoEscapes(text != nullptr && std::strchr(text, '\\') == nullptr), m_Document(nullptr, kParseStackBytes),
       m_ReadPosition(kMemDynamicArray)
 {
+    RestartMemberRun(nullptr);
     m_Levels.reserve(64);
     m_Levels.push_back(Level{-1, 0});
     m_ReadPosition.push_back(0);
@@ -267,6 +268,71 @@ JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded)
 // Members release in reverse order: the read positions, the document, then the levels.
 JSONRead::~JSONRead() = default;
 
+void JSONRead::RestartMemberRun(const JsonValue* object)
+{
+    m_MemberRun.object = object;
+    m_MemberRun.length = 0;
+    for (uint64_t& bits : m_MemberRun.firstBytes)
+        bits = 0;
+}
+
+// Fields are mostly read in the order their members were written, so the member after the object's
+// run is tried first: when it has the name, it is the first member of that name, as no member of the
+// run has the name's first byte. Null when it is not tried or differs; name is not empty.
+inline const JsonValue* JSONRead::NextInMemberRun(const JsonValue* object, const char* name)
+{
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    const uint32_t next = m_MemberRun.length;
+    uint64_t& firstBits = m_MemberRun.firstBytes[first >> 6];
+    const uint64_t bit = uint64_t(1) << (first & 63);
+    if (object != m_MemberRun.object || (firstBits & bit) != 0 || next >= object->MemberCount())
+        return nullptr;
+    const auto& member = object->MemberBegin()[next];
+    if (!NameEquals(name, member.name.GetString(), member.name.GetStringLength()))
+        return nullptr;
+    firstBits |= bit;
+    m_MemberRun.length = next + 1;
+    return &member.value;
+}
+
+// The first member of the name, found by the run or else searched for from the object's first.
+const JsonValue* JSONRead::ObjectMember(const JsonValue* object, const char* name)
+{
+    if (object != m_MemberRun.object)
+        RestartMemberRun(object);
+    if (const JsonValue* value = NextInMemberRun(object, name))
+        return value;
+    // Most names differ in their first byte; the rest is compared without measuring the name
+    // first, and never read past its end.
+    const char first = name[0];
+    const JsonValue::ConstMemberIterator begin = object->MemberBegin();
+    const uint32_t count = object->MemberCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const char* memberName = begin[i].name.GetString();
+        if (memberName[0] == first && NameEquals(name, memberName, begin[i].name.GetStringLength()))
+        {
+            if (i == m_MemberRun.length)
+            {
+                const unsigned char byte = static_cast<unsigned char>(first);
+                m_MemberRun.firstBytes[byte >> 6] |= uint64_t(1) << (byte & 63);
+                m_MemberRun.length = i + 1;
+            }
+            return &begin[i].value;
+        }
+    }
+    return nullptr;
+}
+
+// A named look-up of the current node: the run's next member when it is the one, else the full one.
+inline const JsonValue* JSONRead::FindMember(const char* renameTypeName, const char* name)
+{
+    if (name != nullptr && name[0] != 0)
+        if (const JsonValue* value = NextInMemberRun(m_Node, name))
+            return value;
+    return LookupNode(renameTypeName, m_Node, name);
+}
+
 const JsonValue* JSONRead::DirectChild(const JsonValue* node, const char* name)
 {
     if (node == nullptr)
@@ -282,16 +348,7 @@ const JsonValue* JSONRead::DirectChild(const JsonValue* node, const char* name)
                     return &member->value;
             return nullptr;
         }
-        // Most names differ in their first byte; the rest is compared without measuring the name
-        // first, and never read past its end.
-        const char first = name[0];
-        for (JsonValue::ConstMemberIterator member = node->MemberBegin(); member != node->MemberEnd(); ++member)
-        {
-            const char* memberName = member->name.GetString();
-            if (memberName[0] == first && NameEquals(name, memberName, member->name.GetStringLength()))
-                return &member->value;
-        }
-        return nullptr;
+        return ObjectMember(node, name);
     }
     if (node->IsArray())
     {
@@ -359,7 +416,7 @@ JSONRead::OpenRead JSONRead::BeginTransfer(const char* name, const char* typeNam
         return open;
     if (name != nullptr && (m_Node == nullptr || !m_Node->IsObject()))
         return open;
-    const JsonValue* node = LookupNode(useOwnTypeName ? typeName : m_TypeName, m_Node, name);
+    const JsonValue* node = FindMember(useOwnTypeName ? typeName : m_TypeName, name);
     m_Node = node;
     m_TypeName = typeName;
     if (node != nullptr)
@@ -533,25 +590,34 @@ void JSONRead::ReadValue(core::string& value)
 }
 
 // A string's read asks nothing of the levels: the found member is read without opening one.
-bool JSONRead::TransferText(core::string_ref& text, core::string& scratch, const char* name, uint32_t metaFlags)
+const JsonValue* JSONRead::FindTextMember(const char* name, uint32_t metaFlags)
 {
     m_FieldFound = false;
     if ((metaFlags & kJsonReadSkipWhenNoEditorFields) != 0 && (m_Flags & 0x2) != 0)
-        return false;
+        return nullptr;
     if (name != nullptr && (m_Node == nullptr || !m_Node->IsObject()))
-        return false;
-    const JsonValue* node = LookupNode(m_TypeName, m_Node, name);
+        return nullptr;
+    const JsonValue* node = FindMember(m_TypeName, name);
+    m_FieldFound = node != nullptr;
+    return node;
+}
+
+void JSONRead::FormatText(const JsonValue& node, core::string& text)
+{
+    const JsonValue* saved = m_Node;
+    m_Node = &node;
+    ReadValue(text);
+    m_Node = saved;
+}
+
+bool JSONRead::TransferText(core::string_ref& text, core::string& scratch, const char* name, uint32_t metaFlags)
+{
+    const JsonValue* node = FindTextMember(name, metaFlags);
     if (node == nullptr)
         return false;
-    m_FieldFound = true;
-    if (node->IsString())
-        text = m_NoEscapes ? core::string_ref(node->GetString(), node->GetStringLength()) : NodeText(*node);
-    else
+    if (!StringText(*node, text))
     {
-        const JsonValue* saved = m_Node;
-        m_Node = node;
-        ReadValue(scratch);
-        m_Node = saved;
+        FormatText(*node, scratch);
         text = scratch;
     }
     return true;

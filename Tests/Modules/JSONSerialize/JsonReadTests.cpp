@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 #include "Modules/JSONSerialize/JsonParseObjectText.h"
@@ -285,6 +286,44 @@ TEST(JsonRead, KeysSharingTheirFirstByteOrPrefixAndTheEmptyKeyStayApart)
         EXPECT_EQ(c.expected, value) << c.name;
         EXPECT_EQ(c.expected != -1, json.Reader().FieldWasRead()) << c.name;
     }
+}
+
+// Reads in the members' order and out of it, repeated, of duplicate keys, of keys sharing a first
+// byte and inside a nested object between them: each finds the first member of its name.
+TEST(JsonRead, LookUpsInAnyOrderFindTheFirstMemberOfTheirName)
+{
+    ParsedJson json("{\"a\":1,\"b\":2,\"a\":3,\"c\":4,\"ab\":5,\"o\":{\"a\":6,\"c\":7,\"a\":8},\"d\":9,\"c\":10}",
+                    0, true);
+    ASSERT_TRUE(json.Parsed());
+    JSONRead& reader = json.Reader();
+    // "o." reads inside "o"; -1: not found.
+    const std::map<std::string, int32_t> expected = {{"a", 1},   {"b", 2},   {"c", 4},    {"ab", 5},   {"d", 9},
+                                                     {"o.a", 6}, {"o.c", 7}, {"o.b", -1}, {"x", -1}, {"abc", -1}};
+    const std::vector<std::vector<std::string>> orders = {
+        {"a", "b", "a", "c", "ab", "d", "c"},
+        {"a", "b", "c", "ab", "o.a", "o.c", "o.a", "d"},
+        {"a", "b", "o.a", "c", "o.c", "ab", "d"},
+        {"d", "c", "ab", "b", "a"},
+        {"b", "a", "x", "c", "abc", "ab", "o.b", "o.a", "o.c", "d"},
+        {"a", "a", "b", "b", "ab", "ab", "c", "c"},
+    };
+    for (const std::vector<std::string>& order : orders)
+        for (const std::string& name : order)
+        {
+            const bool nested = name.compare(0, 2, "o.") == 0;
+            JSONRead::OpenRead open{};
+            if (nested)
+            {
+                open = reader.BeginTransfer("o", "Probe", 0, false);
+                ASSERT_TRUE(open.found);
+            }
+            int32_t value = -1;
+            reader.Transfer(value, name.c_str() + (nested ? 2 : 0));
+            EXPECT_EQ(expected.at(name), value) << name;
+            EXPECT_EQ(expected.at(name) != -1, reader.FieldWasRead()) << name;
+            if (nested)
+                reader.EndTransfer(open);
+        }
 }
 
 TEST(JsonRead, FormerFieldNamesAreFoundUnderTheCurrentTypeName)
