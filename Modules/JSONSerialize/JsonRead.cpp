@@ -119,6 +119,9 @@ struct PaddedInsituText : rapidjson::InsituStringStream
 // Objects and arrays the thread's recursive parse is inside. Not on the stream: the parse copies its
 // stream in and out of every string, and a wider stream stalls each copy.
 thread_local int32_t t_RecursiveParseDepth = 0;
+// Set by the string scan of a padded text when an escape has made a string shorter than its text.
+// A text that parses has backslashes in escapes alone, so without one set it has none.
+thread_local bool t_ParseDecodedEscape = false;
 
 #if defined(__SSE2__)
 // Bit i set when byte i of the block ends a plain run.
@@ -141,7 +144,7 @@ inline bool EndsPlainRun(char c)
 // The first quote, backslash or control byte from p on; the zero ending the text is one. p is at or
 // before that zero, so the padding keeps a block read from p inside the text's memory; after it,
 // aligned blocks never cross a page, and the last one holds the zero.
-char* EndOfPlainRun(char* p)
+[[gnu::always_inline]] inline char* EndOfPlainRun(char* p)
 {
 #if defined(__SSE2__)
     const unsigned first = PlainRunEnds(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
@@ -191,6 +194,7 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ScanCopyUnescapedS
     char* end = EndOfPlainRun(is.src_);
     if (is.dst_ != is.src_)
     {
+        t_ParseDecodedEscape = true;
         const size_t length = static_cast<size_t>(end - is.src_);
         std::memmove(is.dst_, is.src_, length);
         is.dst_ += length;
@@ -198,6 +202,39 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ScanCopyUnescapedS
     else
         is.dst_ = end;
     is.src_ = end;
+}
+
+// The library's string parse, but a string whose first plain run ends at its closing quote is
+// taken at once: most hold no escape.
+template <>
+template <>
+inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ParseString<kRecursiveInSituParse, PaddedInsituText,
+                                                                          JsonDocument>(PaddedInsituText& is,
+                                                                                        JsonDocument& handler,
+                                                                                        bool isKey)
+{
+    internal::StreamLocalCopy<PaddedInsituText> copy(is);
+    PaddedInsituText& s(copy.s);
+    s.Take();
+    char* const head = s.PutBegin();
+    char* const end = EndOfPlainRun(head);
+    if (*end == '"')
+    {
+        *end = 0;
+        s.src_ = end + 1;
+        s.dst_ = end + 1;
+    }
+    else
+    {
+        s.src_ = end;
+        s.dst_ = end;
+        ParseStringToStream<kRecursiveInSituParse, UTF8<>, UTF8<>>(s, s);
+        RAPIDJSON_PARSE_ERROR_EARLY_RETURN_VOID;
+    }
+    const SizeType length = static_cast<SizeType>(s.PutEnd(head) - 1);
+    const bool success = isKey ? handler.Key(head, length, false) : handler.String(head, length, false);
+    if (RAPIDJSON_UNLIKELY(!success))
+        RAPIDJSON_PARSE_ERROR(kParseErrorTermination, s.Tell());
 }
 
 // The library's value dispatch, with the nesting counted.
@@ -245,7 +282,7 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ParseValue<kRecurs
 JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded)
     : m_Flags(flags), m_Version(0), m_TypeName(nullptr), m_FieldFound(false), m_Node(nullptr),
       m_Levels(kMemDynamicArray), m_OwnRenames(nullptr),
-      m_NoEscapes(text != nullptr && std::strchr(text, '\\') == nullptr), m_Document(nullptr, kParseStackBytes),
+      m_NoEscapes(false), m_Document(nullptr, kParseStackBytes),
       m_ReadPosition(kMemDynamicArray)
 {
     RestartMemberRun(nullptr);
@@ -256,12 +293,18 @@ JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded)
     {
         PaddedInsituText stream(text);
         t_RecursiveParseDepth = 0;
+        t_ParseDecodedEscape = false;
         m_Document.ParseStream<kRecursiveInSituParse, rapidjson::UTF8<>>(stream);
+        m_NoEscapes = !t_ParseDecodedEscape;
     }
-    else if (inSitu)
-        m_Document.ParseInsitu<kInSituParse>(text);
     else
-        m_Document.Parse<kCopyingParse>(text);
+    {
+        m_NoEscapes = text != nullptr && std::strchr(text, '\\') == nullptr;
+        if (inSitu)
+            m_Document.ParseInsitu<kInSituParse>(text);
+        else
+            m_Document.Parse<kCopyingParse>(text);
+    }
     m_Node = &m_Document;
 }
 
