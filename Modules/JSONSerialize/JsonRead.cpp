@@ -141,25 +141,34 @@ inline bool EndsPlainRun(char c)
 }
 #endif
 
-// The first quote, backslash or control byte from p on; the zero ending the text is one. p is at or
-// before that zero, so the padding keeps a block read from p inside the text's memory; after it,
-// aligned blocks never cross a page, and the last one holds the zero.
-[[gnu::always_inline]] inline char* EndOfPlainRun(char* p)
+// The first quote, backslash or control byte from p on; the zero ending the text is one. atQuote
+// tells whether it is a quote, from the block already compared. p is at or before that zero, so the
+// padding keeps a block read from p inside the text's memory; after it, aligned blocks never cross
+// a page, and the last one holds the zero.
+[[gnu::always_inline]] inline char* EndOfPlainRun(char* p, bool& atQuote)
 {
 #if defined(__SSE2__)
-    const unsigned first = PlainRunEnds(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    if (first != 0)
-        return p + __builtin_ctz(first);
-    p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + 16) & ~static_cast<uintptr_t>(15));
-    for (;; p += 16)
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned ends = PlainRunEnds(block);
+    if (ends == 0)
     {
-        const unsigned mask = PlainRunEnds(_mm_load_si128(reinterpret_cast<const __m128i*>(p)));
-        if (mask != 0)
-            return p + __builtin_ctz(mask);
+        p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + 16) & ~static_cast<uintptr_t>(15));
+        for (;; p += 16)
+        {
+            block = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+            ends = PlainRunEnds(block);
+            if (ends != 0)
+                break;
+        }
     }
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+    const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+    atQuote = ((quotes >> at) & 1) != 0;
+    return p + at;
 #else
     while (!EndsPlainRun(*p))
         ++p;
+    atQuote = *p == '"';
     return p;
 #endif
 }
@@ -191,7 +200,8 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ScanCopyUnescapedS
     PaddedInsituText& is, PaddedInsituText& os)
 {
     (void)os;
-    char* end = EndOfPlainRun(is.src_);
+    bool atQuote = false;
+    char* end = EndOfPlainRun(is.src_, atQuote);
     if (is.dst_ != is.src_)
     {
         t_ParseDecodedEscape = true;
@@ -217,8 +227,9 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ParseString<kRecur
     PaddedInsituText& s(copy.s);
     s.Take();
     char* const head = s.PutBegin();
-    char* const end = EndOfPlainRun(head);
-    if (*end == '"')
+    bool atQuote = false;
+    char* const end = EndOfPlainRun(head, atQuote);
+    if (atQuote)
     {
         *end = 0;
         s.src_ = end + 1;
@@ -335,6 +346,9 @@ inline const JsonValue* JSONRead::NextInMemberRun(const JsonValue* object, const
         return nullptr;
     firstBits |= bit;
     m_MemberRun.length = next + 1;
+    // The next read most likely takes the next member: its name and text are fetched meanwhile.
+    if (next + 1 < object->MemberCount())
+        __builtin_prefetch((&member)[1].name.GetString());
     return &member.value;
 }
 
