@@ -124,15 +124,22 @@ thread_local int32_t t_RecursiveParseDepth = 0;
 thread_local bool t_ParseDecodedEscape = false;
 
 #if defined(__SSE2__)
-// Bit i set when byte i of the block ends a plain run.
-inline unsigned PlainRunEnds(__m128i block)
+// Bit i of ends set when byte i of the block ends a plain run; of quotes, when it is a quote.
+inline unsigned PlainRunEnds(__m128i block, unsigned& quotes)
 {
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i control = _mm_set1_epi8(0x1F);
-    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
-                                      _mm_cmpeq_epi8(_mm_min_epu8(block, control), block));
-    return static_cast<unsigned>(_mm_movemask_epi8(ends));
+    const __m128i quote = _mm_cmpeq_epi8(block, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x1F)), block);
+    quotes = static_cast<unsigned>(_mm_movemask_epi8(quote));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, backslash), control)));
+}
+
+inline uint64_t PlainRunEndsAt(const char* p, int block, uint64_t& quotes)
+{
+    unsigned blockQuotes = 0;
+    const unsigned ends = PlainRunEnds(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block)), blockQuotes);
+    quotes |= static_cast<uint64_t>(blockQuotes) << (16 * block);
+    return static_cast<uint64_t>(ends) << (16 * block);
 }
 #else
 inline bool EndsPlainRun(char c)
@@ -142,27 +149,33 @@ inline bool EndsPlainRun(char c)
 #endif
 
 // The first quote, backslash or control byte from p on; the zero ending the text is one. atQuote
-// tells whether it is a quote, from the block already compared. p is at or before that zero, so the
-// padding keeps a block read from p inside the text's memory; after it, aligned blocks never cross
-// a page, and the last one holds the zero.
+// tells whether it is a quote, from the blocks already compared. p is at or before that zero, so
+// the padding keeps the 64 bytes from p inside the text's memory; past them, aligned blocks never
+// cross a page, and the last one holds the zero. Most names end in the first block and most values
+// in the three after it: how far a run goes seldom decides a branch that is hard to foresee.
 [[gnu::always_inline]] inline char* EndOfPlainRun(char* p, bool& atQuote)
 {
 #if defined(__SSE2__)
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned ends = PlainRunEnds(block);
+    uint64_t quotes = 0;
+    uint64_t ends = PlainRunEndsAt(p, 0, quotes);
+    if (ends == 0)
+        ends = PlainRunEndsAt(p, 1, quotes) | PlainRunEndsAt(p, 2, quotes) | PlainRunEndsAt(p, 3, quotes);
     if (ends == 0)
     {
-        p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + 16) & ~static_cast<uintptr_t>(15));
+        p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + 64) & ~static_cast<uintptr_t>(15));
         for (;; p += 16)
         {
-            block = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-            ends = PlainRunEnds(block);
-            if (ends != 0)
+            unsigned blockQuotes = 0;
+            const unsigned blockEnds = PlainRunEnds(_mm_load_si128(reinterpret_cast<const __m128i*>(p)), blockQuotes);
+            if (blockEnds != 0)
+            {
+                ends = blockEnds;
+                quotes = blockQuotes;
                 break;
+            }
         }
     }
-    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
-    const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+    const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
     atQuote = ((quotes >> at) & 1) != 0;
     return p + at;
 #else

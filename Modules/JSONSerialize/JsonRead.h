@@ -43,8 +43,8 @@ enum : uint32_t
 };
 
 // Readable bytes a padded text has past its closing zero: an in-situ parse of such a text scans
-// strings a whole aligned block at a time.
-constexpr size_t kJsonTextPadding = 16;
+// strings whole blocks at a time, the first 64 bytes of each plain run at once.
+constexpr size_t kJsonTextPadding = 64;
 
 // Transfer reader over a parsed JSON document: each named read finds one member of the current
 // node, converts it to the asked type and never fails the whole read.

@@ -155,7 +155,8 @@ TEST(JsonParseObjectText, PaddedTextsNestedAroundTheHandOverReadAsUnpaddedOnes)
 }
 
 // The block scan of padded texts against the byte scan: strings that start at every offset of a
-// block and cross blocks, escapes before, inside and after a run, a decoded zero, and bad strings.
+// block and end around the first block, the first 64 bytes and past them, escapes before, inside
+// and after a run, a decoded zero, bad strings, and texts that end inside a string.
 TEST(JsonParseObjectText, PaddedTextsReadAsUnpaddedOnes)
 {
     const std::string run = "Spiel starten \xe9\x96\x8b\xe5\xa7\x8b row_07@#";
@@ -166,7 +167,14 @@ TEST(JsonParseObjectText, PaddedTextsReadAsUnpaddedOnes)
                                   "\"ab\\u0000" + run + "\"",
                                   "\"" + run + "\x01\"",
                                   "\"" + run,
-                                  "\"" + run + "\\x\""};
+                                  "\"" + run + "\\x\"",
+                                  "\"" + std::string(15, 'a') + "\"",
+                                  "\"" + std::string(16, 'a') + "\"",
+                                  "\"" + std::string(47, 'a') + "\\n\"",
+                                  "\"" + std::string(63, 'a') + "\"",
+                                  "\"" + std::string(64, 'a') + "\"",
+                                  "\"" + run + run + run + "\\r" + run + "\"",
+                                  "\"" + run + run + run + run + run + "\x1f\""};
     for (size_t shift = 0; shift < 16; ++shift)
         for (const std::string& value : values)
         {
@@ -188,6 +196,14 @@ TEST(JsonParseObjectText, PaddedTextsReadAsUnpaddedOnes)
                     << text;
             }
         }
+    for (size_t length = 0; length < 100; ++length)
+    {
+        const std::string text = "{\"v\":\"" + std::string(length, 'a');
+        ParsedJson plain(text);
+        ParsedJson padded(text, 0, true);
+        EXPECT_FALSE(padded.Parsed()) << text;
+        EXPECT_EQ(plain.Error(), padded.Error()) << text;
+    }
 }
 
 TEST(JsonRead, SInt32Conversions)
