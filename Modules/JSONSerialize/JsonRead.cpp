@@ -79,6 +79,12 @@ bool NameEquals(const char* name, const char* member, size_t memberLength)
     return name[memberLength] == 0;
 }
 
+// A mark of a name by its first byte and its length: equal names have equal marks.
+unsigned NameMark(char first, uint32_t length)
+{
+    return (static_cast<unsigned char>(first) + 97u * length) & 255u;
+}
+
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -339,26 +345,32 @@ void JSONRead::RestartMemberRun(const JsonValue* object)
 {
     m_MemberRun.object = object;
     m_MemberRun.length = 0;
-    for (uint64_t& bits : m_MemberRun.firstBytes)
+    for (uint64_t& bits : m_MemberRun.marks)
         bits = 0;
 }
 
+inline void JSONRead::AddToMemberRun(char first, uint32_t length)
+{
+    const unsigned mark = NameMark(first, length);
+    m_MemberRun.marks[mark >> 6] |= uint64_t(1) << (mark & 63);
+    ++m_MemberRun.length;
+}
+
 // Fields are mostly read in the order their members were written, so the member after the object's
-// run is tried first: when it has the name, it is the first member of that name, as no member of the
-// run has the name's first byte. Null when it is not tried or differs; name is not empty.
+// run is tried first: when it has the name and no member of the run has its mark, it is the first
+// member of that name. Null when it is not tried or differs; name is not empty.
 inline const JsonValue* JSONRead::NextInMemberRun(const JsonValue* object, const char* name)
 {
-    const unsigned char first = static_cast<unsigned char>(name[0]);
     const uint32_t next = m_MemberRun.length;
-    uint64_t& firstBits = m_MemberRun.firstBytes[first >> 6];
-    const uint64_t bit = uint64_t(1) << (first & 63);
-    if (object != m_MemberRun.object || (firstBits & bit) != 0 || next >= object->MemberCount())
+    if (object != m_MemberRun.object || next >= object->MemberCount())
         return nullptr;
     const auto& member = object->MemberBegin()[next];
-    if (!NameEquals(name, member.name.GetString(), member.name.GetStringLength()))
+    const uint32_t length = member.name.GetStringLength();
+    const unsigned mark = NameMark(name[0], length);
+    if ((m_MemberRun.marks[mark >> 6] & (uint64_t(1) << (mark & 63))) != 0 ||
+        !NameEquals(name, member.name.GetString(), length))
         return nullptr;
-    firstBits |= bit;
-    m_MemberRun.length = next + 1;
+    AddToMemberRun(name[0], length);
     // The next read most likely takes the next member: its name and text are fetched meanwhile.
     if (next + 1 < object->MemberCount())
         __builtin_prefetch((&member)[1].name.GetString());
@@ -380,14 +392,11 @@ const JsonValue* JSONRead::ObjectMember(const JsonValue* object, const char* nam
     for (uint32_t i = 0; i < count; ++i)
     {
         const char* memberName = begin[i].name.GetString();
-        if (memberName[0] == first && NameEquals(name, memberName, begin[i].name.GetStringLength()))
+        const uint32_t length = begin[i].name.GetStringLength();
+        if (memberName[0] == first && NameEquals(name, memberName, length))
         {
             if (i == m_MemberRun.length)
-            {
-                const unsigned char byte = static_cast<unsigned char>(first);
-                m_MemberRun.firstBytes[byte >> 6] |= uint64_t(1) << (byte & 63);
-                m_MemberRun.length = i + 1;
-            }
+                AddToMemberRun(first, length);
             return &begin[i].value;
         }
     }

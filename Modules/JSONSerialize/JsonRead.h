@@ -176,16 +176,17 @@ private:
         int32_t version;
         uint32_t metaFlags;
     };
-    // The leading members of one object that look-ups found in order, with a bit for each first
-    // byte of their names: a name whose first byte has no bit can be none of them, so the member
+    // The leading members of one object that look-ups found in order, with a bit for each mark of
+    // their names (JsonRead.cpp): a name whose mark has no bit can be none of them, so the member
     // after them, when it matches, is the first of that name.
     struct MemberRun
     {
         const JsonValue* object;
         uint32_t length;
-        uint64_t firstBytes[4];
+        uint64_t marks[4];
     };
     void RestartMemberRun(const JsonValue* object);
+    void AddToMemberRun(char first, uint32_t length);
     const JsonValue* NextInMemberRun(const JsonValue* object, const char* name);
     const JsonValue* ObjectMember(const JsonValue* object, const char* name);
     const JsonValue* FindMember(const char* renameTypeName, const char* name);
