@@ -234,7 +234,8 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ScanCopyUnescapedS
 }
 
 // The library's string parse, but a string whose first plain run ends at its closing quote is
-// taken at once: most hold no escape.
+// taken at once: most hold no escape. The rest go through the library's loop out of line, so the
+// common path keeps to a few registers.
 template <>
 template <>
 inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ParseString<kRecursiveInSituParse, PaddedInsituText,
@@ -242,29 +243,34 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ParseString<kRecur
                                                                                         JsonDocument& handler,
                                                                                         bool isKey)
 {
-    internal::StreamLocalCopy<PaddedInsituText> copy(is);
-    PaddedInsituText& s(copy.s);
-    s.Take();
-    char* const head = s.PutBegin();
+    char* const head = is.src_ + 1;
     bool atQuote = false;
     char* const end = EndOfPlainRun(head, atQuote);
-    if (atQuote)
+    if (RAPIDJSON_LIKELY(atQuote))
     {
+        // The write position is left alone: every string sets it anew, and stored together with
+        // the read position in one wide store it stalls the next read of either.
         *end = 0;
-        s.src_ = end + 1;
-        s.dst_ = end + 1;
+        is.src_ = end + 1;
+        const SizeType length = static_cast<SizeType>(end - head);
+        const bool success = isKey ? handler.Key(head, length, false) : handler.String(head, length, false);
+        if (RAPIDJSON_UNLIKELY(!success))
+            RAPIDJSON_PARSE_ERROR(kParseErrorTermination, is.Tell());
+        return;
     }
-    else
+    [this, &is, &handler, head, end, isKey]() __attribute__((noinline))
     {
+        internal::StreamLocalCopy<PaddedInsituText> copy(is);
+        PaddedInsituText& s(copy.s);
         s.src_ = end;
         s.dst_ = end;
         ParseStringToStream<kRecursiveInSituParse, UTF8<>, UTF8<>>(s, s);
         RAPIDJSON_PARSE_ERROR_EARLY_RETURN_VOID;
-    }
-    const SizeType length = static_cast<SizeType>(s.PutEnd(head) - 1);
-    const bool success = isKey ? handler.Key(head, length, false) : handler.String(head, length, false);
-    if (RAPIDJSON_UNLIKELY(!success))
-        RAPIDJSON_PARSE_ERROR(kParseErrorTermination, s.Tell());
+        const SizeType length = static_cast<SizeType>(s.PutEnd(head) - 1);
+        const bool success = isKey ? handler.Key(head, length, false) : handler.String(head, length, false);
+        if (RAPIDJSON_UNLIKELY(!success))
+            RAPIDJSON_PARSE_ERROR(kParseErrorTermination, s.Tell());
+    }();
 }
 
 // The library's value dispatch, with the nesting counted.
