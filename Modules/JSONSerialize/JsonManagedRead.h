@@ -63,15 +63,25 @@ void ReadJsonFixedBuffer(const SerializationCommand& command, TransferCommandCon
         StoreFixedBufferPrefix(command, context, values.data(), values.size(), sizeof(T));
 }
 
-// The managed string is made straight from the document's text.
+// The managed string is made straight from the document's text; only other kinds of member are
+// formatted into a scratch string first.
 template <class Reader> void ReadJsonStringField(const SerializationCommand& command, TransferCommandContext& context)
 {
     Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    const auto* node = reader.FindTextMember(command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (node == nullptr)
+        return;
     core::string_ref text;
-    core::string scratch(kMemTempAlloc);
-    if (reader.TransferText(text, scratch, command.desc.name, json_managed_read::MetaFlagsOf(command)))
-        SetScriptingFieldObject(context, command.desc.offset,
-                                reinterpret_cast<ScriptingObjectPtr>(scripting_string_new_len(text.data(), text.size())));
+    ScriptingStringPtr string = nullptr;
+    if (reader.StringText(*node, text))
+        string = scripting_string_new_len(text.data(), text.size());
+    else
+    {
+        core::string scratch(kMemTempAlloc);
+        reader.FormatText(*node, scratch);
+        string = scripting_string_new_len(scratch.data(), scratch.size());
+    }
+    SetScriptingFieldObject(context, command.desc.offset, reinterpret_cast<ScriptingObjectPtr>(string));
 }
 
 template <class Reader>

@@ -79,6 +79,12 @@ bool NameEquals(const char* name, const char* member, size_t memberLength)
     return name[memberLength] == 0;
 }
 
+// A mark of a name by its first byte and its length: equal names have equal marks.
+unsigned NameMark(char first, uint32_t length)
+{
+    return (static_cast<unsigned char>(first) + 97u * length) & 255u;
+}
+
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -119,17 +125,27 @@ struct PaddedInsituText : rapidjson::InsituStringStream
 // Objects and arrays the thread's recursive parse is inside. Not on the stream: the parse copies its
 // stream in and out of every string, and a wider stream stalls each copy.
 thread_local int32_t t_RecursiveParseDepth = 0;
+// Set by the string scan of a padded text when an escape has made a string shorter than its text.
+// A text that parses has backslashes in escapes alone, so without one set it has none.
+thread_local bool t_ParseDecodedEscape = false;
 
 #if defined(__SSE2__)
-// Bit i set when byte i of the block ends a plain run.
-inline unsigned PlainRunEnds(__m128i block)
+// Bit i of ends set when byte i of the block ends a plain run; of quotes, when it is a quote.
+inline unsigned PlainRunEnds(__m128i block, unsigned& quotes)
 {
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i control = _mm_set1_epi8(0x1F);
-    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
-                                      _mm_cmpeq_epi8(_mm_min_epu8(block, control), block));
-    return static_cast<unsigned>(_mm_movemask_epi8(ends));
+    const __m128i quote = _mm_cmpeq_epi8(block, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x1F)), block);
+    quotes = static_cast<unsigned>(_mm_movemask_epi8(quote));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, backslash), control)));
+}
+
+inline uint64_t PlainRunEndsAt(const char* p, int block, uint64_t& quotes)
+{
+    unsigned blockQuotes = 0;
+    const unsigned ends = PlainRunEnds(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block)), blockQuotes);
+    quotes |= static_cast<uint64_t>(blockQuotes) << (16 * block);
+    return static_cast<uint64_t>(ends) << (16 * block);
 }
 #else
 inline bool EndsPlainRun(char c)
@@ -138,25 +154,40 @@ inline bool EndsPlainRun(char c)
 }
 #endif
 
-// The first quote, backslash or control byte from p on; the zero ending the text is one. p is at or
-// before that zero, so the padding keeps a block read from p inside the text's memory; after it,
-// aligned blocks never cross a page, and the last one holds the zero.
-char* EndOfPlainRun(char* p)
+// The first quote, backslash or control byte from p on; the zero ending the text is one. atQuote
+// tells whether it is a quote, from the blocks already compared. p is at or before that zero, so
+// the padding keeps the 64 bytes from p inside the text's memory; past them, aligned blocks never
+// cross a page, and the last one holds the zero. Most names end in the first block and most values
+// in the three after it: how far a run goes seldom decides a branch that is hard to foresee.
+[[gnu::always_inline]] inline char* EndOfPlainRun(char* p, bool& atQuote)
 {
 #if defined(__SSE2__)
-    const unsigned first = PlainRunEnds(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    if (first != 0)
-        return p + __builtin_ctz(first);
-    p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + 16) & ~static_cast<uintptr_t>(15));
-    for (;; p += 16)
+    uint64_t quotes = 0;
+    uint64_t ends = PlainRunEndsAt(p, 0, quotes);
+    if (ends == 0)
+        ends = PlainRunEndsAt(p, 1, quotes) | PlainRunEndsAt(p, 2, quotes) | PlainRunEndsAt(p, 3, quotes);
+    if (ends == 0)
     {
-        const unsigned mask = PlainRunEnds(_mm_load_si128(reinterpret_cast<const __m128i*>(p)));
-        if (mask != 0)
-            return p + __builtin_ctz(mask);
+        p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + 64) & ~static_cast<uintptr_t>(15));
+        for (;; p += 16)
+        {
+            unsigned blockQuotes = 0;
+            const unsigned blockEnds = PlainRunEnds(_mm_load_si128(reinterpret_cast<const __m128i*>(p)), blockQuotes);
+            if (blockEnds != 0)
+            {
+                ends = blockEnds;
+                quotes = blockQuotes;
+                break;
+            }
+        }
     }
+    const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
+    atQuote = ((quotes >> at) & 1) != 0;
+    return p + at;
 #else
     while (!EndsPlainRun(*p))
         ++p;
+    atQuote = *p == '"';
     return p;
 #endif
 }
@@ -188,9 +219,11 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ScanCopyUnescapedS
     PaddedInsituText& is, PaddedInsituText& os)
 {
     (void)os;
-    char* end = EndOfPlainRun(is.src_);
+    bool atQuote = false;
+    char* end = EndOfPlainRun(is.src_, atQuote);
     if (is.dst_ != is.src_)
     {
+        t_ParseDecodedEscape = true;
         const size_t length = static_cast<size_t>(end - is.src_);
         std::memmove(is.dst_, is.src_, length);
         is.dst_ += length;
@@ -198,6 +231,46 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ScanCopyUnescapedS
     else
         is.dst_ = end;
     is.src_ = end;
+}
+
+// The library's string parse, but a string whose first plain run ends at its closing quote is
+// taken at once: most hold no escape. The rest go through the library's loop out of line, so the
+// common path keeps to a few registers.
+template <>
+template <>
+inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ParseString<kRecursiveInSituParse, PaddedInsituText,
+                                                                          JsonDocument>(PaddedInsituText& is,
+                                                                                        JsonDocument& handler,
+                                                                                        bool isKey)
+{
+    char* const head = is.src_ + 1;
+    bool atQuote = false;
+    char* const end = EndOfPlainRun(head, atQuote);
+    if (RAPIDJSON_LIKELY(atQuote))
+    {
+        // The write position is left alone: every string sets it anew, and stored together with
+        // the read position in one wide store it stalls the next read of either.
+        *end = 0;
+        is.src_ = end + 1;
+        const SizeType length = static_cast<SizeType>(end - head);
+        const bool success = isKey ? handler.Key(head, length, false) : handler.String(head, length, false);
+        if (RAPIDJSON_UNLIKELY(!success))
+            RAPIDJSON_PARSE_ERROR(kParseErrorTermination, is.Tell());
+        return;
+    }
+    [this, &is, &handler, head, end, isKey]() __attribute__((noinline))
+    {
+        internal::StreamLocalCopy<PaddedInsituText> copy(is);
+        PaddedInsituText& s(copy.s);
+        s.src_ = end;
+        s.dst_ = end;
+        ParseStringToStream<kRecursiveInSituParse, UTF8<>, UTF8<>>(s, s);
+        RAPIDJSON_PARSE_ERROR_EARLY_RETURN_VOID;
+        const SizeType length = static_cast<SizeType>(s.PutEnd(head) - 1);
+        const bool success = isKey ? handler.Key(head, length, false) : handler.String(head, length, false);
+        if (RAPIDJSON_UNLIKELY(!success))
+            RAPIDJSON_PARSE_ERROR(kParseErrorTermination, s.Tell());
+    }();
 }
 
 // The library's value dispatch, with the nesting counted.
@@ -245,9 +318,10 @@ inline void GenericReader<UTF8<>, UTF8<>, JsonTempAllocator>::ParseValue<kRecurs
 JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded)
     : m_Flags(flags), m_Version(0), m_TypeName(nullptr), m_FieldFound(false), m_Node(nullptr),
       m_Levels(kMemDynamicArray), m_OwnRenames(nullptr),
-      m_NoEscapes(text != nullptr && std::strchr(text, '\\') == nullptr), m_Document(nullptr, kParseStackBytes),
+      m_NoEscapes(false), m_Document(nullptr, kParseStackBytes),
       m_ReadPosition(kMemDynamicArray)
 {
+    RestartMemberRun(nullptr);
     m_Levels.reserve(64);
     m_Levels.push_back(Level{-1, 0});
     m_ReadPosition.push_back(0);
@@ -255,17 +329,94 @@ JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu, bool textPadded)
     {
         PaddedInsituText stream(text);
         t_RecursiveParseDepth = 0;
+        t_ParseDecodedEscape = false;
         m_Document.ParseStream<kRecursiveInSituParse, rapidjson::UTF8<>>(stream);
+        m_NoEscapes = !t_ParseDecodedEscape;
     }
-    else if (inSitu)
-        m_Document.ParseInsitu<kInSituParse>(text);
     else
-        m_Document.Parse<kCopyingParse>(text);
+    {
+        m_NoEscapes = text != nullptr && std::strchr(text, '\\') == nullptr;
+        if (inSitu)
+            m_Document.ParseInsitu<kInSituParse>(text);
+        else
+            m_Document.Parse<kCopyingParse>(text);
+    }
     m_Node = &m_Document;
 }
 
 // Members release in reverse order: the read positions, the document, then the levels.
 JSONRead::~JSONRead() = default;
+
+void JSONRead::RestartMemberRun(const JsonValue* object)
+{
+    m_MemberRun.object = object;
+    m_MemberRun.length = 0;
+    for (uint64_t& bits : m_MemberRun.marks)
+        bits = 0;
+}
+
+inline void JSONRead::AddToMemberRun(char first, uint32_t length)
+{
+    const unsigned mark = NameMark(first, length);
+    m_MemberRun.marks[mark >> 6] |= uint64_t(1) << (mark & 63);
+    ++m_MemberRun.length;
+}
+
+// Fields are mostly read in the order their members were written, so the member after the object's
+// run is tried first: when it has the name and no member of the run has its mark, it is the first
+// member of that name. Null when it is not tried or differs; name is not empty.
+inline const JsonValue* JSONRead::NextInMemberRun(const JsonValue* object, const char* name)
+{
+    const uint32_t next = m_MemberRun.length;
+    if (object != m_MemberRun.object || next >= object->MemberCount())
+        return nullptr;
+    const auto& member = object->MemberBegin()[next];
+    const uint32_t length = member.name.GetStringLength();
+    const unsigned mark = NameMark(name[0], length);
+    if ((m_MemberRun.marks[mark >> 6] & (uint64_t(1) << (mark & 63))) != 0 ||
+        !NameEquals(name, member.name.GetString(), length))
+        return nullptr;
+    AddToMemberRun(name[0], length);
+    // The next read most likely takes the next member: its name and text are fetched meanwhile.
+    if (next + 1 < object->MemberCount())
+        __builtin_prefetch((&member)[1].name.GetString());
+    return &member.value;
+}
+
+// The first member of the name, found by the run or else searched for from the object's first.
+const JsonValue* JSONRead::ObjectMember(const JsonValue* object, const char* name)
+{
+    if (object != m_MemberRun.object)
+        RestartMemberRun(object);
+    if (const JsonValue* value = NextInMemberRun(object, name))
+        return value;
+    // Most names differ in their first byte; the rest is compared without measuring the name
+    // first, and never read past its end.
+    const char first = name[0];
+    const JsonValue::ConstMemberIterator begin = object->MemberBegin();
+    const uint32_t count = object->MemberCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const char* memberName = begin[i].name.GetString();
+        const uint32_t length = begin[i].name.GetStringLength();
+        if (memberName[0] == first && NameEquals(name, memberName, length))
+        {
+            if (i == m_MemberRun.length)
+                AddToMemberRun(first, length);
+            return &begin[i].value;
+        }
+    }
+    return nullptr;
+}
+
+// A named look-up of the current node: the run's next member when it is the one, else the full one.
+inline const JsonValue* JSONRead::FindMember(const char* renameTypeName, const char* name)
+{
+    if (name != nullptr && name[0] != 0)
+        if (const JsonValue* value = NextInMemberRun(m_Node, name))
+            return value;
+    return LookupNode(renameTypeName, m_Node, name);
+}
 
 const JsonValue* JSONRead::DirectChild(const JsonValue* node, const char* name)
 {
@@ -282,16 +433,7 @@ const JsonValue* JSONRead::DirectChild(const JsonValue* node, const char* name)
                     return &member->value;
             return nullptr;
         }
-        // Most names differ in their first byte; the rest is compared without measuring the name
-        // first, and never read past its end.
-        const char first = name[0];
-        for (JsonValue::ConstMemberIterator member = node->MemberBegin(); member != node->MemberEnd(); ++member)
-        {
-            const char* memberName = member->name.GetString();
-            if (memberName[0] == first && NameEquals(name, memberName, member->name.GetStringLength()))
-                return &member->value;
-        }
-        return nullptr;
+        return ObjectMember(node, name);
     }
     if (node->IsArray())
     {
@@ -359,7 +501,7 @@ JSONRead::OpenRead JSONRead::BeginTransfer(const char* name, const char* typeNam
         return open;
     if (name != nullptr && (m_Node == nullptr || !m_Node->IsObject()))
         return open;
-    const JsonValue* node = LookupNode(useOwnTypeName ? typeName : m_TypeName, m_Node, name);
+    const JsonValue* node = FindMember(useOwnTypeName ? typeName : m_TypeName, name);
     m_Node = node;
     m_TypeName = typeName;
     if (node != nullptr)
@@ -533,25 +675,34 @@ void JSONRead::ReadValue(core::string& value)
 }
 
 // A string's read asks nothing of the levels: the found member is read without opening one.
-bool JSONRead::TransferText(core::string_ref& text, core::string& scratch, const char* name, uint32_t metaFlags)
+const JsonValue* JSONRead::FindTextMember(const char* name, uint32_t metaFlags)
 {
     m_FieldFound = false;
     if ((metaFlags & kJsonReadSkipWhenNoEditorFields) != 0 && (m_Flags & 0x2) != 0)
-        return false;
+        return nullptr;
     if (name != nullptr && (m_Node == nullptr || !m_Node->IsObject()))
-        return false;
-    const JsonValue* node = LookupNode(m_TypeName, m_Node, name);
+        return nullptr;
+    const JsonValue* node = FindMember(m_TypeName, name);
+    m_FieldFound = node != nullptr;
+    return node;
+}
+
+void JSONRead::FormatText(const JsonValue& node, core::string& text)
+{
+    const JsonValue* saved = m_Node;
+    m_Node = &node;
+    ReadValue(text);
+    m_Node = saved;
+}
+
+bool JSONRead::TransferText(core::string_ref& text, core::string& scratch, const char* name, uint32_t metaFlags)
+{
+    const JsonValue* node = FindTextMember(name, metaFlags);
     if (node == nullptr)
         return false;
-    m_FieldFound = true;
-    if (node->IsString())
-        text = m_NoEscapes ? core::string_ref(node->GetString(), node->GetStringLength()) : NodeText(*node);
-    else
+    if (!StringText(*node, text))
     {
-        const JsonValue* saved = m_Node;
-        m_Node = node;
-        ReadValue(scratch);
-        m_Node = saved;
+        FormatText(*node, scratch);
         text = scratch;
     }
     return true;

@@ -43,8 +43,8 @@ enum : uint32_t
 };
 
 // Readable bytes a padded text has past its closing zero: an in-situ parse of such a text scans
-// strings a whole aligned block at a time.
-constexpr size_t kJsonTextPadding = 16;
+// strings whole blocks at a time, the first 64 bytes of each plain run at once.
+constexpr size_t kJsonTextPadding = 64;
 
 // Transfer reader over a parsed JSON document: each named read finds one member of the current
 // node, converts it to the asked type and never fails the whole read.
@@ -95,6 +95,20 @@ public:
     // The named member's text by the string rule without copying a string node's text (the view lives
     // as long as the document); other kinds are formatted into scratch. False when it is absent.
     bool TransferText(core::string_ref& text, core::string& scratch, const char* name, uint32_t metaFlags = 0);
+    // Its two steps, for readers that make no scratch unless the member is no string: the member the
+    // text read takes (null when absent; FieldWasRead tells), then a string node's view (false for
+    // other kinds) or the other kinds formatted by the string rule.
+    const JsonValue* FindTextMember(const char* name, uint32_t metaFlags = 0);
+    bool StringText(const JsonValue& node, core::string_ref& text) const
+    {
+        if (!node.IsString())
+            return false;
+        // Without a backslash in the text no string holds a decoded zero: its length is its text's.
+        text = m_NoEscapes ? core::string_ref(node.GetString(), node.GetStringLength())
+                           : core::string_ref(node.GetString());
+        return true;
+    }
+    void FormatText(const JsonValue& node, core::string& text);
 
     // The current node's value by the type's rule, with the innermost level's meta flags.
     void ReadValue(int32_t& value);
@@ -162,6 +176,20 @@ private:
         int32_t version;
         uint32_t metaFlags;
     };
+    // The leading members of one object that look-ups found in order, with a bit for each mark of
+    // their names (JsonRead.cpp): a name whose mark has no bit can be none of them, so the member
+    // after them, when it matches, is the first of that name.
+    struct MemberRun
+    {
+        const JsonValue* object;
+        uint32_t length;
+        uint64_t marks[4];
+    };
+    void RestartMemberRun(const JsonValue* object);
+    void AddToMemberRun(char first, uint32_t length);
+    const JsonValue* NextInMemberRun(const JsonValue* object, const char* name);
+    const JsonValue* ObjectMember(const JsonValue* object, const char* name);
+    const JsonValue* FindMember(const char* renameTypeName, const char* name);
     template <class T>
     void NamedRead(T& value, const char* name, const char* typeName, uint32_t metaFlags, bool useOwnTypeName);
     const JsonValue* DirectChild(const JsonValue* node, const char* name);
@@ -174,10 +202,10 @@ private:
     const JsonValue* m_Node;
     dynamic_array<Level> m_Levels;
     const FieldRenameTable* m_OwnRenames;
-    // Without a backslash in the text no string holds a decoded zero: its length is its text's.
     bool m_NoEscapes;
     JsonDocument m_Document;
     dynamic_array<int32_t> m_ReadPosition;
+    MemberRun m_MemberRun;
 };
 
 template <> struct IsReadingTransfer<JSONRead> : std::true_type

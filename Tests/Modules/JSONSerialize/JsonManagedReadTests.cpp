@@ -141,6 +141,9 @@ TEST_F(JsonManagedReadTest, AStringMemberSetsTheFieldAndNullGivesEmptyText)
     } cases[] = {
         {R"({"text":"h\u00e9"})", "h\xc3\xa9"},
         {R"({"text":null})", ""},
+        {R"({"text":12})", "12"},
+        {R"({"text":false})", "false"},
+        {R"({"text":-1.5})", "-1.500000"},
         {R"({"other":"x"})", "kept"},
     };
     for (const auto& c : cases)

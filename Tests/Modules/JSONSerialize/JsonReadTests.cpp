@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 #include "Modules/JSONSerialize/JsonParseObjectText.h"
@@ -154,7 +155,8 @@ TEST(JsonParseObjectText, PaddedTextsNestedAroundTheHandOverReadAsUnpaddedOnes)
 }
 
 // The block scan of padded texts against the byte scan: strings that start at every offset of a
-// block and cross blocks, escapes before, inside and after a run, a decoded zero, and bad strings.
+// block and end around the first block, the first 64 bytes and past them, escapes before, inside
+// and after a run, a decoded zero, bad strings, and texts that end inside a string.
 TEST(JsonParseObjectText, PaddedTextsReadAsUnpaddedOnes)
 {
     const std::string run = "Spiel starten \xe9\x96\x8b\xe5\xa7\x8b row_07@#";
@@ -165,7 +167,14 @@ TEST(JsonParseObjectText, PaddedTextsReadAsUnpaddedOnes)
                                   "\"ab\\u0000" + run + "\"",
                                   "\"" + run + "\x01\"",
                                   "\"" + run,
-                                  "\"" + run + "\\x\""};
+                                  "\"" + run + "\\x\"",
+                                  "\"" + std::string(15, 'a') + "\"",
+                                  "\"" + std::string(16, 'a') + "\"",
+                                  "\"" + std::string(47, 'a') + "\\n\"",
+                                  "\"" + std::string(63, 'a') + "\"",
+                                  "\"" + std::string(64, 'a') + "\"",
+                                  "\"" + run + run + run + "\\r" + run + "\"",
+                                  "\"" + run + run + run + run + run + "\x1f\""};
     for (size_t shift = 0; shift < 16; ++shift)
         for (const std::string& value : values)
         {
@@ -187,6 +196,14 @@ TEST(JsonParseObjectText, PaddedTextsReadAsUnpaddedOnes)
                     << text;
             }
         }
+    for (size_t length = 0; length < 100; ++length)
+    {
+        const std::string text = "{\"v\":\"" + std::string(length, 'a');
+        ParsedJson plain(text);
+        ParsedJson padded(text, 0, true);
+        EXPECT_FALSE(padded.Parsed()) << text;
+        EXPECT_EQ(plain.Error(), padded.Error()) << text;
+    }
 }
 
 TEST(JsonRead, SInt32Conversions)
@@ -285,6 +302,44 @@ TEST(JsonRead, KeysSharingTheirFirstByteOrPrefixAndTheEmptyKeyStayApart)
         EXPECT_EQ(c.expected, value) << c.name;
         EXPECT_EQ(c.expected != -1, json.Reader().FieldWasRead()) << c.name;
     }
+}
+
+// Reads in the members' order and out of it, repeated, of duplicate keys, of keys sharing a first
+// byte and inside a nested object between them: each finds the first member of its name.
+TEST(JsonRead, LookUpsInAnyOrderFindTheFirstMemberOfTheirName)
+{
+    ParsedJson json("{\"a\":1,\"b\":2,\"a\":3,\"c\":4,\"ab\":5,\"o\":{\"a\":6,\"c\":7,\"a\":8},\"d\":9,\"c\":10}",
+                    0, true);
+    ASSERT_TRUE(json.Parsed());
+    JSONRead& reader = json.Reader();
+    // "o." reads inside "o"; -1: not found.
+    const std::map<std::string, int32_t> expected = {{"a", 1},   {"b", 2},   {"c", 4},    {"ab", 5},   {"d", 9},
+                                                     {"o.a", 6}, {"o.c", 7}, {"o.b", -1}, {"x", -1}, {"abc", -1}};
+    const std::vector<std::vector<std::string>> orders = {
+        {"a", "b", "a", "c", "ab", "d", "c"},
+        {"a", "b", "c", "ab", "o.a", "o.c", "o.a", "d"},
+        {"a", "b", "o.a", "c", "o.c", "ab", "d"},
+        {"d", "c", "ab", "b", "a"},
+        {"b", "a", "x", "c", "abc", "ab", "o.b", "o.a", "o.c", "d"},
+        {"a", "a", "b", "b", "ab", "ab", "c", "c"},
+    };
+    for (const std::vector<std::string>& order : orders)
+        for (const std::string& name : order)
+        {
+            const bool nested = name.compare(0, 2, "o.") == 0;
+            JSONRead::OpenRead open{};
+            if (nested)
+            {
+                open = reader.BeginTransfer("o", "Probe", 0, false);
+                ASSERT_TRUE(open.found);
+            }
+            int32_t value = -1;
+            reader.Transfer(value, name.c_str() + (nested ? 2 : 0));
+            EXPECT_EQ(expected.at(name), value) << name;
+            EXPECT_EQ(expected.at(name) != -1, reader.FieldWasRead()) << name;
+            if (nested)
+                reader.EndTransfer(open);
+        }
 }
 
 TEST(JsonRead, FormerFieldNamesAreFoundUnderTheCurrentTypeName)
