@@ -58,8 +58,7 @@ class CanvasSortGrid
 public:
     explicit CanvasSortGrid(float cellSize)
         : m_CellSize(cellSize), m_Keys(kMemTempJobAlloc), m_Slots(kMemTempJobAlloc), m_BandStarts(kMemTempJobAlloc),
-          m_Bands(kMemTempJobAlloc), m_Chunks(kMemTempJobAlloc), m_Touches(kMemTempJobAlloc),
-          m_BatchKeys(kMemTempJobAlloc)
+          m_Bands(kMemTempJobAlloc), m_Chunks(kMemTempJobAlloc), m_Touches(kMemTempJobAlloc)
     {
     }
 
@@ -126,12 +125,6 @@ public:
                 if (m_Everywhere.head != kNone && !m_Touches.empty())
                     local = std::max(local, DepthInBand(run, m_Everywhere, p));
             }
-            // Field by field: a whole key built aside and copied in is stored in parts and read back
-            // as one word, which the store buffer cannot hand over.
-            BatchKey& key = m_BatchKeys[i];
-            key.materialID = p.materialID;
-            key.textureID = p.textureID;
-            key.flags = FlagsOf(p);
             if (oneBand)
                 Append(*intoBand, p.rectA, local, i);
             else if (everywhere)
@@ -171,27 +164,20 @@ private:
     static constexpr uint32_t kBands = 4;
     static constexpr uint64_t kMostCells = 65536;
     static constexpr uint32_t kCellsReserved = 256;
-    // Four entries of a band; lanes not written yet hold +inf, which no rect B is above. index: the
-    // entry's instruction, counted from the start of the run.
+    // Four entries of a band, their rect A's columns newest first: entry k of count lies in lane
+    // count - 1 - k; lanes not written yet hold +inf, which no rect B is above. depth and index are in
+    // entry order. index: the entry's instruction, counted from the start of the run.
     struct Chunk
     {
         float ax[4], ay[4], az[4], aw[4];
         int32_t depth[4];
         uint32_t index[4];
         uint32_t next;
+        uint32_t count;
     };
     struct Band
     {
         uint32_t head, tail, fill;
-    };
-    // What decides whether two drawn instructions may share a draw call, short of their clip rects.
-    // The flags are a word, not bytes: a byte store may alias anything, and the depth pass's arrays
-    // would be read back from memory after each.
-    struct BatchKey
-    {
-        int32_t materialID;
-        int32_t textureID;
-        uint32_t flags;
     };
     // The two flag bytes as they lie, one load: the word is only compared.
     static uint32_t FlagsOf(const CanvasInstruction& p)
@@ -229,7 +215,6 @@ private:
         m_Chunks.clear();
         m_Chunks.reserve(std::min<uint32_t>(most, 4096) / 2 + 16);
         m_Touches.clear();
-        m_BatchKeys.resize_uninitialized(most);
     }
 
     // The cells rect A covers, as the floors of its components over the cell size: in x from the first
@@ -376,32 +361,41 @@ private:
     {
         if (b.fill == 4)
         {
+            // Made in place: a chunk built aside is copied in through the stack.
             const uint32_t chunk = static_cast<uint32_t>(m_Chunks.size());
-            m_Chunks.push_back(Chunk{{INFINITY, INFINITY, INFINITY, INFINITY},
-                                     {INFINITY, INFINITY, INFINITY, INFINITY},
-                                     {INFINITY, INFINITY, INFINITY, INFINITY},
-                                     {INFINITY, INFINITY, INFINITY, INFINITY},
-                                     {},
-                                     {},
-                                     kNone});
+            m_Chunks.resize_uninitialized(chunk + 1);
+            Chunk& fresh = m_Chunks[chunk];
+            const Lane4f none = Lane4Splat(INFINITY);
+            Lane4Store(fresh.ax, none);
+            Lane4Store(fresh.ay, none);
+            Lane4Store(fresh.az, none);
+            Lane4Store(fresh.aw, none);
+            fresh.next = kNone;
             (b.tail == kNone ? b.head : m_Chunks[b.tail].next) = chunk;
             b.tail = chunk;
             b.fill = 0;
         }
         Chunk& c = m_Chunks[b.tail];
-        const uint32_t lane = b.fill++;
+        const uint32_t entry = b.fill++;
         // The next element reads these columns four lanes at once, likely before the stores reach the
         // cache: stores of all four lanes hand their values straight to those reads, where stores of
-        // one lane would hold each read up until they had landed.
-        static const Lane4i kLaneMasks[4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
-        const Lane4i mask = kLaneMasks[lane];
-        const Lane4f a = Lane4Load(&rectA.x);
-        Lane4Store(c.ax, Lane4Select(mask, Component(a, 0), Lane4Load(c.ax)));
-        Lane4Store(c.ay, Lane4Select(mask, Component(a, 1), Lane4Load(c.ay)));
-        Lane4Store(c.az, Lane4Select(mask, Component(a, 2), Lane4Load(c.az)));
-        Lane4Store(c.aw, Lane4Select(mask, Component(a, 3), Lane4Load(c.aw)));
-        c.depth[lane] = depth;
-        c.index[lane] = index;
+        // one lane would hold each read up until they had landed. The newest entry goes into lane 0
+        // and the others move up a lane (the last, not written yet, drops out): a shuffle and a move,
+        // where merging it into a lane of its own took three steps and a mask.
+        PushColumn(c.ax, rectA.x);
+        PushColumn(c.ay, rectA.y);
+        PushColumn(c.az, rectA.z);
+        PushColumn(c.aw, rectA.w);
+        c.count = entry + 1;
+        c.depth[entry] = depth;
+        c.index[entry] = index;
+    }
+
+    static void PushColumn(float* column, float value)
+    {
+        Lane4f v = __builtin_shuffle(Lane4Load(column), Lane4i{3, 0, 1, 2});
+        v[0] = value;
+        Lane4Store(column, v);
     }
 
     // run: the instructions of the run, which entries count from.
@@ -443,29 +437,29 @@ private:
                              (o.bw > Lane4Load(c.aw));
         for (uint32_t lanes = LaneBits(above); lanes != 0; lanes &= lanes - 1)
         {
-            const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(lanes));
-            if (c.depth[lane] > o.highest)
+            const uint32_t entry = c.count - 1 - static_cast<uint32_t>(__builtin_ctz(lanes));
+            if (c.depth[entry] > o.highest)
             {
-                o.highest = c.depth[lane];
+                o.highest = c.depth[entry];
                 o.breaks = false;
             }
-            if (c.depth[lane] == o.highest && !o.breaks)
-                o.breaks = Breaks(run, c.index[lane], p);
+            if (c.depth[entry] == o.highest && !o.breaks)
+                o.breaks = Breaks(run, c.index[entry], p);
         }
     }
 
     // CanvasInstructionBreaksBatch of an earlier entry's instruction and the drawn p.
     bool Breaks(const CanvasInstruction* run, uint32_t index, const CanvasInstruction& p) const
     {
-        const BatchKey& e = m_BatchKeys[index];
-        // One test of all four: neighbours that differ in one or another take turns, which a branch
-        // per field mispredicts.
+        // Read from the entry's instruction, which its element's own reads brought in (an entry is met
+        // mostly by the elements soon after it). One test of all four: neighbours that differ in one
+        // or another take turns, which a branch per field mispredicts.
+        const CanvasInstruction& e = run[index];
         const uint32_t differs = static_cast<uint32_t>(e.materialID ^ p.materialID) |
-                                 static_cast<uint32_t>(e.textureID ^ p.textureID) |
-                                 (e.flags ^ FlagsOf(p));
+                                 static_cast<uint32_t>(e.textureID ^ p.textureID) | (FlagsOf(e) ^ FlagsOf(p));
         if (differs != 0)
             return true;
-        return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
+        return p.clipping && !ClipRectsMatch(e.clipRect, p.clipRect);
     }
 
     // The elements from i on (up to end) that read one band of one cell and go into one band there, or
@@ -536,10 +530,6 @@ private:
             int32_t local = DepthInBand(run, *readBand, p);
             if (readRight != nullptr)
                 local = std::max(local, DepthInBand(run, *readRight, p));
-            BatchKey& key = m_BatchKeys[i];
-            key.materialID = p.materialID;
-            key.textureID = p.textureID;
-            key.flags = FlagsOf(p);
             Append(*intoBand, p.rectA, local, i);
             if (intoRight != nullptr)
                 Append(*intoRight, p.rectA, local, i);
@@ -564,8 +554,6 @@ private:
     Band m_Everywhere{kNone, kNone, 4};
     dynamic_array<Chunk> m_Chunks;
     dynamic_array<Touch> m_Touches;
-    // Per instruction of the run.
-    dynamic_array<BatchKey> m_BatchKeys;
 };
 
 void FillSheet(ShaderPropertySheet& sheet, const CanvasInstruction& f)
