@@ -229,8 +229,12 @@ private:
 #if defined(__SSE2__)
         const __m128 q = _mm_div_ps(_mm_loadu_ps(&rectA.x), reinterpret_cast<__m128>(cellSize));
         // Below 2^23 a quotient converts exactly in lanes: truncated, less one where that rounded up.
-        const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), q);
-        if (_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(8388608.0f))) == 15)
+        // The masks as whole vectors, which the steps read from memory as they go, where scalars were
+        // loaded and spread in every pass of the depth loop.
+        alignas(16) static const uint32_t kMagnitude[4] = {0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu};
+        alignas(16) static const float kExact[4] = {8388608.0f, 8388608.0f, 8388608.0f, 8388608.0f};
+        const __m128 magnitude = _mm_and_ps(q, _mm_load_ps(reinterpret_cast<const float*>(kMagnitude)));
+        if (_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_load_ps(kExact))) == 15)
         {
             const __m128i truncated = _mm_cvttps_epi32(q);
             const __m128i rounded = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), q));
@@ -489,7 +493,8 @@ private:
             const Lane4i r = FindCellRange(p.rectA, cellSize);
             const bool sameCells = !lookUp && LaneBits(r == cells) == 15u;
             lookUp = false;
-            if (!sameCells || !SameEdgesInY(p, run[i - 1]))
+            // From p itself: an index of run is multiplied out again.
+            if (!sameCells || !SameEdgesInY(p, (&p)[-1]))
             {
                 if (!sameCells)
                 {
