@@ -486,6 +486,8 @@ private:
         const Band* readRight = nullptr;
         Band* intoRight = nullptr;
         bool lookUp = last == nullptr;
+        // The bands the element before reads and goes into, in its cells: held once it has a cell.
+        uint32_t readAt = last != nullptr ? last->read.first : 0, intoAt = last != nullptr ? last->into.first : 0;
         const Lane4f cellSize = Lane4Splat(m_CellSize);
         for (; i < end && IsDrawn(run[i]); ++i)
         {
@@ -496,6 +498,9 @@ private:
             // From p itself: an index of run is multiplied out again.
             if (!sameCells || !SameEdgesInY(p, (&p)[-1]))
             {
+                // An element moving along a row with the same edges in y as the one before (the next
+                // quad of a list's row) keeps its bands: the cells of a row share their band starts.
+                bool sameBands = false;
                 if (!sameCells)
                 {
                     const Lane4i far = ~r;
@@ -520,17 +525,23 @@ private:
                     else
                         right = FindCell(x1, r[1]);
                     cells = r;
+                    sameBands = sameRow && SameEdgesInY(p, (&p)[-1]);
                 }
-                // Cells of one row have the same band starts, so the same bands.
-                const Lane4f& starts = m_BandStarts[cell];
-                const BandSpan intoSpan = Span(starts, p.rectA.y, -p.rectA.w);
-                const BandSpan readSpan = Span(starts, -p.rectB.w, p.rectB.y);
-                if (intoSpan.first != intoSpan.last || readSpan.first != readSpan.last)
-                    break;
-                readBand = &m_Bands[cell * kBands + readSpan.first];
-                intoBand = &m_Bands[cell * kBands + intoSpan.first];
-                readRight = right != kNone ? &m_Bands[right * kBands + readSpan.first] : nullptr;
-                intoRight = right != kNone ? &m_Bands[right * kBands + intoSpan.first] : nullptr;
+                if (!sameBands)
+                {
+                    // Cells of one row have the same band starts, so the same bands.
+                    const Lane4f& starts = m_BandStarts[cell];
+                    const BandSpan intoSpan = Span(starts, p.rectA.y, -p.rectA.w);
+                    const BandSpan readSpan = Span(starts, -p.rectB.w, p.rectB.y);
+                    if (intoSpan.first != intoSpan.last || readSpan.first != readSpan.last)
+                        break;
+                    readAt = readSpan.first;
+                    intoAt = intoSpan.first;
+                }
+                readBand = &m_Bands[cell * kBands + readAt];
+                intoBand = &m_Bands[cell * kBands + intoAt];
+                readRight = right != kNone ? &m_Bands[right * kBands + readAt] : nullptr;
+                intoRight = right != kNone ? &m_Bands[right * kBands + intoAt] : nullptr;
             }
             int32_t local = DepthInBand(run, *readBand, p);
             if (readRight != nullptr)
