@@ -58,8 +58,7 @@ class CanvasSortGrid
 public:
     explicit CanvasSortGrid(float cellSize)
         : m_CellSize(cellSize), m_Keys(kMemTempJobAlloc), m_Slots(kMemTempJobAlloc), m_BandStarts(kMemTempJobAlloc),
-          m_Bands(kMemTempJobAlloc), m_Chunks(kMemTempJobAlloc), m_Touches(kMemTempJobAlloc),
-          m_BatchKeys(kMemTempJobAlloc)
+          m_Bands(kMemTempJobAlloc), m_Chunks(kMemTempJobAlloc), m_Touches(kMemTempJobAlloc)
     {
     }
 
@@ -126,12 +125,6 @@ public:
                 if (m_Everywhere.head != kNone && !m_Touches.empty())
                     local = std::max(local, DepthInBand(run, m_Everywhere, p));
             }
-            // Field by field: a whole key built aside and copied in is stored in parts and read back
-            // as one word, which the store buffer cannot hand over.
-            BatchKey& key = m_BatchKeys[i];
-            key.materialID = p.materialID;
-            key.textureID = p.textureID;
-            key.flags = FlagsOf(p);
             if (oneBand)
                 Append(*intoBand, p.rectA, local, i);
             else if (everywhere)
@@ -171,27 +164,20 @@ private:
     static constexpr uint32_t kBands = 4;
     static constexpr uint64_t kMostCells = 65536;
     static constexpr uint32_t kCellsReserved = 256;
-    // Four entries of a band; lanes not written yet hold +inf, which no rect B is above. index: the
-    // entry's instruction, counted from the start of the run.
+    // Four entries of a band, their rect A's columns newest first: entry k of count lies in lane
+    // count - 1 - k; lanes not written yet hold +inf, which no rect B is above. depth and index are in
+    // entry order. index: the entry's instruction, counted from the start of the run.
     struct Chunk
     {
         float ax[4], ay[4], az[4], aw[4];
         int32_t depth[4];
         uint32_t index[4];
         uint32_t next;
+        uint32_t count;
     };
     struct Band
     {
         uint32_t head, tail, fill;
-    };
-    // What decides whether two drawn instructions may share a draw call, short of their clip rects.
-    // The flags are a word, not bytes: a byte store may alias anything, and the depth pass's arrays
-    // would be read back from memory after each.
-    struct BatchKey
-    {
-        int32_t materialID;
-        int32_t textureID;
-        uint32_t flags;
     };
     // The two flag bytes as they lie, one load: the word is only compared.
     static uint32_t FlagsOf(const CanvasInstruction& p)
@@ -229,7 +215,6 @@ private:
         m_Chunks.clear();
         m_Chunks.reserve(std::min<uint32_t>(most, 4096) / 2 + 16);
         m_Touches.clear();
-        m_BatchKeys.resize_uninitialized(most);
     }
 
     // The cells rect A covers, as the floors of its components over the cell size: in x from the first
@@ -244,8 +229,12 @@ private:
 #if defined(__SSE2__)
         const __m128 q = _mm_div_ps(_mm_loadu_ps(&rectA.x), reinterpret_cast<__m128>(cellSize));
         // Below 2^23 a quotient converts exactly in lanes: truncated, less one where that rounded up.
-        const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), q);
-        if (_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(8388608.0f))) == 15)
+        // The masks as whole vectors, which the steps read from memory as they go, where scalars were
+        // loaded and spread in every pass of the depth loop.
+        alignas(16) static const uint32_t kMagnitude[4] = {0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu};
+        alignas(16) static const float kExact[4] = {8388608.0f, 8388608.0f, 8388608.0f, 8388608.0f};
+        const __m128 magnitude = _mm_and_ps(q, _mm_load_ps(reinterpret_cast<const float*>(kMagnitude)));
+        if (_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_load_ps(kExact))) == 15)
         {
             const __m128i truncated = _mm_cvttps_epi32(q);
             const __m128i rounded = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), q));
@@ -376,32 +365,41 @@ private:
     {
         if (b.fill == 4)
         {
+            // Made in place: a chunk built aside is copied in through the stack.
             const uint32_t chunk = static_cast<uint32_t>(m_Chunks.size());
-            m_Chunks.push_back(Chunk{{INFINITY, INFINITY, INFINITY, INFINITY},
-                                     {INFINITY, INFINITY, INFINITY, INFINITY},
-                                     {INFINITY, INFINITY, INFINITY, INFINITY},
-                                     {INFINITY, INFINITY, INFINITY, INFINITY},
-                                     {},
-                                     {},
-                                     kNone});
+            m_Chunks.resize_uninitialized(chunk + 1);
+            Chunk& fresh = m_Chunks[chunk];
+            const Lane4f none = Lane4Splat(INFINITY);
+            Lane4Store(fresh.ax, none);
+            Lane4Store(fresh.ay, none);
+            Lane4Store(fresh.az, none);
+            Lane4Store(fresh.aw, none);
+            fresh.next = kNone;
             (b.tail == kNone ? b.head : m_Chunks[b.tail].next) = chunk;
             b.tail = chunk;
             b.fill = 0;
         }
         Chunk& c = m_Chunks[b.tail];
-        const uint32_t lane = b.fill++;
+        const uint32_t entry = b.fill++;
         // The next element reads these columns four lanes at once, likely before the stores reach the
         // cache: stores of all four lanes hand their values straight to those reads, where stores of
-        // one lane would hold each read up until they had landed.
-        static const Lane4i kLaneMasks[4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
-        const Lane4i mask = kLaneMasks[lane];
-        const Lane4f a = Lane4Load(&rectA.x);
-        Lane4Store(c.ax, Lane4Select(mask, Component(a, 0), Lane4Load(c.ax)));
-        Lane4Store(c.ay, Lane4Select(mask, Component(a, 1), Lane4Load(c.ay)));
-        Lane4Store(c.az, Lane4Select(mask, Component(a, 2), Lane4Load(c.az)));
-        Lane4Store(c.aw, Lane4Select(mask, Component(a, 3), Lane4Load(c.aw)));
-        c.depth[lane] = depth;
-        c.index[lane] = index;
+        // one lane would hold each read up until they had landed. The newest entry goes into lane 0
+        // and the others move up a lane (the last, not written yet, drops out): a shuffle and a move,
+        // where merging it into a lane of its own took three steps and a mask.
+        PushColumn(c.ax, rectA.x);
+        PushColumn(c.ay, rectA.y);
+        PushColumn(c.az, rectA.z);
+        PushColumn(c.aw, rectA.w);
+        c.count = entry + 1;
+        c.depth[entry] = depth;
+        c.index[entry] = index;
+    }
+
+    static void PushColumn(float* column, float value)
+    {
+        Lane4f v = __builtin_shuffle(Lane4Load(column), Lane4i{3, 0, 1, 2});
+        v[0] = value;
+        Lane4Store(column, v);
     }
 
     // run: the instructions of the run, which entries count from.
@@ -443,29 +441,29 @@ private:
                              (o.bw > Lane4Load(c.aw));
         for (uint32_t lanes = LaneBits(above); lanes != 0; lanes &= lanes - 1)
         {
-            const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(lanes));
-            if (c.depth[lane] > o.highest)
+            const uint32_t entry = c.count - 1 - static_cast<uint32_t>(__builtin_ctz(lanes));
+            if (c.depth[entry] > o.highest)
             {
-                o.highest = c.depth[lane];
+                o.highest = c.depth[entry];
                 o.breaks = false;
             }
-            if (c.depth[lane] == o.highest && !o.breaks)
-                o.breaks = Breaks(run, c.index[lane], p);
+            if (c.depth[entry] == o.highest && !o.breaks)
+                o.breaks = Breaks(run, c.index[entry], p);
         }
     }
 
     // CanvasInstructionBreaksBatch of an earlier entry's instruction and the drawn p.
     bool Breaks(const CanvasInstruction* run, uint32_t index, const CanvasInstruction& p) const
     {
-        const BatchKey& e = m_BatchKeys[index];
-        // One test of all four: neighbours that differ in one or another take turns, which a branch
-        // per field mispredicts.
+        // Read from the entry's instruction, which its element's own reads brought in (an entry is met
+        // mostly by the elements soon after it). One test of all four: neighbours that differ in one
+        // or another take turns, which a branch per field mispredicts.
+        const CanvasInstruction& e = run[index];
         const uint32_t differs = static_cast<uint32_t>(e.materialID ^ p.materialID) |
-                                 static_cast<uint32_t>(e.textureID ^ p.textureID) |
-                                 (e.flags ^ FlagsOf(p));
+                                 static_cast<uint32_t>(e.textureID ^ p.textureID) | (FlagsOf(e) ^ FlagsOf(p));
         if (differs != 0)
             return true;
-        return p.clipping && !ClipRectsMatch(run[index].clipRect, p.clipRect);
+        return p.clipping && !ClipRectsMatch(e.clipRect, p.clipRect);
     }
 
     // The elements from i on (up to end) that read one band of one cell and go into one band there, or
@@ -488,6 +486,8 @@ private:
         const Band* readRight = nullptr;
         Band* intoRight = nullptr;
         bool lookUp = last == nullptr;
+        // The bands the element before reads and goes into, in its cells: held once it has a cell.
+        uint32_t readAt = last != nullptr ? last->read.first : 0, intoAt = last != nullptr ? last->into.first : 0;
         const Lane4f cellSize = Lane4Splat(m_CellSize);
         for (; i < end && IsDrawn(run[i]); ++i)
         {
@@ -495,8 +495,12 @@ private:
             const Lane4i r = FindCellRange(p.rectA, cellSize);
             const bool sameCells = !lookUp && LaneBits(r == cells) == 15u;
             lookUp = false;
-            if (!sameCells || !SameEdgesInY(p, run[i - 1]))
+            // From p itself: an index of run is multiplied out again.
+            if (!sameCells || !SameEdgesInY(p, (&p)[-1]))
             {
+                // An element moving along a row with the same edges in y as the one before (the next
+                // quad of a list's row) keeps its bands: the cells of a row share their band starts.
+                bool sameBands = false;
                 if (!sameCells)
                 {
                     const Lane4i far = ~r;
@@ -521,25 +525,27 @@ private:
                     else
                         right = FindCell(x1, r[1]);
                     cells = r;
+                    sameBands = sameRow && SameEdgesInY(p, (&p)[-1]);
                 }
-                // Cells of one row have the same band starts, so the same bands.
-                const Lane4f& starts = m_BandStarts[cell];
-                const BandSpan intoSpan = Span(starts, p.rectA.y, -p.rectA.w);
-                const BandSpan readSpan = Span(starts, -p.rectB.w, p.rectB.y);
-                if (intoSpan.first != intoSpan.last || readSpan.first != readSpan.last)
-                    break;
-                readBand = &m_Bands[cell * kBands + readSpan.first];
-                intoBand = &m_Bands[cell * kBands + intoSpan.first];
-                readRight = right != kNone ? &m_Bands[right * kBands + readSpan.first] : nullptr;
-                intoRight = right != kNone ? &m_Bands[right * kBands + intoSpan.first] : nullptr;
+                if (!sameBands)
+                {
+                    // Cells of one row have the same band starts, so the same bands.
+                    const Lane4f& starts = m_BandStarts[cell];
+                    const BandSpan intoSpan = Span(starts, p.rectA.y, -p.rectA.w);
+                    const BandSpan readSpan = Span(starts, -p.rectB.w, p.rectB.y);
+                    if (intoSpan.first != intoSpan.last || readSpan.first != readSpan.last)
+                        break;
+                    readAt = readSpan.first;
+                    intoAt = intoSpan.first;
+                }
+                readBand = &m_Bands[cell * kBands + readAt];
+                intoBand = &m_Bands[cell * kBands + intoAt];
+                readRight = right != kNone ? &m_Bands[right * kBands + readAt] : nullptr;
+                intoRight = right != kNone ? &m_Bands[right * kBands + intoAt] : nullptr;
             }
             int32_t local = DepthInBand(run, *readBand, p);
             if (readRight != nullptr)
                 local = std::max(local, DepthInBand(run, *readRight, p));
-            BatchKey& key = m_BatchKeys[i];
-            key.materialID = p.materialID;
-            key.textureID = p.textureID;
-            key.flags = FlagsOf(p);
             Append(*intoBand, p.rectA, local, i);
             if (intoRight != nullptr)
                 Append(*intoRight, p.rectA, local, i);
@@ -564,8 +570,6 @@ private:
     Band m_Everywhere{kNone, kNone, 4};
     dynamic_array<Chunk> m_Chunks;
     dynamic_array<Touch> m_Touches;
-    // Per instruction of the run.
-    dynamic_array<BatchKey> m_BatchKeys;
 };
 
 void FillSheet(ShaderPropertySheet& sheet, const CanvasInstruction& f)
