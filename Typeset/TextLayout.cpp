@@ -1043,7 +1043,8 @@ bool PlacePlainRun(TextLayoutRun& run)
     Text* self = run.self;
     int32_t count = self->m_characterCount;
     const int32_t total = self->m_totalCharacterCount;
-    if (count >= total || count < self->m_firstVisibleCharacter || self->m_enableKerning ||
+    // The text's last element ends it, which the single-element steps do.
+    if (count >= total - 1 || count < self->m_firstVisibleCharacter || self->m_enableKerning ||
         self->m_enableVertexGradient || TYP_Asset_Alive(self->m_gradientPreset) || run.styleMaterial == nullptr)
         return true;
     const Typeset_TYP_CharacterInfo& first = RecordAt(run, count);
@@ -1249,6 +1250,10 @@ bool PlacePlainRun(TextLayoutRun& run)
     const PlainRecordShares shares(pointSize, lineNumber, pageNumber, markup, underline, strike, highlight, fontStyle);
     const int32_t start = run.i;
     int32_t i = start;
+    // The count moves with the index: the text's last element, which the run leaves, is at a code
+    // index known here, and one test against the nearer of it and the buffer's end serves both.
+    const int32_t lastIndex = start + (total - 1 - count);
+    const int32_t stopIndex = std::min(codeCount, lastIndex);
     for (;;)
     {
         // The count is below the total here: the run starts below it and stops at its last element.
@@ -1291,8 +1296,6 @@ bool PlacePlainRun(TextLayoutRun& run)
         float advanced = pen + m.advance;
         if (space)
             advanced += m.wordAdvance;
-        if (count == total - 1)
-            break;
 
         PutPlainRecord(record, shares, code, i, m.scale, advanced, (right - left) / (top - bottom), !space);
         PutCornersAndPlaces(record, left, top, right, bottom, pen, elementAscender - lineOffset, recordBaseline,
@@ -1370,12 +1373,19 @@ bool PlacePlainRun(TextLayoutRun& run)
         count += 1;
 
         const int32_t next = i + 1;
-        if (next >= codeCount || !IsPlainCode(codes[next]))
+        if (next >= stopIndex || !IsPlainCode(codes[next]))
         {
-            stampLine();
-            saveKeptBreak();
-            writeBack(i, code, true);
-            return false;
+            // Past the buffer or at a code the run does not take, the loop goes on after element i;
+            // else next is the text's last element.
+            if (next >= codeCount || !IsPlainCode(codes[next]))
+            {
+                stampLine();
+                saveKeptBreak();
+                writeBack(i, code, true);
+                return false;
+            }
+            i = next;
+            break;
         }
         i = next;
     }
