@@ -739,8 +739,7 @@ void PrefetchLines(const void* begin, size_t bytes)
 
 void PrefetchTransformRecord(const Transform* transform)
 {
-    // Its hierarchy and index lie past its first line.
-    __builtin_prefetch(transform);
+    // Its hierarchy and index lie in the line holding byte 64.
     __builtin_prefetch(reinterpret_cast<const char*>(transform) + 64);
 }
 

@@ -145,9 +145,9 @@ Quaternionf NormalizeTransformRotation(const Quaternionf& q)
 }
 
 Transform::Transform(MemLabelId label, ObjectCreationMode mode)
-    : Vuruz::Component(label, mode), m_Hierarchy(nullptr), m_Index(0), m_LocalRotation(0.0f, 0.0f, 0.0f, 1.0f),
-      m_LocalPosition(0.0f, 0.0f, 0.0f), m_LocalScale(1.0f, 1.0f, 1.0f), m_Children(label), m_Father(nullptr),
-      m_SceneRootNode(this), m_Scene(nullptr)
+    : Vuruz::Component(label, mode), m_Father(nullptr), m_Hierarchy(nullptr), m_Index(0),
+      m_LocalRotation(0.0f, 0.0f, 0.0f, 1.0f), m_LocalPosition(0.0f, 0.0f, 0.0f), m_LocalScale(1.0f, 1.0f, 1.0f),
+      m_Children(label), m_SceneRootNode(this), m_Scene(nullptr)
 {
     (void)s_TransformHooksSet;
 }

@@ -158,6 +158,9 @@ public:
     void SetSceneInternal(RuntimeScene* scene) { m_Scene = scene; }
 
 private:
+    // The component's fields end at byte 56 and objects start on 16-byte boundaries: with the
+    // father first, the hierarchy and index (what a pose write reads) always share one cache line.
+    Transform* m_Father;
     TransformHierarchy* m_Hierarchy;
     uint32_t m_Index;
 
@@ -185,7 +188,6 @@ private:
     void PruneChildLinksForBuild();
 
     TransformComList m_Children;
-    Transform* m_Father;
     ListNode<Transform> m_SceneRootNode;
     RuntimeScene* m_Scene;
 };
