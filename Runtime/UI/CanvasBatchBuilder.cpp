@@ -190,9 +190,10 @@ private:
     }
 
     // Component k of v in every lane, shuffled out of the loaded vector rather than loaded on its own.
-    static Lane4f Component(Lane4f v, int32_t k)
+    template <int kComponent>
+    static Lane4f Component(Lane4f v)
     {
-        return __builtin_shuffle(v, Lane4i{k, k, k, k});
+        return __builtin_shufflevector(v, v, kComponent, kComponent, kComponent, kComponent);
     }
 
     void Reset(uint32_t most)
@@ -397,7 +398,8 @@ private:
 
     static void PushColumn(float* column, float value)
     {
-        Lane4f v = __builtin_shuffle(Lane4Load(column), Lane4i{3, 0, 1, 2});
+        const Lane4f loaded = Lane4Load(column);
+        Lane4f v = __builtin_shufflevector(loaded, loaded, 3, 0, 1, 2);
         v[0] = value;
         Lane4Store(column, v);
     }
@@ -428,7 +430,7 @@ private:
         bool breaks = false;
 
         explicit Overlapped(const CanvasInstruction& p) : Overlapped(Lane4Load(&p.rectB.x)) {}
-        explicit Overlapped(Lane4f b) : bx(Component(b, 0)), by(Component(b, 1)), bz(Component(b, 2)), bw(Component(b, 3))
+        explicit Overlapped(Lane4f b) : bx(Component<0>(b)), by(Component<1>(b)), bz(Component<2>(b)), bw(Component<3>(b))
         {
         }
         int32_t Depth() const { return highest < 0 ? 0 : (breaks ? highest + 1 : highest); }
