@@ -97,9 +97,10 @@ std::vector<const void*>& WalkFirstMethods()
 }
 } // namespace
 
-void TransformChildren::AddWalkFirstMethod(const void* method)
+bool TransformChildren::AddWalkFirstMethod(const void* method)
 {
     WalkFirstMethods().push_back(method);
+    return true;
 }
 
 bool TransformChildren::WalksFirst(const void* method)

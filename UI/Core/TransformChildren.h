@@ -26,7 +26,8 @@ public:
     void Lend();
     static void EndLend();
     // The methods whose first step is a walk over their rect's children, with no code run before it.
-    static void AddWalkFirstMethod(const void* method);
+    // Answers true, for a registration made as a static's initialiser.
+    static bool AddWalkFirstMethod(const void* method);
     static bool WalksFirst(const void* method);
     // The index-th child's child count and whether its object is active in the hierarchy, asked of the
     // engine in one call for all children on first use: valid, like the children, while no code has

@@ -196,7 +196,7 @@ namespace
 {
 // It walks its rect's children before any code runs.
 const bool s_WalksFirstRegistered =
-    (TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&GridLayoutGroup_CalculateLayoutInputHorizontal)), true);
+    TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&GridLayoutGroup_CalculateLayoutInputHorizontal));
 } // namespace
 
 void GridLayoutGroup_CalculateLayoutInputVertical(Grid* self)

@@ -23,7 +23,7 @@ namespace
 {
 // It walks its rect's children before any code runs.
 const bool s_WalksFirstRegistered =
-    (TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&HorizontalLayoutGroup_CalculateLayoutInputHorizontal)), true);
+    TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&HorizontalLayoutGroup_CalculateLayoutInputHorizontal));
 } // namespace
 
 void HorizontalLayoutGroup_CalculateLayoutInputVertical(VuruzEngine_UI_HorizontalLayoutGroup* self)

@@ -221,7 +221,7 @@ namespace
 {
 // It walks its rect's children before any code runs.
 const bool s_WalksFirstRegistered =
-    (TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&LayoutGroup_CalculateLayoutInputHorizontal)), true);
+    TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&LayoutGroup_CalculateLayoutInputHorizontal));
 } // namespace
 
 float LayoutGroup_GetTotalMinSize(Group* self, int32_t axis)

@@ -23,7 +23,7 @@ namespace
 {
 // It walks its rect's children before any code runs.
 const bool s_WalksFirstRegistered =
-    (TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&VerticalLayoutGroup_CalculateLayoutInputHorizontal)), true);
+    TransformChildren::AddWalkFirstMethod(reinterpret_cast<const void*>(&VerticalLayoutGroup_CalculateLayoutInputHorizontal));
 } // namespace
 
 void VerticalLayoutGroup_CalculateLayoutInputVertical(VuruzEngine_UI_VerticalLayoutGroup* self)
