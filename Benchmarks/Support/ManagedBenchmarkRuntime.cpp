@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
@@ -29,6 +30,14 @@ std::vector<std::string>& DeclaredImages()
 {
     static std::vector<std::string> images;
     return images;
+}
+
+std::string s_DataFolder;
+
+void RemoveDataFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(s_DataFolder, ignored);
 }
 
 void Declare(const char* image)
@@ -86,7 +95,12 @@ const char* Start(const std::vector<std::string>& extraImages)
         names.push_back(image->name);
     char pattern[] = "/tmp/vuruz-managed-bench-XXXXXX";
     const char* folder = mkdtemp(pattern);
-    if (folder == nullptr || mkdir((std::string(folder) + "/Metadata").c_str(), 0755) != 0)
+    if (folder == nullptr)
+        return "data folder";
+    // Each run makes its own folder: removed at exit, so that runs don't pile up under /tmp.
+    s_DataFolder = folder;
+    std::atexit(RemoveDataFolder);
+    if (mkdir((s_DataFolder + "/Metadata").c_str(), 0755) != 0)
         return "data folder";
     if (!MetadataFile::Write(std::string(folder) + "/" + MetadataFile::kRelativePath,
                              MetadataFile::DescribeCompiledImages(names)))
