@@ -202,6 +202,8 @@ public:
     // ahead, its own record first (stage 0), then what that record points at (stage 1); a pass that
     // writes the pose also asks for the bindings (stage 2), then the transforms they write (stage 3).
     void PrefetchFrameState(int32_t stage) const;
+    // The game object's component list, which the OnAnimatorMove question walks; after stage 1.
+    void PrefetchMessageReceivers() const;
     void BeginFrame(float deltaTime);
     void EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t count);
     void EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count);

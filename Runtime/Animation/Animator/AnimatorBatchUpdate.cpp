@@ -386,6 +386,10 @@ void PrefetchOutputAhead(PlayableOutput* const* outputs, int32_t count, int32_t 
             if (const Animator* animator = TargetOf(outputs[ahead]))
                 animator->PrefetchFrameState(stage);
     }
+    // The game object came in with stage 1; the step asks its components last.
+    if (outputs[i] != nullptr)
+        if (const Animator* animator = TargetOf(outputs[i]))
+            animator->PrefetchMessageReceivers();
 }
 
 // Fills buffers.entries with the animators of the pass. With step, an animator of one output has all
@@ -595,6 +599,9 @@ void Animator::PrefetchFrameState(int32_t stage) const
         __builtin_prefetch(m_EvaluationInput.passMask);
         if (m_BoundTransform != nullptr)
             animcore::PrefetchTransformRecord(m_BoundTransform);
+        // Both passes ask the game object: whether it is active, and who takes OnAnimatorMove.
+        if (const GameObject* gameObject = GetGameObjectPtr())
+            __builtin_prefetch(&gameObject->GetComponentContainer());
         return;
     }
     // Stages 2 and 3: what writing the pose reads, the bound transforms and their hierarchy, and
@@ -612,6 +619,12 @@ void Animator::PrefetchFrameState(int32_t stage) const
     if (const TransformHierarchy* hierarchy =
             m_BoundTransform != nullptr ? m_BoundTransform->GetTransformHierarchyNoSync() : nullptr)
         animcore::PrefetchHierarchyNodes(*hierarchy, m_SceneBindings->transformCount + 1, stage - 2);
+}
+
+void Animator::PrefetchMessageReceivers() const
+{
+    if (const GameObject* gameObject = GetGameObjectPtr())
+        __builtin_prefetch(gameObject->GetComponentContainer().data());
 }
 
 void Animator::BeginFrame(float deltaTime)
