@@ -993,9 +993,14 @@ ScriptingClass* ClassRegistry::GetArrayClass(ScriptingClass* elementClass, uint3
     ScriptingClass* arrayBase = VO2ROD_CLASS(System_Array);
     array->image = elementClass->image;
     array->namespaze = elementClass->namespaze;
-    std::string suffix = "[" + std::string(rank - 1, ',') + "]";
-    array->name = elementClass->name + suffix;
-    array->fullName = elementClass->fullName + suffix;
+    // Sized once: a copy then an append would allocate twice per name.
+    const auto withSuffix = [rank](std::string& target, const std::string& element)
+    {
+        target.reserve(element.size() + rank + 1);
+        target.append(element).append(1, '[').append(rank - 1, ',').append(1, ']');
+    };
+    withSuffix(array->name, elementClass->name);
+    withSuffix(array->fullName, elementClass->fullName);
     array->parent = arrayBase;
     array->flags = kTypeAttrPublic | kTypeAttrSealed | kTypeAttrSerializable;
     array->kind = kClassKindArray;
