@@ -259,7 +259,10 @@ int MonoManager::GetAssemblyIndexOfKey(const char* key) const
 {
     if (key == nullptr)
         return -1;
-    auto found = m_AssemblyNameToIndex.find(core::string(key, kMemTempAlloc));
+    // Every class look-up by name comes through here: the key is borrowed, not copied.
+    core::string borrowed(kMemTempAlloc);
+    borrowed.assign_external(key, std::strlen(key));
+    auto found = m_AssemblyNameToIndex.find(borrowed);
     return found != m_AssemblyNameToIndex.end() ? found->value : -1;
 }
 
