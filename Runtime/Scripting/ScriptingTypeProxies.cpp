@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptingTypeProxies.h"
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/ScriptingLookup.h"
@@ -152,6 +153,22 @@ void ResetProxy(size_t index)
     ResetCachedFields(index);
 }
 
+// "Outer/Inner" without a formatted print; an over-long pair is cut as snprintf cuts it.
+void JoinNestedPath(char* path, size_t size, const char* outer, const char* inner)
+{
+    const size_t outerLength = std::strlen(outer);
+    const size_t innerLength = std::strlen(inner);
+    const size_t total = outerLength + 1 + innerLength;
+    if (total >= size)
+    {
+        std::snprintf(path, size, "%s/%s", outer, inner);
+        return;
+    }
+    std::memcpy(path, outer, outerLength);
+    path[outerLength] = '/';
+    std::memcpy(path + outerLength + 1, inner, innerLength + 1);
+}
+
 void InitializeProxy(size_t index)
 {
     // The passes alternate; a second initialise without a clean-up between would otherwise leave
@@ -164,7 +181,7 @@ void InitializeProxy(size_t index)
     if (row.declaringType[0] != '\0')
     {
         char path[256];
-        std::snprintf(path, sizeof(path), "%s/%s", row.declaringType, row.typeName);
+        JoinNestedPath(path, sizeof(path), row.declaringType, row.typeName);
         state.klass = GetScriptingClassByName(row.assembly, row.namespaze, path);
     }
     else
