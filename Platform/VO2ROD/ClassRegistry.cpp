@@ -985,8 +985,9 @@ ScriptingClass* ClassRegistry::GetArrayClass(ScriptingClass* elementClass, uint3
         return nullptr;
     std::lock_guard<std::mutex> lock(m_ArrayClassesMutex);
     auto key = std::make_pair(elementClass, rank);
-    auto it = m_ArrayClasses.find(key);
-    if (it != m_ArrayClasses.end())
+    // One walk of the tree serves the look-up and, on a miss, the insertion.
+    auto it = m_ArrayClasses.lower_bound(key);
+    if (it != m_ArrayClasses.end() && it->first == key)
         return it->second;
 
     ScriptingClass* array = new ScriptingClass();
@@ -1016,7 +1017,7 @@ ScriptingClass* ClassRegistry::GetArrayClass(ScriptingClass* elementClass, uint3
         array->interfaceOffsets = arrayBase->interfaceOffsets;
     }
     InitTypes(array, rank == 1 ? kTypeKindSZArray : kTypeKindArray);
-    m_ArrayClasses.emplace(key, array);
+    m_ArrayClasses.emplace_hint(it, key, array);
     return array;
 }
 
