@@ -185,6 +185,11 @@ void InstallSceneManagerHooks()
     GetPlayerFrameServices().updatePreloading = &UpdatePreloading;
 }
 
+void StartFirstSceneLoadingThreadAhead()
+{
+    GetPreloadManager().StartThreadAhead();
+}
+
 void UninstallSceneManagerHooks()
 {
     SetSceneManagerHooks(SceneManagerHooks{});
