@@ -31,7 +31,6 @@
 #include "Runtime/Input/JoystickNameRegistry.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/SceneManager/SceneManagerStartup.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 
@@ -263,8 +262,6 @@ void VuruzAppController::startVuruz()
     if (s_State.engineReady)
         SHELL_ASSERT_FAILURE("[VuruzAppController startVuruz:] called after Vuruz has been initialized",
                              "Classes/VuruzAppController", 127);
-    // Its start-up overlaps the device's and the surfaces' instead of delaying the first scene.
-    StartFirstSceneLoadingThreadAhead();
     iPhonePlayerInitGraphics();
     DisplayManager::Instance()->updateDisplayListCacheInVuruz();
     iPhonePlayerLoadApplication();

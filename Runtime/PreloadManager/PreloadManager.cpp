@@ -203,7 +203,6 @@ bool PreloadManager::IntegrateFinishedOperations(int flags, int budgetMillisecon
 void PreloadManager::Stop()
 {
     m_Thread.SignalQuit();
-    ReleaseHeldThread();
     m_QueuedSemaphore.Signal();
     for (;;)
     {
@@ -220,7 +219,6 @@ void PreloadManager::Stop()
     m_Thread.WaitForExit(false);
     m_QueuedSemaphore.Reset();
     m_PerformedSemaphore.Reset();
-    m_ReleasedSemaphore.Reset();
 
     // Dropped outside the lock: clean-ups and destructors are other code.
     dynamic_array<PreloadManagerOperation*> dropped(kMemTempAlloc);
@@ -248,8 +246,6 @@ void PreloadManager::ThreadLoop()
     if (ScriptingDomain* domain = static_cast<ScriptingDomain*>(m_ManagedDomain))
         scripting_thread_attach(domain);
     m_ManagedDomain = nullptr;
-    if (m_StartsHeldBack)
-        m_ReleasedSemaphore.WaitForSignal();
 
     for (;;)
     {
@@ -265,43 +261,16 @@ void PreloadManager::ThreadLoop()
 
 void PreloadManager::StartThreadIfNeeded(bool stopping)
 {
-    if (stopping || (m_Thread.IsRunning() && !m_HeldBack))
+    if (stopping || m_Thread.IsRunning())
         return;
     {
         Mutex::AutoLock lock(m_QueueMutex);
         if (m_QueuedOperations.empty())
             return;
     }
-    if (m_HeldBack)
-        ReleaseHeldThread();
-    else
-        RunThread(false);
-}
-
-void PreloadManager::StartThreadAhead()
-{
-    if (!m_Thread.IsRunning())
-        RunThread(true);
-}
-
-void PreloadManager::RunThread(bool heldBack)
-{
-    m_HeldBack = heldBack;
-    m_StartsHeldBack = heldBack;
     m_ManagedDomain = scripting_domain_get();
     m_Thread.SetTempAllocatorSize(kPreloadTempAllocatorSize);
     m_Thread.Run(&PreloadManager::ThreadLoopEntry, this);
-    // A thread that could not be made is tried again at the next integration, as a lazy start is.
-    if (!m_Thread.IsRunning())
-        m_HeldBack = false;
-}
-
-void PreloadManager::ReleaseHeldThread()
-{
-    if (!m_HeldBack)
-        return;
-    m_HeldBack = false;
-    m_ReleasedSemaphore.Signal();
 }
 
 PreloadManagerOperation* PreloadManager::TakeNextOperation()

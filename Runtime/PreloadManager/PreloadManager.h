@@ -8,8 +8,7 @@ class PreloadManagerOperation;
 
 // Runs loading work in two halves: the "VuruzPreload" thread takes queued operations one at a time
 // by priority and performs them; the main thread integrates finished ones within a per-frame budget.
-// The thread starts lazily, at the first integration after something was queued, or ahead of it held
-// back until then.
+// The thread starts lazily, at the first integration after something was queued.
 class PreloadManager
 {
 public:
@@ -35,10 +34,6 @@ public:
     bool IntegrateFinishedOperations(int flags, int budgetMilliseconds);
     // Finishes everything, ends the thread and drops what is still queued. The manager stays usable.
     void Stop();
-    // Main thread: makes the thread now, while the caller has other work, but holds it back until the
-    // integration that would have started it; operations are then chosen as with a lazy start.
-    // Nothing when the thread runs.
-    void StartThreadAhead();
 
     // Holding it keeps the loading thread idle between operations.
     Mutex& GetPauseMutex() { return m_PauseMutex; }
@@ -48,8 +43,6 @@ private:
     static void* ThreadLoopEntry(void* userData);
     void ThreadLoop();
     void StartThreadIfNeeded(bool stopping);
-    void RunThread(bool heldBack);
-    void ReleaseHeldThread();
     PreloadManagerOperation* TakeNextOperation();
     void RunNextOperation();
     bool IsFrontOperationPerformed();
@@ -59,17 +52,11 @@ private:
     Semaphore m_IntegratedSemaphore;
     // Signalled per performed operation; wakes the main thread's wait for everything.
     Semaphore m_PerformedSemaphore;
-    // Signalled once to let a thread started ahead go on.
-    Semaphore m_ReleasedSemaphore;
     Mutex m_QueueMutex;
     Mutex m_PauseMutex;
     dynamic_array<PreloadManagerOperation*> m_QueuedOperations;
     dynamic_array<PreloadManagerOperation*> m_ProcessingOperations;
     void* m_ManagedDomain = nullptr;
-    // Main thread: a thread started ahead that was not released yet.
-    bool m_HeldBack = false;
-    // Written before the thread starts, read by it alone.
-    bool m_StartsHeldBack = false;
 };
 
 // The process's preload manager, created on first use.

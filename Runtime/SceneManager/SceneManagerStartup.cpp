@@ -185,11 +185,6 @@ void InstallSceneManagerHooks()
     GetPlayerFrameServices().updatePreloading = &UpdatePreloading;
 }
 
-void StartFirstSceneLoadingThreadAhead()
-{
-    GetPreloadManager().StartThreadAhead();
-}
-
 void UninstallSceneManagerHooks()
 {
     SetSceneManagerHooks(SceneManagerHooks{});

@@ -5,7 +5,3 @@
 // player's start-up services and the preloading step of the player loop.
 void InstallSceneManagerHooks();
 void UninstallSceneManagerHooks();
-
-// Makes the loading thread of the first scene ahead of the load, which it then waits for (the shell,
-// while the device and the screen's surfaces are made).
-void StartFirstSceneLoadingThreadAhead();

@@ -269,45 +269,6 @@ TEST_F(PreloadManagerTest, FramesWithNothingQueuedStartNoThreadAndQueueingAloneS
     EXPECT_EQ(256u * 1024u, m_Manager.GetThread().GetTempAllocatorSize());
 }
 
-// A thread made ahead takes nothing until the integration that would have started a lazy one, so it
-// chooses among everything queued by then; a stop before that drops the queue unperformed.
-TEST_F(PreloadManagerTest, AThreadStartedAheadWaitsForTheFirstIntegrationOrEndsUnusedAtAStop)
-{
-    const struct
-    {
-        const char* name;
-        bool integrate;
-    } cases[] = {{"integrated", true}, {"stopped first", false}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        m_Manager.StartThreadAhead();
-        m_Manager.StartThreadAhead();
-        EXPECT_TRUE(m_Manager.GetThread().IsRunning());
-        EXPECT_EQ(256u * 1024u, m_Manager.GetThread().GetTempAllocatorSize());
-        LoggingOperation& first = NewOperation("first");
-        LoggingOperation& urgent = NewOperation("urgent", 1);
-        m_Manager.AddToQueue(&first);
-        m_Manager.AddToQueue(&urgent);
-        if (c.integrate)
-        {
-            m_Manager.WaitForAllOperations();
-            EXPECT_EQ((std::vector<std::string>{"perform urgent", "perform first"}), m_Log.Of("perform"));
-            EXPECT_TRUE(first.IsDone());
-            EXPECT_TRUE(urgent.IsDone());
-        }
-        m_Manager.Stop();
-        EXPECT_FALSE(m_Manager.GetThread().IsRunning());
-        EXPECT_FALSE(m_Manager.HasPendingOperations());
-        EXPECT_EQ(1, first.GetReferenceCount());
-        if (!c.integrate)
-        {
-            EXPECT_TRUE(m_Log.Take().empty());
-        }
-        m_Log.Take();
-    }
-}
-
 // The process's manager is made on first use; releasing it stops it first, dropping what it still holds.
 TEST_F(PreloadManagerTest, ReleasingTheProcessManagerStopsItAndALaterUseMakesANewOne)
 {
