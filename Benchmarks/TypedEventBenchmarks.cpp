@@ -2,10 +2,10 @@
 #include <sys/stat.h>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/BenchmarkScratchFile.h"
 #include "Benchmarks/Support/BenchmarkScriptingImages.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ClassRegistry.h"
@@ -48,12 +48,10 @@ std::string s_Folder;
 bool StartRuntime()
 {
     static const bool started = [] {
-        char pattern[] = "/tmp/vuruz-event-bench-XXXXXX";
-        const char* folder = mkdtemp(pattern);
-        if (folder == nullptr || mkdir((std::string(folder) + "/Metadata").c_str(), 0755) != 0)
+        s_Folder = MakeScratchFolderRemovedAtExit("vuruz-event-bench");
+        if (s_Folder.empty() || mkdir((s_Folder + "/Metadata").c_str(), 0755) != 0)
             return false;
-        s_Folder = folder;
-        std::atexit([] { std::filesystem::remove_all(s_Folder); });
+        const char* folder = s_Folder.c_str();
         if (!MetadataFile::Write(s_Folder + "/" + MetadataFile::kRelativePath,
                                  MetadataFile::DescribeCompiledImages(CompiledScriptingImages())))
             return false;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +17,24 @@ inline std::string MakeBenchmarkScratchFolder()
     std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vuruz-bench-XXXXXX";
     if (mkdtemp(&pattern[0]) == nullptr)
         std::abort();
+    return pattern;
+}
+
+// A fresh folder under /tmp named from the prefix, removed with what it holds when the program exits,
+// so that runs don't pile up; empty when none can be made.
+inline std::string MakeScratchFolderRemovedAtExit(const char* prefix)
+{
+    static std::vector<std::string> s_Folders;
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr)
+        return std::string();
+    if (s_Folders.empty())
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::string& folder : s_Folders)
+                std::filesystem::remove_all(folder, ignored);
+        });
+    s_Folders.push_back(pattern);
     return pattern;
 }
 

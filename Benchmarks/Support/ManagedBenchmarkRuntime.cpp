@@ -2,10 +2,10 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 #include "Benchmarks/Support/BenchmarkObjectModel.h"
+#include "Benchmarks/Support/BenchmarkScratchFile.h"
 #include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Platform/VO2ROD/ScriptingImage.h"
@@ -30,14 +30,6 @@ std::vector<std::string>& DeclaredImages()
 {
     static std::vector<std::string> images;
     return images;
-}
-
-std::string s_DataFolder;
-
-void RemoveDataFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(s_DataFolder, ignored);
 }
 
 void Declare(const char* image)
@@ -93,16 +85,11 @@ const char* Start(const std::vector<std::string>& extraImages)
     std::vector<std::string> names;
     for (const ScriptingImage* image : ClassRegistry::Get().GetImages())
         names.push_back(image->name);
-    char pattern[] = "/tmp/vuruz-managed-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr)
+    const std::string made = MakeScratchFolderRemovedAtExit("vuruz-managed-bench");
+    const char* folder = made.c_str();
+    if (made.empty() || mkdir((made + "/Metadata").c_str(), 0755) != 0)
         return "data folder";
-    // Each run makes its own folder: removed at exit, so that runs don't pile up under /tmp.
-    s_DataFolder = folder;
-    std::atexit(RemoveDataFolder);
-    if (mkdir((s_DataFolder + "/Metadata").c_str(), 0755) != 0)
-        return "data folder";
-    if (!MetadataFile::Write(std::string(folder) + "/" + MetadataFile::kRelativePath,
+    if (!MetadataFile::Write(made + "/" + MetadataFile::kRelativePath,
                              MetadataFile::DescribeCompiledImages(names)))
         return "metadata file";
     const char* const argv[] = {"bench"};
