@@ -37,6 +37,14 @@ bool IsMonoScript(const Object* object)
     return object != nullptr && object->GetType()->IsDerivedFrom(&TypeRecords::MonoScript);
 }
 
+Object* FindLive(int32_t instanceID)
+{
+    LockObjectCreation();
+    Object* live = InstanceIDToObjectMap::find(instanceID);
+    UnlockObjectCreation();
+    return live;
+}
+
 bool ByFileThenLocalID(const InstanceIDResolveRecord& a, const InstanceIDResolveRecord& b)
 {
     if (a.serializedFileIndex != b.serializedFileIndex)
@@ -127,9 +135,7 @@ Object* PersistentManager::ProduceObject(SerializedFile& file, int32_t streamInd
             scriptObject = queued->value.object;
         else
         {
-            LockObjectCreation();
-            Object* live = InstanceIDToObjectMap::find(scriptID);
-            UnlockObjectCreation();
+            Object* live = FindLive(scriptID);
             if (IsMonoScript(live))
                 scriptObject = live;
         }
@@ -154,13 +160,20 @@ QueuedObject* PersistentManager::ProduceOrFindQueuedObject(SerializedFile& file,
         }
         return &found->value;
     }
+    // Main integrates finished reads while a bulk load runs, so the ID may have gone live since the
+    // caller looked: a second object under it would take the first one's place in the map and leak.
+    if (FindLive(instanceID) != nullptr)
+        return nullptr;
     Object* object = ProduceObject(file, streamIndex, localID, instanceID);
     if (object == nullptr)
         return nullptr;
     QueuedObject entry = {object, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0), object->GetRuntimeTypeIndex()};
     ThreadedObjectQueue::iterator inserted = m_ThreadedObjectQueue.Insert(instanceID, entry).first;
     if (inserted == m_ThreadedObjectQueue.end())
+    {
+        DestroyObjectUnderLock(object);
         return nullptr;
+    }
     if (!requestRead)
         ++m_UnrequestedCount;
     return &inserted->value;
@@ -255,9 +268,7 @@ Object* PersistentManager::ReadObject(int32_t instanceID)
 
 Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
 {
-    LockObjectCreation();
-    Object* live = InstanceIDToObjectMap::find(instanceID);
-    UnlockObjectCreation();
+    Object* live = FindLive(instanceID);
     if (live != nullptr)
         return live;
 
@@ -277,15 +288,14 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->IDToFileAndLocalID(instanceID, identifier))
         return nullptr;
-    return LoadObjectFromFile(instanceID, identifier.serializedFileIndex, identifier.localIdentifierInFile, nullptr,
-                              true);
+    Object* object =
+        LoadObjectFromFile(instanceID, identifier.serializedFileIndex, identifier.localIdentifierInFile, nullptr, true);
+    return object != nullptr ? object : FindLive(instanceID);
 }
 
 Object* PersistentManager::PreallocateObject(int32_t instanceID, int32_t lockFlags)
 {
-    LockObjectCreation();
-    Object* live = InstanceIDToObjectMap::find(instanceID);
-    UnlockObjectCreation();
+    Object* live = FindLive(instanceID);
     if (live != nullptr)
         return live;
 
@@ -305,7 +315,7 @@ Object* PersistentManager::PreallocateObject(int32_t instanceID, int32_t lockFla
         result = queued != nullptr ? queued->object : nullptr;
     }
     Unlock(kAllPersistentManagerLocks & ~lockFlags);
-    return result;
+    return result != nullptr ? result : FindLive(instanceID);
 }
 
 QueuedObject* PersistentManager::FindQueuedObject(int32_t instanceID)

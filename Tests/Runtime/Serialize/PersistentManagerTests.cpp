@@ -526,6 +526,34 @@ TEST_F(PersistentManagerTest, ThreadedLoadsSkipLiveObjectsAndIntegrateThroughALo
     EXPECT_EQ(3, static_cast<StoredValueObject*>(InstanceIDToObjectMap::find(ids[0]))->value);
 }
 
+// Main integrates what a bulk load has finished while the load goes on: an ID listed twice is live
+// by its second turn, and the load must not make a second object under it.
+TEST_F(PersistentManagerTest, AThreadedLoadMakesNoSecondObjectForAnIDIntegratedDuringIt)
+{
+    WriteStoredValueFile(File("assets"), {{1, 7}});
+    const int32_t id = m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 1);
+    m_Loaded.push_back(id);
+    struct Integrator
+    {
+        PersistentManager* manager;
+        std::vector<Object*> read;
+    };
+    Integrator integrator = {m_Manager, {}};
+    const LoadProgress::AfterLoadCallback integrate = {[](Object& object, void* userData) {
+                                                           Integrator& self = *static_cast<Integrator*>(userData);
+                                                           self.read.push_back(&object);
+                                                           self.manager->ReadObject(object.GetInstanceID());
+                                                       },
+                                                       &integrator};
+    LoadProgress progress = {nullptr, 1.0f, 2.0f, 0.0f, &integrate, 1};
+    const int32_t ids[] = {id, id};
+    m_Manager->LoadObjectsThreaded(ids, 2, &progress, false);
+    ASSERT_EQ(1u, integrator.read.size());
+    EXPECT_EQ(integrator.read.front(), InstanceIDToObjectMap::find(id));
+    EXPECT_EQ(0u, m_Manager->GetQueuedObjectCount());
+    EXPECT_EQ(7, Deref(id)->value);
+}
+
 TEST_F(PersistentManagerTest, ObjectsOfUnregisteredClassesAreNotProduced)
 {
     SerializedFileWriter writer(17, false, false);
